@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+namespace base {
+
+// A shared immutable value, copied on the first write while anyone else still holds it,
+// so a changed copy of a large record costs only what changed.
+template <typename T>
+class Cow {
+public:
+    Cow() : value_(std::make_shared<T>()) {}
+    Cow(T value) : value_(std::make_shared<T>(std::move(value))) {}  // NOLINT: implicit by design
+
+    const T& get() const { return *value_; }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return value_.get(); }
+
+    // The only way to change the value: detaches from other holders first.
+    T& make_mut() {
+        if (value_.use_count() != 1) value_ = std::make_shared<T>(std::as_const(*value_));
+        return *value_;
+    }
+
+    std::shared_ptr<const T> shared() const { return value_; }
+    bool shares_with(const Cow& other) const { return value_ == other.value_; }
+
+    friend bool operator==(const Cow& a, const Cow& b) { return a.value_ == b.value_ || *a.value_ == *b.value_; }
+
+private:
+    std::shared_ptr<T> value_;
+};
+
+}  // namespace base

@@ -1,0 +1,38 @@
+#include "bench/bench_main.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace bench {
+namespace {
+double g_scale = 1.0;
+}
+
+double scale() { return g_scale; }
+
+std::size_t scaled(std::size_t full, std::size_t minimum) {
+    return std::max(minimum, static_cast<std::size_t>(static_cast<double>(full) * g_scale));
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--scale=", 8) == 0) {
+            bench::g_scale = std::strtod(argv[i] + 8, nullptr);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

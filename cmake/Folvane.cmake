@@ -1,0 +1,72 @@
+# Project-wide helpers: every library, test binary, benchmark and fuzz target is declared through these.
+
+file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/packages.txt" FOLVANE_DEB_PACKAGES REGEX "^[^#]")
+
+# folvane_find_package(<debian-package> PKGCONFIG <target> <module...>)
+# folvane_find_package(<debian-package> CMAKE <package> [args...])
+# folvane_find_package(<debian-package> SOURCES)
+# Refuses a library whose Debian package bootstrap would not install.
+function(folvane_find_package deb kind)
+    list(FIND FOLVANE_DEB_PACKAGES "${deb}" index)
+    if(index EQUAL -1)
+        message(FATAL_ERROR "${deb} is used by the build but missing from scripts/packages.txt")
+    endif()
+    if(kind STREQUAL "PKGCONFIG")
+        list(POP_FRONT ARGN target)
+        pkg_check_modules(${target} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
+    elseif(kind STREQUAL "CMAKE")
+        find_package(${ARGN} REQUIRED)
+    elseif(kind STREQUAL "SOURCES")
+        # Only sources or data files; the caller locates them.
+    else()
+        message(FATAL_ERROR "folvane_find_package: unknown kind ${kind}")
+    endif()
+endfunction()
+
+set(FOLVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# folvane_library(<name> SOURCES ... [DEPS ...])
+function(folvane_library name)
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${arg_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${FOLVANE_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${arg_DEPS})
+endfunction()
+
+# folvane_tests(<label> SOURCES ... DEPS ...): one gtest binary carrying the folder's ctest label.
+function(folvane_tests label)
+    if(NOT FOLVANE_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    set(exe ${label}_tests)
+    add_executable(${exe} ${arg_SOURCES})
+    target_compile_options(${exe} PRIVATE ${FOLVANE_WARNINGS})
+    target_compile_definitions(${exe} PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${exe} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# folvane_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary bench_<name>.
+function(folvane_bench name)
+    if(NOT FOLVANE_BENCH)
+        return()
+    endif()
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(bench_${name} ${arg_SOURCES})
+    target_compile_options(bench_${name} PRIVATE ${FOLVANE_WARNINGS})
+    target_link_libraries(bench_${name} PRIVATE ${arg_DEPS} bench_main)
+    set_property(GLOBAL APPEND PROPERTY FOLVANE_BENCHES bench_${name})
+endfunction()
+
+# folvane_fuzz(<name> SOURCES ... DEPS ...): a libFuzzer target fuzz_<name>, built with -DFOLVANE_FUZZ=ON.
+function(folvane_fuzz name)
+    if(NOT FOLVANE_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(fuzz_${name} ${arg_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE ${arg_DEPS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
