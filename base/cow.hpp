@@ -9,7 +9,7 @@ namespace base {
 // so a changed copy of a large record costs only what changed.
 template <typename T>
 class Cow {
-public:
+  public:
     Cow() : value_(std::make_shared<T>()) {}
     Cow(T value) : value_(std::make_shared<T>(std::move(value))) {}  // NOLINT: implicit by design
 
@@ -26,9 +26,11 @@ public:
     std::shared_ptr<const T> shared() const { return value_; }
     bool shares_with(const Cow& other) const { return value_ == other.value_; }
 
-    friend bool operator==(const Cow& a, const Cow& b) { return a.value_ == b.value_ || *a.value_ == *b.value_; }
+    friend bool operator==(const Cow& a, const Cow& b) {
+        return a.value_ == b.value_ || *a.value_ == *b.value_;
+    }
 
-private:
+  private:
     std::shared_ptr<T> value_;
 };
 

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/durable_file.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "folvane-base-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(DurableFile, ReplacesTheTargetAndLeavesNoTemporary) {
+    TempDir dir;
+    const fs::path target = dir.path / "preferences.json";
+    ASSERT_TRUE(base::replace_file(target, "old", ".json.tmp").has_value());
+    ASSERT_TRUE(base::replace_file(target, "new", ".json.tmp").has_value());
+    EXPECT_EQ(read_all(target), "new");
+    EXPECT_FALSE(fs::exists(dir.path / "preferences.json.json.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+TEST(DurableFile, AnUncommittedWriteKeepsTheOldContent) {
+    TempDir dir;
+    const fs::path target = dir.path / "doc.qrld";
+    ASSERT_TRUE(base::replace_file(target, "saved").has_value());
+    {
+        auto file = base::DurableFile::create(target);
+        ASSERT_TRUE(file.has_value());
+        ASSERT_TRUE(file->write(std::string_view("half written")).has_value());
+    }
+    EXPECT_EQ(read_all(target), "saved");
+    EXPECT_FALSE(fs::exists(dir.path / "doc.qrld.tmp"));
+}
+
+TEST(DurableFile, RefusesALinkAtTheTemporaryName) {
+    TempDir dir;
+    const fs::path victim = dir.path / "victim";
+    ASSERT_TRUE(base::replace_file(victim, "keep").has_value());
+    fs::create_symlink(victim, dir.path / "target.tmp");
+    auto result = base::replace_file(dir.path / "target", "attack");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(read_all(victim), "keep");
+    EXPECT_NE(result.error().to_string().find("cannot create"), std::string::npos);
+}
