@@ -1,0 +1,301 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "base/json_builder.hpp"
+#include "base/json_write.hpp"
+
+namespace base::json {
+namespace {
+
+// Appends into a string through a raw cursor, growing it geometrically, so small writes cost a
+// bounds check and a copy rather than a call each.
+class Sink {
+  public:
+    explicit Sink(std::string& out) : out_(out), length_(out.size()) {}
+    ~Sink() { out_.resize(length_); }
+
+    char* reserve(std::size_t n) {
+        if (length_ + n > out_.size()) [[unlikely]]
+            grow(n);
+        return out_.data() + length_;
+    }
+    void commit(std::size_t n) { length_ += n; }
+    void put(char c) {
+        *reserve(1) = c;
+        ++length_;
+    }
+    void put(std::string_view s) {
+        std::memcpy(reserve(s.size()), s.data(), s.size());
+        length_ += s.size();
+    }
+
+  private:
+    // Grows without filling: every byte up to length_ is written before it is read.
+    void grow(std::size_t n) {
+        std::size_t size = std::max(out_.size() * 2, length_ + n + 256);
+        out_.resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
+    }
+
+    std::string& out_;
+    std::size_t length_;
+};
+
+void prefetch(const Value& v) {
+    if (const void* block = detail::Builder::block_of(v)) __builtin_prefetch(block);
+}
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+inline bool needs_escape(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    // Bytes >= 0x80 are written as they are, so only bytes below 0x20 count here.
+    return ((((w & ~highs) - ones * 0x20) & ~w) | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\'))) &
+           highs;
+}
+
+void put_string(Sink& sink, std::string_view text) {
+    // Worst case: every byte becomes \u00XX.
+    char* start = sink.reserve(text.size() * 6 + 2);
+    char* o = start;
+    *o++ = '"';
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (needs_escape(w)) break;
+            std::memcpy(o, p, 8);
+            o += 8;
+            p += 8;
+        }
+        if (p == end) break;
+        unsigned char c = static_cast<unsigned char>(*p++);
+        if (c == '"' || c == '\\') {
+            *o++ = '\\';
+            *o++ = static_cast<char>(c);
+        } else if (c >= 0x20) {
+            *o++ = static_cast<char>(c);
+        } else {
+            *o++ = '\\';
+            switch (c) {
+                case '\b':
+                    *o++ = 'b';
+                    break;
+                case '\t':
+                    *o++ = 't';
+                    break;
+                case '\n':
+                    *o++ = 'n';
+                    break;
+                case '\f':
+                    *o++ = 'f';
+                    break;
+                case '\r':
+                    *o++ = 'r';
+                    break;
+                default:
+                    *o++ = 'u';
+                    *o++ = '0';
+                    *o++ = '0';
+                    *o++ = hex_digits[c >> 4];
+                    *o++ = hex_digits[c & 15];
+            }
+        }
+    }
+    *o++ = '"';
+    sink.commit(static_cast<std::size_t>(o - start));
+}
+
+void put_float(Sink& sink, double d) {
+    if (!std::isfinite(d)) {
+        sink.put("null");
+        return;
+    }
+    char sci[32];
+    char* sci_end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[24];
+    std::size_t n = 0;
+    for (; p != sci_end && *p != 'e'; ++p) {
+        if (*p != '.') digits[n++] = *p;
+    }
+    ++p;  // 'e'
+    bool negative_exponent = *p == '-';
+    ++p;
+    int exponent = 0;
+    for (; p != sci_end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negative_exponent) exponent = -exponent;
+
+    char* start = sink.reserve(40);
+    char* o = start;
+    if (negative) *o++ = '-';
+    if (exponent >= 0 && exponent <= 15) {
+        std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+        for (std::size_t i = 0; i < whole; ++i) *o++ = i < n ? digits[i] : '0';
+        *o++ = '.';
+        if (n > whole) {
+            std::memcpy(o, digits + whole, n - whole);
+            o += n - whole;
+        } else {
+            *o++ = '0';
+        }
+    } else if (exponent < 0 && exponent >= -5) {
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = -1; i > exponent; --i) *o++ = '0';
+        std::memcpy(o, digits, n);
+        o += n;
+    } else {
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            std::memcpy(o, digits + 1, n - 1);
+            o += n - 1;
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        o = std::to_chars(o, o + 8, exponent < 0 ? -exponent : exponent).ptr;
+    }
+    sink.commit(static_cast<std::size_t>(o - start));
+}
+
+void put_scalar(Sink& sink, const Value& v) {
+    switch (v.kind()) {
+        case Kind::null:
+            sink.put("null");
+            break;
+        case Kind::boolean:
+            sink.put(v.as_bool() ? std::string_view("true") : std::string_view("false"));
+            break;
+        case Kind::u64: {
+            char* o = sink.reserve(24);
+            sink.commit(static_cast<std::size_t>(std::to_chars(o, o + 24, v.as_u64()).ptr - o));
+            break;
+        }
+        case Kind::i64: {
+            char* o = sink.reserve(24);
+            sink.commit(static_cast<std::size_t>(std::to_chars(o, o + 24, v.as_i64()).ptr - o));
+            break;
+        }
+        case Kind::f64:
+            put_float(sink, v.as_f64());
+            break;
+        case Kind::string:
+            put_string(sink, v.as_string());
+            break;
+        case Kind::array:
+        case Kind::object:
+            break;
+    }
+}
+
+void put_compact(Sink& sink, const Value& v) {
+    if (v.is_array()) {
+        sink.put('[');
+        auto items = v.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) sink.put(',');
+            if (i + 1 < items.size()) prefetch(items[i + 1]);
+            put_compact(sink, items[i]);
+        }
+        sink.put(']');
+    } else if (v.is_object()) {
+        sink.put('{');
+        auto members = v.members();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (i) sink.put(',');
+            if (i + 1 < members.size()) prefetch(members[i + 1].value);
+            put_string(sink, members[i].key());
+            sink.put(':');
+            put_compact(sink, members[i].value);
+        }
+        sink.put('}');
+    } else {
+        put_scalar(sink, v);
+    }
+}
+
+void put_line(Sink& sink, std::size_t level) {
+    char* o = sink.reserve(1 + 2 * level);
+    *o = '\n';
+    std::memset(o + 1, ' ', 2 * level);
+    sink.commit(1 + 2 * level);
+}
+
+void put_pretty(Sink& sink, const Value& v, std::size_t level) {
+    if (v.is_array() && v.size() > 0) {
+        sink.put('[');
+        bool first = true;
+        for (const Value& item : v.items()) {
+            if (!first) sink.put(',');
+            first = false;
+            put_line(sink, level + 1);
+            put_pretty(sink, item, level + 1);
+        }
+        put_line(sink, level);
+        sink.put(']');
+    } else if (v.is_object() && v.size() > 0) {
+        sink.put('{');
+        bool first = true;
+        for (const Member& m : v.members()) {
+            if (!first) sink.put(',');
+            first = false;
+            put_line(sink, level + 1);
+            put_string(sink, m.key());
+            sink.put(": ");
+            put_pretty(sink, m.value, level + 1);
+        }
+        put_line(sink, level);
+        sink.put('}');
+    } else if (v.is_array()) {
+        sink.put("[]");
+    } else if (v.is_object()) {
+        sink.put("{}");
+    } else {
+        put_scalar(sink, v);
+    }
+}
+
+}  // namespace
+
+void write_compact(const Value& value, std::string& out) {
+    Sink sink(out);
+    put_compact(sink, value);
+}
+
+std::string write_compact(const Value& value) {
+    std::string out;
+    write_compact(value, out);
+    return out;
+}
+
+void write_pretty(const Value& value, std::string& out) {
+    Sink sink(out);
+    put_pretty(sink, value, 0);
+}
+
+std::string write_pretty(const Value& value) {
+    std::string out;
+    write_pretty(value, out);
+    return out;
+}
+
+void write_float(double value, std::string& out) {
+    Sink sink(out);
+    put_float(sink, value);
+}
+
+void write_string(std::string_view text, std::string& out) {
+    Sink sink(out);
+    put_string(sink, text);
+}
+
+}  // namespace base::json

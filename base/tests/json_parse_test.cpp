@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json_parse.hpp"
+#include "base/json_write.hpp"
+
+namespace json = base::json;
+
+namespace {
+
+json::Value parsed(std::string_view text) {
+    auto result = json::parse(text);
+    if (!result) ADD_FAILURE() << text << ": " << result.error().to_string();
+    return result ? std::move(result->value) : json::Value();
+}
+
+std::string error_of(std::string_view text) {
+    auto result = json::parse(text);
+    return result ? "parsed" : result.error().to_string();
+}
+
+}  // namespace
+
+TEST(JsonParse, KeepsTheThreeNumberFormsApart) {
+    EXPECT_EQ(parsed("0").kind(), json::Kind::u64);
+    EXPECT_EQ(parsed("18446744073709551615").as_u64(), UINT64_MAX);
+    EXPECT_EQ(parsed("-1").as_i64(), -1);
+    EXPECT_EQ(parsed("-9223372036854775808").as_i64(), INT64_MIN);
+    EXPECT_EQ(parsed("-0").kind(), json::Kind::u64);
+    EXPECT_EQ(parsed("2.0").kind(), json::Kind::f64);
+    EXPECT_EQ(parsed("2e0").kind(), json::Kind::f64);
+    EXPECT_EQ(parsed("-1.5E-7").as_f64(), -1.5e-7);
+    // Beyond 64 bits an integer reads as the nearest double.
+    EXPECT_EQ(parsed("18446744073709551616").as_f64(), 18446744073709551616.0);
+    EXPECT_EQ(parsed("-9223372036854775809").as_f64(), -9223372036854775808.0);
+    EXPECT_EQ(parsed("1e-400").as_f64(), 0.0);
+    EXPECT_EQ(parsed("4.9e-324").as_f64(), 4.9e-324);
+}
+
+TEST(JsonParse, ReadsEscapesAndUtf8) {
+    EXPECT_EQ(parsed(R"("a\"b\\c\/d\b\f\n\r\t")").as_string(), "a\"b\\c/d\b\f\n\r\t");
+    EXPECT_EQ(parsed(R"("\u00e9\u2022")").as_string(), "\xc3\xa9\xe2\x80\xa2");
+    EXPECT_EQ(parsed(R"("\ud83d\ude00")").as_string(), "\xf0\x9f\x98\x80");
+    EXPECT_EQ(parsed("\"caf\xc3\xa9 \xf0\x9f\x98\x80 long enough to pass the fast scan\"").as_string(),
+              "caf\xc3\xa9 \xf0\x9f\x98\x80 long enough to pass the fast scan");
+    EXPECT_EQ(parsed(" \t\r\n[ 1 , {\"k\" : null } ]\n").size(), 2u);
+}
+
+TEST(JsonParse, ErrorsNameTheirLineAndColumn) {
+    struct Case {
+        std::string_view text;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"", "EOF while parsing a value at line 1 column 1"},
+        {"[1,\n2", "EOF while parsing a list at line 2 column 2"},
+        {"{\"a\":1", "EOF while parsing an object at line 1 column 7"},
+        {"\"abc", "EOF while parsing a string at line 1 column 5"},
+        {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+        {"{\"a\":1 \"b\"}", "expected `,` or `}` at line 1 column 8"},
+        {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+        {"{1:2}", "key must be a string at line 1 column 2"},
+        {"[1,]", "trailing comma at line 1 column 4"},
+        {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+        {"[tru]", "expected ident at line 1 column 2"},
+        {"x", "expected value at line 1 column 1"},
+        {"01", "invalid number at line 1 column 1"},
+        {"1.", "EOF while parsing a value at line 1 column 3"},
+        {"1.e5", "invalid number at line 1 column 3"},
+        {"-", "EOF while parsing a value at line 1 column 2"},
+        {"1e999", "number out of range at line 1 column 1"},
+        {"\"a\\x\"", "invalid escape at line 1 column 3"},
+        {"\"\\u12G4\"", "invalid escape at line 1 column 6"},
+        {"\"\\ud800\"", "lone leading surrogate in hex escape at line 1 column 2"},
+        {"\"\\udc00\"", "invalid unicode code point at line 1 column 2"},
+        {"\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {"\"\xc3\x28\"", "invalid unicode code point at line 1 column 2"},
+        {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},
+        {"{} {}", "trailing characters at line 1 column 4"},
+        {"1\n\n  x", "trailing characters at line 3 column 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
+}
+
+TEST(JsonParse, RefusesNestingBeyond127Levels) {
+    std::string ok = std::string(127, '[') + std::string(127, ']');
+    EXPECT_TRUE(json::parse(ok));
+    std::string deep = std::string(128, '[') + std::string(128, ']');
+    EXPECT_EQ(error_of(deep), "recursion limit exceeded at line 1 column 128");
+    std::string objects;
+    for (int i = 0; i < 128; ++i) objects += "{\"a\":";
+    EXPECT_EQ(error_of(objects), "recursion limit exceeded at line 1 column 636");
+}
+
+TEST(JsonParse, ReportsDuplicateKeysKeepingTheFirstPositionAndTheLaterValue) {
+    auto result = json::parse("{\"a\":1,\"b\":[{\"x/~\":{\"k\":1,\n\"k\":2}}],\"a\":3}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(json::write_compact(result->value), R"({"a":3,"b":[{"x/~":{"k":2}}]})");
+    ASSERT_EQ(result->duplicates.size(), 2u);
+    EXPECT_EQ(result->duplicates[0].object_path, "/b/0/x~1~0");
+    EXPECT_EQ(result->duplicates[0].key, "k");
+    EXPECT_EQ(result->duplicates[0].position, (json::Position{2, 1}));
+    EXPECT_EQ(result->duplicates[1].object_path, "");
+    EXPECT_EQ(result->duplicates[1].key, "a");
+}
+
+TEST(JsonParse, FindsDuplicatesInLargeObjects) {
+    std::string text = "{";
+    for (int i = 0; i < 300; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k150\":true,\"k299\":false}";
+    auto result = json::parse(text);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->value.size(), 300u);
+    ASSERT_EQ(result->duplicates.size(), 2u);
+    EXPECT_EQ(result->duplicates[0].key, "k150");
+    EXPECT_EQ(result->duplicates[1].key, "k299");
+    EXPECT_EQ(*result->value.find("k150"), json::Value(true));
+    EXPECT_EQ(result->value.members()[299].key(), "k299");
+}
+
+TEST(JsonParse, LocatesWhereAValueEnds) {
+    std::string_view text = R"({"a":{"b":[1,22],"c~/":"x"}})";
+    EXPECT_EQ(json::locate(text, "/a/b/1"), (json::Position{1, 15}));
+    EXPECT_EQ(json::locate(text, "/a"), (json::Position{1, 27}));
+    EXPECT_EQ(json::locate(text, "/a/c~0~1"), (json::Position{1, 26}));
+    EXPECT_EQ(json::locate(text, ""), (json::Position{1, 28}));
+    EXPECT_EQ(json::locate(text, "/a/b/2"), std::nullopt);
+    EXPECT_EQ(json::locate("[1,", ""), std::nullopt);
+    EXPECT_EQ(json::locate("{\"k\":1,\"k\":[2]}", "/k"), (json::Position{1, 6}));
+}

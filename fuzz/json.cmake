@@ -1,0 +1,1 @@
+folvane_fuzz(json SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/json.cpp DEPS base)

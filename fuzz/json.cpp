@@ -1,0 +1,41 @@
+// Any text either fails to parse with an error, or parses into a value whose compact and pretty
+// texts parse back to an equal value and rewrite to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "base/json.hpp"
+
+namespace json = base::json;
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto parsed = json::parse(text);
+    if (!parsed) {
+        require(!parsed.error().to_string().empty());
+        return 0;
+    }
+    std::string compact = json::write_compact(parsed->value);
+    auto again = json::parse(compact);
+    require(again.has_value());
+    require(again->value == parsed->value);
+    require(again->duplicates.empty());
+    require(json::write_compact(again->value) == compact);
+
+    auto from_pretty = json::parse(json::write_pretty(parsed->value));
+    require(from_pretty.has_value());
+    require(from_pretty->value == parsed->value);
+
+    json::Value copy = parsed->value;
+    require(copy == parsed->value);
+    return 0;
+}
