@@ -4,6 +4,7 @@ file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/packages.txt" FOLVANE_DEB_PACKAGES REG
 
 # folvane_find_package(<debian-package> PKGCONFIG <target> <module...>)
 # folvane_find_package(<debian-package> CMAKE <package> [args...])
+# folvane_find_package(<debian-package> LIBRARY <target> <library> <header>): imported as Folvane::<target>
 # folvane_find_package(<debian-package> SOURCES)
 # Refuses a library whose Debian package bootstrap would not install.
 # A macro, so that the variables find modules set reach the caller.
@@ -20,6 +21,16 @@ macro(folvane_find_package _ffp_deb _ffp_kind)
         endif()
     elseif("${_ffp_kind}" STREQUAL "CMAKE")
         find_package(${_ffp_args} REQUIRED)
+    elseif("${_ffp_kind}" STREQUAL "LIBRARY")
+        # For libraries with neither pkg-config nor CMake files: LIBRARY <target> <library> <header>.
+        list(POP_FRONT _ffp_args _ffp_target _ffp_library _ffp_header)
+        if(NOT TARGET Folvane::${_ffp_target})
+            find_library(FOLVANE_${_ffp_target}_LIBRARY ${_ffp_library} REQUIRED)
+            find_path(FOLVANE_${_ffp_target}_INCLUDE ${_ffp_header} REQUIRED)
+            add_library(Folvane::${_ffp_target} INTERFACE IMPORTED GLOBAL)
+            target_link_libraries(Folvane::${_ffp_target} INTERFACE ${FOLVANE_${_ffp_target}_LIBRARY})
+            target_include_directories(Folvane::${_ffp_target} SYSTEM INTERFACE ${FOLVANE_${_ffp_target}_INCLUDE})
+        endif()
     elseif("${_ffp_kind}" STREQUAL "SOURCES")
         # Only sources or data files; the caller locates them.
     else()
