@@ -1,0 +1,1 @@
+folvane_bench(model SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/model.cpp DEPS layout_model)

@@ -1,0 +1,19 @@
+#include "layout/model/document.hpp"
+
+namespace layout::model {
+
+const Story* find_story(const Document& document, Id story) {
+    for (const Cow<Story>& s : document.stories) {
+        if (s->id == story) return &s.get();
+    }
+    return nullptr;
+}
+
+Story* find_story_mut(Document& document, Id story) {
+    for (Cow<Story>& s : document.stories) {
+        if (s->id == story) return &s.make_mut();
+    }
+    return nullptr;
+}
+
+}  // namespace layout::model
