@@ -21,7 +21,9 @@ const TextFormat& default_text_format() {
     return format;
 }
 
-TextFormat clone_text_format(const TextFormat& format) { return format; }
+TextFormat clone_text_format(const TextFormat& format) {
+    return format;
+}
 
 TextFormat text_format_from(const CharStyle& base) {
     TextFormat f;

@@ -76,7 +76,8 @@ ParaFormat resolve_para_format(const StyleSheet& sheet, const std::optional<std:
 // The chain of `id` in `styles`, requested style first: at most 32 styles, a cycle or a missing
 // based_on ends it; of two styles with one id the first in the list is used.
 template <typename Style>
-std::vector<const Style*> style_chain(const std::vector<Style>& styles, const std::optional<std::string>& id) {
+std::vector<const Style*> style_chain(const std::vector<Style>& styles,
+                                      const std::optional<std::string>& id) {
     constexpr std::size_t kMaxChain = 32;
     std::vector<const Style*> chain;
     if (!id || styles.empty()) return chain;

@@ -65,7 +65,8 @@ TEST(ResolveCharFormat, ChainStopsAtThirtyTwoStyles) {
     // s0 based on s1 ... s39; only s0..s31 apply, so s31's tracking is the root's.
     std::vector<CharacterStyle> styles;
     for (int i = 0; i < 40; ++i) {
-        auto s = char_style("s" + std::to_string(i), i < 39 ? std::optional("s" + std::to_string(i + 1)) : std::nullopt,
+        auto s = char_style("s" + std::to_string(i),
+                            i < 39 ? std::optional("s" + std::to_string(i + 1)) : std::nullopt,
                             static_cast<float>(i + 1));
         s.props.size.reset();
         s.props.tracking = static_cast<float>(i);

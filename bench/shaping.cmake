@@ -1,0 +1,4 @@
+folvane_bench(shaping SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/shaping.cpp DEPS text_engine)
+if(TARGET bench_shaping)
+    target_compile_definitions(bench_shaping PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text_engine/font_info.hpp"
+#include "text_engine/sfnt.hpp"
+
+namespace text_engine {
+
+struct FontCandidate;
+
+// Whether the selected cmap subtable maps the character; reads the subtable in place.
+bool font_maps_char(Bytes data, const CmapSelection& cmap, std::uint32_t ch);
+bool font_maps_char(const FontCandidate& candidate, std::uint32_t ch);
+
+// The Mac OS Roman byte (0x80..0xFF) of a character above U+007F, 0 when the set lacks it.
+std::uint8_t mac_roman_byte(std::uint32_t ch);
+
+}  // namespace text_engine

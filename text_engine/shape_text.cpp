@@ -1,0 +1,242 @@
+#include "text_engine/shape_text.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <array>
+
+#include "text_engine/unicode_text.hpp"
+
+namespace text_engine {
+namespace {
+
+bool is_boundary(std::string_view text, std::size_t offset) {
+    return offset == text.size() || (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The full upper-case mapping of one character, without context.
+void append_upper(std::string& out, char32_t ch, bool turkic) {
+    if (turkic && ch == U'i') {
+        append_utf8(out, 0x0130);
+        return;
+    }
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch));
+        return;
+    }
+    UChar source[2];
+    int32_t source_length = 0;
+    U16_APPEND_UNSAFE(source, source_length, static_cast<UChar32>(ch));
+    UChar mapped[8];
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = u_strToUpper(mapped, 8, source, source_length, "", &status);
+    if (U_FAILURE(status) || length <= 0 || length > 8) {
+        append_utf8(out, ch);
+        return;
+    }
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U16_NEXT(mapped, i, length, c);
+        append_utf8(out, static_cast<char32_t>(c));
+    }
+}
+
+bool is_zero_width_control(char32_t ch) {
+    switch (ch) {
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x0085:
+        case 0x00AD:
+        case 0x200B:
+        case 0x200C:
+        case 0x200D:
+        case 0x2028:
+        case 0x2029:
+        case 0xFEFF:
+            return true;
+        default:
+            return false;
+    }
+}
+
+hb_buffer_t* thread_buffer() {
+    thread_local struct Holder {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Holder() { hb_buffer_destroy(buffer); }
+    } holder;
+    return holder.buffer;
+}
+
+}  // namespace
+
+std::uint32_t normalise_script_tag(std::uint32_t tag) {
+    std::array<char, 4> c{static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
+                          static_cast<char>(tag >> 8), static_cast<char>(tag)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        char ch = c[i];
+        bool upper = ch >= 'A' && ch <= 'Z';
+        bool lower = ch >= 'a' && ch <= 'z';
+        if (!upper && !lower) return make_tag("Zzzz");
+        if (i == 0 && lower) c[i] = static_cast<char>(ch - 'a' + 'A');
+        if (i > 0 && upper) c[i] = static_cast<char>(ch - 'A' + 'a');
+    }
+    std::uint32_t t = make_tag(c[0], c[1], c[2], c[3]);
+    struct Alias {
+        std::uint32_t from;
+        std::uint32_t to;
+    };
+    static constexpr Alias kAliases[] = {
+        {make_tag("Aran"), make_tag("Arab")}, {make_tag("Cyrs"), make_tag("Cyrl")},
+        {make_tag("Geok"), make_tag("Geor")}, {make_tag("Hans"), make_tag("Hani")},
+        {make_tag("Hant"), make_tag("Hani")}, {make_tag("Jamo"), make_tag("Hang")},
+        {make_tag("Latf"), make_tag("Latn")}, {make_tag("Latg"), make_tag("Latn")},
+        {make_tag("Syre"), make_tag("Syrc")}, {make_tag("Syrj"), make_tag("Syrc")},
+        {make_tag("Syrn"), make_tag("Syrc")},
+    };
+    for (const auto& alias : kAliases) {
+        if (alias.from == t) return alias.to;
+    }
+    return t;
+}
+
+std::vector<ShapedGlyph> shape_text(std::string_view text, std::size_t start, std::size_t end,
+                                    const FontFace& instance, float point_size, const ShapeParams& params,
+                                    std::uint8_t level) {
+    std::vector<ShapedGlyph> glyphs;
+    if (start > end || end > text.size() || !is_boundary(text, start) || !is_boundary(text, end))
+        return glyphs;
+    if (start == end) return glyphs;
+
+    hb_buffer_t* buffer = thread_buffer();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+
+    std::string upper;
+    std::vector<std::uint32_t> byte_map;
+    std::size_t cluster_base = start;  // what a shaper cluster is relative to
+    if (params.uppercase) {
+        bool turkic =
+            params.language && params.language->size() >= 2 &&
+            (params.language->compare(0, 2, "tr") == 0 || params.language->compare(0, 2, "az") == 0);
+        for (std::size_t i = start; i < end;) {
+            DecodedChar d = decode_utf8(text, i);
+            std::size_t before = upper.size();
+            append_upper(upper, d.ch, turkic);
+            byte_map.resize(upper.size(), static_cast<std::uint32_t>(i - start));
+            (void)before;
+            i += d.length;
+        }
+        hb_buffer_add_utf8(buffer, upper.data(), static_cast<int>(upper.size()), 0,
+                           static_cast<int>(upper.size()));
+    } else {
+        std::size_t context_start = start;
+        for (int n = 0; n < 16 && context_start > 0; ++n) {
+            --context_start;
+            while (context_start > 0 && !is_boundary(text, context_start)) --context_start;
+        }
+        std::size_t context_end = end;
+        for (int n = 0; n < 16 && context_end < text.size(); ++n) {
+            context_end += decode_utf8(text, context_end).length;
+        }
+        context_end = std::min(context_end, text.size());
+        cluster_base = context_start;
+        hb_buffer_add_utf8(buffer, text.data() + context_start, static_cast<int>(context_end - context_start),
+                           static_cast<unsigned>(start - context_start), static_cast<int>(end - start));
+    }
+
+    hb_buffer_set_direction(buffer, (level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (params.script != 0) {
+        hb_buffer_set_script(buffer, hb_script_from_iso15924_tag(normalise_script_tag(params.script)));
+    }
+    if (params.language) {
+        std::string language = *params.language;
+        for (auto& ch : language) {
+            if (ch == '_') ch = '-';
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        }
+        hb_buffer_set_language(buffer,
+                               hb_language_from_string(language.c_str(), static_cast<int>(language.size())));
+    }
+    hb_buffer_guess_segment_properties(buffer);
+
+    std::vector<hb_feature_t> features;
+    features.reserve(params.features.size());
+    for (const auto& f : params.features) features.push_back({f.tag, f.value, f.start, f.end});
+
+    hb_font_t* font = instance.hb_font();
+    hb_font_t* sized = nullptr;
+    if (instance.has_tables() && !instance.table(make_tag("trak")).empty()) {
+        // Only tracking tables read the point size; other fonts share one font object.
+        sized = hb_font_create_sub_font(font);
+        hb_font_set_ptem(sized, point_size);
+        font = sized;
+    }
+    hb_segment_properties_t props;
+    hb_buffer_get_segment_properties(buffer, &props);
+    std::span<const int> coords = instance.coords();
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached2(
+        instance.hb_face(), &props, features.data(), static_cast<unsigned>(features.size()), coords.data(),
+        static_cast<unsigned>(coords.size()), nullptr);
+    bool ok =
+        hb_shape_plan_execute(plan, font, buffer, features.data(), static_cast<unsigned>(features.size()));
+    hb_shape_plan_destroy(plan);
+    if (sized != nullptr) hb_font_destroy(sized);
+    if (!ok) return glyphs;
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    glyphs.resize(count);
+    float sx = params.scale * params.h_scale;
+    for (unsigned k = 0; k < count; ++k) {
+        ShapedGlyph& g = glyphs[k];
+        std::size_t cluster = infos[k].cluster;
+        if (params.uppercase) {
+            cluster = start + (cluster < byte_map.size() ? byte_map[cluster] : 0);
+        } else {
+            cluster += cluster_base;
+        }
+        g.cluster = cluster;
+        g.glyph = infos[k].codepoint;
+        g.x_advance = static_cast<float>(positions[k].x_advance) * sx;
+        g.x_offset = static_cast<float>(positions[k].x_offset) * sx;
+        g.y_offset = -static_cast<float>(positions[k].y_offset) * params.scale;
+        g.unsafe_to_break = (hb_glyph_info_get_glyph_flags(&infos[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+        if (cluster < text.size()) {
+            // Only these lead bytes can start one of the zero-width characters.
+            auto lead = static_cast<unsigned char>(text[cluster]);
+            bool candidate = (lead >= 0x0A && lead <= 0x0D) || lead == 0xC2 || lead == 0xE2 || lead == 0xEF;
+            if (candidate && is_zero_width_control(decode_utf8(text, cluster).ch)) g.x_advance = 0.0f;
+        }
+    }
+    if (params.tracking != 0.0f) {
+        for (unsigned k = 0; k < count; ++k) {
+            bool last_of_cluster = k + 1 == count || glyphs[k + 1].cluster != glyphs[k].cluster;
+            if (last_of_cluster && glyphs[k].x_advance > 0.0f) glyphs[k].x_advance += params.tracking;
+        }
+    }
+    return glyphs;
+}
+
+}  // namespace text_engine
