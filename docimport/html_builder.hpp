@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docimport/html_styles.hpp"
+#include "docimport/html_tokenizer.hpp"
+#include "docimport/import_result.hpp"
+
+namespace docimport {
+
+// Turns HTML tokens, in document order, into import blocks. It keeps three bounded stacks
+// (elements that matter for formatting, lists, tables) and one open paragraph, and builds no
+// document tree.
+class HtmlBuilder {
+  public:
+    static constexpr std::uint64_t kSizeLimit = 0x4000000;
+    static constexpr std::uint64_t kPictureLimit = 0x10000000;
+    static constexpr std::size_t kMaxElements = 1024;
+    static constexpr std::size_t kMaxLists = 1024;
+    static constexpr std::size_t kMaxTables = 256;
+
+    // False once a limit was passed; the caller then stops feeding tokens.
+    bool handle_html_token(HtmlToken token);
+
+    // Closes open tables, places the open paragraph and gives the result.
+    std::expected<ImportParagraphs, ImportError> finish() &&;
+
+  private:
+    struct OpenElement {
+        std::string name;
+        std::optional<std::string> own_link;
+        std::optional<std::size_t> link_owner;
+        std::optional<ImportStyle> para_style;
+        std::uint8_t heading_level = 0;
+        RunFlags flags;
+        bool pre = false;
+        std::optional<ImportAlign> align;
+        std::uint8_t indent = 0;
+    };
+    // What an element brings before it is stacked.
+    struct OwnValues {
+        std::optional<std::string> own_link;
+        std::optional<ImportStyle> para_style;
+        std::uint8_t heading_level = 0;
+        std::optional<RunFlags> flags;
+        bool pre = false;
+        std::optional<ImportAlign> align;
+        std::uint8_t indent_step = 0;
+    };
+    struct OpenList {
+        std::string number_type = "1";
+        std::uint32_t counter = 1;
+        bool ordered = false;
+    };
+    struct OpenTable {
+        std::vector<ImportRow> rows;
+        std::vector<float> column_widths;
+        std::optional<std::vector<ImportCell>> open_row;
+        std::optional<ImportCell> open_cell;
+        bool in_thead = false;
+        bool row_all_header = true;
+    };
+
+    void open_element(const std::string& name, const std::vector<HtmlAttribute>& attributes,
+                      bool self_closing);
+    void close_element(const std::string& name);
+    void add_text(std::string_view text);
+    void flush_paragraph();
+    void close_cell();
+    void finish_row(OpenTable& table);
+    void close_table();
+    void push_element(const std::string& name, OwnValues own);
+    void pop_to_name(std::string_view name);
+    void cut_at_topmost_cell();
+    void open_list(const std::string& name, HtmlAttributes attributes);
+    void start_list_item(HtmlAttributes attributes);
+    void place_picture(HtmlAttributes attributes);
+    void place_block(ImportBlock block);
+    bool add_size(std::uint64_t amount);
+    ImportParagraph& ensure_paragraph();
+    ImportCell& open_cell_of(OpenTable& table);
+    RunFlags top_flags() const;
+    std::optional<std::string> top_link() const;
+    bool top_is_pre() const;
+
+    std::vector<ImportBlock> result_blocks_;
+    std::vector<OpenElement> element_stack_;
+    std::vector<OpenList> list_stack_;
+    std::vector<OpenTable> table_stack_;
+    std::optional<ImportParagraph> open_paragraph_;
+    std::optional<std::string> pending_marker_;
+    std::uint8_t pending_list_level_ = 0;
+    std::optional<std::string> title_text_;
+    bool title_capture_ = false;
+    std::uint64_t size_used_ = 0;
+    std::uint64_t picture_bytes_used_ = 0;
+    bool too_large_ = false;
+    bool in_head_ = false;
+};
+
+}  // namespace docimport

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "docimport/html_tokenizer.hpp"
+#include "docimport/import_result.hpp"
+
+namespace docimport {
+
+using HtmlAttributes = std::span<const HtmlAttribute>;
+
+// The value of the first attribute with exactly this name.
+std::optional<std::string_view> attribute_value(HtmlAttributes attributes, std::string_view name);
+
+// A property declared in the first style attribute, trimmed and ASCII-lowercased.
+std::optional<std::string> style_property(HtmlAttributes attributes, std::string_view property);
+
+// The character flags an element switches on by its tag and style; none when it sets none.
+std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes attributes);
+
+// The element's own alignment; none when it says nothing about alignment.
+std::optional<ImportAlign> element_align(HtmlAttributes attributes);
+
+// A picture's "width" or "height" in CSS pixels, from the attribute or else the style.
+std::optional<float> picture_length(HtmlAttributes attributes, std::string_view name);
+
+}  // namespace docimport

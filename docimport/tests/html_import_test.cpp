@@ -1,0 +1,244 @@
+#include "docimport/html_import.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/base64.hpp"
+#include "docimport/tests/helpers.hpp"
+
+namespace docimport {
+namespace {
+
+using test::outline;
+using test::paragraph_at;
+using test::table_at;
+using Lines = std::vector<std::string>;
+
+ImportParagraphs imported(std::string_view html) {
+    auto result = import_html(html);
+    EXPECT_TRUE(result) << html;
+    return result ? std::move(*result) : ImportParagraphs{};
+}
+
+Lines lines(std::string_view html) {
+    return outline(imported(html).blocks);
+}
+
+// The texts of every cell of a table, row by row.
+std::vector<Lines> cell_texts(const ImportTable& table) {
+    std::vector<Lines> rows;
+    for (const ImportRow& row : table.rows) {
+        Lines cells;
+        for (const ImportCell& cell : row.cells) {
+            std::string text;
+            for (const std::string& line : outline(cell.blocks)) text += (text.empty() ? "" : "/") + line;
+            cells.push_back(text);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(HtmlImport, ParagraphsHeadingsAndWhiteSpace) {
+    const auto result = imported(
+        "<html><head><title>\n  Annual\n\treport  </title><style>p{}</style></head>"
+        "<body><h1>Top</h1><h4>Four</h4><h6>Six</h6><p>x  \n y</p><p>\u00a0lead\u00a0 "
+        "kept</p></body></html>");
+    EXPECT_EQ(result.title, "Annual report");
+    EXPECT_EQ(outline(result.blocks), (Lines{"Top", "Four", "Six", "x y", "lead\u00a0 kept"}));
+    EXPECT_EQ(paragraph_at(result.blocks, 0).style, ImportStyle::Heading);
+    EXPECT_EQ(paragraph_at(result.blocks, 0).heading_level, 1);
+    EXPECT_EQ(paragraph_at(result.blocks, 1).heading_level, 3);
+    EXPECT_EQ(paragraph_at(result.blocks, 2).heading_level, 3);
+    EXPECT_EQ(paragraph_at(result.blocks, 3).style, ImportStyle::Body);
+}
+
+TEST(HtmlImport, SelfClosingTitleEndsTheTitle) {
+    const auto result = imported("<title/><p>Body text</p>");
+    EXPECT_FALSE(result.title);
+    EXPECT_EQ(outline(result.blocks), Lines{"Body text"});
+}
+
+TEST(HtmlImport, HeadContentOtherThanTheTitleIsIgnored) {
+    EXPECT_EQ(lines("<head><p>hidden</p>head text<title>T</title></head><p>shown</p>"), Lines{"shown"});
+}
+
+TEST(HtmlImport, FormattingIsAddedNeverRemoved) {
+    const auto result = imported(
+        "<p><b>bold <span style='font-weight: normal'>still</span></b> <i>it</i> <a href=' "
+        "https://a.example/X '>"
+        "link</a> <a href='page.html'>rel</a> <code>c</code></p>");
+    const auto& runs = paragraph_at(result.blocks, 0).runs;
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_EQ(runs[0].text, "bold still");
+    EXPECT_TRUE(runs[0].flags.bold);
+    EXPECT_EQ(runs[2].text, "it");
+    EXPECT_TRUE(runs[2].flags.italic);
+    EXPECT_EQ(runs[4].text, "link");
+    EXPECT_EQ(runs[4].link, "https://a.example/X");
+    EXPECT_EQ(runs[5].text, " rel ");
+    EXPECT_FALSE(runs[5].link);
+    EXPECT_TRUE(runs[6].flags.code);
+}
+
+TEST(HtmlImport, PreformattedText) {
+    const auto result = imported("<pre>\r\nline 1\r\n  line 2\n\n\n</pre><p>a<br>b</p><br><p>c</p>");
+    EXPECT_EQ(outline(result.blocks), (Lines{"line 1\n  line 2", "a\nb", "c"}));
+    EXPECT_EQ(paragraph_at(result.blocks, 0).style, ImportStyle::CodeBlock);
+    const auto textarea = imported("<textarea>one\ntwo &amp; three</textarea>");
+    EXPECT_EQ(outline(textarea.blocks), Lines{"one\ntwo & three"});
+    EXPECT_EQ(paragraph_at(textarea.blocks, 0).style, ImportStyle::CodeBlock);
+}
+
+TEST(HtmlImport, BlockQuotesAlignmentAndPageBreaks) {
+    const auto result = imported(
+        "<blockquote><p>quoted</p></blockquote><center>mid</center><p align=right>r</p>"
+        "<div style='page-break-before: always'>next page</div><p style='break-before: "
+        "avoid-page'>also</p><hr>");
+    EXPECT_EQ(outline(result.blocks), (Lines{"quoted", "mid", "r", "|", "next page", "|", "also", "-"}));
+    const ImportParagraph& quote = paragraph_at(result.blocks, 0);
+    EXPECT_EQ(quote.indent, 1);
+    EXPECT_TRUE(quote.runs[0].flags.italic);
+    EXPECT_EQ(paragraph_at(result.blocks, 1).align, ImportAlign::Center);
+    EXPECT_EQ(paragraph_at(result.blocks, 2).align, ImportAlign::Right);
+}
+
+TEST(HtmlImport, ListMarkers) {
+    struct Case {
+        const char* html;
+        Lines markers;
+    };
+    const Case cases[] = {
+        {"<ol start=3><li>a<li>b<li>c</ol>", {"3.", "4.", "5."}},
+        {"<ol><li value=10>a<li>b</ol>", {"10.", "11."}},
+        {"<ul><li value=10>a<li>b</ul>", {"\u2022", "\u2022"}},
+        {"<ol type=i><li>a<li>b<li>c<li>d</ol>", {"i.", "ii.", "iii.", "iv."}},
+        {"<ol type=iv><li>a</ol><ol type=b><li>b</ol>", {"1.", "1."}},
+        {"<ol type=A start=0><li>a</ol>", {"."}},
+        {"<ul><li>1<ul><li>2<ul><li>3<ul><li>4</ul></ul></ul></ul>",
+         {"\u2022", "\u25e6", "\u25aa", "\u2022"}},
+        {"<ul><li><ul><li>inner</ul></ul>", {"\u25e6"}},
+    };
+    for (const Case& c : cases) {
+        Lines markers;
+        for (const ImportBlock& block : imported(c.html).blocks) {
+            markers.push_back(std::get<ImportParagraph>(block.value).marker.value_or("none"));
+        }
+        EXPECT_EQ(markers, c.markers) << c.html;
+    }
+}
+
+TEST(HtmlImport, ListLevelsAndIndents) {
+    const auto result = imported("<ul><li>one<ul><li>two</ul><p>after</p></ul>");
+    EXPECT_EQ(outline(result.blocks), (Lines{"one", "two", "after"}));
+    EXPECT_EQ(paragraph_at(result.blocks, 0).list_level, 0);
+    EXPECT_EQ(paragraph_at(result.blocks, 0).indent, 0);
+    EXPECT_EQ(paragraph_at(result.blocks, 1).list_level, 1);
+    EXPECT_EQ(paragraph_at(result.blocks, 1).indent, 0);
+    EXPECT_FALSE(paragraph_at(result.blocks, 2).marker);
+    EXPECT_EQ(paragraph_at(result.blocks, 2).indent, 1);
+}
+
+TEST(HtmlImport, Tables) {
+    const auto result = imported(
+        "<table>stray <caption>dropped</caption>\n <thead><tr><td>H1<td>H2</thead>"
+        "<tbody><tr> <td colspan=0>a<td colspan=500>b<td colspan=x>c</tr><tr></tr>"
+        "<tr><th>x<th>y</tr></tbody></table>"
+        "<table><td>no tr</td></table><table></table><table><caption>z</caption></table>");
+    ASSERT_EQ(outline(result.blocks), (Lines{"[table]", "[table]"}));
+    const ImportTable& first = table_at(result.blocks, 0);
+    EXPECT_EQ(cell_texts(first), (std::vector<Lines>{{"H1", "H2"}, {"a", "b", "c"}, {"x", "y"}}));
+    EXPECT_TRUE(first.rows[0].header);
+    EXPECT_FALSE(first.rows[1].header);
+    EXPECT_TRUE(first.rows[2].header);
+    EXPECT_EQ(first.rows[1].cells[0].colspan, 1);
+    EXPECT_EQ(first.rows[1].cells[1].colspan, 64);
+    EXPECT_EQ(first.rows[1].cells[2].colspan, 1);
+    EXPECT_TRUE(first.column_widths.empty());
+    EXPECT_TRUE(paragraph_at(first.rows[2].cells[0].blocks, 0).runs[0].flags.bold);
+    EXPECT_EQ(cell_texts(table_at(result.blocks, 1)), std::vector<Lines>{{"no tr"}});
+}
+
+TEST(HtmlImport, CaptionAfterARowJoinsTheCurrentCell) {
+    const auto result = imported("<table><tr><td>a<caption>cap</caption></table>");
+    EXPECT_EQ(cell_texts(table_at(result.blocks, 0)), std::vector<Lines>{{"a/cap"}});
+}
+
+TEST(HtmlImport, NestedTablesAndBlocksOutsideRows) {
+    const auto result = imported(
+        "<table><tr><td>outer<table><tr><td>inner</table>after</table>"
+        "<table><hr><img src='data:image/png;base64,AAAA'></table><p>next</p>");
+    ASSERT_EQ(outline(result.blocks), (Lines{"[table]", "next"}));
+    const ImportCell& cell = table_at(result.blocks, 0).rows[0].cells[0];
+    ASSERT_EQ(outline(cell.blocks), (Lines{"outer", "[table]", "after"}));
+    EXPECT_EQ(cell_texts(table_at(cell.blocks, 1)), std::vector<Lines>{{"inner"}});
+}
+
+TEST(HtmlImport, PageBreakInsideATableIsIgnored) {
+    EXPECT_EQ(lines("<table><tr><td><p style='page-break-before:always'>x</p></table>"), Lines{"[table]"});
+}
+
+TEST(HtmlImport, DataUrlPictures) {
+    const std::string bytes = "any picture bytes";
+    const std::string payload = base::base64::encode(bytes);
+    const std::string broken = payload.substr(0, 8) + "\n  " + payload.substr(8);
+    const auto result =
+        imported("<p>before<img src='data:image/png;base64," + broken +
+                 "' width=100 height=50>after</p>"
+                 "<img src='data:image/svg+xml,<svg/>'><img src='pic.png'><img src='DATA:x;base64,AAAA'>"
+                 "<img src='data:image/png;base64,!!!!'>");
+    ASSERT_EQ(outline(result.blocks), (Lines{"before", "[picture]", "after"}));
+    const auto& picture = std::get<ImportBlock::Picture>(result.blocks[1].value);
+    EXPECT_EQ(std::string(picture.bytes->begin(), picture.bytes->end()), bytes);
+    EXPECT_TRUE(picture.has_size);
+    EXPECT_EQ(picture.width, 75.0f);
+    EXPECT_EQ(picture.height, 37.5f);
+
+    const auto unsized =
+        imported("<img src='data:image/png;base64," + payload.substr(0, payload.find('=')) + "'>");
+    ASSERT_EQ(unsized.blocks.size(), 1u);
+    EXPECT_FALSE(std::get<ImportBlock::Picture>(unsized.blocks[0].value).has_size);
+}
+
+TEST(HtmlImport, PictureWithOnlyAWidthTakesItsHeightFromThePicture) {
+    // A grey PNG of 200 by 100 pixels.
+    const std::string png =
+        "iVBORw0KGgoAAAANSUhEUgAAAMgAAABkCAAAAADm7SDXAAAAKUlEQVR42u3BAQEAAACCIP+"
+        "vbkhAAQAAAAAAAAAAAAAAAAAAAAAAAPBiToQAA"
+        "UDCSS0AAAAASUVORK5CYII=";
+    const auto result = imported("<img src='data:image/png;base64," + png + "' style='width: 100px'>");
+    ASSERT_EQ(result.blocks.size(), 1u);
+    const auto& picture = std::get<ImportBlock::Picture>(result.blocks[0].value);
+    EXPECT_TRUE(picture.has_size);
+    EXPECT_EQ(picture.width, 75.0f);
+    EXPECT_EQ(picture.height, 37.5f);
+
+    // Bytes that are no picture leave it without a size.
+    const auto unknown = imported("<img src='data:image/png;base64,AAAA' width=100>");
+    EXPECT_FALSE(std::get<ImportBlock::Picture>(unknown.blocks.at(0).value).has_size);
+}
+
+TEST(HtmlImport, NestingLimits) {
+    std::string divs;
+    for (int i = 0; i < 1024; ++i) divs += "<div>";
+    EXPECT_TRUE(import_html(divs + "x"));
+    EXPECT_EQ(import_html(divs + "<div>x").error(), ImportError::TooLarge);
+
+    std::string tables;
+    for (int i = 0; i < 256; ++i) tables += "<table><tr><td>";
+    EXPECT_TRUE(import_html(tables + "x"));
+    EXPECT_EQ(import_html(tables + "<table>x").error(), ImportError::TooLarge);
+
+    std::string lists;
+    for (int i = 0; i < 1025; ++i) lists += "<ul/>";
+    EXPECT_EQ(import_html(lists).error(), ImportError::TooLarge);
+}
+
+TEST(HtmlImport, AnyBytesGiveAResult) {
+    EXPECT_EQ(lines(""), Lines{});
+    EXPECT_EQ(lines("</p></table></li></ul>"), Lines{});
+    EXPECT_EQ(lines("<td>cell without table</td>"), Lines{"cell without table"});
+    EXPECT_EQ(lines("<p>a<b>b</i>c</p>"), Lines{"abc"});
+}
+
+}  // namespace
+}  // namespace docimport

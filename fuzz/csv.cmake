@@ -1,0 +1,1 @@
+folvane_fuzz(csv SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/csv.cpp DEPS docimport)

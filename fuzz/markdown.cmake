@@ -1,0 +1,1 @@
+folvane_fuzz(markdown SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/markdown.cpp DEPS docimport)
