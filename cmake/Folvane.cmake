@@ -39,6 +39,10 @@ macro(folvane_find_package _ffp_deb _ffp_kind)
 endmacro()
 
 set(FOLVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 reports false overlaps inside std::string at -O3 (GCC bug 105329).
+    list(APPEND FOLVANE_WARNINGS -Wno-restrict)
+endif()
 
 # folvane_library(<name> SOURCES ... [DEPS ...])
 function(folvane_library name)
