@@ -40,8 +40,9 @@ endmacro()
 
 set(FOLVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # g++ 12 reports false overlaps inside std::string at -O3 (GCC bug 105329).
-    list(APPEND FOLVANE_WARNINGS -Wno-restrict)
+    # g++ 12 reports false overlaps and overflows inside std::string and std::vector at -O3
+    # (GCC bugs 105329 and 106199).
+    list(APPEND FOLVANE_WARNINGS -Wno-restrict -Wno-stringop-overflow)
 endif()
 
 # folvane_library(<name> SOURCES ... [DEPS ...])
