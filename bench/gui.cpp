@@ -1,0 +1,113 @@
+// A frame of 2,000 elements in a 1400x880 window: layout, prepaint, paint and rasterising.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_main.hpp"
+#include "gui/app.hpp"
+#include "gui/div.hpp"
+#include "gui/headless.hpp"
+#include "gui/layout_engine.hpp"
+#include "gui/text.hpp"
+#include "gui/text_system.hpp"
+#include "gui/window.hpp"
+
+namespace {
+
+using namespace gui;
+
+struct Grid {
+    std::size_t elements;
+    AnyElement render(Window&, Context<Grid>&) {
+        // Rows of cells; every fourth cell carries a label, every cell a fill, radius and border.
+        constexpr std::size_t per_row = 25;
+        std::vector<AnyElement> rows;
+        std::size_t made = 0;
+        for (std::size_t r = 0; made < elements; ++r) {
+            std::vector<AnyElement> cells;
+            ++made;  // the row itself
+            for (std::size_t c = 0; c < per_row && made < elements; ++c, ++made) {
+                auto cell = div()
+                                .id(static_cast<std::int64_t>(r * per_row + c))
+                                .grow()
+                                .basis(px(0))
+                                .h(px(18))
+                                .rounded(3)
+                                .border(1)
+                                .border_color(rgba(0x00000022))
+                                .bg(c % 2 ? rgb(0xffffff) : rgb(0xeef0f4))
+                                .hover(style().bg(rgb(0xdde4ff)));
+                if (c % 4 == 0) cell = std::move(cell).child_text("Cell");
+                cells.push_back(std::move(cell).into_element());
+            }
+            rows.push_back(div().flex_row().gap(px(2)).children(std::move(cells)).into_element());
+        }
+        return div()
+            .size_full()
+            .flex_col()
+            .gap(px(2))
+            .p(px(4))
+            .text_size(px(11))
+            .overflow_y_scroll()
+            .id("grid")
+            .children(std::move(rows))
+            .into_element();
+    }
+};
+
+std::shared_ptr<TextSystem> bench_fonts() {
+    static auto system = headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts.conf");
+    return system;
+}
+
+void BM_full_frame(benchmark::State& state) {
+    const std::size_t elements = bench::scaled(2000, 20);
+    AppOptions options;
+    options.clock = std::make_shared<FakeClock>();
+    options.text_system = bench_fonts();
+    App app(options);
+    auto grid = app.new_entity<Grid>([&](Context<Grid>&) { return Grid{elements}; });
+    WindowOptions window_options;
+    window_options.size = {1400, 880};
+    const WindowId id = app.open_window(window_options, [&](Window&, App&) { return AnyView(grid); });
+    app.run_until_idle();
+    Window& window = *app.window(id);
+    for (auto _ : state) {
+        window.refresh();
+        app.draw_windows();
+        benchmark::DoNotOptimize(window.surface());
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_full_frame)->Unit(benchmark::kMillisecond);
+
+void BM_layout_only(benchmark::State& state) {
+    const std::size_t elements = bench::scaled(2000, 20);
+    for (auto _ : state) {
+        LayoutEngine engine;
+        std::vector<LayoutId> rows;
+        std::size_t made = 0;
+        while (made < elements) {
+            std::vector<LayoutId> cells;
+            ++made;
+            for (int c = 0; c < 25 && made < elements; ++c, ++made) {
+                LayoutStyle cell;
+                cell.grow = 1;
+                cell.basis = px(0);
+                cell.height = px(18);
+                cells.push_back(engine.add(cell, {}));
+            }
+            LayoutStyle row;
+            row.column_gap = px(2);
+            rows.push_back(engine.add(row, cells));
+        }
+        LayoutStyle root;
+        root.direction = FlexDirection::Column;
+        root.row_gap = px(2);
+        const LayoutId id = engine.add(root, rows);
+        engine.compute(id, {1400, 880}, 16);
+        benchmark::DoNotOptimize(engine.bounds(id));
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_layout_only)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "gui/geometry.hpp"
+#include "gui/layout_style.hpp"
+
+namespace gui {
+
+using LayoutId = std::uint32_t;
+
+// Sizes a leaf's content box: a known width or height is imposed; an available width of nothing
+// asks for the widest (max-content) size and of 0 for the narrowest (min-content) one.
+using MeasureFn =
+    std::function<Size(std::optional<float> known_width, std::optional<float> known_height,
+                       std::optional<float> available_width, std::optional<float> available_height)>;
+
+// Flexbox and grid layout of one frame's boxes.
+class LayoutEngine {
+  public:
+    void clear();
+    LayoutId add(const LayoutStyle& style, std::span<const LayoutId> children);
+    LayoutId add_measured(const LayoutStyle& style, MeasureFn measure);
+    // Lays out a root that fills `available`.
+    void compute(LayoutId root, Size available, float rem_size);
+    // Lays out a root sized by its own style and content, within `available`.
+    void compute_fit(LayoutId root, Size available, float rem_size);
+    // The border box relative to the parent's border box.
+    Bounds bounds(LayoutId id) const { return {nodes_[id].position, nodes_[id].size}; }
+    // How far the children reach, padding included, for scrolling.
+    Size content_size(LayoutId id) const { return nodes_[id].content; }
+    const LayoutStyle& style(LayoutId id) const { return nodes_[id].style; }
+    std::size_t size() const { return nodes_.size(); }
+
+  private:
+    using Opt = std::optional<float>;
+    struct Axes {
+        Opt width;
+        Opt height;
+    };
+    struct CacheEntry {
+        Axes known, available, parent;
+        bool content_only;
+        Size result;
+    };
+    struct Node {
+        LayoutStyle style;
+        std::vector<LayoutId> children;
+        MeasureFn measure;
+        Point position;
+        Size size;
+        Size content;
+        std::vector<CacheEntry> cache;
+    };
+    struct Item;
+
+    // With content_only the box's own width and height are left out: its content decides.
+    Size compute_node(LayoutId id, Axes known, Axes available, Axes parent, bool perform,
+                      bool content_only = false);
+    Size compute_leaf(Node& node, Axes known, Axes available, Axes parent);
+    Size compute_flex(LayoutId id, Axes known, Axes available, Axes parent, bool perform);
+    Size compute_grid(LayoutId id, Axes known, Axes available, Axes parent, bool perform);
+    void place_absolute(LayoutId id, Size container, Edges<float> border, Point content_start);
+    Edges<float> resolve_edges(const Edges<Length>& edges, Opt basis) const;
+
+    std::vector<Node> nodes_;
+    float rem_ = 16;
+};
+
+}  // namespace gui

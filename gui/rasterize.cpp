@@ -1,0 +1,462 @@
+#include <cairo.h>
+#include <pixman.h>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "gui/font_face.hpp"
+#include "gui/scene.hpp"
+
+namespace gui {
+
+namespace {
+
+void set_color(cairo_t* cr, Rgba c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+void draw_quad_paths(cairo_t* cr, const Quad& q);
+
+Corners<float> fit_radii(Bounds b, Corners<float> r) {
+    // Radii larger than half the box would overlap.
+    const float limit = std::max(0.0f, std::min(b.size.width, b.size.height) / 2);
+    return {std::clamp(r.top_left, 0.0f, limit), std::clamp(r.top_right, 0.0f, limit),
+            std::clamp(r.bottom_right, 0.0f, limit), std::clamp(r.bottom_left, 0.0f, limit)};
+}
+
+void rounded_rect(cairo_t* cr, Bounds b, Corners<float> radii) {
+    const Corners<float> r = fit_radii(b, radii);
+    const double x = b.origin.x, y = b.origin.y, w = b.size.width, h = b.size.height;
+    if (r.top_left <= 0 && r.top_right <= 0 && r.bottom_right <= 0 && r.bottom_left <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    // Quarter circles as single cubic curves: no trigonometry per corner.
+    constexpr double k = 1 - 0.5522847498;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x + r.top_left, y);
+    cairo_line_to(cr, x + w - r.top_right, y);
+    if (r.top_right > 0) {
+        cairo_curve_to(cr, x + w - r.top_right * k, y, x + w, y + r.top_right * k, x + w, y + r.top_right);
+    }
+    cairo_line_to(cr, x + w, y + h - r.bottom_right);
+    if (r.bottom_right > 0) {
+        cairo_curve_to(cr, x + w, y + h - r.bottom_right * k, x + w - r.bottom_right * k, y + h,
+                       x + w - r.bottom_right, y + h);
+    }
+    cairo_line_to(cr, x + r.bottom_left, y + h);
+    if (r.bottom_left > 0) {
+        cairo_curve_to(cr, x + r.bottom_left * k, y + h, x, y + h - r.bottom_left * k, x,
+                       y + h - r.bottom_left);
+    }
+    cairo_line_to(cr, x, y + r.top_left);
+    if (r.top_left > 0) cairo_curve_to(cr, x, y + r.top_left * k, x + r.top_left * k, y, x + r.top_left, y);
+    cairo_close_path(cr);
+}
+
+void set_background(cairo_t* cr, const Background& background, Bounds b) {
+    if (auto* solid = std::get_if<Rgba>(&background)) {
+        set_color(cr, *solid);
+        return;
+    }
+    const auto& g = std::get<LinearGradient>(background);
+    // CSS angles: 0 points up, 90 to the right; the line spans the box's extent along it.
+    const double angle = g.angle * std::numbers::pi / 180;
+    const double dx = std::sin(angle), dy = -std::cos(angle);
+    const double half = (std::fabs(b.size.width * dx) + std::fabs(b.size.height * dy)) / 2;
+    const Point c = b.center();
+    cairo_pattern_t* pattern =
+        cairo_pattern_create_linear(c.x - dx * half, c.y - dy * half, c.x + dx * half, c.y + dy * half);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, g.from.r, g.from.g, g.from.b, g.from.a);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, g.to.r, g.to.g, g.to.b, g.to.a);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+int quarter(float v) {
+    return static_cast<int>(std::lround(v * 4));
+}
+
+// The coverage of a rounded box, or of its border ring, at the box's sub-pixel offset.
+const MaskCache::Entry& box_mask(MaskCache& cache, const Quad& q, bool ring, int& left, int& top) {
+    const float fx = q.bounds.origin.x - std::floor(q.bounds.origin.x);
+    const float fy = q.bounds.origin.y - std::floor(q.bounds.origin.y);
+    left = static_cast<int>(std::floor(q.bounds.origin.x));
+    top = static_cast<int>(std::floor(q.bounds.origin.y));
+    const auto& r = q.radii;
+    const auto& w = q.border_widths;
+    MaskCache::Key key{{quarter(q.bounds.size.width), quarter(q.bounds.size.height), quarter(fx), quarter(fy),
+                        quarter(r.top_left), quarter(r.top_right), quarter(r.bottom_right),
+                        quarter(r.bottom_left), ring ? quarter(w.top) + 1 : 0, ring ? quarter(w.right) : 0,
+                        ring ? quarter(w.bottom) : 0, ring ? quarter(w.left) : 0}};
+    if (const MaskCache::Entry* found = cache.find(key)) return *found;
+    const int width = static_cast<int>(std::ceil(q.bounds.size.width + fx));
+    const int height = static_cast<int>(std::ceil(q.bounds.size.height + fy));
+    cairo_surface_t* mask =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(width, 1), std::max(height, 1));
+    cairo_t* m = cairo_create(mask);
+    cairo_set_tolerance(m, 0.25);
+    Quad local = q;
+    local.bounds.origin = {fx, fy};
+    if (ring) {
+        local.background.reset();
+        local.border_color = Rgba{0, 0, 0, 1};
+        draw_quad_paths(m, local);
+    } else {
+        rounded_rect(m, local.bounds, local.radii);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        cairo_fill(m);
+    }
+    cairo_destroy(m);
+    cairo_surface_flush(mask);
+    return cache.insert(key, mask);
+}
+
+// Blends masks straight into the frame with pixman while no rounded clip or opacity group is
+// open; cairo's general mask path costs several times more per box.
+struct DirectTarget {
+    cairo_surface_t* surface = nullptr;
+    pixman_image_t* image = nullptr;
+    std::vector<std::optional<Bounds>> clips;  // nothing: a rounded clip
+    int opacity_groups = 0;
+
+    bool usable() const {
+        if (!image || opacity_groups > 0) return false;
+        for (const auto& c : clips) {
+            if (!c) return false;
+        }
+        return true;
+    }
+    bool blend(const MaskCache::Entry& mask, int left, int top, Rgba color) {
+        if (!usable()) return false;
+        int x1 = left, y1 = top;
+        int x2 = left + cairo_image_surface_get_width(mask.surface);
+        int y2 = top + cairo_image_surface_get_height(mask.surface);
+        x1 = std::max(x1, 0);
+        y1 = std::max(y1, 0);
+        x2 = std::min(x2, cairo_image_surface_get_width(surface));
+        y2 = std::min(y2, cairo_image_surface_get_height(surface));
+        for (const auto& c : clips) {
+            x1 = std::max(x1, static_cast<int>(std::lround(c->left())));
+            y1 = std::max(y1, static_cast<int>(std::lround(c->top())));
+            x2 = std::min(x2, static_cast<int>(std::lround(c->right())));
+            y2 = std::min(y2, static_cast<int>(std::lround(c->bottom())));
+        }
+        if (x2 <= x1 || y2 <= y1) return true;
+        const auto channel = [&](float v) {
+            return static_cast<std::uint16_t>(std::clamp(v * color.a, 0.0f, 1.0f) * 65535.0f + 0.5f);
+        };
+        pixman_color_t pc{channel(color.r), channel(color.g), channel(color.b),
+                          static_cast<std::uint16_t>(std::clamp(color.a, 0.0f, 1.0f) * 65535.0f + 0.5f)};
+        pixman_image_t* source = pixman_image_create_solid_fill(&pc);
+        cairo_surface_flush(surface);
+        pixman_image_composite32(PIXMAN_OP_OVER, source, mask.image, image, 0, 0, x1 - left, y1 - top, x1, y1,
+                                 x2 - x1, y2 - y1);
+        cairo_surface_mark_dirty(surface);
+        pixman_image_unref(source);
+        return true;
+    }
+};
+
+void draw_quad(cairo_t* cr, const Quad& q, MaskCache* cache, DirectTarget& direct) {
+    const bool curved = q.radii != Corners<float>{};
+    const bool bordered = (q.border_widths.top > 0 || q.border_widths.right > 0 ||
+                           q.border_widths.bottom > 0 || q.border_widths.left > 0) &&
+                          q.border_color.a > 0;
+    if (!cache || q.bounds.size.width > 2048 || q.bounds.size.height > 2048) {
+        draw_quad_paths(cr, q);
+        return;
+    }
+    int left = 0, top = 0;
+    if (q.background) {
+        if (curved && std::holds_alternative<Rgba>(*q.background)) {
+            const auto& mask = box_mask(*cache, q, false, left, top);
+            if (!direct.blend(mask, left, top, std::get<Rgba>(*q.background))) {
+                set_color(cr, std::get<Rgba>(*q.background));
+                cairo_mask_surface(cr, mask.surface, left, top);
+            }
+        } else {
+            rounded_rect(cr, q.bounds, q.radii);
+            set_background(cr, *q.background, q.bounds);
+            cairo_fill(cr);
+        }
+    }
+    if (bordered) {
+        const auto& mask = box_mask(*cache, q, true, left, top);
+        if (!direct.blend(mask, left, top, q.border_color)) {
+            set_color(cr, q.border_color);
+            cairo_mask_surface(cr, mask.surface, left, top);
+        }
+    }
+}
+
+void draw_quad_paths(cairo_t* cr, const Quad& q) {
+    if (q.background) {
+        rounded_rect(cr, q.bounds, q.radii);
+        set_background(cr, *q.background, q.bounds);
+        cairo_fill(cr);
+    }
+    const auto& w = q.border_widths;
+    if ((w.top > 0 || w.right > 0 || w.bottom > 0 || w.left > 0) && q.border_color.a > 0) {
+        const Corners<float> outer = fit_radii(q.bounds, q.radii);
+        const Bounds inner_box{{q.bounds.origin.x + w.left, q.bounds.origin.y + w.top},
+                               {std::max(0.0f, q.bounds.size.width - w.left - w.right),
+                                std::max(0.0f, q.bounds.size.height - w.top - w.bottom)}};
+        const Corners<float> inner{std::max(0.0f, outer.top_left - std::max(w.top, w.left)),
+                                   std::max(0.0f, outer.top_right - std::max(w.top, w.right)),
+                                   std::max(0.0f, outer.bottom_right - std::max(w.bottom, w.right)),
+                                   std::max(0.0f, outer.bottom_left - std::max(w.bottom, w.left))};
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        rounded_rect(cr, q.bounds, outer);
+        if (!inner_box.empty()) rounded_rect(cr, inner_box, inner);
+        set_color(cr, q.border_color);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+// Three box blurs approximate a gaussian of sigma = blur / 2, as browsers draw box shadows.
+void blur_alpha(std::vector<float>& a, int width, int height, float sigma) {
+    if (sigma < 0.5f) return;
+    const int radius = std::max(1, static_cast<int>(std::lround(sigma * std::sqrt(3.0f))));
+    std::vector<float> tmp(a.size());
+    auto pass = [&](bool horizontal) {
+        const int n = horizontal ? width : height;
+        const int lines = horizontal ? height : width;
+        for (int line = 0; line < lines; ++line) {
+            auto at = [&](int i) -> float& {
+                return horizontal ? a[static_cast<std::size_t>(line) * width + i]
+                                  : a[static_cast<std::size_t>(i) * width + line];
+            };
+            auto out = [&](int i) -> float& {
+                return horizontal ? tmp[static_cast<std::size_t>(line) * width + i]
+                                  : tmp[static_cast<std::size_t>(i) * width + line];
+            };
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < n) ? at(i) : 0;
+            for (int i = 0; i < n; ++i) {
+                out(i) = sum / static_cast<float>(2 * radius + 1);
+                const int add = i + radius + 1, remove = i - radius;
+                if (add < n) sum += at(add);
+                if (remove >= 0) sum -= at(remove);
+            }
+        }
+        std::swap(a, tmp);
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(true);
+        pass(false);
+    }
+}
+
+void draw_shadow(cairo_t* cr, const Shadow& s) {
+    const BoxShadow& bs = s.shadow;
+    if (bs.color.a <= 0) return;
+    Bounds shape{{s.bounds.origin.x - bs.spread + bs.offset.x, s.bounds.origin.y - bs.spread + bs.offset.y},
+                 {s.bounds.size.width + 2 * bs.spread, s.bounds.size.height + 2 * bs.spread}};
+    if (shape.size.width <= 0 || shape.size.height <= 0) return;
+    Corners<float> radii = s.radii;
+    for (float* r : {&radii.top_left, &radii.top_right, &radii.bottom_right, &radii.bottom_left}) {
+        if (*r > 0) *r = std::max(0.0f, *r + bs.spread);
+    }
+    cairo_save(cr);
+    // Outer shadows never show under the box itself.
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+    rounded_rect(cr, s.bounds, s.radii);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    if (bs.blur <= 0.5f) {
+        rounded_rect(cr, shape, radii);
+        set_color(cr, bs.color);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    const float sigma = bs.blur / 2;
+    const int margin = static_cast<int>(std::ceil(sigma * 3)) + 2;
+    const int left = static_cast<int>(std::floor(shape.origin.x)) - margin;
+    const int top = static_cast<int>(std::floor(shape.origin.y)) - margin;
+    const int width = static_cast<int>(std::ceil(shape.size.width)) + 2 * margin + 2;
+    const int height = static_cast<int>(std::ceil(shape.size.height)) + 2 * margin + 2;
+    if (width > 8192 || height > 8192) {
+        cairo_restore(cr);
+        return;
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    {
+        cairo_t* m = cairo_create(mask);
+        cairo_translate(m, -left, -top);
+        rounded_rect(m, shape, radii);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        cairo_fill(m);
+        cairo_destroy(m);
+    }
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    std::vector<float> alpha(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<std::size_t>(y) * width + x] = data[y * stride + x] / 255.0f;
+    }
+    blur_alpha(alpha, width, height, sigma);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            data[y * stride + x] = static_cast<unsigned char>(
+                std::clamp(alpha[static_cast<std::size_t>(y) * width + x], 0.0f, 1.0f) * 255 + 0.5f);
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    set_color(cr, bs.color);
+    cairo_mask_surface(cr, mask, left, top);
+    cairo_surface_destroy(mask);
+    cairo_restore(cr);
+}
+
+cairo_surface_t* image_surface(const Image& image) {
+    return cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data())),
+        CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
+}
+
+void draw_image(cairo_t* cr, const ImagePrimitive& p) {
+    cairo_surface_t* surface = image_surface(*p.image);
+    cairo_save(cr);
+    cairo_translate(cr, p.bounds.origin.x, p.bounds.origin.y);
+    cairo_scale(cr, p.bounds.size.width / p.image->width, p.bounds.size.height / p.image->height);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+void draw_mask(cairo_t* cr, const MonochromePicture& p) {
+    cairo_surface_t* surface = image_surface(*p.mask);
+    cairo_save(cr);
+    cairo_translate(cr, p.bounds.origin.x, p.bounds.origin.y);
+    cairo_scale(cr, p.bounds.size.width / p.mask->width, p.bounds.size.height / p.mask->height);
+    set_color(cr, p.color);
+    cairo_mask_surface(cr, surface, 0, 0);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+void draw_text(cairo_t* cr, const TextRun& run) {
+    if (!run.face || !run.face->cairo || run.glyphs.empty()) return;
+    std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        glyphs[i] = {run.glyphs[i].id, run.origin.x + run.glyphs[i].x, run.origin.y + run.glyphs[i].y};
+    }
+    cairo_set_font_face(cr, run.face->cairo);
+    cairo_set_font_size(cr, run.size);
+    set_color(cr, run.color);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+}  // namespace
+
+MaskCache::~MaskCache() {
+    for (auto& [key, entry] : masks_) {
+        pixman_image_unref(entry.image);
+        cairo_surface_destroy(entry.surface);
+    }
+}
+
+const MaskCache::Entry* MaskCache::find(const Key& key) {
+    auto it = masks_.find(key);
+    return it == masks_.end() ? nullptr : &it->second;
+}
+
+const MaskCache::Entry& MaskCache::insert(const Key& key, cairo_surface_t* mask) {
+    // A bounded cache: when full it starts again rather than grow with every size ever drawn.
+    if (masks_.size() >= 2048) {
+        for (auto& [k, entry] : masks_) {
+            pixman_image_unref(entry.image);
+            cairo_surface_destroy(entry.surface);
+        }
+        masks_.clear();
+    }
+    pixman_image_t* image = pixman_image_create_bits(
+        PIXMAN_a8, cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask),
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(mask)),
+        cairo_image_surface_get_stride(mask));
+    return masks_[key] = Entry{mask, image};
+}
+
+void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks) {
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    set_color(cr, clear_color);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Grey-scale antialiasing without hinting keeps glyphs identical on every machine.
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    // A quarter of a pixel is finer than the eye sees at 1x and flattens curves in fewer pieces.
+    cairo_set_tolerance(cr, 0.25);
+    cairo_font_options_destroy(options);
+    std::vector<float> opacities;
+    DirectTarget direct;
+    direct.surface = target;
+    if (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
+        direct.image = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+            reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
+            cairo_image_surface_get_stride(target));
+    }
+    for (const auto& primitive : scene.primitives) {
+        std::visit(
+            [&](const auto& p) {
+                using P = std::decay_t<decltype(p)>;
+                if constexpr (std::is_same_v<P, Quad>) {
+                    draw_quad(cr, p, masks, direct);
+                } else if constexpr (std::is_same_v<P, Shadow>) {
+                    draw_shadow(cr, p);
+                } else if constexpr (std::is_same_v<P, TextRun>) {
+                    draw_text(cr, p);
+                } else if constexpr (std::is_same_v<P, Underline>) {
+                    cairo_rectangle(cr, p.origin.x, p.origin.y, p.width, p.thickness);
+                    set_color(cr, p.color);
+                    cairo_fill(cr);
+                } else if constexpr (std::is_same_v<P, ImagePrimitive>) {
+                    draw_image(cr, p);
+                } else if constexpr (std::is_same_v<P, MonochromePicture>) {
+                    draw_mask(cr, p);
+                } else if constexpr (std::is_same_v<P, PushClip>) {
+                    cairo_save(cr);
+                    rounded_rect(cr, p.bounds, p.radii);
+                    cairo_clip(cr);
+                    const bool rectangular = p.radii == Corners<float>{};
+                    direct.clips.push_back(rectangular ? std::optional<Bounds>(p.bounds) : std::nullopt);
+                } else if constexpr (std::is_same_v<P, PopClip>) {
+                    cairo_restore(cr);
+                    if (!direct.clips.empty()) direct.clips.pop_back();
+                } else if constexpr (std::is_same_v<P, PushOpacity>) {
+                    cairo_push_group(cr);
+                    opacities.push_back(p.opacity);
+                    ++direct.opacity_groups;
+                } else if constexpr (std::is_same_v<P, PopOpacity>) {
+                    if (opacities.empty()) return;
+                    cairo_pop_group_to_source(cr);
+                    cairo_paint_with_alpha(cr, opacities.back());
+                    opacities.pop_back();
+                    --direct.opacity_groups;
+                }
+            },
+            primitive);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    if (direct.image) pixman_image_unref(direct.image);
+}
+
+}  // namespace gui

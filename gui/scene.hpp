@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "gui/color.hpp"
+#include "gui/geometry.hpp"
+#include "gui/style.hpp"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef union pixman_image pixman_image_t;
+
+namespace gui {
+
+struct FontFace;
+
+struct Quad {
+    Bounds bounds;
+    std::optional<Background> background;
+    Edges<float> border_widths;
+    Rgba border_color;
+    Corners<float> radii;
+};
+
+struct Shadow {
+    Bounds bounds;  // the box that casts it
+    Corners<float> radii;
+    BoxShadow shadow;
+};
+
+struct Glyph {
+    std::uint32_t id;
+    float x;  // from the run's origin
+    float y;
+};
+
+struct TextRun {
+    std::shared_ptr<FontFace> face;
+    float size;
+    Point origin;  // on the baseline
+    Rgba color;
+    std::vector<Glyph> glyphs;
+};
+
+struct Underline {
+    Point origin;
+    float width;
+    float thickness;
+    Rgba color;
+};
+
+// A rendered picture: cairo's native 32-bit premultiplied ARGB.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct ImagePrimitive {
+    Bounds bounds;
+    std::shared_ptr<const Image> image;
+    Corners<float> radii;
+};
+
+// An icon's alpha, painted in a colour.
+struct MonochromePicture {
+    Bounds bounds;
+    std::shared_ptr<const Image> mask;
+    Rgba color;
+};
+
+struct PushClip {
+    Bounds bounds;
+    Corners<float> radii;
+};
+struct PopClip {};
+struct PushOpacity {
+    float opacity;
+};
+struct PopOpacity {};
+
+using Primitive = std::variant<Quad, Shadow, TextRun, Underline, ImagePrimitive, MonochromePicture, PushClip,
+                               PopClip, PushOpacity, PopOpacity>;
+
+// One frame's drawing, in painting order.
+struct Scene {
+    std::vector<Primitive> primitives;
+    void clear() { primitives.clear(); }
+};
+
+// Coverage masks of rounded boxes and borders, kept between frames: most boxes of a UI repeat
+// the same few sizes, and blending a mask is much cheaper than filling a curved path.
+class MaskCache {
+  public:
+    MaskCache() = default;
+    MaskCache(const MaskCache&) = delete;
+    MaskCache& operator=(const MaskCache&) = delete;
+    ~MaskCache();
+    struct Key {
+        std::array<int, 12> values;
+        friend bool operator<(const Key& a, const Key& b) { return a.values < b.values; }
+    };
+    struct Entry {
+        cairo_surface_t* surface;
+        pixman_image_t* image;  // the same pixels, for blending without cairo
+    };
+    const Entry* find(const Key& key);
+    const Entry& insert(const Key& key, cairo_surface_t* mask);
+
+  private:
+    std::map<Key, Entry> masks_;
+};
+
+// Draws a scene with cairo into a 32-bit image surface of the frame's size.
+void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks = nullptr);
+
+}  // namespace gui

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include "gui/div.hpp"
+#include "gui/elements.hpp"
+#include "gui/tests/harness.hpp"
+#include "gui/text.hpp"
+
+namespace gui {
+namespace {
+
+using testing::FunctionView;
+using testing::Harness;
+
+struct Copy {};
+
+TEST(Elements, ClickCountsModifiersAndKeyboardClicks) {
+    std::vector<ClickEvent> clicks;
+    FocusHandle focus;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .child(div().id("button").w(px(100)).h(px(30)).track_focus(focus).on_click(
+                [&](const ClickEvent& e, Window&, App&) { clicks.push_back(e); }))
+            .into_element();
+    });
+    focus = h.app.new_focus_handle();
+    h.window().refresh();
+    h.app.run_until_idle();
+    auto input = h.input();
+    ASSERT_TRUE(input.click("button"));
+    ASSERT_TRUE(input.click("button", MouseButton::Left, Modifiers{.shift = true}));
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].click_count, 1);
+    EXPECT_EQ(clicks[1].click_count, 2);
+    EXPECT_TRUE(clicks[1].modifiers.shift);
+    h.clock->advance(std::chrono::seconds(1));
+    input.click("button");
+    EXPECT_EQ(clicks.back().click_count, 1);
+    // A press on a focusable element focuses it; Enter then clicks from the keyboard.
+    EXPECT_TRUE(focus.is_focused(h.window()));
+    input.press("enter");
+    EXPECT_TRUE(clicks.back().from_keyboard);
+    input.press("enter", Modifiers{.control = true});
+    EXPECT_EQ(clicks.size(), 4u);
+}
+
+TEST(Elements, CaptureAndBubbleStopPropagationAndPreventDefault) {
+    std::vector<std::string> order;
+    FocusHandle outer_focus;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        auto log = [&](std::string name) {
+            return [&order, name](const MouseDownEvent&, Window&, App&) { order.push_back(name); };
+        };
+        return div()
+            .id("outer")
+            .size_full()
+            .track_focus(outer_focus)
+            .on_mouse_down(MouseButton::Left, log("outer capture"), DispatchPhase::Capture)
+            .on_mouse_down(MouseButton::Left, log("outer bubble"))
+            .child(div().id("inner").w(px(50)).h(px(50)).on_mouse_down(
+                MouseButton::Left,
+                [&](const MouseDownEvent&, Window& w, App&) {
+                    order.push_back("inner bubble");
+                    w.prevent_default();
+                }))
+            .child(div().id("stopper").w(px(50)).h(px(50)).on_mouse_down(
+                MouseButton::Left,
+                [&](const MouseDownEvent&, Window& w, App&) {
+                    order.push_back("stopper");
+                    w.stop_propagation();
+                }))
+            .into_element();
+    });
+    outer_focus = h.app.new_focus_handle();
+    h.window().refresh();
+    h.app.run_until_idle();
+    auto input = h.input();
+    input.click("inner");
+    EXPECT_EQ(order, (std::vector<std::string>{"outer capture", "inner bubble", "outer bubble"}));
+    EXPECT_FALSE(outer_focus.is_focused(h.window())) << "a default-prevented press must not move focus";
+    order.clear();
+    input.click("stopper");
+    EXPECT_EQ(order, (std::vector<std::string>{"outer capture", "stopper"}));
+}
+
+TEST(Elements, OcclusionHoverStylesAndHoverEvents) {
+    std::vector<bool> hover_events;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .child(div()
+                       .id("below")
+                       .absolute()
+                       .left(px(0))
+                       .top(px(0))
+                       .w(px(100))
+                       .h(px(100))
+                       .bg(rgb(0xff0000))
+                       .hover(style().bg(rgb(0x00ff00)))
+                       .on_hover([&](bool on, Window&, App&) { hover_events.push_back(on); }))
+            .child(
+                div().id("cover").absolute().left(px(50)).top(px(0)).w(px(100)).h(px(100)).bg(rgb(0x0000ff)))
+            .into_element();
+    });
+    auto input = h.input();
+    input.move_to({25, 50});
+    EXPECT_NE(h.dump().find("#below [0,0 100x100] hovered"), std::string::npos) << h.dump();
+    input.move_to({75, 50});  // over both; the cover is on top and opaque
+    EXPECT_EQ(h.dump().find("#below [0,0 100x100] hovered"), std::string::npos) << h.dump();
+    EXPECT_EQ(hover_events, (std::vector<bool>{true, false}));
+}
+
+TEST(Elements, TabOrderFocusVisibleAndActionsFromTheFocusedElement) {
+    std::vector<std::string> actions;
+    FocusHandle a, b;
+    int app_level = 0;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        auto field = [&](const char* id, FocusHandle f) {
+            return div().id(id).w(px(50)).h(px(20)).track_focus(f).on_action<Copy>(
+                [&actions, id](const Copy&, Window&, App&) { actions.push_back(id); });
+        };
+        return div().size_full().child(field("a", a)).child(field("b", b)).into_element();
+    });
+    auto listener = h.app.on_action<Copy>(DispatchPhase::Bubble, [&](const Copy&, App&) { ++app_level; });
+    a = h.app.new_focus_handle();
+    b = h.app.new_focus_handle();
+    h.window().refresh();
+    h.app.run_until_idle();
+    auto input = h.input();
+    EXPECT_TRUE(h.window().dispatch_action(Copy{}, h.app));
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(app_level, 1) << "with nothing focused only the app listens";
+    input.press("tab");
+    EXPECT_TRUE(a.is_focused(h.window()));
+    EXPECT_TRUE(h.window().focus_visible());
+    input.press("tab");
+    EXPECT_TRUE(b.is_focused(h.window()));
+    h.window().dispatch_action(Copy{}, h.app);
+    EXPECT_EQ(actions, (std::vector<std::string>{"b"}));
+    input.press("tab", Modifiers{.shift = true});
+    EXPECT_TRUE(a.is_focused(h.window()));
+    input.click("b");
+    EXPECT_TRUE(b.is_focused(h.window()));
+    EXPECT_FALSE(h.window().focus_visible()) << "focus from the mouse is not shown as a ring";
+}
+
+TEST(Elements, ScrollKeepsItsOffsetWithinTheContent) {
+    Harness h([&](Window&, Context<FunctionView>&) {
+        std::vector<AnyElement> rows;
+        for (int i = 0; i < 10; ++i) rows.push_back(div().id(i).h(px(50)).flex_none().into_element());
+        return div()
+            .size_full()
+            .child(div().id("list").w(px(200)).h(px(200)).flex_col().overflow_y_scroll().children(
+                std::move(rows)))
+            .into_element();
+    });
+    auto input = h.input();
+    input.scroll({100, 100}, {0, -3});  // three lines down
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, -60);
+    input.scroll({100, 100}, {0, -100});
+    EXPECT_FLOAT_EQ(input.bounds_of("9")->bottom(), 200) << "the offset stops at the end of the content";
+    h.window().refresh();
+    h.app.run_until_idle();
+    EXPECT_FLOAT_EQ(input.bounds_of("9")->bottom(), 200) << "the offset is kept across frames";
+    input.scroll({100, 100}, {0, 100});
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, 0);
+}
+
+TEST(Elements, TypedDragAndDropWithDragOverStylesAndCancel) {
+    struct Card {
+        int number;
+    };
+    struct Other {};
+    std::vector<int> dropped;
+    int other_drops = 0;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .child(div().id("card").w(px(50)).h(px(50)).on_drag<Card>(
+                Card{7},
+                [](const Card&, Window&, App&) {
+                    return div().id("ghost").w(px(20)).h(px(20)).bg(rgb(0x888888)).into_element();
+                }))
+            .child(div()
+                       .id("target")
+                       .w(px(100))
+                       .h(px(100))
+                       .role(Role::List)
+                       .drag_over<Card>(style().bg(rgb(0x00ff00)))
+                       .on_drop<Card>([&](const Card& c, Window&, App&) { dropped.push_back(c.number); })
+                       .on_drop<Other>([&](const Other&, Window&, App&) { ++other_drops; }))
+            .into_element();
+    });
+    auto input = h.input();
+    const Point from = input.bounds_of("card")->center();
+    const Point to = input.bounds_of("target")->center();
+    input.mouse_down(from);
+    input.move_to({from.x + 10, from.y});
+    EXPECT_TRUE(h.window().active_drag());
+    EXPECT_TRUE(input.bounds_of("ghost").has_value()) << "the dragged view is drawn";
+    input.press("escape");
+    EXPECT_FALSE(h.window().active_drag()) << "escape cancels";
+    input.mouse_up(from);
+    input.drag(from, to);
+    EXPECT_EQ(dropped, (std::vector<int>{7}));
+    EXPECT_EQ(other_drops, 0);
+    EXPECT_FALSE(h.window().active_drag());
+}
+
+TEST(Elements, TooltipAppearsAfterTheHoverDelayAndHides) {
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .child(div().id("icon").w(px(30)).h(px(30)).tooltip([](Window&, App&) {
+                return div().id("tip").p(px(4)).bg(rgb(0x222222)).child_text("Save").into_element();
+            }))
+            .into_element();
+    });
+    auto input = h.input();
+    input.hover("icon");
+    EXPECT_FALSE(input.bounds_of("tip"));
+    h.clock->advance(std::chrono::milliseconds(499));
+    h.app.run_until_idle();
+    EXPECT_FALSE(input.bounds_of("tip"));
+    h.clock->advance(std::chrono::milliseconds(2));
+    h.app.run_until_idle();
+    ASSERT_TRUE(input.bounds_of("tip"));
+    EXPECT_GE(input.bounds_of("tip")->top(), 15.0f);
+    input.move_to({300, 250});
+    EXPECT_FALSE(input.bounds_of("tip"));
+    // Leaving before the delay cancels the pending tooltip.
+    input.hover("icon");
+    input.move_to({300, 250});
+    h.clock->advance(std::chrono::seconds(1));
+    h.app.run_until_idle();
+    EXPECT_FALSE(input.bounds_of("tip"));
+}
+
+TEST(Elements, OnlyNotifiedViewsRedrawAndElementStateLivesWhileRendered) {
+    struct Seen {
+        int frames = 0;
+    };
+    bool show = true;
+    std::shared_ptr<Seen> kept;
+    Harness h([&](Window& w, Context<FunctionView>&) {
+        auto d = div().size_full();
+        if (show) {
+            w.push_element_id("panel");
+            kept = w.use_keyed_state<Seen>("seen", [] { return Seen{}; });
+            ++kept->frames;
+            w.pop_element_id();
+        }
+        return std::move(d).into_element();
+    });
+    const auto frames = h.window().frame_count();
+    h.app.run_until_idle();
+    EXPECT_EQ(h.window().frame_count(), frames) << "nothing changed, nothing drawn";
+    h.view.update(h.app, [](FunctionView&, Context<FunctionView>& cx) { cx.notify(); });
+    h.app.run_until_idle();
+    EXPECT_EQ(h.window().frame_count(), frames + 1);
+    EXPECT_EQ(kept->frames, 2);
+    show = false;
+    h.window().refresh();
+    h.app.run_until_idle();
+    show = true;
+    h.window().refresh();
+    h.app.run_until_idle();
+    EXPECT_EQ(kept->frames, 1) << "state of an element that skipped a frame starts again";
+}
+
+TEST(Elements, AnimationsRunForTheGivenDurationOnce) {
+    std::vector<float> seen;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return with_animation<Div>("fade", div().id("box").size(px(10)),
+                                   Animation{std::chrono::milliseconds(300)},
+                                   [&](Div d, float t) {
+                                       seen.push_back(t);
+                                       return std::move(d).opacity(t);
+                                   })
+            .into_element();
+    });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FLOAT_EQ(seen.back(), 0);
+    h.clock->advance(std::chrono::milliseconds(150));
+    h.app.run_until_idle();
+    EXPECT_NEAR(seen.back(), 0.5f, 1e-3);
+    h.clock->advance(std::chrono::seconds(1));
+    h.app.run_until_idle();
+    EXPECT_FLOAT_EQ(seen.back(), 1);
+    const auto frames = seen.size();
+    h.clock->advance(std::chrono::seconds(1));
+    h.app.run_until_idle();
+    EXPECT_EQ(seen.size(), frames) << "a finished one-shot animation stops redrawing";
+}
+
+TEST(Elements, AccessibilityTreeNamesRolesByLabelOrText) {
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .role(Role::Toolbar)
+            .label("Tools")
+            .child(div().id("bold").role(Role::Button).toggled(true).child_text("Bold"))
+            .child(div().id("size").role(Role::Slider).label("Size").value("12"))
+            .child(div().role(Role::TabList).child(div().role(Role::Tab).selected(true).child_text("Page")))
+            .into_element();
+    });
+    const AccessNode tree = h.window().frame_record().accessibility_tree();
+    ASSERT_EQ(tree.children.size(), 1u);
+    const AccessNode& toolbar = tree.children[0];
+    EXPECT_EQ(toolbar.role, Role::Toolbar);
+    EXPECT_EQ(toolbar.name, "Tools");
+    ASSERT_EQ(toolbar.children.size(), 3u);
+    EXPECT_EQ(toolbar.children[0].name, "Bold");
+    EXPECT_TRUE(toolbar.children[0].states.toggled);
+    EXPECT_EQ(toolbar.children[1].value, "12");
+    EXPECT_EQ(toolbar.children[2].children.at(0).name, "Page");
+    EXPECT_TRUE(toolbar.children[2].children.at(0).states.selected);
+}
+
+}  // namespace
+}  // namespace gui

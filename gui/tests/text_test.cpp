@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "gui/div.hpp"
+#include "gui/tests/harness.hpp"
+#include "gui/text.hpp"
+
+namespace gui {
+namespace {
+
+TextStyle style_of(float size) {
+    TextStyle s;
+    s.size = size;
+    s.line_height = px(size + 4);
+    return s;
+}
+
+Font font_of(const TextStyle& s) {
+    return {s.families, s.weight, s.italic};
+}
+
+TEST(TextSystem, FamilyListFallsBackPerCharacter) {
+    auto& system = *testing::test_text_system();
+    const Font font{std::make_shared<const std::vector<std::string>>(
+                        std::vector<std::string>{"No Such Family", "DejaVu Sans Mono"}),
+                    400, false};
+    EXPECT_EQ(system.resolved_family(font, U'a'), "DejaVu Sans Mono");
+    // Only DejaVu is pinned: a character outside the mono face comes from another DejaVu face.
+    EXPECT_EQ(system.resolved_family(font, U'\u2630').substr(0, 6), "DejaVu");
+    const Font bold{font.families, 700, false};
+    EXPECT_GT(system.line_width("Hello", bold, 14), 0);
+}
+
+TEST(TextSystem, WidthsAreCachedAndAdditive) {
+    auto& system = *testing::test_text_system();
+    const auto s = style_of(14);
+    const float ab = system.line_width("ab", font_of(s), 14);
+    const auto before = system.cached_widths();
+    EXPECT_FLOAT_EQ(system.line_width("ab", font_of(s), 14), ab);
+    EXPECT_EQ(system.cached_widths(), before);
+    EXPECT_NEAR(system.line_width("abab", font_of(s), 14), 2 * ab, 0.5);
+    EXPECT_NEAR(system.line_width("ab", font_of(s), 28), 2 * ab, 0.5);
+}
+
+TEST(TextSystem, WrappingEllipsisAndLineClamp) {
+    auto& system = *testing::test_text_system();
+    TextStyle s = style_of(10);
+    const std::string text = "one two three four five six seven eight";
+    const float one_two = system.line_width("one two", font_of(s), 10);
+
+    const TextLayout wrapped = system.layout(text, s, one_two + 1, 16);
+    ASSERT_GE(wrapped.lines.size(), 4u);
+    EXPECT_EQ(wrapped.lines[0].shaped.text, "one two");
+    std::string rejoined;
+    for (const auto& line : wrapped.lines) {
+        EXPECT_LE(line.shaped.width, one_two + 1) << line.shaped.text;
+        rejoined += (rejoined.empty() ? "" : " ") + line.shaped.text;
+    }
+    EXPECT_EQ(rejoined, text);
+    EXPECT_FLOAT_EQ(wrapped.size.height, static_cast<float>(wrapped.lines.size()) * 14);
+    EXPECT_FLOAT_EQ(wrapped.lines[1].y, 14);
+
+    const TextLayout unwrapped = system.layout(text, s, std::nullopt, 16);
+    EXPECT_EQ(unwrapped.lines.size(), 1u);
+
+    TextStyle ellipsis = s;
+    ellipsis.no_wrap = true;
+    ellipsis.ellipsis = true;
+    const TextLayout cut = system.layout(text, ellipsis, one_two + 1, 16);
+    ASSERT_EQ(cut.lines.size(), 1u);
+    EXPECT_TRUE(cut.lines[0].shaped.text.ends_with("\xE2\x80\xA6"));
+    EXPECT_LE(cut.lines[0].shaped.width, one_two + 1);
+
+    TextStyle clamp = s;
+    clamp.line_clamp = 2;
+    const TextLayout clamped = system.layout(text, clamp, one_two + 1, 16);
+    ASSERT_EQ(clamped.lines.size(), 2u);
+    EXPECT_TRUE(clamped.lines[1].shaped.text.ends_with("\xE2\x80\xA6"));
+    EXPECT_LE(clamped.lines[1].shaped.width, one_two + 1);
+
+    // A word longer than the width stays whole on its own line.
+    const TextLayout narrow = system.layout("a extraordinarily b", s, 5, 16);
+    ASSERT_EQ(narrow.lines.size(), 3u);
+    EXPECT_EQ(narrow.lines[1].shaped.text, "extraordinarily");
+}
+
+TEST(TextElement, MeasuredThroughTheLayoutAndInheritingStyle) {
+    testing::Harness h([](Window&, Context<testing::FunctionView>&) {
+        return div()
+            .size_full()
+            .flex_col()
+            .items(Align::Start)
+            .text_size(px(20))
+            .line_height(px(24))
+            .child(div().id("auto").child_text("Hello"))
+            .child(div().id("narrow").w(px(60)).child_text("Hello there world"))
+            .child(div().id("row").w(px(120)).child(div()
+                                                        .id("label")
+                                                        .grow()
+                                                        .min_w(px(0))
+                                                        .whitespace_nowrap()
+                                                        .text_ellipsis()
+                                                        .overflow_hidden()
+                                                        .child_text("A label that is long")))
+            .into_element();
+    });
+    auto input = h.input();
+    const float hello = h.app.text_system().line_width("Hello", Font{TextStyle{}.families, 400, false}, 20);
+    EXPECT_NEAR(input.bounds_of("auto")->size.width, hello, 0.01);
+    EXPECT_FLOAT_EQ(input.bounds_of("auto")->size.height, 24);
+    EXPECT_FLOAT_EQ(input.bounds_of("narrow")->size.height, 3 * 24);
+    EXPECT_FLOAT_EQ(input.bounds_of("label")->size.width, 120);
+    EXPECT_NE(h.dump().find("'A label that is long'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gui

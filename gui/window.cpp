@@ -1,0 +1,454 @@
+#include "gui/window.hpp"
+
+#include <cairo.h>
+#include <algorithm>
+#include <cmath>
+
+namespace gui {
+
+namespace {
+constexpr Duration double_click_interval = std::chrono::milliseconds(500);
+constexpr float double_click_distance = 4;
+}  // namespace
+
+bool FocusHandle::is_focused(const Window& window) const {
+    return valid() && window.focused() == id();
+}
+bool FocusHandle::contains_focused(const Window& window) const {
+    return valid() && window.contains_focused(id());
+}
+void FocusHandle::focus(Window& window) const {
+    window.focus(*this);
+}
+
+Window::Window(App& app, WindowId id, WindowOptions options)
+    : app_(app), id_(id), size_(options.size), rem_size_(options.rem_size), title_(std::move(options.title)) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size_.width)),
+                                          static_cast<int>(std::ceil(size_.height)));
+}
+
+Window::~Window() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void Window::resize(Size size) {
+    size_ = size;
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width)),
+                                          static_cast<int>(std::ceil(size.height)));
+    refresh();
+}
+
+void Window::begin_frame() {
+    engine_.clear();
+    detached_.clear();
+    rendered_views_.clear();
+    global_id_.clear();
+    global_id_lengths_.clear();
+    text_styles_.assign(1, TextStyle{});
+    masks_.assign(1, Bounds{{0, 0}, size_});
+    hitboxes_.clear();
+    groups_.clear();
+    group_hitboxes_.clear();
+    mouse_listeners_.clear();
+    dispatch_nodes_.clear();
+    dispatch_stack_.clear();
+    tab_stops_.clear();
+    deferred_.clear();
+    scene_.clear();
+    record_.nodes.clear();
+    frame_nodes_.clear();
+    cursor_ = CursorStyle::Arrow;
+}
+
+void Window::draw(App& app) {
+    dirty_ = false;
+    animating_ = false;
+    begin_frame();
+    app.begin_update();
+    AnyElement root = root_ ? root_.into_element() : empty();
+    // The tooltip and the dragged view are laid out on their own, above everything.
+    AnyElement tooltip = tooltip_ && tooltip_->build ? tooltip_->build(*this, app) : nullptr;
+    AnyElement dragged = drag_ && drag_->view ? drag_->view(*this, app) : nullptr;
+    push_dispatch_node(std::nullopt, "");
+    const LayoutId root_layout = root->request_layout(*this, app);
+    const LayoutId tooltip_layout = tooltip ? tooltip->request_layout(*this, app) : 0;
+    const LayoutId drag_layout = dragged ? dragged->request_layout(*this, app) : 0;
+    engine_.compute(root_layout, size_, rem_size_);
+    // Detached boxes size to their content within the window.
+    auto fit = [&](LayoutId id) { engine_.compute_fit(id, size_, rem_size_); };
+    for (LayoutId id : detached_) fit(id);
+    if (tooltip) fit(tooltip_layout);
+    if (dragged) fit(drag_layout);
+
+    root->prepaint({{0, 0}, size_}, *this, app);
+    if (tooltip) {
+        Bounds b = engine_.bounds(tooltip_layout);
+        Point at = tooltip_->position + Point{0, 20};
+        at.x = std::clamp(at.x, 0.0f, std::max(0.0f, size_.width - b.size.width));
+        if (at.y + b.size.height > size_.height) at.y = tooltip_->position.y - b.size.height - 4;
+        b.origin = at;
+        tooltip_->bounds = b;
+        deferred_.push_back({tooltip.get(), b, 1 << 20, deferred_.size()});
+    }
+    if (dragged) {
+        Bounds b = engine_.bounds(drag_layout);
+        b.origin = drag_->position - drag_->cursor_offset;
+        deferred_.push_back({dragged.get(), b, 1 << 21, deferred_.size()});
+    }
+    // Deferred layers prepaint after the tree (and may defer further), then paint by priority.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        const Deferred d = deferred_[i];
+        d.element->prepaint(d.bounds, *this, app);
+    }
+    std::vector<Deferred> layers = deferred_;
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Deferred& a, const Deferred& b) { return a.priority < b.priority; });
+    update_hover();
+    root->paint(*this, app);
+    for (const Deferred& d : layers) {
+        frame_nodes_.clear();
+        d.element->paint(*this, app);
+    }
+    pop_dispatch_node();
+    rasterize(scene_, surface_, clear_color, &mask_cache_);
+    state_previous_ = std::move(state_current_);
+    state_current_.clear();
+    ++frames_;
+    app.end_update();
+    auto callbacks = std::move(next_frame_);
+    next_frame_.clear();
+    for (auto& callback : callbacks) callback(*this, app);
+    if (animating_) dirty_ = true;
+}
+
+void Window::push_element_id(const ElementId& id) {
+    global_id_lengths_.push_back(global_id_.size());
+    if (!global_id_.empty()) global_id_ += "/";
+    global_id_ += id.name();
+}
+
+void Window::pop_element_id() {
+    global_id_.resize(global_id_lengths_.back());
+    global_id_lengths_.pop_back();
+}
+
+void Window::push_text_style(const TextStyleRefinement& refinement) {
+    text_styles_.push_back(refinement.apply_to(text_styles_.back(), rem_size_));
+}
+
+void Window::push_content_mask(Bounds bounds, Corners<float> radii) {
+    masks_.push_back(masks_.back().intersect(bounds));
+    scene_.primitives.push_back(PushClip{bounds, radii});
+}
+
+void Window::pop_content_mask() {
+    masks_.pop_back();
+    scene_.primitives.push_back(PopClip{});
+}
+
+void Window::push_opacity(float opacity) {
+    scene_.primitives.push_back(PushOpacity{opacity});
+}
+void Window::pop_opacity() {
+    scene_.primitives.push_back(PopOpacity{});
+}
+
+HitboxId Window::insert_hitbox(Bounds bounds, bool opaque) {
+    hitboxes_.push_back({bounds.intersect(content_mask()), opaque});
+    return static_cast<HitboxId>(hitboxes_.size());
+}
+
+void Window::update_hover() {
+    std::set<HitboxId> hovered;
+    for (std::size_t i = hitboxes_.size(); i-- > 0;) {
+        if (!hitboxes_[i].bounds.contains(mouse_)) continue;
+        hovered.insert(static_cast<HitboxId>(i + 1));
+        if (hitboxes_[i].opaque) break;
+    }
+    hovered_ = std::move(hovered);
+}
+
+void Window::set_cursor_style(CursorStyle style, HitboxId over) {
+    if (is_hovered(over)) cursor_ = style;
+}
+
+bool Window::group_hovered(const std::string& name) const {
+    auto it = groups_.find(name);
+    if (it == groups_.end() || it->second.empty()) return false;
+    return is_hovered(it->second.back());
+}
+
+void Window::push_dispatch_node(std::optional<FocusId> focus, std::string key_context) {
+    DispatchNode node;
+    node.parent = dispatch_stack_.empty() ? -1 : dispatch_stack_.back();
+    node.focus = focus;
+    node.key_context = std::move(key_context);
+    dispatch_nodes_.push_back(std::move(node));
+    dispatch_stack_.push_back(static_cast<int>(dispatch_nodes_.size() - 1));
+}
+
+void Window::pop_dispatch_node() {
+    dispatch_stack_.pop_back();
+}
+
+void Window::on_key_event(KeyListener listener) {
+    if (dispatch_stack_.empty()) return;
+    dispatch_nodes_[static_cast<std::size_t>(dispatch_stack_.back())].key_listeners.push_back(
+        std::move(listener));
+}
+
+void Window::focus(const FocusHandle& handle, bool from_keyboard) {
+    if (!handle.valid()) return;
+    if (focused_ != handle.id() || focus_visible_ != from_keyboard) refresh();
+    focused_ = handle.id();
+    focus_visible_ = from_keyboard;
+}
+
+void Window::blur() {
+    if (focused_) refresh();
+    focused_.reset();
+    focus_visible_ = false;
+}
+
+std::vector<int> Window::focus_path() const {
+    int at = dispatch_nodes_.empty() ? -1 : 0;
+    if (focused_) {
+        for (std::size_t i = 0; i < dispatch_nodes_.size(); ++i) {
+            if (dispatch_nodes_[i].focus == focused_) {
+                at = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    std::vector<int> path;
+    for (; at >= 0; at = dispatch_nodes_[static_cast<std::size_t>(at)].parent) path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool Window::contains_focused(FocusId id) const {
+    if (!focused_) return false;
+    for (int node : focus_path()) {
+        if (dispatch_nodes_[static_cast<std::size_t>(node)].focus == id) return true;
+    }
+    return false;
+}
+
+void Window::register_tab_stop(const FocusHandle& handle) {
+    if (handle.valid() && handle.is_tab_stop()) tab_stops_.push_back(handle);
+}
+
+namespace {
+std::vector<FocusHandle> tab_order(std::vector<FocusHandle> stops) {
+    std::stable_sort(stops.begin(), stops.end(), [](const FocusHandle& a, const FocusHandle& b) {
+        // Positive indices first in their order, then the rest in painting order.
+        const int ai = a.tab_index() > 0 ? a.tab_index() : 1 << 30;
+        const int bi = b.tab_index() > 0 ? b.tab_index() : 1 << 30;
+        return ai < bi;
+    });
+    return stops;
+}
+}  // namespace
+
+void Window::focus_next() {
+    auto order = tab_order(tab_stops_);
+    if (order.empty()) return;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].id() == focused_) next = (i + 1) % order.size();
+    }
+    focus(order[next], true);
+}
+
+void Window::focus_previous() {
+    auto order = tab_order(tab_stops_);
+    if (order.empty()) return;
+    std::size_t previous = order.size() - 1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].id() == focused_) previous = (i + order.size() - 1) % order.size();
+    }
+    focus(order[previous], true);
+}
+
+void Window::dispatch_mouse(const MouseEvent& incoming, App& app) {
+    MouseEvent event = incoming;
+    Point position;
+    std::visit([&](const auto& e) { position = e.position; }, event);
+    mouse_ = position;
+    if (auto* down = std::get_if<MouseDownEvent>(&event)) {
+        const Instant now = app.now();
+        const Point d = down->position - last_click_position_;
+        if (click_count_ > 0 && now - last_click_time_ <= double_click_interval &&
+            std::hypot(d.x, d.y) <= double_click_distance) {
+            ++click_count_;
+        } else {
+            click_count_ = 1;
+        }
+        last_click_time_ = now;
+        last_click_position_ = down->position;
+        down->click_count = click_count_;
+        pressed_button_ = down->button;
+    } else if (auto* up = std::get_if<MouseUpEvent>(&event)) {
+        up->click_count = click_count_;
+        pressed_button_.reset();
+    } else if (auto* move = std::get_if<MouseMoveEvent>(&event)) {
+        if (drag_) {
+            drag_->position = move->position;
+            refresh();
+        }
+    }
+    const auto previous_hover = hovered_;
+    update_hover();
+    if (hovered_ != previous_hover) refresh();
+
+    app.begin_update();
+    propagate_ = true;
+    default_prevented_ = false;
+    const auto listeners = mouse_listeners_;
+    for (const auto& listener : listeners) {
+        if (!propagate_) break;
+        listener(event, DispatchPhase::Capture, *this, app);
+    }
+    for (auto it = listeners.rbegin(); it != listeners.rend() && propagate_; ++it) {
+        (*it)(event, DispatchPhase::Bubble, *this, app);
+    }
+    if (std::holds_alternative<MouseUpEvent>(event) && drag_) {
+        // A drop target that took it cleared the drag; any other release cancels it.
+        cancel_drag();
+    }
+    if (tooltip_ && std::holds_alternative<MouseMoveEvent>(event)) {
+        const bool over_source = is_hovered(tooltip_->source);
+        const bool over_tooltip = tooltip_->hoverable && tooltip_->bounds.contains(position);
+        if (!over_source && !over_tooltip) hide_tooltip();
+    }
+    if (std::holds_alternative<MouseDownEvent>(event) && tooltip_) hide_tooltip();
+    app.end_update();
+}
+
+void Window::dispatch_key(const KeyEvent& event, App& app) {
+    const auto path = focus_path();
+    propagate_ = true;
+    default_prevented_ = false;
+    // Listeners are copied out: one may redraw the window.
+    std::vector<std::vector<KeyListener>> listeners;
+    for (int node : path) listeners.push_back(dispatch_nodes_[static_cast<std::size_t>(node)].key_listeners);
+    for (std::size_t i = 0; i < listeners.size() && propagate_; ++i) {
+        for (auto& listener : listeners[i]) {
+            if (!propagate_) break;
+            listener(event, DispatchPhase::Capture, *this, app);
+        }
+    }
+    for (std::size_t i = listeners.size(); i-- > 0 && propagate_;) {
+        for (auto& listener : listeners[i]) {
+            if (!propagate_) break;
+            listener(event, DispatchPhase::Bubble, *this, app);
+        }
+    }
+}
+
+void Window::dispatch_key_down(const KeyDownEvent& event, App& app) {
+    app.begin_update();
+    if (event.key == "escape" && drag_) {
+        cancel_drag();
+        app.end_update();
+        return;
+    }
+    dispatch_key(event, app);
+    if (propagate_ && !default_prevented_ && event.key == "tab") {
+        if (event.modifiers.shift) {
+            focus_previous();
+        } else {
+            focus_next();
+        }
+    }
+    app.end_update();
+}
+
+void Window::dispatch_key_up(const KeyUpEvent& event, App& app) {
+    app.begin_update();
+    dispatch_key(event, app);
+    app.end_update();
+}
+
+bool Window::dispatch_action_erased(std::type_index type, const void* action, App& app) {
+    app.begin_update();
+    bool handled = false;
+    // The application's capture listeners watch every action; they do not take it.
+    bool watched = false;
+    app.dispatch_app_action(type, action, DispatchPhase::Capture, watched);
+    const auto path = focus_path();
+    std::vector<ActionListener> capture, bubble;
+    for (int node : path) {
+        for (const auto& [t, entry] : dispatch_nodes_[static_cast<std::size_t>(node)].action_listeners) {
+            if (t == type && entry.first == DispatchPhase::Capture) capture.push_back(entry.second);
+        }
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        for (const auto& [t, entry] : dispatch_nodes_[static_cast<std::size_t>(*it)].action_listeners) {
+            if (t == type && entry.first == DispatchPhase::Bubble) bubble.push_back(entry.second);
+        }
+    }
+    propagate_ = true;
+    for (auto& listener : capture) {
+        if (handled || !propagate_) break;
+        listener(action, DispatchPhase::Capture, *this, app);
+        handled = true;
+    }
+    for (auto& listener : bubble) {
+        if (handled || !propagate_) break;
+        listener(action, DispatchPhase::Bubble, *this, app);
+        handled = true;
+    }
+    if (!handled) app.dispatch_app_action(type, action, DispatchPhase::Bubble, handled);
+    app.end_update();
+    return handled;
+}
+
+void Window::defer_draw(Element* element, Bounds bounds, int priority) {
+    deferred_.push_back({element, bounds, priority, deferred_.size()});
+}
+
+void Window::start_drag(ActiveDrag drag) {
+    drag_ = std::move(drag);
+    hide_tooltip();
+    refresh();
+}
+
+void Window::cancel_drag() {
+    drag_.reset();
+    refresh();
+}
+
+void Window::show_tooltip(ActiveTooltip tooltip) {
+    tooltip_ = std::move(tooltip);
+    refresh();
+}
+
+void Window::hide_tooltip() {
+    if (!tooltip_) return;
+    tooltip_.reset();
+    refresh();
+}
+
+void Window::paint_quad(Quad quad) {
+    scene_.primitives.push_back(std::move(quad));
+}
+
+void Window::paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows) {
+    for (const auto& shadow : shadows) scene_.primitives.push_back(Shadow{bounds, radii, shadow});
+}
+
+void Window::paint_primitive(Primitive primitive) {
+    scene_.primitives.push_back(std::move(primitive));
+}
+
+int Window::push_frame_node(FrameNode node) {
+    node.parent = current_frame_node();
+    record_.nodes.push_back(std::move(node));
+    const int index = static_cast<int>(record_.nodes.size() - 1);
+    frame_nodes_.push_back(index);
+    return index;
+}
+
+}  // namespace gui

@@ -1,0 +1,319 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "gui/app.hpp"
+#include "gui/element.hpp"
+#include "gui/element_id.hpp"
+#include "gui/events.hpp"
+#include "gui/focus.hpp"
+#include "gui/frame_record.hpp"
+#include "gui/layout_engine.hpp"
+#include "gui/scene.hpp"
+#include "gui/style.hpp"
+#include "gui/view.hpp"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gui {
+
+using HitboxId = std::uint32_t;
+
+using KeyEvent = std::variant<KeyDownEvent, KeyUpEvent>;
+using MouseListener = std::function<void(const MouseEvent&, DispatchPhase, Window&, App&)>;
+using KeyListener = std::function<void(const KeyEvent&, DispatchPhase, Window&, App&)>;
+using ActionListener = std::function<void(const void*, DispatchPhase, Window&, App&)>;
+
+// A value being dragged, of a type drop targets test for.
+struct ActiveDrag {
+    std::type_index type = typeid(void);
+    std::shared_ptr<const void> value;
+    std::function<AnyElement(Window&, App&)> view;
+    Point position;
+    Point cursor_offset;
+};
+
+struct ActiveTooltip {
+    std::function<AnyElement(Window&, App&)> build;
+    Point position;
+    bool hoverable = false;
+    HitboxId source = 0;
+    std::uint64_t source_key = 0;
+    Bounds bounds;  // where it was drawn last
+};
+
+// One window: its root view, the frame it draws and the input it dispatches.
+class Window {
+  public:
+    Window(App& app, WindowId id, WindowOptions options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    WindowId id() const { return id_; }
+    Size viewport_size() const { return size_; }
+    void resize(Size size);
+    float rem_size() const { return rem_size_; }
+    void set_rem_size(float rem) {
+        rem_size_ = rem;
+        refresh();
+    }
+    const std::string& title() const { return title_; }
+    void set_title(std::string title) { title_ = std::move(title); }
+    bool is_fullscreen() const { return fullscreen_; }
+    void set_fullscreen(bool on) { fullscreen_ = on; }
+
+    void set_root(AnyView root) { root_ = std::move(root); }
+
+    // --- frames
+    void refresh() { dirty_ = true; }
+    bool needs_draw() const { return dirty_; }
+    void request_animation_frame() { animating_ = true; }
+    void on_next_frame(std::function<void(Window&, App&)> callback) {
+        next_frame_.push_back(std::move(callback));
+    }
+    void draw(App& app);
+    std::uint64_t frame_count() const { return frames_; }
+    cairo_surface_t* surface() const { return surface_; }
+    const Scene& scene() const { return scene_; }
+    const FrameRecord& frame_record() const { return record_; }
+    bool view_rendered(EntityId id) const { return rendered_views_.contains(id); }
+    void mark_view_rendered(EntityId id) { rendered_views_.insert(id); }
+    Rgba clear_color{1, 1, 1, 1};
+
+    // --- layout
+    LayoutId request_layout(const LayoutStyle& style, std::span<const LayoutId> children) {
+        return engine_.add(style, children);
+    }
+    LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure) {
+        return engine_.add_measured(style, std::move(measure));
+    }
+    // A box laid out on its own against the window, for anchored layers.
+    void request_detached_layout(LayoutId id) { detached_.push_back(id); }
+    Bounds layout_bounds(LayoutId id) const { return engine_.bounds(id); }
+    Size layout_content_size(LayoutId id) const { return engine_.content_size(id); }
+
+    // --- ids and element state
+    void push_element_id(const ElementId& id);
+    void pop_element_id();
+    const GlobalElementId& global_id() const { return global_id_; }
+    // State of the element at `global`, kept while it renders in consecutive frames.
+    template <typename S, typename Init>
+    std::shared_ptr<S> element_state(const GlobalElementId& global, Init&& init);
+    // Keyed state under the current id path.
+    template <typename S, typename Init>
+    std::shared_ptr<S> use_keyed_state(const ElementId& key, Init&& init) {
+        return element_state<S>(global_id_.empty() ? key.name() : global_id_ + "/" + key.name(),
+                                std::forward<Init>(init));
+    }
+
+    // --- inherited styles and masks
+    const TextStyle& text_style() const { return text_styles_.back(); }
+    void push_text_style(const TextStyleRefinement& refinement);
+    void pop_text_style() { text_styles_.pop_back(); }
+    Bounds content_mask() const { return masks_.back(); }
+    void push_content_mask(Bounds bounds, Corners<float> radii);
+    void pop_content_mask();
+    // Clips hitboxes only, for prepaint.
+    void push_hit_mask(Bounds bounds) { masks_.push_back(masks_.back().intersect(bounds)); }
+    void pop_hit_mask() { masks_.pop_back(); }
+    void push_opacity(float opacity);
+    void pop_opacity();
+
+    // --- hitboxes and hover
+    HitboxId insert_hitbox(Bounds bounds, bool opaque);
+    bool is_hovered(HitboxId id) const { return hovered_.contains(id); }
+    Point mouse_position() const { return mouse_; }
+    std::optional<MouseButton> pressed_button() const { return pressed_button_; }
+    void set_cursor_style(CursorStyle style, HitboxId over);
+    CursorStyle cursor_style() const { return cursor_; }
+    // Group hitboxes for group-hover styles; the innermost group of a name wins.
+    void push_group(const std::string& name, HitboxId hitbox) { groups_[name].push_back(hitbox); }
+    void pop_group(const std::string& name) { groups_[name].pop_back(); }
+    bool group_hovered(const std::string& name) const;
+
+    // --- listeners registered during paint, for this frame only
+    void on_mouse_event(MouseListener listener) { mouse_listeners_.push_back(std::move(listener)); }
+    void push_dispatch_node(std::optional<FocusId> focus, std::string key_context);
+    void pop_dispatch_node();
+    void on_key_event(KeyListener listener);
+    template <typename A>
+    void on_action(std::function<void(const A&, Window&, App&)> listener,
+                   DispatchPhase phase = DispatchPhase::Bubble);
+
+    // --- propagation of the event being dispatched
+    void stop_propagation() { propagate_ = false; }
+    void prevent_default() { default_prevented_ = true; }
+    bool default_prevented() const { return default_prevented_; }
+
+    // --- focus
+    void focus(const FocusHandle& handle, bool from_keyboard = false);
+    void blur();
+    std::optional<FocusId> focused() const { return focused_; }
+    bool focus_visible() const { return focus_visible_ && focused_.has_value(); }
+    bool contains_focused(FocusId id) const;
+    void register_tab_stop(const FocusHandle& handle);
+    void focus_next();
+    void focus_previous();
+
+    // --- input
+    void dispatch_mouse(const MouseEvent& event, App& app);
+    void dispatch_key_down(const KeyDownEvent& event, App& app);
+    void dispatch_key_up(const KeyUpEvent& event, App& app);
+    template <typename A>
+    bool dispatch_action(const A& action, App& app);
+
+    // --- layers drawn after the main tree: deferred elements, the tooltip, the dragged view
+    void defer_draw(Element* element, Bounds bounds, int priority);
+    std::optional<ActiveDrag>& active_drag() { return drag_; }
+    void start_drag(ActiveDrag drag);
+    void cancel_drag();
+    std::optional<ActiveTooltip>& active_tooltip() { return tooltip_; }
+    void show_tooltip(ActiveTooltip tooltip);
+    void hide_tooltip();
+
+    // --- painting
+    Scene& scene() { return scene_; }
+    void paint_quad(Quad quad);
+    void paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows);
+    void paint_primitive(Primitive primitive);
+
+    // --- frame record
+    int push_frame_node(FrameNode node);
+    void pop_frame_node() { frame_nodes_.pop_back(); }
+    int current_frame_node() const { return frame_nodes_.empty() ? -1 : frame_nodes_.back(); }
+    FrameNode& frame_node(int index) { return record_.nodes[static_cast<std::size_t>(index)]; }
+
+    App& app() { return app_; }
+
+  private:
+    struct DispatchNode {
+        int parent = -1;
+        std::optional<FocusId> focus;
+        std::string key_context;
+        std::vector<KeyListener> key_listeners;
+        std::vector<std::pair<std::type_index, std::pair<DispatchPhase, ActionListener>>> action_listeners;
+    };
+    struct Hitbox {
+        Bounds bounds;
+        bool opaque;
+    };
+    struct Deferred {
+        Element* element;
+        Bounds bounds;
+        int priority;
+        std::size_t order;
+    };
+
+    void begin_frame();
+    void update_hover();
+    std::vector<int> focus_path() const;
+    bool dispatch_action_erased(std::type_index type, const void* action, App& app);
+    void dispatch_key(const KeyEvent& event, App& app);
+
+    App& app_;
+    WindowId id_;
+    Size size_;
+    float rem_size_;
+    std::string title_;
+    bool fullscreen_ = false;
+    AnyView root_;
+    bool dirty_ = true;
+    bool animating_ = false;
+    std::uint64_t frames_ = 0;
+    std::vector<std::function<void(Window&, App&)>> next_frame_;
+    cairo_surface_t* surface_ = nullptr;
+    Scene scene_;
+    MaskCache mask_cache_;
+    LayoutEngine engine_;
+    std::vector<LayoutId> detached_;
+    std::set<EntityId> rendered_views_;
+
+    GlobalElementId global_id_;
+    std::vector<std::size_t> global_id_lengths_;
+    struct StateKeyHash {
+        std::size_t operator()(const std::pair<GlobalElementId, std::type_index>& key) const {
+            return std::hash<std::string>{}(key.first) ^ (key.second.hash_code() * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    using StateMap =
+        std::unordered_map<std::pair<GlobalElementId, std::type_index>, std::shared_ptr<void>, StateKeyHash>;
+    StateMap state_previous_, state_current_;
+
+    std::vector<TextStyle> text_styles_;
+    std::vector<Bounds> masks_;
+
+    std::vector<Hitbox> hitboxes_;
+    std::set<HitboxId> hovered_;
+    Point mouse_{-1, -1};
+    std::optional<MouseButton> pressed_button_;
+    CursorStyle cursor_ = CursorStyle::Arrow;
+    std::map<std::string, std::vector<HitboxId>> groups_;
+    std::map<std::string, std::set<HitboxId>> group_hitboxes_;
+
+    std::vector<MouseListener> mouse_listeners_;
+    std::vector<DispatchNode> dispatch_nodes_;
+    std::vector<int> dispatch_stack_;
+    bool propagate_ = true;
+    bool default_prevented_ = false;
+
+    std::optional<FocusId> focused_;
+    bool focus_visible_ = false;
+    std::vector<FocusHandle> tab_stops_;
+
+    Instant last_click_time_{};
+    Point last_click_position_;
+    int click_count_ = 0;
+
+    std::vector<Deferred> deferred_;
+    std::optional<ActiveDrag> drag_;
+    std::optional<ActiveTooltip> tooltip_;
+
+    FrameRecord record_;
+    std::vector<int> frame_nodes_;
+    friend class App;
+};
+
+// ---- template definitions
+
+template <typename S, typename Init>
+std::shared_ptr<S> Window::element_state(const GlobalElementId& global, Init&& init) {
+    const auto key = std::make_pair(global, std::type_index(typeid(S)));
+    if (auto it = state_current_.find(key); it != state_current_.end())
+        return std::static_pointer_cast<S>(it->second);
+    std::shared_ptr<void> state;
+    if (auto it = state_previous_.find(key); it != state_previous_.end()) {
+        state = std::move(it->second);
+        state_previous_.erase(it);
+    } else {
+        state = std::make_shared<S>(init());
+    }
+    state_current_[key] = state;
+    return std::static_pointer_cast<S>(state);
+}
+
+template <typename A>
+void Window::on_action(std::function<void(const A&, Window&, App&)> listener, DispatchPhase phase) {
+    if (dispatch_stack_.empty()) return;
+    auto& node = dispatch_nodes_[static_cast<std::size_t>(dispatch_stack_.back())];
+    node.action_listeners.push_back(
+        {typeid(A),
+         {phase, [listener = std::move(listener)](const void* action, DispatchPhase, Window& w, App& app) {
+              listener(*static_cast<const A*>(action), w, app);
+          }}});
+}
+
+template <typename A>
+bool Window::dispatch_action(const A& action, App& app) {
+    return dispatch_action_erased(typeid(A), &action, app);
+}
+
+}  // namespace gui
