@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "shell/program_main.hpp"
 
-int main(int, char**) {
-    std::puts("Folvane 0.1: the document engine is being built; there is no window yet.");
-    return 0;
+int main(int argc, char** argv) {
+    return shell::program_main(argc, argv);
 }

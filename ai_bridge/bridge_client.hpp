@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include <memory>
+
+#include "ai_bridge/bridge_paths.hpp"
+#include "ai_bridge/frame.hpp"
+#include "ai_bridge/peer.hpp"
+#include "ai_bridge/protocol.hpp"
+#include "ai_bridge/tool_output.hpp"
+
+namespace ai_bridge {
+
+class ClientError {
+  public:
+    enum class Kind { not_running, wrong_peer, refused, lost, protocol };
+
+    static ClientError not_running() { return {Kind::not_running, {}, {}}; }
+    static ClientError wrong_peer(std::string why) { return {Kind::wrong_peer, std::move(why), {}}; }
+    static ClientError refused(ToolError error) { return {Kind::refused, {}, std::move(error)}; }
+    static ClientError lost() { return {Kind::lost, {}, {}}; }
+    static ClientError protocol(std::string why) { return {Kind::protocol, std::move(why), {}}; }
+
+    Kind kind() const { return kind_; }
+    // For `refused`: the application's answer.
+    const ToolError& refusal() const { return refusal_; }
+    std::string to_string() const;
+
+  private:
+    ClientError(Kind kind, std::string detail, ToolError refusal)
+        : kind_(kind), detail_(std::move(detail)), refusal_(std::move(refusal)) {}
+    Kind kind_;
+    std::string detail_;
+    ToolError refusal_{ToolErrorCode::failed, {}};
+};
+
+// The relay's side of one connection to the running application.
+class BridgeClient {
+  public:
+    // Connects, makes sure the application answering is this program run by this user, and says
+    // hello with the session secret.
+    static std::expected<BridgeClient, ClientError> connect(const BridgePaths& paths,
+                                                            const ExpectedPeer& expected,
+                                                            std::string_view assistant_name);
+    BridgeClient(BridgeClient&& other) noexcept;
+    BridgeClient& operator=(BridgeClient&& other) noexcept;
+    ~BridgeClient();
+
+    const protocol::Welcome& welcome() const { return welcome_; }
+    // One call and its reply. An error means the connection is no longer usable.
+    std::expected<ToolResult, ClientError> call(std::string_view tool, const base::json::Value& arguments);
+
+  private:
+    BridgeClient(int fd, protocol::Welcome welcome);
+    std::expected<protocol::ServerMessage, ClientError> read_message();
+
+    int fd_ = -1;
+    protocol::Welcome welcome_;
+    std::uint64_t next_id_ = 1;
+    std::unique_ptr<FrameReader> reader_;
+};
+
+}  // namespace ai_bridge

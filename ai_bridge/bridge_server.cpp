@@ -1,0 +1,159 @@
+#include "ai_bridge/bridge_server.hpp"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "ai_bridge/bridge_connection.hpp"
+#include "base/utf8.hpp"
+
+namespace ai_bridge {
+
+BridgeServer::BridgeServer(int listener, BridgePaths paths, AppIdentity identity, std::string secret,
+                           ExpectedPeer expected, std::vector<std::string> known_tools,
+                           base::mpsc::Sender<BridgeEvent> events, BridgeLimits limits)
+    : listener(listener),
+      socket_path(std::move(paths.socket)),
+      secret_path(std::move(paths.secret)),
+      identity(std::move(identity)),
+      secret(std::move(secret)),
+      expected(std::move(expected)),
+      known_tools(std::move(known_tools)),
+      limits(limits),
+      events(std::move(events)),
+      wake_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+BridgeServer::~BridgeServer() {
+    if (listener >= 0) ::close(listener);
+    if (wake_fd >= 0) ::close(wake_fd);
+    for (auto& [number, connection] : connections) {
+        if (connection->fd >= 0) ::close(connection->fd);
+        connection->fd = -1;
+    }
+}
+
+void stop_bridge_server(BridgeServer& server) {
+    if (server.stopped.exchange(true)) return;
+    std::error_code ignored;
+    std::filesystem::remove(server.socket_path, ignored);
+    std::filesystem::remove(server.secret_path, ignored);
+    {
+        std::lock_guard lock(server.mutex);
+        for (auto& [number, connection] : server.connections) {
+            if (connection->fd >= 0) ::shutdown(connection->fd, SHUT_RDWR);
+        }
+    }
+    if (server.wake_fd >= 0) {
+        const std::uint64_t one = 1;
+        (void)!::write(server.wake_fd, &one, sizeof one);
+    }
+}
+
+void release_bridge_server(std::shared_ptr<BridgeServer> server) {
+    server.reset();
+}
+
+namespace {
+
+void name_this_thread(const std::string& name) {
+    // Thread names are cut to 15 bytes by the kernel.
+    ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+}
+
+void refuse_at_door(BridgeServer& server, int fd, std::string reason) {
+    send_refusal(fd, ToolErrorCode::denied, "Only this app, run by the same user, may connect.");
+    ::close(fd);
+    (void)server.events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
+}
+
+void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd) {
+    auto connection = std::make_shared<BridgeConnection>();
+    connection->number = server->next_connection.fetch_add(1);
+    connection->fd = fd;
+    {
+        std::lock_guard lock(server->mutex);
+        // A stop that ran while this connection was being accepted did not see it.
+        if (server->stopped) {
+            ::close(fd);
+            return;
+        }
+        server->connections.emplace(connection->number, connection);
+    }
+    try {
+        std::thread([server, connection] {
+            name_this_thread(fmt::format("ai-connect-{}", connection->number));
+            serve_connection(server, connection);
+        }).detach();
+    } catch (const std::system_error&) {
+        {
+            std::lock_guard lock(server->mutex);
+            ::close(fd);
+            connection->fd = -1;
+            server->connections.erase(connection->number);
+        }
+        (void)server->events.send(BridgeEvent{BridgeEvent::Refused{"no thread could be started for it"}});
+    }
+}
+
+}  // namespace
+
+void run_accept_loop(std::shared_ptr<BridgeServer> server) {
+    while (!server->stopped) {
+        pollfd fds[2] = {{server->listener, POLLIN, 0}, {server->wake_fd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (server->stopped) break;
+        if ((fds[0].revents & POLLIN) == 0) {
+            if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) break;
+            continue;
+        }
+        const int fd = ::accept4(server->listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
+            // Out of descriptors or memory: wait a little instead of spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        if (auto refusal = check_peer(fd, server->expected)) {
+            refuse_at_door(*server, fd, std::move(*refusal));
+            continue;
+        }
+        admit_to_table(server, fd);
+    }
+}
+
+std::expected<void, BridgeError> spawn_accept_thread(std::shared_ptr<BridgeServer> server) {
+    try {
+        std::thread([server = std::move(server)]() mutable {
+            name_this_thread("ai-connect-accept");
+            run_accept_loop(std::move(server));
+        }).detach();
+    } catch (const std::system_error& error) {
+        return std::unexpected(BridgeError::system("start the accept thread", error.code()));
+    }
+    return {};
+}
+
+std::string clean_assistant_name(std::string_view name) {
+    constexpr std::size_t max_characters = 64;
+    std::string clean;
+    std::size_t characters = 0;
+    for (char32_t cp : base::utf8::CodePoints(name)) {
+        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
+        if (characters == max_characters) break;
+        base::utf8::append(clean, cp);
+        ++characters;
+    }
+    return clean.empty() ? std::string("AI") : clean;
+}
+
+}  // namespace ai_bridge

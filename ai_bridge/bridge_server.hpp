@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ai_bridge/app_identity.hpp"
+#include "ai_bridge/bridge_error.hpp"
+#include "ai_bridge/bridge_paths.hpp"
+#include "ai_bridge/frame.hpp"
+#include "ai_bridge/incoming_call.hpp"
+#include "ai_bridge/peer.hpp"
+#include "base/channel.hpp"
+
+namespace ai_bridge {
+
+struct BridgeLimits {
+    std::size_t max_assistants = 4;
+    std::size_t max_frame = max_incoming_frame;
+    // Calls one connection may make within `call_window`.
+    std::size_t max_calls = 30;
+    std::chrono::steady_clock::duration call_window = std::chrono::seconds(10);
+};
+
+// One open connection, in the server's table from accept until its thread ends.
+struct BridgeConnection {
+    std::uint64_t number;
+    int fd;  // -1 once its thread closed it
+    bool admitted = false;
+};
+
+// The server record shared by the session and the bridge's threads.
+struct BridgeServer {
+    int listener = -1;
+    std::filesystem::path socket_path;
+    std::filesystem::path secret_path;
+    AppIdentity identity;
+    std::string secret;
+    ExpectedPeer expected;
+    std::vector<std::string> known_tools;
+    BridgeLimits limits;
+    base::mpsc::Sender<BridgeEvent> events;
+
+    std::mutex mutex;  // guards `connections`
+    std::map<std::uint64_t, std::shared_ptr<BridgeConnection>> connections;
+    std::atomic<bool> stopped = false;
+    std::atomic<std::uint64_t> next_connection = 1;
+    int wake_fd = -1;  // an eventfd the accept loop also waits on
+
+    BridgeServer(int listener, BridgePaths paths, AppIdentity identity, std::string secret,
+                 ExpectedPeer expected, std::vector<std::string> known_tools,
+                 base::mpsc::Sender<BridgeEvent> events, BridgeLimits limits = {});
+    BridgeServer(const BridgeServer&) = delete;
+    BridgeServer& operator=(const BridgeServer&) = delete;
+    // The last release: closes the listening socket and any connection still open, and drops
+    // the event sender.
+    ~BridgeServer();
+};
+
+// Accepts until the server is stopped; runs on the thread "ai-connect-accept".
+void run_accept_loop(std::shared_ptr<BridgeServer> server);
+
+// Starts the accept loop on its own detached thread.
+std::expected<void, BridgeError> spawn_accept_thread(std::shared_ptr<BridgeServer> server);
+
+// Acts once: removes the socket and secret files, shuts every connection and wakes the accept
+// loop. Safe from any thread while the bridge's threads still run.
+void stop_bridge_server(BridgeServer& server);
+
+// Drops the caller's share of the record; the last share closes what is left.
+void release_bridge_server(std::shared_ptr<BridgeServer> server);
+
+// The name an assistant gave, fit for showing and logging: control characters removed, at most
+// 64 characters, "AI" when nothing is left.
+std::string clean_assistant_name(std::string_view name);
+
+// Creates the folder (0700), makes sure no other copy answers, binds the socket (0600) and listens.
+std::expected<int, BridgeError> listen_on_bridge_socket(const BridgePaths& paths);
+
+// The whole start: socket, secret, record and accept thread; undoes what it made on failure.
+std::expected<std::shared_ptr<BridgeServer>, BridgeError> start_bridge_server(
+    const BridgePaths& paths, AppIdentity identity, ExpectedPeer expected,
+    std::vector<std::string> known_tools, base::mpsc::Sender<BridgeEvent> events, BridgeLimits limits = {});
+
+}  // namespace ai_bridge

@@ -1,0 +1,107 @@
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "ai_bridge/bridge_server.hpp"
+#include "ai_bridge/session_secret.hpp"
+#include "platform/data_dir.hpp"
+
+namespace ai_bridge {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::expected<void, BridgeError> make_private_folder(const fs::path& folder) {
+    // Every folder made on the way is 0700 from the start, so the socket is never reachable by
+    // others, not even for a moment.
+    if (auto made = platform::create_private_folders(folder); !made) {
+        return std::unexpected(
+            BridgeError::system("create the folder " + folder.string(), made.error().code));
+    }
+    if (::chmod(folder.c_str(), 0700) != 0) {
+        return std::unexpected(BridgeError::from_errno("set the mode of " + folder.string()));
+    }
+    return {};
+}
+
+std::expected<sockaddr_un, BridgeError> socket_address(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string& text = path.native();
+    if (text.size() >= sizeof address.sun_path) return std::unexpected(BridgeError::path_too_long());
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    return address;
+}
+
+bool something_answers(const sockaddr_un& address) {
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool answered = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return answered;
+}
+
+}  // namespace
+
+std::expected<int, BridgeError> listen_on_bridge_socket(const BridgePaths& paths) {
+    if (auto made = make_private_folder(paths.folder); !made) return std::unexpected(made.error());
+    auto address = socket_address(paths.socket);
+    if (!address) return std::unexpected(address.error());
+    if (something_answers(*address)) return std::unexpected(BridgeError::address_in_use());
+    ::unlink(paths.socket.c_str());  // a stale socket of a copy that crashed
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::unexpected(BridgeError::from_errno("create the socket"));
+    const auto fail = [&](const char* what) {
+        auto error = BridgeError::from_errno(what);
+        ::close(fd);
+        return std::unexpected(error);
+    };
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        return fail("bind the socket");
+    }
+    if (::listen(fd, SOMAXCONN) != 0) {
+        auto error = fail("listen on the socket");
+        ::unlink(paths.socket.c_str());
+        return error;
+    }
+    if (::chmod(paths.socket.c_str(), 0600) != 0) {
+        auto error = fail("set the mode of the socket");
+        ::unlink(paths.socket.c_str());
+        return error;
+    }
+    return fd;
+}
+
+std::expected<std::shared_ptr<BridgeServer>, BridgeError> start_bridge_server(
+    const BridgePaths& paths, AppIdentity identity, ExpectedPeer expected,
+    std::vector<std::string> known_tools, base::mpsc::Sender<BridgeEvent> events, BridgeLimits limits) {
+    auto listener = listen_on_bridge_socket(paths);
+    if (!listener) return std::unexpected(listener.error());
+    auto secret = make_session_secret(paths.secret);
+    if (!secret) {
+        ::unlink(paths.socket.c_str());
+        ::close(*listener);
+        return std::unexpected(secret.error());
+    }
+    auto server = std::make_shared<BridgeServer>(*listener, paths, std::move(identity), std::move(*secret),
+                                                 std::move(expected), std::move(known_tools),
+                                                 std::move(events), limits);
+    if (server->wake_fd < 0) {
+        auto error = BridgeError::from_errno("create the wake-up descriptor");
+        stop_bridge_server(*server);
+        return std::unexpected(error);
+    }
+    if (auto spawned = spawn_accept_thread(server); !spawned) {
+        stop_bridge_server(*server);
+        return std::unexpected(spawned.error());
+    }
+    return server;
+}
+
+}  // namespace ai_bridge

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ai_bridge/app_identity.hpp"
+#include "ai_bridge/tool_output.hpp"
+#include "base/json_value.hpp"
+
+namespace ai_bridge {
+
+// Carries one tool call to the application; the error is a sentence for the assistant, for
+// when the call could not be delivered at all.
+using RelayCall = std::function<std::expected<ToolResult, std::string>(
+    std::string_view assistant, std::string_view tool, const base::json::Value& arguments)>;
+
+// The Model Context Protocol side of the "--mcp" mode: one JSON-RPC message in, at most one out.
+class McpSession {
+  public:
+    McpSession(AppIdentity identity, RelayCall relay)
+        : identity_(std::move(identity)), relay_(std::move(relay)) {}
+
+    // The answer to one line of input; nothing for notifications and responses.
+    std::optional<std::string> handle(std::string_view line);
+
+  private:
+    base::json::Value initialize(const base::json::Value* params);
+    base::json::Value call_tool(std::string_view tool, const base::json::Value& arguments);
+
+    AppIdentity identity_;
+    RelayCall relay_;
+    std::string client_name_;
+};
+
+// The MCP tools list of the catalogue: name, title, description and input schema of each tool.
+base::json::Value mcp_tool_list();
+
+}  // namespace ai_bridge

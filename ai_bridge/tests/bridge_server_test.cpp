@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "ai_bridge/bridge_client.hpp"
+#include "ai_bridge/session_secret.hpp"
+#include "ai_bridge/tests/bridge_fixture.hpp"
+
+namespace ai_bridge {
+namespace {
+
+using testing::EventSink;
+using testing::RawClient;
+using testing::TempFolder;
+
+void echo(IncomingCall call) {
+    base::json::Value data = base::json::Value::object();
+    data.insert("arguments", call.arguments);
+    std::string text = call.assistant + " asked for " + call.tool;
+    reply_to_call(std::move(call), ToolOutput{std::move(text), std::move(data), std::nullopt});
+}
+
+class BridgeServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto own = expected_peer(std::nullopt);
+        ASSERT_TRUE(own);
+        peer = *own;
+        paths = bridge_paths_in(folder.path());
+        start(peer, {});
+    }
+    void TearDown() override { shut(); }
+
+    void start(const ExpectedPeer& admits, BridgeLimits limits) {
+        auto [sender, receiver] = base::mpsc::unbounded<BridgeEvent>();
+        auto started = start_bridge_server(paths, testing::test_identity(), admits, tool_names(),
+                                           std::move(sender), limits);
+        ASSERT_TRUE(started) << started.error().to_string();
+        server = *started;
+        sink = std::make_unique<EventSink>(std::move(receiver));
+        sink->set_answer(echo);
+    }
+    void shut() {
+        if (server) {
+            stop_bridge_server(*server);
+            release_bridge_server(std::move(server));
+        }
+        sink.reset();
+    }
+
+    BridgeClient connect(std::string_view name = "Test") {
+        auto client = BridgeClient::connect(paths, peer, name);
+        if (!client) ADD_FAILURE() << client.error().to_string();
+        return std::move(*client);
+    }
+
+    TempFolder folder;
+    ExpectedPeer peer;
+    BridgePaths paths;
+    std::shared_ptr<BridgeServer> server;
+    std::unique_ptr<EventSink> sink;
+};
+
+mode_t mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode;
+}
+
+TEST_F(BridgeServerTest, AdmitsThisProgramAndRelaysItsCalls) {
+    BridgeClient client = connect("Claude\x07 Desktop\n");
+    EXPECT_EQ(client.welcome().product, "Tavril-quirel");
+    EXPECT_EQ(client.welcome().version, "1.2.1");
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.connected.size() == 1; }));
+    EXPECT_EQ(sink->connected[0], "Claude Desktop");
+
+    base::json::Value arguments = base::json::Value::object();
+    arguments.insert("page", 2);
+    auto reply = client.call("list_frames", arguments);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(*reply);
+    EXPECT_EQ((*reply)->text, "Claude Desktop asked for list_frames");
+    EXPECT_EQ(*(*reply)->data->find("arguments"), arguments);
+
+    // A name the catalogue does not know never reaches the application.
+    auto unknown = client.call("format_disk", base::json::Value::object());
+    ASSERT_TRUE(unknown);
+    ASSERT_FALSE(*unknown);
+    EXPECT_EQ(unknown->error().code, ToolErrorCode::unknown_tool);
+    EXPECT_EQ(sink->calls, std::vector<std::string>{"list_frames"});
+}
+
+TEST_F(BridgeServerTest, FilesAreOnlyTheUsers) {
+    EXPECT_EQ(mode_of(paths.folder) & 0777, 0700u);
+    EXPECT_TRUE(S_ISSOCK(mode_of(paths.socket)));
+    EXPECT_EQ(mode_of(paths.socket) & 0777, 0600u);
+    EXPECT_EQ(mode_of(paths.secret) & 0777, 0600u);
+    auto secret = read_session_secret(paths.secret);
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(*secret, server->secret);
+    EXPECT_EQ(secret->find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
+    BridgeClient steady = connect("Steady");
+    const std::string big_header("\x7f\xff\xff\xff", 4);  // a length far past the limit
+    struct Case {
+        const char* what;
+        bool hello_first;
+        std::string bytes;
+        ToolErrorCode code;
+    };
+    const std::vector<Case> cases = {
+        {"wrong secret", false, encode_frame(protocol::write_hello({"X", std::string(64, '0')})),
+         ToolErrorCode::denied},
+        {"oversized hello", false, big_header, ToolErrorCode::too_large},
+        {"oversized call", true, big_header, ToolErrorCode::too_large},
+        {"invalid JSON hello", false, encode_frame("{\"type\":"), ToolErrorCode::invalid_arguments},
+        {"invalid JSON call", true, encode_frame("[1,"), ToolErrorCode::invalid_arguments},
+        {"call before hello", false, encode_frame(protocol::write_call({1, "app_status", {}})),
+         ToolErrorCode::invalid_arguments},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient raw(paths.socket);
+        ASSERT_TRUE(raw.connected());
+        if (c.hello_first) {
+            ASSERT_TRUE(raw.hello(server->secret));
+            auto welcome = raw.receive();
+            ASSERT_TRUE(welcome && std::holds_alternative<protocol::Welcome>(*welcome));
+        }
+        ASSERT_TRUE(raw.send_bytes(c.bytes));
+        EXPECT_EQ(raw.refusal_code(), c.code);
+        EXPECT_TRUE(raw.closed());
+    }
+    EXPECT_TRUE(sink->wait_for([&](const EventSink& s) { return s.refused.size() == cases.size(); }));
+    auto reply = steady.call("app_status", base::json::Value::object());
+    ASSERT_TRUE(reply && *reply);
+    EXPECT_EQ((*reply)->text, "Steady asked for app_status");
+}
+
+TEST_F(BridgeServerTest, AFifthAssistantIsRefused) {
+    std::vector<BridgeClient> four;
+    for (int i = 0; i < 4; ++i) four.push_back(connect());
+    auto fifth = BridgeClient::connect(paths, peer, "Fifth");
+    ASSERT_FALSE(fifth);
+    ASSERT_EQ(fifth.error().kind(), ClientError::Kind::refused);
+    EXPECT_EQ(fifth.error().refusal().code, ToolErrorCode::busy);
+
+    // A place that frees up can be taken again.
+    four.pop_back();
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.disconnected.size() == 1; }));
+    EXPECT_TRUE(BridgeClient::connect(paths, peer, "Fifth"));
+}
+
+TEST_F(BridgeServerTest, ADroppedCallIsAnsweredCancelled) {
+    sink->set_answer([](IncomingCall) {});
+    BridgeClient client = connect();
+    auto reply = client.call("list_pages", base::json::Value::object());
+    ASSERT_TRUE(reply);
+    ASSERT_FALSE(*reply);
+    EXPECT_EQ(reply->error().code, ToolErrorCode::cancelled);
+}
+
+TEST_F(BridgeServerTest, CallsAreRateLimitedPerConnection) {
+    shut();
+    start(peer, BridgeLimits{.max_calls = 3, .call_window = std::chrono::hours(1)});
+    BridgeClient busy = connect();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(*busy.call("list_pages", base::json::Value::object()));
+    for (int i = 0; i < 2; ++i) {
+        auto reply = busy.call("list_pages", base::json::Value::object());
+        ASSERT_TRUE(reply);
+        ASSERT_FALSE(*reply);
+        EXPECT_EQ(reply->error().code, ToolErrorCode::rate_limited);
+    }
+    BridgeClient other = connect();
+    EXPECT_TRUE(*other.call("list_pages", base::json::Value::object()));
+}
+
+TEST_F(BridgeServerTest, AnotherProgramIsRefusedAtTheDoor) {
+    shut();
+    start(ExpectedPeer{"/usr/lib/not-this-program", peer.uid}, {});
+    auto client = BridgeClient::connect(paths, peer, "Test");
+    ASSERT_FALSE(client);
+    ASSERT_EQ(client.error().kind(), ClientError::Kind::refused);
+    EXPECT_EQ(client.error().refusal().code, ToolErrorCode::denied);
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.refused.size() == 1; }));
+    EXPECT_NE(sink->refused[0].find("another program"), std::string::npos);
+}
+
+TEST_F(BridgeServerTest, TheRelayKeepsTheSecretFromAnotherProgram) {
+    auto client = BridgeClient::connect(paths, ExpectedPeer{"/usr/lib/not-this-program", peer.uid}, "Test");
+    ASSERT_FALSE(client);
+    EXPECT_EQ(client.error().kind(), ClientError::Kind::wrong_peer);
+    EXPECT_TRUE(sink->connected.empty());
+}
+
+TEST_F(BridgeServerTest, AnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching users needs root";
+    // Open the way to the socket, so that only the user check stands between.
+    ::chmod(folder.path().c_str(), 0711);
+    ::chmod(paths.folder.c_str(), 0711);
+    ::chmod(paths.socket.c_str(), 0666);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the parent's other threads may hold locks the child inherits.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        timeval timeout{5, 0};  // a server that let the stranger in would wait for its hello
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, paths.socket.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
+        char reply[512] = {};
+        std::size_t got = 0;
+        while (got < sizeof reply - 1) {
+            const ssize_t n = ::recv(fd, reply + got, sizeof reply - 1 - got, 0);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        const bool denied = got > 4 && std::strstr(reply + 4, "\"code\":\"denied\"") != nullptr;
+        ::_exit(denied ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.refused.size() == 1; }));
+    EXPECT_NE(sink->refused[0].find("another user"), std::string::npos);
+    EXPECT_TRUE(sink->connected.empty());
+}
+
+TEST_F(BridgeServerTest, StopEndsConnectionsAndRemovesTheFiles) {
+    BridgeClient client = connect();
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.connected.size() == 1; }));
+    stop_bridge_server(*server);
+    stop_bridge_server(*server);
+    EXPECT_FALSE(std::filesystem::exists(paths.socket));
+    EXPECT_FALSE(std::filesystem::exists(paths.secret));
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.disconnected.size() == 1; }));
+    EXPECT_EQ(sink->disconnected[0], sink->connections[0]);
+    auto after = client.call("list_pages", base::json::Value::object());
+    ASSERT_FALSE(after);
+    EXPECT_EQ(after.error().kind(), ClientError::Kind::lost);
+    auto again = BridgeClient::connect(paths, peer, "Test");
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().kind(), ClientError::Kind::not_running);
+}
+
+TEST_F(BridgeServerTest, ASecondCopyFindsTheFirstListening) {
+    const std::string secret = server->secret;
+    auto second = listen_on_bridge_socket(paths);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error().to_string(), "another copy of the app is listening");
+    EXPECT_TRUE(std::filesystem::exists(paths.socket));
+    EXPECT_EQ(read_session_secret(paths.secret).value_or(""), secret);
+    EXPECT_TRUE(BridgeClient::connect(paths, peer, "Test"));
+}
+
+TEST(BridgeSocket, AStaleSocketIsReplacedAndAWideFolderNarrowed) {
+    TempFolder folder;
+    const BridgePaths paths = bridge_paths_in(folder.path());
+    ASSERT_EQ(::mkdir(paths.folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(paths.folder.c_str(), 0755), 0);
+    auto crashed = listen_on_bridge_socket(paths);
+    ASSERT_TRUE(crashed);
+    ::close(*crashed);  // the file stays, nobody listens
+    ASSERT_TRUE(std::filesystem::exists(paths.socket));
+    auto fresh = listen_on_bridge_socket(paths);
+    ASSERT_TRUE(fresh) << fresh.error().to_string();
+    EXPECT_EQ(mode_of(paths.folder) & 0777, 0700u);
+    ::close(*fresh);
+}
+
+TEST(SessionSecret, IsFreshEachTimeAndNeverWrittenThroughALink) {
+    TempFolder folder;
+    const auto path = folder.path() / "secret";
+    const auto decoy = folder.path() / "decoy";
+    { std::ofstream(decoy) << "keep"; }
+    std::filesystem::create_symlink(decoy, path);
+    auto first = make_session_secret(path);
+    auto second = make_session_secret(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->size(), 64u);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_session_secret(path).value_or(""), *second);
+    std::ifstream kept(decoy);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "keep");
+}
+
+TEST(AssistantName, IsCleanedForShowing) {
+    std::string seventy_e;
+    for (int i = 0; i < 70; ++i) seventy_e += "\xC3\xA9";
+    struct Case {
+        std::string given;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"", "AI"},
+        {"\x01\x1b", "AI"},
+        {"Claude\n\tDesktop\x7f", "ClaudeDesktop"},
+        {"Co\xC2\x85"
+         "dex",
+         "Codex"},  // U+0085 is a control character too
+        {seventy_e, seventy_e.substr(0, 128)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(clean_assistant_name(c.given), c.shown) << c.given;
+}
+
+}  // namespace
+}  // namespace ai_bridge

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "ai_bridge/assistant_settings.hpp"
+#include "ai_bridge/claude_config.hpp"
+#include "ai_bridge/codex_config.hpp"
+#include "ai_bridge/tests/bridge_fixture.hpp"
+
+namespace ai_bridge {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+constexpr std::string_view entry = "Tavril-quirel";
+const fs::path app = "/opt/folvane/bin/folvane";
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void spill(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ClaudeConfig, SetsTheEntryAndKeepsOtherServersAndKeys) {
+    const std::string current = R"({
+  "globalShortcut": "Ctrl+Space",
+  "mcpServers": {
+    "files": {"command": "npx", "args": ["files"]},
+    "Tavril-quirel": {"command": "/old/folvane", "args": ["--mcp"]},
+    "web": {"command": "web"}
+  }
+})";
+    auto edited = edit_claude_config(current, entry, app);
+    ASSERT_TRUE(edited && *edited);
+    EXPECT_EQ(**edited, R"({
+  "globalShortcut": "Ctrl+Space",
+  "mcpServers": {
+    "files": {
+      "command": "npx",
+      "args": [
+        "files"
+      ]
+    },
+    "Tavril-quirel": {
+      "command": "/opt/folvane/bin/folvane",
+      "args": [
+        "--mcp"
+      ]
+    },
+    "web": {
+      "command": "web"
+    }
+  }
+}
+)");
+    // Set again: nothing changes.
+    EXPECT_EQ(edit_claude_config(**edited, entry, app).value(), std::nullopt);
+
+    auto removed = edit_claude_config(**edited, entry, std::nullopt);
+    ASSERT_TRUE(removed && *removed);
+    EXPECT_EQ(removed->value().find("Tavril-quirel"), std::string::npos);
+    EXPECT_LT(removed->value().find("\"files\""), removed->value().find("\"web\""));
+    EXPECT_EQ(edit_claude_config(**removed, entry, std::nullopt).value(), std::nullopt);
+}
+
+TEST(ClaudeConfig, StartsFromNothingAndRefusesWhatItCannotEdit) {
+    for (std::optional<std::string_view> empty :
+         {std::optional<std::string_view>(), std::optional<std::string_view>(" \n")}) {
+        auto fresh = edit_claude_config(empty, entry, app);
+        ASSERT_TRUE(fresh && *fresh);
+        EXPECT_EQ(claude_entry_command(**fresh, entry).value(), app.string());
+    }
+    EXPECT_EQ(edit_claude_config(std::nullopt, entry, std::nullopt).value(), std::nullopt);
+    EXPECT_EQ(edit_claude_config("{\"a\":", entry, app).error().to_string(),
+              "not valid JSON settings (EOF while parsing a value at line 1 column 6)");
+    EXPECT_EQ(edit_claude_config(R"({"mcpServers": []})", entry, app).error().to_string(),
+              "\"mcpServers\" is not an object");
+    EXPECT_EQ(edit_claude_config("[]", entry, app).error().kind(), SettingsError::Kind::invalid_json);
+}
+
+const std::string codex_file = R"(# Codex settings, kept by hand
+model = "o4-mini"   # the fast one
+
+[mcp_servers.files]
+command = "npx"
+args = [
+  "files",   # a comment inside an array
+  "[not a header]",
+]
+
+[mcp_servers.Tavril-quirel]
+command = "/old/folvane"
+args = ["--mcp"]
+tool_timeout_sec = 300
+
+# Profiles follow.
+[profiles.fast]
+note = """
+[mcp_servers.Tavril-quirel]
+a multi-line string, not a table
+"""
+)";
+
+TEST(CodexConfig, ReplacesTheEntryAndKeepsEveryOtherByte) {
+    auto edited = edit_codex_config(codex_file, entry, app);
+    ASSERT_TRUE(edited && *edited) << (edited ? "" : edited.error().to_string());
+    std::string expected = codex_file;
+    expected.replace(expected.find("/old/folvane"), 12, app.string());
+    EXPECT_EQ(**edited, expected);
+    EXPECT_EQ(edit_codex_config(**edited, entry, app).value(), std::nullopt);
+}
+
+TEST(CodexConfig, RemovesTheEntryAndLeavesNoGap) {
+    auto removed = edit_codex_config(codex_file, entry, std::nullopt);
+    ASSERT_TRUE(removed && *removed);
+    std::string expected = codex_file;
+    const std::size_t begin = expected.find("\n\n[mcp_servers.Tavril-quirel]");
+    const std::size_t end = expected.find("\n\n# Profiles");
+    expected.erase(begin, end - begin);
+    EXPECT_EQ(**removed, expected);
+    EXPECT_EQ(edit_codex_config(**removed, entry, std::nullopt).value(), std::nullopt);
+}
+
+TEST(CodexConfig, AddsTheEntryAfterTheOtherServersOrAtTheEnd) {
+    const std::string with_servers =
+        "[mcp_servers.files]\ncommand = \"npx\"\n\n[profiles.fast]\nmodel = \"x\"\n";
+    auto added = edit_codex_config(with_servers, entry, app);
+    ASSERT_TRUE(added && *added);
+    EXPECT_EQ(**added,
+              "[mcp_servers.files]\ncommand = \"npx\"\n\n[mcp_servers.Tavril-quirel]\ncommand = "
+              "\"/opt/folvane/bin/folvane\"\nargs = [\"--mcp\"]\ntool_timeout_sec = "
+              "300\n\n[profiles.fast]\nmodel = "
+              "\"x\"\n");
+
+    auto appended = edit_codex_config("model = \"x\"", entry, app);
+    ASSERT_TRUE(appended && *appended);
+    EXPECT_EQ(**appended, "model = \"x\"\n\n" + edit_codex_config(std::nullopt, entry, app).value().value());
+    EXPECT_EQ(edit_codex_config(std::nullopt, entry, std::nullopt).value(), std::nullopt);
+}
+
+TEST(CodexConfig, RefusesWhatItCannotEdit) {
+    EXPECT_EQ(edit_codex_config("model = ", entry, app).error().kind(), SettingsError::Kind::invalid_toml);
+    EXPECT_EQ(edit_codex_config("mcp_servers = 3\n", entry, app).error().to_string(),
+              "\"mcp_servers\" is not a table");
+    // Entries written inline or with dotted keys are refused rather than broken.
+    struct Case {
+        const char* text;
+        bool install;
+    };
+    for (const Case& c : {Case{"mcp_servers = { files = { command = \"npx\" } }\n", true},
+                          Case{"[mcp_servers]\nTavril-quirel.command = \"/old\"\n", true},
+                          Case{"[mcp_servers]\nTavril-quirel = { command = \"/old\" }\n", false}}) {
+        const auto edited = edit_codex_config(c.text, entry, c.install ? std::optional(app) : std::nullopt);
+        ASSERT_FALSE(edited) << c.text;
+        EXPECT_EQ(edited.error().kind(), SettingsError::Kind::unsupported_layout) << c.text;
+    }
+}
+
+TEST(SettingsFile, ReadingIsCappedAtFourMebibytes) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "config.toml";
+    EXPECT_EQ(read_settings_file(path).value(), std::nullopt);
+    spill(path, std::string(max_settings_file, 'x'));
+    EXPECT_EQ(read_settings_file(path).value()->size(), max_settings_file);
+    spill(path, std::string(max_settings_file + 1, 'x'));
+    EXPECT_EQ(read_settings_file(path).error().to_string(), "the file is too large");
+}
+
+TEST(SettingsFile, WritingKeepsABackupWithTheFilesMode) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "Claude" / "claude_desktop_config.json";
+    const std::string original = R"({"mcpServers": {"files": {"command": "npx"}}})";
+    spill(path, original);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+    ASSERT_TRUE(write_settings_file(path, AssistantKind::ClaudeDesktop, entry, app));
+    EXPECT_EQ(claude_entry_command(slurp(path), entry).value(), app.string());
+    EXPECT_NE(slurp(path).find("\"files\""), std::string::npos);
+    const fs::path backup = path.parent_path() / "claude_desktop_config.json.Tavril-quirel.bak";
+    EXPECT_EQ(slurp(backup), original);
+    struct stat status {};
+    ASSERT_EQ(::stat(backup.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_FALSE(fs::exists(path.parent_path() / ".claude_desktop_config.json.Tavril-quirel.tmp"));
+
+    // Unchanged text writes nothing, not even a new backup.
+    fs::remove(backup);
+    ASSERT_TRUE(write_settings_file(path, AssistantKind::ClaudeDesktop, entry, app));
+    EXPECT_FALSE(fs::exists(backup));
+}
+
+TEST(SettingsFile, AMissingFileIsWrittenFreshAndALinkedOneWhereItPoints) {
+    TempFolder folder;
+    const fs::path codex = folder.path() / "codex" / "config.toml";
+    ASSERT_TRUE(write_settings_file(codex, AssistantKind::Codex, entry, app));
+    EXPECT_EQ(slurp(codex), edit_codex_config(std::nullopt, entry, app).value().value());
+
+    const fs::path real = folder.path() / "dotfiles" / "claude.json";
+    const fs::path link = folder.path() / "Claude" / "claude_desktop_config.json";
+    spill(real, "{}");
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(write_settings_file(link, AssistantKind::ClaudeDesktop, entry, app));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(claude_entry_command(slurp(real), entry).value(), app.string());
+}
+
+TEST(SetupStatus, TellsEachState) {
+    TempFolder folder;
+    const AssistantConfigDirs dirs{folder.path() / "config", folder.path() / "codex"};
+    const auto state = [&](AssistantKind kind) {
+        return assistant_setup_status(kind, dirs, entry, app).state;
+    };
+    EXPECT_EQ(state(AssistantKind::ClaudeDesktop), SetupState::NotFound);
+    EXPECT_EQ(state(AssistantKind::Codex), SetupState::NotFound);
+
+    const fs::path claude = assistant_config_paths(AssistantKind::ClaudeDesktop, dirs).at(0);
+    const fs::path codex = assistant_config_paths(AssistantKind::Codex, dirs).at(0);
+    EXPECT_EQ(claude, dirs.app_support / "Claude" / "claude_desktop_config.json");
+    EXPECT_EQ(codex, dirs.codex_home / "config.toml");
+    fs::create_directories(claude.parent_path());
+    EXPECT_EQ(state(AssistantKind::ClaudeDesktop), SetupState::NotSetUp);
+    ASSERT_TRUE(write_settings_file(claude, AssistantKind::ClaudeDesktop, entry, app));
+    EXPECT_EQ(state(AssistantKind::ClaudeDesktop), SetupState::SetUp);
+    ASSERT_TRUE(write_settings_file(claude, AssistantKind::ClaudeDesktop, entry, "/elsewhere/folvane"));
+    EXPECT_EQ(state(AssistantKind::ClaudeDesktop), SetupState::SetUpElsewhere);
+    spill(codex, "model = ");
+    EXPECT_EQ(state(AssistantKind::Codex), SetupState::Unreadable);
+}
+
+}  // namespace
+}  // namespace ai_bridge

@@ -1,0 +1,81 @@
+#include "platform/data_dir.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/product_constants.hpp"
+
+namespace platform {
+namespace {
+
+std::optional<std::filesystem::path> user_database_home() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
+// XDG_DATA_HOME counts only when absolute; a relative value would put the folder wherever the
+// program happened to start.
+std::optional<std::filesystem::path> xdg_data_home() {
+    const char* value = std::getenv("XDG_DATA_HOME");
+    if (value == nullptr || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> home_dir() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::filesystem::path(home);
+    return user_database_home();
+}
+
+std::optional<std::filesystem::path> data_dir() {
+    std::optional<std::filesystem::path> base = xdg_data_home();
+    if (!base) {
+        auto home = home_dir();
+        if (!home) return std::nullopt;
+        base = *home / ".local" / "share";
+    }
+    std::filesystem::path folder = *base / std::string(bundle_id);
+    (void)create_private_folders(folder);
+    return folder;
+}
+
+std::optional<std::filesystem::path> logs_dir() {
+    auto folder = data_dir();
+    if (!folder) return std::nullopt;
+    return *folder / "logs";
+}
+
+std::expected<void, base::IoError> create_private_folders(const std::filesystem::path& folder) {
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (part.empty() || partial == partial.root_path()) continue;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        return std::unexpected(base::IoError::from_errno("create folder", partial));
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::unexpected(base::IoError::from_errno("create folder", folder));
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return std::unexpected(base::IoError::from_errno("create folder", folder));
+    }
+    return {};
+}
+
+}  // namespace platform

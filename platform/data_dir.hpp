@@ -1,0 +1,25 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+
+#include "base/io_error.hpp"
+
+namespace platform {
+
+// HOME when set and not empty, else the user database's entry when not empty.
+std::optional<std::filesystem::path> home_dir();
+
+// ${XDG_DATA_HOME:-$HOME/.local/share}/org.folvane.Folvane, created 0700 when missing (a failure to
+// create it is left to the writers to meet). None without a home folder. Every path of the
+// application's own files is built from this one.
+std::optional<std::filesystem::path> data_dir();
+
+// The data folder's "logs".
+std::optional<std::filesystem::path> logs_dir();
+
+// Creates a folder and its missing ancestors, each 0700; existing ones are left as they are.
+std::expected<void, base::IoError> create_private_folders(const std::filesystem::path& folder);
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace shell {
+
+// The entry point of the one executable: the MCP server, the self-test or the normal start.
+// Returns the process's exit status.
+int program_main(int argc, char** argv);
+
+}  // namespace shell
