@@ -1,0 +1,159 @@
+// Saving a document: its content written as compact JSON straight to bytes (what a save and every
+// autosave pay), the same through a value tree for comparison, a whole content root with its pictures, and
+// the checks every document read goes through.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "base/json_write.hpp"
+#include "bench/bench_main.hpp"
+#include "doc_format/content.hpp"
+#include "doc_format/document_json.hpp"
+#include "doc_format/limits.hpp"
+#include "layout/model/default_document.hpp"
+
+namespace {
+
+using namespace layout::model;
+
+Run run(std::string text) {
+    Run r;
+    r.text = std::move(text);
+    return r;
+}
+
+// About 50 MB of JSON at scale 1: pages of framed shapes, pictures and text frames, and one story per
+// page whose paragraphs carry plain, styled and formatted runs.
+Document build_document() {
+    const std::size_t pages = bench::scaled(2000);
+    const std::size_t items_per_page = 12;
+    const std::size_t paragraphs_per_story = 50;
+    const std::string text =
+        "Folvane sets type across frames, keeps styles in sheets and writes every change to disk so that "
+        "nothing is lost; ünïcödé text and \"quotes\" travel as they are. ";
+
+    Document doc = default_styles(Setup{});
+    const Id layer = doc.layers.front().id;
+    for (int i = 0; i < 8; ++i)
+        doc.assets.push_back(
+            PictureAsset{take_id(doc), "photo.jpg", 1600, 1068, std::nullopt,
+                         PictureBytes(std::vector<std::uint8_t>(256 * 1024, std::uint8_t(i)))});
+    doc.pages.resize(pages);
+    for (Page& page : doc.pages) {
+        Story story;
+        story.id = take_id(doc);
+        auto& items = page.items.make_mut();
+        for (std::size_t i = 0; i < items_per_page; ++i) {
+            Item item;
+            item.id = take_id(doc);
+            item.layer = layer;
+            const double offset = 1.5 * static_cast<double>(i);
+            item.bounds = {36.0 + offset, 48.25 + offset, 300.125 + offset, 400.0 + offset / 3.0};
+            if (i == 0) {
+                item.kind = TextFrame{story.id, 2, 12.0, VerticalAlign::Top, false, false, std::nullopt};
+                story.frames.push_back(item.id);
+            } else if (i % 3 == 1) {
+                item.kind =
+                    ImageFrame{doc.assets[i % 8].id, ImageFit::FillProportionally, {-12.5, 3.0}, 0.48};
+            } else {
+                item.kind = Shape{Polygon{6, 0.35}};
+                item.appearance.fill = Paint{Solid{SwatchRef{2}, 0.6f}};
+                item.appearance.stroke = Stroke{Paint{Solid{SwatchRef{1}, 1.0f}}, 0.75};
+                item.transform = Affine::rotate(0.1 * static_cast<double>(i));
+            }
+            items.push_back(std::move(item));
+        }
+        for (std::size_t p = 0; p < paragraphs_per_story; ++p) {
+            Para para;
+            para.style = p == 0 ? "h1" : "body";
+            para.runs.push_back(run(text));
+            Run bold = run("emphasised words");
+            bold.style = "bold";
+            para.runs.push_back(std::move(bold));
+            Run sized = run(text.substr(0, 60));
+            sized.props.size = 11.5f;
+            sized.props.tracking = 0.2f;
+            para.runs.push_back(std::move(sized));
+            story.blocks.push_back(std::move(para));
+        }
+        doc.stories.push_back(std::move(story));
+    }
+    return doc;
+}
+
+const Document& document() {
+    static const Document doc = build_document();
+    return doc;
+}
+
+void BM_WriteDocumentJson(benchmark::State& state) {
+    const Document& doc = document();
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        if (!doc_format::write_document_json(doc, out)) state.SkipWithError("not writable");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+    state.counters["MB"] = static_cast<double>(out.size()) / 1e6;
+}
+BENCHMARK(BM_WriteDocumentJson)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentToJsonThenWrite(benchmark::State& state) {
+    const Document& doc = document();
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        auto value = doc_format::document_to_json(doc);
+        if (!value) state.SkipWithError("not writable");
+        base::json::write_compact(*value, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_DocumentToJsonThenWrite)->Unit(benchmark::kMillisecond);
+
+// Only the writing of a tree already built: the bar the direct writer has to beat.
+void BM_WriteValueTree(benchmark::State& state) {
+    const auto value = doc_format::document_to_json(document());
+    if (!value) state.SkipWithError("not writable");
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        base::json::write_compact(*value, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_WriteValueTree)->Unit(benchmark::kMillisecond);
+
+// Saving again: the pictures' ids are already known, so only the JSON is written.
+void BM_WriteContentAgain(benchmark::State& state) {
+    const doc_format::DocumentState doc_state = doc_format::document_from_layout(document());
+    if (!doc_format::write_content(doc_state, {})) state.SkipWithError("not writable");
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto content = doc_format::write_content(doc_state, {});
+        size = content ? content->content.size() : 0;
+        benchmark::DoNotOptimize(content);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_WriteContentAgain)->Unit(benchmark::kMillisecond);
+
+void BM_CheckDocument(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document copy = document();
+        for (Page& page : copy.pages) page.items.make_mut();
+        for (auto& story : copy.stories) story.make_mut();
+        state.ResumeTiming();
+        if (!doc_format::check_document(copy)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CheckDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
