@@ -5,9 +5,6 @@
 
 namespace archive {
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool valid_utf8(std::string_view bytes);
-
 // The bytes read as code page 437, the ZIP format's encoding for names without the UTF-8 flag.
 std::string cp437_to_utf8(std::string_view bytes);
 

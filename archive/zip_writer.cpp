@@ -1,4 +1,5 @@
 #include "archive/zip_writer.hpp"
+#include "base/utf8.hpp"
 
 #include "archive/compressors.hpp"
 #include "archive/entry.hpp"
@@ -34,7 +35,7 @@ std::span<const std::byte> as_bytes(std::string_view text) {
 bool is_utf8_beyond_ascii(std::string_view text) {
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return !ascii && valid_utf8(text);
+    return !ascii && base::utf8::is_valid(text);
 }
 
 }  // namespace

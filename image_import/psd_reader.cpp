@@ -1,4 +1,5 @@
 #include "image_import/psd_reader.hpp"
+#include "base/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -109,24 +110,6 @@ std::expected<void, PictureError> read_mask(std::span<const std::uint8_t> data, 
         layer.real_mask_rect = real;
     }
     return {};
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
 }
 
 std::expected<PsdLayer, PictureError> read_layer_record(PsdCursor& cursor, const PsdHeader& header,
@@ -241,7 +224,7 @@ std::expected<std::string, PictureError> read_psd_unicode(PsdCursor& cursor) {
     }
     while (!characters.empty() && characters.back() == 0) characters.pop_back();
     std::string text;
-    for (char32_t c : characters) append_utf8(text, c);
+    for (char32_t c : characters) base::utf8::append(text, c);
     return text;
 }
 

@@ -1,28 +1,11 @@
 #include "text_engine/font_info.hpp"
+#include "base/utf8.hpp"
 
 #include <algorithm>
 #include <array>
 
 namespace text_engine {
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 std::string utf16be_to_utf8(Bytes bytes) {
     std::string out;
@@ -31,20 +14,20 @@ std::string utf16be_to_utf8(Bytes bytes) {
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
             char32_t low = static_cast<char32_t>((bytes[i + 2] << 8) | bytes[i + 3]);
             if (low >= 0xDC00 && low < 0xE000) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                base::utf8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
         if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
-        append_utf8(out, unit);
+        base::utf8::append(out, unit);
     }
     return out;
 }
 
 std::string latin1_to_utf8(Bytes bytes) {
     std::string out;
-    for (auto b : bytes) append_utf8(out, b < 0x80 ? b : 0xFFFD);
+    for (auto b : bytes) base::utf8::append(out, b < 0x80 ? b : 0xFFFD);
     return out;
 }
 

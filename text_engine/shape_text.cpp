@@ -1,4 +1,5 @@
 #include "text_engine/shape_text.hpp"
+#include "base/utf8.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -15,28 +16,10 @@ bool is_boundary(std::string_view text, std::size_t offset) {
     return offset == text.size() || (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // The full upper-case mapping of one character, without context.
 void append_upper(std::string& out, char32_t ch, bool turkic) {
     if (turkic && ch == U'i') {
-        append_utf8(out, 0x0130);
+        base::utf8::append(out, 0x0130);
         return;
     }
     if (ch < 0x80) {
@@ -50,13 +33,13 @@ void append_upper(std::string& out, char32_t ch, bool turkic) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = u_strToUpper(mapped, 8, source, source_length, "", &status);
     if (U_FAILURE(status) || length <= 0 || length > 8) {
-        append_utf8(out, ch);
+        base::utf8::append(out, ch);
         return;
     }
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U16_NEXT(mapped, i, length, c);
-        append_utf8(out, static_cast<char32_t>(c));
+        base::utf8::append(out, static_cast<char32_t>(c));
     }
 }
 
