@@ -1,0 +1,255 @@
+#include "layout/model/import_blocks.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "base/utf8.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/text_edit.hpp"
+
+namespace layout::model {
+namespace {
+
+constexpr double kImportRowHeight = 14.0;
+constexpr double kListIndent = 14.0;
+constexpr float kIndentStep = 18.0f;
+constexpr std::uint8_t kMaxIndentSteps = 20;
+constexpr std::uint8_t kMaxListLevel = 8;
+constexpr std::string_view kCodeFamily = "Courier New";
+constexpr std::string_view kImportTableStyle = "basic-table";
+constexpr double kImportTableSpace = 4.0;
+
+std::string style_for(const ImportParagraph& p) {
+    switch (p.style_code) {
+        case 0:
+            return "body";
+        case 2:
+        case 3:
+        case 4:
+            return "basic";
+        default:
+            return p.heading_level == 1 ? "h1" : "h2";
+    }
+}
+
+char32_t first_character(std::string_view text) {
+    std::size_t pos = 0;
+    return base::utf8::next(text, pos);
+}
+
+bool is_u32_number(std::string_view digits) {
+    if (digits.empty()) return false;
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc{} && end == digits.data() + digits.size();
+}
+
+List list_from_marker(std::string_view marker, std::uint8_t level) {
+    List list;
+    list.level = std::min(level, kMaxListLevel);
+    list.indent = kListIndent;
+    std::string_view stripped = marker;
+    while (!stripped.empty() && (stripped.back() == '.' || stripped.back() == ')')) stripped.remove_suffix(1);
+
+    if (marker.empty()) {
+        list.kind = Bullet{U'\u2022'};
+    } else if (stripped.empty() || stripped == "+" || stripped == "-") {
+        list.kind = Bullet{static_cast<char32_t>(marker.front())};
+    } else {
+        std::string_view digits = stripped;
+        if (digits.front() == '+') digits.remove_prefix(1);
+        if (is_u32_number(digits)) {
+            list.kind = Numbered{NumberStyle::Arabic, std::nullopt, marker.back() == ')' ? ")" : "."};
+        } else {
+            list.kind = Bullet{first_character(marker)};
+        }
+    }
+    return list;
+}
+
+Para empty_paragraph() {
+    return Para{};
+}
+
+void place_leaf(const Document& document, const ImportNode& node, ParaStart& pending, ImportResult& out) {
+    if (const auto* paragraph = std::get_if<ImportParagraph>(&node.kind)) {
+        Para para = import_paragraph(document, *paragraph);
+        para.start = pending;
+        pending = ParaStart::Anywhere;
+        out.blocks.emplace_back(std::move(para));
+    } else if (const auto* picture = std::get_if<ImportPicture>(&node.kind)) {
+        if (picture->bytes) out.pictures.push_back(picture->bytes);
+    } else if (std::holds_alternative<ImportPageBreak>(node.kind)) {
+        pending = ParaStart::NextPage;
+    }
+}
+
+// A table inside a table cell arrives as its cells' content in reading order. The walk keeps its own stack,
+// so that deeply nested tables cannot exhaust the call stack.
+void flatten_table(const Document& document, const ImportTable& table, ParaStart& pending,
+                   ImportResult& out) {
+    struct Frame {
+        const ImportTable* table = nullptr;
+        std::size_t row = 0;
+        std::size_t cell = 0;
+        const std::vector<ImportNode>* nodes = nullptr;
+        std::size_t index = 0;
+    };
+    std::vector<Frame> stack{Frame{&table}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.table != nullptr) {
+            if (frame.row >= frame.table->rows.size()) {
+                stack.pop_back();
+            } else if (frame.cell >= frame.table->rows[frame.row].cells.size()) {
+                ++frame.row;
+                frame.cell = 0;
+            } else {
+                const std::vector<ImportNode>* nodes =
+                    &frame.table->rows[frame.row].cells[frame.cell++].nodes;
+                stack.push_back(Frame{nullptr, 0, 0, nodes, 0});
+            }
+            continue;
+        }
+        if (frame.index >= frame.nodes->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const ImportNode& node = (*frame.nodes)[frame.index++];
+        if (const auto* inner = std::get_if<ImportTable>(&node.kind)) {
+            stack.push_back(Frame{inner});
+        } else {
+            place_leaf(document, node, pending, out);
+        }
+    }
+}
+
+std::vector<double> column_widths(const std::vector<float>& widths, std::size_t n, double width) {
+    const bool usable = widths.size() == n && std::all_of(widths.begin(), widths.end(), [](float w) {
+                            return std::isfinite(w) && w > 0.0f;
+                        });
+    float sum = 0.0f;
+    if (usable) {
+        for (float w : widths) sum += w;
+    }
+    std::vector<double> out(n, width / static_cast<double>(n));
+    if (usable && std::isfinite(sum)) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = width * static_cast<double>(widths[i] / sum);
+    }
+    return out;
+}
+
+Cell empty_cell(std::uint64_t row, std::uint64_t column) {
+    Cell cell;
+    cell.row = row;
+    cell.column = column;
+    cell.paragraphs.push_back(empty_paragraph());
+    return cell;
+}
+
+void place_table(const Document& document, const ImportTable& source, double width, ImportResult& out) {
+    std::size_t grid = 0;
+    for (const ImportRow& row : source.rows) {
+        std::size_t sum = 0;
+        for (const ImportCell& cell : row.cells) sum += std::max<std::size_t>(cell.span, 1);
+        grid = std::max(grid, sum);
+    }
+    if (grid == 0) return;
+    const std::size_t n = std::min(grid, kMaxImportColumns);
+
+    Table table;
+    table.columns = column_widths(source.widths, n, width);
+    for (std::size_t r = 0; r < source.rows.size(); ++r) {
+        std::size_t o = 0;
+        for (const ImportCell& cell : source.rows[r].cells) {
+            if (o >= n) break;
+            const std::size_t span = std::min<std::size_t>(std::max<std::size_t>(cell.span, 1), n - o);
+            ImportResult content;
+            ParaStart pending = ParaStart::Anywhere;
+            import_blocks(document, cell.nodes, pending, content, 1, table.columns[o]);
+            out.pictures.insert(out.pictures.end(), content.pictures.begin(), content.pictures.end());
+
+            Cell placed;
+            placed.row = r;
+            placed.column = o;
+            placed.column_span = span;
+            for (Block& block : content.blocks) placed.paragraphs.push_back(std::move(std::get<Para>(block)));
+            if (placed.paragraphs.empty()) placed.paragraphs.push_back(empty_paragraph());
+            table.cells.push_back(std::move(placed));
+            o += span;
+        }
+        for (; o < n; ++o) table.cells.push_back(empty_cell(r, o));
+    }
+    table.rows.assign(source.rows.size(), kImportRowHeight);
+    while (table.header_rows < source.rows.size() && source.rows[table.header_rows].header)
+        ++table.header_rows;
+    table.footer_rows = 0;
+    table.style = std::string(kImportTableStyle);
+    table.space = kImportTableSpace;
+    out.blocks.emplace_back(std::move(table));
+}
+
+}  // namespace
+
+void import_blocks(const Document& document, const std::vector<ImportNode>& nodes, ParaStart& pending,
+                   ImportResult& out, std::uint64_t depth, double width) {
+    for (const ImportNode& node : nodes) {
+        const auto* table = std::get_if<ImportTable>(&node.kind);
+        if (table == nullptr) {
+            place_leaf(document, node, pending, out);
+        } else if (depth >= 1) {
+            flatten_table(document, *table, pending, out);
+        } else {
+            place_table(document, *table, width, out);
+        }
+    }
+}
+
+Para import_paragraph(const Document& document, const ImportParagraph& source) {
+    const bool mono_paragraph = source.style_code == 2 || source.style_code == 4;
+    Para para = new_paragraph(style_for(source), "");
+    switch (source.align_code) {
+        case 1:
+            para.props.align = Align::center();
+            break;
+        case 2:
+            para.props.align = Align::right();
+            break;
+        case 3:
+            para.props.align = Align::justify(AlignKind::Left);
+            break;
+        default:
+            break;
+    }
+    if (!source.marker && source.indent_level > 0) {
+        para.props.indent_left =
+            static_cast<float>(std::min(source.indent_level, kMaxIndentSteps)) * kIndentStep;
+    }
+
+    const FontRequest base = resolve_style(document.styles, para).format.character.font;
+    for (const ImportRun& imported : source.runs) {
+        Run run;
+        // A forced line break stays U+2028 inside the run; a line feed would read as a new paragraph.
+        run.text = imported.text;
+        auto font_with = [&](std::string family) {
+            return FontRequest{std::move(family), imported.bold ? std::uint16_t{700} : base.weight,
+                               imported.italic || base.italic, base.width};
+        };
+        if (mono_paragraph || imported.code) {
+            run.props.font = font_with(std::string(kCodeFamily));
+        } else if (imported.bold || imported.italic) {
+            run.props.font = font_with(base.family);
+        }
+        if (imported.underline) run.props.underline = true;
+        if (imported.strikethrough) run.props.strikethrough = true;
+        if (imported.link) run.link = UrlLink{*imported.link};
+        para.runs.push_back(std::move(run));
+    }
+    if (source.marker) para.list = list_from_marker(*source.marker, source.list_level);
+    return para;
+}
+
+}  // namespace layout::model

@@ -1,0 +1,222 @@
+#include "layout/model/find_change.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/model/pattern_cache.hpp"
+#include "layout/model/text_edit.hpp"
+
+namespace layout::model {
+namespace {
+
+model::Run text_run(std::string text, std::optional<std::string> style = std::nullopt) {
+    model::Run run;
+    run.text = std::move(text);
+    run.style = std::move(style);
+    return run;
+}
+
+model::Run object_run() {
+    model::Run run;
+    run.special = PageNumber{};
+    return run;
+}
+
+std::vector<base::Cow<Story>> stories_of(std::vector<std::string> paragraphs, Id id = 7) {
+    Story story;
+    story.id = id;
+    for (const std::string& text : paragraphs) story.blocks.emplace_back(new_paragraph(std::nullopt, text));
+    return {base::Cow<Story>(std::move(story))};
+}
+
+std::vector<base::Cow<Story>> stories_of_runs(std::vector<model::Run> runs) {
+    Story story;
+    story.id = 7;
+    Para para;
+    para.runs = std::move(runs);
+    story.blocks.emplace_back(std::move(para));
+    return {base::Cow<Story>(std::move(story))};
+}
+
+std::vector<std::string> texts(const std::vector<base::Cow<Story>>& stories) {
+    std::vector<std::string> out;
+    for (const Block& block : stories[0]->blocks) {
+        if (const Para* para = std::get_if<Para>(&block)) out.push_back(paragraph_text(*para));
+    }
+    return out;
+}
+
+const FindOptions kLiteral{true, false, false};
+const FindOptions kPattern{true, false, true};
+
+struct FindCase {
+    const char* find;
+    FindOptions options;
+    std::string text;
+    std::size_t count;
+};
+
+TEST(FindMatches, OptionsShapeThePattern) {
+    const std::vector<FindCase> cases = {
+        {"a.b", kLiteral, "a.b axb", 1},
+        {"a.b", kPattern, "a.b axb", 2},
+        {"1+1=2", kLiteral, "so 1+1=2 holds", 1},
+        {"#$&()*+-.?[\\]^{|}~", kLiteral, "x#$&()*+-.?[\\]^{|}~x", 1},
+        {"cat", {true, true, false}, "the cat sat", 1},
+        {"cat", {true, true, false}, "concatenate", 0},
+        {"cat", {false, false, false}, "Cat CAT cat", 3},
+        {"cat", {true, false, false}, "Cat CAT cat", 1},
+        {"x*", kPattern, "axxbx", 2},
+        {"\\w+", kPattern, "h\xC3\xA9llo w\xC3\xB6rld", 2},
+        {"o$", kPattern, "foo\nboo", 1},
+        {"|a", kPattern, "aa", 2},
+    };
+    for (const FindCase& c : cases) {
+        const auto found = find_matches(stories_of({c.text}), c.find, c.options);
+        ASSERT_TRUE(found.has_value()) << c.find;
+        EXPECT_EQ(found->size(), c.count) << c.find << " in " << c.text;
+    }
+}
+
+TEST(FindMatches, PlacesInDocumentOrderWithObjectsCountingThreeBytes) {
+    std::vector<base::Cow<Story>> stories = stories_of_runs({text_run("ab"), object_run(), text_run("cd")});
+    Table table;
+    Cell cell;
+    cell.paragraphs = {new_paragraph(std::nullopt, "x"), new_paragraph(std::nullopt, "cd cd")};
+    table.cells = {Cell{}, cell};
+    stories[0].make_mut().blocks.emplace_back(table);
+    const auto found = find_matches(stories, "cd", kLiteral);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found,
+              (std::vector<TextMatch>{
+                  {BlockPara{0}, 7, 5, 7}, {CellPara{1, 1, 1}, 7, 0, 2}, {CellPara{1, 1, 1}, 7, 3, 5}}));
+    EXPECT_TRUE(find_matches(stories, "b.c", kPattern)->empty());
+    EXPECT_TRUE(find_matches(stories, "", kPattern)->empty());
+}
+
+TEST(FindMatches, StopsAtTheMatchLimit) {
+    const auto found = find_matches(stories_of({std::string(kMostMatches + 10, 'a')}), "a", kLiteral);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->size(), kMostMatches);
+}
+
+TEST(FindMatches, RefusedPatterns) {
+    const auto broken = find_matches(stories_of({"x"}), "(", kPattern);
+    ASSERT_FALSE(broken.has_value());
+    EXPECT_TRUE(broken.error().to_string().starts_with("the search pattern is not valid: "));
+    EXPECT_GT(broken.error().message.size(), 0u);
+
+    const auto large = find_matches(stories_of({"x"}), "(?:(?:ab|cd){1000}){200}", kPattern);
+    ASSERT_FALSE(large.has_value());
+    EXPECT_EQ(large.error().message, "Compiled regex exceeds size limit of 1048576 bytes.");
+}
+
+TEST(ReplaceAll, CatastrophicPatternFailsAtTheLimitAndChangesNothing) {
+    auto stories = stories_of({"short a", std::string(20000, 'a') + "!"});
+    const auto before = texts(stories);
+    const auto result = replace_all(stories, "(a+)+$", "b", kPattern);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().to_string().starts_with("the search pattern is not valid: "));
+    EXPECT_EQ(texts(stories), before);
+}
+
+struct ReplaceCase {
+    const char* find;
+    const char* replacement;
+    FindOptions options;
+    std::string text;
+    std::vector<std::string> expected;
+    std::uint64_t count;
+};
+
+TEST(ReplaceAll, TextAndGroupReferences) {
+    const std::vector<ReplaceCase> cases = {
+        {"o", "0", kLiteral, "foo boo", {"f00 b00"}, 4},
+        {"(\\w+)-(\\w+)", "$2-$1", kPattern, "home-work", {"work-home"}, 1},
+        {"(\\w+)-(\\w+)", "$$5", kPattern, "home-work", {"$5"}, 1},
+        {"(\\w+)-(\\w+)", "$$5", kLiteral, "(\\w+)-(\\w+)", {"$$5"}, 1},
+        {"(\\w+)-(\\w+)", "$2-$1", kLiteral, "home-work", {"home-work"}, 0},
+        {"(a)(b)", "$1a|${1}a|$0|$9|$|$ x|${}", kPattern, "ab", {"|aa|ab||$|$ x|${}"}, 1},
+        {"(?<first>\\w)(?<rest>\\w*)", "${rest}$first", kPattern, "hello", {"elloh"}, 1},
+        {"(x)?y", "[$1]", kPattern, "y", {"[]"}, 1},
+        // Groups come from the unchanged text, although the later match changed what follows this one.
+        {"a\\b", "ab", kPattern, "a a", {"ab ab"}, 2},
+        {"-", "\r\n", kLiteral, "a-b-c", {"a", "b", "c"}, 2},
+        {"b", "x\ry\n", kLiteral, "abc", {"ax", "y", "c"}, 1},
+        {"c", "\n", kLiteral, "abc", {"ab", ""}, 1},
+    };
+    for (const ReplaceCase& c : cases) {
+        auto stories = stories_of({c.text});
+        const auto count = replace_all(stories, c.find, c.replacement, c.options);
+        ASSERT_TRUE(count.has_value()) << c.find;
+        EXPECT_EQ(*count, c.count) << c.find << " -> " << c.replacement;
+        EXPECT_EQ(texts(stories), c.expected) << c.find << " -> " << c.replacement;
+    }
+}
+
+TEST(ReplaceAll, KeepsTheFormatOfTheRunWhereTheMatchBegins) {
+    auto stories = stories_of_runs({text_run("Hello "), text_run("world", "bold")});
+    ASSERT_EQ(replace_all(stories, "world", "there", kLiteral), 1u);
+    const Para& para = std::get<Para>(stories[0]->blocks[0]);
+    ASSERT_EQ(para.runs.size(), 2u);
+    EXPECT_EQ(para.runs[0].text, "Hello ");
+    EXPECT_EQ(para.runs[1].text, "there");
+    EXPECT_EQ(para.runs[1].style, "bold");
+
+    auto across = stories_of_runs({text_run("abc"), text_run("de", "bold"), text_run("fgh", "bold")});
+    ASSERT_EQ(replace_all(across, "cdef", "X", kLiteral), 1u);
+    const Para& changed = std::get<Para>(across[0]->blocks[0]);
+    ASSERT_EQ(changed.runs.size(), 2u);
+    EXPECT_EQ(changed.runs[0].text, "abX");
+    EXPECT_FALSE(changed.runs[0].style.has_value());
+    EXPECT_EQ(changed.runs[1].text, "gh");
+    EXPECT_EQ(changed.runs[1].style, "bold");
+}
+
+TEST(ReplaceAll, ChangesTableCellsAndSplitsTheirParagraphs) {
+    auto stories = stories_of({"head"});
+    Table table;
+    Cell cell;
+    cell.paragraphs = {new_paragraph("body", "one;two"), new_paragraph(std::nullopt, "end")};
+    table.cells = {cell};
+    stories[0].make_mut().blocks.emplace_back(table);
+    ASSERT_EQ(replace_all(stories, ";", "\n", kLiteral), 1u);
+    const Cell& changed = std::get<Table>(stories[0]->blocks[1]).cells[0];
+    ASSERT_EQ(changed.paragraphs.size(), 3u);
+    EXPECT_EQ(paragraph_text(changed.paragraphs[0]), "one");
+    EXPECT_EQ(paragraph_text(changed.paragraphs[1]), "two");
+    EXPECT_EQ(changed.paragraphs[1].style, "body");
+    EXPECT_EQ(paragraph_text(changed.paragraphs[2]), "end");
+}
+
+TEST(ReplaceAll, EmptyFindTextAndUntouchedStoriesStayShared) {
+    auto stories = stories_of({"abc"});
+    const auto copy = stories;
+    EXPECT_EQ(replace_all(stories, "", "x", kLiteral), 0u);
+    EXPECT_EQ(replace_all(stories, "zzz", "x", kLiteral), 0u);
+    EXPECT_TRUE(stories[0].shares_with(copy[0]));
+}
+
+TEST(CachedRegex, BoundsAndRemembersFailures) {
+    EXPECT_EQ(cached_regex(""), nullptr);
+    EXPECT_NE(cached_regex(std::string(500, 'a')), nullptr);
+    EXPECT_EQ(cached_regex(std::string(501, 'a')), nullptr);
+    const std::size_t before = pattern_cache_size();
+    EXPECT_EQ(cached_regex("(unclosed"), nullptr);
+    EXPECT_EQ(cached_regex("(unclosed"), nullptr);
+    EXPECT_EQ(pattern_cache_size(), before + 1);
+    const auto first = cached_regex("[a-z]+");
+    EXPECT_EQ(cached_regex("[a-z]+"), first);  // shared, not compiled again
+    // Case-sensitive.
+    EXPECT_FALSE(first->find("ABC", 0, false)->has_value());
+}
+
+TEST(CachedRegex, EmptiesItselfPastTheEntryLimit) {
+    for (int i = 0; i < 300; ++i) cached_regex("p" + std::to_string(i));
+    EXPECT_LE(pattern_cache_size(), kPatternCacheEntries + 1);
+}
+
+}  // namespace
+}  // namespace layout::model

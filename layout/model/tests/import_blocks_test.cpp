@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/model/default_document.hpp"
+#include "layout/model/import_blocks.hpp"
+#include "layout/model/page_geometry.hpp"
+
+namespace layout::model {
+namespace {
+
+ImportRun text_run(std::string text, bool bold = false, bool italic = false, bool code = false) {
+    ImportRun r;
+    r.text = std::move(text);
+    r.bold = bold;
+    r.italic = italic;
+    r.code = code;
+    return r;
+}
+
+ImportNode paragraph(std::string text, std::uint8_t style_code = 0) {
+    ImportParagraph p;
+    p.style_code = style_code;
+    p.runs.push_back(text_run(std::move(text)));
+    return ImportNode{p};
+}
+
+ImportNode table(std::vector<ImportRow> rows, std::vector<float> widths = {}) {
+    return ImportNode{ImportTable{std::move(rows), std::move(widths)}};
+}
+
+ImportCell cell(std::vector<ImportNode> nodes, std::uint16_t span = 1) {
+    return ImportCell{std::move(nodes), span};
+}
+
+ImportRow row(std::vector<ImportCell> cells, bool header = false) {
+    return ImportRow{std::move(cells), header};
+}
+
+ImportNode picture(std::uint8_t byte) {
+    return ImportNode{ImportPicture{std::make_shared<const std::vector<std::uint8_t>>(1, byte)}};
+}
+
+struct Imported {
+    ImportResult result;
+    ParaStart pending = ParaStart::Anywhere;
+};
+
+Imported run(const std::vector<ImportNode>& nodes, double width = 400) {
+    static const Document doc = default_styles(default_page_setup());
+    Imported out;
+    import_blocks(doc, nodes, out.pending, out.result, 0, width);
+    return out;
+}
+
+const Para& para_at(const ImportResult& r, std::size_t i) {
+    return std::get<Para>(r.blocks.at(i));
+}
+
+const Table& table_at(const ImportResult& r, std::size_t i) {
+    return std::get<Table>(r.blocks.at(i));
+}
+
+const Cell& cell_at(const Table& t, std::uint64_t r, std::uint64_t c) {
+    for (const Cell& cell : t.cells) {
+        if (cell.row == r && cell.column == c) return cell;
+    }
+    ADD_FAILURE() << "no cell at " << r << ", " << c;
+    return t.cells.front();
+}
+
+TEST(ImportBlocks, PageBreaksGoToTheNextParagraphAtTheirLevel) {
+    const Imported out = run({paragraph("a"), ImportNode{ImportPageBreak{}}, ImportNode{ImportRule{}},
+                              paragraph("b"), ImportNode{ImportPageBreak{}},
+                              table({row({cell({paragraph("in cell")})})}), paragraph("after"), picture(7)});
+    ASSERT_EQ(out.result.blocks.size(), 4u);
+    EXPECT_EQ(para_at(out.result, 0).start, ParaStart::Anywhere);
+    EXPECT_EQ(para_at(out.result, 1).start, ParaStart::NextPage);
+    EXPECT_EQ(table_at(out.result, 2).cells[0].paragraphs[0].start, ParaStart::Anywhere);
+    EXPECT_EQ(para_at(out.result, 3).start, ParaStart::NextPage);
+    ASSERT_EQ(out.result.pictures.size(), 1u);
+    EXPECT_EQ((*out.result.pictures[0])[0], 7);
+}
+
+TEST(ImportBlocks, TablesFillTheGridAndTheWidth) {
+    const Imported out =
+        run({table({row({cell({}), cell({})}, true), row({cell({}), cell({}), cell({})}, true),
+                    row({cell({})}), row({}, true)})});
+    const Table& t = table_at(out.result, 0);
+    EXPECT_EQ(t.columns, (std::vector<double>(3, 400.0 / 3)));
+    EXPECT_EQ(t.rows, (std::vector<double>(4, 14.0)));
+    EXPECT_EQ(t.cells.size(), 12u);
+    EXPECT_EQ(cell_at(t, 0, 2).paragraphs.size(), 1u);  // the missing third cell of the first row
+    EXPECT_EQ(cell_at(t, 3, 0).paragraphs[0], Para{});  // a row without cells
+    EXPECT_EQ(t.header_rows, 2u);
+    EXPECT_EQ(t.footer_rows, 0u);
+    EXPECT_EQ(t.style, "basic-table");
+    EXPECT_EQ(t.space, 4.0);
+    EXPECT_EQ(out.result.blocks.size(), 1u);
+}
+
+TEST(ImportBlocks, ColumnWidthsFollowUsableRelativeWidths) {
+    struct Case {
+        std::vector<float> widths;
+        std::vector<double> expected;
+    };
+    for (const Case& c : std::vector<Case>{{{1, 3}, {100, 300}},
+                                           {{1, 0}, {200, 200}},
+                                           {{1, 2, 3}, {200, 200}},
+                                           {{1, std::numeric_limits<float>::infinity()}, {200, 200}}}) {
+        const Imported out = run({table({row({cell({}), cell({})})}, c.widths)});
+        EXPECT_EQ(table_at(out.result, 0).columns, c.expected);
+    }
+}
+
+TEST(ImportBlocks, WideRowsStopAtTwoHundredColumns) {
+    std::vector<ImportCell> cells;
+    for (int i = 0; i < 250; ++i) cells.push_back(cell({picture(static_cast<std::uint8_t>(i))}));
+    cells.front().span = 0;  // read as 1
+    const Imported out = run({table({row(std::move(cells))})});
+    const Table& t = table_at(out.result, 0);
+    EXPECT_EQ(t.columns.size(), 200u);
+    EXPECT_EQ(t.cells.size(), 200u);
+    EXPECT_EQ(out.result.pictures.size(), 200u);
+
+    // A span reaching past the last column is cut there.
+    std::vector<ImportCell> wide(198, cell({}));
+    wide.push_back(cell({}, 5));
+    const Imported spanning = run({table({row(std::move(wide))})});
+    EXPECT_EQ(cell_at(table_at(spanning.result, 0), 0, 198).column_span, 2u);
+}
+
+TEST(ImportBlocks, NestedTablesArriveAsTheirParagraphs) {
+    // Tables nested beyond 32 levels still give their text.
+    ImportNode deep = paragraph("bottom");
+    for (int i = 0; i < 40; ++i) deep = table({row({cell({std::move(deep)})})});
+    const ImportNode inner =
+        table({row({cell({paragraph("p"), ImportNode{ImportPageBreak{}}, paragraph("q")}), cell({deep})})});
+    const Imported out = run({table({row({cell({paragraph("before"), inner}), cell({})})}), paragraph("x")});
+    const Cell& c = cell_at(table_at(out.result, 0), 0, 0);
+    ASSERT_EQ(c.paragraphs.size(), 4u);
+    EXPECT_EQ(c.paragraphs[2].runs[0].text, "q");
+    EXPECT_EQ(c.paragraphs[2].start, ParaStart::NextPage);
+    EXPECT_EQ(c.paragraphs[3].runs[0].text, "bottom");
+    EXPECT_EQ(para_at(out.result, 1).start, ParaStart::Anywhere);
+}
+
+TEST(ImportParagraph, StylesAlignmentAndIndent) {
+    struct Case {
+        std::uint8_t style_code;
+        std::uint8_t heading_level;
+        const char* style;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, "body"},
+                                           {1, 1, "h1"},
+                                           {1, 2, "h2"},
+                                           {1, 5, "h2"},
+                                           {7, 1, "h1"},
+                                           {2, 0, "basic"},
+                                           {3, 0, "basic"},
+                                           {4, 0, "basic"}}) {
+        ImportParagraph p;
+        p.style_code = c.style_code;
+        p.heading_level = c.heading_level;
+        EXPECT_EQ(run({ImportNode{p}}).result.blocks.size(), 1u);
+        EXPECT_EQ(para_at(run({ImportNode{p}}).result, 0).style, c.style) << int(c.style_code);
+    }
+    ImportParagraph p;
+    p.align_code = 3;
+    p.indent_level = 30;
+    const Imported justified = run({ImportNode{p}});
+    const Para& para = para_at(justified.result, 0);
+    EXPECT_EQ(para.props.align, Align::justify(AlignKind::Left));
+    EXPECT_EQ(para.props.indent_left, 360.0f);
+    p.marker = "*";
+    EXPECT_EQ(para_at(run({ImportNode{p}}).result, 0).props.indent_left, std::nullopt);
+}
+
+TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
+    ImportParagraph p;
+    ImportRun plain_run = text_run("plain\u2028line");
+    plain_run.link = "https://example.org";
+    plain_run.underline = true;
+    plain_run.strikethrough = true;
+    p.runs = {text_run("bold", true), text_run("code", false, true, true), plain_run};
+    const Para para = para_at(run({ImportNode{p}}).result, 0);
+    EXPECT_EQ(para.runs[0].props.font, (FontRequest{"Arial", 700, false, 100}));
+    EXPECT_EQ(para.runs[1].props.font, (FontRequest{"Courier New", 400, true, 100}));
+    const auto& plain = para.runs[2];
+    EXPECT_EQ(plain.props.font, std::nullopt);
+    EXPECT_EQ(plain.text, "plain\u2028line");  // the forced line break stays inside the run
+    EXPECT_EQ(plain.props.underline, true);
+    EXPECT_EQ(plain.props.strikethrough, true);
+    EXPECT_EQ(plain.link, (std::optional<Link>(UrlLink{"https://example.org"})));
+    EXPECT_EQ(para.runs[0].props.underline, std::nullopt);
+
+    ImportParagraph code_block;
+    code_block.style_code = 2;
+    code_block.runs = {text_run("x")};
+    EXPECT_EQ(para_at(run({ImportNode{code_block}}).result, 0).runs[0].props.font,
+              (FontRequest{"Courier New", 400, false, 100}));
+}
+
+TEST(ImportParagraph, MarkersBecomeLists) {
+    struct Case {
+        std::string marker;
+        ListKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"1.", Numbered{NumberStyle::Arabic, std::nullopt, "."}},
+        {"3)", Numbered{NumberStyle::Arabic, std::nullopt, ")"}},
+        {"12", Numbered{NumberStyle::Arabic, std::nullopt, "."}},
+        {"+4.", Numbered{NumberStyle::Arabic, std::nullopt, "."}},
+        {"-", Bullet{U'-'}},
+        {"+", Bullet{U'+'}},
+        {"a)", Bullet{U'a'}},
+        {"", Bullet{U'\u2022'}},
+        {").", Bullet{U')'}},
+        {"99999999999", Bullet{U'9'}},
+        {"\u00e9.", Bullet{U'\u00e9'}},
+    };
+    for (const Case& c : cases) {
+        ImportParagraph p;
+        p.marker = c.marker;
+        p.list_level = 12;
+        const Para para = para_at(run({ImportNode{p}}).result, 0);
+        ASSERT_TRUE(para.list && *para.list) << c.marker;
+        EXPECT_EQ((*para.list)->kind, c.kind) << c.marker;
+        EXPECT_EQ((*para.list)->level, 8);
+        EXPECT_EQ((*para.list)->indent, 14.0);
+    }
+}
+
+}  // namespace
+}  // namespace layout::model
