@@ -1,0 +1,233 @@
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json_read.hpp"
+#include "base/json_value.hpp"
+#include "layout/model/document.hpp"
+
+// The shared machinery of the record readers: records in object or array form, lists, optional values
+// and enumerations, each giving the value read or the first error.
+namespace doc_format::detail {
+
+namespace model = layout::model;
+using base::json::ReadError;
+using base::json::Value;
+
+// A reading error's sentence; most come from the conventions' errors, a few are the readers' own.
+struct ReadFailure {
+    std::string message;
+    ReadFailure(const ReadError& error) : message(error.to_string()) {}  // NOLINT: implicit by design
+    explicit ReadFailure(std::string text) : message(std::move(text)) {}
+};
+
+template <typename T>
+using Read = std::expected<T, ReadFailure>;
+using Ok = std::expected<void, ReadFailure>;
+
+// A record's keys in declaration order, which is also the order of its array form.
+struct Schema {
+    std::string_view name;  // "Guide": messages say "struct Guide"
+    std::span<const std::string_view> keys;
+    std::uint32_t required = 0;        // bit i: key i must occur in the object form
+    std::uint32_t array_required = 0;  // bit i: element i must be given in the array form
+    bool keeps_unknown = false;        // unknown keys go to `extra`; no array form then
+
+    std::string expected() const { return "struct " + std::string(name); }
+};
+
+constexpr std::uint32_t bits(std::initializer_list<int> indices) {
+    std::uint32_t mask = 0;
+    for (int i : indices) mask |= std::uint32_t{1} << i;
+    return mask;
+}
+
+constexpr std::uint32_t first_n(int n) {
+    return n >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << n) - 1;
+}
+
+inline std::size_t key_index(const Schema& schema, std::string_view key) {
+    for (std::size_t i = 0; i < schema.keys.size(); ++i)
+        if (schema.keys[i] == key) return i;
+    return schema.keys.size();
+}
+
+// Reads a record: `field(i, value)` reads the value of key or element i into the record being built.
+template <typename Field>
+Ok read_record(const Value& value, const Schema& schema, Field&& field, model::Extra* extra = nullptr) {
+    if (value.is_object()) {
+        std::uint32_t seen = 0;
+        for (const auto& member : value.members()) {
+            const std::size_t i = key_index(schema, member.key());
+            if (i == schema.keys.size()) {
+                if (schema.keeps_unknown && extra) extra->insert(member.key(), member.value);
+                continue;
+            }
+            const std::uint32_t bit = std::uint32_t{1} << i;
+            if (seen & bit) return std::unexpected(ReadError::duplicate_field(schema.keys[i]));
+            seen |= bit;
+            if (auto read = field(i, member.value); !read) return read;
+        }
+        const std::uint32_t missing = schema.required & ~seen;
+        if (missing) return std::unexpected(ReadError::missing_field(schema.keys[std::countr_zero(missing)]));
+        return {};
+    }
+    if (value.is_array() && !schema.keeps_unknown) {
+        const auto items = value.items();
+        const std::size_t fields = schema.keys.size();
+        for (std::size_t i = 0; i < items.size() && i < fields; ++i)
+            if (auto read = field(i, items[i]); !read) return read;
+        if (items.size() > fields)
+            return std::unexpected(ReadError::invalid_length(items.size(), "fewer elements in array"));
+        const std::uint32_t missing = schema.array_required & ~first_n(static_cast<int>(items.size()));
+        if (missing)
+            return std::unexpected(
+                ReadError::invalid_length(static_cast<std::size_t>(std::countr_zero(missing)),
+                                          base::json::struct_with_elements(schema.name, fields)));
+        return {};
+    }
+    return std::unexpected(ReadError::invalid_type(value, schema.expected()));
+}
+
+// Stores a read value into `target`, passing an error on.
+template <typename T, typename U, typename E>
+Ok put(std::expected<U, E>&& read, T& target) {
+    if (!read) return std::unexpected(std::move(read.error()));
+    target = std::move(*read);
+    return {};
+}
+
+// A list from a JSON array, element by element.
+template <typename T, typename Element>
+Ok read_list(const Value& value, std::vector<T>& out, Element&& element) {
+    if (!value.is_array()) return std::unexpected(ReadError::invalid_type(value, "a sequence"));
+    const auto items = value.items();
+    out.clear();
+    out.reserve(items.size());
+    for (const Value& item : items) {
+        auto read = element(item);
+        if (!read) return std::unexpected(std::move(read.error()));
+        out.push_back(std::move(*read));
+    }
+    return {};
+}
+
+// Null gives none; anything else is read by `reader`.
+template <typename T, typename Reader>
+Ok read_optional(const Value& value, std::optional<T>& out, Reader&& reader) {
+    if (value.is_null()) {
+        out.reset();
+        return {};
+    }
+    auto read = reader(value);
+    if (!read) return std::unexpected(std::move(read.error()));
+    out = std::move(*read);
+    return {};
+}
+
+// Null is "set to none"; absence (not reaching here) stays unset.
+template <typename T, typename Reader>
+Ok read_three_state(const Value& value, model::ThreeState<T>& out, Reader&& reader) {
+    if (value.is_null()) {
+        out = model::set_to_none<T>();
+        return {};
+    }
+    auto read = reader(value);
+    if (!read) return std::unexpected(std::move(read.error()));
+    out.emplace(std::move(*read));
+    return {};
+}
+
+inline Read<std::string> read_text(const Value& value) {
+    auto read = base::json::read_string(value);
+    if (!read) return std::unexpected(std::move(read.error()));
+    return std::string(*read);
+}
+
+// A 32-bit float whose value is beyond the type's range takes `replacement`, so that what was read
+// can be written and read again.
+inline Read<float> read_f32_or(const Value& value, float replacement) {
+    auto read = base::json::read_f32(value);
+    if (!read) return std::unexpected(std::move(read.error()));
+    return std::isfinite(*read) ? *read : replacement;
+}
+
+// An enumeration value: the variant's index into `names`, its data checked by the caller.
+using base::json::Variant;
+
+inline Ok expect_unit(const Variant& variant) {
+    if (variant.data && !variant.data->is_null())
+        return std::unexpected(ReadError::invalid_type(*variant.data, "unit"));
+    return {};
+}
+
+// The data of a variant that needs it; a bare name gives "unit variant" expecting `form`.
+inline Read<const Value*> expect_data(const Variant& variant, std::string_view form) {
+    if (!variant.data) return std::unexpected(ReadError::invalid_type(std::string("unit variant"), form));
+    return variant.data;
+}
+
+// An enumeration whose variants carry no data.
+template <typename Enum, std::size_t N>
+Read<Enum> read_unit_enum(const Value& value, const std::array<std::string_view, N>& names) {
+    auto variant = base::json::read_variant(value, names);
+    if (!variant) return std::unexpected(std::move(variant.error()));
+    if (auto unit = expect_unit(*variant); !unit) return std::unexpected(std::move(unit.error()));
+    return static_cast<Enum>(variant->index);
+}
+
+// Data of a struct variant must be an object.
+inline Read<const Value*> struct_variant_data(const Variant& variant) {
+    auto data = expect_data(variant, "struct variant");
+    if (!data) return std::unexpected(std::move(data.error()));
+    if (!(*data)->is_object()) return std::unexpected(ReadError::invalid_type(**data, "struct variant"));
+    return data;
+}
+
+// Record readers shared across files.
+Read<model::Insets> read_insets(const Value& value);
+Read<std::optional<model::Link>> read_link_target(const Value& value);
+Read<model::VerticalAlign> read_vertical_align(const Value& value);
+Read<model::NumberStyle> read_numbering_style(const Value& value);
+
+Read<model::Process> read_process_color(const Value& value);
+Read<model::Color> read_color(const Value& value);
+Read<model::ColorRef> read_color_ref(const Value& value);
+Read<model::Paint> read_paint(const Value& value);
+Read<model::SwatchBook> read_swatch_book(const Value& value);
+
+Read<model::Shape> read_shape_kind(const Value& value);
+Read<model::Appearance> read_appearance(const Value& value);
+Read<model::ObjectStyle> read_object_style(const Value& value);
+Read<model::Item> read_item(const Value& value);
+Ok read_items(const Value& value, std::vector<model::Item>& out);
+
+Read<model::ParaStyle> read_para_style(const Value& value);
+Read<model::ParaProps> read_para_props(const Value& value);
+Read<model::CharStyle> read_char_style(const Value& value);
+Read<model::CharProps> read_char_props(const Value& value);
+Read<model::List> read_list_record(const Value& value);
+Read<model::ParaDecor> read_para_decor(const Value& value);
+Read<model::ParaExtras> read_para_extras(const Value& value);
+Read<model::CellProps> read_cell_props(const Value& value);
+Read<model::Styles> read_styles(const Value& value);
+
+Read<model::Para> read_para(const Value& value);
+Read<model::Story> read_story(const Value& value);
+
+}  // namespace doc_format::detail
+
+// Ends the reader with the error of `expr` when it failed.
+#define DOC_FORMAT_TRY(expr)                                                                                 \
+    do {                                                                                                     \
+        if (auto try_result_ = (expr); !try_result_) return std::unexpected(std::move(try_result_.error())); \
+    } while (false)

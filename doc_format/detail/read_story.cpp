@@ -1,0 +1,212 @@
+#include "doc_format/detail/read.hpp"
+#include "doc_format/variant_names.hpp"
+
+namespace doc_format::detail {
+
+namespace json = base::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> para_keys = {"style", "props", "runs", "start", "list", "decor"};
+constexpr Schema para_schema{"Para", para_keys, bits({2}), bits({2}), true};
+constexpr std::array<std::string_view, 5> run_keys = {"text", "style", "props", "special", "link"};
+constexpr Schema run_schema{"Run", run_keys, bits({0}), bits({0})};
+constexpr std::array<std::string_view, 8> special_names = {
+    "PageNumber", "Variable", "SectionMarker", "Anchor", "CrossRef", "Footnote", "Object", "IndexTerm"};
+constexpr std::array<std::string_view, 3> cross_ref_keys = {"target", "template", "missing"};
+constexpr Schema cross_ref_schema{"CrossRef", cross_ref_keys, first_n(3), first_n(3)};
+constexpr std::array<std::string_view, 2> target_names = {"Anchor", "Heading"};
+constexpr std::array<std::string_view, 3> story_keys = {"id", "blocks", "frames"};
+constexpr Schema story_schema{"Story", story_keys, first_n(3), first_n(3), true};
+constexpr std::array<std::string_view, 2> block_names = {"Para", "Table"};
+constexpr std::array<std::string_view, 7> table_keys = {"columns", "rows",  "header_rows", "footer_rows",
+                                                        "cells",   "style", "space"};
+constexpr Schema table_schema{"Table", table_keys, bits({0, 1, 4}), bits({0, 1, 4})};
+constexpr std::array<std::string_view, 7> cell_keys = {"row",        "column", "row_span", "column_span",
+                                                       "paragraphs", "style",  "props"};
+constexpr Schema cell_schema{"Cell", cell_keys, bits({0, 1, 4}), bits({0, 1, 4})};
+
+Read<model::CrossRefTarget> read_cross_ref_target(const Value& value) {
+    auto variant = json::read_variant(value, target_names);
+    if (!variant) return std::unexpected(std::move(variant.error()));
+    auto data = expect_data(*variant, "newtype variant");
+    if (!data) return std::unexpected(std::move(data.error()));
+    auto text = read_text(**data);
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (variant->index == 0) return model::CrossRefTarget{model::Anchor{std::move(*text)}};
+    return model::CrossRefTarget{model::HeadingTarget{std::move(*text)}};
+}
+
+Read<model::RunSpecial> read_special(const Value& value) {
+    auto variant = json::read_variant(value, special_names);
+    if (!variant) return std::unexpected(std::move(variant.error()));
+    if (variant->index == 2) {
+        DOC_FORMAT_TRY(expect_unit(*variant));
+        return model::RunSpecial{model::SectionMarker{}};
+    }
+    auto data = expect_data(*variant, "newtype variant");
+    if (!data) return std::unexpected(std::move(data.error()));
+    const Value& v = **data;
+    auto text = [&]() { return read_text(v); };
+    switch (variant->index) {
+        case 0: {
+            auto kind = read_unit_enum<model::PageNumberKind>(v, names::page_number_kind);
+            if (!kind) return std::unexpected(std::move(kind.error()));
+            return model::RunSpecial{model::PageNumber{*kind}};
+        }
+        case 4: {
+            model::CrossRef ref;
+            DOC_FORMAT_TRY(read_record(v, cross_ref_schema, [&](std::size_t i, const Value& f) -> Ok {
+                if (i == 0) return put(read_cross_ref_target(f), ref.target);
+                return put(read_text(f), i == 1 ? ref.template_ : ref.missing);
+            }));
+            return model::RunSpecial{std::move(ref)};
+        }
+        case 6: {
+            auto item = read_item(v);
+            if (!item) return std::unexpected(std::move(item.error()));
+            return model::RunSpecial{model::AnchoredObject{std::move(*item)}};
+        }
+        default:
+            break;
+    }
+    auto t = text();
+    if (!t) return std::unexpected(std::move(t.error()));
+    switch (variant->index) {
+        case 1:
+            return model::RunSpecial{model::VariableRef{std::move(*t)}};
+        case 3:
+            return model::RunSpecial{model::Anchor{std::move(*t)}};
+        case 5:
+            return model::RunSpecial{model::Footnote{std::move(*t)}};
+        default:
+            return model::RunSpecial{model::IndexTerm{std::move(*t)}};
+    }
+}
+
+Read<model::Run> read_run(const Value& value) {
+    model::Run run;
+    DOC_FORMAT_TRY(read_record(value, run_schema, [&](std::size_t i, const Value& v) -> Ok {
+        switch (i) {
+            case 0:
+                return put(read_text(v), run.text);
+            case 1:
+                return read_optional(v, run.style, read_text);
+            case 2:
+                return put(read_char_props(v), run.props);
+            case 3:
+                return read_optional(v, run.special, read_special);
+            default:
+                return put(read_link_target(v), run.link);
+        }
+    }));
+    return run;
+}
+
+Ok read_paras(const Value& value, std::vector<model::Para>& out) {
+    return read_list(value, out, read_para);
+}
+
+Read<model::Table> read_table(const Value& value) {
+    model::Table t;
+    t.space = 0.0;
+    DOC_FORMAT_TRY(read_record(value, table_schema, [&](std::size_t i, const Value& v) -> Ok {
+        auto f64 = [](const Value& n) { return json::read_f64(n); };
+        switch (i) {
+            case 0:
+                return read_list(v, t.columns, f64);
+            case 1:
+                return read_list(v, t.rows, f64);
+            case 2:
+                return put(json::read_u64(v), t.header_rows);
+            case 3:
+                return put(json::read_u64(v), t.footer_rows);
+            case 4:
+                return read_list(v, t.cells, [](const Value& c) -> Read<model::Cell> {
+                    model::Cell cell;
+                    DOC_FORMAT_TRY(read_record(c, cell_schema, [&](std::size_t k, const Value& f) -> Ok {
+                        switch (k) {
+                            case 0:
+                                return put(json::read_u64(f), cell.row);
+                            case 1:
+                                return put(json::read_u64(f), cell.column);
+                            case 2:
+                                return put(json::read_u64(f), cell.row_span);
+                            case 3:
+                                return put(json::read_u64(f), cell.column_span);
+                            case 4:
+                                return read_paras(f, cell.paragraphs);
+                            case 5:
+                                return read_optional(f, cell.style, read_text);
+                            default:
+                                return put(read_cell_props(f), cell.props);
+                        }
+                    }));
+                    return cell;
+                });
+            case 5:
+                return read_optional(v, t.style, read_text);
+            default:
+                return put(json::read_f64(v), t.space);
+        }
+    }));
+    return t;
+}
+
+Read<model::Block> read_block(const Value& value) {
+    auto variant = json::read_variant(value, block_names);
+    if (!variant) return std::unexpected(std::move(variant.error()));
+    auto data = expect_data(*variant, "newtype variant");
+    if (!data) return std::unexpected(std::move(data.error()));
+    if (variant->index == 0) {
+        auto para = read_para(**data);
+        if (!para) return std::unexpected(std::move(para.error()));
+        return model::Block{std::move(*para)};
+    }
+    auto table = read_table(**data);
+    if (!table) return std::unexpected(std::move(table.error()));
+    return model::Block{std::move(*table)};
+}
+
+}  // namespace
+
+Read<model::Para> read_para(const Value& value) {
+    if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Para"));
+    model::Para para;
+    DOC_FORMAT_TRY(read_record(
+        value, para_schema,
+        [&](std::size_t i, const Value& v) -> Ok {
+            switch (i) {
+                case 0:
+                    return read_optional(v, para.style, read_text);
+                case 1:
+                    return put(read_para_props(v), para.props);
+                case 2:
+                    return read_list(v, para.runs, read_run);
+                case 3:
+                    return put(read_unit_enum<model::ParaStart>(v, names::para_start), para.start);
+                case 4:
+                    return read_three_state(v, para.list, read_list_record);
+                default:
+                    return put(read_para_decor(v), para.decor);
+            }
+        },
+        &para.extra));
+    return para;
+}
+
+Read<model::Story> read_story(const Value& value) {
+    if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Story"));
+    model::Story story;
+    DOC_FORMAT_TRY(read_record(
+        value, story_schema,
+        [&](std::size_t i, const Value& v) -> Ok {
+            if (i == 0) return put(json::read_u64(v), story.id);
+            if (i == 1) return read_list(v, story.blocks, read_block);
+            return read_list(v, story.frames, [](const Value& n) { return json::read_u64(n); });
+        },
+        &story.extra));
+    return story;
+}
+
+}  // namespace doc_format::detail
