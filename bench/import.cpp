@@ -1,5 +1,6 @@
-// Importing the benchmark novel as Markdown and as HTML (pandoc's rendering of the same text,
-// or simple paragraphs when pandoc is missing). Figures are MB of input per second.
+// Importing the benchmark novel as Markdown, as HTML (pandoc's rendering of the same text, or
+// simple paragraphs when pandoc is missing) and as DOCX (pandoc's, skipped without pandoc).
+// Figures are MB of input per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_main.hpp"
+#include "docimport/docx_import.hpp"
 #include "docimport/html_import.hpp"
 #include "docimport/markdown_import.hpp"
 
@@ -110,6 +113,28 @@ const std::string& novel_html() {
     return html;
 }
 
+// pandoc's DOCX of the novel at the benchmark's scale; empty when pandoc is missing.
+const std::vector<std::uint8_t>& novel_docx() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        char dir[] = "/tmp/folvane-bench-docx-XXXXXX";
+        std::vector<std::uint8_t> out;
+        if (mkdtemp(dir) == nullptr) return out;
+        const std::string source = std::string(dir) + "/novel.md";
+        const std::string target = std::string(dir) + "/novel.docx";
+        std::ofstream(source, std::ios::binary) << novel_markdown();
+        const std::string command = "pandoc -f markdown '" + source + "' -o '" + target + "' 2>/dev/null";
+        if (std::system(command.c_str()) == 0) {
+            std::ifstream in(target, std::ios::binary);
+            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::remove(source.c_str());
+        std::remove(target.c_str());
+        std::remove(dir);
+        return out;
+    }();
+    return bytes;
+}
+
 void report(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * bytes) / 1e6,
@@ -138,5 +163,22 @@ void BM_ImportHtml(benchmark::State& state) {
     report(state, html.size());
 }
 BENCHMARK(BM_ImportHtml)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDocx(benchmark::State& state) {
+    const std::vector<std::uint8_t>& docx = novel_docx();
+    if (docx.empty()) {
+        state.SkipWithError("pandoc is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        auto result = docimport::import_docx(docx);
+        if (!result) state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(result);
+    }
+    report(state, docx.size());
+    state.counters["seconds_per_import"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ImportDocx)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,406 @@
+#include "docimport/docx_import.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+
+#include "docimport/docx_styles.hpp"
+#include "docimport/links.hpp"
+#include "docimport/packaged_document.hpp"
+#include "docimport/paragraph_edits.hpp"
+
+namespace docimport {
+namespace {
+
+constexpr std::uint64_t kContentLimit = 0x4000000;
+constexpr std::uint64_t kPictureLimit = 0x10000000;
+constexpr int kMaxDepth = 32;
+constexpr float kDefaultSize = 11;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+struct DocxSizeAccount {
+    std::uint64_t content_bytes = 0;
+    std::uint64_t picture_bytes = 0;
+    bool exhausted = false;
+
+    bool add_content(std::uint64_t amount) {
+        content_bytes = saturating_add(content_bytes, amount);
+        if (content_bytes > kContentLimit) exhausted = true;
+        return !exhausted;
+    }
+    bool add_picture(std::uint64_t amount) {
+        picture_bytes = saturating_add(picture_bytes, amount);
+        if (picture_bytes > kPictureLimit) exhausted = true;
+        return !exhausted;
+    }
+};
+
+struct ParagraphBuilder {
+    ImportParagraph template_piece;
+    ImportParagraph piece;
+    TextStats stats;
+    std::vector<ImportBlock>& out;
+    bool emitted = false;
+};
+
+struct ResolvedRun {
+    RunFlags flags;
+    bool hidden = false;
+    float size = kDefaultSize;
+};
+
+bool resolve_flag(std::optional<bool> direct, std::optional<bool> character, std::optional<bool> paragraph) {
+    if (direct) return *direct;
+    if (character) return *character;
+    return paragraph.value_or(false);
+}
+
+class DocxImport {
+  public:
+    DocxImport(const archive::ZipReader& package, DocxStyles styles, DocxNumbering numbering,
+               DocxRelationships relationships)
+        : package_(package),
+          styles_(std::move(styles)),
+          numbering_(std::move(numbering)),
+          relationships_(std::move(relationships)) {}
+
+    const std::optional<ImportError>& error() const { return error_; }
+    bool exhausted() const { return size_.exhausted; }
+
+    void read_body(pugi::xml_node element, std::vector<ImportBlock>& out, int depth) {
+        if (depth > kMaxDepth) return;
+        for (pugi::xml_node child : element.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (error_ || size_.exhausted) return;
+            const std::string_view name = local_name(child);
+            if (name == "p") {
+                read_paragraph(child, out);
+            } else if (name == "tbl") {
+                read_table(child, out, depth);
+            } else if (name == "sdt") {
+                if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
+                    read_body(content, out, depth + 1);
+                }
+            } else if (name == "ins" || name == "smartTag" || name == "customXml") {
+                read_body(child, out, depth + 1);
+            }
+        }
+    }
+
+  private:
+    void read_paragraph(pugi::xml_node p, std::vector<ImportBlock>& out) {
+        const pugi::xml_node ppr = first_child_named(p, "pPr");
+        const std::optional<std::string> style_id = docx_val(first_child_named(ppr, "pStyle"));
+        const std::optional<std::uint8_t> heading = paragraph_heading(styles_, ppr);
+        ImportAlign align = ImportAlign::Start;
+        if (auto direct = docx_align(docx_val(first_child_named(ppr, "jc")))) {
+            align = *direct;
+        } else if (auto from_style = paragraph_style_align(styles_, style_id)) {
+            align = *from_style;
+        }
+        std::uint8_t indent = 0;
+        if (const pugi::xml_node ind = first_child_named(ppr, "ind")) {
+            auto value = xml_attribute(ind, "left");
+            if (!value) value = xml_attribute(ind, "start");
+            if (value && !value->empty()) {
+                char* end = nullptr;
+                const float v = std::strtof(value->c_str(), &end);
+                if (end == value->c_str() + value->size() && std::isfinite(v)) {
+                    indent = static_cast<std::uint8_t>(std::clamp(std::round(v / 360.0f), 0.0f, 6.0f));
+                }
+            }
+        }
+        const pugi::xml_node numpr = first_child_named(ppr, "numPr");
+        std::optional<std::string> num_id = docx_val(first_child_named(numpr, "numId"));
+        std::uint8_t level = 0;
+        if (num_id) {
+            if (auto ilvl = docx_val(first_child_named(numpr, "ilvl"))) {
+                level = static_cast<std::uint8_t>(parse_unsigned(*ilvl, 255).value_or(0));
+            }
+        } else {
+            for (const DocxStyle* style : style_chain(styles_, style_id)) {
+                if (style->num_id) {
+                    num_id = style->num_id;
+                    level = style->num_level;
+                    break;
+                }
+            }
+        }
+        if (heading || num_id == std::optional<std::string>("0")) num_id.reset();
+
+        ImportParagraph record;
+        if (heading) {
+            record.style = ImportStyle::Heading;
+            record.heading_level = *heading;
+        }
+        record.align = align;
+        ImportParagraph template_piece = record;
+        if (num_id) {
+            record.marker = next_list_marker(numbering_, *num_id, level);
+            record.list_level = level;
+            record.indent = 0;
+        } else {
+            record.indent = indent;
+        }
+        template_piece.indent = record.indent;
+        const DocxRunProps paragraph_props = paragraph_run_props(styles_, style_id);
+        ParagraphBuilder builder{template_piece, std::move(record), TextStats{}, out};
+        builder.stats.size = kDefaultSize;
+        read_runs(p, paragraph_props, std::nullopt, builder, 0);
+        flush(builder, !builder.emitted);
+    }
+
+    void flush(ParagraphBuilder& builder, bool force) {
+        ImportParagraph piece = std::move(builder.piece);
+        builder.piece = builder.template_piece;
+        detect_typed_marker(piece);
+        const TextStats& stats = builder.stats;
+        if (piece.style == ImportStyle::Body && !piece.marker && stats.visible_chars >= 1 &&
+            stats.visible_chars <= 160) {
+            std::uint8_t level = 0;
+            if (stats.max_size >= 19.5f) {
+                level = 1;
+            } else if (stats.max_size >= 15.0f) {
+                level = 2;
+            } else if (stats.max_size >= 13.0f && stats.all_bold) {
+                level = 3;
+            }
+            if (level != 0) {
+                piece.style = ImportStyle::Heading;
+                piece.heading_level = level;
+            }
+        }
+        const float size = builder.stats.size;
+        builder.stats = TextStats{};
+        builder.stats.size = size;
+        if (!force && !piece.marker && piece.runs.empty()) return;
+        if (size_.add_content(SizeAccount::kBlockCost)) builder.out.push_back(ImportBlock{std::move(piece)});
+        builder.emitted = true;
+    }
+
+    void read_runs(pugi::xml_node container, const DocxRunProps& paragraph_props,
+                   const std::optional<std::string>& link, ParagraphBuilder& builder, int depth) {
+        if (depth > kMaxDepth) return;
+        for (pugi::xml_node child : container.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view name = local_name(child);
+            if (name == "r") {
+                read_run(child, paragraph_props, link, builder);
+            } else if (name == "hyperlink") {
+                std::optional<std::string> inner = link;
+                if (auto id = xml_attribute(child, "id")) {
+                    const auto target = relationships_.find(*id);
+                    if (target != relationships_.end() && is_outward_link(target->second))
+                        inner = target->second;
+                }
+                read_runs(child, paragraph_props, inner, builder, depth + 1);
+            } else if (name == "ins" || name == "bdo" || name == "dir" || name == "smartTag" ||
+                       name == "customXml" || name == "fldSimple") {
+                read_runs(child, paragraph_props, link, builder, depth + 1);
+            } else if (name == "sdt") {
+                if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
+                    read_runs(content, paragraph_props, link, builder, depth + 1);
+                }
+            }
+        }
+    }
+
+    ResolvedRun resolve_run(pugi::xml_node rpr, const DocxRunProps& paragraph_props) const {
+        const DocxRunProps direct = read_docx_run_props(rpr);
+        DocxRunProps character;
+        const auto chain = style_chain(styles_, docx_val(first_child_named(rpr, "rStyle")));
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) character.apply((*it)->run_props);
+        ResolvedRun run;
+        run.flags.bold = resolve_flag(direct.bold, character.bold, paragraph_props.bold);
+        run.flags.italic = resolve_flag(direct.italic, character.italic, paragraph_props.italic);
+        run.flags.underline = resolve_flag(direct.underline, character.underline, paragraph_props.underline);
+        run.flags.strike = resolve_flag(direct.strike, character.strike, paragraph_props.strike);
+        run.flags.code = resolve_flag(direct.code, character.code, paragraph_props.code);
+        run.hidden = resolve_flag(direct.hidden, character.hidden, paragraph_props.hidden);
+        run.size = direct.size.value_or(character.size.value_or(paragraph_props.size.value_or(kDefaultSize)));
+        return run;
+    }
+
+    void add_text(ParagraphBuilder& builder, std::string_view text, const ResolvedRun& run,
+                  const std::optional<std::string>& link) {
+        if (!size_.add_content(text.size())) return;
+        note_run_text(builder.stats, text, run.flags.bold);
+        add_run(builder.piece, text, run.flags, link);
+    }
+
+    void read_run(pugi::xml_node r, const DocxRunProps& paragraph_props,
+                  const std::optional<std::string>& link, ParagraphBuilder& builder) {
+        const ResolvedRun run = resolve_run(first_child_named(r, "rPr"), paragraph_props);
+        if (run.hidden) return;
+        builder.stats.size = run.size;
+        for (pugi::xml_node child : r.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view name = local_name(child);
+            if (name == "t") {
+                if (is_text_node(child.first_child()))
+                    add_text(builder, xml_text(child.first_child()), run, link);
+            } else if (name == "br") {
+                if (xml_attribute(child, "type") == std::optional<std::string>("page")) {
+                    flush(builder, false);
+                    if (size_.add_content(SizeAccount::kBlockCost)) {
+                        builder.out.push_back(ImportBlock{ImportBlock::PageBreak{}});
+                    }
+                    builder.emitted = true;
+                } else {
+                    add_text(builder, "\n", run, link);
+                }
+            } else if (name == "cr") {
+                add_text(builder, "\n", run, link);
+            } else if (name == "tab" || name == "ptab") {
+                add_text(builder, "\t", run, link);
+            } else if (name == "noBreakHyphen") {
+                add_text(builder, "-", run, link);
+            } else if (name == "sym") {
+                add_text(builder, "\u2022", run, link);
+            } else if (name == "drawing" || name == "pict" || name == "object") {
+                read_picture(child, builder);
+            }
+        }
+    }
+
+    PictureBytes picture_at(const std::string& path) {
+        if (const auto cached = picture_cache_.find(path); cached != picture_cache_.end())
+            return cached->second;
+        EntryRead read = read_zip_entry(package_, path, kPictureEntryLimit);
+        PictureBytes bytes;
+        if (const auto* error = std::get_if<ImportError>(&read)) {
+            if (!error_) error_ = *error;
+        } else if (auto* data = std::get_if<std::vector<std::uint8_t>>(&read)) {
+            if (size_.add_picture(data->size())) {
+                bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*data));
+            }
+        }
+        picture_cache_.emplace(path, bytes);
+        return bytes;
+    }
+
+    void read_picture(pugi::xml_node element, ParagraphBuilder& builder) {
+        std::optional<std::string> id;
+        for (pugi::xml_node node = next_element_in(element, element); node && !id;
+             node = next_element_in(node, element)) {
+            const std::string_view name = local_name(node);
+            if (name == "imagedata") id = xml_attribute(node, "id");
+            if (name == "blip") id = xml_attribute(node, "embed");
+        }
+        if (!id) return;
+        const auto target = relationships_.find(*id);
+        if (target == relationships_.end()) return;
+        PictureBytes bytes = picture_at(target->second);
+        if (!bytes) return;
+        flush(builder, false);
+        if (size_.add_content(SizeAccount::kBlockCost)) {
+            ImportBlock::Picture picture;
+            picture.bytes = std::move(bytes);
+            builder.out.push_back(ImportBlock{std::move(picture)});
+        }
+        builder.emitted = true;
+    }
+
+    static void collect_rows(pugi::xml_node element, std::vector<pugi::xml_node>& rows) {
+        // The walk enters wrappers only; their depth is bounded by the main part's depth check.
+        for (pugi::xml_node child : element.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (is_named(child, "tr")) {
+                rows.push_back(child);
+            } else if (!is_named(child, "tbl")) {
+                collect_rows(child, rows);
+            }
+        }
+    }
+
+    void read_table(pugi::xml_node tbl, std::vector<ImportBlock>& out, int depth) {
+        ImportTable table;
+        for (pugi::xml_node col : first_child_named(tbl, "tblGrid").children()) {
+            if (!is_named(col, "gridCol")) continue;
+            float width = 0;
+            if (auto w = xml_attribute(col, "w"); w && !w->empty()) {
+                char* end = nullptr;
+                const float v = std::strtof(w->c_str(), &end);
+                if (end == w->c_str() + w->size() && std::isfinite(v)) width = v;
+            }
+            table.column_widths.push_back(width);
+        }
+        std::vector<pugi::xml_node> rows;
+        collect_rows(tbl, rows);
+        for (pugi::xml_node tr : rows) {
+            if (!size_.add_content(SizeAccount::kBlockCost)) break;
+            ImportRow row;
+            row.header = docx_on_off(first_child_named(first_child_named(tr, "trPr"), "tblHeader")) ==
+                         std::optional<bool>(true);
+            for (pugi::xml_node tc : tr.children()) {
+                if (!is_named(tc, "tc")) continue;
+                const pugi::xml_node tcpr = first_child_named(tc, "tcPr");
+                ImportCell cell;
+                if (auto span = docx_val(first_child_named(tcpr, "gridSpan"))) {
+                    if (auto value = parse_unsigned(*span, UINT16_MAX); value && *value != 0) {
+                        cell.colspan = static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 64));
+                    }
+                }
+                const pugi::xml_node merge = first_child_named(tcpr, "vMerge");
+                if (!merge || docx_val(merge) == std::optional<std::string>("restart")) {
+                    read_body(tc, cell.blocks, depth + 1);
+                }
+                size_.add_content(SizeAccount::kBlockCost);
+                row.cells.push_back(std::move(cell));
+            }
+            table.rows.push_back(std::move(row));
+        }
+        if (!table.rows.empty() && !table.rows.front().header) {
+            const std::vector<ImportRun> runs = visible_row_runs(table.rows.front().cells);
+            table.rows.front().header =
+                !runs.empty() &&
+                std::all_of(runs.begin(), runs.end(), [](const ImportRun& r) { return r.flags.bold; });
+        }
+        out.push_back(ImportBlock{std::move(table)});
+    }
+
+    const archive::ZipReader& package_;
+    DocxStyles styles_;
+    DocxNumbering numbering_;
+    DocxRelationships relationships_;
+    std::unordered_map<std::string, PictureBytes> picture_cache_;
+    DocxSizeAccount size_;
+    std::optional<ImportError> error_;
+};
+
+}  // namespace
+
+std::expected<ImportParagraphs, ImportError> import_docx(std::vector<std::uint8_t> bytes) {
+    auto package = open_package(std::move(bytes));
+    if (!package) return std::unexpected(package.error());
+    PartBudget budget;
+    auto document = read_main_part(*package, "word/document.xml", budget);
+    if (!document) return std::unexpected(document.error());
+    auto styles_tree = read_optional_part(*package, "word/styles.xml", budget);
+    if (!styles_tree) return std::unexpected(styles_tree.error());
+    auto numbering_tree = read_optional_part(*package, "word/numbering.xml", budget);
+    if (!numbering_tree) return std::unexpected(numbering_tree.error());
+    auto rels = read_optional_text(*package, "word/_rels/document.xml.rels", budget);
+    if (!rels) return std::unexpected(rels.error());
+    auto core = read_optional_text(*package, "docProps/core.xml", budget);
+    if (!core) return std::unexpected(core.error());
+    ImportParagraphs result;
+    if (*core) result.title = read_docx_title(**core);
+    DocxStyles styles = read_docx_styles(*styles_tree ? &**styles_tree : nullptr);
+    DocxNumbering numbering = read_docx_numbering(*numbering_tree ? &**numbering_tree : nullptr);
+    DocxRelationships relationships = *rels ? read_docx_relationships(**rels) : DocxRelationships{};
+    const pugi::xml_node body = first_child_named(document->root_element(), "body");
+    if (!body) return std::unexpected(ImportError::Damaged);
+    DocxImport walk(*package, std::move(styles), std::move(numbering), std::move(relationships));
+    walk.read_body(body, result.blocks, 0);
+    if (walk.error()) return std::unexpected(*walk.error());
+    if (walk.exhausted()) return std::unexpected(ImportError::TooLarge);
+    return result;
+}
+
+}  // namespace docimport

@@ -1,0 +1,310 @@
+#include "docimport/docx_styles.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/utf8.hpp"
+#include "docimport/list_labels.hpp"
+#include "docimport/style_roles.hpp"
+#include "docimport/unicode_space.hpp"
+
+namespace docimport {
+namespace {
+
+constexpr std::size_t kMaxText = 256;
+constexpr std::size_t kMaxChain = 17;
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::optional<float> parse_float(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    char* end = nullptr;
+    const float value = std::strtof(text->c_str(), &end);
+    if (end != text->c_str() + text->size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint8_t> val_u8(pugi::xml_node element) {
+    const auto val = docx_val(element);
+    if (!val) return std::nullopt;
+    const auto number = parse_unsigned(*val, 255);
+    if (!number) return std::nullopt;
+    return static_cast<std::uint8_t>(*number);
+}
+
+std::string_view bullet_for(std::uint8_t level) {
+    switch (level % 3) {
+        case 0:
+            return "\u2022";
+        case 1:
+            return "\u25e6";
+        default:
+            return "\u25aa";
+    }
+}
+
+std::uint32_t counter_start(std::uint32_t start) {
+    return start == 0 ? 0 : start - 1;
+}
+
+std::string without_trailing_stops(std::string text) {
+    while (text.ends_with('.')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void DocxRunProps::apply(const DocxRunProps& layer) {
+    if (layer.size) size = layer.size;
+    if (layer.bold) bold = layer.bold;
+    if (layer.italic) italic = layer.italic;
+    if (layer.underline) underline = layer.underline;
+    if (layer.strike) strike = layer.strike;
+    if (layer.code) code = layer.code;
+    if (layer.hidden) hidden = layer.hidden;
+}
+
+std::optional<std::string> docx_val(pugi::xml_node element) {
+    if (!element) return std::nullopt;
+    return xml_attribute(element, "val");
+}
+
+std::string cut_chars(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::utf8::next(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+DocxRelationships read_docx_relationships(std::string_view text) {
+    DocxRelationships table;
+    const auto tree = parse_xml(text, std::nullopt);
+    if (!tree) return table;
+    for (pugi::xml_node child : tree->root_element().children()) {
+        if (!is_named(child, "Relationship")) continue;
+        auto id = xml_attribute(child, "Id");
+        auto target = xml_attribute(child, "Target");
+        if (!id || !target) continue;
+        if (xml_attribute(child, "TargetMode") != std::optional<std::string>("External")) {
+            std::string_view path = *target;
+            if (path.starts_with('/')) {
+                path.remove_prefix(1);
+                *target = std::string(path);
+            } else {
+                while (path.starts_with("./")) path.remove_prefix(2);
+                *target = "word/" + std::string(path);
+            }
+        }
+        table[*id] = std::move(*target);
+    }
+    return table;
+}
+
+std::optional<std::string> read_docx_title(std::string_view text) {
+    const auto tree = parse_xml(text, std::size_t{6000000});
+    if (!tree) return std::nullopt;
+    const pugi::xml_node title = first_descendant_named(tree->root(), "title");
+    if (!title || !is_text_node(title.first_child())) return std::nullopt;
+    const std::string value = xml_text(title.first_child());
+    std::string cut = cut_chars(trim_white_space(value), kMaxText);
+    if (cut.empty()) return std::nullopt;
+    return cut;
+}
+
+std::optional<bool> docx_on_off(pugi::xml_node element) {
+    if (!element) return std::nullopt;
+    const auto val = docx_val(element);
+    if (!val) return true;
+    return !(*val == "0" || *val == "off" || *val == "none" || *val == "false");
+}
+
+DocxRunProps read_docx_run_props(pugi::xml_node rpr) {
+    DocxRunProps props;
+    if (!rpr) return props;
+    if (const pugi::xml_node fonts = first_child_named(rpr, "rFonts")) {
+        auto font = xml_attribute(fonts, "ascii");
+        if (!font) font = xml_attribute(fonts, "hAnsi");
+        if (font) {
+            const std::string name = lowered(cut_chars(*font, kMaxText));
+            static constexpr std::array<std::string_view, 6> kMonospace = {
+                "courier", "consolas", "mono", "menlo", "monaco", "lucida console"};
+            props.code = std::any_of(kMonospace.begin(), kMonospace.end(), [&](std::string_view word) {
+                return name.find(word) != std::string::npos;
+            });
+        }
+    }
+    props.bold = docx_on_off(first_child_named(rpr, "b"));
+    props.italic = docx_on_off(first_child_named(rpr, "i"));
+    props.underline = docx_on_off(first_child_named(rpr, "u"));
+    props.hidden = docx_on_off(first_child_named(rpr, "vanish"));
+    props.strike = docx_on_off(first_child_named(rpr, "strike"));
+    if (!props.strike) props.strike = docx_on_off(first_child_named(rpr, "dstrike"));
+    if (const auto size = parse_float(docx_val(first_child_named(rpr, "sz")))) {
+        const float half = *size / 2.0f;
+        if (std::isfinite(half)) props.size = half;
+    }
+    return props;
+}
+
+std::optional<ImportAlign> docx_align(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    if (*value == "left" || *value == "start") return ImportAlign::Start;
+    if (*value == "center") return ImportAlign::Center;
+    if (*value == "right" || *value == "end") return ImportAlign::Right;
+    if (*value == "both" || *value == "justify" || *value == "distribute") return ImportAlign::Justify;
+    return std::nullopt;
+}
+
+DocxStyles read_docx_styles(const XmlTree* tree) {
+    DocxStyles styles;
+    if (tree == nullptr) return styles;
+    const pugi::xml_node root = tree->root_element();
+    styles.defaults = read_docx_run_props(
+        first_child_named(first_child_named(first_child_named(root, "docDefaults"), "rPrDefault"), "rPr"));
+    for (pugi::xml_node element : root.children()) {
+        if (!is_named(element, "style")) continue;
+        auto id = xml_attribute(element, "styleId");
+        if (!id) continue;
+        DocxStyle style;
+        style.name = cut_chars(docx_val(first_child_named(element, "name")).value_or(*id), kMaxText);
+        style.based_on = docx_val(first_child_named(element, "basedOn"));
+        const pugi::xml_node ppr = first_child_named(element, "pPr");
+        const pugi::xml_node numpr = first_child_named(ppr, "numPr");
+        style.num_id = docx_val(first_child_named(numpr, "numId"));
+        if (style.num_id) style.num_level = val_u8(first_child_named(numpr, "ilvl")).value_or(0);
+        style.run_props = read_docx_run_props(first_child_named(element, "rPr"));
+        style.outline_level = val_u8(first_child_named(ppr, "outlineLvl"));
+        style.align = docx_align(docx_val(first_child_named(ppr, "jc")));
+        styles.by_id[*id] = std::move(style);
+    }
+    return styles;
+}
+
+DocxNumbering read_docx_numbering(const XmlTree* tree) {
+    DocxNumbering numbering;
+    if (tree == nullptr) return numbering;
+    const pugi::xml_node root = tree->root_element();
+    std::unordered_map<std::string, std::shared_ptr<const DocxList>> abstract;
+    for (pugi::xml_node element : root.children()) {
+        if (!is_named(element, "abstractNum")) continue;
+        auto id = xml_attribute(element, "abstractNumId");
+        if (!id) continue;
+        auto list = std::make_shared<DocxList>();
+        for (pugi::xml_node lvl : element.children()) {
+            if (!is_named(lvl, "lvl")) continue;
+            const auto ilvl = xml_attribute(lvl, "ilvl");
+            const auto index = ilvl ? parse_unsigned(*ilvl, 8) : std::nullopt;
+            if (!index) continue;
+            DocxListLevel level;
+            level.number_format = docx_val(first_child_named(lvl, "numFmt")).value_or("decimal");
+            level.number_format = cut_chars(level.number_format, kMaxText);
+            level.level_text = cut_chars(docx_val(first_child_named(lvl, "lvlText")).value_or(""), kMaxText);
+            const auto start_val = docx_val(first_child_named(lvl, "start"));
+            const auto start = start_val ? parse_unsigned(*start_val, UINT32_MAX) : std::nullopt;
+            level.start = static_cast<std::uint32_t>(start.value_or(1));
+            (*list)[*index] = std::move(level);
+        }
+        abstract[*id] = std::move(list);
+    }
+    for (pugi::xml_node element : root.children()) {
+        if (!is_named(element, "num")) continue;
+        auto id = xml_attribute(element, "numId");
+        if (!id) continue;
+        const auto abstract_id = docx_val(first_child_named(element, "abstractNumId"));
+        if (!abstract_id) continue;
+        const auto found = abstract.find(*abstract_id);
+        if (found != abstract.end()) numbering.lists[*id] = found->second;
+    }
+    return numbering;
+}
+
+std::vector<const DocxStyle*> style_chain(const DocxStyles& styles, const std::optional<std::string>& id) {
+    std::vector<const DocxStyle*> chain;
+    std::optional<std::string> current = id;
+    while (current && chain.size() < kMaxChain) {
+        const auto found = styles.by_id.find(*current);
+        if (found == styles.by_id.end()) break;
+        chain.push_back(&found->second);
+        current = found->second.based_on;
+    }
+    return chain;
+}
+
+DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id) {
+    DocxRunProps props = styles.defaults;
+    const auto chain = style_chain(styles, style_id);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) props.apply((*it)->run_props);
+    return props;
+}
+
+std::optional<std::uint8_t> paragraph_heading(const DocxStyles& styles, pugi::xml_node ppr) {
+    std::optional<std::string> style_id = docx_val(first_child_named(ppr, "pStyle"));
+    if (style_id) {
+        *style_id = cut_chars(*style_id, kMaxText);
+        if (auto level = heading_level_of_style(*style_id)) return level;
+        for (const DocxStyle* style : style_chain(styles, style_id)) {
+            if (auto level = heading_level_of_style(style->name)) return level;
+            if (style->outline_level && *style->outline_level <= 8) {
+                return static_cast<std::uint8_t>(std::min<std::uint8_t>(*style->outline_level, 2) + 1);
+            }
+        }
+    }
+    if (const auto outline = val_u8(first_child_named(ppr, "outlineLvl")); outline && *outline <= 8) {
+        return static_cast<std::uint8_t>(std::min<std::uint8_t>(*outline, 2) + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
+                                                 const std::optional<std::string>& style_id) {
+    for (const DocxStyle* style : style_chain(styles, style_id)) {
+        if (style->align) return style->align;
+    }
+    return std::nullopt;
+}
+
+std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id, std::uint8_t level) {
+    const std::uint8_t l = std::min<std::uint8_t>(level, 8);
+    const auto found = numbering.lists.find(num_id);
+    if (found == numbering.lists.end()) return std::string(bullet_for(l));
+    const DocxList& list = *found->second;
+    auto [entry, created] = numbering.counters.try_emplace(num_id);
+    auto& counters = entry->second;
+    if (created) {
+        for (std::size_t i = 0; i < 9; ++i) counters[i] = counter_start(list[i].start);
+    }
+    if (counters[l] != UINT32_MAX) ++counters[l];
+    for (std::size_t i = l + 1; i < 9; ++i) counters[i] = counter_start(list[i].start);
+    const DocxListLevel& format = list[l];
+    if (format.number_format == "none") return "";
+    if (format.number_format == "bullet") return std::string(bullet_for(l));
+    if (format.level_text.empty()) return list_number_label(counters[l], format.number_format);
+    std::string marker = format.level_text;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(l) + 1; ++k) {
+        const std::string placeholder = "%" + std::to_string(k);
+        const std::string number = without_trailing_stops(
+            list_number_label(std::max<std::uint32_t>(counters[k - 1], 1), list[k - 1].number_format));
+        std::string replaced;
+        for (std::size_t pos = 0;;) {
+            const std::size_t at = marker.find(placeholder, pos);
+            if (at == std::string::npos) {
+                replaced.append(marker, pos);
+                break;
+            }
+            replaced.append(marker, pos, at - pos);
+            replaced += number;
+            pos = at + placeholder.size();
+        }
+        marker = std::move(replaced);
+    }
+    return marker;
+}
+
+}  // namespace docimport

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "docimport/import_result.hpp"
+#include "docimport/xml_tree.hpp"
+
+namespace docimport {
+
+struct DocxRunProps {
+    std::optional<float> size;
+    std::optional<bool> bold, italic, underline, strike, code, hidden;
+
+    // The set values of `layer` replace these.
+    void apply(const DocxRunProps& layer);
+};
+
+struct DocxStyle {
+    std::string name;
+    std::optional<std::string> based_on;
+    std::optional<std::string> num_id;
+    std::uint8_t num_level = 0;
+    DocxRunProps run_props;
+    std::optional<std::uint8_t> outline_level;
+    std::optional<ImportAlign> align;
+};
+
+struct DocxStyles {
+    DocxRunProps defaults;
+    std::unordered_map<std::string, DocxStyle> by_id;
+};
+
+struct DocxListLevel {
+    std::string number_format = "bullet";
+    std::string level_text;
+    std::uint32_t start = 1;
+};
+
+using DocxList = std::array<DocxListLevel, 9>;
+
+struct DocxNumbering {
+    std::unordered_map<std::string, std::shared_ptr<const DocxList>> lists;
+    std::unordered_map<std::string, std::array<std::uint32_t, 9>> counters;
+};
+
+using DocxRelationships = std::unordered_map<std::string, std::string>;
+
+DocxRelationships read_docx_relationships(std::string_view text);
+std::optional<std::string> read_docx_title(std::string_view text);
+DocxStyles read_docx_styles(const XmlTree* tree);
+DocxNumbering read_docx_numbering(const XmlTree* tree);
+DocxRunProps read_docx_run_props(pugi::xml_node rpr);
+std::optional<bool> docx_on_off(pugi::xml_node element);
+std::optional<ImportAlign> docx_align(const std::optional<std::string>& value);
+std::vector<const DocxStyle*> style_chain(const DocxStyles& styles, const std::optional<std::string>& id);
+DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id);
+std::optional<std::uint8_t> paragraph_heading(const DocxStyles& styles, pugi::xml_node ppr);
+std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
+                                                 const std::optional<std::string>& style_id);
+std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id, std::uint8_t level);
+
+// The val attribute of an element.
+std::optional<std::string> docx_val(pugi::xml_node element);
+// Text cut to its first `count` characters.
+std::string cut_chars(std::string_view text, std::size_t count);
+
+}  // namespace docimport

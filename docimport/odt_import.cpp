@@ -1,0 +1,308 @@
+#include "docimport/odt_import.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "base/utf8.hpp"
+#include "docimport/links.hpp"
+#include "docimport/list_labels.hpp"
+#include "docimport/odt_styles.hpp"
+#include "docimport/packaged_document.hpp"
+#include "docimport/unicode_space.hpp"
+
+namespace docimport {
+namespace {
+
+constexpr std::uint64_t kContentLimit = 0x4000000;
+constexpr std::uint64_t kPictureLimit = 0x10000000;
+constexpr int kMaxInlineDepth = 64;
+constexpr std::size_t kMaxTitleChars = 256;
+
+struct OdtListContext {
+    std::uint8_t depth = 0;
+    std::string marker;
+};
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+std::string first_chars(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::utf8::next(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+class OdtImport {
+  public:
+    OdtImport(const archive::ZipReader& package, OdtStyles styles, OdtListStyles list_styles)
+        : package_(package), styles_(std::move(styles)), list_styles_(std::move(list_styles)) {}
+
+    bool exhausted() const { return exhausted_; }
+    const std::optional<ImportError>& error() const { return error_; }
+
+    void read_body(pugi::xml_node node, std::vector<ImportBlock>& out,
+                   const std::optional<OdtListContext>& list) {
+        for (pugi::xml_node child : node.children()) {
+            if (exhausted_) return;
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view name = local_name(child);
+            if (name == "p" || name == "h") {
+                read_paragraph(child, name == "h", out, list);
+            } else if (name == "list") {
+                read_list(child, out, list);
+            } else if (name == "table") {
+                read_table(child, out);
+            } else if (name == "section" || name == "index-body" || name == "table-of-content" ||
+                       name == "list-item" || name == "deletion") {
+                read_body(child, out, list);
+            }
+        }
+    }
+
+  private:
+    bool count(std::uint64_t amount) {
+        content_bytes_ = saturating_add(content_bytes_, amount);
+        if (content_bytes_ > kContentLimit) exhausted_ = true;
+        return !exhausted_;
+    }
+
+    void read_paragraph(pugi::xml_node element, bool heading, std::vector<ImportBlock>& out,
+                        const std::optional<OdtListContext>& list) {
+        ImportParagraph paragraph;
+        const std::optional<std::string> style_name = xml_attribute(element, "style-name");
+        if (heading) {
+            paragraph.style = ImportStyle::Heading;
+            std::uint8_t level = 1;
+            if (auto text = xml_attribute(element, "outline-level")) {
+                if (auto value = parse_unsigned(*text, 255); value && *value != 0) {
+                    level = static_cast<std::uint8_t>(std::min<std::uint64_t>(*value, 3));
+                }
+            }
+            paragraph.heading_level = level;
+        } else if (style_name) {
+            if (auto level = odt_heading_level(styles_, *style_name)) {
+                paragraph.style = ImportStyle::Heading;
+                paragraph.heading_level = *level;
+            }
+        }
+        paragraph.align = odt_paragraph_align(styles_, style_name);
+        const RunFlags flags = odt_run_flags(styles_, style_name, RunFlags{});
+        std::vector<PictureBytes> pictures;
+        read_inline(element, paragraph, flags, std::nullopt, pictures, 0);
+        if (list) {
+            paragraph.marker = list->marker;
+            paragraph.list_level = list->depth;
+        }
+        count(SizeAccount::kBlockCost);
+        if (exhausted_) return;
+        out.push_back(ImportBlock{std::move(paragraph)});
+        for (PictureBytes& bytes : pictures) {
+            ImportBlock& block = out.emplace_back();
+            block.value.emplace<ImportBlock::Picture>().bytes = std::move(bytes);
+        }
+    }
+
+    void read_list(pugi::xml_node element, std::vector<ImportBlock>& out,
+                   const std::optional<OdtListContext>& outer) {
+        const std::uint8_t depth = outer ? static_cast<std::uint8_t>(std::min(outer->depth + 1, 255)) : 0;
+        std::optional<std::string> format;
+        if (auto style_name = xml_attribute(element, "style-name"); style_name && depth < 10) {
+            const auto found = list_styles_.find(*style_name);
+            if (found != list_styles_.end()) format = found->second[depth];
+        }
+        std::uint64_t k = 0;
+        for (pugi::xml_node child : element.children()) {
+            if (exhausted_) return;
+            if (!is_named(child, "list-item") && !is_named(child, "list-header")) continue;
+            ++k;
+            // A known style whose level at this depth is not numbered gets the depth's bullet.
+            OdtListContext context{depth, format && !format->empty() ? list_number_label(k, *format)
+                                                                     : std::string(list_bullet(depth))};
+            read_body(child, out, context);
+        }
+    }
+
+    void read_table(pugi::xml_node element, std::vector<ImportBlock>& out) {
+        std::vector<std::pair<pugi::xml_node, bool>> rows;
+        for (pugi::xml_node child : element.children()) {
+            if (is_named(child, "table-row")) {
+                rows.emplace_back(child, false);
+            } else if (is_named(child, "table-rows") || is_named(child, "table-row-group") ||
+                       is_named(child, "table-header-rows")) {
+                const bool header = is_named(child, "table-header-rows");
+                for (pugi::xml_node row : child.children()) {
+                    if (is_named(row, "table-row")) rows.emplace_back(row, header);
+                }
+            }
+        }
+        ImportTable table;
+        for (const auto& [row_node, header] : rows) {
+            if (!count(SizeAccount::kBlockCost)) return;
+            ImportRow row;
+            row.header = header;
+            for (pugi::xml_node cell_node : row_node.children()) {
+                if (!is_named(cell_node, "table-cell")) continue;
+                if (!count(SizeAccount::kBlockCost)) return;
+                ImportCell cell;
+                if (auto text = xml_attribute(cell_node, "number-columns-spanned")) {
+                    if (auto value = parse_unsigned(*text, UINT16_MAX); value && *value != 0) {
+                        cell.colspan = static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 1000));
+                    }
+                }
+                read_body(cell_node, cell.blocks, std::nullopt);
+                if (exhausted_) return;
+                row.cells.push_back(std::move(cell));
+            }
+            table.rows.push_back(std::move(row));
+        }
+        if (!table.rows.empty()) out.emplace_back().value.emplace<ImportTable>(std::move(table));
+    }
+
+    void add_text(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
+                  const std::optional<std::string>& link) {
+        if (!count(text.size())) return;
+        add_run(paragraph, text, flags, link);
+    }
+
+    void read_inline(pugi::xml_node node, ImportParagraph& paragraph, RunFlags flags,
+                     const std::optional<std::string>& link, std::vector<PictureBytes>& pictures, int depth) {
+        if (depth > kMaxInlineDepth) {
+            exhausted_ = true;
+            return;
+        }
+        for (pugi::xml_node child : node.children()) {
+            if (exhausted_) return;
+            if (is_text_node(child)) {
+                std::string text = xml_text(child);
+                std::replace_if(
+                    text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
+                    ' ');
+                add_text(paragraph, text, flags, link);
+                continue;
+            }
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view name = local_name(child);
+            if (name == "s") {
+                std::uint64_t n = 1;
+                if (auto text = xml_attribute(child, "c")) {
+                    if (auto value = parse_unsigned(*text, UINT64_MAX); value && *value != 0)
+                        n = std::min<std::uint64_t>(*value, 1000);
+                }
+                add_text(paragraph, std::string(static_cast<std::size_t>(n), ' '), flags, link);
+            } else if (name == "tab") {
+                add_text(paragraph, "\t", flags, link);
+            } else if (name == "line-break") {
+                add_text(paragraph, "\n", flags, link);
+            } else if (name == "span") {
+                read_inline(child, paragraph,
+                            odt_run_flags(styles_, xml_attribute(child, "style-name"), flags), link, pictures,
+                            depth + 1);
+            } else if (name == "a") {
+                std::optional<std::string> target = xml_attribute(child, "href");
+                if (target && is_outward_link(*target)) {
+                    read_inline(child, paragraph, flags, target, pictures, depth + 1);
+                } else {
+                    read_inline(child, paragraph, flags, link, pictures, depth + 1);
+                }
+            } else if (name == "frame") {
+                read_frame(child, pictures);
+            } else if (name == "note" || name == "annotation" || name == "bookmark" ||
+                       name == "bookmark-start" || name == "bookmark-end" || name == "sequence-decls") {
+                continue;
+            } else {
+                read_inline(child, paragraph, flags, link, pictures, depth + 1);
+            }
+        }
+    }
+
+    void read_frame(pugi::xml_node frame, std::vector<PictureBytes>& pictures) {
+        const pugi::xml_node image = first_child_named(frame, "image");
+        if (!image) return;
+        std::optional<std::string> href = xml_attribute(image, "href");
+        if (!href) return;
+        std::string_view name = *href;
+        while (name.starts_with("./")) name.remove_prefix(2);
+        const std::string key(name);
+        if (const auto cached = picture_cache_.find(key); cached != picture_cache_.end()) {
+            if (cached->second) pictures.push_back(cached->second);
+            return;
+        }
+        EntryRead read = read_zip_entry(package_, key, kPictureEntryLimit);
+        if (const auto* error = std::get_if<ImportError>(&read)) {
+            if (!error_) error_ = *error;
+            return;
+        }
+        if (std::holds_alternative<Missing>(read)) return;
+        auto& bytes = std::get<std::vector<std::uint8_t>>(read);
+        picture_bytes_ = saturating_add(picture_bytes_, bytes.size());
+        if (picture_bytes_ > kPictureLimit) exhausted_ = true;
+        if (exhausted_) return;
+        PictureBytes shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        picture_cache_.emplace(key, shared);
+        pictures.push_back(std::move(shared));
+    }
+
+    const archive::ZipReader& package_;
+    OdtStyles styles_;
+    OdtListStyles list_styles_;
+    std::unordered_map<std::string, PictureBytes> picture_cache_;
+    std::uint64_t content_bytes_ = 0;
+    std::uint64_t picture_bytes_ = 0;
+    bool exhausted_ = false;
+    std::optional<ImportError> error_;
+};
+
+pugi::xml_node find_odt_text_body(const XmlTree& tree) {
+    const pugi::xml_node root = tree.root();
+    for (pugi::xml_node node = next_element_in(root, root); node; node = next_element_in(node, root)) {
+        if (local_name(node) == "text" && is_named(node.parent(), "body")) return node;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> read_odt_title(std::string_view meta_text) {
+    const auto tree = parse_odt_xml(meta_text);
+    if (!tree) return std::nullopt;
+    const pugi::xml_node title = first_descendant_named(tree->root(), "title");
+    if (!title || !is_text_node(title.first_child())) return std::nullopt;
+    const std::string text = xml_text(title.first_child());
+    std::string cut = first_chars(trim_white_space(text), kMaxTitleChars);
+    if (cut.empty()) return std::nullopt;
+    return cut;
+}
+
+std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t> bytes) {
+    auto package = open_package(std::move(bytes));
+    if (!package) return std::unexpected(package.error());
+    PartBudget budget;
+    auto content = read_main_part(*package, "content.xml", budget);
+    if (!content) return std::unexpected(content.error());
+    auto styles_tree = read_optional_part(*package, "styles.xml", budget);
+    if (!styles_tree) return std::unexpected(styles_tree.error());
+    OdtStyles styles;
+    OdtListStyles list_styles;
+    if (*styles_tree) {
+        read_odt_styles(**styles_tree, styles);
+        read_odt_list_styles(**styles_tree, list_styles);
+    }
+    read_odt_styles(*content, styles);
+    read_odt_list_styles(*content, list_styles);
+    drop_unnumbered_list_styles(list_styles);
+    auto meta = read_optional_text(*package, "meta.xml", budget);
+    if (!meta) return std::unexpected(meta.error());
+    ImportParagraphs result;
+    if (*meta) result.title = read_odt_title(**meta);
+    const pugi::xml_node body = find_odt_text_body(*content);
+    if (!body) return std::unexpected(ImportError::Damaged);
+    OdtImport walk(*package, std::move(styles), std::move(list_styles));
+    walk.read_body(body, result.blocks, std::nullopt);
+    if (walk.error()) return std::unexpected(*walk.error());
+    if (walk.exhausted()) return std::unexpected(ImportError::TooLarge);
+    return result;
+}
+
+}  // namespace docimport

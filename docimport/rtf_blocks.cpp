@@ -1,0 +1,268 @@
+#include "docimport/rtf_blocks.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "base/utf8.hpp"
+#include "docimport/paragraph_edits.hpp"
+#include "docimport/style_roles.hpp"
+#include "docimport/unicode_space.hpp"
+
+namespace docimport {
+namespace {
+
+constexpr std::uint64_t kPictureLimit = 0x10000000;
+
+void count_block(RtfBlocks& blocks) {
+    if (!blocks.account.add_block()) blocks.failed = true;
+}
+
+std::uint8_t indent_steps(std::int32_t left_indent) {
+    if (left_indent <= 0) return 0;
+    return static_cast<std::uint8_t>(std::min(left_indent / 360, 6));
+}
+
+bool all_ascii_digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::uint8_t> style_heading(const RtfBlocks& blocks) {
+    if (blocks.style) {
+        const auto name = blocks.style_names.find(*blocks.style);
+        if (name != blocks.style_names.end()) {
+            if (const auto level = heading_level_of_style(name->second)) return level;
+        }
+    }
+    if (blocks.outline_level && *blocks.outline_level < 9) {
+        return static_cast<std::uint8_t>(*blocks.outline_level < 2 ? *blocks.outline_level + 1 : 3);
+    }
+    return std::nullopt;
+}
+
+void place_pending_table(RtfBlocks& blocks) {
+    if (!blocks.pending_table) return;
+    blocks.blocks.push_back(ImportBlock{std::move(*blocks.pending_table)});
+    blocks.pending_table.reset();
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void RtfBlocks::reset_paragraph_properties() {
+    style.reset();
+    left_indent = 0;
+    outline_level.reset();
+    in_table = false;
+    list = false;
+    align = ImportAlign::Start;
+    list_level = 0;
+}
+
+void RtfBlocks::start_picture() {
+    picture.clear();
+    picture_format = RtfPictureFormat::None;
+    goal_width = 0;
+    goal_height = 0;
+    scale_x = 1;
+    scale_y = 1;
+    half_byte.reset();
+}
+
+void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end) {
+    count_block(blocks);
+    ImportParagraph paragraph = std::move(blocks.paragraph);
+    blocks.paragraph = ImportParagraph{};
+    const std::uint8_t steps = indent_steps(blocks.left_indent);
+    if (const auto level = style_heading(blocks)) {
+        paragraph.style = ImportStyle::Heading;
+        paragraph.heading_level = *level;
+        paragraph.align = blocks.align;
+        paragraph.indent = steps;
+        paragraph.marker.reset();
+    } else {
+        paragraph.style = ImportStyle::Body;
+        paragraph.align = blocks.align;
+        if (blocks.list_item) {
+            if (blocks.list_text.empty()) {
+                paragraph.marker = "\u2022";
+            } else {
+                paragraph.marker =
+                    all_ascii_digits(blocks.list_text) ? blocks.list_text + "." : blocks.list_text;
+            }
+        } else if (blocks.list) {
+            paragraph.marker = "\u2022";
+        }
+        if (paragraph.marker) {
+            paragraph.list_level = blocks.list_level;
+            paragraph.indent = 0;
+        } else {
+            paragraph.indent = steps;
+        }
+    }
+    blocks.list_item = false;
+    blocks.list_text.clear();
+    detect_typed_marker(paragraph);
+    if (paragraph.style == ImportStyle::Body && !paragraph.marker && blocks.stats.visible_chars >= 1 &&
+        blocks.stats.visible_chars <= 160) {
+        std::uint8_t level = 0;
+        if (blocks.stats.max_size >= 19.5f) {
+            level = 1;
+        } else if (blocks.stats.max_size >= 15.0f) {
+            level = 2;
+        } else if (blocks.stats.max_size >= 13.0f && blocks.stats.all_bold) {
+            level = 3;
+        }
+        if (level != 0) {
+            paragraph.style = ImportStyle::Heading;
+            paragraph.heading_level = level;
+        }
+    }
+    blocks.reset_stats();
+    if (!(cell_end || blocks.in_table)) {
+        place_pending_table(blocks);
+        blocks.blocks.push_back(ImportBlock{std::move(paragraph)});
+    } else if (!paragraph.runs.empty() || paragraph.marker) {
+        blocks.cell_blocks.push_back(ImportBlock{std::move(paragraph)});
+    }
+}
+
+void end_rtf_cell(RtfBlocks& blocks) {
+    count_block(blocks);
+    end_rtf_paragraph(blocks, true);
+    ImportCell cell;
+    cell.blocks = std::move(blocks.cell_blocks);
+    blocks.cell_blocks.clear();
+    blocks.row_cells.push_back(std::move(cell));
+}
+
+void end_rtf_row(RtfBlocks& blocks) {
+    if (!blocks.cell_blocks.empty()) {
+        ImportCell cell;
+        cell.blocks = std::move(blocks.cell_blocks);
+        blocks.cell_blocks.clear();
+        blocks.row_cells.push_back(std::move(cell));
+    }
+    std::vector<ImportCell> cells = std::move(blocks.row_cells);
+    blocks.row_cells.clear();
+    if (cells.empty()) return;
+    count_block(blocks);
+    if (!blocks.pending_table) blocks.pending_table.emplace();
+    ImportTable& table = *blocks.pending_table;
+    ImportRow row;
+    if (blocks.header_row) {
+        row.header = true;
+    } else if (table.rows.empty()) {
+        const std::vector<ImportRun> runs = visible_row_runs(cells);
+        row.header = !runs.empty() &&
+                     std::all_of(runs.begin(), runs.end(), [](const ImportRun& r) { return r.flags.bold; });
+    }
+    if (table.rows.empty() && blocks.cell_edges.size() == cells.size()) {
+        std::int64_t previous = 0;
+        for (const std::int32_t edge : blocks.cell_edges) {
+            const std::int64_t width = static_cast<std::int64_t>(edge) - previous;
+            table.column_widths.push_back(width < 2 ? 1.0f : static_cast<float>(width));
+            previous = edge;
+        }
+    }
+    row.cells = std::move(cells);
+    table.rows.push_back(std::move(row));
+    blocks.in_table = false;
+}
+
+void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text) {
+    blocks.picture_bytes += hex_text.size() / 2;
+    if (blocks.picture_bytes > kPictureLimit) {
+        blocks.failed = true;
+        return;
+    }
+    for (const char c : hex_text) {
+        const int value = hex_value(c);
+        if (value < 0) continue;
+        if (blocks.half_byte) {
+            blocks.picture.push_back(static_cast<std::uint8_t>(*blocks.half_byte << 4 | value));
+            blocks.half_byte.reset();
+        } else {
+            blocks.half_byte = static_cast<std::uint8_t>(value);
+        }
+    }
+}
+
+void add_rtf_picture_bytes(RtfBlocks& blocks, std::string_view bytes) {
+    blocks.picture_bytes += bytes.size();
+    if (blocks.picture_bytes > kPictureLimit) {
+        blocks.failed = true;
+        return;
+    }
+    blocks.picture.insert(blocks.picture.end(), bytes.begin(), bytes.end());
+}
+
+void finish_rtf_picture(RtfBlocks& blocks) {
+    std::vector<std::uint8_t> bytes = std::move(blocks.picture);
+    blocks.picture.clear();
+    if (blocks.picture_format == RtfPictureFormat::None) return;
+    if (!blocks.account.add_block()) {
+        blocks.failed = true;
+        return;
+    }
+    ImportBlock::Picture picture;
+    picture.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    picture.has_size = blocks.goal_width > 0 && blocks.goal_height > 0;
+    picture.width = blocks.goal_width * blocks.scale_x;
+    picture.height = blocks.goal_height * blocks.scale_y;
+    const bool in_table = blocks.in_table;
+    end_rtf_paragraph(blocks, in_table);
+    if (in_table) {
+        blocks.cell_blocks.push_back(ImportBlock{std::move(picture)});
+    } else {
+        place_pending_table(blocks);
+        blocks.blocks.push_back(ImportBlock{std::move(picture)});
+    }
+}
+
+namespace {
+
+bool has_alphanumeric(std::string_view text) {
+    for (const char32_t cp : base::utf8::CodePoints(text)) {
+        if (u_isalnum(static_cast<UChar32>(cp))) return true;
+    }
+    return false;
+}
+
+void store_style(RtfBlocks& blocks) {
+    std::string_view name = blocks.style_name;
+    while (name.ends_with(';')) name.remove_suffix(1);
+    blocks.style_names[blocks.current_style] = std::string(trim_white_space(name));
+    blocks.style_name.clear();
+}
+
+}  // namespace
+
+void fix_rtf_list_text(RtfBlocks& blocks) {
+    std::string trimmed(trim_white_space(blocks.list_text));
+    blocks.list_text = has_alphanumeric(trimmed) ? std::move(trimmed) : std::string("\u2022");
+}
+
+void add_rtf_style_text(RtfBlocks& blocks, std::string_view text) {
+    blocks.style_name += text;
+    if (blocks.style_name.find(';') != std::string::npos) store_style(blocks);
+}
+
+void store_rtf_style_name(RtfBlocks& blocks) {
+    if (!blocks.style_name.empty()) store_style(blocks);
+}
+
+void finish_rtf_blocks(RtfBlocks& blocks) {
+    if (!blocks.paragraph.runs.empty()) end_rtf_paragraph(blocks, false);
+    place_pending_table(blocks);
+}
+
+}  // namespace docimport

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docimport/import_result.hpp"
+
+namespace docimport {
+
+enum class RtfPictureFormat : std::uint8_t { None, Png, Jpeg };
+
+// What the paragraph, table and picture words of an RTF file build.
+struct RtfBlocks {
+    std::vector<ImportBlock> blocks;
+    ImportParagraph paragraph;
+    TextStats stats;
+
+    // Paragraph properties, kept until "pard".
+    std::optional<std::int32_t> style;
+    std::int32_t left_indent = 0;
+    std::optional<std::uint8_t> outline_level;
+    bool in_table = false;
+    bool list = false;
+    ImportAlign align = ImportAlign::Start;
+    std::uint8_t list_level = 0;
+
+    bool list_item = false;
+    std::string list_text;
+
+    std::map<std::int32_t, std::string> style_names;
+    std::int32_t current_style = 0;
+    std::string style_name;
+
+    std::vector<ImportBlock> cell_blocks;
+    std::vector<ImportCell> row_cells;
+    std::optional<ImportTable> pending_table;
+    std::vector<std::int32_t> cell_edges;
+    bool header_row = false;
+
+    std::vector<std::uint8_t> picture;
+    RtfPictureFormat picture_format = RtfPictureFormat::None;
+    float goal_width = 0;
+    float goal_height = 0;
+    float scale_x = 1;
+    float scale_y = 1;
+    std::optional<std::uint8_t> half_byte;
+
+    SizeAccount account;
+    std::uint64_t picture_bytes = 0;
+    bool failed = false;
+
+    RtfBlocks() { reset_stats(); }
+    void reset_stats() { stats = TextStats{}; }
+    void reset_paragraph_properties();
+    void start_picture();
+};
+
+void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end);
+void end_rtf_cell(RtfBlocks& blocks);
+void end_rtf_row(RtfBlocks& blocks);
+// Hexadecimal picture text, or raw bytes after "bin".
+void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text);
+void add_rtf_picture_bytes(RtfBlocks& blocks, std::string_view bytes);
+void finish_rtf_picture(RtfBlocks& blocks);
+// A list-text group closed.
+void fix_rtf_list_text(RtfBlocks& blocks);
+// Text arriving in the style sheet, and a declaring group closing.
+void add_rtf_style_text(RtfBlocks& blocks, std::string_view text);
+void store_rtf_style_name(RtfBlocks& blocks);
+// End of input: the last paragraph and any pending table.
+void finish_rtf_blocks(RtfBlocks& blocks);
+
+}  // namespace docimport

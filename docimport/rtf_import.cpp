@@ -1,0 +1,500 @@
+#include "docimport/rtf_import.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/utf8.hpp"
+#include "docimport/rtf_blocks.hpp"
+#include "docimport/rtf_fonts.hpp"
+#include "docimport/unicode_space.hpp"
+
+namespace docimport {
+namespace {
+
+constexpr std::size_t kMaxGroups = 256;
+constexpr std::size_t kMaxWordLength = 32;
+constexpr std::size_t kMaxParameterLength = 11;
+
+enum class RtfDestination : std::uint8_t { Text, Skip, FontTable, StyleSheet, ListText, Picture, Title };
+
+struct RtfGroup {
+    bool declares_style = false;
+    std::int32_t declared_style = 0;
+    std::uint8_t unicode_skip = 1;
+    std::int32_t font = 0;
+    float font_size = 12;
+    RunFlags flags;
+    bool hidden = false;
+    RtfDestination destination = RtfDestination::Text;
+};
+
+constexpr std::array<std::string_view, 38> kSkippedDestinations = {
+    "colortbl",     "info",
+    "object",       "header",
+    "headerl",      "headerr",
+    "headerf",      "footer",
+    "footerl",      "footerr",
+    "footerf",      "footnote",
+    "annotation",   "fldinst",
+    "nonshppict",   "xe",
+    "tc",           "txe",
+    "rxe",          "datafield",
+    "themedata",    "colorschememapping",
+    "latentstyles", "datastore",
+    "listtable",    "listoverridetable",
+    "rsidtbl",      "generator",
+    "mmathPr",      "pgdsctbl",
+    "filetbl",      "revtbl",
+    "bkmkstart",    "bkmkend",
+    "shpinst",      "sp",
+    "sn",           "sv",
+};
+
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool switched_on(std::optional<std::int32_t> number) {
+    return !number || *number != 0;
+}
+
+class RtfReader {
+  public:
+    explicit RtfReader(std::string_view bytes) : input_(bytes) {}
+
+    std::expected<ImportParagraphs, ImportError> run() {
+        while (pos_ < input_.size() && !done_) {
+            read_token();
+            if (blocks_.failed) break;
+        }
+        flush_bytes();
+        finish_rtf_blocks(blocks_);
+        if (blocks_.failed) return std::unexpected(ImportError::TooLarge);
+        ImportParagraphs result;
+        result.blocks = std::move(blocks_.blocks);
+        const std::string_view title = trim_white_space(title_);
+        if (!title.empty()) result.title = std::string(title);
+        return result;
+    }
+
+  private:
+    RtfGroup* group() { return groups_.empty() ? nullptr : &groups_.back(); }
+    RtfDestination destination() const {
+        return groups_.empty() ? RtfDestination::Text : groups_.back().destination;
+    }
+
+    void read_token() {
+        const char c = input_[pos_];
+        if (c == '\n' || c == '\r') {
+            ++pos_;
+        } else if (c == '{') {
+            ++pos_;
+            open_group();
+        } else if (c == '}') {
+            ++pos_;
+            close_group();
+        } else if (c == '\\') {
+            ++pos_;
+            read_control();
+        } else {
+            read_text();
+        }
+    }
+
+    void open_group() {
+        flush_bytes();
+        if (groups_.size() >= kMaxGroups) {
+            blocks_.failed = true;
+            return;
+        }
+        RtfGroup next = groups_.empty() ? RtfGroup{} : groups_.back();
+        next.declares_style = false;
+        next.declared_style = 0;
+        groups_.push_back(next);
+    }
+
+    void close_group() {
+        flush_bytes();
+        if (groups_.empty()) {
+            done_ = true;
+            return;
+        }
+        const RtfGroup closed = groups_.back();
+        groups_.pop_back();
+        const RtfDestination outer = destination();
+        const bool outer_same = !groups_.empty() && outer == closed.destination;
+        if (closed.destination == RtfDestination::Picture && !outer_same) finish_rtf_picture(blocks_);
+        if (closed.destination == RtfDestination::ListText && !outer_same) fix_rtf_list_text(blocks_);
+        if (closed.destination == RtfDestination::StyleSheet && closed.declares_style)
+            store_rtf_style_name(blocks_);
+        if (groups_.empty()) done_ = true;
+    }
+
+    void read_text() {
+        std::size_t end = pos_;
+        while (end < input_.size() && input_[end] != '\\' && input_[end] != '{' && input_[end] != '}' &&
+               input_[end] != '\n' && input_[end] != '\r') {
+            ++end;
+        }
+        std::string_view run = input_.substr(pos_, end - pos_);
+        pos_ = end;
+        const RtfDestination d = destination();
+        if (d == RtfDestination::Picture) {
+            add_rtf_picture_data(blocks_, run);
+            return;
+        }
+        if (d == RtfDestination::Skip) return;
+        const std::size_t dropped = std::min<std::size_t>(pending_skip_, run.size());
+        pending_skip_ -= static_cast<std::uint32_t>(dropped);
+        run.remove_prefix(dropped);
+        buffer_byte_text(run);
+    }
+
+    void buffer_byte_text(std::string_view bytes) {
+        if (bytes.empty()) return;
+        if (byte_buffer_.empty()) buffer_font_ = groups_.empty() ? 0 : groups_.back().font;
+        byte_buffer_ += bytes;
+    }
+
+    void flush_bytes() {
+        if (byte_buffer_.empty()) return;
+        const std::string text = decode_rtf_bytes(fonts_, document_encoding_, buffer_font_, byte_buffer_);
+        byte_buffer_.clear();
+        emit(text);
+    }
+
+    void read_control() {
+        if (pos_ >= input_.size()) return;  // a lone backslash at the end
+        const char c = input_[pos_];
+        if (c == '\n' || c == '\r') {
+            ++pos_;
+            flush_bytes();
+            dispatch("par", std::nullopt);
+            return;
+        }
+        if (!is_letter(c)) {
+            ++pos_;
+            if (c == '\'') {
+                read_hex_escape();
+                return;
+            }
+            flush_bytes();
+            if (c == '*') {
+                ignorable_ = true;
+                return;
+            }
+            dispatch(std::string_view(&input_[pos_ - 1], 1), std::nullopt);
+            return;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < input_.size() && pos_ - start < kMaxWordLength && is_letter(input_[pos_])) ++pos_;
+        const std::string_view word = input_.substr(start, pos_ - start);
+        const std::size_t number_start = pos_;
+        if (pos_ < input_.size() && input_[pos_] == '-') ++pos_;
+        while (pos_ < input_.size() && pos_ - number_start < kMaxParameterLength && input_[pos_] >= '0' &&
+               input_[pos_] <= '9') {
+            ++pos_;
+        }
+        std::optional<std::int32_t> number;
+        std::string_view parameter = input_.substr(number_start, pos_ - number_start);
+        if (parameter.starts_with('-') ? parameter.size() > 1 : !parameter.empty()) {
+            std::int32_t value = 0;
+            const auto [ptr, ec] =
+                std::from_chars(parameter.data(), parameter.data() + parameter.size(), value);
+            if (ec == std::errc{} && ptr == parameter.data() + parameter.size()) number = value;
+        }
+        if (pos_ < input_.size() && input_[pos_] == ' ') ++pos_;
+        flush_bytes();
+        if (word == "bin") {
+            if (number && *number > 0) {
+                const std::size_t n =
+                    std::min<std::size_t>(static_cast<std::size_t>(*number), input_.size() - pos_);
+                if (destination() == RtfDestination::Picture)
+                    add_rtf_picture_bytes(blocks_, input_.substr(pos_, n));
+                pos_ += n;
+            }
+            return;
+        }
+        dispatch(word, number);
+    }
+
+    void read_hex_escape() {
+        if (input_.size() - pos_ < 2) {
+            pos_ = input_.size();
+            done_ = true;
+            return;
+        }
+        // "+5" reads as the single digit 5, as a signed hexadecimal parse would take it.
+        const int high = input_[pos_] == '+' ? 0 : hex_digit(input_[pos_]);
+        const int low = hex_digit(input_[pos_ + 1]);
+        pos_ += 2;
+        if (high < 0 || low < 0) return;
+        if (pending_skip_ > 0) {
+            --pending_skip_;
+            return;
+        }
+        if (destination() == RtfDestination::Picture) return;
+        const char byte = static_cast<char>(high << 4 | low);
+        buffer_byte_text(std::string_view(&byte, 1));
+    }
+
+    void dispatch(std::string_view word, std::optional<std::int32_t> number) {
+        apply_word(word, number);
+        ignorable_ = false;
+    }
+
+    void apply_word(std::string_view word, std::optional<std::int32_t> number) {
+        RtfGroup* g = group();
+        if (g == nullptr) return;
+        if (word == "title") {
+            g->destination = RtfDestination::Title;
+            return;
+        }
+        const RtfDestination d = g->destination;
+        if (d == RtfDestination::Skip) return;
+        if (d == RtfDestination::Picture) {
+            apply_picture_word(word, number);
+            return;
+        }
+        if (word == "fonttbl") {
+            g->destination = RtfDestination::FontTable;
+            return;
+        }
+        if (word == "stylesheet") {
+            g->destination = RtfDestination::StyleSheet;
+            return;
+        }
+        if (word == "listtext" || word == "pntext") {
+            g->destination = RtfDestination::ListText;
+            blocks_.list_item = true;
+            blocks_.list_text.clear();
+            return;
+        }
+        if (word == "pict") {
+            g->destination = RtfDestination::Picture;
+            blocks_.start_picture();
+            return;
+        }
+        if (word == "shp" || word == "shptxt" || word == "shppict") return;
+        if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
+                kSkippedDestinations.end() ||
+            ignorable_) {
+            g->destination = RtfDestination::Skip;
+            return;
+        }
+        if (apply_character_word(*g, word, number)) return;
+        apply_paragraph_word(*g, word, number);
+    }
+
+    void apply_picture_word(std::string_view word, std::optional<std::int32_t> number) {
+        if (word == "pngblip") {
+            blocks_.picture_format = RtfPictureFormat::Png;
+        } else if (word == "jpegblip") {
+            blocks_.picture_format = RtfPictureFormat::Jpeg;
+        } else if (word == "picwgoal") {
+            blocks_.goal_width = static_cast<float>(number.value_or(0)) / 20.0f;
+        } else if (word == "pichgoal") {
+            blocks_.goal_height = static_cast<float>(number.value_or(0)) / 20.0f;
+        } else if (word == "picscalex") {
+            blocks_.scale_x = number ? static_cast<float>(*number) / 100.0f : 1.0f;
+        } else if (word == "picscaley") {
+            blocks_.scale_y = number ? static_cast<float>(*number) / 100.0f : 1.0f;
+        }
+    }
+
+    // The words of the table of character words; false for any other word.
+    bool apply_character_word(RtfGroup& g, std::string_view word, std::optional<std::int32_t> number) {
+        if (word == "b") {
+            g.flags.bold = switched_on(number);
+        } else if (word == "i") {
+            g.flags.italic = switched_on(number);
+        } else if (word == "ul" || word == "uld" || word == "ulw" || word == "uldb" || word == "ulth" ||
+                   word == "uldash") {
+            g.flags.underline = switched_on(number);
+        } else if (word == "ulnone") {
+            g.flags.underline = false;
+        } else if (word == "strike" || word == "striked") {
+            g.flags.strike = switched_on(number);
+        } else if (word == "v") {
+            g.hidden = switched_on(number);
+        } else if (word == "fs") {
+            g.font_size = number ? static_cast<float>(std::clamp(*number, 2, 400)) / 2.0f : 12.0f;
+        } else if (word == "plain") {
+            g.font_size = 12;
+            g.flags = RunFlags{};
+            g.hidden = false;
+        } else if (word == "f") {
+            if (g.destination == RtfDestination::FontTable) {
+                font_entry_ = RtfFontEntry{number.value_or(0), std::nullopt, {}};
+            } else {
+                g.font = number.value_or(0);
+            }
+        } else if (word == "fcharset") {
+            if (g.destination == RtfDestination::FontTable) font_entry_.charset = number;
+        } else if (word == "ansicpg") {
+            if (number && *number >= 0) {
+                if (auto encoding = encoding_for_code_page(static_cast<std::uint32_t>(*number))) {
+                    document_encoding_ = *encoding;
+                }
+            }
+        } else if (word == "uc") {
+            g.unicode_skip = static_cast<std::uint8_t>(number ? std::clamp(*number, 0, 8) : 1);
+        } else if (word == "u") {
+            std::string text;
+            base::utf8::append(text,
+                               rtf_unicode_char(number.value_or(0), rtf_font_is_symbol(fonts_, g.font)));
+            emit(text);
+            pending_skip_ = g.unicode_skip;
+        } else if (word == "\\" || word == "{" || word == "}") {
+            emit(word);
+        } else if (word == "_") {
+            emit("-");
+        } else if (word == "~") {
+            emit("\u00a0");
+        } else if (word == "tab") {
+            emit("\t");
+        } else if (word == "line") {
+            emit("\n");
+        } else if (word == "emdash") {
+            emit("\u2014");
+        } else if (word == "endash") {
+            emit("\u2013");
+        } else if (word == "bullet") {
+            emit("\u2022");
+        } else if (word == "lquote") {
+            emit("\u2018");
+        } else if (word == "rquote") {
+            emit("\u2019");
+        } else if (word == "ldblquote") {
+            emit("\u201c");
+        } else if (word == "rdblquote") {
+            emit("\u201d");
+        } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
+            emit(" ");
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void apply_paragraph_word(RtfGroup& g, std::string_view word, std::optional<std::int32_t> number) {
+        const bool text = g.destination == RtfDestination::Text;
+        if (word == "s" && g.destination == RtfDestination::StyleSheet) {
+            blocks_.current_style = number.value_or(0);
+            blocks_.style_name.clear();
+            if (number) {
+                g.declares_style = true;
+                g.declared_style = *number;
+            }
+        } else if (word == "par") {
+            if (text) end_rtf_paragraph(blocks_, false);
+        } else if (word == "sect") {
+            if (!blocks_.paragraph.runs.empty()) end_rtf_paragraph(blocks_, false);
+        } else if (word == "page") {
+            end_rtf_paragraph(blocks_, false);
+            if (!blocks_.pending_table) blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
+        } else if (word == "pard") {
+            if (text) blocks_.reset_paragraph_properties();
+        } else if (word == "s") {
+            if (text) blocks_.style = number;
+        } else if (word == "li") {
+            blocks_.left_indent = number.value_or(0);
+        } else if (word == "ql") {
+            blocks_.align = ImportAlign::Start;
+        } else if (word == "qc") {
+            blocks_.align = ImportAlign::Center;
+        } else if (word == "qr") {
+            blocks_.align = ImportAlign::Right;
+        } else if (word == "qj" || word == "qd") {
+            blocks_.align = ImportAlign::Justify;
+        } else if (word == "outlinelevel") {
+            if (number) {
+                blocks_.outline_level = static_cast<std::uint8_t>(std::clamp(*number, 0, 9));
+            } else {
+                blocks_.outline_level.reset();
+            }
+        } else if (word == "ls") {
+            blocks_.list = true;
+        } else if (word == "ilvl") {
+            blocks_.list_level = static_cast<std::uint8_t>(std::clamp(number.value_or(0), 0, 8));
+        } else if (word == "intbl") {
+            blocks_.in_table = true;
+        } else if (word == "trowd") {
+            blocks_.cell_edges.clear();
+            blocks_.header_row = false;
+        } else if (word == "cellx") {
+            blocks_.cell_edges.push_back(number.value_or(0));
+        } else if (word == "trhdr") {
+            blocks_.header_row = true;
+        } else if (word == "cell" || word == "nestcell") {
+            end_rtf_cell(blocks_);
+        } else if (word == "row" || word == "nestrow") {
+            end_rtf_row(blocks_);
+        }
+    }
+
+    void emit(std::string_view text) {
+        if (!blocks_.account.add(text.size())) {
+            blocks_.failed = true;
+            return;
+        }
+        const RtfGroup* g = group();
+        switch (destination()) {
+            case RtfDestination::Text:
+                if (g != nullptr && g->hidden) return;
+                blocks_.stats.size = g != nullptr ? g->font_size : 12.0f;
+                note_run_text(blocks_.stats, text, g != nullptr && g->flags.bold);
+                add_run(blocks_.paragraph, text, g != nullptr ? g->flags : RunFlags{}, std::nullopt);
+                break;
+            case RtfDestination::FontTable:
+                record_rtf_font(fonts_, font_entry_, text);
+                break;
+            case RtfDestination::StyleSheet:
+                add_rtf_style_text(blocks_, text);
+                break;
+            case RtfDestination::ListText:
+                blocks_.list_text += text;
+                break;
+            case RtfDestination::Title:
+                title_ += text;
+                break;
+            case RtfDestination::Skip:
+            case RtfDestination::Picture:
+                break;
+        }
+    }
+
+    std::string_view input_;
+    std::size_t pos_ = 0;
+    bool done_ = false;
+    std::vector<RtfGroup> groups_;
+    std::string byte_buffer_;
+    std::int32_t buffer_font_ = 0;
+    std::uint32_t pending_skip_ = 0;
+    bool ignorable_ = false;
+    RtfFontTable fonts_;
+    RtfFontEntry font_entry_;
+    TextEncoding document_encoding_ = windows_1252_encoding();
+    RtfBlocks blocks_;
+    std::string title_;
+};
+
+}  // namespace
+
+std::expected<ImportParagraphs, ImportError> import_rtf(std::string_view bytes) {
+    return RtfReader(bytes).run();
+}
+
+}  // namespace docimport

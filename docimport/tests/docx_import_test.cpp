@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "docimport/docx_import.hpp"
+#include "docimport/docx_styles.hpp"
+#include "docimport/tests/helpers.hpp"
+#include "docimport/tests/package_builder.hpp"
+#include "docimport/tests/word_describe.hpp"
+
+namespace docimport {
+namespace {
+
+std::string document(const std::string& body) {
+    return "<w:document xmlns:w='w' xmlns:r='r' xmlns:a='a'><w:body>" + body + "</w:body></w:document>";
+}
+
+std::string styles_part(const std::string& styles) {
+    return "<w:styles xmlns:w='w'>" + styles + "</w:styles>";
+}
+
+const std::string kRelationships =
+    "<Relationships><Relationship Id='web' Target='https://x.org/' TargetMode='External'/>"
+    "<Relationship Id='img' Target='media/a.png'/><Relationship Id='out' Target='../../outside.png'/>"
+    "<Relationship Id='big' Target='/word/media/big.png'/></Relationships>";
+
+std::expected<ImportParagraphs, ImportError> import_parts(
+    std::vector<std::pair<std::string, std::string>> parts) {
+    return import_docx(test::make_package(parts));
+}
+
+std::vector<std::string> describe_docx(const std::string& body,
+                                       std::vector<std::pair<std::string, std::string>> extra = {}) {
+    extra.emplace_back("word/document.xml", document(body));
+    const auto result = import_parts(extra);
+    if (!result) return {"error " + std::string(to_string(result.error()))};
+    std::vector<std::string> lines = test::describe_word_result(*result);
+    lines.erase(lines.begin());
+    return lines;
+}
+
+std::string run(const std::string& text, const std::string& props = "") {
+    return "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space='preserve'>" + text + "</w:t></w:r>";
+}
+
+struct DocxCase {
+    const char* name;
+    std::string body;
+    std::vector<std::string> expected;
+};
+
+TEST(DocxImport, ParagraphsRunsAndPieces) {
+    const std::string drawing = "<w:r><w:drawing><a:blip r:embed='img'/></w:drawing></w:r>";
+    const std::vector<DocxCase> cases = {
+        {"empty paragraph", "<w:p/>", {"p "}},
+        {"paragraph of a drawing only", "<w:p>" + drawing + "</w:p>", {"picture 3"}},
+        {"page break cuts a paragraph",
+         "<w:p><w:r><w:t>one</w:t><w:br w:type='page'/><w:t>two</w:t></w:r></w:p>",
+         {"p one", "page break", "p two"}},
+        {"size headings",
+         "<w:p>" + run("twelve chars", "<w:sz w:val='40'/>") + "</w:p><w:p>" +
+             run("bold", "<w:sz w:val='28'/><w:b/>") + "</w:p><w:p>" + run("plain", "<w:sz w:val='28'/>") +
+             "</w:p><w:p>" + run(std::string(161, 'x'), "<w:sz w:val='48'/>") + "</w:p>",
+         {"h1 twelve chars", "h3 [b:bold]", "p plain", "p " + std::string(161, 'x')}},
+        {"typed bullet is never a size heading",
+         "<w:p>" + run("\u2022\tbig", "<w:sz w:val='48'/>") + "</w:p>",
+         {"p \u2022@0 big"}},
+        {"hidden runs", "<w:p>" + run("gone", "<w:vanish/>") + run("kept") + "</w:p>", {"p kept"}},
+        {"bold off", "<w:p>" + run("a", "<w:b/>") + run("b", "<w:b w:val='0'/>") + "</w:p>", {"p [b:a]b"}},
+        {"hyperlinks",
+         "<w:p><w:hyperlink r:id='web'>" + run("web") + "</w:hyperlink><w:hyperlink w:anchor='m'>" +
+             run("local") + "</w:hyperlink><w:hyperlink r:id='img'>" + run("file") + "</w:hyperlink></w:p>",
+         {"p [:web->https://x.org/]localfile"}},
+        {"symbols",
+         "<w:p><w:r><w:sym w:char='F0B7'/><w:noBreakHyphen/><w:cr/><w:tab/></w:r></w:p>",
+         {"p \u2022-\n\t"}},
+        {"tracked changes",
+         "<w:p><w:ins>" + run("new") + "</w:ins><w:del><w:r><w:delText>old</w:delText></w:r></w:del></w:p>",
+         {"p new"}},
+        {"monospace fonts",
+         "<w:p>" + run("a", "<w:rFonts w:ascii='Courier New'/>") +
+             run("b", "<w:rFonts w:hAnsi='DejaVu Sans Mono'/>") +
+             run("c", "<w:rFonts w:asciiTheme='minorHAnsi'/>") + "</w:p>",
+         {"p [c:ab]c"}},
+        {"picture outside the package is skipped",
+         "<w:p>" + run("x") + "<w:r><w:drawing><a:blip r:embed='out'/></w:drawing></w:r></w:p>",
+         {"p x"}},
+        {"the same picture twice", "<w:p>" + drawing + drawing + "</w:p>", {"picture 3", "picture 3"}},
+    };
+    for (const DocxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_docx(c.body, {{"word/_rels/document.xml.rels", kRelationships},
+                                         {"word/media/a.png", "PNG"}}),
+                  c.expected);
+    }
+}
+
+TEST(DocxImport, StylesNumberingAndHeadings) {
+    const std::string styles = styles_part(
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val='22'/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:styleId='Custom'><w:name w:val='Fancy'/><w:basedOn w:val='H2'/></w:style>"
+        "<w:style w:styleId='H2'><w:name w:val='heading 2'/></w:style>"
+        "<w:style w:styleId='Outline5'><w:pPr><w:outlineLvl w:val='5'/></w:pPr></w:style>"
+        "<w:style w:styleId='Ital'><w:rPr><w:i/></w:rPr></w:style>"
+        "<w:style w:styleId='Strong'><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:styleId='Listed'><w:pPr><w:numPr><w:numId w:val='1'/></w:numPr></w:pPr></w:style>"
+        "<w:style w:styleId='LoopA'><w:basedOn w:val='LoopB'/></w:style>"
+        "<w:style w:styleId='LoopB'><w:basedOn w:val='LoopA'/></w:style>");
+    const std::string numbering =
+        "<w:numbering xmlns:w='w'><w:num w:numId='1'><w:abstractNumId w:val='7'/></w:num>"
+        "<w:num w:numId='2'><w:abstractNumId w:val='7'/></w:num>"
+        "<w:abstractNum w:abstractNumId='7'><w:lvl w:ilvl='0'><w:numFmt w:val='decimal'/><w:lvlText "
+        "w:val='%1.'/></w:lvl>"
+        "<w:lvl w:ilvl='1'><w:numFmt w:val='lowerLetter'/><w:lvlText w:val='%1.%2)'/></w:lvl>"
+        "<w:lvl w:ilvl='2'><w:numFmt w:val='none'/></w:lvl><w:lvl w:ilvl='9'><w:numFmt w:val='x'/></w:lvl>"
+        "</w:abstractNum></w:numbering>";
+    const auto item = [](const std::string& id, int level, const std::string& text) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + std::to_string(level) + "'/><w:numId w:val='" + id +
+               "'/></w:numPr></w:pPr>" + run(text) + "</w:p>";
+    };
+    const auto styled = [](const std::string& style, const std::string& inner) {
+        return "<w:p><w:pPr><w:pStyle w:val='" + style + "'/></w:pPr>" + inner + "</w:p>";
+    };
+    const std::string body =
+        styled("Custom", run("c")) + styled("Outline5", run("o")) + styled("LoopA", run("l")) +
+        styled("Ital", run("bi", "<w:rStyle w:val='Strong'/>")) + item("1", 0, "one") + item("1", 1, "sub") +
+        item("1", 1, "sub2") + item("1", 0, "two") + item("1", 1, "again") + item("1", 2, "none") +
+        item("2", 0, "other") + item("0", 0, "zero") + styled("Listed", run("from style")) +
+        item("9", 12, "unknown") +
+        "<w:p><w:pPr><w:pStyle w:val='H2'/><w:numPr><w:numId w:val='1'/></w:numPr></w:pPr>" + run("heading") +
+        "</w:p>";
+    EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}, {"word/numbering.xml", numbering}}),
+              (std::vector<std::string>{"h2 c", "h3 o", "p l", "p [bi:bi]", "p 1.@0 one", "p 1.a)@1 sub",
+                                        "p 1.b)@1 sub2", "p 2.@0 two", "p 2.a)@1 again", "p @2 none",
+                                        "p 1.@0 other", "p zero", "p 3.@0 from style", "p \u25aa@12 unknown",
+                                        "h2 heading"}));
+}
+
+TEST(DocxImport, IndentsAndAlignment) {
+    const auto paragraph = [](const std::string& ppr) {
+        const auto result = import_parts(
+            {{"word/document.xml", document("<w:p><w:pPr>" + ppr + "</w:pPr>" + run("x") + "</w:p>")}});
+        return test::paragraph_at(result->blocks, 0);
+    };
+    EXPECT_EQ(paragraph("<w:ind w:left='720'/>").indent, 2);
+    EXPECT_EQ(paragraph("<w:ind w:start='1000'/>").indent, 3);
+    EXPECT_EQ(paragraph("<w:ind w:left='100000'/>").indent, 6);
+    EXPECT_EQ(paragraph("<w:ind w:left='-720'/>").indent, 0);
+    EXPECT_EQ(paragraph("<w:ind w:left='720'/><w:numPr><w:numId w:val='4'/></w:numPr>").indent, 0);
+    EXPECT_EQ(paragraph("<w:jc w:val='both'/>").align, ImportAlign::Justify);
+    EXPECT_EQ(paragraph("<w:jc w:val='end'/>").align, ImportAlign::Right);
+}
+
+TEST(DocxImport, TablesWithMergesSpansAndHeaders) {
+    const auto cell = [](const std::string& tcpr, const std::string& text) {
+        return "<w:tc><w:tcPr>" + tcpr + "</w:tcPr><w:p>" + text + "</w:p></w:tc>";
+    };
+    const std::string table =
+        "<w:tbl><w:tblGrid><w:gridCol w:w='100'/><w:gridCol w:w='x'/></w:tblGrid>"
+        "<w:tr>" +
+        cell("", run("a", "<w:b/>")) + cell("<w:vMerge w:val='restart'/>", run("b", "<w:b/>")) +
+        "</w:tr>"
+        "<w:sdt><w:sdtContent><w:tr>" +
+        cell("<w:gridSpan w:val='0'/>", run("c")) + cell("<w:vMerge/>", run("lost")) +
+        "</w:tr></w:sdtContent></w:sdt>"
+        "<w:tr><w:tc><w:tcPr><w:gridSpan "
+        "w:val='99'/></w:tcPr><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr>"
+        "</w:tbl>";
+    const auto result = import_parts({{"word/document.xml", document(table)}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(
+        test::describe_word_result(*result),
+        (std::vector<std::string>{"title: none", "table", " header row", "  cell*1", "   p [b:a]", "  cell*1",
+                                  "   p [b:b]", " row", "  cell*1", "   p c", "  cell*1", " row", "  cell*64",
+                                  "   table", "    row", "     cell*1", "      p "}));
+    const ImportTable& parsed = test::table_at(result->blocks, 0);
+    EXPECT_EQ(parsed.column_widths, (std::vector<float>{100, 0}));
+}
+
+TEST(DocxImport, BodyNestingDeeperThan32IsIgnored) {
+    const auto controls = [](int depth) {
+        return test::nested("<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", depth,
+                            "<w:p>" + run("x") + "</w:p>");
+    };
+    EXPECT_EQ(describe_docx(controls(32)), std::vector<std::string>{"p x"});
+    EXPECT_EQ(describe_docx(controls(33)), std::vector<std::string>{});
+}
+
+TEST(DocxImport, PictureReadFailuresAndLimits) {
+    const std::string big(0x4000001, 'x');
+    const auto result =
+        import_parts({{"word/document.xml",
+                       document("<w:p><w:r><w:drawing><a:blip r:embed='big'/></w:drawing></w:r></w:p>")},
+                      {"word/_rels/document.xml.rels", kRelationships},
+                      {"word/media/big.png", big}});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), ImportError::TooLarge);
+}
+
+TEST(DocxSideParts, RelationshipsAndTitle) {
+    const DocxRelationships table = read_docx_relationships(
+        "<Relationships><Relationship Id='a' Target='https://x.org' TargetMode='External'/>"
+        "<Relationship Id='b' Target='https://x.org'/><Relationship Id='c' Target='./media/i.png'/>"
+        "<Relationship Id='c' Target='../x'/><Relationship Target='no-id'/></Relationships>");
+    EXPECT_EQ(table,
+              (DocxRelationships{{"a", "https://x.org"}, {"b", "word/https://x.org"}, {"c", "word/../x"}}));
+    EXPECT_TRUE(read_docx_relationships("<Relationships>").empty());
+    EXPECT_EQ(read_docx_title("<cp:coreProperties><dc:title> A title </dc:title></cp:coreProperties>"),
+              "A title");
+    EXPECT_EQ(read_docx_title("<cp:coreProperties><dc:title/></cp:coreProperties>"), std::nullopt);
+}
+
+TEST(DocxSideParts, RunPropertiesAndOnOff) {
+    const auto tree =
+        parse_xml("<rPr><u w:val='none'/><b/><sz w:val='21'/><strike w:val='false'/><dstrike/></rPr>", 100);
+    const DocxRunProps props = read_docx_run_props(tree->root_element());
+    EXPECT_EQ(props.underline, false);
+    EXPECT_EQ(props.bold, true);
+    EXPECT_EQ(props.strike, false);
+    EXPECT_FLOAT_EQ(props.size.value(), 10.5f);
+    const auto bad = parse_xml("<rPr><sz w:val='big'/></rPr>", 100);
+    EXPECT_FALSE(read_docx_run_props(bad->root_element()).size);
+}
+
+TEST(DocxSideParts, NextListMarkerWithoutNumberingGivesBulletsByLevel) {
+    DocxNumbering numbering;
+    EXPECT_EQ(next_list_marker(numbering, "1", 0), "\u2022");
+    EXPECT_EQ(next_list_marker(numbering, "1", 1), "\u25e6");
+    EXPECT_EQ(next_list_marker(numbering, "1", 2), "\u25aa");
+    EXPECT_EQ(next_list_marker(numbering, "1", 3), "\u2022");
+}
+
+}  // namespace
+}  // namespace docimport

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "docimport/odt_import.hpp"
+#include "docimport/odt_styles.hpp"
+#include "docimport/tests/package_builder.hpp"
+#include "docimport/tests/word_describe.hpp"
+
+namespace docimport {
+namespace {
+
+std::string content(const std::string& automatic_styles, const std::string& body) {
+    return "<office:document-content xmlns:office='o' xmlns:text='t' xmlns:style='s' xmlns:fo='f' "
+           "xmlns:table='b' xmlns:draw='d' xmlns:xlink='x'><office:automatic-styles>" +
+           automatic_styles + "</office:automatic-styles><office:body><office:text>" + body +
+           "</office:text></office:body></office:document-content>";
+}
+
+std::expected<ImportParagraphs, ImportError> import_parts(
+    std::vector<std::pair<std::string, std::string>> parts) {
+    return import_odt(test::make_package(parts));
+}
+
+std::vector<std::string> describe_odt(const std::string& styles, const std::string& body,
+                                      std::vector<std::pair<std::string, std::string>> extra = {}) {
+    extra.emplace_back("content.xml", content(styles, body));
+    const auto result = import_parts(extra);
+    if (!result) return {"error " + std::string(to_string(result.error()))};
+    std::vector<std::string> lines = test::describe_word_result(*result);
+    lines.erase(lines.begin());
+    return lines;
+}
+
+struct OdtCase {
+    const char* name;
+    std::string styles;
+    std::string body;
+    std::vector<std::string> expected;
+};
+
+TEST(OdtImport, ParagraphsHeadingsAndRuns) {
+    const std::string bold_style =
+        "<style:style style:name='B'><style:text-properties fo:font-weight='bold'/></style:style>"
+        "<style:style style:name='N'><style:text-properties fo:font-weight='normal'/></style:style>"
+        "<style:style style:name='W6'><style:text-properties fo:font-weight='600'/></style:style>"
+        "<style:style style:name='W5'><style:text-properties fo:font-weight='550'/></style:style>"
+        "<style:style style:name='M'><style:text-properties style:font-name='Liberation Mono'/></style:style>"
+        "<style:style style:name='P1' style:parent-style-name='Heading_20_2'/>"
+        "<style:style style:name='Q' style:display-name='Body'/>"
+        "<style:style style:name='C'><style:paragraph-properties fo:text-align='center'/></style:style>"
+        "<style:style style:name='L1' style:parent-style-name='L2'/><style:style style:name='L2' "
+        "style:parent-style-name='L1'/>";
+    const std::vector<OdtCase> cases = {
+        {"h without level", "", "<text:h>T</text:h>", {"h1 T"}},
+        {"h level 0 and 5",
+         "",
+         "<text:h text:outline-level='0'>a</text:h><text:h text:outline-level='5'>b</text:h>",
+         {"h1 a", "h3 b"}},
+        {"style name with encoded space", "", "<text:p text:style-name='Heading_20_2'>T</text:p>", {"h2 T"}},
+        {"parent style", bold_style, "<text:p text:style-name='P1'>T</text:p>", {"h2 T"}},
+        {"display name wins", bold_style, "<text:p text:style-name='Q'>T</text:p>", {"p T"}},
+        {"parent loop", bold_style, "<text:p text:style-name='L1'>T</text:p>", {"p T"}},
+        {"spaces", "", "<text:p>a<text:s text:c='3'/> <text:s text:c='3'/>b</text:p>", {"p a       b"}},
+        {"tabs and line feeds in text become spaces",
+         "",
+         "<text:p>a\tb\nc<text:tab/>d<text:line-break/>e</text:p>",
+         {"p a b c\td\ne"}},
+        {"normal span inside a bold paragraph",
+         bold_style,
+         "<text:p text:style-name='B'>a<text:span "
+         "text:style-name='N'>b</text:span>c<text:span>d</text:span></text:p>",
+         {"p [b:a]b[b:cd]"}},
+        {"weights",
+         bold_style,
+         "<text:p><text:span text:style-name='W6'>a</text:span><text:span text:style-name='W5'>b</text:span>"
+         "<text:span text:style-name='M'>c</text:span></text:p>",
+         {"p [b:a]b[c:c]"}},
+        {"links",
+         "",
+         "<text:p><text:a xlink:href='https://x.org'>web</text:a> <text:a "
+         "xlink:href='#mark'>local</text:a></text:p>",
+         {"p [:web->https://x.org] local"}},
+        {"notes and bookmarks skipped",
+         "",
+         "<text:p>a<text:note><text:note-body><text:p>n</text:p></text:note-body></text:note><text:bookmark/"
+         ">b</text:p>",
+         {"p ab"}},
+        {"alignment", bold_style, "<text:p text:style-name='C'>a</text:p>", {"p a"}},
+        {"sections and tracked changes",
+         "",
+         "<text:tracked-changes><text:changed-region><text:deletion><text:p>gone</text:p></text:deletion>"
+         "</text:changed-region></text:tracked-changes><text:section><text:p>kept</text:p></text:section>",
+         {"p kept"}},
+    };
+    for (const OdtCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_odt(c.styles, c.body), c.expected);
+    }
+}
+
+TEST(OdtImport, ListsNumberOrBulletByDepth) {
+    const std::string roman =
+        "<text:list-style style:name='R'><text:list-level-style-number text:level='1' style:num-format='i'/>"
+        "</text:list-style><text:list-style style:name='Bul'><text:list-level-style-bullet text:level='1'/>"
+        "</text:list-style>";
+    const auto item = [](const std::string& inner) {
+        return "<text:list-item>" + inner + "</text:list-item>";
+    };
+    const std::string nested =
+        "<text:list>" +
+        item("<text:p>a</text:p><text:list>" +
+             item("<text:p>b</text:p><text:list>" +
+                  item("<text:p>c</text:p><text:list>" + item("<text:p>d</text:p>") + "</text:list>") +
+                  "</text:list>") +
+             "</text:list>") +
+        "</text:list>";
+    EXPECT_EQ(describe_odt("", nested),
+              (std::vector<std::string>{"p \u2022@0 a", "p \u25e6@1 b", "p \u25aa@2 c", "p \u2022@3 d"}));
+    EXPECT_EQ(describe_odt(roman,
+                           "<text:list text:style-name='R'><text:list-header><text:p>h</text:p>"
+                           "</text:list-header>" +
+                               item("<text:p>x</text:p>") + item("<text:p>y</text:p>") + "</text:list>"),
+              (std::vector<std::string>{"p i.@0 h", "p ii.@0 x", "p iii.@0 y"}));
+    EXPECT_EQ(describe_odt(roman,
+                           "<text:list text:style-name='Bul'>" + item("<text:p>x</text:p>") + "</text:list>"),
+              (std::vector<std::string>{"p \u2022@0 x"}));
+    // A cell inside a list item starts afresh: no marker.
+    EXPECT_EQ(describe_odt("", "<text:list>" +
+                                   item("<table:table><table:table-row><table:table-cell><text:p>c</text:p>"
+                                        "</table:table-cell></table:table-row></table:table>") +
+                                   "</text:list>"),
+              (std::vector<std::string>{"table", " row", "  cell*1", "   p c"}));
+}
+
+TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
+    EXPECT_EQ(describe_odt("",
+                           "<table:table><table:table-header-rows><table:table-row><table:table-cell "
+                           "table:number-columns-spanned='3'><text:p>h</text:p></table:table-cell>"
+                           "<table:covered-table-cell/><table:covered-table-cell/></table:table-row>"
+                           "</table:table-header-rows><table:table-row><table:table-cell "
+                           "table:number-columns-spanned='99999'/></table:table-row></table:table>"),
+              (std::vector<std::string>{"table", " header row", "  cell*3", "   p h", " row", "  cell*1"}));
+}
+
+TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {
+    const std::string frame = "<draw:frame><draw:image xlink:href='./Pictures/a.png'/></draw:frame>";
+    const auto result = import_parts(
+        {{"content.xml",
+          content("", "<text:p>x" + frame + frame + "</text:p><text:p>" + frame +
+                          "<draw:frame><draw:image xlink:href='../outside.png'/></draw:frame></text:p>")},
+         {"Pictures/a.png", "PNGDATA"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(test::describe_word_result(*result),
+              (std::vector<std::string>{"title: none", "p x", "picture 7", "picture 7", "p ", "picture 7"}));
+    const auto& first = std::get<ImportBlock::Picture>(result->blocks[1].value);
+    const auto& last = std::get<ImportBlock::Picture>(result->blocks[4].value);
+    EXPECT_EQ(first.bytes.get(), last.bytes.get());
+}
+
+TEST(OdtImport, InlineNestingDeeperThan64IsTooLarge) {
+    const auto spans = [](int depth) {
+        return "<text:p>" + test::nested("<text:span>", "</text:span>", depth, "x") + "</text:p>";
+    };
+    EXPECT_EQ(describe_odt("", spans(64)), std::vector<std::string>{"p x"});
+    EXPECT_EQ(describe_odt("", spans(65)),
+              std::vector<std::string>{"error the file is too large to convert"});
+}
+
+TEST(OdtImport, TitleFromMeta) {
+    const auto title_of = [](const std::string& meta) {
+        const auto result = import_parts({{"content.xml", content("", "")}, {"meta.xml", meta}});
+        return result ? result->title : std::optional<std::string>("error");
+    };
+    EXPECT_EQ(title_of("<office:meta><dc:title>  Word  </dc:title></office:meta>"), "Word");
+    EXPECT_EQ(title_of("<m><title>" + std::string(300, 'a') + "</title></m>"), std::string(256, 'a'));
+    EXPECT_EQ(title_of("<m><title><b>x</b></title></m>"), std::nullopt);
+    EXPECT_EQ(title_of("<m><title>"), std::nullopt);
+}
+
+TEST(OdtStyles, ListNumberLabelsAndBullets) {
+    EXPECT_EQ(list_bullet(0), "\u2022");
+    EXPECT_EQ(list_bullet(4), "\u25e6");
+    EXPECT_EQ(list_bullet(255), "\u2022");
+}
+
+}  // namespace
+}  // namespace docimport

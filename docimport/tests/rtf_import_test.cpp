@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "docimport/rtf_fonts.hpp"
+#include "docimport/rtf_import.hpp"
+#include "docimport/tests/helpers.hpp"
+#include "docimport/tests/word_describe.hpp"
+
+namespace docimport {
+namespace {
+
+std::vector<std::string> describe_rtf(const std::string& body) {
+    const auto result = import_rtf("{\\rtf1\\ansi " + body + "}");
+    if (!result) return {"error " + std::string(to_string(result.error()))};
+    std::vector<std::string> lines = test::describe_word_result(*result);
+    lines.erase(lines.begin());
+    return lines;
+}
+
+struct RtfCase {
+    const char* name;
+    std::string body;
+    std::vector<std::string> expected;
+};
+
+TEST(RtfImport, TextFlagsAndGroups) {
+    const std::vector<RtfCase> cases = {
+        {"two paragraphs", "one\\par two", {"p one", "p two"}},
+        {"backslash and line feed end a paragraph", "one\\\ntwo", {"p one", "p two"}},
+        {"bold off with 0", "\\b on\\b0  off", {"p [b:on] off"}},
+        {"group scope", "{\\i in} out", {"p [i:in] out"}},
+        {"plain inside a bold group", "{\\b a{\\plain b}c}d", {"p [b:a]b[b:c]d"}},
+        {"hidden text", "{\\v secret}shown", {"p shown"}},
+        {"ignorable unknown destination skipped", "{\\*\\unknownword skip}kept", {"p kept"}},
+        {"unknown word without the mark keeps its text", "{\\unknownword kept}", {"p kept"}},
+        {"fonts and style sheet never reach the text",
+         "{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}body",
+         {"p body"}},
+        {"33-letter word: the last letter is text", "\\abcdefghijklmnopqrstuvwxyzabcdefg x", {"p g x"}},
+        {"11-digit parameter has no number", "\\li72000000000 a", {"p a"}},
+        {"unicode with skip 0 keeps the letter", "\\uc0\\u8364 a", {"p \u20aca"}},
+        {"unicode drops one fallback letter", "\\u8364 ab", {"p \u20acb"}},
+        {"unicode drops a hex fallback", "\\u8364\\'80x", {"p \u20acx"}},
+        {"surrogate value", "\\u55357?", {"p \ufffd"}},
+        {"control symbols", "a\\~b\\_c\\{\\}\\\\", {"p a\u00a0b-c{}\\"}},
+        {"text after the outer group is ignored", "a}b", {"p a"}},
+        {"invalid hex escape gives nothing", "a\\'zzb", {"p ab"}},
+        {"typed bullet marker", "\\bullet\\tab item", {"p \u2022@0 item"}},
+    };
+    for (const RtfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_rtf(c.body), c.expected);
+    }
+}
+
+TEST(RtfImport, ClosingBraceAtTopLevelEndsReading) {
+    const auto result = import_rtf("{\\rtf1 a}}{b}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(test::outline(result->blocks), std::vector<std::string>{"a"});
+}
+
+TEST(RtfImport, TitleFromTheInformationGroup) {
+    const auto result = import_rtf("{\\rtf1{\\info{\\author Someone}{\\title  The Title }}text}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->title, "The Title");
+    EXPECT_EQ(test::outline(result->blocks), std::vector<std::string>{"text"});
+}
+
+TEST(RtfImport, GroupNestingLimit) {
+    const auto deep = [](int depth) { return std::string(depth, '{') + "x" + std::string(depth, '}'); };
+    EXPECT_TRUE(import_rtf(deep(256)));
+    EXPECT_EQ(import_rtf(deep(257)).error(), ImportError::TooLarge);
+}
+
+TEST(RtfImport, FontSizesClamp) {
+    const auto size_heading = [](const std::string& fs) {
+        const auto result = import_rtf("{\\rtf1 \\fs" + fs + " x}");
+        const ImportParagraph& p = test::paragraph_at(result->blocks, 0);
+        return p.style == ImportStyle::Heading ? p.heading_level : 0;
+    };
+    EXPECT_EQ(size_heading("48"), 1);    // 24 points
+    EXPECT_EQ(size_heading("32"), 2);    // 16 points
+    EXPECT_EQ(size_heading("-5"), 0);    // 1 point
+    EXPECT_EQ(size_heading("1000"), 1);  // 200 points
+}
+
+TEST(RtfImport, HeadingsFromStylesOutlinesAndAppearance) {
+    const std::string sheet = "{\\stylesheet{\\s1 heading 1;}{\\s2 Quote;;}}";
+    const std::string long_text(161, 'x');
+    const std::vector<RtfCase> cases = {
+        {"style name", sheet + "\\s1 Title\\par", {"h1 Title"}},
+        {"unknown style", sheet + "\\s2 Quote\\par", {"p Quote"}},
+        {"outline level 0", "\\outlinelevel0 T\\par", {"h1 T"}},
+        {"outline level 9", "\\outlinelevel9 T\\par", {"p T"}},
+        {"14 points bold", "\\fs28\\b T\\par", {"h3 [b:T]"}},
+        {"14 points not all bold", "\\fs28{\\b T} u\\par", {"p [b:T] u"}},
+        {"161 characters at 24 points", "\\fs48 " + long_text + "\\par", {"p " + long_text}},
+    };
+    for (const RtfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_rtf(c.body), c.expected);
+    }
+}
+
+TEST(RtfImport, ListsIndentsAndAlignment) {
+    const std::vector<RtfCase> cases = {
+        {"list text with a tab", "{\\listtext 1.\\tab}\\ls1\\ilvl2 item\\par", {"p 1.@2 item"}},
+        {"digits alone get a full stop", "{\\listtext 3}item\\par", {"p 3.@0 item"}},
+        {"symbol bullet list text",
+         "{\\fonttbl{\\f1 Symbol;}}{\\listtext\\f1\\'b7\\tab}item\\par",
+         {"p \u2022@0 item"}},
+        {"ls without list text", "\\ls1 item\\par", {"p \u2022@0 item"}},
+        {"two pars give an empty paragraph", "a\\par\\par", {"p a", "p "}},
+    };
+    for (const RtfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_rtf(c.body), c.expected);
+    }
+    const auto indent_of = [](const std::string& li) {
+        const auto result = import_rtf("{\\rtf1 \\li" + li + " x\\par}");
+        return test::paragraph_at(result->blocks, 0).indent;
+    };
+    EXPECT_EQ(indent_of("720"), 2);
+    EXPECT_EQ(indent_of("3600"), 6);
+    EXPECT_EQ(indent_of("-200"), 0);
+    const auto centred = import_rtf("{\\rtf1 \\qc a\\par b\\par\\pard c\\par}");
+    EXPECT_EQ(test::paragraph_at(centred->blocks, 1).align, ImportAlign::Center);
+    EXPECT_EQ(test::paragraph_at(centred->blocks, 2).align, ImportAlign::Start);
+}
+
+TEST(RtfImport, TablesRowsAndHeaders) {
+    const std::string row =
+        "\\trowd\\cellx1440\\cellx2880\\cellx5760\\intbl{\\b a}\\cell{\\b b}\\cell{\\b c}\\cell\\row";
+    const auto result = import_rtf("{\\rtf1 " + row + row + "\\pard after\\par}");
+    ASSERT_TRUE(result);
+    const ImportTable& table = test::table_at(result->blocks, 0);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_TRUE(table.rows[0].header);
+    EXPECT_FALSE(table.rows[1].header);
+    EXPECT_EQ(table.column_widths, (std::vector<float>{1440, 1440, 2880}));
+    EXPECT_EQ(test::outline(result->blocks), (std::vector<std::string>{"[table]", "after"}));
+
+    const auto narrow = import_rtf("{\\rtf1 \\trowd\\cellx100\\cellx101\\intbl a\\cell b\\cell\\row}");
+    EXPECT_EQ(test::table_at(narrow->blocks, 0).column_widths, (std::vector<float>{100, 1}));
+    const auto two_edges =
+        import_rtf("{\\rtf1 \\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell c\\cell\\row}");
+    EXPECT_TRUE(test::table_at(two_edges->blocks, 0).column_widths.empty());
+
+    // An empty paragraph in a cell is dropped; a paragraph after the last cell becomes a cell.
+    const auto extra = import_rtf("{\\rtf1 \\trowd\\trhdr\\intbl\\par a\\cell\\intbl b\\par\\row}");
+    const ImportTable& extra_table = test::table_at(extra->blocks, 0);
+    ASSERT_EQ(extra_table.rows[0].cells.size(), 2u);
+    EXPECT_TRUE(extra_table.rows[0].header);
+    EXPECT_EQ(extra_table.rows[0].cells[0].blocks.size(), 1u);
+}
+
+TEST(RtfImport, PageBreaks) {
+    EXPECT_EQ(describe_rtf("a\\par\\page b\\par"),
+              (std::vector<std::string>{"p a", "p ", "page break", "p b"}));
+    // With the in-table flag on, the page word leaves the table pending and adds no break.
+    const auto pending = import_rtf("{\\rtf1 \\trowd\\intbl a\\cell\\row\\intbl\\page\\pard b\\par}");
+    EXPECT_EQ(test::outline(pending->blocks), (std::vector<std::string>{"[table]", "b"}));
+}
+
+TEST(RtfImport, PicturesKeepPngAndJpegOnly) {
+    const auto result = import_rtf(
+        "{\\rtf1 {\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley50 89 50\n4e 47}"
+        "{\\pict\\wmetafile8 0102}{\\*\\shppict{\\pict\\jpegblip ffd8}}}");
+    ASSERT_TRUE(result);
+    std::vector<const ImportBlock::Picture*> pictures;
+    for (const ImportBlock& block : result->blocks) {
+        if (const auto* p = std::get_if<ImportBlock::Picture>(&block.value)) pictures.push_back(p);
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(*pictures[0]->bytes, (std::vector<std::uint8_t>{0x89, 0x50, 0x4e, 0x47}));
+    EXPECT_TRUE(pictures[0]->has_size);
+    EXPECT_FLOAT_EQ(pictures[0]->width, 36);
+    EXPECT_FLOAT_EQ(pictures[0]->height, 18);
+    EXPECT_EQ(*pictures[1]->bytes, (std::vector<std::uint8_t>{0xff, 0xd8}));
+    EXPECT_FALSE(pictures[1]->has_size);
+}
+
+TEST(RtfFonts, CodePagesAndSymbolFonts) {
+    const std::vector<RtfCase> cases = {
+        {"wingdings byte", "{\\fonttbl{\\f1 Wingdings;}}\\f1\\'a7\\'41", {"p \u2022A"}},
+        {"private-use bullet outside symbol fonts", "\\u-3913?", {"p \uf0b7"}},
+        {"private-use bullet in a symbol font", "{\\fonttbl{\\f1 Symbol;}}\\f1\\u-3913?", {"p \u2022"}},
+        {"ansicpg 1251", "\\ansicpg1251 \\'c0", {"p \u0410"}},
+        {"unknown code page", "\\ansicpg99999 \\'c0", {"p \u00c0"}},
+        {"font charset wins over ansicpg",
+         "\\ansicpg1252{\\fonttbl{\\f2\\fcharset204 X;}}\\f2\\'c0",
+         {"p \u0410"}},
+        {"charset without encoding", "\\ansicpg1251{\\fonttbl{\\f2\\fcharset2 X;}}\\f2\\'c0", {"p \u0410"}},
+        {"font not in the table", "{\\fonttbl{\\f2\\fcharset204 X;}}\\f5\\'c0", {"p \u00c0"}},
+    };
+    for (const RtfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_rtf(c.body), c.expected);
+    }
+    RtfFontTable table;
+    for (const auto& [number, name] : std::vector<std::pair<int, std::string>>{
+             {1, "SymbolPS;;"}, {2, "Wingdings 2;"}, {3, "Symbol MT;"}, {4, "Arial;"}}) {
+        RtfFontEntry entry{number, std::nullopt, {}};
+        record_rtf_font(table, entry, name);
+    }
+    EXPECT_TRUE(rtf_font_is_symbol(table, 1));
+    EXPECT_TRUE(rtf_font_is_symbol(table, 2));
+    EXPECT_TRUE(rtf_font_is_symbol(table, 3));
+    EXPECT_FALSE(rtf_font_is_symbol(table, 4));
+}
+
+}  // namespace
+}  // namespace docimport

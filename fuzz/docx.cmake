@@ -1,0 +1,1 @@
+folvane_fuzz(docx SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/docx.cpp DEPS docimport)
