@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/model/styles.hpp"
+#include "text_engine/line_breaking.hpp"
+#include "text_engine/shape_paragraph.hpp"
+
+namespace text_engine {
+
+struct HyphenationKey {
+    std::string language;  // primary subtag
+    std::string word;      // lower case
+    friend bool operator==(const HyphenationKey&, const HyphenationKey&) = default;
+};
+
+struct HyphenationKeyHash {
+    std::size_t operator()(const HyphenationKey& key) const {
+        std::size_t h = std::hash<std::string>{}(key.word);
+        return h ^ (std::hash<std::string>{}(key.language) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
+
+// Character positions after which a word may be broken, by language and lower-case word.
+using HyphenationCache = std::unordered_map<HyphenationKey, std::vector<std::uint64_t>, HyphenationKeyHash>;
+
+// What paragraph layout hyphenates with: the cache (read only; may be absent) and the document's language.
+struct HyphenationContext {
+    const HyphenationCache* cache = nullptr;
+    std::string default_language;
+};
+
+// UAX #14 break opportunities of text[from, end) as (offset, mandatory); the end of the text is always one.
+std::vector<std::pair<std::uint64_t, bool>> line_break_opportunities(std::string_view text,
+                                                                     std::uint64_t from);
+
+// The boxes, tabs, glue and penalties of a shaped paragraph from `start` (after a drop cap) on.
+std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uint64_t start,
+                                         const layout::model::ParaStyle& paragraph,
+                                         const HyphenationContext& hyphenation);
+
+// The width of a hyphen in the run that holds `offset`.
+float hyphen_width(const ShapedParagraph& shaped, std::uint64_t offset);
+
+// The hyphen glyphs of a run: U+2010 when its font has it, else "-".
+std::vector<ShapedGlyph> shape_hyphen(const ShapedRun& run);
+
+}  // namespace text_engine

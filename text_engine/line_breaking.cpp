@@ -1,0 +1,450 @@
+#include "text_engine/line_breaking.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <compare>
+
+namespace text_engine {
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kMaxActive = 256;
+
+struct Sums {
+    std::vector<double> width;
+    std::vector<double> stretch;
+    std::vector<double> shrink;
+};
+
+Sums prefix_sums(const std::vector<BreakItem>& items) {
+    Sums s;
+    std::size_t n = items.size();
+    s.width.assign(n + 1, 0.0);
+    s.stretch.assign(n + 1, 0.0);
+    s.shrink.assign(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const BreakItem& it = items[i];
+        double w = 0.0, y = 0.0, z = 0.0;
+        if (it.kind == BreakKind::Box || it.kind == BreakKind::Tab) {
+            w = it.width;
+        } else if (it.kind == BreakKind::Glue) {
+            w = it.width, y = it.stretch, z = it.shrink;
+        }
+        s.width[i + 1] = s.width[i] + w;
+        s.stretch[i + 1] = s.stretch[i] + y;
+        s.shrink[i + 1] = s.shrink[i] + z;
+    }
+    return s;
+}
+
+// Whether item b is a breakpoint, and its penalty value (0 for glue).
+bool feasible(const std::vector<BreakItem>& items, std::size_t b, bool hyphenation, float& penalty) {
+    const BreakItem& it = items[b];
+    if (it.kind == BreakKind::Glue) {
+        if (b == 0) return false;
+        BreakKind before = items[b - 1].kind;
+        if (before != BreakKind::Box && before != BreakKind::Tab) return false;
+        if (b + 1 < items.size() && items[b + 1].is_forced()) return false;
+        penalty = 0.0f;
+        return true;
+    }
+    if (it.kind != BreakKind::Penalty || it.stretch >= kForbiddenBreak) return false;
+    if (!hyphenation && it.hyphen() && it.stretch > kForcedBreak) return false;
+    penalty = it.stretch;
+    return true;
+}
+
+double adjustment_ratio(double width, double available, double stretch, double shrink) {
+    if (std::fabs(width - available) < 0.001) return 0.0;
+    if (width < available) {
+        if (stretch >= kFillStretch) return 0.0;
+        if (stretch > 0.0) return (available - width) / stretch;
+        return 10000.0;
+    }
+    if (shrink > 0.0) return (available - width) / shrink;
+    return -10000.0;
+}
+
+std::size_t first_line_item(const std::vector<BreakItem>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].is_penalty() || items[i].is_forced()) return i;
+    }
+    return items.size();
+}
+
+std::size_t next_line_item(const std::vector<BreakItem>& items, std::size_t b) {
+    for (std::size_t i = b + 1; i < items.size(); ++i) {
+        if (items[i].opens_line()) return i;
+    }
+    return items.size();
+}
+
+// A chosen break, kept for following the chain back once the pass is done.
+struct Link {
+    std::size_t previous = kNone;
+    std::size_t item = kNone;
+    float ratio = 0.0f;
+};
+
+// The active breakpoints that share where their next line starts and its line number share its width,
+// stretch and shrink: the ratio is worked out once for all of them (at most one per fitness class).
+struct Entry {
+    double total = 0.0;
+    std::uint32_t link = 0;
+    std::int8_t fitness = 1;
+    std::uint8_t hyphens = 0;
+};
+
+struct Group {
+    double width0 = 0.0;  // prefix sums at `first`
+    double stretch0 = 0.0;
+    double shrink0 = 0.0;
+    double available = 0.0;   // width of the following line
+    std::uint32_t first = 0;  // first item of the following line
+    std::uint32_t line = 0;
+    bool after_hyphen = false;  // its break is a flagged penalty of positive width
+    std::uint8_t count = 0;
+    std::array<Entry, 4> entries{};
+};
+
+struct Pass {
+    double limit;  // infinite in the emergency pass
+    bool hyphenation;
+    bool emergency;
+};
+
+std::size_t entry_count(const std::vector<Group>& groups, std::size_t begin) {
+    std::size_t n = 0;
+    for (std::size_t i = begin; i < groups.size(); ++i) n += groups[i].count;
+    return n;
+}
+
+// Keeps the 256 entries of least demerits (stable), grouped again as they stand.
+void cap_active(std::vector<Group>& groups, std::size_t begin) {
+    struct Flat {
+        const Group* group;
+        Entry entry;
+    };
+    std::vector<Flat> flat;
+    for (std::size_t i = begin; i < groups.size(); ++i) {
+        for (std::size_t k = 0; k < groups[i].count; ++k) flat.push_back({&groups[i], groups[i].entries[k]});
+    }
+    std::stable_sort(flat.begin(), flat.end(), [](const Flat& x, const Flat& y) {
+        return std::strong_order(x.entry.total, y.entry.total) < 0;
+    });
+    flat.resize(kMaxActive);
+    std::vector<Group> regrouped;
+    for (const Flat& f : flat) {
+        bool joins = !regrouped.empty() && regrouped.back().first == f.group->first &&
+                     regrouped.back().line == f.group->line && regrouped.back().count < 4 &&
+                     regrouped.back().width0 == f.group->width0;
+        if (!joins) {
+            Group g = *f.group;
+            g.count = 0;
+            regrouped.push_back(g);
+        }
+        Group& g = regrouped.back();
+        g.entries[g.count++] = f.entry;
+    }
+    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(begin), groups.end());
+    groups.insert(groups.end(), regrouped.begin(), regrouped.end());
+}
+
+std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const std::vector<BreakItem>& items,
+                                                                         const Sums& sums,
+                                                                         const BreakerContext& context,
+                                                                         LineSlots& slots, Pass pass) {
+    std::vector<double> widths;  // by line number; the slots answer each once
+    auto line_width = [&](std::uint64_t n) {
+        while (widths.size() <= n) widths.push_back(break_line_width(context, slots, widths.size()));
+        return widths[n];
+    };
+    auto make_group = [&](std::size_t first, std::uint64_t line, bool after_hyphen) {
+        Group g;
+        std::size_t at = std::min(first, items.size());
+        g.width0 = sums.width[at];
+        g.stretch0 = sums.stretch[at];
+        g.shrink0 = sums.shrink[at];
+        g.available = line_width(line);
+        g.first = static_cast<std::uint32_t>(first);
+        g.line = static_cast<std::uint32_t>(line);
+        g.after_hyphen = after_hyphen;
+        return g;
+    };
+    std::vector<Link> links;
+    links.reserve(items.size() + 1);
+    links.push_back(Link{});
+    std::vector<Group> active{make_group(first_line_item(items), 0, false)};
+    active[0].entries[0] = Entry{0.0, 0, 1, 0};
+    active[0].count = 1;
+    std::size_t begin = 0;  // groups before it were deactivated
+    struct Candidate {
+        double total = INFINITY;  // none yet
+        double ratio = 0.0;
+        std::uint32_t link = 0;
+        std::uint32_t line = 0;
+        std::uint8_t hyphens = 0;
+    };
+    for (std::size_t b = 0; b < items.size(); ++b) {
+        float p = 0.0f;
+        if (!feasible(items, b, pass.hyphenation, p)) continue;
+        const BreakItem& at = items[b];
+        bool forced = at.is_forced();
+        double extra = at.is_penalty() ? at.width : 0.0;
+        double penalty_demerits = p >= 0.0f          ? static_cast<double>(p) * p
+                                  : p > kForcedBreak ? -static_cast<double>(p) * p
+                                                     : 0.0;
+        bool limit_hyphens = at.flagged != 0 && !pass.emergency && context.max_consecutive != 0;
+        std::array<Candidate, 4> best{};
+        std::size_t keep = begin;
+        for (std::size_t i = begin; i < active.size(); ++i) {
+            const Group& a = active[i];
+            bool stays = true;
+            if (a.first <= b) {
+                double width = sums.width[b] - a.width0 + extra;
+                double stretch = sums.stretch[b] - a.stretch0;
+                double shrink = sums.shrink[b] - a.shrink0;
+                double r = adjustment_ratio(width, a.available, stretch, shrink);
+                bool overfull = r < -1.0;
+                stays = overfull ? pass.emergency && !forced : !forced;
+                if (pass.emergency || (!overfull && r <= pass.limit)) {
+                    double demerits;
+                    if (overfull) {
+                        demerits = 1000000000.0 + 10000.0 * (width - a.available);
+                    } else if (std::fabs(r) >= 10000.0) {
+                        demerits = 100200100.0;
+                    } else {
+                        double magnitude = std::fabs(r);
+                        double badness = std::min(100.0 * magnitude * magnitude * magnitude, 10000.0);
+                        demerits = (10.0 + badness) * (10.0 + badness);
+                    }
+                    demerits += penalty_demerits;
+                    if (at.flagged != 0 && a.after_hyphen) demerits += 3000.0;
+                    int fitness = (r >= -0.5) + (r > 0.5) + (r > 1.0);
+                    Candidate& c = best[static_cast<std::size_t>(fitness)];
+                    for (std::size_t k = 0; k < a.count; ++k) {
+                        const Entry& e = a.entries[k];
+                        if (limit_hyphens && e.hyphens >= context.max_consecutive) continue;
+                        double total =
+                            e.total + demerits + (std::abs(fitness - e.fitness) >= 2 ? 100.0 : 0.0);
+                        if (total < c.total) c = Candidate{total, r, e.link, a.line, e.hyphens};
+                    }
+                }
+            }
+            if (stays) {
+                if (keep != i) active[keep] = active[i];
+                ++keep;
+            } else if (keep == begin) {
+                begin = keep = i + 1;  // dropped from the front: nothing moves
+            }
+        }
+        active.resize(keep);
+        if (begin > 64 && begin * 2 > active.size()) {
+            active.erase(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(begin));
+            begin = 0;
+        }
+        std::size_t first = next_line_item(items, b);
+        bool hyphen = at.hyphen();
+        bool opened = false;  // whether the last group was made at this breakpoint
+        for (int fitness = 0; fitness < 4; ++fitness) {
+            const Candidate& c = best[static_cast<std::size_t>(fitness)];
+            if (!(c.total < INFINITY)) continue;
+            links.push_back(Link{c.link, b, static_cast<float>(std::max(c.ratio, -1.0))});
+            if (!opened || active.back().line != c.line + 1)
+                active.push_back(make_group(first, c.line + 1, hyphen));
+            opened = true;
+            Group& g = active.back();
+            std::uint8_t hyphens = hyphen ? static_cast<std::uint8_t>(std::min(c.hyphens + 1, 255)) : 0;
+            g.entries[g.count++] = Entry{c.total, static_cast<std::uint32_t>(links.size() - 1),
+                                         static_cast<std::int8_t>(fitness), hyphens};
+        }
+        if (active.size() - begin > kMaxActive / 4 && entry_count(active, begin) > kMaxActive) {
+            cap_active(active, begin);
+        }
+    }
+    std::size_t last = items.size() - 1;
+    const Entry* chosen = nullptr;
+    for (std::size_t i = begin; i < active.size(); ++i) {
+        for (std::size_t k = 0; k < active[i].count; ++k) {
+            const Entry& e = active[i].entries[k];
+            if (links[e.link].item != last) continue;
+            if (chosen == nullptr || std::strong_order(e.total, chosen->total) < 0) chosen = &e;
+        }
+    }
+    if (chosen == nullptr) return std::nullopt;
+    std::vector<std::pair<std::size_t, float>> breaks;
+    for (std::size_t at = chosen->link; links[at].item != kNone; at = links[at].previous) {
+        breaks.emplace_back(links[at].item, links[at].ratio);
+    }
+    std::reverse(breaks.begin(), breaks.end());
+    return breaks;
+}
+
+}  // namespace
+
+float break_line_width(const BreakerContext& context, LineSlots& slots, std::uint64_t n) {
+    LineSlot slot = line_slot(slots, n);
+    float width = slot.found ? slot.x1 - slot.x0 : 1000000.0f;
+    width -= context.indent_left + context.indent_right;
+    if (n == 0) width -= context.indent_first;
+    if (n < context.drop_cap_lines) width -= context.drop_cap_width;
+    return std::fmax(width, 1.0f);
+}
+
+std::vector<BreakLine> break_paragraph(const std::vector<BreakItem>& items, const BreakerContext& context,
+                                       LineSlots& slots) {
+    if (items.empty()) return {};
+    if (context.first_fit) {
+        const TabContext& tabs = context.tabs;
+        TabResolver resolver = [&tabs](float x) { return next_tab_stop(tabs, x); };
+        DecimalMeasure measure = [&context](std::uint64_t start, std::uint64_t end,
+                                            char32_t c) -> std::optional<float> {
+            if (context.positions == nullptr) return std::nullopt;
+            return decimal_offset(context.text, *context.positions, start, end, c);
+        };
+        return first_fit_breaks(items, context, slots, resolver, measure);
+    }
+    Sums sums = prefix_sums(items);
+    static constexpr Pass kPasses[] = {{100.0, false, false}, {200.0, true, false}, {INFINITY, true, true}};
+    for (const Pass& pass : kPasses) {
+        if (auto breaks = total_fit_pass(items, sums, context, slots, pass))
+            return collect_break_lines(items, *breaks);
+    }
+    TabResolver stay = [](float x) { return ChosenTab{layout::model::TabAlign{}, x, std::nullopt}; };
+    DecimalMeasure never = [](std::uint64_t, std::uint64_t, char32_t) -> std::optional<float> {
+        return std::nullopt;
+    };
+    return first_fit_breaks(items, context, slots, stay, never);
+}
+
+std::vector<BreakLine> first_fit_breaks(const std::vector<BreakItem>& items, const BreakerContext& context,
+                                        LineSlots& slots, const TabResolver& tabs,
+                                        const DecimalMeasure& decimal) {
+    std::vector<std::pair<std::size_t, float>> breaks;
+    std::size_t first = first_line_item(items);
+    std::uint64_t line = 0;
+    while (first < items.size()) {
+        double available = break_line_width(context, slots, line);
+        double w = 0.0;  // natural width before the pending tab's segment
+        double stretch = 0.0;
+        double shrink = 0.0;
+        bool tab = false;
+        layout::model::TabAlign align;
+        double target = 0.0;
+        double x0 = 0.0;
+        double segment = 0.0;
+        bool decimal_found = false;
+        double decimal_at = 0.0;  // offset of the decimal character in the segment
+        auto line_width = [&]() -> double {
+            if (!tab) return w;
+            double offset = 0.0;
+            switch (align.kind) {
+                case layout::model::TabAlignKind::Left:
+                    offset = 0.0;
+                    break;
+                case layout::model::TabAlignKind::Center:
+                    offset = segment / 2.0;
+                    break;
+                case layout::model::TabAlignKind::Right:
+                    offset = segment;
+                    break;
+                case layout::model::TabAlignKind::Decimal:
+                    offset = decimal_found ? decimal_at : segment;
+                    break;
+            }
+            return std::max(x0 + segment, target - offset + segment);
+        };
+        auto add_width = [&](const BreakItem& it) {
+            if (!tab) {
+                w += it.width;
+                return;
+            }
+            if (align.kind == layout::model::TabAlignKind::Decimal && !decimal_found &&
+                it.kind == BreakKind::Box) {
+                if (auto off = decimal(it.start, it.end, align.decimal)) {
+                    decimal_found = true;
+                    decimal_at = *off + segment;
+                }
+            }
+            segment += it.width;
+        };
+        std::optional<std::pair<std::size_t, double>> last_feasible;
+        std::optional<std::pair<std::size_t, double>> chosen;
+        for (std::size_t i = first; i < items.size() && !chosen; ++i) {
+            const BreakItem& it = items[i];
+            float p = 0.0f;
+            if (feasible(items, i, true, p)) {
+                double width = line_width() + (it.is_penalty() ? it.width : 0.0);
+                double r = adjustment_ratio(width, available, stretch, shrink);
+                if (it.is_forced()) {
+                    chosen = (r < -1.0 && last_feasible) ? *last_feasible : std::pair{i, r};
+                    break;
+                }
+                if (r < -1.0) {
+                    chosen = last_feasible ? *last_feasible : std::pair{i, r};
+                    break;
+                }
+                last_feasible = std::pair{i, r};
+            }
+            switch (it.kind) {
+                case BreakKind::Box:
+                    add_width(it);
+                    break;
+                case BreakKind::Tab: {
+                    double x = line_width();
+                    ChosenTab stop = tabs(static_cast<float>(x));
+                    double s = std::fmax(static_cast<double>(stop.position), x);
+                    w = x;
+                    tab = true;
+                    align = stop.align;
+                    target = s;
+                    x0 = x;
+                    segment = 0.0;
+                    decimal_found = false;
+                    break;
+                }
+                case BreakKind::Glue:
+                    stretch += it.stretch;
+                    shrink += it.shrink;
+                    add_width(it);
+                    break;
+                case BreakKind::Penalty:
+                    break;
+            }
+        }
+        if (!chosen) chosen = last_feasible;
+        if (!chosen) break;
+        breaks.emplace_back(chosen->first, static_cast<float>(std::max(chosen->second, -1.0)));
+        if (items[chosen->first].is_forced() && chosen->first + 1 == items.size()) break;
+        first = next_line_item(items, chosen->first);
+        ++line;
+    }
+    return collect_break_lines(items, breaks);
+}
+
+std::vector<BreakLine> collect_break_lines(const std::vector<BreakItem>& items,
+                                           const std::vector<std::pair<std::size_t, float>>& breaks) {
+    std::vector<BreakLine> lines;
+    lines.reserve(breaks.size());
+    std::size_t first = first_line_item(items);
+    for (const auto& [b, ratio] : breaks) {
+        const BreakItem& at = items[b];
+        BreakLine line;
+        line.start = first < items.size() ? items[first].start : at.start;
+        std::size_t k = b;
+        while (k > first && items[k - 1].kind != BreakKind::Box && items[k - 1].kind != BreakKind::Tab) --k;
+        line.end = first > b ? line.start : items[k].start;
+        line.end = std::max(line.end, line.start);
+        std::size_t next = next_line_item(items, b);
+        line.next = next < items.size() ? items[next].start : at.end;
+        line.ratio = std::fabs(ratio) >= 10000.0f ? 0.0f : ratio;
+        line.hyphenated = at.hyphen() ? 1 : 0;
+        line.forced = at.is_forced() ? 1 : 0;
+        lines.push_back(line);
+        first = next;
+    }
+    return lines;
+}
+
+}  // namespace text_engine

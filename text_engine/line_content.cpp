@@ -1,0 +1,322 @@
+#include "text_engine/line_content.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "text_engine/break_items.hpp"
+#include "text_engine/line_run.hpp"
+#include "text_engine/run_slice.hpp"
+#include "text_engine/tab_expansion.hpp"
+#include "text_engine/unicode_text.hpp"
+
+namespace text_engine {
+namespace {
+
+using layout::model::AlignKind;
+
+bool stretches_with_words(char32_t c) {
+    if (c == 0x20) return true;
+    if (c < 0x80) return false;
+    if (c == 0x85 || c == 0x2007 || c == 0x2028 || c == 0x2029 || c == 0x202F) return false;
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+char32_t cluster_char(std::string_view text, std::uint64_t cluster) {
+    if (cluster >= text.size()) return 0;
+    auto byte = static_cast<unsigned char>(text[cluster]);
+    return byte < 0x80 ? byte : decode_utf8(text, cluster).ch;
+}
+
+void visual_order(std::vector<LineRun>& runs) {
+    if (runs.empty()) return;
+    std::uint8_t highest = 0;
+    std::uint8_t lowest_odd = 255;
+    for (const auto& r : runs) {
+        highest = std::max(highest, r.level);
+        if (r.level % 2 == 1) lowest_odd = std::min(lowest_odd, r.level);
+    }
+    if (lowest_odd == 255) return;
+    for (int level = highest; level >= lowest_odd; --level) {
+        std::size_t i = 0;
+        while (i < runs.size()) {
+            if (runs[i].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < runs.size() && runs[j].level >= level) ++j;
+            std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                         runs.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+}
+
+void sort_offsets(std::vector<std::uint64_t>& offsets) {
+    // Runs come in cluster order, forwards or backwards; only mixed orders need sorting.
+    if (std::is_sorted(offsets.rbegin(), offsets.rend())) std::reverse(offsets.begin(), offsets.end());
+    if (std::is_sorted(offsets.begin(), offsets.end())) {
+        // already in order
+    } else if (offsets.size() <= 20) {
+        for (std::size_t i = 1; i < offsets.size(); ++i) {
+            for (std::size_t j = i; j > 0 && offsets[j] < offsets[j - 1]; --j)
+                std::swap(offsets[j], offsets[j - 1]);
+        }
+    } else {
+        std::sort(offsets.begin(), offsets.end());
+    }
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+}
+
+struct SpanScratch {
+    std::vector<std::uint64_t> offsets;
+    std::vector<std::size_t> bounds;
+};
+
+void append_cluster_spans(std::string_view text, const LineRun& run, const std::vector<PlacedGlyph>& placed,
+                          std::uint64_t line_end, SpanScratch& scratch, std::vector<ClusterSpan>& out) {
+    std::vector<std::uint64_t>& offsets = scratch.offsets;
+    std::vector<std::size_t>& bounds = scratch.bounds;
+    // Glyphs in cluster order (left-to-right runs) give each extent's end as the next extent's start.
+    bool ascending =
+        std::is_sorted(placed.begin(), placed.end(),
+                       [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.cluster < b.cluster; });
+    offsets.clear();
+    if (!ascending) {
+        for (const auto& g : placed) offsets.push_back(g.cluster);
+        sort_offsets(offsets);
+    }
+    bool rtl = run.level % 2 == 1;
+    std::uint64_t limit = std::max(run.cut_end, line_end);
+    std::size_t i = 0;
+    while (i < placed.size()) {
+        std::uint64_t c = placed[i].cluster;
+        float x0 = placed[i].x;
+        float x1 = placed[i].x + placed[i].advance;
+        std::size_t j = i + 1;
+        while (j < placed.size() && placed[j].cluster == c) {
+            x0 = std::min(x0, placed[j].x);
+            x1 = std::max(x1, placed[j].x + placed[j].advance);
+            ++j;
+        }
+        i = j;
+        if (!(c < limit || c == run.cut_start)) continue;
+        std::uint64_t fallback = std::max(c, run.cut_end);
+        bool has_next = false;
+        std::uint64_t next = 0;
+        if (ascending) {
+            has_next = j < placed.size();
+            if (has_next) next = placed[j].cluster;
+        } else {
+            auto found = std::upper_bound(offsets.begin(), offsets.end(), c);
+            has_next = found != offsets.end();
+            if (has_next) next = *found;
+        }
+        std::uint64_t c_end = (has_next && next < fallback) ? next : fallback;
+        c_end = std::min<std::uint64_t>(c_end, text.size());
+        if (c_end <= c + 1) {  // the common case: one character, one caret
+            out.push_back({c, c_end, x0, x1, static_cast<std::uint8_t>(rtl ? 1 : 0)});
+            continue;
+        }
+        // Plain ASCII (without CR LF) is one cluster a byte; anything else asks the segmenter.
+        bounds.clear();
+        std::string_view range = text.substr(c, c_end - c);
+        bool simple = std::all_of(range.begin(), range.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80 && ch != '\r';
+        });
+        if (simple) {
+            for (std::size_t b = 0; b <= range.size(); ++b) bounds.push_back(b);
+        } else {
+            bounds = grapheme_boundaries(range);
+        }
+        std::size_t k = bounds.size() >= 2 ? bounds.size() - 1 : 1;
+        float share = (x1 - x0) / static_cast<float>(k);
+        std::size_t first = out.size();
+        for (std::size_t g = 0; g < k; ++g) {
+            std::uint64_t gs = bounds.size() >= 2 ? c + bounds[g] : c;
+            std::uint64_t ge = bounds.size() >= 2 ? c + bounds[g + 1] : c_end;
+            float fg = static_cast<float>(g);
+            if (rtl) {
+                out.push_back({gs, ge, x1 - share * (fg + 1.0f), x1 - share * fg, 1});
+            } else {
+                out.push_back({gs, ge, x0 + share * fg, x0 + share * (fg + 1.0f), 0});
+            }
+        }
+        if (rtl) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    }
+}
+
+}  // namespace
+
+LineAlignment line_alignment_of(const layout::model::Align& align) {
+    switch (align.kind) {
+        case AlignKind::Left:
+            return LineAlignment::Left;
+        case AlignKind::Center:
+            return LineAlignment::Center;
+        case AlignKind::Right:
+            return LineAlignment::Right;
+        case AlignKind::Justify:
+            break;
+    }
+    switch (align.last_line) {
+        case AlignKind::Center:
+            return LineAlignment::JustifyLastCenter;
+        case AlignKind::Right:
+            return LineAlignment::JustifyLastRight;
+        case AlignKind::Justify:
+            return LineAlignment::JustifyAll;
+        case AlignKind::Left:
+            break;
+    }
+    return LineAlignment::JustifyLastLeft;
+}
+
+void build_line_content(const ShapedParagraph& shaped, const LineContentInput& input, ComposedLine& line) {
+    std::string_view text = shaped.text;
+    const std::uint64_t ls = input.start;
+    const std::uint64_t le = input.end;
+
+    // 1. The runs cut to the line, with the hyphen of a hyphenated line.
+    std::vector<LineRun> runs;
+    for (std::size_t r = 0; r < shaped.runs.size(); ++r) {
+        const ShapedRun& run = shaped.runs[r];
+        if (!(run.start < std::max(ls, le) && run.end > ls)) continue;
+        LineRun cut;
+        cut.run = r;
+        cut.level = run.level;
+        cut.cut_start = std::max(ls, run.start);
+        cut.cut_end = std::min(run.end, le);
+        cut.glyphs = slice_shaped_run(run, text, ls, le);
+        if (input.hyphenated && run.start < le && le <= run.end) {
+            auto hyphen = shape_hyphen(run);
+            for (auto& g : hyphen) {
+                g.cluster = le;
+                g.unsafe_to_break = false;
+            }
+            auto at = run.level % 2 == 1 ? cut.glyphs.begin() : cut.glyphs.end();
+            cut.glyphs.insert(at, hyphen.begin(), hyphen.end());
+        }
+        runs.push_back(std::move(cut));
+    }
+
+    // 2. Word spacing on every line; 3. the natural width.
+    const layout::model::Spacing& spacing = *input.spacing;
+    float d = std::max(spacing.word_desired, 0.01f);
+    float g = input.ratio >= 0.0f ? spacing.word_max - d : d - spacing.word_min;
+    float factor = d + input.ratio * std::max(g, 0.0f);
+    float width = 0.0f;
+    for (auto& run : runs) {
+        for (auto& glyph : run.glyphs) {
+            if (glyph.cluster < le && stretches_with_words(cluster_char(text, glyph.cluster)))
+                glyph.x_advance *= factor;
+            width += glyph.x_advance;
+        }
+    }
+
+    // 4. Visual order of the runs.
+    visual_order(runs);
+
+    // 5. Letter spacing on a justified line still short after word spacing.
+    if (input.justified && width < input.available - 0.01f && spacing.letter_max > 0.0f) {
+        std::size_t clusters = 0;
+        for (const auto& run : runs) {
+            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                if (i == 0 || run.glyphs[i].cluster != run.glyphs[i - 1].cluster) ++clusters;
+            }
+        }
+        if (clusters >= 2) {
+            float extra = std::min((input.available - width) / static_cast<float>(clusters - 1),
+                                   input.max_size * spacing.letter_max);
+            LineRun* last = nullptr;
+            for (auto& run : runs) {
+                for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                    bool last_of_cluster =
+                        i + 1 == run.glyphs.size() || run.glyphs[i + 1].cluster != run.glyphs[i].cluster;
+                    if (last_of_cluster) run.glyphs[i].x_advance += extra;
+                }
+                if (!run.glyphs.empty()) last = &run;
+            }
+            if (last != nullptr) last->glyphs.back().x_advance -= extra;
+        }
+    }
+
+    // 6. Tabs; the pen's end is the width aligned.
+    std::vector<TabLeader> leaders;
+    float w = expand_tabs(runs, text, *input.tabs, leaders);
+
+    // 7. Alignment offset.
+    float offset = 0.0f;
+    if (input.alignment == 5) offset = (input.available - w) / 2.0f;
+    if (input.alignment == 6) offset = input.available - w;
+
+    // 8. Placement, cluster spans and decorations.
+    float pen = input.origin + offset;
+    line.glyph_runs.reserve(runs.size() + leaders.size());
+    SpanScratch scratch;
+    std::size_t glyph_count = 0;
+    for (const auto& cut : runs) glyph_count += cut.glyphs.size();
+    line.clusters.reserve(glyph_count + 1);
+    for (const auto& cut : runs) {
+        const ShapedRun& run = shaped.runs[cut.run];
+        GlyphRun out;
+        out.glyphs.reserve(cut.glyphs.size());
+        float run_start = pen;
+        for (const auto& glyph : cut.glyphs) {
+            out.glyphs.push_back({glyph.cluster, glyph.glyph, pen + glyph.x_offset,
+                                  run.baseline_offset + glyph.y_offset, glyph.x_advance});
+            pen += glyph.x_advance;
+        }
+        append_cluster_spans(text, cut, out.glyphs, le, scratch, line.clusters);
+        bool style_valid = run.span < shaped.spans.size();
+        if (style_valid && run.font) {
+            const auto& format = shaped.spans[run.span].style;
+            const FaceMetrics& metrics = run.font->metrics;
+            float m = run.size / metrics.units_per_em;
+            if (format.underline) {
+                line.decorations.push_back({run_start, pen,
+                                            m * metrics.underline_thickness / 2.0f -
+                                                m * metrics.underline_position + run.baseline_offset,
+                                            m * metrics.underline_thickness, format.paint, 0});
+            }
+            if (format.strikethrough) {
+                line.decorations.push_back({run_start, pen,
+                                            m * metrics.strikeout_thickness / 2.0f -
+                                                m * metrics.strikeout_position + run.baseline_offset,
+                                            m * metrics.strikeout_thickness, format.paint, 1});
+            }
+        }
+        out.font = run.font;
+        out.style = run.span;
+        out.size = run.size;
+        out.h_scale = run.h_scale;
+        out.paint = style_valid ? shaped.spans[run.span].style.paint : 0;
+        out.rtl = cut.level % 2;
+        line.glyph_runs.push_back(std::move(out));
+    }
+
+    // 11. Leaders after every run.
+    for (const auto& leader : leaders) {
+        if (auto run = leader_glyph_run(leader, shaped, input.origin + offset))
+            line.glyph_runs.push_back(std::move(*run));
+    }
+
+    // 12. An empty line still carries a caret position.
+    if (runs.empty()) {
+        float x = input.origin;
+        bool rtl = shaped.base_level % 2 == 1;
+        if (input.alignment == 5) x += input.available / 2.0f;
+        if (input.alignment == 6 || rtl) x += input.available;
+        line.clusters.push_back({ls, ls, x, x, static_cast<std::uint8_t>(rtl ? 1 : 0)});
+    }
+
+    // 13. Onto the baseline.
+    for (auto& run : line.glyph_runs) {
+        for (auto& glyph : run.glyphs) glyph.y += input.baseline;
+    }
+    for (auto& decoration : line.decorations) decoration.y += input.baseline;
+}
+
+}  // namespace text_engine

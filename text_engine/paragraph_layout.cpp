@@ -1,0 +1,352 @@
+#include "text_engine/paragraph_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "text_engine/font_lookup.hpp"
+#include "text_engine/line_breaking.hpp"
+#include "text_engine/line_content.hpp"
+#include "text_engine/line_slots.hpp"
+#include "text_engine/unicode_text.hpp"
+
+namespace text_engine {
+namespace {
+
+using layout::model::LeadingKind;
+using layout::model::TextFormat;
+
+bool overlaps(std::uint64_t start, std::uint64_t end, std::uint64_t a, std::uint64_t b) {
+    return start < b && std::max(end, start + 1) > a;
+}
+
+float largest_size(const ShapedParagraph& shaped, std::uint64_t a, std::uint64_t b) {
+    float size = 0.0f;
+    std::uint64_t from = 0;
+    for (const auto& span : shaped.spans) {
+        if (overlaps(from, span.end, a, b)) size = std::max(size, span.style.size);
+        from = span.end;
+    }
+    if (!(size > 0.0f) && !shaped.spans.empty()) size = shaped.spans.back().style.size;
+    return std::max(size, 1.0f);
+}
+
+float line_height_for(const layout::model::ParaStyle& style, float size) {
+    if (style.leading.kind == LeadingKind::Fixed) return std::max(style.leading.value, 0.1f);
+    return size * std::clamp(style.leading.value, 0.5f, 10.0f);
+}
+
+// Ascent, descent and line height of text[a, b).
+LineMetrics metrics_of(const ShapedParagraph& shaped, const layout::model::ParaStyle& style, std::uint64_t a,
+                       std::uint64_t b) {
+    float ascent = 0.0f;
+    float descent = 0.0f;
+    for (const auto& run : shaped.runs) {
+        if (!overlaps(run.start, run.end, a, b)) continue;
+        const TextFormat* format = run.span < shaped.spans.size() ? &shaped.spans[run.span].style : nullptr;
+        if (format != nullptr && format->object) {
+            float h = format->object->second;
+            h = std::isfinite(h) ? std::clamp(h, 0.0f, 100000.0f) : 0.0f;
+            ascent = std::max(ascent, h - run.baseline_offset);
+            continue;
+        }
+        if (!run.font) continue;
+        float m = run.size / run.font->metrics.units_per_em;
+        ascent = std::max(ascent, m * run.font->metrics.ascent - run.baseline_offset);
+        descent = std::max(descent, run.baseline_offset + m * run.font->metrics.descent);
+    }
+    if (ascent == 0.0f && descent == 0.0f && !shaped.runs.empty() && shaped.runs.front().font) {
+        const ShapedRun& first = shaped.runs.front();
+        float m = first.size / first.font->metrics.units_per_em;
+        ascent = m * first.font->metrics.ascent;
+        descent = m * first.font->metrics.descent;
+    }
+    float size = largest_size(shaped, a, b);
+    if (!(ascent + descent > 0.0f)) {
+        ascent = 0.8f * size;
+        descent = 0.2f * size;
+    }
+    return LineMetrics{ascent, descent, line_height_for(style, size)};
+}
+
+struct DropCapLayout {
+    ShapedParagraph shaped;
+    std::uint64_t end = 0;  // byte offset after the drop-cap characters
+    std::uint64_t lines = 0;
+    float width = 0.0f;
+};
+
+std::optional<DropCapLayout> make_drop_cap(const ParagraphInput& paragraph, float line_height,
+                                           FontCollection& fonts) {
+    const auto& setting = paragraph.style.drop_cap;
+    if (!setting || setting->lines < 2 || setting->chars < 1) return std::nullopt;
+    const std::string& text = paragraph.text;
+    auto bounds = grapheme_boundaries(text);
+    std::size_t clusters = bounds.size() - 1;
+    if (text.empty() || clusters <= setting->chars) return std::nullopt;
+    std::uint64_t end = bounds[setting->chars];
+    if (end >= text.size()) return std::nullopt;
+
+    const TextFormat* base = nullptr;
+    for (const auto& span : paragraph.spans) {
+        if (span.end != 0) {
+            base = &span.style;
+            break;
+        }
+    }
+    if (base == nullptr && !paragraph.spans.empty()) base = &paragraph.spans.back().style;
+    if (base == nullptr) base = &layout::model::default_text_format();
+    FontHandle font = find_font(fonts, *base);
+    if (!font || !(font->metrics.cap_height > 0.0f)) return std::nullopt;
+    float cap = base->size * font->metrics.cap_height / font->metrics.units_per_em;
+    if (!(cap > 0.0f)) return std::nullopt;
+    float target = cap + static_cast<float>(setting->lines - 1) * line_height;
+
+    ParagraphInput enlarged;
+    enlarged.style = paragraph.style;
+    TextFormat big = *base;
+    big.size = base->size * target / cap;
+    push_styled_text(enlarged, std::string_view(text).substr(0, end), big);
+    std::uint64_t from = 0;
+    float follower_size = layout::model::default_text_format().size;
+    bool follower_found = false;
+    for (const auto& span : paragraph_spans(paragraph)) {
+        if (!follower_found && span.end > end) {
+            follower_size = span.style.size;
+            follower_found = true;
+        }
+        if (span.end > end) {
+            std::uint64_t a = std::max(from, end);
+            push_styled_text(enlarged, std::string_view(text).substr(a, span.end - a), span.style);
+        }
+        from = span.end;
+    }
+    DropCapLayout out;
+    out.shaped = shape_paragraph(enlarged, fonts);
+    out.end = end;
+    out.lines = setting->lines;
+    out.width = out.shaped.positions[end] - out.shaped.positions[0] + 0.15f * follower_size;
+    return out;
+}
+
+bool text_has_tab(std::string_view text, std::uint64_t from) {
+    return text.substr(std::min<std::size_t>(from, text.size())).find('\t') != std::string_view::npos;
+}
+
+std::vector<LineMetrics> line_metrics(const std::vector<BreakLine>& lines, const ShapedParagraph& shaped,
+                                      const layout::model::ParaStyle& style) {
+    std::vector<LineMetrics> out;
+    out.reserve(lines.size());
+    for (const auto& line : lines)
+        out.push_back(metrics_of(shaped, style, line.start, std::max(line.end, line.start + 1)));
+    return out;
+}
+
+bool same_slot(const LineSlot& a, const LineSlot& b) {
+    return a.found == b.found && a.region == b.region && a.x0 == b.x0 && a.x1 == b.x1;
+}
+
+// The keep rules: none, or the line that must start the next region.
+std::optional<std::uint64_t> keep_relayout(const layout::model::Keep& keep,
+                                           const std::vector<LineSlot>& slots, bool has_position) {
+    std::size_t n = slots.size();
+    std::size_t s = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!slots[0].found || !slots[i].found || slots[i].region != slots[0].region) {
+            s = i;
+            break;
+        }
+    }
+    if (s == 0) return std::nullopt;
+    std::size_t orphans = std::max<std::size_t>(keep.orphans, 1);
+    std::size_t widows = std::max<std::size_t>(keep.widows, 1);
+    if (keep.together && has_position) return 0;
+    if (!keep.together && has_position && s < orphans) return 0;
+    std::size_t m = 0;
+    for (std::size_t i = s; i < n && slots[i].found && slots[i].region == slots[s].region; ++i) ++m;
+    if (m >= widows || n <= widows || s + m != n) return std::nullopt;
+    std::size_t k = n - widows;
+    if (k < orphans) return std::nullopt;
+    return k;
+}
+
+}  // namespace
+
+ParagraphOutcome layout_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                  const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                  float carried_space, const RelayoutRequest& request, FontCollection& fonts,
+                                  const HyphenationContext& hyphenation, LayoutResult& result) {
+    ShapedParagraph shaped = shape_paragraph(paragraph, fonts);
+    return layout_shaped_paragraph(index, paragraph, shaped, regions, cursor, carried_space, request, fonts,
+                                   hyphenation, result);
+}
+
+ParagraphOutcome layout_shaped_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                         const ShapedParagraph& shaped_input,
+                                         const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                         float carried_space, const RelayoutRequest& request,
+                                         FontCollection& fonts, const HyphenationContext& hyphenation,
+                                         LayoutResult& result) {
+    const layout::model::ParaStyle& style = paragraph.style;
+    std::uint64_t text_end = std::max<std::uint64_t>(shaped_input.text.size(), 1);
+    LineMetrics defaults = metrics_of(shaped_input, style, 0, text_end);
+
+    auto drop_cap = make_drop_cap(paragraph, defaults.line_height, fonts);
+    const ShapedParagraph& shaped = drop_cap ? drop_cap->shaped : shaped_input;
+    std::uint64_t start = drop_cap ? drop_cap->end : 0;
+
+    float space = cursor.has_position != 0 ? std::max(style.space_before, 0.0f) + carried_space : 0.0f;
+    float max_size = 0.0f;
+    for (const auto& span : shaped.spans) max_size = std::max(max_size, span.style.size);
+    float min_width = std::max(max_size + style.indent_left + style.indent_right, 1.0f);
+
+    auto items = build_break_items(shaped, start, style, hyphenation);
+    BreakerContext context;
+    context.indent_left = style.indent_left;
+    context.indent_right = style.indent_right;
+    context.indent_first = style.indent_first;
+    context.drop_cap_lines = drop_cap ? drop_cap->lines : 0;
+    context.drop_cap_width = drop_cap ? drop_cap->width : 0.0f;
+    context.first_fit =
+        style.composer == layout::model::Composer::SingleLine || text_has_tab(shaped.text, start);
+    context.tabs = sorted_tab_stops(style.tabs, style.default_tab);
+    context.max_consecutive = style.hyphenation.max_consecutive;
+    context.text = shaped.text;
+    context.positions = &shaped.positions;
+
+    LineSlots slots;
+    slots.start = cursor;
+    slots.regions = &regions;
+    slots.defaults = defaults;
+    slots.space_before = space;
+    slots.min_width = min_width;
+    slots.align_to_grid = style.grid;
+    slots.forced_break = request.forced_break != 0;
+    slots.forced_line = request.line;
+
+    auto lines = break_paragraph(items, context, slots);
+    if (lines.empty()) return ParagraphDone{};
+    auto metrics = line_metrics(lines, shaped, style);
+
+    // Lines taller or shorter than the defaults may land elsewhere: break once more if they do.
+    std::vector<LineSlot> first_slots;
+    first_slots.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) first_slots.push_back(line_slot(slots, i));
+    slots.reset_cache();
+    slots.metrics = metrics;
+    bool equal = true;
+    for (std::size_t i = 0; i < lines.size() && equal; ++i)
+        equal = same_slot(first_slots[i], line_slot(slots, i));
+    if (!equal) {
+        lines = break_paragraph(items, context, slots);
+        if (lines.empty()) return ParagraphDone{};
+        metrics = line_metrics(lines, shaped, style);
+        slots.reset_cache();
+        slots.metrics = metrics;
+    }
+
+    std::vector<LineSlot> final_slots;
+    final_slots.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) final_slots.push_back(line_slot(slots, i));
+
+    if (request.allow_keep != 0 && lines.size() >= 2) {
+        if (auto line = keep_relayout(style.keep, final_slots, cursor.has_position != 0))
+            return ParagraphRelayout{*line};
+    }
+
+    LineAlignment alignment = line_alignment_of(style.align);
+    auto code = static_cast<std::uint8_t>(alignment);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const BreakLine& b = lines[i];
+        const LineSlot& slot = final_slots[i];
+        if (!slot.found) {
+            cursor = LayoutCursor{0, 0.0f, regions.size(), 0.0f};
+            return ParagraphOverflow{index, i == 0 ? 0 : b.start};
+        }
+        const TextRegion& region = regions[slot.region];
+        float indent = (i == 0 ? style.indent_first : 0.0f) + style.indent_left +
+                       (drop_cap && i < drop_cap->lines ? drop_cap->width : 0.0f);
+        float available = std::max(slot.x1 - slot.x0 - indent - style.indent_right, 1.0f);
+        bool last = i + 1 == lines.size();
+        bool justified = false;
+        std::uint8_t line_code = code;
+        if (code == 3) {
+            justified = true;
+            if (last) line_code = 4;
+        } else if (code < 3) {
+            justified = !last && b.forced == 0;
+            if (!justified) line_code = static_cast<std::uint8_t>(code + 4);
+        }
+
+        ComposedLine line;
+        LineContentInput input;
+        input.start = b.start;
+        input.end = b.end;
+        input.hyphenated = b.hyphenated != 0;
+        input.justified = justified;
+        input.ratio = justified ? b.ratio : 0.0f;
+        input.available = available;
+        input.alignment = line_code;
+        input.origin = slot.x0 + indent;
+        input.baseline = slot.baseline;
+        input.max_size = max_size;
+        input.spacing = &style.spacing;
+        input.tabs = &context.tabs;
+        build_line_content(shaped, input, line);
+
+        line.paragraph = index;
+        line.start = b.start;
+        line.end = b.end;
+        line.next_start = b.next;
+        line.frame = region.frame;
+        line.column = region.column;
+        line.x = slot.x0;
+        line.width = slot.x1 - slot.x0;
+        line.baseline = slot.baseline;
+        const LineMetrics& m = i < metrics.size() ? metrics[i] : defaults;
+        line.ascent = m.ascent;
+        line.descent = m.descent;
+        line.ratio = b.ratio;
+        line.hyphenated = b.hyphenated;
+        line.rtl = shaped.base_level % 2;
+
+        if (i == 0 && drop_cap) {
+            std::uint64_t last_line = drop_cap->lines - 1;
+            float baseline = slot.baseline + static_cast<float>(last_line) * defaults.line_height;
+            if (last_line < final_slots.size() && final_slots[last_line].found &&
+                final_slots[last_line].region == slot.region) {
+                baseline = final_slots[last_line].baseline;
+            }
+            ComposedLine cap;
+            LineContentInput cap_input = input;
+            cap_input.start = 0;
+            cap_input.end = drop_cap->end;
+            cap_input.hyphenated = false;
+            cap_input.justified = false;
+            cap_input.ratio = 0.0f;
+            cap_input.alignment = 4;
+            cap_input.origin = slot.x0 + style.indent_left;
+            cap_input.baseline = baseline;
+            build_line_content(shaped, cap_input, cap);
+            std::vector<ClusterSpan> spans;
+            for (const auto& run : cap.glyph_runs) {
+                if (run.glyphs.empty()) continue;
+                float pen_start = run.glyphs.front().x;
+                float pen_end = pen_start;
+                for (const auto& g : run.glyphs) pen_end = std::max(pen_end, g.x + g.advance);
+                spans.push_back({std::min(run.glyphs.front().cluster, run.glyphs.back().cluster),
+                                 drop_cap->end, pen_start, pen_end, run.rtl});
+            }
+            line.glyph_runs.insert(line.glyph_runs.begin(), std::make_move_iterator(cap.glyph_runs.begin()),
+                                   std::make_move_iterator(cap.glyph_runs.end()));
+            line.clusters.insert(line.clusters.begin(), spans.begin(), spans.end());
+            line.decorations.insert(line.decorations.begin(), cap.decorations.begin(), cap.decorations.end());
+            line.start = 0;
+        }
+        result.lines.push_back(std::move(line));
+    }
+    cursor = slots.cursor_after[lines.size() - 1];
+    return ParagraphDone{};
+}
+
+}  // namespace text_engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "text_engine/shape_run.hpp"
+
+namespace text_engine {
+
+// The run's glyphs inside text[start, end); the cut part is shaped again when a cut falls where the
+// shaper marked a glyph unsafe to break.
+std::vector<ShapedGlyph> slice_shaped_run(const ShapedRun& run, std::string_view text, std::uint64_t start,
+                                          std::uint64_t end);
+
+}  // namespace text_engine

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "text_engine/font_lookup.hpp"
+#include "text_engine/layout_paragraphs.hpp"
+#include "text_engine/paragraph_layout.hpp"
+#include "text_engine/tests/test_fonts.hpp"
+
+namespace text_engine {
+namespace {
+
+using layout::model::Leading;
+using layout::model::TextFormat;
+
+TextFormat mono(float size = 10.0f) {
+    TextFormat f;
+    f.font.family = "DejaVu Sans Mono";
+    f.size = size;
+    return f;
+}
+
+// 10 pt DejaVu Sans Mono: every character is the same width.
+float char_width() {
+    static float width = [] {
+        FontHandle font = find_font(testing::system_collection(), mono());
+        return 10.0f * 1233.0f / font->metrics.units_per_em;
+    }();
+    return width;
+}
+
+ParagraphInput paragraph(const std::string& text, TextFormat format = mono()) {
+    ParagraphInput p;
+    p.style.leading = Leading::fixed(12.0f);
+    p.style.spacing = {0.8f, 1.0f, 1.33f, 0.0f, 0.0f};
+    p.style.default_tab = 36.0f;
+    p.style.hyphenation.penalty = 50.0f;
+    push_styled_text(p, text, format);
+    return p;
+}
+
+Frame rect_frame(double x0, double y0, double x1, double y1) {
+    Frame f;
+    f.shape = FrameRect{x0, y0, x1, y1};
+    return f;
+}
+
+// A frame `chars` characters wide.
+Frame columns_of(double chars, double height, std::uint16_t columns = 1, float gutter = 0.0f) {
+    Frame f = rect_frame(0, 0, chars * char_width() * columns + gutter * (columns - 1) + 0.01, height);
+    f.columns = columns;
+    f.gutter = gutter;
+    return f;
+}
+
+LayoutResult lay(const std::vector<ParagraphInput>& paragraphs, const std::vector<Frame>& frames,
+                 LayoutCursor start = {}, const HyphenationContext& hyphenation = {}) {
+    return layout_paragraphs(paragraphs, frames, testing::system_collection(), hyphenation, start);
+}
+
+std::vector<std::string> line_texts(const LayoutResult& result,
+                                    const std::vector<ParagraphInput>& paragraphs) {
+    std::vector<std::string> out;
+    for (const auto& line : result.lines) {
+        const std::string& text = paragraphs[line.paragraph].text;
+        out.push_back(text.substr(line.start, line.end - line.start));
+    }
+    return out;
+}
+
+TEST(LayoutParagraphs, EmptyInputsAndEmptyParagraphs) {
+    auto nothing = lay({}, {columns_of(10, 100), columns_of(10, 100)}, LayoutCursor{1, 5.0f, 9, -3.0f});
+    EXPECT_TRUE(nothing.lines.empty());
+    ASSERT_EQ(nothing.frame_line_ranges.size(), 2u);
+    EXPECT_EQ(nothing.frame_line_ranges[1].end_line, 0u);
+    EXPECT_TRUE(nothing.paragraph_starts.empty());
+    EXPECT_EQ(nothing.end_cursor.region, 2u);
+    EXPECT_EQ(nothing.end_cursor.carried_space, 0.0f);
+
+    auto empty = lay({paragraph("")}, {columns_of(10, 100)});
+    ASSERT_EQ(empty.lines.size(), 1u);
+    ASSERT_EQ(empty.lines[0].clusters.size(), 1u);
+    EXPECT_EQ(empty.lines[0].clusters[0].x0, empty.lines[0].clusters[0].x1);
+    EXPECT_EQ(empty.frame_line_ranges[0].end_line, 1u);
+    EXPECT_EQ(empty.overflow.flag, 0u);
+}
+
+TEST(LayoutParagraphs, NumbersAreMadeSafe) {
+    ParagraphInput p = paragraph("x");
+    EXPECT_FALSE(normalized_paragraph(p));
+    p.style.leading = Leading::automatic(NAN);
+    p.style.default_tab = 0.5f;
+    p.style.spacing.word_max = -3.0f;
+    p.spans[0].style.size = 0.0f;
+    p.spans[0].style.variations = {{layout::model::make_tag("wght"), 700.0f},
+                                   {layout::model::make_tag("wdth"), NAN}};
+    auto safe = normalized_paragraph(p);
+    ASSERT_TRUE(safe);
+    EXPECT_FLOAT_EQ(safe->style.leading.value, 1.2f);
+    EXPECT_FLOAT_EQ(safe->style.default_tab, 1.0f);
+    EXPECT_FLOAT_EQ(safe->style.spacing.word_max, 0.0f);
+    EXPECT_FLOAT_EQ(safe->spans[0].style.size, 0.1f);
+    ASSERT_EQ(safe->spans[0].style.variations.size(), 1u);
+    p.style.leading = Leading::fixed(NAN);
+    p.style.default_tab = INFINITY;
+    safe = normalized_paragraph(p);
+    EXPECT_FLOAT_EQ(safe->style.leading.value, 12.0f);
+    EXPECT_FLOAT_EQ(safe->style.default_tab, 36.0f);
+}
+
+TEST(LayoutParagraphs, BreaksPlacesAndSpacesParagraphs) {
+    ParagraphInput first = paragraph("aaa bbb ccc ddd");
+    first.style.space_before = 50.0f;
+    first.style.space_after = 4.0f;
+    ParagraphInput second = paragraph("eee");
+    second.style.space_before = 6.0f;
+    std::vector<ParagraphInput> paragraphs{first, second};
+    auto result = lay(paragraphs, {columns_of(8, 1000)});
+    EXPECT_EQ(line_texts(result, paragraphs), (std::vector<std::string>{"aaa bbb", "ccc ddd", "eee"}));
+    ASSERT_EQ(result.lines.size(), 3u);
+    float ascent = result.lines[0].ascent;
+    EXPECT_FLOAT_EQ(result.lines[0].baseline, ascent);  // no space before at the top of a region
+    EXPECT_FLOAT_EQ(result.lines[1].baseline, ascent + 12.0f);
+    EXPECT_FLOAT_EQ(result.lines[2].baseline, ascent + 24.0f + 6.0f + 4.0f);
+    EXPECT_EQ(result.lines[0].next_start, 8u);
+    EXPECT_EQ(result.paragraph_starts.size(), 2u);
+    EXPECT_FLOAT_EQ(result.end_cursor.carried_space, 0.0f);
+    EXPECT_FLOAT_EQ(result.frame_line_ranges[0].bottom, result.lines[2].baseline + result.lines[2].descent);
+
+    // Leading: a factor of 20 is held to 10 times the size, a fixed 0 to 0.1.
+    ParagraphInput proportional = paragraph("aaa bbb", mono(12.0f));
+    proportional.style.leading = Leading::automatic(20.0f);
+    auto tall = lay({proportional}, {rect_frame(0, 0, 4 * 1.2 * char_width() + 0.01, 1000)});
+    ASSERT_EQ(tall.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(tall.lines[1].baseline - tall.lines[0].baseline, 120.0f);
+    ParagraphInput zero = paragraph("aaa bbb");
+    zero.style.leading = Leading::fixed(0.0f);
+    auto flat = lay({zero}, {columns_of(4, 1000)});
+    EXPECT_NEAR(flat.lines[1].baseline - flat.lines[0].baseline, 0.1f, 1e-5);
+}
+
+TEST(LayoutParagraphs, OverflowStopsWhereTheTextNoLongerFits) {
+    std::vector<ParagraphInput> paragraphs{paragraph("aaa bbb ccc"), paragraph("ddd")};
+    auto result = lay(paragraphs, {columns_of(3, 30)});  // room for two lines
+    EXPECT_EQ(result.overflow.flag, 1u);
+    EXPECT_EQ(result.overflow.paragraph, 0u);
+    EXPECT_EQ(result.overflow.offset, 8u);
+    EXPECT_EQ(result.lines.size(), 2u);
+    EXPECT_EQ(result.end_cursor.region, 1u);
+}
+
+TEST(LayoutParagraphs, OrphansWidowsAndKeepTogether) {
+    // Two frames; the cursor stands low in the first so that only one line fits under it.
+    std::vector<Frame> frames{columns_of(3, 40), columns_of(3, 40)};
+    LayoutCursor low{1, 24.0f, 0, 0.0f};
+    ParagraphInput two = paragraph("aaa bbb");
+    two.style.keep.orphans = 2;
+    auto moved = lay({two}, frames, low);
+    ASSERT_EQ(moved.lines.size(), 2u);
+    EXPECT_EQ(moved.lines[0].frame, 1u);
+    EXPECT_EQ(moved.lines[1].frame, 1u);
+
+    two.style.keep.orphans = 1;
+    auto split = lay({two}, frames, low);
+    EXPECT_EQ(split.lines[0].frame, 0u);
+    EXPECT_EQ(split.lines[1].frame, 1u);
+
+    // At the top of a region only widows count; n = 2 <= widows 2 is accepted as it is.
+    ParagraphInput three = paragraph("aaa bbb ccc");
+    three.style.keep.widows = 2;
+    auto widow = lay({three}, {columns_of(3, 30), columns_of(3, 40)});
+    ASSERT_EQ(widow.lines.size(), 3u);
+    EXPECT_EQ(widow.lines[0].frame, 0u);
+    EXPECT_EQ(widow.lines[1].frame, 1u);  // the second line moves so that two lines end the paragraph
+    EXPECT_EQ(widow.lines[2].frame, 1u);
+
+    ParagraphInput together = paragraph("aaa bbb ccc");
+    together.style.keep.together = true;
+    auto kept = lay({together}, {columns_of(3, 100), columns_of(3, 100)}, LayoutCursor{1, 80.0f, 0, 0.0f});
+    for (const auto& line : kept.lines) EXPECT_EQ(line.frame, 1u);
+}
+
+TEST(LayoutParagraphs, KeepWithNextPullsTheParagraphAlong) {
+    std::vector<Frame> frames{columns_of(3, 50), columns_of(3, 50)};
+    ParagraphInput heading = paragraph("hhh");
+    heading.style.keep.with_next = 2;
+    ParagraphInput body = paragraph("aaa bbb ccc");
+    LayoutCursor start{1, 20.0f, 0, 0.0f};  // heading at 32, body's first line at 44, second past 50
+    auto result = lay({heading, body}, frames, start);
+    ASSERT_EQ(result.lines.size(), 4u);
+    EXPECT_EQ(result.lines[0].frame, 1u);
+    EXPECT_EQ(result.lines[1].frame, 1u);
+
+    // A heading at the top of its region stays where it is.
+    auto at_top = lay({heading, paragraph("aaa bbb ccc ddd eee")}, frames);
+    EXPECT_EQ(at_top.lines[0].frame, 0u);
+}
+
+TEST(LayoutParagraphs, DropCaps) {
+    ParagraphInput dropped = paragraph("Once upon a time there was");
+    dropped.style.drop_cap = layout::model::DropCap{3, 1};
+    auto result = lay({dropped}, {columns_of(14, 1000)});
+    ASSERT_GE(result.lines.size(), 2u);
+    const ComposedLine& first = result.lines[0];
+    EXPECT_EQ(first.start, 0u);
+    ASSERT_GE(first.glyph_runs.size(), 2u);
+    const GlyphRun& cap = first.glyph_runs[0];
+    EXPECT_GT(cap.size, 25.0f);
+    EXPECT_EQ(cap.glyphs[0].cluster, 0u);
+    EXPECT_FLOAT_EQ(cap.glyphs[0].x, 0.0f);
+    EXPECT_GT(first.glyph_runs[1].glyphs[0].x, cap.glyphs[0].x + cap.glyphs[0].advance);
+    EXPECT_FLOAT_EQ(cap.glyphs[0].y, result.lines[2].baseline);
+    EXPECT_EQ(first.clusters[0].end, 1u);
+    // Lines after the drop-cap lines go back to the left edge.
+    if (result.lines.size() > 3) {
+        EXPECT_FLOAT_EQ(result.lines[3].glyph_runs[0].glyphs[0].x, 0.0f);
+    }
+
+    // Three lines of drop cap on a two-line paragraph sit two line heights under line 0.
+    ParagraphInput short_one = paragraph("Once upon");
+    short_one.style.drop_cap = layout::model::DropCap{3, 1};
+    auto two = lay({short_one}, {columns_of(11, 1000)});
+    ASSERT_EQ(two.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(two.lines[0].glyph_runs[0].glyphs[0].y, two.lines[0].baseline + 24.0f);
+
+    for (auto setting :
+         {layout::model::DropCap{1, 1}, layout::model::DropCap{3, 0}, layout::model::DropCap{3, 9}}) {
+        ParagraphInput p = paragraph("Once upon");
+        p.style.drop_cap = setting;
+        auto plain = lay({p}, {columns_of(20, 1000)});
+        EXPECT_EQ(plain.lines[0].glyph_runs.size(), 1u);
+    }
+}
+
+TEST(LayoutParagraphs, VerticalJustification) {
+    std::vector<ParagraphInput> paragraphs{paragraph("aaa bbb ccc")};
+    auto place = [&](std::uint8_t mode, double height) {
+        Frame f = columns_of(3, height);
+        f.vertical_align = mode;
+        return lay(paragraphs, {f});
+    };
+    auto top = place(0, 100);
+    float bottom = top.lines[2].baseline + top.lines[2].descent;
+    auto centre = place(1, 100);
+    EXPECT_NEAR(centre.lines[0].baseline - top.lines[0].baseline, (100 - bottom) / 2, 1e-4);
+    EXPECT_NEAR(centre.lines[0].glyph_runs[0].glyphs[0].y, centre.lines[0].baseline, 1e-4);
+    auto low = place(2, 100);
+    EXPECT_NEAR(low.lines[2].baseline + low.lines[2].descent, 100.0f, 1e-3);
+    auto spread = place(3, 100);
+    EXPECT_NEAR(spread.lines[0].baseline, top.lines[0].baseline, 1e-4);
+    EXPECT_NEAR(spread.lines[2].baseline + spread.lines[2].descent, 100.0f, 1e-3);
+    auto overflowing = place(3, 20);
+    EXPECT_EQ(overflowing.overflow.flag, 1u);
+    EXPECT_FLOAT_EQ(overflowing.lines[0].baseline, top.lines[0].baseline);
+    auto single = lay({paragraph("a")}, {[&] {
+                          Frame f = columns_of(3, 100);
+                          f.vertical_align = 3;
+                          return f;
+                      }()});
+    EXPECT_FLOAT_EQ(single.lines[0].baseline, top.lines[0].baseline);
+}
+
+TEST(LayoutParagraphs, FramesWithHolesAndHyphenation) {
+    // A square frame with a square hole in its middle: lines beside the hole use the wider side.
+    geometry::Path holed{geometry::MoveTo{{0, 0}},     geometry::LineTo{{200, 0}},
+                         geometry::LineTo{{200, 200}}, geometry::LineTo{{0, 200}},
+                         geometry::ClosePath{},        geometry::MoveTo{{40, 40}},
+                         geometry::LineTo{{40, 160}},  geometry::LineTo{{100, 160}},
+                         geometry::LineTo{{100, 40}},  geometry::ClosePath{}};
+    Frame frame;
+    frame.shape = holed;
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "word ";
+    auto result = lay({paragraph(words)}, {frame});
+    bool beside = false;
+    for (const auto& line : result.lines) {
+        if (line.baseline > 60 && line.baseline < 150) {
+            EXPECT_FLOAT_EQ(line.x, 100.0f);
+            beside = true;
+        } else if (line.baseline < 30) {
+            EXPECT_FLOAT_EQ(line.x, 0.0f);
+        }
+    }
+    EXPECT_TRUE(beside);
+
+    // Hyphenation in the document's language: a narrow column needs it.
+    ParagraphInput p = paragraph("extraordinary hyphenation");
+    p.style.hyphenation.enabled = true;
+    p.style.hyphenation.min_before = 2;
+    p.style.hyphenation.min_after = 2;
+    std::vector<ParagraphInput> paragraphs{p};
+    auto hyphenated = lay(paragraphs, {columns_of(9, 1000)}, {}, HyphenationContext{nullptr, "en-US"});
+    bool any = false;
+    for (const auto& line : hyphenated.lines) {
+        if (!line.hyphenated) continue;
+        any = true;
+        EXPECT_EQ(line.glyph_runs.back().glyphs.back().cluster, line.end);
+    }
+    EXPECT_TRUE(any);
+    auto plain = lay(paragraphs, {columns_of(9, 1000)}, {}, HyphenationContext{nullptr, "pt-BR"});
+    for (const auto& line : plain.lines) EXPECT_EQ(line.hyphenated, 0);
+}
+
+}  // namespace
+}  // namespace text_engine
