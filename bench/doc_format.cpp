@@ -4,14 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/json_parse.hpp"
 #include "base/json_write.hpp"
 #include "bench/bench_main.hpp"
 #include "doc_format/content.hpp"
 #include "doc_format/document_json.hpp"
 #include "doc_format/limits.hpp"
+#include "doc_format/read_document.hpp"
 #include "layout/model/default_document.hpp"
 
 namespace {
@@ -155,5 +158,48 @@ void BM_CheckDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckDocument)->Unit(benchmark::kMillisecond);
+
+// Resident and high-water sizes of this process in bytes, from /proc/self/status.
+std::size_t status_bytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field)) return std::stoull(line.substr(field.size())) * 1024;
+    return 0;
+}
+
+// Opening a saved document: parsing the content text and reading it into a state. The peak counter
+// is the high-water mark reached while reading, above the resident size before it, per byte of text.
+void BM_ReadContent(benchmark::State& state) {
+    auto content = doc_format::write_content(doc_format::document_from_layout(document()), {});
+    if (!content) {
+        state.SkipWithError("not writable");
+        return;
+    }
+    const std::string& text = content->content;
+    double peak_ratio = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream("/proc/self/clear_refs") << "5";  // restarts the high-water mark
+        const std::size_t before = status_bytes("VmRSS:");
+        state.ResumeTiming();
+        {
+            auto parsed = base::json::parse(text);
+            if (!parsed) state.SkipWithError("not parsed");
+            auto read = doc_format::read_content(parsed->value, content->chunks);
+            if (!read) state.SkipWithError("not read");
+            benchmark::DoNotOptimize(read);
+            state.PauseTiming();
+            const std::size_t peak = status_bytes("VmHWM:");
+            peak_ratio =
+                peak > before ? static_cast<double>(peak - before) / static_cast<double>(text.size()) : 0.0;
+        }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["peak_per_text_byte"] = peak_ratio;
+}
+BENCHMARK(BM_ReadContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,15 +39,13 @@ constexpr Schema variable_schema{"TextVariable", variable_keys, first_n(2), firs
 constexpr std::array<std::string_view, 7> variable_kind_names = {
     "Title", "Author", "FileName", "Date", "RunningHeader", "SectionMarker", "Custom"};
 constexpr std::array<std::string_view, 5> asset_keys = {"id", "name", "width", "height", "source"};
-constexpr Schema asset_schema{"PictureAsset", asset_keys, first_n(4), first_n(4)};
+constexpr Schema asset_schema{"Asset", asset_keys, first_n(4), first_n(4)};
 constexpr std::array<std::string_view, 12> document_keys = {
     "setup",  "info",     "masters",  "pages",  "layers",    "stories",
     "styles", "swatches", "sections", "assets", "variables", "next_id",
 };
 constexpr Schema document_schema{"Document", document_keys, bits({0, 2, 3, 4, 5, 6, 7, 11}),
                                  bits({0, 2, 3, 4, 5, 6, 7, 11}), true};
-
-auto f64 = [](const Value& n) { return json::read_f64(n); };
 
 Ok read_guides(const Value& value, std::vector<model::Guide>& out) {
     return read_list(value, out, [](const Value& g) -> Read<model::Guide> {

@@ -67,6 +67,7 @@ TEST(ReadDocument, ErrorTexts) {
          "invalid type: integer `1`, expected unit"},
         {"layers", "[{\"id\": 1, \"name\": \"a\", \"color\": \"#000\", \"visible\": true}]",
          "missing field `locked`"},
+        {"assets", R"([[1, "a", 2]])", "invalid length 3, expected struct Asset with 5 elements"},
     };
     for (const auto& c : cases) {
         auto read = document_from_json_value(parse(with_key(c.key, c.value)));

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "archive/declared_count.hpp"
+#include "archive/zip_reader.hpp"
+#include "doc/entry_name.hpp"
+#include "doc/package_reader.hpp"
+
+namespace doc {
+
+namespace {
+
+using Class = EntryName::Class;
+
+std::uint64_t class_limit(Class cls, const PackageLimits& limits) {
+    switch (cls) {
+        case Class::Mimetype:
+            return mimetype_limit;
+        case Class::Manifest:
+            return limits.max_manifest;
+        case Class::Document:
+        case Class::Part:
+            return limits.max_document;
+        case Class::Chunk:
+            return limits.max_chunk;
+        case Class::Thumbnail:
+            return limits.max_thumbnail;
+        case Class::Other:
+        case Class::Directory:
+            return limits.max_other;
+    }
+    return 0;
+}
+
+ProjectFileError too_many(std::uint64_t count) {
+    return ProjectFileError::limit(fmt::format("{} entries", count));
+}
+
+std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::ZipReader& reader,
+                                                                const PackageLimits& limits) {
+    const auto entries = reader.entries();
+    if (entries.empty()) return std::unexpected(ProjectFileError::not_a_container());
+    if (entries.size() > limits.max_entries) return std::unexpected(too_many(entries.size()));
+
+    UnpackedPackage out;
+    std::set<std::string_view> seen;
+    std::uint64_t total = 0;
+    bool first = true;
+    for (const archive::Entry& entry : entries) {
+        if (auto offset = reader.data_offset(entry); !offset)
+            return std::unexpected(ProjectFileError::from_zip(offset.error()));
+        const std::string& name = entry.name;
+        auto parsed = parse_entry_name(name);
+        if (!parsed) return std::unexpected(std::move(parsed.error()));
+        if (first && (parsed->cls != Class::Mimetype || entry.method != archive::method_stored))
+            return std::unexpected(ProjectFileError::not_a_container());
+        first = false;
+        if (!seen.insert(name).second) return std::unexpected(ProjectFileError::damaged(name + " twice"));
+        if (parsed->cls == Class::Directory) continue;
+
+        const std::uint64_t size = entry.size;
+        if (size > class_limit(parsed->cls, limits))
+            return std::unexpected(
+                ProjectFileError::limit(fmt::format("{} unpacks to {} bytes", name, size)));
+        if (size > ratio_threshold) {
+            const std::uint64_t ratio = size / std::max<std::uint64_t>(entry.packed_size, 1);
+            if (ratio > limits.max_ratio)
+                return std::unexpected(
+                    ProjectFileError::limit(fmt::format("{} is packed {} to 1", name, ratio)));
+        }
+        total = size > std::numeric_limits<std::uint64_t>::max() - total
+                    ? std::numeric_limits<std::uint64_t>::max()
+                    : total + size;
+        if (total > limits.max_total)
+            return std::unexpected(ProjectFileError::limit(fmt::format("{} bytes unpacked", total)));
+
+        // One byte past the declared size shows an entry that unpacks to more than it claims.
+        UnpackedPackage::Bytes bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(size) + 1);
+        } catch (const std::bad_alloc&) {
+            return std::unexpected(ProjectFileError::limit(name + " does not fit in memory"));
+        } catch (const std::length_error&) {
+            return std::unexpected(ProjectFileError::limit(name + " does not fit in memory"));
+        }
+        auto read = reader.read(entry, std::as_writable_bytes(std::span(bytes)));
+        if (!read) return std::unexpected(ProjectFileError::bad_entry(name, read.error().to_string()));
+        if (read->size != size)
+            return std::unexpected(ProjectFileError::damaged(name + " is not the size it claims"));
+        bytes.resize(static_cast<std::size_t>(size));
+
+        switch (parsed->cls) {
+            case Class::Mimetype:
+                out.mimetype = std::move(bytes);
+                break;
+            case Class::Manifest:
+                out.manifest = std::move(bytes);
+                break;
+            case Class::Document:
+                out.document = std::move(bytes);
+                break;
+            case Class::Thumbnail:
+                out.thumbnail = std::move(bytes);
+                break;
+            case Class::Part:
+                out.parts[parsed->name] = std::move(bytes);
+                break;
+            case Class::Chunk:
+                out.chunks[parsed->chunk_id] =
+                    doc_format::Chunk{std::move(parsed->kind),
+                                      std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
+                break;
+            case Class::Other:
+                out.others[parsed->name] = std::move(bytes);
+                break;
+            case Class::Directory:
+                break;
+        }
+    }
+    return out;
+}
+
+std::expected<VerifiedPackage, ProjectFileError> unpack_from(
+    std::expected<archive::ZipReader, archive::Error> reader, const PackageLimits& limits) {
+    if (!reader) return std::unexpected(ProjectFileError::not_a_container());
+    auto unpacked = unpack_entries(*reader, limits);
+    if (!unpacked) return std::unexpected(std::move(unpacked.error()));
+    return verify_package(std::move(*unpacked), true);
+}
+
+}  // namespace
+
+std::expected<VerifiedPackage, ProjectFileError> unpack_package(std::span<const std::byte> file,
+                                                                const PackageLimits& limits) {
+    // Refuse a huge directory by its declared count before reading it.
+    if (const auto declared = archive::declared_entry_count(file); declared && *declared > limits.max_entries)
+        return std::unexpected(too_many(*declared));
+    return unpack_from(archive::ZipReader::open_memory(file), limits);
+}
+
+std::expected<VerifiedPackage, ProjectFileError> unpack_package_file(const std::filesystem::path& path,
+                                                                     const PackageLimits& limits) {
+    auto reader = archive::ZipReader::open_file(path);
+    if (!reader && reader.error().kind == archive::ErrorKind::Io)
+        return std::unexpected(
+            ProjectFileError::io(SystemError::from_errno(EIO, reader.error().to_string())));
+    return unpack_from(std::move(reader), limits);
+}
+
+}  // namespace doc

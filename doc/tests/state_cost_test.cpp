@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "doc/state_cost.hpp"
+#include "layout/model/document.hpp"
+
+namespace doc {
+namespace {
+
+namespace model = layout::model;
+
+model::Para para_of(std::vector<std::string> texts) {
+    model::Para para;
+    for (auto& text : texts) {
+        model::Run run;
+        run.text = std::move(text);
+        para.runs.push_back(std::move(run));
+    }
+    return para;
+}
+
+model::Table table_of(std::size_t cells) {
+    model::Table table;
+    table.cells.resize(cells);
+    return table;
+}
+
+std::uint64_t cost_of(model::Document document) {
+    return document_state_cost(doc_format::document_from_layout(std::move(document)));
+}
+
+TEST(DocumentStateCost, CountsTextTablesAndPageItems) {
+    EXPECT_EQ(cost_of({}), 4096u);
+
+    model::Document pages;
+    model::Page page;
+    page.items.make_mut().resize(3);
+    pages.pages.push_back(page);
+    EXPECT_EQ(cost_of(pages), 5496u);
+
+    const std::pair<model::Block, std::uint64_t> blocks[] = {
+        {para_of({}), 128},
+        {para_of({"abc"}), 195},
+        {para_of({"\xC3\xA9"}), 128 + 64 + 2},
+        {para_of({"\xF0\x9F\x98\x80", "x"}), 128 + 64 + 4 + 64 + 1},
+        {table_of(12), 1920},
+    };
+    for (const auto& [block, added] : blocks) {
+        model::Document document;
+        model::Story story;
+        story.blocks.push_back(block);
+        document.stories.emplace_back(std::move(story));
+        EXPECT_EQ(cost_of(document), 4096 + added);
+    }
+}
+
+}  // namespace
+}  // namespace doc

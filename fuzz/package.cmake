@@ -1,0 +1,1 @@
+folvane_fuzz(package SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/package.cpp DEPS doc)
