@@ -35,7 +35,7 @@ struct Grid {
                                 .border_color(rgba(0x00000022))
                                 .bg(c % 2 ? rgb(0xffffff) : rgb(0xeef0f4))
                                 .hover(style().bg(rgb(0xdde4ff)));
-                if (c % 4 == 0) cell = std::move(cell).child_text("Cell");
+                if (c % 4 == 0) std::move(cell).child_text("Cell");
                 cells.push_back(std::move(cell).into_element());
             }
             rows.push_back(div().flex_row().gap(px(2)).children(std::move(cells)).into_element());

@@ -294,21 +294,25 @@ void App::run_until_idle() {
     }
 }
 
+std::optional<std::chrono::steady_clock::time_point> App::next_wake_deadline() const {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (auto next = timers_.next_deadline(); next && !clock_->is_fake()) {
+        deadline = std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(next->time_since_epoch()));
+    }
+    bool animating = false;
+    for (auto& [id, window] : windows_) animating = animating || window->needs_draw();
+    if (animating) {
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(16);
+    }
+    return deadline;
+}
+
 void App::run() {
     while (!stopped_) {
         run_until_idle();
         if (stopped_) break;
-        std::optional<std::chrono::steady_clock::time_point> deadline;
-        if (auto next = timers_.next_deadline(); next && !clock_->is_fake()) {
-            deadline = std::chrono::steady_clock::time_point(
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(next->time_since_epoch()));
-        }
-        bool animating = false;
-        for (auto& [id, window] : windows_) animating = animating || window->needs_draw();
-        if (animating) {
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(16);
-        }
-        queue_.wait(deadline);
+        queue_.wait(next_wake_deadline());
     }
 }
 

@@ -143,6 +143,12 @@ class App {
     void run_until_idle();
     // The loop of a real run: waits for work until quit.
     void run();
+    // For a platform's own loop: when the loop must wake for timers or animation (none when only
+    // posted work can wake it), and a wait that ends when work is posted, wake() is called or the
+    // deadline passes.
+    std::optional<std::chrono::steady_clock::time_point> next_wake_deadline() const;
+    void wait_for_work(std::optional<std::chrono::steady_clock::time_point> deadline) { queue_.wait(deadline); }
+    void wake() { queue_.wake(); }
 
     Clock& clock() { return *clock_; }
     Instant now() const { return clock_->now(); }

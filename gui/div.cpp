@@ -156,8 +156,13 @@ void Div::paint(Window& window, App& app) {
         window.paint_quad(Quad{bounds_, style.background, bordered ? layout.border : Edges<float>{},
                                style.border_color.value_or(Rgba{}), style.radii});
     }
-    TextStyleRefinement paint_text = text;
-    if (text_color) paint_text.color = text_color;
+    // A copy of the text style only when a state recolours it.
+    std::optional<TextStyleRefinement> recoloured;
+    if (text_color) {
+        recoloured = text;
+        recoloured->color = text_color;
+    }
+    const TextStyleRefinement& paint_text = recoloured ? *recoloured : text;
     const bool styled_text = !paint_text.empty();
     if (styled_text) window.push_text_style(paint_text);
     // Listeners go in before the children's: capture runs outside-in, bubble inside-out.
@@ -251,7 +256,8 @@ void Div::register_listeners(Window& window, App&) {
             }
         });
     }
-    if (e.hover_listener_ || e.tooltip_ || e.hover_ || !e.group_hover_.empty()) {
+    // Hover styles need no listener: a change of hover redraws the window.
+    if (e.hover_listener_ || e.tooltip_) {
         window.on_mouse_event([hover = e.hover_listener_, tooltip = e.tooltip_,
                                hoverable = e.tooltip_hoverable_, state,
                                hitbox](const MouseEvent& e, DispatchPhase phase, Window& w, App& app) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "gui/geometry.hpp"
 
@@ -77,6 +79,23 @@ struct KeyDownEvent {
 struct KeyUpEvent {
     std::string key;
     Modifiers modifiers;
+};
+
+// Text typed or committed by an input method, for the focused element's input handler.
+struct TextInputEvent {
+    std::string text;
+};
+
+// An input method's text being composed; an empty text ends the composition.
+struct TextCompositionEvent {
+    std::string text;
+    int cursor = 0;  // a byte offset into the text
+};
+
+// Files dropped onto the window from outside, every file of one drop together.
+struct FileDropEvent {
+    Point position;
+    std::vector<std::filesystem::path> paths;
 };
 
 using MouseEvent = std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, ScrollWheelEvent, PinchEvent>;

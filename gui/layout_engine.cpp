@@ -61,29 +61,42 @@ struct LayoutEngine::Item {
     }
 };
 
+// Nodes are kept and refilled: a frame adds as many as the last one, and their vectors keep their
+// capacity rather than being allocated again.
 void LayoutEngine::clear() {
-    nodes_.clear();
+    // Measure callbacks point into the elements of the frame that made them.
+    for (std::size_t i = 0; i < count_; ++i) nodes_[i].measure = nullptr;
+    count_ = 0;
+}
+
+LayoutEngine::Node& LayoutEngine::next_node(const LayoutStyle& style) {
+    if (count_ == nodes_.size()) nodes_.emplace_back();
+    Node& node = nodes_[count_++];
+    node.style = style;
+    node.children.clear();
+    node.measure = nullptr;
+    node.position = {};
+    node.size = {};
+    node.content = {};
+    node.cache.clear();
+    return node;
 }
 
 LayoutId LayoutEngine::add(const LayoutStyle& style, std::span<const LayoutId> children) {
-    Node node;
-    node.style = style;
+    Node& node = next_node(style);
     node.children.assign(children.begin(), children.end());
-    nodes_.push_back(std::move(node));
-    return static_cast<LayoutId>(nodes_.size() - 1);
+    return static_cast<LayoutId>(count_ - 1);
 }
 
 LayoutId LayoutEngine::add_measured(const LayoutStyle& style, MeasureFn measure) {
-    Node node;
-    node.style = style;
+    Node& node = next_node(style);
     node.measure = std::move(measure);
-    nodes_.push_back(std::move(node));
-    return static_cast<LayoutId>(nodes_.size() - 1);
+    return static_cast<LayoutId>(count_ - 1);
 }
 
 void LayoutEngine::compute(LayoutId root, Size available, float rem_size) {
     rem_ = rem_size;
-    for (auto& node : nodes_) node.cache.clear();
+    for (std::size_t i = 0; i < count_; ++i) nodes_[i].cache.clear();
     const Axes window{available.width, available.height};
     const auto& style = nodes_[root].style;
     Axes known;

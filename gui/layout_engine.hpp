@@ -34,7 +34,7 @@ class LayoutEngine {
     // How far the children reach, padding included, for scrolling.
     Size content_size(LayoutId id) const { return nodes_[id].content; }
     const LayoutStyle& style(LayoutId id) const { return nodes_[id].style; }
-    std::size_t size() const { return nodes_.size(); }
+    std::size_t size() const { return count_; }
 
   private:
     using Opt = std::optional<float>;
@@ -67,7 +67,10 @@ class LayoutEngine {
     void place_absolute(LayoutId id, Size container, Edges<float> border, Point content_start);
     Edges<float> resolve_edges(const Edges<Length>& edges, Opt basis) const;
 
+    Node& next_node(const LayoutStyle& style);
+
     std::vector<Node> nodes_;
+    std::size_t count_ = 0;  // nodes of this frame; the rest wait to be reused
     float rem_ = 16;
 };
 

@@ -1,12 +1,15 @@
 #include <cairo.h>
-#include <pixman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <vector>
 
-#include "gui/font_face.hpp"
+#include "gui/drawing_font.hpp"
 #include "gui/scene.hpp"
 
 namespace gui {
@@ -113,16 +116,80 @@ const MaskCache::Entry& box_mask(MaskCache& cache, const Quad& q, bool ring, int
     return cache.insert(key, mask);
 }
 
-// Blends masks straight into the frame with pixman while no rounded clip or opacity group is
-// open; cairo's general mask path costs several times more per box.
+// Two channels at once: (x & 0x00FF00FF) * m / 255 in each 16-bit half, rounded as pixman does.
+inline std::uint32_t mul_pair(std::uint32_t pair, std::uint32_t m) {
+    std::uint32_t t = pair * m + 0x00800080;
+    return ((t + ((t >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+}
+
+// One premultiplied ARGB pixel scaled by an 8-bit coverage.
+inline std::uint32_t scale_pixel(std::uint32_t p, std::uint32_t m) {
+    return mul_pair(p & 0x00FF00FF, m) | mul_pair((p >> 8) & 0x00FF00FF, m) << 8;
+}
+
+// Source over destination, both premultiplied: no channel can pass 255.
+inline std::uint32_t over_pixel(std::uint32_t s, std::uint32_t d) {
+    return s + scale_pixel(d, 255 - (s >> 24));
+}
+
+// A solid colour through an 8-bit mask (none: full coverage) over a row of pixels.
+void over_span(std::uint32_t* dst, const unsigned char* mask, int count, std::uint32_t colour) {
+    const bool opaque = (colour >> 24) == 255;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; groups of four with no coverage, or full coverage of an
+    // opaque colour, skip the arithmetic.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi16(0xFF);
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    auto mul_un8 = [&](__m128i x, __m128i y) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    // Two pixels in 16-bit lanes over two destination pixels, with their coverages m0 and m1.
+    auto blend_pair = [&](__m128i d, std::uint32_t m0, std::uint32_t m1) {
+        const __m128i m = _mm_set_epi16(
+            static_cast<short>(m1), static_cast<short>(m1), static_cast<short>(m1), static_cast<short>(m1),
+            static_cast<short>(m0), static_cast<short>(m0), static_cast<short>(m0), static_cast<short>(m0));
+        const __m128i s = mul_un8(source, m);
+        __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+        alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_epi16(s, mul_un8(d, _mm_sub_epi16(full, alpha)));
+    };
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t coverage = 0xFFFFFFFFu;
+        if (mask) std::memcpy(&coverage, mask + i, 4);
+        if (coverage == 0) continue;
+        if (coverage == 0xFFFFFFFFu && opaque) {
+            dst[i] = dst[i + 1] = dst[i + 2] = dst[i + 3] = colour;
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i low = blend_pair(_mm_unpacklo_epi8(d, zero), coverage & 0xFF, (coverage >> 8) & 0xFF);
+        const __m128i high = blend_pair(_mm_unpackhi_epi8(d, zero), (coverage >> 16) & 0xFF, coverage >> 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t m = mask ? mask[i] : 255;
+        if (m == 0) continue;
+        const std::uint32_t s = m == 255 ? colour : scale_pixel(colour, m);
+        dst[i] = m == 255 && opaque ? s : over_pixel(s, dst[i]);
+    }
+}
+
+// Blends masks straight into the frame while no rounded clip or opacity group is open: cairo's
+// general mask path, and even pixman's per-call set-up, cost more than the few pixels of a small box.
 struct DirectTarget {
     cairo_surface_t* surface = nullptr;
-    pixman_image_t* image = nullptr;
+    std::uint32_t* pixels = nullptr;           // null: not a 32-bit image surface
+    int stride = 0;                            // in pixels
     std::vector<std::optional<Bounds>> clips;  // nothing: a rounded clip
     int opacity_groups = 0;
 
     bool usable() const {
-        if (!image || opacity_groups > 0) return false;
+        if (!pixels || opacity_groups > 0) return false;
         for (const auto& c : clips) {
             if (!c) return false;
         }
@@ -130,8 +197,9 @@ struct DirectTarget {
     }
     bool blend(const MaskCache::Entry& mask, int left, int top, Rgba color) {
         if (!usable()) return false;
+        const int mask_width = cairo_image_surface_get_width(mask.surface);
         int x1 = left, y1 = top;
-        int x2 = left + cairo_image_surface_get_width(mask.surface);
+        int x2 = left + mask_width;
         int y2 = top + cairo_image_surface_get_height(mask.surface);
         x1 = std::max(x1, 0);
         y1 = std::max(y1, 0);
@@ -144,17 +212,41 @@ struct DirectTarget {
             y2 = std::min(y2, static_cast<int>(std::lround(c->bottom())));
         }
         if (x2 <= x1 || y2 <= y1) return true;
+        const float alpha = std::clamp(color.a, 0.0f, 1.0f);
         const auto channel = [&](float v) {
-            return static_cast<std::uint16_t>(std::clamp(v * color.a, 0.0f, 1.0f) * 65535.0f + 0.5f);
+            return static_cast<std::uint32_t>(std::clamp(v * alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
         };
-        pixman_color_t pc{channel(color.r), channel(color.g), channel(color.b),
-                          static_cast<std::uint16_t>(std::clamp(color.a, 0.0f, 1.0f) * 65535.0f + 0.5f)};
-        pixman_image_t* source = pixman_image_create_solid_fill(&pc);
+        const std::uint32_t colour = static_cast<std::uint32_t>(alpha * 255.0f + 0.5f) << 24 |
+                                     channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
+        if (colour == 0) return true;
         cairo_surface_flush(surface);
-        pixman_image_composite32(PIXMAN_OP_OVER, source, mask.image, image, 0, 0, x1 - left, y1 - top, x1, y1,
-                                 x2 - x1, y2 - y1);
+        const unsigned char* mask_data = cairo_image_surface_get_data(mask.surface);
+        const int mask_stride = cairo_image_surface_get_stride(mask.surface);
+        // Inside the uniform middle the mask need not be read: filled, or skipped for a ring.
+        const int ix1 = std::clamp(left + mask.inner_x1, x1, x2),
+                  ix2 = std::clamp(left + mask.inner_x2, x1, x2);
+        const int iy1 = std::clamp(top + mask.inner_y1, y1, y2),
+                  iy2 = std::clamp(top + mask.inner_y2, y1, y2);
+        const bool opaque = (colour >> 24) == 255;
+        for (int y = y1; y < y2; ++y) {
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            const unsigned char* mask_row =
+                mask_data + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
+            if (y < iy1 || y >= iy2 || ix2 <= ix1) {
+                over_span(row + x1, mask_row + x1, x2 - x1, colour);
+                continue;
+            }
+            over_span(row + x1, mask_row + x1, ix1 - x1, colour);
+            if (mask.inner_value == 255) {
+                if (opaque) {
+                    std::fill(row + ix1, row + ix2, colour);
+                } else {
+                    over_span(row + ix1, nullptr, ix2 - ix1, colour);
+                }
+            }
+            over_span(row + ix2, mask_row + ix2, x2 - ix2, colour);
+        }
         cairo_surface_mark_dirty(surface);
-        pixman_image_unref(source);
         return true;
     }
 };
@@ -348,24 +440,49 @@ void draw_mask(cairo_t* cr, const MonochromePicture& p) {
 }
 
 void draw_text(cairo_t* cr, const TextRun& run) {
-    if (!run.face || !run.face->cairo || run.glyphs.empty()) return;
+    if (!run.face || run.glyphs.empty()) return;
     std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         glyphs[i] = {run.glyphs[i].id, run.origin.x + run.glyphs[i].x, run.origin.y + run.glyphs[i].y};
     }
-    cairo_set_font_face(cr, run.face->cairo);
+    cairo_set_font_face(cr, run.face->cairo_face());
     cairo_set_font_size(cr, run.size);
     set_color(cr, run.color);
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
 }
 
+// The largest row-band of uniform pixels around the mask's centre: a box's opaque middle or a
+// border ring's empty one.
+void uniform_inside(cairo_surface_t* mask, MaskCache::Entry& entry) {
+    const int width = cairo_image_surface_get_width(mask), height = cairo_image_surface_get_height(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    const unsigned char* data = cairo_image_surface_get_data(mask);
+    const int cx = width / 2, cy = height / 2;
+    const unsigned char value = data[cy * stride + cx];
+    if (value != 0 && value != 255) return;
+    int x1 = cx, x2 = cx + 1;
+    while (x1 > 0 && data[cy * stride + x1 - 1] == value) --x1;
+    while (x2 < width && data[cy * stride + x2] == value) ++x2;
+    auto uniform_row = [&](int y) {
+        for (int x = x1; x < x2; ++x) {
+            if (data[y * stride + x] != value) return false;
+        }
+        return true;
+    };
+    int y1 = cy, y2 = cy + 1;
+    while (y1 > 0 && uniform_row(y1 - 1)) --y1;
+    while (y2 < height && uniform_row(y2)) ++y2;
+    entry.inner_x1 = x1;
+    entry.inner_y1 = y1;
+    entry.inner_x2 = x2;
+    entry.inner_y2 = y2;
+    entry.inner_value = value;
+}
+
 }  // namespace
 
 MaskCache::~MaskCache() {
-    for (auto& [key, entry] : masks_) {
-        pixman_image_unref(entry.image);
-        cairo_surface_destroy(entry.surface);
-    }
+    for (auto& [key, entry] : masks_) cairo_surface_destroy(entry.surface);
 }
 
 const MaskCache::Entry* MaskCache::find(const Key& key) {
@@ -376,17 +493,12 @@ const MaskCache::Entry* MaskCache::find(const Key& key) {
 const MaskCache::Entry& MaskCache::insert(const Key& key, cairo_surface_t* mask) {
     // A bounded cache: when full it starts again rather than grow with every size ever drawn.
     if (masks_.size() >= 2048) {
-        for (auto& [k, entry] : masks_) {
-            pixman_image_unref(entry.image);
-            cairo_surface_destroy(entry.surface);
-        }
+        for (auto& [k, entry] : masks_) cairo_surface_destroy(entry.surface);
         masks_.clear();
     }
-    pixman_image_t* image = pixman_image_create_bits(
-        PIXMAN_a8, cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask),
-        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(mask)),
-        cairo_image_surface_get_stride(mask));
-    return masks_[key] = Entry{mask, image};
+    Entry entry{mask};
+    uniform_inside(mask, entry);
+    return masks_[key] = entry;
 }
 
 void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks) {
@@ -408,10 +520,8 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
     DirectTarget direct;
     direct.surface = target;
     if (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
-        direct.image = pixman_image_create_bits(
-            PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
-            reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
-            cairo_image_surface_get_stride(target));
+        direct.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+        direct.stride = cairo_image_surface_get_stride(target) / 4;
     }
     for (const auto& primitive : scene.primitives) {
         std::visit(
@@ -456,7 +566,6 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
     }
     cairo_destroy(cr);
     cairo_surface_flush(target);
-    if (direct.image) pixman_image_unref(direct.image);
 }
 
 }  // namespace gui

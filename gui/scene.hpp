@@ -12,11 +12,10 @@
 #include "gui/style.hpp"
 
 typedef struct _cairo_surface cairo_surface_t;
-typedef union pixman_image pixman_image_t;
 
 namespace gui {
 
-struct FontFace;
+class DrawingFont;
 
 struct Quad {
     Bounds bounds;
@@ -39,7 +38,7 @@ struct Glyph {
 };
 
 struct TextRun {
-    std::shared_ptr<FontFace> face;
+    std::shared_ptr<const DrawingFont> face;
     float size;
     Point origin;  // on the baseline
     Rgba color;
@@ -106,7 +105,10 @@ class MaskCache {
     };
     struct Entry {
         cairo_surface_t* surface;
-        pixman_image_t* image;  // the same pixels, for blending without cairo
+        // A rectangle inside which every pixel is `inner_value` (0 or 255), empty when none: blending
+        // fills it or skips it rather than reading the mask.
+        int inner_x1 = 0, inner_y1 = 0, inner_x2 = 0, inner_y2 = 0;
+        std::uint8_t inner_value = 0;
     };
     const Entry* find(const Key& key);
     const Entry& insert(const Key& key, cairo_surface_t* mask);

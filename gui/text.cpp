@@ -6,6 +6,21 @@
 
 namespace gui {
 
+// Text no wider than the width lays out as it does unwrapped, whatever the width: flex layout asks
+// at several widths, and most UI text fits all of them.
+const std::shared_ptr<const TextLayout>& Text::Measured::at(std::optional<float> at_width, TextSystem& system,
+                                                            const std::string& content,
+                                                            const TextStyle& style, float rem) {
+    if (!unwrapped) unwrapped = system.shared_layout(content, style, std::nullopt, rem);
+    if (!at_width || unwrapped->size.width <= *at_width) return unwrapped;
+    if (!valid || !width || std::fabs(*width - *at_width) > 0.01f) {
+        layout = system.shared_layout(content, style, at_width, rem);
+        width = at_width;
+        valid = true;
+    }
+    return layout;
+}
+
 LayoutId Text::request_layout(Window& window, App& app) {
     style_ = window.text_style();
     rem_ = window.rem_size();
@@ -19,25 +34,15 @@ LayoutId Text::request_layout(Window& window, App& app) {
         LayoutStyle{},
         [system, measured, content, style, rem](std::optional<float> known_width, std::optional<float>,
                                                 std::optional<float> available_width, std::optional<float>) {
-            const std::optional<float> width = known_width ? known_width : available_width;
-            if (!measured->valid || measured->width.has_value() != width.has_value() ||
-                (width && std::fabs(*measured->width - *width) > 0.01f)) {
-                measured->layout = system->layout(*content, *style, width, rem);
-                measured->width = width;
-                measured->valid = true;
-            }
-            return measured->layout.size;
+            return measured->at(known_width ? known_width : available_width, *system, *content, *style, rem)
+                ->size;
         });
 }
 
 void Text::prepaint(Bounds bounds, Window& window, App& app) {
     bounds_ = bounds;
     // The final width may differ from the last one measured.
-    if (!measured_->valid || !measured_->width || std::fabs(*measured_->width - bounds.size.width) > 0.01f) {
-        measured_->layout = app.text_system().layout(content_, style_, bounds.size.width, rem_);
-        measured_->width = bounds.size.width;
-        measured_->valid = true;
-    }
+    painted_ = measured_->at(bounds.size.width, app.text_system(), content_, style_, rem_);
     (void)window;
 }
 
@@ -49,8 +54,9 @@ void Text::paint(Window& window, App&) {
     window.push_frame_node(std::move(node));
     window.pop_frame_node();
 
+    if (!painted_) return;
     const Rgba color = window.text_style().color;
-    const TextLayout& layout = measured_->layout;
+    const TextLayout& layout = *painted_;
     for (const auto& line : layout.lines) {
         float x = bounds_.origin.x;
         if (style_.align == TextAlign::Center) x += (bounds_.size.width - line.shaped.width) / 2;

@@ -20,14 +20,20 @@ class Text final : public Element {
 
   private:
     struct Measured {
+        std::shared_ptr<const TextLayout> unwrapped;
         std::optional<float> width;
-        TextLayout layout;
+        std::shared_ptr<const TextLayout> layout;  // at `width`, when the text is wider
         bool valid = false;
+
+        const std::shared_ptr<const TextLayout>& at(std::optional<float> width, TextSystem& system,
+                                                    const std::string& content, const TextStyle& style,
+                                                    float rem);
     };
     std::string content_;
     TextStyle style_;
     float rem_ = 16;
     std::shared_ptr<Measured> measured_;
+    std::shared_ptr<const TextLayout> painted_;
     Bounds bounds_;
 };
 

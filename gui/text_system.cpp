@@ -1,17 +1,19 @@
 #include "gui/text_system.hpp"
 
-#include <cairo-ft.h>
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include <algorithm>
-#include <cmath>
-#include FT_FREETYPE_H
-#include <fmt/format.h>
-#include <harfbuzz/hb-ft.h>
-#include <harfbuzz/hb.h>
 
-#include "gui/font_face.hpp"
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "gui/drawing_font.hpp"
+#include "text_engine/break_items.hpp"
+#include "text_engine/font_lookup.hpp"
+#include "text_engine/glyph_outline.hpp"
+#include "text_engine/layout_records.hpp"
+#include "text_engine/line_breaking.hpp"
+#include "text_engine/shape_paragraph.hpp"
+#include "text_engine/unicode_text.hpp"
 
 namespace gui {
 
@@ -20,256 +22,301 @@ namespace {
 constexpr std::string_view ellipsis = "\xE2\x80\xA6";
 constexpr std::size_t cache_limit = 20000;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+template <typename T>
+void append_bytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Cache keys are built per call on the hot path, so raw bytes rather than formatted numbers.
 std::string font_key(const Font& font) {
     std::string key;
     if (font.families) {
-        for (const auto& f : *font.families) key += f + ",";
+        for (const auto& f : *font.families) {
+            key += f;
+            key += '\x1f';
+        }
     }
-    return key + fmt::format("{}|{}", font.weight, font.italic ? 1 : 0);
+    append_bytes(key, font.weight);
+    key += font.italic ? 'i' : 'r';
+    return key;
 }
 
-// Code points with the byte offset where each starts; bad bytes become U+FFFD.
-std::vector<std::pair<char32_t, std::size_t>> decode(std::string_view text) {
-    std::vector<std::pair<char32_t, std::size_t>> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + length > text.size()) length = 1;
-        char32_t cp = length == 1 ? (c < 0x80 ? c : 0xFFFD) : c & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                cp = 0xFFFD;
-                length = k;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.emplace_back(cp, i);
-        i += length;
+std::string shape_key(std::string_view text, const Font& font, float size) {
+    std::string key = font_key(font);
+    append_bytes(key, size);
+    key += text;
+    return key;
+}
+
+std::string utf8(char32_t ch) {
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
     }
     return out;
 }
 
-bool has_glyph(const FontFace& face, char32_t ch) {
-    return FT_Get_Char_Index(face.ft, ch) != 0;
+std::optional<text_engine::GenericFamily> generic_family(std::string_view name) {
+    using text_engine::GenericFamily;
+    static constexpr std::array<std::pair<std::string_view, GenericFamily>, 8> generics{{
+        {"serif", GenericFamily::Serif},
+        {"sans-serif", GenericFamily::SansSerif},
+        {"monospace", GenericFamily::Monospace},
+        {"cursive", GenericFamily::Cursive},
+        {"fantasy", GenericFamily::Fantasy},
+        {"system-ui", GenericFamily::SystemUi},
+        {"emoji", GenericFamily::Emoji},
+        {"math", GenericFamily::Math},
+    }};
+    for (const auto& [generic, kind] : generics) {
+        if (text_engine::lower_family_name(name) == generic) return kind;
+    }
+    return std::nullopt;
 }
 
-int fc_slant(bool italic) {
-    return italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+// The faces a fontconfig file lists, as the text engine's scan takes them.
+std::optional<std::vector<text_engine::ListedFace>> listed_faces(FcConfig* config) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_CHARSET, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set) return std::nullopt;
+    std::vector<text_engine::ListedFace> listed;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        // Named instances of a variable font share its face, which is listed too.
+        if ((index >> 16) != 0) continue;
+        text_engine::ListedFace face;
+        face.path = reinterpret_cast<const char*>(file);
+        face.index = static_cast<std::uint32_t>(index & 0xFFFF);
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
+            face.family = std::string(reinterpret_cast<const char*>(family));
+        }
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch) {
+            face.charset = FcCharSetCopy(charset);
+        }
+        listed.push_back(std::move(face));
+    }
+    FcFontSetDestroy(set);
+    return listed;
+}
+
+bool is_trailing_space(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::size_t trim_end(std::string_view text, std::size_t start, std::size_t end) {
+    while (end > start && is_trailing_space(text[end - 1])) --end;
+    return end;
+}
+
+// Runs from logical to visual order: every maximal sequence at a level or above reversed, from the
+// highest level down to the lowest odd one.
+std::vector<std::size_t> visual_order(const std::vector<text_engine::ShapedRun>& runs) {
+    std::vector<std::size_t> order(runs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::uint8_t highest = 0, lowest_odd = 255;
+    for (const auto& run : runs) {
+        highest = std::max(highest, run.level);
+        if (run.level % 2) lowest_odd = std::min(lowest_odd, run.level);
+    }
+    for (int level = highest; level >= lowest_odd && level > 0; --level) {
+        for (std::size_t i = 0; i < order.size();) {
+            if (runs[order[i]].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < order.size() && runs[order[end]].level >= level) ++end;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                         order.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end;
+        }
+    }
+    return order;
 }
 
 }  // namespace
 
-FontFace::~FontFace() {
-    if (cairo) cairo_font_face_destroy(cairo);
-    if (hb) hb_font_destroy(hb);
-    if (ft) FT_Done_Face(ft);
-}
+// A family list matched against the collection: the families it has, each one's font for the weight
+// and slant, and which of them serves each character seen so far.
+struct TextSystem::Matched {
+    std::vector<std::string> families;
+    std::vector<text_engine::FontHandle> fonts;
+    std::array<std::int8_t, 128> ascii{};
+    std::unordered_map<char32_t, std::uint8_t> others;
+    std::uint16_t weight = 400;
+    bool italic = false;
+};
 
 std::shared_ptr<TextSystem> TextSystem::create(const std::optional<std::filesystem::path>& fontconfig_file) {
-    FcConfig* config = nullptr;
-    if (fontconfig_file) {
-        config = FcConfigCreate();
-        if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(fontconfig_file->c_str()),
-                                  FcTrue) ||
-            !FcConfigBuildFonts(config)) {
-            FcConfigDestroy(config);
-            return nullptr;
+    auto freetype = open_freetype();
+    if (!freetype) return nullptr;
+    if (!fontconfig_file) {
+        return std::shared_ptr<TextSystem>(new TextSystem(text_engine::scan_system_fonts(), freetype));
+    }
+    FcConfig* config = FcConfigCreate();
+    if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(fontconfig_file->c_str()), FcTrue) ||
+        !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    text_engine::FontScanInput input;
+    input.listed = listed_faces(config);
+    FcConfigDestroy(config);
+    if (!input.listed) return nullptr;
+    return std::shared_ptr<TextSystem>(new TextSystem(text_engine::scan_fonts(std::move(input)), freetype));
+}
+
+TextSystem::TextSystem(text_engine::FontCollection collection, std::shared_ptr<FreeTypeLibrary> freetype)
+    : collection_(std::move(collection)), freetype_(std::move(freetype)) {}
+
+TextSystem::~TextSystem() = default;
+
+TextSystem::Matched& TextSystem::matched(const Font& font) {
+    std::string key = font_key(font);
+    if (auto it = matched_.find(key); it != matched_.end()) return *it->second;
+    auto m = std::make_unique<Matched>();
+    m->ascii.fill(-1);
+    m->weight = static_cast<std::uint16_t>(std::clamp(std::lround(font.weight), 1L, 1000L));
+    m->italic = font.italic;
+    auto add = [&](std::uint32_t id) {
+        const auto family = collection_.family(id);
+        if (!family || std::find(m->families.begin(), m->families.end(), family->name) != m->families.end()) {
+            return;
         }
-    } else {
-        config = FcInitLoadConfigAndFonts();
-    }
-    return std::shared_ptr<TextSystem>(new TextSystem(config));
-}
-
-TextSystem::TextSystem(FcConfig* config) : config_(config) {
-    FT_Library library = nullptr;
-    FT_Init_FreeType(&library);
-    freetype_ = library;
-}
-
-TextSystem::~TextSystem() {
-    shaped_.clear();
-    fallbacks_.clear();
-    family_faces_.clear();
-    faces_.clear();
-    FT_Done_FreeType(static_cast<FT_Library>(freetype_));
-    if (config_) FcConfigDestroy(config_);
-}
-
-std::shared_ptr<FontFace> TextSystem::open_face(const std::string& path, int index) {
-    const auto key = std::make_pair(path, index);
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(static_cast<FT_Library>(freetype_), path.c_str(), index, &ft) != 0) return nullptr;
-    auto face = std::make_shared<FontFace>();
-    face->ft = ft;
-    hb_face_t* hb_face = hb_ft_face_create_referenced(ft);
-    face->hb = hb_font_create(hb_face);
-    hb_face_destroy(hb_face);
-    face->cairo = cairo_ft_font_face_create_for_ft_face(ft, 0);
-    face->family = ft->family_name ? ft->family_name : "";
-    if (ft->units_per_EM > 0) {
-        face->ascender = static_cast<float>(ft->ascender) / ft->units_per_EM;
-        face->descender = -static_cast<float>(ft->descender) / ft->units_per_EM;
-    }
-    faces_[key] = face;
-    return face;
-}
-
-std::vector<std::shared_ptr<FontFace>> TextSystem::faces_for(const Font& font) {
-    const std::string key = font_key(font);
-    if (auto it = family_faces_.find(key); it != family_faces_.end()) return it->second;
-    std::vector<std::shared_ptr<FontFace>> faces;
-    std::shared_ptr<FontFace> substitute;
-    const std::vector<std::string> families = font.families ? *font.families : std::vector<std::string>{};
-    for (const auto& family : families) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(font.weight));
-        FcPatternAddInteger(pattern, FC_SLANT, fc_slant(font.italic));
-        FcConfigSubstitute(config_, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(config_, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (!match) continue;
-        FcChar8* file = nullptr;
-        FcChar8* matched_family = nullptr;
-        int index = 0;
-        FcPatternGetString(match, FC_FILE, 0, &file);
-        FcPatternGetString(match, FC_FAMILY, 0, &matched_family);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (file) {
-            auto face = open_face(reinterpret_cast<const char*>(file), index);
-            const bool same_family =
-                matched_family && lower(reinterpret_cast<const char*>(matched_family)) == lower(family);
-            if (face && same_family) faces.push_back(face);
-            if (face && !substitute) substitute = face;
+        m->families.push_back(family->name);
+    };
+    for (const auto& name : font.families ? *font.families : std::vector<std::string>{}) {
+        if (const auto generic = generic_family(name)) {
+            for (const auto id : collection_.generic_family(*generic)) add(id);
+        } else if (const auto id = collection_.resolve_family_name(name)) {
+            add(*id);
         }
-        FcPatternDestroy(match);
     }
-    // Text never resolves to nothing: what fontconfig offered for the first family stands in.
-    if (faces.empty() && substitute) faces.push_back(substitute);
-    if (faces.empty()) {
-        Font fallback{
-            std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"sans-serif"}),
-            font.weight, font.italic};
-        if (!font.families || *font.families != *fallback.families) faces = faces_for(fallback);
+    // A list that names nothing installed reads in the engine's default family.
+    if (m->families.empty()) m->families.push_back("sans-serif");
+    for (const auto& family : m->families) {
+        layout::model::TextFormat format = layout::model::default_text_format();
+        format.font.family = family;
+        format.font.weight = m->weight;
+        format.font.italic = m->italic;
+        m->fonts.push_back(text_engine::find_font(collection_, format));
     }
-    family_faces_[key] = faces;
-    return faces;
+    return *matched_.emplace(std::move(key), std::move(m)).first->second;
 }
 
-std::shared_ptr<FontFace> TextSystem::fallback_for(const Font& font, char32_t ch) {
-    const std::string key = fmt::format("{}|{}|{}", static_cast<std::uint32_t>(ch), font.weight, font.italic);
-    if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
-    std::shared_ptr<FontFace> face;
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* charset = FcCharSetCreate();
-    FcCharSetAddChar(charset, ch);
-    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-    FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(font.weight));
-    FcPatternAddInteger(pattern, FC_SLANT, fc_slant(font.italic));
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcFontSet* set = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
-    if (set) {
-        for (int i = 0; i < set->nfont && !face; ++i) {
-            FcCharSet* fonts_chars = nullptr;
-            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fonts_chars) != FcResultMatch ||
-                !FcCharSetHasChar(fonts_chars, ch)) {
-                continue;
-            }
-            FcChar8* file = nullptr;
-            int index = 0;
-            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file);
-            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            if (file) face = open_face(reinterpret_cast<const char*>(file), index);
+std::size_t TextSystem::family_for(Matched& m, char32_t ch) {
+    if (m.fonts.size() == 1 || text_engine::is_invisible_for_fallback(ch)) return 0;
+    auto serving = [&] {
+        for (std::size_t i = 0; i < m.fonts.size(); ++i) {
+            if (m.fonts[i] && text_engine::glyph_for_char(m.fonts[i], ch))
+                return static_cast<std::uint8_t>(i);
         }
-        FcFontSetDestroy(set);
+        // None of the list: the first family's span, where the engine's fallback takes over.
+        return std::uint8_t{0};
+    };
+    if (ch < 0x80) {
+        auto& known = m.ascii[ch];
+        if (known < 0) known = static_cast<std::int8_t>(serving());
+        return static_cast<std::size_t>(known);
     }
-    FcCharSetDestroy(charset);
-    FcPatternDestroy(pattern);
-    fallbacks_[key] = face;
-    return face;
+    auto it = m.others.find(ch);
+    if (it == m.others.end()) it = m.others.emplace(ch, serving()).first;
+    return it->second;
+}
+
+text_engine::ParagraphInput TextSystem::paragraph_input(std::string_view text, const Font& font, float size) {
+    Matched& m = matched(font);
+    text_engine::ParagraphInput input;
+    input.text = std::string(text);
+    auto format_of = [&](std::size_t family) {
+        layout::model::TextFormat format = layout::model::default_text_format();
+        format.font.family = m.families[std::min(family, m.families.size() - 1)];
+        format.font.weight = m.weight;
+        format.font.italic = m.italic;
+        format.size = size;
+        return format;
+    };
+    if (m.families.size() == 1) {
+        input.spans.push_back({text.size(), format_of(0)});
+        return input;
+    }
+    // Each grapheme goes to the first family of the list that has its first character.
+    const auto bounds = text_engine::grapheme_boundaries(text);
+    std::optional<std::size_t> current;
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+        const std::size_t family = family_for(m, text_engine::decode_utf8(text, bounds[b]).ch);
+        if (current && *current == family) {
+            input.spans.back().end = bounds[b + 1];
+        } else {
+            input.spans.push_back({bounds[b + 1], format_of(family)});
+            current = family;
+        }
+    }
+    if (input.spans.empty()) input.spans.push_back({text.size(), format_of(0)});
+    return input;
+}
+
+std::shared_ptr<const DrawingFont> TextSystem::drawing_font(const text_engine::FontHandle& font) {
+    if (auto it = drawing_fonts_.find(font.get()); it != drawing_fonts_.end()) return it->second;
+    auto drawing = DrawingFont::create(freetype_, font);
+    drawing_fonts_[font.get()] = drawing;
+    return drawing;
 }
 
 std::string TextSystem::resolved_family(const Font& font, char32_t ch) {
-    for (const auto& face : faces_for(font)) {
-        if (has_glyph(*face, ch)) return face->family;
+    const auto shaped = text_engine::shape_paragraph(paragraph_input(utf8(ch), font, 14), collection_);
+    for (const auto& run : shaped.runs) {
+        if (run.font) return run.font->family_name;
     }
-    if (auto face = fallback_for(font, ch)) return face->family;
     return "";
 }
 
 ShapedLine TextSystem::shape_line(std::string_view text, const Font& font, float size) {
-    std::string key = font_key(font);
-    key += fmt::format("|{}|", size);
-    key += text;
+    std::string key = shape_key(text, font, size);
     if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
 
     ShapedLine line;
     line.text = std::string(text);
-    const auto faces = faces_for(font);
-    if (faces.empty()) return line;
-    line.ascent = faces.front()->ascender * size;
-    line.descent = faces.front()->descender * size;
-    const auto chars = decode(text);
-    // Runs of characters that one face serves.
-    std::vector<std::pair<std::shared_ptr<FontFace>, std::pair<std::size_t, std::size_t>>> runs;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const char32_t ch = chars[i].first;
-        std::shared_ptr<FontFace> face;
-        for (const auto& candidate : faces) {
-            if (has_glyph(*candidate, ch)) {
-                face = candidate;
-                break;
-            }
-        }
-        if (!face && ch > 0x20) face = fallback_for(font, ch);
-        if (!face) face = faces.front();
-        const std::size_t start = chars[i].second;
-        const std::size_t end = i + 1 < chars.size() ? chars[i + 1].second : text.size();
-        if (!runs.empty() && runs.back().first == face) {
-            runs.back().second.second = end;
-        } else {
-            runs.push_back({face, {start, end}});
-        }
+    const Matched& m = matched(font);
+    if (const auto& primary = m.fonts.front()) {
+        line.ascent = primary->metrics.ascent / primary->metrics.units_per_em * size;
+        line.descent = primary->metrics.descent / primary->metrics.units_per_em * size;
     }
+    const auto shaped = text_engine::shape_paragraph(paragraph_input(text, font, size), collection_);
     float pen = 0;
-    hb_buffer_t* buffer = hb_buffer_create();
-    for (const auto& [face, range] : runs) {
-        hb_buffer_reset(buffer);
-        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()),
-                           static_cast<unsigned>(range.first), static_cast<int>(range.second - range.first));
-        hb_buffer_guess_segment_properties(buffer);
-        const int scale = static_cast<int>(std::lround(size * 64));
-        hb_font_set_scale(face->hb, scale, scale);
-        hb_shape(face->hb, buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        ShapedRun run;
-        run.face = face;
-        run.glyphs.reserve(count);
-        for (unsigned g = 0; g < count; ++g) {
-            run.glyphs.push_back(
-                {infos[g].codepoint, pen + positions[g].x_offset / 64.0f, -positions[g].y_offset / 64.0f});
-            pen += positions[g].x_advance / 64.0f;
+    for (const std::size_t index : visual_order(shaped.runs)) {
+        const auto& run = shaped.runs[index];
+        ShapedRun out;
+        out.face = run.font ? drawing_font(run.font) : nullptr;
+        out.glyphs.reserve(run.glyphs.size());
+        for (const auto& g : run.glyphs) {
+            if (g.glyph != text_engine::kNoGlyph) {
+                out.glyphs.push_back({g.glyph, pen + g.x_offset, g.y_offset + run.baseline_offset});
+            }
+            pen += g.x_advance;
         }
-        line.runs.push_back(std::move(run));
+        if (out.face && !out.glyphs.empty()) line.runs.push_back(std::move(out));
     }
-    hb_buffer_destroy(buffer);
     line.width = pen;
     if (shaped_.size() > cache_limit) shaped_.clear();
     shaped_[key] = line;
@@ -277,9 +324,7 @@ ShapedLine TextSystem::shape_line(std::string_view text, const Font& font, float
 }
 
 float TextSystem::line_width(std::string_view text, const Font& font, float size) {
-    std::string key = font_key(font);
-    key += fmt::format("|{}|", size);
-    key += text;
+    std::string key = shape_key(text, font, size);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     const float width = shape_line(text, font, size).width;
     if (widths_.size() > cache_limit) widths_.clear();
@@ -287,72 +332,106 @@ float TextSystem::line_width(std::string_view text, const Font& font, float size
     return width;
 }
 
-ShapedLine TextSystem::truncate(std::string_view text, const Font& font, float size, float width) {
-    if (line_width(text, font, size) <= width) return shape_line(text, font, size);
-    const auto chars = decode(text);
-    // The longest prefix that fits with the ellipsis after it.
-    std::size_t low = 0, high = chars.size();
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        std::string candidate(text.substr(0, mid < chars.size() ? chars[mid].second : text.size()));
-        while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
-        if (line_width(candidate + std::string(ellipsis), font, size) <= width) {
-            low = mid;
-        } else {
-            high = mid - 1;
+std::vector<std::string> TextSystem::wrap(std::string_view paragraph, const Font& font, float size,
+                                          float width) {
+    if (line_width(paragraph, font, size) <= width + 0.01f) return {std::string(paragraph)};
+    const auto shaped = text_engine::shape_paragraph(paragraph_input(paragraph, font, size), collection_);
+    const auto& pos = shaped.positions;
+    std::vector<std::string> lines;
+    auto emit = [&](std::size_t start, std::size_t end) {
+        lines.emplace_back(paragraph.substr(start, trim_end(paragraph, start, end) - start));
+    };
+    // First fit: break at the last opportunity that fits; a word wider than the line stays whole.
+    std::size_t start = 0;
+    std::size_t fits = 0;  // the last opportunity after `start`; 0 while there is none
+    for (const auto& [offset, mandatory] : text_engine::line_break_opportunities(paragraph, 0)) {
+        if (offset <= start || offset >= paragraph.size()) continue;
+        const float w = pos[trim_end(paragraph, start, offset)] - pos[start];
+        if (w > width + 0.01f && fits > start) {
+            emit(start, fits);
+            start = fits;
+        }
+        fits = offset;
+        if (mandatory) {
+            emit(start, offset);
+            start = offset;
+            fits = 0;
         }
     }
-    std::string prefix(text.substr(0, low < chars.size() ? chars[low].second : text.size()));
-    while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
-    return shape_line(prefix + std::string(ellipsis), font, size);
+    if (fits > start && pos[trim_end(paragraph, start, paragraph.size())] - pos[start] > width + 0.01f) {
+        emit(start, fits);
+        start = fits;
+    }
+    emit(start, paragraph.size());
+    return lines;
+}
+
+ShapedLine TextSystem::truncate(std::string_view text, const Font& font, float size, float width) {
+    if (line_width(text, font, size) <= width) return shape_line(text, font, size);
+    const auto shaped = text_engine::shape_paragraph(paragraph_input(text, font, size), collection_);
+    const float ellipsis_width = line_width(ellipsis, font, size);
+    const auto bounds = text_engine::grapheme_boundaries(text);
+    // The longest run of whole graphemes that fits with the ellipsis after it.
+    std::size_t count = bounds.empty() ? 0 : bounds.size() - 1;
+    auto prefix = [&](std::size_t graphemes) {
+        const std::size_t end = graphemes < bounds.size() ? bounds[graphemes] : text.size();
+        return std::string(text.substr(0, trim_end(text, 0, end)));
+    };
+    while (count > 0) {
+        const std::string p = prefix(count);
+        if (shaped.positions[p.size()] + ellipsis_width <= width) break;
+        --count;
+    }
+    // Kerning against the ellipsis can still push it over.
+    for (;; --count) {
+        ShapedLine line = shape_line(prefix(count) + std::string(ellipsis), font, size);
+        if (line.width <= width || count == 0) return line;
+    }
 }
 
 TextLayout TextSystem::layout(std::string_view text, const TextStyle& style, std::optional<float> wrap_width,
                               float rem) {
+    return *shared_layout(text, style, wrap_width, rem);
+}
+
+std::shared_ptr<const TextLayout> TextSystem::shared_layout(std::string_view text, const TextStyle& style,
+                                                            std::optional<float> wrap_width, float rem) {
     const Font font{style.families, style.weight, style.italic};
+    std::string key = font_key(font);
+    append_bytes(key, style.size);
+    append_bytes(key, style.line_height_px(rem));
+    key += style.no_wrap ? 'n' : 'w';
+    key += style.ellipsis ? 'e' : '-';
+    append_bytes(key, style.line_clamp);
+    key += wrap_width ? 'W' : '-';
+    append_bytes(key, wrap_width.value_or(0.0f));
+    key += text;
+    if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    auto laid_out = std::make_shared<const TextLayout>(lay_out(text, style, font, wrap_width, rem));
+    if (layouts_.size() > cache_limit) layouts_.clear();
+    layouts_.emplace(std::move(key), laid_out);
+    return laid_out;
+}
+
+TextLayout TextSystem::lay_out(std::string_view text, const TextStyle& style, const Font& font,
+                               std::optional<float> wrap_width, float rem) {
     const float size = style.size;
     TextLayout out;
     out.line_height = style.line_height_px(rem);
     std::vector<std::string> lines;
     std::size_t clamp_from = std::string::npos;  // text dropped by the clamp starts here
-    std::vector<std::string_view> paragraphs;
+    const bool wraps = wrap_width && !style.no_wrap;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
-        paragraphs.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        const std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (wraps) {
+            for (auto& line : wrap(paragraph, font, size, *wrap_width)) lines.push_back(std::move(line));
+        } else {
+            lines.emplace_back(paragraph);
+        }
         if (end == std::string_view::npos) break;
         start = end + 1;
-    }
-    const bool wraps = wrap_width && !style.no_wrap;
-    const float space = line_width(" ", font, size);
-    for (std::string_view paragraph : paragraphs) {
-        if (!wraps) {
-            lines.emplace_back(paragraph);
-            continue;
-        }
-        std::string line;
-        float line_w = 0;
-        std::size_t start = 0;
-        while (start <= paragraph.size()) {
-            std::size_t end = paragraph.find(' ', start);
-            if (end == std::string_view::npos) end = paragraph.size();
-            const std::string_view word = paragraph.substr(start, end - start);
-            const float word_w = line_width(word, font, size);
-            if (line.empty()) {
-                line = std::string(word);
-                line_w = word_w;
-            } else if (line_w + space + word_w <= *wrap_width + 0.01f) {
-                line += " ";
-                line += word;
-                line_w += space + word_w;
-            } else {
-                lines.push_back(std::move(line));
-                line = std::string(word);
-                line_w = word_w;
-            }
-            start = end + 1;
-        }
-        lines.push_back(std::move(line));
     }
     std::string clamped_tail;
     if (style.line_clamp > 0 && lines.size() > static_cast<std::size_t>(style.line_clamp)) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,13 +12,16 @@
 #include "gui/geometry.hpp"
 #include "gui/scene.hpp"
 #include "gui/style.hpp"
+#include "text_engine/font_collection.hpp"
 
-typedef struct _FcConfig FcConfig;
+namespace text_engine {
+struct ParagraphInput;
+}
 
 namespace gui {
 
-// A font file opened for measuring and drawing.
-struct FontFace;
+class DrawingFont;
+struct FreeTypeLibrary;
 
 struct Font {
     std::shared_ptr<const std::vector<std::string>> families;
@@ -28,7 +30,7 @@ struct Font {
 };
 
 struct ShapedRun {
-    std::shared_ptr<FontFace> face;
+    std::shared_ptr<const DrawingFont> face;
     std::vector<Glyph> glyphs;  // x from the line's start
 };
 
@@ -37,7 +39,7 @@ struct ShapedLine {
     float width = 0;
     float ascent = 0;
     float descent = 0;
-    std::vector<ShapedRun> runs;
+    std::vector<ShapedRun> runs;  // in visual order
 };
 
 struct LaidOutLine {
@@ -51,8 +53,9 @@ struct TextLayout {
     Size size;
 };
 
-// The UI's text: families matched through fontconfig with per-character fallback, shaping with
-// HarfBuzz, single-line widths cached, wrapping at spaces, ellipsis and line clamp.
+// The UI's text on the text engine: a family list matched per character, then the engine's fallback;
+// bidi and script itemisation; single-line widths cached; wrapping at line-break opportunities,
+// ellipsis and line clamp.
 class TextSystem {
   public:
     // With a fontconfig file the fonts are exactly the ones it lists (tests pin theirs this way).
@@ -67,25 +70,32 @@ class TextSystem {
     // Lays text out in the style's font; wraps at `wrap_width` unless the style says not to.
     TextLayout layout(std::string_view text, const TextStyle& style, std::optional<float> wrap_width,
                       float rem);
+    // The same, shared from a cache: elements are rebuilt every frame and lay out the same text again.
+    std::shared_ptr<const TextLayout> shared_layout(std::string_view text, const TextStyle& style,
+                                                    std::optional<float> wrap_width, float rem);
     // The family that serves a character of the list, for tests and diagnostics.
     std::string resolved_family(const Font& font, char32_t ch);
     std::size_t cached_widths() const { return widths_.size(); }
 
   private:
-    TextSystem(FcConfig* config);
-    struct FaceKey;
-    std::shared_ptr<FontFace> open_face(const std::string& path, int index);
-    std::vector<std::shared_ptr<FontFace>> faces_for(const Font& font);
-    std::shared_ptr<FontFace> fallback_for(const Font& font, char32_t ch);
+    struct Matched;
+    TextSystem(text_engine::FontCollection collection, std::shared_ptr<FreeTypeLibrary> freetype);
+    Matched& matched(const Font& font);
+    std::size_t family_for(Matched& matched, char32_t ch);
+    text_engine::ParagraphInput paragraph_input(std::string_view text, const Font& font, float size);
+    std::shared_ptr<const DrawingFont> drawing_font(const text_engine::FontHandle& font);
+    TextLayout lay_out(std::string_view text, const TextStyle& style, const Font& font,
+                       std::optional<float> wrap_width, float rem);
     ShapedLine truncate(std::string_view text, const Font& font, float size, float width);
+    std::vector<std::string> wrap(std::string_view paragraph, const Font& font, float size, float width);
 
-    FcConfig* config_;
-    void* freetype_;
-    std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<FontFace>>> family_faces_;
-    std::unordered_map<std::string, std::shared_ptr<FontFace>> fallbacks_;
+    text_engine::FontCollection collection_;
+    std::shared_ptr<FreeTypeLibrary> freetype_;
+    std::unordered_map<std::string, std::unique_ptr<Matched>> matched_;
+    std::unordered_map<const void*, std::shared_ptr<const DrawingFont>> drawing_fonts_;
     std::unordered_map<std::string, float> widths_;
     std::unordered_map<std::string, ShapedLine> shaped_;
+    std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts_;
 };
 
 }  // namespace gui

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/key_bindings.hpp"
+
 namespace gui {
 
 namespace {
@@ -39,6 +41,55 @@ void Window::resize(Size size) {
     refresh();
 }
 
+void Window::set_title(std::string title) {
+    title_ = std::move(title);
+    if (backend_) backend_->set_title(title_);
+}
+
+void Window::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    if (backend_) backend_->set_fullscreen(on);
+    refresh();
+}
+
+void Window::set_minimum_size(Size size) {
+    if (backend_) backend_->set_minimum_size(size);
+}
+
+void Window::minimize() {
+    if (backend_) backend_->minimize();
+}
+
+void Window::zoom() {
+    if (backend_) backend_->toggle_zoom();
+}
+
+void Window::start_window_move() {
+    if (backend_) backend_->start_move();
+}
+
+void Window::set_active(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    refresh();
+}
+
+void Window::set_dark_appearance(bool dark) {
+    if (dark_appearance_ == dark) return;
+    dark_appearance_ = dark;
+    refresh();
+}
+
+bool Window::request_close(App& app) {
+    if (should_close_) {
+        auto check = should_close_;
+        if (!check(*this, app)) return false;
+    }
+    // Destroys this window.
+    app.close_window(id_);
+    return true;
+}
+
 void Window::begin_frame() {
     engine_.clear();
     detached_.clear();
@@ -51,6 +102,9 @@ void Window::begin_frame() {
     groups_.clear();
     group_hitboxes_.clear();
     mouse_listeners_.clear();
+    file_drop_listeners_.clear();
+    input_focus_.reset();
+    input_handler_.reset();
     dispatch_nodes_.clear();
     dispatch_stack_.clear();
     tab_stops_.clear();
@@ -112,7 +166,8 @@ void Window::draw(App& app) {
     }
     pop_dispatch_node();
     rasterize(scene_, surface_, clear_color, &mask_cache_);
-    state_previous_ = std::move(state_current_);
+    // Swapped rather than moved, so this frame's map keeps the buckets it grew last time.
+    std::swap(state_previous_, state_current_);
     state_current_.clear();
     ++frames_;
     app.end_update();
@@ -326,18 +381,19 @@ void Window::dispatch_mouse(const MouseEvent& incoming, App& app) {
     app.end_update();
 }
 
-void Window::dispatch_key(const KeyEvent& event, App& app) {
+void Window::dispatch_key_phase(const KeyEvent& event, DispatchPhase phase, App& app) {
     const auto path = focus_path();
-    propagate_ = true;
-    default_prevented_ = false;
     // Listeners are copied out: one may redraw the window.
     std::vector<std::vector<KeyListener>> listeners;
     for (int node : path) listeners.push_back(dispatch_nodes_[static_cast<std::size_t>(node)].key_listeners);
-    for (std::size_t i = 0; i < listeners.size() && propagate_; ++i) {
-        for (auto& listener : listeners[i]) {
-            if (!propagate_) break;
-            listener(event, DispatchPhase::Capture, *this, app);
+    if (phase == DispatchPhase::Capture) {
+        for (std::size_t i = 0; i < listeners.size() && propagate_; ++i) {
+            for (auto& listener : listeners[i]) {
+                if (!propagate_) break;
+                listener(event, DispatchPhase::Capture, *this, app);
+            }
         }
+        return;
     }
     for (std::size_t i = listeners.size(); i-- > 0 && propagate_;) {
         for (auto& listener : listeners[i]) {
@@ -347,6 +403,45 @@ void Window::dispatch_key(const KeyEvent& event, App& app) {
     }
 }
 
+void Window::dispatch_key(const KeyEvent& event, App& app) {
+    propagate_ = true;
+    default_prevented_ = false;
+    dispatch_key_phase(event, DispatchPhase::Capture, app);
+    dispatch_key_phase(event, DispatchPhase::Bubble, app);
+}
+
+std::vector<std::string> Window::key_context_path() const {
+    std::vector<std::string> contexts;
+    for (int node : focus_path()) {
+        const auto& context = dispatch_nodes_[static_cast<std::size_t>(node)].key_context;
+        if (!context.empty()) contexts.push_back(context);
+    }
+    return contexts;
+}
+
+bool Window::dispatch_key_binding(const KeyDownEvent& event, App& app) {
+    if (!app.has_global<Keymap>()) return false;
+    if (event.key == "control" || event.key == "shift" || event.key == "alt" || event.key == "super")
+        return false;
+    pending_keys_.push_back(event);
+    const auto match = app.global<Keymap>().match(pending_keys_, key_context_path());
+    if (match.pending) return true;
+    if (match.complete.empty()) {
+        const bool was_sequence = pending_keys_.size() > 1;
+        pending_keys_.clear();
+        // A sequence that went nowhere: the last key may still be a binding of its own.
+        return was_sequence && dispatch_key_binding(event, app);
+    }
+    pending_keys_.clear();
+    // Copied out: an action may change the keymap. The first binding someone handles wins.
+    std::vector<BoxedAction> actions;
+    for (const KeyBinding* binding : match.complete) actions.push_back(binding->action);
+    for (const auto& action : actions) {
+        if (dispatch_action_erased(action.type(), action.data(), app)) return true;
+    }
+    return false;
+}
+
 void Window::dispatch_key_down(const KeyDownEvent& event, App& app) {
     app.begin_update();
     if (event.key == "escape" && drag_) {
@@ -354,7 +449,12 @@ void Window::dispatch_key_down(const KeyDownEvent& event, App& app) {
         app.end_update();
         return;
     }
-    dispatch_key(event, app);
+    propagate_ = true;
+    default_prevented_ = false;
+    dispatch_key_phase(event, DispatchPhase::Capture, app);
+    // Bindings come between the phases: a bound key is an action, not typing.
+    if (propagate_ && dispatch_key_binding(event, app)) propagate_ = false;
+    dispatch_key_phase(event, DispatchPhase::Bubble, app);
     if (propagate_ && !default_prevented_ && event.key == "tab") {
         if (event.modifiers.shift) {
             focus_previous();
@@ -362,6 +462,46 @@ void Window::dispatch_key_down(const KeyDownEvent& event, App& app) {
             focus_next();
         }
     }
+    app.end_update();
+}
+
+void Window::handle_input(const FocusHandle& focus, std::shared_ptr<InputHandler> handler) {
+    if (!focus.valid()) return;
+    input_focus_ = focus.id();
+    input_handler_ = std::move(handler);
+}
+
+InputHandler* Window::input_handler() const {
+    return input_handler_ && focused_ && input_focus_ == focused_ ? input_handler_.get() : nullptr;
+}
+
+void Window::dispatch_text_input(const TextInputEvent& event, App& app) {
+    if (!input_handler()) return;
+    auto handler = input_handler_;
+    app.begin_update();
+    handler->insert_text(event.text);
+    app.end_update();
+}
+
+void Window::dispatch_composition(const TextCompositionEvent& event, App& app) {
+    if (!input_handler()) return;
+    auto handler = input_handler_;
+    app.begin_update();
+    if (event.text.empty()) {
+        handler->unmark_text();
+    } else {
+        handler->set_marked_text(event.text, event.cursor);
+    }
+    app.end_update();
+}
+
+void Window::dispatch_file_drop(const FileDropEvent& event, App& app) {
+    app.begin_update();
+    mouse_ = event.position;
+    propagate_ = true;
+    const auto listeners = file_drop_listeners_;
+    // The topmost element first.
+    for (auto it = listeners.rbegin(); it != listeners.rend() && propagate_; ++it) (*it)(event, *this, app);
     app.end_update();
 }
 

@@ -16,10 +16,12 @@
 #include "gui/events.hpp"
 #include "gui/focus.hpp"
 #include "gui/frame_record.hpp"
+#include "gui/input_handler.hpp"
 #include "gui/layout_engine.hpp"
 #include "gui/scene.hpp"
 #include "gui/style.hpp"
 #include "gui/view.hpp"
+#include "gui/window_backend.hpp"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -31,6 +33,7 @@ using KeyEvent = std::variant<KeyDownEvent, KeyUpEvent>;
 using MouseListener = std::function<void(const MouseEvent&, DispatchPhase, Window&, App&)>;
 using KeyListener = std::function<void(const KeyEvent&, DispatchPhase, Window&, App&)>;
 using ActionListener = std::function<void(const void*, DispatchPhase, Window&, App&)>;
+using FileDropListener = std::function<void(const FileDropEvent&, Window&, App&)>;
 
 // A value being dragged, of a type drop targets test for.
 struct ActiveDrag {
@@ -67,9 +70,28 @@ class Window {
         refresh();
     }
     const std::string& title() const { return title_; }
-    void set_title(std::string title) { title_ = std::move(title); }
-    bool is_fullscreen() const { return fullscreen_; }
-    void set_fullscreen(bool on) { fullscreen_ = on; }
+    void set_title(std::string title);
+    bool is_fullscreen() const { return backend_ ? backend_->is_fullscreen() : fullscreen_; }
+    void set_fullscreen(bool on);
+
+    // --- the window on screen; none for a headless window
+    void set_backend(WindowBackend* backend) { backend_ = backend; }
+    WindowBackend* backend() const { return backend_; }
+    void set_minimum_size(Size size);
+    void minimize();
+    void zoom();
+    // The title bar's double-click: zoom, as Linux desktops do by default.
+    void title_bar_double_click() { zoom(); }
+    // Moves the window with the pointer while the button stays down.
+    void start_window_move();
+    bool is_active() const { return active_; }
+    void set_active(bool active);
+    bool dark_appearance() const { return dark_appearance_; }
+    void set_dark_appearance(bool dark);
+    // Asked before the window closes by the user's or the window manager's request; true closes.
+    void on_should_close(std::function<bool(Window&, App&)> check) { should_close_ = std::move(check); }
+    // Closes the window when its should-close check allows it; true when it closed.
+    bool request_close(App& app);
 
     void set_root(AnyView root) { root_ = std::move(root); }
 
@@ -168,6 +190,18 @@ class Window {
     void dispatch_mouse(const MouseEvent& event, App& app);
     void dispatch_key_down(const KeyDownEvent& event, App& app);
     void dispatch_key_up(const KeyUpEvent& event, App& app);
+    void dispatch_text_input(const TextInputEvent& event, App& app);
+    void dispatch_composition(const TextCompositionEvent& event, App& app);
+    void dispatch_file_drop(const FileDropEvent& event, App& app);
+    bool dispatch_erased_action(std::type_index type, const void* action, App& app) {
+        return dispatch_action_erased(type, action, app);
+    }
+    // The key contexts on the focus path, root first.
+    std::vector<std::string> key_context_path() const;
+    // Registered during paint by the focused text element; text input goes to it.
+    void handle_input(const FocusHandle& focus, std::shared_ptr<InputHandler> handler);
+    InputHandler* input_handler() const;
+    void on_file_drop(FileDropListener listener) { file_drop_listeners_.push_back(std::move(listener)); }
     template <typename A>
     bool dispatch_action(const A& action, App& app);
 
@@ -218,6 +252,8 @@ class Window {
     std::vector<int> focus_path() const;
     bool dispatch_action_erased(std::type_index type, const void* action, App& app);
     void dispatch_key(const KeyEvent& event, App& app);
+    void dispatch_key_phase(const KeyEvent& event, DispatchPhase phase, App& app);
+    bool dispatch_key_binding(const KeyDownEvent& event, App& app);
 
     App& app_;
     WindowId id_;
@@ -225,6 +261,14 @@ class Window {
     float rem_size_;
     std::string title_;
     bool fullscreen_ = false;
+    WindowBackend* backend_ = nullptr;
+    bool active_ = true;
+    bool dark_appearance_ = false;
+    std::function<bool(Window&, App&)> should_close_;
+    std::vector<KeyDownEvent> pending_keys_;
+    std::optional<FocusId> input_focus_;
+    std::shared_ptr<InputHandler> input_handler_;
+    std::vector<FileDropListener> file_drop_listeners_;
     AnyView root_;
     bool dirty_ = true;
     bool animating_ = false;
@@ -289,15 +333,15 @@ std::shared_ptr<S> Window::element_state(const GlobalElementId& global, Init&& i
     const auto key = std::make_pair(global, std::type_index(typeid(S)));
     if (auto it = state_current_.find(key); it != state_current_.end())
         return std::static_pointer_cast<S>(it->second);
-    std::shared_ptr<void> state;
-    if (auto it = state_previous_.find(key); it != state_previous_.end()) {
-        state = std::move(it->second);
-        state_previous_.erase(it);
-    } else {
-        state = std::make_shared<S>(init());
+    // The node moves across whole: no allocation, no copy of the id path.
+    if (auto node = state_previous_.extract(key); !node.empty()) {
+        auto state = std::static_pointer_cast<S>(node.mapped());
+        state_current_.insert(std::move(node));
+        return state;
     }
-    state_current_[key] = state;
-    return std::static_pointer_cast<S>(state);
+    auto state = std::make_shared<S>(init());
+    state_current_.emplace(key, state);
+    return state;
 }
 
 template <typename A>

@@ -10,6 +10,7 @@
 #include "ai_bridge/test_host.hpp"
 #include "base/channel.hpp"
 #include "base/log.hpp"
+#include "platform/single_instance.hpp"
 #include "shell/app_identity_record.hpp"
 #include "shell/app_info.hpp"
 #include "shell/app_logger.hpp"
@@ -52,6 +53,24 @@ int run_normal_start(std::span<const std::string_view> arguments) {
     StateLoader loader = StateLoader::start();
     auto quit_request_channel = base::mpsc::unbounded<QuitRequest>();
     auto opened_paths_channel = base::mpsc::unbounded<std::vector<std::string>>();
+
+    // A second launch hands its files to the running instance and ends; the first listens for them.
+    std::unique_ptr<platform::InstanceServer> instance_server;
+    if (auto socket = platform::instance_socket_path()) {
+        std::vector<std::string> paths;
+        for (const auto& document : documents) paths.push_back(document.string());
+        std::error_code cwd_error;
+        const auto cwd = std::filesystem::current_path(cwd_error);
+        auto claim = platform::claim_single_instance(*socket, platform::existing_regular_files(paths, cwd),
+                                                     opened_paths_channel.first);
+        if (!claim) {
+            base::log(base::LogLevel::Warn, "shell::instance", claim.error().to_string());
+        } else if (std::holds_alternative<platform::HandedOver>(*claim)) {
+            return 0;
+        } else {
+            instance_server = std::move(std::get<std::unique_ptr<platform::InstanceServer>>(*claim));
+        }
+    }
 
     // The application object, the open-URLs handler and the launch step come with the window.
     std::optional<AppStateFiles> state = loader.join();

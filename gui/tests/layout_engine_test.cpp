@@ -21,6 +21,28 @@ MeasureFn measure_words(int count) {
                    std::optional<float>) { return words(count, known_w ? known_w : avail_w); };
 }
 
+// Nodes are reused from frame to frame: a reused one must not keep the measure, children or cached
+// sizes of the node it was before.
+TEST(LayoutEngine, ANodeReusedInTheNextFrameStartsClean) {
+    LayoutEngine engine;
+    LayoutStyle column;
+    column.direction = FlexDirection::Column;
+    column.align_items = Align::Start;
+    const LayoutId text = engine.add_measured({}, measure_words(5));
+    const LayoutId extra = engine.add({}, {});
+    engine.compute(engine.add(column, std::vector<LayoutId>{text, extra}), {400, 300}, 16);
+    ASSERT_FLOAT_EQ(engine.bounds(text).size.width, 58);
+
+    engine.clear();
+    const LayoutId empty = engine.add({}, {});
+    const LayoutId root = engine.add(column, std::vector<LayoutId>{empty});
+    engine.compute(root, {400, 300}, 16);
+    EXPECT_EQ(engine.size(), 2u);
+    EXPECT_FLOAT_EQ(engine.bounds(empty).size.width, 0);
+    EXPECT_FLOAT_EQ(engine.bounds(empty).size.height, 0);
+    EXPECT_FLOAT_EQ(engine.bounds(root).size.width, 400);
+}
+
 TEST(LayoutEngine, MeasuredTextWrapsToTheWidthItGetsAndShrinksToItsLongestWord) {
     LayoutEngine engine;
     LayoutStyle column;

@@ -83,6 +83,29 @@ TEST(TextSystem, WrappingEllipsisAndLineClamp) {
     EXPECT_EQ(narrow.lines[1].shaped.text, "extraordinarily");
 }
 
+TEST(TextSystem, WrapsAtLineBreakOpportunitiesBeyondSpaces) {
+    auto& system = *testing::test_text_system();
+    const TextStyle s = style_of(10);
+    const float first = system.line_width("state-", font_of(s), 10);
+    const TextLayout wrapped = system.layout("state-of-the-art", s, first + 1, 16);
+    ASSERT_GE(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.lines[0].shaped.text, "state-");
+}
+
+// Runs come out in visual order: the Latin word is the left run whichever script leads the line.
+TEST(TextSystem, BidiRunsAreOrderedVisually) {
+    auto& system = *testing::test_text_system();
+    const TextStyle s = style_of(14);
+    // The space between takes the script and level of the word before it.
+    for (const auto& [text, latin_glyphs] :
+         {std::pair{"\u05D0\u05D1\u05D2 abc", 3u}, std::pair{"abc \u05D0\u05D1\u05D2", 4u}}) {
+        const ShapedLine line = system.shape_line(text, font_of(s), 14);
+        ASSERT_EQ(line.runs.size(), 2u) << text;
+        EXPECT_LT(line.runs[0].glyphs.front().x, line.runs[1].glyphs.front().x) << text;
+        EXPECT_EQ(line.runs[0].glyphs.size(), latin_glyphs) << text;
+    }
+}
+
 TEST(TextElement, MeasuredThroughTheLayoutAndInheritingStyle) {
     testing::Harness h([](Window&, Context<testing::FunctionView>&) {
         return div()

@@ -1,0 +1,388 @@
+#include "gui/sdl_platform.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "gui/sdl_clipboard.hpp"
+#include "gui/sdl_keys.hpp"
+#include "gui/termination.hpp"
+#include "platform/desktop_settings.hpp"
+#include "platform/display_scale.hpp"
+#include "platform/product_constants.hpp"
+
+namespace gui::sdl {
+namespace {
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+// SDL2 gives no scale on X11: the desktop's settings say it.
+float desktop_scale(SDL_Window* window) {
+    platform::ScaleSources sources;
+    const auto gdk = environment("GDK_SCALE");
+    if (gdk) sources.gdk_scale = *gdk;
+    std::string resources;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        if (const char* text = XResourceManagerString(info.info.x11.display)) resources = text;
+    }
+    if (auto dpi = platform::xft_dpi_resource(resources)) sources.xft_dpi = *dpi;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0)
+        sources.display_dpi = ddpi;
+    return platform::scale_factor(sources);
+}
+
+MouseButton button_of(Uint8 button) {
+    if (button == SDL_BUTTON_RIGHT) return MouseButton::Right;
+    if (button == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+Modifiers current_modifiers() {
+    return modifiers_of(static_cast<Uint16>(SDL_GetModState()));
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : clipboard_(std::make_shared<SdlClipboard>()) {}
+
+std::expected<std::unique_ptr<SdlPlatform>, SdlError> SdlPlatform::start() {
+    // The app id names the windows to the desktop (the desktop entry's name).
+    const std::string app_id(platform::bundle_id);
+    ::setenv("SDL_VIDEO_X11_WMCLASS", app_id.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, app_id.c_str());
+    // SIGTERM and SIGINT go through the termination guard, not SDL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // Frames are drawn by cairo: the plain X11 framebuffer shows them with no GL behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::unexpected(SdlError{SDL_GetError()});
+    auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
+    platform->wake_event_ = SDL_RegisterEvents(1);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+    detach();
+    SDL_Quit();
+}
+
+void SdlPlatform::detach() {
+    if (!app_) return;
+    stop_waker();
+    closed_ = Subscription();
+    for (auto& [id, sdl_window] : windows_) {
+        if (Window* window = app_->window(id)) window->set_backend(nullptr);
+    }
+    windows_.clear();
+    by_sdl_id_.clear();
+    app_ = nullptr;
+}
+
+void SdlPlatform::attach(App& app) {
+    app_ = &app;
+    closed_ = app.on_window_closed([this](App&, WindowId id) {
+        auto it = windows_.find(id);
+        if (it == windows_.end()) return;
+        by_sdl_id_.erase(it->second->sdl_id());
+        windows_.erase(it);
+    });
+    const auto settings = platform::read_desktop_settings();
+    app.reduce_motion = settings.reduce_motion;
+    start_waker();
+}
+
+std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options,
+                                                           std::function<AnyView(Window&, App&)> build_root,
+                                                           SdlWindowOptions sdl_options) {
+    if (!app_) base::fatal("the SDL platform is attached to the App before windows open");
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(options.size.width), static_cast<int>(options.size.height),
+                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window) return std::unexpected(SdlError{SDL_GetError()});
+    const float scale = desktop_scale(window);
+    SDL_SetWindowSize(window, static_cast<int>(std::lround(options.size.width * scale)),
+                      static_cast<int>(std::lround(options.size.height * scale)));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    auto sdl_window = std::make_unique<SdlWindow>(window, scale, sdl_options);
+    const WindowId id = app_->open_window(options, std::move(build_root));
+    Window* gui_window = app_->window(id);
+    gui_window->set_backend(sdl_window.get());
+    gui_window->set_dark_appearance(platform::read_desktop_settings().dark);
+    by_sdl_id_[sdl_window->sdl_id()] = id;
+    windows_[id] = std::move(sdl_window);
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    return id;
+}
+
+SdlWindow* SdlPlatform::sdl_window(WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowId SdlPlatform::window_of(std::uint32_t sdl_id) const {
+    auto it = by_sdl_id_.find(sdl_id);
+    return it == by_sdl_id_.end() ? 0 : it->second;
+}
+
+void SdlPlatform::start_waker() {
+    waker_ = std::thread([this] {
+        std::uint64_t seen = 0;
+        for (;;) {
+            app_->wait_for_work(std::nullopt);
+            std::unique_lock lock(waker_mutex_);
+            if (waker_stop_) return;
+            seen = loop_rounds_;
+            SDL_Event event{};
+            event.type = wake_event_;
+            SDL_PushEvent(&event);
+            waker_cv_.wait(lock, [&] { return waker_stop_ || loop_rounds_ != seen; });
+            if (waker_stop_) return;
+        }
+    });
+}
+
+void SdlPlatform::stop_waker() {
+    if (!waker_.joinable()) return;
+    {
+        std::lock_guard lock(waker_mutex_);
+        waker_stop_ = true;
+    }
+    waker_cv_.notify_all();
+    app_->wake();
+    waker_.join();
+}
+
+void SdlPlatform::run() {
+    run_until([this] { return app_->stopped(); }, std::chrono::milliseconds::max());
+}
+
+bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const bool bounded = timeout != std::chrono::milliseconds::max();
+    const auto end = std::chrono::steady_clock::now() + (bounded ? timeout : std::chrono::milliseconds(0));
+    for (;;) {
+        app_->run_until_idle();
+        present_all();
+        update_text_input();
+        {
+            std::lock_guard lock(waker_mutex_);
+            ++loop_rounds_;
+        }
+        waker_cv_.notify_all();
+        if (done()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (bounded && now >= end) return false;
+        auto deadline = app_->next_wake_deadline();
+        if (bounded && (!deadline || *deadline > end)) deadline = end;
+        int wait_ms = -1;
+        if (deadline) {
+            wait_ms = static_cast<int>(std::max<long>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count() + 1));
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait_ms) != 0) {
+            handle(event);
+            while (SDL_PollEvent(&event) != 0) handle(event);
+        }
+        flush_drops();
+    }
+}
+
+void SdlPlatform::present_all() {
+    for (auto& [id, sdl_window] : windows_) {
+        if (Window* window = app_->window(id)) sdl_window->present(*window);
+    }
+}
+
+void SdlPlatform::update_text_input() {
+    // Text input is on while the keyboard's window has a focused text element.
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    Window* window = focused ? app_->window(window_of(SDL_GetWindowID(focused))) : nullptr;
+    InputHandler* handler = window ? window->input_handler() : nullptr;
+    if (handler && !text_input_on_) SDL_StartTextInput();
+    if (!handler && text_input_on_) SDL_StopTextInput();
+    text_input_on_ = handler != nullptr;
+    if (handler) {
+        if (auto caret = handler->caret_bounds()) {
+            const float scale = sdl_window(window->id())->scale();
+            SDL_Rect rect{
+                static_cast<int>(caret->origin.x * scale), static_cast<int>(caret->origin.y * scale),
+                static_cast<int>(caret->size.width * scale), static_cast<int>(caret->size.height * scale)};
+            SDL_SetTextInputRect(&rect);
+        }
+    }
+}
+
+void SdlPlatform::flush_drops() {
+    auto drops = std::move(drops_);
+    drops_.clear();
+    for (auto& [id, paths] : drops) {
+        if (Window* window = app_->window(id); window && !paths.empty()) {
+            window->dispatch_file_drop(FileDropEvent{window->mouse_position(), std::move(paths)}, *app_);
+        }
+    }
+}
+
+void SdlPlatform::handle_mouse_button(const SDL_MouseButtonEvent& event, bool down) {
+    const WindowId id = window_of(event.windowID);
+    Window* window = app_->window(id);
+    SdlWindow* sdl = sdl_window(id);
+    if (!window || !sdl) return;
+    const Point position = sdl->to_logical(event.x, event.y);
+    // Our window buttons take their presses before any element sees them.
+    if (event.button == SDL_BUTTON_LEFT) {
+        if (down) {
+            sdl->pressed_button = sdl->button_at(position);
+            if (sdl->pressed_button) return;
+        } else if (sdl->pressed_button) {
+            const auto pressed = *sdl->pressed_button;
+            sdl->pressed_button.reset();
+            if (sdl->button_at(position) != pressed) return;
+            switch (pressed) {
+                case WindowButton::Close:
+                    window->request_close(*app_);
+                    break;
+                case WindowButton::Minimize:
+                    window->minimize();
+                    break;
+                case WindowButton::Zoom:
+                    window->zoom();
+                    break;
+            }
+            return;
+        }
+    }
+    const Modifiers modifiers = current_modifiers();
+    if (down) {
+        window->dispatch_mouse(MouseMoveEvent{position, window->pressed_button(), modifiers}, *app_);
+        window->dispatch_mouse(MouseDownEvent{button_of(event.button), position, modifiers, 1}, *app_);
+    } else {
+        window->dispatch_mouse(MouseUpEvent{button_of(event.button), position, modifiers, 1}, *app_);
+    }
+}
+
+void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
+    const WindowId id = window_of(event.windowID);
+    Window* window = app_->window(id);
+    SdlWindow* sdl = sdl_window(id);
+    if (!window || !sdl) return;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window->resize(sdl->logical_size());
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            sdl->present(*window, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            window->set_active(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            window->set_active(false);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            window->dispatch_mouse(MouseMoveEvent{{-1, -1}, std::nullopt, current_modifiers()}, *app_);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            window->request_close(*app_);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::handle(const SDL_Event& event) {
+    if (event.type == wake_event_) return;
+    switch (event.type) {
+        case SDL_QUIT:
+            // With our own signal handling and no quit on the last window, this is the session ending.
+            request_termination(*app_);
+            break;
+        case SDL_WINDOWEVENT:
+            handle_window_event(event.window);
+            break;
+        case SDL_MOUSEMOTION: {
+            const WindowId id = window_of(event.motion.windowID);
+            Window* window = app_->window(id);
+            if (!window) break;
+            window->dispatch_mouse(MouseMoveEvent{sdl_window(id)->to_logical(event.motion.x, event.motion.y),
+                                                  window->pressed_button(), current_modifiers()},
+                                   *app_);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            handle_mouse_button(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL: {
+            const WindowId id = window_of(event.wheel.windowID);
+            Window* window = app_->window(id);
+            if (!window) break;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            ScrollWheelEvent scroll;
+            scroll.position = window->mouse_position();
+            scroll.amount = {-event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+            scroll.in_lines = true;
+            scroll.modifiers = current_modifiers();
+            window->dispatch_mouse(scroll, *app_);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Window* window = app_->window(window_of(event.key.windowID));
+            if (!window) break;
+            const Modifiers modifiers = modifiers_of(event.key.keysym.mod);
+            const std::string key = key_name(event.key.keysym.sym);
+            if (key.empty()) break;
+            if (event.type == SDL_KEYDOWN) {
+                window->dispatch_key_down(KeyDownEvent{key, key_char(event.key.keysym.sym, modifiers),
+                                                       modifiers, event.key.repeat != 0},
+                                          *app_);
+            } else {
+                window->dispatch_key_up(KeyUpEvent{key, modifiers}, *app_);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (Window* window = app_->window(window_of(event.text.windowID))) {
+                window->dispatch_text_input(TextInputEvent{event.text.text}, *app_);
+            }
+            break;
+        case SDL_TEXTEDITING:
+            if (Window* window = app_->window(window_of(event.edit.windowID))) {
+                window->dispatch_composition(TextCompositionEvent{event.edit.text, event.edit.start}, *app_);
+            }
+            break;
+        case SDL_DROPBEGIN:
+            drops_[window_of(event.drop.windowID)];
+            break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                drops_[window_of(event.drop.windowID)].emplace_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
+        case SDL_DROPCOMPLETE:
+            flush_drops();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace gui::sdl

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/app.hpp"
+#include "gui/sdl_window.hpp"
+#include "gui/subscription.hpp"
+#include "gui/view.hpp"
+
+namespace gui::sdl {
+
+struct SdlError {
+    std::string message;  // SDL's own words
+    std::string to_string() const { return "the window system could not be reached: " + message; }
+};
+
+// Real windows on the desktop (X11 or Wayland) through SDL2, and the loop that feeds them input.
+// Made before the App (whose clipboard it gives), then attached to it; one per process.
+class SdlPlatform {
+  public:
+    static std::expected<std::unique_ptr<SdlPlatform>, SdlError> start();
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    std::shared_ptr<Clipboard> clipboard() const { return clipboard_; }
+    void attach(App& app);
+    // Before the App goes: stops the waker and closes the SDL windows.
+    void detach();
+
+    std::expected<WindowId, SdlError> open_window(WindowOptions options,
+                                                  std::function<AnyView(Window&, App&)> build_root,
+                                                  SdlWindowOptions sdl_options = {});
+    SdlWindow* sdl_window(WindowId id) const;
+
+    // Runs until the App quits.
+    void run();
+    // Runs until `done` holds or the time is up; false on a time-out.
+    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+  private:
+    SdlPlatform();
+    void handle(const SDL_Event& event);
+    void handle_window_event(const SDL_WindowEvent& event);
+    void handle_mouse_button(const SDL_MouseButtonEvent& event, bool down);
+    void flush_drops();
+    void present_all();
+    void update_text_input();
+    WindowId window_of(std::uint32_t sdl_id) const;
+    void start_waker();
+    void stop_waker();
+
+    App* app_ = nullptr;
+    std::shared_ptr<Clipboard> clipboard_;
+    float scale_ = 1;
+    std::uint32_t wake_event_ = 0;
+    std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
+    std::map<std::uint32_t, WindowId> by_sdl_id_;
+    std::map<WindowId, std::vector<std::filesystem::path>> drops_;
+    Subscription closed_;
+    bool text_input_on_ = false;
+
+    // Posted work wakes the SDL wait through a thread of its own: it waits on the App's queue,
+    // pushes one SDL event and waits until the loop has run the work.
+    std::thread waker_;
+    std::mutex waker_mutex_;
+    std::condition_variable waker_cv_;
+    std::uint64_t loop_rounds_ = 0;
+    bool waker_stop_ = false;
+};
+
+}  // namespace gui::sdl

@@ -1,0 +1,210 @@
+#include "gui/sdl_window.hpp"
+
+#include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_surface.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+#include <cmath>
+
+namespace gui::sdl {
+namespace {
+
+constexpr float button_diameter = 12;
+constexpr float button_spacing = 20;
+// The edge band, in points, where a press resizes the borderless window.
+constexpr int resize_band = 5;
+
+SDL_SystemCursor system_cursor(CursorStyle style) {
+    switch (style) {
+        case CursorStyle::PointingHand:
+            return SDL_SYSTEM_CURSOR_HAND;
+        case CursorStyle::IBeam:
+            return SDL_SYSTEM_CURSOR_IBEAM;
+        case CursorStyle::Crosshair:
+            return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case CursorStyle::ResizeLeftRight:
+            return SDL_SYSTEM_CURSOR_SIZEWE;
+        case CursorStyle::ResizeUpDown:
+            return SDL_SYSTEM_CURSOR_SIZENS;
+        case CursorStyle::Grab:
+        case CursorStyle::Grabbing:
+            return SDL_SYSTEM_CURSOR_SIZEALL;
+        case CursorStyle::NotAllowed:
+            return SDL_SYSTEM_CURSOR_NO;
+        case CursorStyle::Arrow:
+            break;
+    }
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(SDL_Window* window, float scale, SdlWindowOptions options)
+    : window_(window), scale_(scale), options_(options) {
+    SDL_SetWindowHitTest(window_, &SdlWindow::hit_test, this);
+    if (options_.minimum_size) set_minimum_size(*options_.minimum_size);
+}
+
+SdlWindow::~SdlWindow() {
+    for (auto& [style, cursor] : cursors_) SDL_FreeCursor(cursor);
+    SDL_DestroyWindow(window_);
+}
+
+std::optional<unsigned long> SdlWindow::x11_window() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    return info.info.x11.window;
+}
+
+Size SdlWindow::logical_size() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {static_cast<float>(width) / scale_, static_cast<float>(height) / scale_};
+}
+
+std::optional<WindowButton> SdlWindow::button_at(Point position) const {
+    if (!options_.window_buttons) return std::nullopt;
+    const WindowButton order[] = {WindowButton::Close, WindowButton::Minimize, WindowButton::Zoom};
+    for (int i = 0; i < 3; ++i) {
+        const float left = options_.window_buttons->x + static_cast<float>(i) * button_spacing;
+        const float top = options_.window_buttons->y;
+        // A little slack around each circle, as small targets want.
+        if (position.x >= left - 2 && position.x <= left + button_diameter + 2 && position.y >= top - 2 &&
+            position.y <= top + button_diameter + 2) {
+            return order[i];
+        }
+    }
+    return std::nullopt;
+}
+
+void SdlWindow::paint_buttons(cairo_surface_t* surface) const {
+    if (!options_.window_buttons || is_fullscreen()) return;
+    cairo_t* cr = cairo_create(surface);
+    const double colors[3][3] = {{1.0, 0.373, 0.341}, {0.996, 0.737, 0.180}, {0.157, 0.784, 0.251}};
+    for (int i = 0; i < 3; ++i) {
+        const double r = button_diameter / 2;
+        cairo_arc(cr, options_.window_buttons->x + i * button_spacing + r, options_.window_buttons->y + r, r,
+                  0, 2 * M_PI);
+        cairo_set_source_rgb(cr, colors[i][0], colors[i][1], colors[i][2]);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+}
+
+void SdlWindow::present(Window& window, bool force) {
+    if (!force && window.frame_count() == presented_frame_) return;
+    presented_frame_ = window.frame_count();
+    cairo_surface_t* frame = window.surface();
+    if (!frame) return;
+    paint_buttons(frame);
+    cairo_surface_flush(frame);
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(frame), cairo_image_surface_get_width(frame),
+        cairo_image_surface_get_height(frame), 32, cairo_image_surface_get_stride(frame),
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (source->w == target->w && source->h == target->h) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+    } else {
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+    }
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);
+    set_cursor(window.cursor_style());
+}
+
+SDL_HitTestResult SdlWindow::hit_test(SDL_Window* window, const SDL_Point* area, void*) {
+    // Only the edges are the system's: moves from the title bar start in our own event handling,
+    // once a press no element claimed has travelled far enough.
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0)
+        return SDL_HITTEST_NORMAL;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const bool left = area->x < resize_band, right = area->x >= width - resize_band;
+    const bool top = area->y < resize_band, bottom = area->y >= height - resize_band;
+    if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
+    if (top && right) return SDL_HITTEST_RESIZE_TOPRIGHT;
+    if (bottom && left) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    if (bottom && right) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    if (top) return SDL_HITTEST_RESIZE_TOP;
+    if (bottom) return SDL_HITTEST_RESIZE_BOTTOM;
+    if (left) return SDL_HITTEST_RESIZE_LEFT;
+    if (right) return SDL_HITTEST_RESIZE_RIGHT;
+    return SDL_HITTEST_NORMAL;
+}
+
+void SdlWindow::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlWindow::set_minimum_size(Size size) {
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(size.width * scale_)),
+                             static_cast<int>(std::ceil(size.height * scale_)));
+}
+
+bool SdlWindow::is_fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::minimize() {
+    SDL_MinimizeWindow(window_);
+}
+
+void SdlWindow::toggle_zoom() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(window_);
+    } else {
+        SDL_MaximizeWindow(window_);
+    }
+}
+
+void SdlWindow::start_move() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // The window manager's own move (as desktops do for client-side title bars): it follows the
+    // pointer until the button is released.
+    ::Display* display = info.info.x11.display;
+    ::Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, info.info.x11.window, &root, &child, &root_x, &root_y, &x, &y, &mask);
+    XUngrabPointer(display, CurrentTime);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_MOVERESIZE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = root_x;
+    event.xclient.data.l[1] = root_y;
+    event.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+    event.xclient.data.l[3] = Button1;
+    event.xclient.data.l[4] = 1;  // a normal application
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+void SdlWindow::set_cursor(CursorStyle style) {
+    if (style == cursor_ && !cursors_.empty()) return;
+    cursor_ = style;
+    auto it = cursors_.find(style);
+    if (it == cursors_.end())
+        it = cursors_.emplace(style, SDL_CreateSystemCursor(system_cursor(style))).first;
+    if (it->second) SDL_SetCursor(it->second);
+}
+
+void SdlWindow::activate() {
+    SDL_RaiseWindow(window_);
+}
+
+}  // namespace gui::sdl

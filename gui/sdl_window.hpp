@@ -1,0 +1,70 @@
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "gui/window.hpp"
+#include "gui/window_backend.hpp"
+
+struct SDL_Cursor;
+
+namespace gui::sdl {
+
+struct SdlWindowOptions {
+    std::optional<Size> minimum_size;
+    // Where our close, minimise and maximise buttons sit; none draws no buttons.
+    std::optional<Point> window_buttons = Point{18, 17};
+};
+
+enum class WindowButton { Close, Minimize, Zoom };
+
+// One borderless SDL window showing a framework Window's frames.
+class SdlWindow final : public WindowBackend {
+  public:
+    SdlWindow(SDL_Window* window, float scale, SdlWindowOptions options);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* sdl_window() const { return window_; }
+    std::uint32_t sdl_id() const { return SDL_GetWindowID(window_); }
+    // The X11 window, for tools that drive it; none under Wayland.
+    std::optional<unsigned long> x11_window() const;
+    float scale() const { return scale_; }
+    Size logical_size() const;
+    Point to_logical(int x, int y) const {
+        return {static_cast<float>(x) / scale_, static_cast<float>(y) / scale_};
+    }
+
+    // Shows the window's latest frame, with our window buttons over it; nothing when it is shown.
+    void present(Window& window, bool force = false);
+    std::optional<WindowButton> button_at(Point position) const;
+    std::optional<WindowButton> pressed_button;
+
+    // WindowBackend
+    void set_title(const std::string& title) override;
+    void set_minimum_size(Size size) override;
+    bool is_fullscreen() const override;
+    void set_fullscreen(bool on) override;
+    void minimize() override;
+    void toggle_zoom() override;
+    void start_move() override;
+    void set_cursor(CursorStyle style) override;
+    void activate() override;
+
+  private:
+    static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
+    void paint_buttons(cairo_surface_t* surface) const;
+
+    SDL_Window* window_;
+    float scale_;
+    SdlWindowOptions options_;
+    std::uint64_t presented_frame_ = 0;
+    std::map<CursorStyle, SDL_Cursor*> cursors_;
+    CursorStyle cursor_ = CursorStyle::Arrow;
+};
+
+}  // namespace gui::sdl

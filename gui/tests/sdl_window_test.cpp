@@ -1,0 +1,211 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gui/elements.hpp"
+#include "gui/key_bindings.hpp"
+#include "gui/sdl_platform.hpp"
+#include "gui/tests/harness.hpp"
+#include "gui/tests/input_sink.hpp"
+#include "gui/tests/xvfb.hpp"
+
+namespace gui {
+namespace {
+
+struct Shout {
+    static constexpr std::string_view action_name = "test::Shout";
+};
+struct PanelAction {
+    static constexpr std::string_view action_name = "test::PanelAction";
+};
+struct PanelOnly {
+    static constexpr std::string_view action_name = "test::PanelOnly";
+};
+
+KeyBinding binding(const char* keys, BoxedAction action, const char* context = nullptr) {
+    auto made = bind_key(
+        keys, std::move(action),
+        context ? std::make_shared<const KeyContextPredicate>(*parse_key_context(context)) : nullptr);
+    if (!made) base::fatal("a test binding parses");
+    return std::move(*made);
+}
+
+std::uint32_t pixel_of_png(const std::filesystem::path& png, int x, int y) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    std::uint32_t argb = 0;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(image) &&
+        y < cairo_image_surface_get_height(image)) {
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        std::memcpy(&argb, data + y * cairo_image_surface_get_stride(image) + x * 4, 4);
+    }
+    cairo_surface_destroy(image);
+    return argb & 0xffffff;
+}
+
+// A real window under an X server of its own, driven by xdotool as a person would.
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
+        auto started = sdl::SdlPlatform::start();
+        ASSERT_TRUE(started.has_value()) << started.error().to_string();
+        platform_ = std::move(*started);
+        AppOptions options;
+        options.clipboard = platform_->clipboard();
+        options.text_system = testing::test_text_system();
+        app_ = std::make_unique<App>(options);
+        platform_->attach(*app_);
+    }
+    void TearDown() override {
+        if (platform_) platform_->detach();
+        app_.reset();
+        platform_.reset();
+    }
+
+    // Runs an xdotool command to its end while the window goes on handling events, then until
+    // `settled` holds.
+    bool xdotool(
+        std::vector<std::string> arguments, const std::function<bool()>& settled = [] { return true; }) {
+        arguments.insert(arguments.begin(), "xdotool");
+        auto pid = testing::spawn(arguments);
+        if (!pid) return false;
+        int status = -1;
+        bool exited = false;
+        return run_until([&] {
+                   exited = exited || testing::has_exited(*pid, &status);
+                   return exited && settled();
+               }) &&
+               status == 0;
+    }
+
+    // In short slices: a child's exit wakes no window event.
+    bool run_until(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        for (auto waited = std::chrono::milliseconds(0); waited < timeout;
+             waited += std::chrono::milliseconds(10)) {
+            if (platform_->run_until(done, std::chrono::milliseconds(10))) return true;
+        }
+        return false;
+    }
+
+    testing::Xvfb xvfb_;
+    std::unique_ptr<sdl::SdlPlatform> platform_;
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(RealWindow, ClicksKeysAndBindingsReachTheViewAndTheScreenShowsIt) {
+    std::vector<std::string> log;
+    bool panel_clicked = false;
+    auto typed = std::make_shared<testing::TypedText>();
+    FocusHandle panel_focus = app_->new_focus_handle();
+    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+        return testing::FunctionView{[&](Window&, Context<testing::FunctionView>& cx) {
+            const auto weak = cx.weak_entity();
+            return div()
+                .size_full()
+                .bg(rgb(0xffffff))
+                .p(px(60))
+                .child(div()
+                           .id("panel")
+                           .w(px(200))
+                           .h(px(150))
+                           .bg(rgb(panel_clicked ? 0xd70a0f : 0x2050d0))
+                           .key_context("Panel")
+                           .track_focus(panel_focus)
+                           .on_click([&, weak](const ClickEvent&, Window& window, App& app) {
+                               panel_clicked = true;
+                               window.focus(panel_focus);
+                               (void)weak.update(app, [](auto&, auto& c) { c.notify(); });
+                           })
+                           .on_action<PanelAction>(
+                               [&](const PanelAction&, Window&, App&) { log.push_back("panel"); })
+                           .on_action<PanelOnly>(
+                               [&](const PanelOnly&, Window&, App&) { log.push_back("panel only"); })
+                           .child(AnyElement(std::make_unique<testing::InputSink>(panel_focus, typed))))
+                .into_element();
+        }};
+    });
+    std::vector<KeyBinding> bindings;
+    bindings.push_back(binding("cmd-k", BoxedAction::of(Shout{})));
+    bindings.push_back(binding("cmd-k", BoxedAction::of(PanelAction{}), "Panel"));
+    bindings.push_back(binding("cmd-j", BoxedAction::of(PanelOnly{}), "Panel"));
+    bind_keys(*app_, std::move(bindings));
+    auto shout =
+        app_->on_action<Shout>(DispatchPhase::Bubble, [&](const Shout&, App&) { log.push_back("shout"); });
+
+    WindowOptions options;
+    options.size = {400, 300};
+    options.title = "Folvane window test";
+    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
+    ASSERT_TRUE(id.has_value()) << id.error().to_string();
+    Window& window = *app_->window(*id);
+    ASSERT_TRUE(platform_->run_until([&] { return window.frame_count() > 0; }, std::chrono::seconds(5)));
+
+    const auto x11 = platform_->sdl_window(*id)->x11_window();
+    ASSERT_TRUE(x11.has_value());
+    const std::string xid = std::to_string(*x11);
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", xid}));
+
+    // Outside the panel's context: its binding does nothing, the context-free one acts.
+    ASSERT_TRUE(xdotool({"key", "--window", "0", "ctrl+j"}));
+    ASSERT_TRUE(xdotool({"key", "ctrl+k"}, [&] { return !log.empty(); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"shout"}));
+
+    ASSERT_TRUE(
+        xdotool({"mousemove", "--window", xid, "160", "130", "click", "1"}, [&] { return panel_clicked; }));
+    ASSERT_TRUE(platform_->run_until([&] { return !window.needs_draw(); }, std::chrono::seconds(5)));
+
+    log.clear();
+    ASSERT_TRUE(xdotool({"key", "ctrl+j"}, [&] { return log.size() == 1; }));
+    ASSERT_TRUE(xdotool({"key", "ctrl+k"}, [&] { return log.size() == 2; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"panel only", "panel"}));
+
+    ASSERT_TRUE(xdotool({"type", "hi"}, [&] { return typed->text == "hi"; }));
+    EXPECT_EQ(typed->text, "hi");
+
+    const std::filesystem::path shot =
+        std::filesystem::path(::testing::TempDir()) / "folvane_real_window.png";
+    auto importer = testing::spawn({"import", "-display", xvfb_.display(), "-window", xid, shot.string()});
+    ASSERT_TRUE(importer.has_value());
+    int status = -1;
+    ASSERT_TRUE(run_until([&] { return testing::has_exited(*importer, &status); }, std::chrono::seconds(20)));
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(pixel_of_png(shot, 160, 130), 0xd70a0fu);  // the clicked panel
+    EXPECT_EQ(pixel_of_png(shot, 350, 250), 0xffffffu);  // the view's background
+    EXPECT_EQ(pixel_of_png(shot, 24, 23), 0xff5f57u);    // our close button
+}
+
+TEST_F(RealWindow, OurCloseButtonAsksTheWindowsShouldCloseCheck) {
+    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+        return testing::FunctionView{[](Window&, Context<testing::FunctionView>&) {
+            return div().size_full().bg(rgb(0xffffff)).into_element();
+        }};
+    });
+    WindowOptions options;
+    options.size = {300, 200};
+    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
+    ASSERT_TRUE(id.has_value());
+    int asked = 0;
+    bool allow = false;
+    app_->window(*id)->on_should_close([&](Window&, App&) {
+        ++asked;
+        return allow;
+    });
+    ASSERT_TRUE(
+        platform_->run_until([&] { return app_->window(*id)->frame_count() > 0; }, std::chrono::seconds(5)));
+    const auto x11 = platform_->sdl_window(*id)->x11_window();
+    ASSERT_TRUE(x11.has_value());
+    const std::string xid = std::to_string(*x11);
+    ASSERT_TRUE(
+        xdotool({"mousemove", "--window", xid, "24", "23", "click", "1"}, [&] { return asked == 1; }));
+    EXPECT_NE(app_->window(*id), nullptr);
+    allow = true;
+    ASSERT_TRUE(
+        xdotool({"mousemove", "--window", xid, "24", "23", "click", "1"}, [&] { return asked == 2; }));
+    EXPECT_EQ(app_->window(*id), nullptr);
+    EXPECT_EQ(platform_->sdl_window(*id), nullptr);
+}
+
+}  // namespace
+}  // namespace gui

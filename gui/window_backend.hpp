@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "gui/geometry.hpp"
+#include "gui/style.hpp"
+
+namespace gui {
+
+// What a real window on screen does for the framework's Window; headless windows have none.
+class WindowBackend {
+  public:
+    virtual ~WindowBackend() = default;
+    virtual void set_title(const std::string& title) = 0;
+    virtual void set_minimum_size(Size size) = 0;
+    virtual bool is_fullscreen() const = 0;
+    virtual void set_fullscreen(bool on) = 0;
+    virtual void minimize() = 0;
+    // Maximises, or restores a maximised window.
+    virtual void toggle_zoom() = 0;
+    // Moves the window with the pointer until the button is released.
+    virtual void start_move() = 0;
+    virtual void set_cursor(CursorStyle style) = 0;
+    virtual void activate() = 0;
+};
+
+}  // namespace gui
