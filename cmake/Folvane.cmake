@@ -44,6 +44,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     # (GCC bugs 105329 and 106199).
     list(APPEND FOLVANE_WARNINGS -Wno-restrict -Wno-stringop-overflow)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # libstdc++ 12's std::stable_sort calls get_temporary_buffer, which clang flags as deprecated.
+    list(APPEND FOLVANE_WARNINGS -Wno-deprecated-declarations)
+endif()
 
 # folvane_library(<name> SOURCES ... [DEPS ...])
 function(folvane_library name)
