@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "layout/model/item_lookup.hpp"
-#include "layout/samples/tests/sample_inspect.hpp"
+#include "layout/samples/tests/sample_queries.hpp"
 
 namespace layout::samples {
 namespace {

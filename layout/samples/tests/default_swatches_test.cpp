@@ -4,7 +4,7 @@
 
 #include "layout/model/default_document.hpp"
 #include "layout/model/page_geometry.hpp"
-#include "layout/samples/tests/sample_inspect.hpp"
+#include "layout/samples/tests/sample_queries.hpp"
 
 namespace layout::samples {
 namespace {

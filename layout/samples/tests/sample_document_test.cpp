@@ -7,7 +7,7 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
-#include "layout/samples/tests/sample_inspect.hpp"
+#include "layout/samples/tests/sample_queries.hpp"
 
 namespace layout::samples {
 namespace {
