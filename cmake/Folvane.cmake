@@ -69,7 +69,7 @@ function(folvane_tests label)
     target_compile_options(${exe} PRIVATE ${FOLVANE_WARNINGS})
     target_compile_definitions(${exe} PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(${exe} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${label} TIMEOUT 300 DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # folvane_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary bench_<name>.
