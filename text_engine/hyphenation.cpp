@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/utf8.hpp"
 #include "text_engine/unicode_text.hpp"
 
 namespace text_engine {
@@ -69,24 +70,6 @@ std::optional<std::string> encode_single_byte(const std::u32string& word, const 
     return out;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 std::u32string decode_all(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -113,7 +96,7 @@ std::optional<std::vector<std::size_t>> pattern_split_counts(const std::u32strin
     if (table->utf8) {
         for (std::size_t i = 0; i < lower.size(); ++i) {
             std::size_t before = bytes.size();
-            append_utf8(bytes, lower[i]);
+            base::utf8::append(bytes, lower[i]);
             char_after_byte.resize(bytes.size(), 0);
             for (std::size_t b = before; b < bytes.size(); ++b)
                 char_after_byte[b] = (b + 1 == bytes.size()) ? i + 1 : 0;
@@ -255,7 +238,7 @@ std::vector<std::string> pattern_syllables(std::string_view word, std::uint8_t l
     std::size_t from = 0;
     auto piece = [&](std::size_t to) {
         std::string s;
-        for (std::size_t i = from; i < to; ++i) append_utf8(s, chars[i]);
+        for (std::size_t i = from; i < to; ++i) base::utf8::append(s, chars[i]);
         syllables.push_back(std::move(s));
         from = to;
     };
