@@ -12,6 +12,10 @@ class Cow {
   public:
     Cow() : value_(std::make_shared<T>()) {}
     Cow(T value) : value_(std::make_shared<T>(std::move(value))) {}  // NOLINT: implicit by design
+    // Shares a value already held as const elsewhere, such as a buffer read from a file. It must not have
+    // been created const: once this is its only holder, make_mut changes it in place.
+    explicit Cow(std::shared_ptr<const T> shared)
+        : value_(shared ? std::const_pointer_cast<T>(std::move(shared)) : std::make_shared<T>()) {}
 
     const T& get() const { return *value_; }
     const T& operator*() const { return *value_; }

@@ -202,4 +202,59 @@ void BM_ReadContent(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContent)->Unit(benchmark::kMillisecond);
 
+// The two halves of opening apart: the text into a value tree, and the tree into a checked state. The
+// tree counter is the tree's resident size per byte of text; the document counter the state's.
+void BM_ParseContent(benchmark::State& state) {
+    auto content = doc_format::write_content(doc_format::document_from_layout(document()), {});
+    if (!content) {
+        state.SkipWithError("not writable");
+        return;
+    }
+    const std::string& text = content->content;
+    double tree_ratio = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = status_bytes("VmRSS:");
+        auto parsed = base::json::parse(text);
+        if (!parsed) state.SkipWithError("not parsed");
+        state.PauseTiming();
+        const std::size_t after = status_bytes("VmRSS:");
+        tree_ratio =
+            after > before ? static_cast<double>(after - before) / static_cast<double>(text.size()) : 0.0;
+        { auto gone = std::move(parsed); }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["tree_per_text_byte"] = tree_ratio;
+}
+BENCHMARK(BM_ParseContent)->Unit(benchmark::kMillisecond);
+
+void BM_ReadParsedContent(benchmark::State& state) {
+    auto content = doc_format::write_content(doc_format::document_from_layout(document()), {});
+    if (!content) {
+        state.SkipWithError("not writable");
+        return;
+    }
+    const auto parsed = base::json::parse(content->content);
+    if (!parsed) {
+        state.SkipWithError("not parsed");
+        return;
+    }
+    double document_ratio = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = status_bytes("VmRSS:");
+        auto read = doc_format::read_content(parsed->value, content->chunks);
+        if (!read) state.SkipWithError("not read");
+        state.PauseTiming();
+        const std::size_t after = status_bytes("VmRSS:");
+        document_ratio = after > before ? static_cast<double>(after - before) /
+                                              static_cast<double>(content->content.size())
+                                        : 0.0;
+        { auto gone = std::move(read); }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * content->content.size()));
+    state.counters["document_per_text_byte"] = document_ratio;
+}
+BENCHMARK(BM_ReadParsedContent)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -112,7 +112,7 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
             case Class::Chunk:
                 out.chunks[parsed->chunk_id] =
                     doc_format::Chunk{std::move(parsed->kind),
-                                      std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
+                                      std::make_shared<std::vector<std::uint8_t>>(std::move(bytes))};
                 break;
             case Class::Other:
                 out.others[parsed->name] = std::move(bytes);

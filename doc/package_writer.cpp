@@ -11,57 +11,24 @@
 #include <string>
 
 #include "archive/zip_writer.hpp"
+#include "doc/file_sync.hpp"
 #include "doc/package_container.hpp"
 
 namespace doc {
 
 namespace {
 
-SystemError errno_error(std::string_view what, const std::filesystem::path& path) {
-    const int number = errno;
-    return SystemError::from_errno(number,
-                                   std::string(what) + " " + path.string() + ": " + std::strerror(number));
-}
-
-int fsync_retrying(int fd) {
-    int result = 0;
-    do result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
-std::filesystem::path folder_of(const std::filesystem::path& target) {
-    const std::filesystem::path parent = target.parent_path();
-    return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
-std::string random_name() {
-    static constexpr std::string_view alphabet =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char random[6] = {};
-    std::size_t got = 0;
-    while (got < sizeof random) {
-        const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
-        if (n > 0)
-            got += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            break;
-    }
-    std::string name = ".";
-    for (const unsigned char byte : random) name += alphabet[byte % alphabet.size()];
-    return name + ".tmp";
-}
-
 // A temporary file that is removed unless it was renamed into place.
 class TempFile {
   public:
     static std::expected<TempFile, SystemError> create(const std::filesystem::path& folder) {
         for (int attempt = 0;; ++attempt) {
-            std::filesystem::path path = folder / random_name();
+            std::filesystem::path path = folder / temporary_sibling_name();
             // 0666 less the creation mask, never over an existing file.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) return TempFile(std::move(path), fd);
-            if (errno != EEXIST || attempt >= 16) return std::unexpected(errno_error("cannot create", path));
+            if (errno != EEXIST || attempt >= 16)
+                return std::unexpected(last_system_error("cannot create", path));
         }
     }
     TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {
@@ -78,7 +45,7 @@ class TempFile {
     std::expected<void, SystemError> close() {
         if (fd_ < 0) return {};
         const int result = ::close(std::exchange(fd_, -1));
-        if (result != 0 && errno != EINTR) return std::unexpected(errno_error("cannot close", path_));
+        if (result != 0 && errno != EINTR) return std::unexpected(last_system_error("cannot close", path_));
         return {};
     }
     void keep() { path_.clear(); }
@@ -96,7 +63,7 @@ std::expected<void, SystemError> make_backup(const std::filesystem::path& target
     auto temp = TempFile::create(folder_of(backup));
     if (!temp) return std::unexpected(temp.error());
     const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) return std::unexpected(errno_error("cannot read", target));
+    if (source < 0) return std::unexpected(last_system_error("cannot read", target));
     struct stat info {};
     bool copied = ::fstat(source, &info) == 0;
     for (off_t left = info.st_size; copied && left > 0;) {
@@ -109,16 +76,16 @@ std::expected<void, SystemError> make_backup(const std::filesystem::path& target
             left -= n;
     }
     if (!copied) {
-        const auto error = errno_error("cannot copy", target);
+        const auto error = last_system_error("cannot copy", target);
         ::close(source);
         return std::unexpected(error);
     }
     ::close(source);
     if (::fchmod(temp->fd(), mode) != 0 || fsync_retrying(temp->fd()) != 0)
-        return std::unexpected(errno_error("cannot write", temp->path()));
+        return std::unexpected(last_system_error("cannot write", temp->path()));
     if (auto closed = temp->close(); !closed) return closed;
     if (::rename(temp->path().c_str(), backup.c_str()) != 0)
-        return std::unexpected(errno_error("cannot replace", backup));
+        return std::unexpected(last_system_error("cannot replace", backup));
     temp->keep();
     return {};
 }
@@ -158,7 +125,7 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
 
     struct stat info {};
     const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return std::unexpected(errno_error("cannot look at", target));
+    if (!exists && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
     if (exists && S_ISDIR(info.st_mode))
         return std::unexpected(SystemError::from_errno(EISDIR, "the target is a folder"));
     if (exists && (info.st_mode & 0222) == 0)
@@ -173,17 +140,18 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         if (const auto* io = written.error().get<ProjectFileError::Io>()) return std::unexpected(io->error);
         return std::unexpected(SystemError::wrapping(std::move(written.error())));
     }
-    if (fsync_retrying(temp->fd()) != 0) return std::unexpected(errno_error("cannot flush", temp->path()));
+    if (fsync_retrying(temp->fd()) != 0)
+        return std::unexpected(last_system_error("cannot flush", temp->path()));
     if (exists) {
         if (::fchmod(temp->fd(), mode) != 0)
-            return std::unexpected(errno_error("cannot set permissions of", temp->path()));
+            return std::unexpected(last_system_error("cannot set permissions of", temp->path()));
         if (backup) {
             if (auto copied = make_backup(target, backup_path(target), mode); !copied) return copied;
         }
     }
     if (auto closed = temp->close(); !closed) return closed;
     if (::rename(temp->path().c_str(), target.c_str()) != 0)
-        return std::unexpected(errno_error("cannot replace", target));
+        return std::unexpected(last_system_error("cannot replace", target));
     temp->keep();
     sync_path(folder_of(target));
     return {};

@@ -81,7 +81,7 @@ std::expected<DocumentState, std::string> read_content(const base::json::Value& 
         const auto chunk = entry == root->assets.end() ? chunks.end() : chunks.find(entry->second);
         if (chunk == chunks.end() || !chunk->second.bytes)
             return std::unexpected(std::string("a picture's data is missing"));
-        asset.data = layout::model::PictureBytes(*chunk->second.bytes);
+        asset.data = layout::model::PictureBytes(chunk->second.bytes);
     }
     if (auto checked = check_document(*document); !checked)
         return std::unexpected(checked.error().to_string());

@@ -60,6 +60,12 @@ std::optional<std::filesystem::path> logs_dir() {
     return *folder / "logs";
 }
 
+std::optional<std::filesystem::path> recovery_dir() {
+    auto folder = data_dir();
+    if (!folder) return std::nullopt;
+    return *folder / "recovery";
+}
+
 std::expected<void, base::IoError> create_private_folders(const std::filesystem::path& folder) {
     std::filesystem::path partial;
     for (const auto& part : folder) {

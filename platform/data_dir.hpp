@@ -19,6 +19,9 @@ std::optional<std::filesystem::path> data_dir();
 // The data folder's "logs".
 std::optional<std::filesystem::path> logs_dir();
 
+// The data folder's "recovery", holding one session folder for each running instance.
+std::optional<std::filesystem::path> recovery_dir();
+
 // Creates a folder and its missing ancestors, each 0700; existing ones are left as they are.
 std::expected<void, base::IoError> create_private_folders(const std::filesystem::path& folder);
 

@@ -1,5 +1,7 @@
 #include "shell/panic_note.hpp"
 
+#include "base/fatal_hook.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +192,9 @@ void install_panic_hook() {
             }
         }
         previous_terminate.store(std::set_terminate(&on_terminate));
+        // A fatal assertion's note carries its message; the SIGABRT that follows finds
+        // the note taken.
+        base::set_fatal_hook(&write_panic_note);
         install_signal_handlers();
     });
 }

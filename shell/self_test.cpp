@@ -3,15 +3,18 @@
 #include <array>
 #include <cstdio>
 
+#include "layout/samples/sample_document.hpp"
+#include "shell/self_test_checks.hpp"
+
 namespace shell {
 namespace {
 
 // A check's entry is replaced by its subsystem's check when that subsystem is built.
 const std::array<SelfTestCheckEntry, 4> checks{{
-    {"save and open", [](const SelfTestDocument&) { return not_available(); }},
+    {"save and open", &check_save_and_open},
     {"PDF", [](const SelfTestDocument&) { return not_available(); }},
-    {"IDML round trip", [](const SelfTestDocument&) { return not_available(); }},
-    {"EPUB", [](const SelfTestDocument&) { return not_available(); }},
+    {"IDML round trip", &check_idml_round_trip},
+    {"EPUB", &check_epub},
 }};
 
 constexpr std::array<std::string_view, 8> document_names{
@@ -29,10 +32,12 @@ std::span<const SelfTestCheckEntry> self_test_checks() {
 }
 
 std::expected<std::vector<SelfTestDocument>, std::string> self_test_documents() {
-    // The sample file and the templates are built from the document model when it is in; until
-    // then each document is its name alone, and every check of it reports itself unavailable.
+    // The built-in sample file is not carried by this build yet: its checks say so.
     std::vector<SelfTestDocument> documents;
-    for (std::string_view name : document_names) documents.push_back({std::string(name)});
+    documents.push_back({std::string(document_names[0]), std::nullopt});
+    for (std::size_t index = 0; index < layout::samples::kSampleCount; ++index)
+        documents.push_back(
+            {std::string(document_names[index + 1]), layout::samples::build_sample_document(index)});
     return documents;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "doc_format/document_state.hpp"
 
 namespace shell {
 
@@ -20,10 +23,11 @@ struct CheckOutcome {
 // The outcome of a check whose subsystem this build does not have yet.
 CheckOutcome not_available();
 
-// One document of the self-test, under the name its lines carry. The document's state comes with
-// the document model.
+// One document of the self-test, under the name its lines carry; none while this build cannot make
+// it, and then each of its checks says so.
 struct SelfTestDocument {
     std::string name;
+    std::optional<doc_format::DocumentState> state;
 };
 
 using SelfTestCheck = CheckOutcome (*)(const SelfTestDocument&);

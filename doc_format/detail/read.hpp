@@ -121,6 +121,18 @@ Ok read_list(const Value& value, std::vector<T>& out, Element&& element) {
     return {};
 }
 
+// A list whose elements are read in place, for records large enough that moving each one costs.
+template <typename T, typename Fill>
+Ok read_list_in_place(const Value& value, std::vector<T>& out, Fill&& fill) {
+    if (!value.is_array()) return std::unexpected(ReadError::invalid_type(value, "a sequence"));
+    const auto items = value.items();
+    out.clear();
+    out.reserve(items.size());
+    for (const Value& item : items)
+        if (auto read = fill(item, out.emplace_back()); !read) return read;
+    return {};
+}
+
 // Null gives none; anything else is read by `reader`.
 template <typename T, typename Reader>
 Ok read_optional(const Value& value, std::optional<T>& out, Reader&& reader) {
@@ -222,6 +234,7 @@ Read<model::CellProps> read_cell_props(const Value& value);
 Read<model::Styles> read_styles(const Value& value);
 
 Read<model::Para> read_para(const Value& value);
+Ok read_para_into(const Value& value, model::Para& para);
 Read<model::Story> read_story(const Value& value);
 
 }  // namespace doc_format::detail

@@ -84,9 +84,8 @@ Read<model::RunSpecial> read_special(const Value& value) {
     }
 }
 
-Read<model::Run> read_run(const Value& value) {
-    model::Run run;
-    DOC_FORMAT_TRY(read_record(value, run_schema, [&](std::size_t i, const Value& v) -> Ok {
+Ok read_run_into(const Value& value, model::Run& run) {
+    return read_record(value, run_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_text(v), run.text);
@@ -99,12 +98,11 @@ Read<model::Run> read_run(const Value& value) {
             default:
                 return put(read_link_target(v), run.link);
         }
-    }));
-    return run;
+    });
 }
 
 Ok read_paras(const Value& value, std::vector<model::Para>& out) {
-    return read_list(value, out, read_para);
+    return read_list_in_place(value, out, read_para_into);
 }
 
 Read<model::Table> read_table(const Value& value) {
@@ -153,27 +151,26 @@ Read<model::Table> read_table(const Value& value) {
     return t;
 }
 
-Read<model::Block> read_block(const Value& value) {
+Ok read_block_into(const Value& value, model::Block& block) {
     auto variant = json::read_variant(value, block_names);
     if (!variant) return std::unexpected(std::move(variant.error()));
     auto data = expect_data(*variant, "newtype variant");
     if (!data) return std::unexpected(std::move(data.error()));
-    if (variant->index == 0) {
-        auto para = read_para(**data);
-        if (!para) return std::unexpected(std::move(para.error()));
-        return model::Block{std::move(*para)};
-    }
-    auto table = read_table(**data);
-    if (!table) return std::unexpected(std::move(table.error()));
-    return model::Block{std::move(*table)};
+    if (variant->index == 0) return read_para_into(**data, block.emplace<model::Para>());
+    return put(read_table(**data), block.emplace<model::Table>());
 }
 
 }  // namespace
 
 Read<model::Para> read_para(const Value& value) {
-    if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Para"));
     model::Para para;
-    DOC_FORMAT_TRY(read_record(
+    DOC_FORMAT_TRY(read_para_into(value, para));
+    return para;
+}
+
+Ok read_para_into(const Value& value, model::Para& para) {
+    if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Para"));
+    return read_record(
         value, para_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
@@ -182,7 +179,7 @@ Read<model::Para> read_para(const Value& value) {
                 case 1:
                     return put(read_para_props(v), para.props);
                 case 2:
-                    return read_list(v, para.runs, read_run);
+                    return read_list_in_place(v, para.runs, read_run_into);
                 case 3:
                     return put(read_unit_enum<model::ParaStart>(v, names::para_start), para.start);
                 case 4:
@@ -191,8 +188,7 @@ Read<model::Para> read_para(const Value& value) {
                     return put(read_para_decor(v), para.decor);
             }
         },
-        &para.extra));
-    return para;
+        &para.extra);
 }
 
 Read<model::Story> read_story(const Value& value) {
@@ -202,7 +198,7 @@ Read<model::Story> read_story(const Value& value) {
         value, story_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             if (i == 0) return put(json::read_u64(v), story.id);
-            if (i == 1) return read_list(v, story.blocks, read_block);
+            if (i == 1) return read_list_in_place(v, story.blocks, read_block_into);
             return read_list(v, story.frames, [](const Value& n) { return json::read_u64(n); });
         },
         &story.extra));

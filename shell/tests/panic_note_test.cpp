@@ -99,7 +99,7 @@ TEST_F(PanicHook, WritesTheNoteOfAFatalAssertion) {
             base::fatal("a rule that must hold");
         },
         "fatal: a rule that must hold");
-    EXPECT_THAT(note(), MatchesRegex("1\\.2\\.1 [0-9]+\n\nfatal signal SIGABRT\n"));
+    EXPECT_THAT(note(), MatchesRegex("1\\.2\\.1 [0-9]+\n\na rule that must hold\n"));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ SelfTestRun run_checks(const std::expected<std::vector<SelfTestDocument>, std::s
     return {status, lines_of(out)};
 }
 
-TEST(SelfTest, ThisBuildPrints32FailuresOfUnavailableChecksInOrder) {
+TEST(SelfTest, ThisBuildPrints32LinesInOrderWithTheTemplatesChecked) {
     const SelfTestRun result = run_checks(self_test_documents(), self_test_checks());
     EXPECT_EQ(result.status, 1);
     ASSERT_EQ(result.lines.size(), 32u);
@@ -40,11 +40,15 @@ TEST(SelfTest, ThisBuildPrints32FailuresOfUnavailableChecksInOrder) {
     EXPECT_EQ(result.lines[1], "FAIL sample: PDF: not available in this build");
     EXPECT_EQ(result.lines[2], "FAIL sample: IDML round trip: not available in this build");
     EXPECT_EQ(result.lines[3], "FAIL sample: EPUB: not available in this build");
-    EXPECT_EQ(result.lines[4], "FAIL flyer: save and open: not available in this build");
-    EXPECT_EQ(result.lines.back(), "FAIL booklet: EPUB: not available in this build");
+    EXPECT_EQ(result.lines.back(), "ok   booklet: EPUB");
     const char* names[] = {"sample", "flyer", "poster", "trifold", "menu", "newsletter", "card", "booklet"};
-    for (std::size_t i = 0; i < 32; ++i)
-        EXPECT_TRUE(result.lines[i].starts_with(std::string("FAIL ") + names[i / 4]));
+    for (std::size_t i = 4; i < 32; i += 4) {
+        EXPECT_EQ(result.lines[i], std::string("ok   ") + names[i / 4] + ": save and open");
+        EXPECT_EQ(result.lines[i + 1],
+                  std::string("FAIL ") + names[i / 4] + ": PDF: not available in this build");
+        EXPECT_EQ(result.lines[i + 2], std::string("ok   ") + names[i / 4] + ": IDML round trip");
+        EXPECT_EQ(result.lines[i + 3], std::string("ok   ") + names[i / 4] + ": EPUB");
+    }
 }
 
 CheckOutcome passes(const SelfTestDocument&) {

@@ -1,0 +1,121 @@
+// Story composition of the benchmark novel threaded through A4 pages: composing from an empty cache, and
+// recomposing after a one-character edit in a paragraph near the middle (page 500 of 1,100).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_main.hpp"
+#include "bench/novel_text.hpp"
+#include "layout/compose/compose_story.hpp"
+#include "layout/model/text_edit.hpp"
+#include "text_engine/font_collection.hpp"
+
+namespace {
+
+using namespace layout;
+
+constexpr model::Id kStory = 1;
+
+struct Fixture {
+    model::Document document;
+    std::unique_ptr<compose::LayoutContext> context;
+    std::size_t pages = 0;
+};
+
+model::Para novel_paragraph(const std::string& text) {
+    model::Para para = model::new_paragraph(std::nullopt, text);
+    para.props.align = model::Align::justify(model::AlignKind::Left);
+    para.props.indent_first = 12.0f;
+    para.props.hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
+    para.runs.front().props.font = model::FontRequest{"Liberation Serif", 400, false, 100};
+    para.runs.front().props.size = 10.0f;
+    return para;
+}
+
+Fixture& fixture() {
+    static Fixture f = [] {
+        Fixture out;
+        out.pages = bench::scaled(1100, 3);
+        model::Story story;
+        story.id = kStory;
+        for (std::size_t p = 0; p < out.pages; ++p) {
+            model::Item frame;
+            frame.id = 1000 + p;
+            frame.kind =
+                model::TextFrame{kStory, 1, 12.0, model::VerticalAlign::Top, false, false, std::nullopt};
+            frame.bounds = {56.0, 56.0, 539.0, 786.0};  // A4 with 2 cm margins
+            model::Page page;
+            page.items = model::ItemList(std::vector<model::Item>{frame});
+            out.document.pages.push_back(std::move(page));
+            story.frames.push_back(frame.id);
+        }
+        // The novel repeated until it fills the pages (about 5,000 characters a page).
+        const auto& paragraphs = bench::novel_paragraphs();
+        std::size_t chars = 0;
+        for (std::size_t i = 0; chars < out.pages * 5200 && !paragraphs.empty(); ++i) {
+            const std::string& text = paragraphs[i % paragraphs.size()];
+            chars += text.size();
+            story.blocks.emplace_back(novel_paragraph(text));
+        }
+        out.document.stories.push_back(base::Cow<model::Story>(std::move(story)));
+        out.context = std::make_unique<compose::LayoutContext>(text_engine::scan_system_fonts());
+        return out;
+    }();
+    return f;
+}
+
+compose::ComposedStory compose_once(Fixture& f, const model::Document& document) {
+    const model::Story* story = model::find_story(document, kStory);
+    return compose::compose_story(*f.context, document, compose::CompositionJob{}, kStory, std::nullopt,
+                                  compose::story_chain_frames(document, *story));
+}
+
+void BM_ComposeFromNothingOneCore(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::size_t lines = 0;
+    bool overset = false;
+    for (auto _ : state) {
+        f.context->stories.clear();
+        auto composed = compose_once(f, f.document);
+        lines = composed.lines.size();
+        overset = composed.overset;
+        benchmark::DoNotOptimize(composed);
+    }
+    state.counters["pages"] = static_cast<double>(f.pages);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["overset"] = overset ? 1.0 : 0.0;
+}
+BENCHMARK(BM_ComposeFromNothingOneCore)->Unit(benchmark::kMillisecond);
+
+void BM_RecomposeAfterOneCharacterEdit(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.context->stories.clear();
+    const auto first = compose_once(f, f.document);
+    // The first paragraph that starts on the middle page (page 500 of 1,100 at full scale).
+    const std::uint64_t target_page = f.pages * 500 / 1100;
+    std::size_t block = 0;
+    for (std::size_t i = 0; i < first.placements.size(); ++i)
+        if (first.placements[i].placed && first.placements[i].page_index >= target_page) {
+            block = i;
+            break;
+        }
+    model::Document edited = f.document;
+    auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks[block]);
+    para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
+    bool toggle = false;
+    std::uint64_t laid = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = f.context->paragraphs_total;
+        auto composed = compose_once(f, toggle ? f.document : edited);
+        laid = f.context->paragraphs_total - before;
+        toggle = !toggle;
+        benchmark::DoNotOptimize(composed);
+    }
+    state.counters["paragraphs_laid"] = static_cast<double>(laid);
+    state.counters["block"] = static_cast<double>(block);
+}
+BENCHMARK(BM_RecomposeAfterOneCharacterEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "doc/session_folder.hpp"
+#include "doc/tests/fixtures.hpp"
+
+namespace doc {
+namespace {
+
+using namespace fixtures;
+
+// A session folder with one journalled entry per (number, saved_at).
+void leave_work(const std::filesystem::path& folder, std::vector<std::pair<int, std::int64_t>> entries) {
+    std::filesystem::create_directories(folder);
+    for (const auto& [n, saved_at] : entries) {
+        write_recovery_info(folder, n, {"work " + std::to_string(n), std::nullopt, saved_at});
+        std::filesystem::create_directories(folder / (std::to_string(n) + ".journal"));
+    }
+}
+
+std::vector<std::string> names_of(const GatheredWork& work) {
+    std::vector<std::string> names;
+    for (const auto& entry : work.entries) names.push_back(entry.name);
+    return names;
+}
+
+TEST(SessionFolders, TheScanGathersDeadFoldersNewestFirstAndSkipsLiveOnes) {
+    TempDir recovery;
+    leave_work(recovery / "dead1", {{1, 100}, {2, 300}});
+    leave_work(recovery / "dead2", {{3, 200}});
+    leave_work(recovery / "live", {{4, 999}});
+    std::filesystem::create_directories(recovery / "empty");
+    write_file(recovery / "empty" / "session.lock", "");
+    write_file(recovery / "stray-file", "");
+    std::filesystem::create_directory_symlink(recovery / "dead2", recovery / "link");
+    auto live = SessionLock::take(recovery / "live" / "session.lock");
+    ASSERT_TRUE(live.has_value());
+
+    const GatheredWork work = scan_recovery_folder(recovery.path());
+    EXPECT_EQ(names_of(work), (std::vector<std::string>{"work 2", "work 3", "work 1"}));
+    EXPECT_EQ(work.locks.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(recovery / "empty"));
+    EXPECT_TRUE(std::filesystem::exists(recovery / "live" / "4.json"));
+
+    // While the first scan holds what it offers, a second instance finds nothing to recover.
+    EXPECT_TRUE(scan_recovery_folder(recovery.path()).entries.empty());
+    EXPECT_TRUE(std::filesystem::exists(recovery / "dead1"));
+}
+
+TEST(SessionFolders, EqualTimesKeepTheirGatheringOrder) {
+    TempDir recovery;
+    leave_work(recovery / "a", {{1, 50}, {2, 50}, {3, 60}});
+    const auto work = scan_recovery_folder(recovery.path());
+    ASSERT_EQ(work.entries.size(), 3u);
+    EXPECT_EQ(work.entries[0].name, "work 3");
+    const auto first = list_recovery_entries(recovery / "a");
+    std::vector<std::string> listed;
+    for (const auto& entry : first)
+        if (entry.saved_at == 50) listed.push_back(entry.name);
+    EXPECT_EQ((std::vector<std::string>{work.entries[1].name, work.entries[2].name}), listed);
+}
+
+TEST(SessionFolders, AMissingRecoveryFolderGathersNothingAndTheClaimCreatesIt) {
+    TempDir data;
+    const auto recovery = data / "recovery";
+    EXPECT_TRUE(scan_recovery_folder(recovery).entries.empty());
+
+    auto claimed = claim_session_folder(recovery);
+    ASSERT_TRUE(claimed.has_value());
+    const std::string name = claimed->path.filename().string();
+    EXPECT_EQ(name.size(), 16u);
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(claimed->path.parent_path(), recovery);
+    EXPECT_FALSE(SessionLock::take(claimed->path / "session.lock").has_value());
+
+    // A second instance claims a folder of its own and leaves the first one alone.
+    auto second = claim_session_folder(recovery);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(second->path, claimed->path);
+    leave_work(claimed->path, {{1, 1}});
+    EXPECT_TRUE(scan_recovery_folder(recovery).entries.empty());
+
+    // Once the instance is gone its work is found.
+    claimed.reset();
+    EXPECT_EQ(scan_recovery_folder(recovery).entries.size(), 1u);
+}
+
+TEST(SessionFolders, AFileWhereTheRecoveryFolderShouldBeClaimsNothing) {
+    TempDir data;
+    write_file(data / "recovery", "not a folder");
+    EXPECT_TRUE(scan_recovery_folder(data / "recovery").entries.empty());
+    EXPECT_FALSE(claim_session_folder(data / "recovery").has_value());
+}
+
+}  // namespace
+}  // namespace doc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+namespace gui_kit {
+
+// Key contexts the kit's elements declare; they sit deeper on the focus path than any view around
+// them, so their bindings win over the views'.
+inline constexpr std::string_view text_input_context = "TextInput";
+inline constexpr std::string_view menu_context = "Menu";
+inline constexpr std::string_view dialog_context = "Dialog";
+inline constexpr std::string_view popover_context = "Popover";
+
+#define FOLVANE_KIT_ACTION(type, name)                              \
+    struct type {                                                   \
+        static constexpr std::string_view action_name = name;       \
+        friend bool operator==(const type&, const type&) = default; \
+    }
+
+// Escape in a dialog or popover.
+FOLVANE_KIT_ACTION(Cancel, "gui_kit::Cancel");
+
+// Text editing.
+FOLVANE_KIT_ACTION(MoveLeft, "input::MoveLeft");
+FOLVANE_KIT_ACTION(MoveRight, "input::MoveRight");
+FOLVANE_KIT_ACTION(MoveUp, "input::MoveUp");
+FOLVANE_KIT_ACTION(MoveDown, "input::MoveDown");
+FOLVANE_KIT_ACTION(MoveWordLeft, "input::MoveWordLeft");
+FOLVANE_KIT_ACTION(MoveWordRight, "input::MoveWordRight");
+FOLVANE_KIT_ACTION(MoveHome, "input::MoveHome");
+FOLVANE_KIT_ACTION(MoveEnd, "input::MoveEnd");
+FOLVANE_KIT_ACTION(SelectLeft, "input::SelectLeft");
+FOLVANE_KIT_ACTION(SelectRight, "input::SelectRight");
+FOLVANE_KIT_ACTION(SelectWordLeft, "input::SelectWordLeft");
+FOLVANE_KIT_ACTION(SelectWordRight, "input::SelectWordRight");
+FOLVANE_KIT_ACTION(SelectHome, "input::SelectHome");
+FOLVANE_KIT_ACTION(SelectEnd, "input::SelectEnd");
+FOLVANE_KIT_ACTION(SelectAll, "input::SelectAll");
+FOLVANE_KIT_ACTION(Backspace, "input::Backspace");
+FOLVANE_KIT_ACTION(Delete, "input::Delete");
+FOLVANE_KIT_ACTION(Copy, "input::Copy");
+FOLVANE_KIT_ACTION(Cut, "input::Cut");
+FOLVANE_KIT_ACTION(Paste, "input::Paste");
+FOLVANE_KIT_ACTION(Enter, "input::Enter");
+FOLVANE_KIT_ACTION(Newline, "input::Newline");
+
+// Menu navigation.
+FOLVANE_KIT_ACTION(SelectPrevious, "menu::SelectPrevious");
+FOLVANE_KIT_ACTION(SelectNext, "menu::SelectNext");
+FOLVANE_KIT_ACTION(Confirm, "menu::Confirm");
+FOLVANE_KIT_ACTION(OpenSubmenu, "menu::OpenSubmenu");
+FOLVANE_KIT_ACTION(CloseSubmenu, "menu::CloseSubmenu");
+
+#undef FOLVANE_KIT_ACTION
+
+}  // namespace gui_kit

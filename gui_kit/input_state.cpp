@@ -1,0 +1,128 @@
+#include "gui_kit/input_state.hpp"
+
+#include <algorithm>
+
+namespace gui_kit {
+
+namespace {
+bool continuation_byte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+bool word_byte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalnum(u) || c == '_';
+}
+}  // namespace
+
+void TextEdit::set_text(std::string value) {
+    text = std::move(value);
+    anchor = head = text.size();
+}
+
+std::size_t TextEdit::previous_boundary(std::size_t offset) const {
+    if (offset == 0) return 0;
+    std::size_t at = std::min(offset, text.size()) - 1;
+    while (at > 0 && continuation_byte(text[at])) --at;
+    return at;
+}
+
+std::size_t TextEdit::next_boundary(std::size_t offset) const {
+    if (offset >= text.size()) return text.size();
+    std::size_t at = offset + 1;
+    while (at < text.size() && continuation_byte(text[at])) ++at;
+    return at;
+}
+
+std::size_t TextEdit::line_start(std::size_t offset) const {
+    const auto found = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    if (offset == 0 || found == std::string::npos) return 0;
+    return found + 1;
+}
+
+std::size_t TextEdit::line_end(std::size_t offset) const {
+    const auto found = text.find('\n', offset);
+    return found == std::string::npos ? text.size() : found;
+}
+
+void TextEdit::replace_selection(std::string_view with) {
+    const std::size_t from = start();
+    text.replace(from, end() - from, with);
+    anchor = head = from + with.size();
+}
+
+bool TextEdit::delete_backward() {
+    if (!has_selection()) {
+        if (head == 0) return false;
+        anchor = previous_boundary(head);
+    }
+    replace_selection("");
+    return true;
+}
+
+bool TextEdit::delete_forward() {
+    if (!has_selection()) {
+        if (head >= text.size()) return false;
+        anchor = next_boundary(head);
+    }
+    replace_selection("");
+    return true;
+}
+
+void TextEdit::move_to(std::size_t offset, bool select) {
+    head = std::min(offset, text.size());
+    if (!select) anchor = head;
+}
+
+void TextEdit::move_left(bool select) {
+    if (has_selection() && !select) {
+        move_to(start(), false);
+    } else {
+        move_to(previous_boundary(head), select);
+    }
+}
+
+void TextEdit::move_right(bool select) {
+    if (has_selection() && !select) {
+        move_to(end(), false);
+    } else {
+        move_to(next_boundary(head), select);
+    }
+}
+
+void TextEdit::move_word_left(bool select) {
+    std::size_t at = head;
+    while (at > 0 && !word_byte(text[at - 1])) --at;
+    while (at > 0 && word_byte(text[at - 1])) --at;
+    move_to(at, select);
+}
+
+void TextEdit::move_word_right(bool select) {
+    std::size_t at = head;
+    while (at < text.size() && !word_byte(text[at])) ++at;
+    while (at < text.size() && word_byte(text[at])) ++at;
+    move_to(at, select);
+}
+
+void TextEdit::move_line_start(bool select) {
+    move_to(line_start(head), select);
+}
+
+void TextEdit::move_line_end(bool select) {
+    move_to(line_end(head), select);
+}
+
+void TextEdit::select_all() {
+    anchor = 0;
+    head = text.size();
+}
+
+void TextEdit::select_word_at(std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t from = offset, to = offset;
+    while (from > 0 && word_byte(text[from - 1])) --from;
+    while (to < text.size() && word_byte(text[to])) ++to;
+    anchor = from;
+    head = to;
+}
+
+}  // namespace gui_kit

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gui/app.hpp"
+#include "gui/focus.hpp"
+#include "gui/geometry.hpp"
+
+namespace gui_kit {
+
+// What a text input emits.
+struct InputEvent {
+    enum class Kind : unsigned char { Change, PressEnter, Focus, Blur };
+    Kind kind;
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+// The text of an input with its selection, as byte offsets on UTF-8 character boundaries. The
+// head is where the caret is; anchor == head is a caret without a selection.
+struct TextEdit {
+    std::string text;
+    std::size_t anchor = 0;
+    std::size_t head = 0;
+
+    bool has_selection() const { return anchor != head; }
+    std::size_t start() const { return std::min(anchor, head); }
+    std::size_t end() const { return std::max(anchor, head); }
+    std::string_view selected() const { return std::string_view(text).substr(start(), end() - start()); }
+
+    void set_text(std::string value);
+    // Replaces the selection (or inserts at the caret) and puts the caret after the new text.
+    void replace_selection(std::string_view with);
+    // One character back or forward, or the selection when there is one.
+    bool delete_backward();
+    bool delete_forward();
+    void move_to(std::size_t offset, bool select);
+    void move_left(bool select);
+    void move_right(bool select);
+    void move_word_left(bool select);
+    void move_word_right(bool select);
+    void move_line_start(bool select);
+    void move_line_end(bool select);
+    void select_all();
+    void select_word_at(std::size_t offset);
+
+    std::size_t previous_boundary(std::size_t offset) const;
+    std::size_t next_boundary(std::size_t offset) const;
+    std::size_t line_start(std::size_t offset) const;
+    std::size_t line_end(std::size_t offset) const;
+};
+
+// The state of one text input, kept in an entity by the view that owns the input.
+class InputState {
+  public:
+    explicit InputState(gui::App& app, bool multi_line = false)
+        : focus(app.new_focus_handle()), multi_line_(multi_line) {}
+
+    gui::FocusHandle focus;
+    TextEdit edit;
+    std::string placeholder;
+    // An input method's text being composed at the caret, shown marked.
+    std::string marked;
+
+    bool multi_line() const { return multi_line_; }
+    const std::string& text() const { return edit.text; }
+    // Replaces the text without a change event, the caret at its end.
+    void set_text(std::string text) {
+        edit.set_text(std::move(text));
+        marked.clear();
+    }
+
+    // Where the drawn text sat last frame, for mapping pointer positions to offsets.
+    std::shared_ptr<gui::Bounds> text_bounds = std::make_shared<gui::Bounds>();
+    float scroll_x = 0;
+    bool was_focused = false;
+    // The preferred x of vertical moves in a multi-line input.
+    std::optional<float> goal_x;
+
+  private:
+    bool multi_line_;
+};
+
+}  // namespace gui_kit

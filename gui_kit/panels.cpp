@@ -1,0 +1,401 @@
+#include "gui_kit/panels.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "gui/div.hpp"
+#include "gui_kit/button.hpp"
+#include "gui_kit/input_state.hpp"
+#include "gui_kit/root.hpp"
+#include "gui_kit/style.hpp"
+#include "gui_kit/text_input.hpp"
+#include "gui_kit/theme.hpp"
+#include "texts/ui_common_catalogue.hpp"
+
+namespace gui_kit {
+
+namespace {
+
+struct Backend {
+    std::shared_ptr<PanelBackend> backend;
+};
+
+const texts::UiCommonCatalogue& common_texts() {
+    return texts::texts_of<texts::UiCommonCatalogue>(texts::current_language());
+}
+
+std::filesystem::path home_folder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return "/";
+}
+
+// One folder's entries, folders first, each group by name; unreadable folders list nothing.
+std::vector<std::filesystem::directory_entry> list_folder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::directory_entry> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().filename().string().starts_with(".")) continue;
+        entries.push_back(*it);
+        if (entries.size() >= 5000) break;
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        std::error_code e;
+        const bool da = a.is_directory(e), db = b.is_directory(e);
+        if (da != db) return da;
+        return a.path().filename() < b.path().filename();
+    });
+    return entries;
+}
+
+// The state of one drawn file panel, shared by its dialog's closures.
+struct FilePanel {
+    gui::WindowId window = 0;
+    DialogId dialog = 0;
+    bool saving = false;
+    OpenPanelOptions open;
+    SavePanelOptions save;
+    std::filesystem::path folder;
+    std::vector<std::filesystem::directory_entry> entries;
+    std::vector<std::filesystem::path> chosen;
+    std::optional<gui::Entity<InputState>> name;
+    std::shared_ptr<Responder<OpenPanelResult>> open_responder;
+    std::shared_ptr<Responder<SavePanelResult>> save_responder;
+    std::optional<std::filesystem::path> confirming;
+
+    void enter(std::filesystem::path to) {
+        folder = std::move(to);
+        entries = list_folder(folder);
+        chosen.clear();
+    }
+};
+
+void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app, bool confirmed) {
+    if (panel->saving) {
+        std::optional<std::filesystem::path> path;
+        if (confirmed && panel->name) {
+            const std::string name = panel->name->read(app).text();
+            if (!name.empty()) path = panel->folder / name;
+        }
+        if (confirmed && !path) return;
+        std::error_code error;
+        if (path && !panel->confirming && std::filesystem::exists(*path, error)) {
+            // An existing file is replaced only once the user said so.
+            panel->confirming = path;
+            window.refresh();
+            return;
+        }
+        panel->save_responder->answer(SavePanelResult(path));
+    } else {
+        std::optional<std::vector<std::filesystem::path>> paths;
+        if (confirmed) {
+            paths = panel->chosen;
+            if (paths->empty() && panel->open.directories) paths->push_back(panel->folder);
+            if (paths->empty()) return;
+        }
+        panel->open_responder->answer(OpenPanelResult(std::move(paths)));
+    }
+    close_dialog(window, app, panel->dialog);
+}
+
+gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Window&, gui::App& app) {
+    const auto& words = common_texts();
+    auto column = gui::div().flex_col().gap(gui::px(8)).p(gui::px(16));
+    if (panel->open.prompt && !panel->saving) {
+        std::move(column).child(gui::div().font_weight(600).child_text(*panel->open.prompt));
+    }
+    std::move(column).child(
+        gui::div()
+            .flex_row()
+            .items_center()
+            .gap(gui::px(8))
+            .child(icon_button("panel-up", "icons/arrow-up.svg", panel->folder.parent_path().string())
+                       .on_click([panel](gui::Window& w, gui::App&) {
+                           panel->enter(panel->folder.parent_path());
+                           w.refresh();
+                       }))
+            .child(gui::div()
+                       .grow()
+                       .min_w(gui::px(0))
+                       .text_ellipsis()
+                       .whitespace_nowrap()
+                       .child_text(panel->folder.string())));
+    auto list = gui::div()
+                    .id("panel-entries")
+                    .flex_col()
+                    .h(gui::px(240))
+                    .overflow_y_scroll()
+                    .border(1)
+                    .border_color(theme_color(app, "border"))
+                    .rounded(6);
+    for (std::size_t i = 0; i < panel->entries.size(); ++i) {
+        const auto path = panel->entries[i].path();
+        std::error_code error;
+        const bool directory = panel->entries[i].is_directory(error);
+        const bool chosen =
+            std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
+        const bool choosable =
+            directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
+        auto row = gui::div()
+                       .id(gui::ElementId("panel-entry-" + std::to_string(i)))
+                       .role(gui::Role::ListItem)
+                       .label(path.filename().string())
+                       .selected(chosen)
+                       .flex_row()
+                       .items_center()
+                       .gap(gui::px(6))
+                       .h(gui::px(24))
+                       .flex_none()
+                       .p_x(gui::px(8))
+                       .cursor_pointer()
+                       .hover(gui::style().bg(theme_color(app, "accent.background")))
+                       .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
+                       .child_text(path.filename().string())
+                       .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
+                                                                     gui::App& app) {
+                           if (directory && e.click_count >= 2) {
+                               panel->enter(path);
+                           } else if (panel->saving && !directory) {
+                               if (panel->name) {
+                                   panel->name->update(app, [&](InputState& s, auto& cx) {
+                                       s.set_text(path.filename().string());
+                                       cx.notify();
+                                   });
+                               }
+                           } else if (choosable) {
+                               auto& chosen = panel->chosen;
+                               auto it = std::find(chosen.begin(), chosen.end(), path);
+                               if (it != chosen.end()) {
+                                   chosen.erase(it);
+                               } else {
+                                   if (!panel->open.multiple) chosen.clear();
+                                   chosen.push_back(path);
+                               }
+                           }
+                           w.refresh();
+                       });
+        if (chosen) std::move(row).bg(theme_color(app, "selection.background"));
+        std::move(list).child(std::move(row));
+    }
+    std::move(column).child(std::move(list));
+    if (panel->saving && panel->name)
+        std::move(column).child(TextInput("panel-name", *panel->name).into_element());
+    if (panel->confirming) {
+        std::move(column).child(
+            gui::div()
+                .flex_row()
+                .items_center()
+                .gap(gui::px(8))
+                .text_color(theme_color(app, "foreground"))
+                .child(icon("icons/triangle-alert.svg", 16))
+                .child(gui::div().grow().child_text(panel->save.replace_question.empty()
+                                                        ? panel->confirming->filename().string()
+                                                        : panel->save.replace_question)));
+    }
+    std::move(column).child(
+        gui::div()
+            .flex_row()
+            .justify(gui::Justify::End)
+            .gap(gui::px(8))
+            .child(button("panel-cancel")
+                       .label(std::string(words.cancel))
+                       .on_click([panel](gui::Window& w, gui::App& app) {
+                           if (panel->confirming) {
+                               panel->confirming.reset();
+                               w.refresh();
+                               return;
+                           }
+                           finish(panel, w, app, false);
+                       }))
+            .child(button("panel-ok")
+                       .label(std::string(words.ok))
+                       .style(panel->confirming ? ButtonStyle::Danger : ButtonStyle::Primary)
+                       .on_click([panel](gui::Window& w, gui::App& app) { finish(panel, w, app, true); })));
+    return std::move(column).into_element();
+}
+
+void show_file_panel(gui::App& app, const std::shared_ptr<FilePanel>& panel) {
+    gui::Window* window = app.window(panel->window);
+    if (!window || !root_of(app, panel->window)) {
+        if (panel->open_responder)
+            panel->open_responder->answer(std::unexpected(PanelError{PanelError::Kind::WindowClosed}));
+        if (panel->save_responder)
+            panel->save_responder->answer(std::unexpected(PanelError{PanelError::Kind::WindowClosed}));
+        return;
+    }
+    DialogOptions options;
+    options.width = 560;
+    options.content = [panel](gui::Window& w, gui::App& app) { return panel_content(panel, w, app); };
+    // Escape or the window going away is a cancel.
+    options.on_close = [panel](gui::App&) {
+        if (panel->open_responder) panel->open_responder->answer(OpenPanelResult(std::nullopt));
+        if (panel->save_responder) panel->save_responder->answer(SavePanelResult(std::nullopt));
+    };
+    panel->dialog = open_dialog(*window, app, std::move(options));
+}
+
+}  // namespace
+
+void DrawnPanels::open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
+                             std::shared_ptr<Responder<OpenPanelResult>> responder) {
+    auto panel = std::make_shared<FilePanel>();
+    panel->window = window;
+    panel->open = std::move(options);
+    panel->open_responder = std::move(responder);
+    panel->enter(panel->open.folder.empty() ? home_folder() : panel->open.folder);
+    show_file_panel(app, panel);
+}
+
+void DrawnPanels::save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
+                             std::shared_ptr<Responder<SavePanelResult>> responder) {
+    auto panel = std::make_shared<FilePanel>();
+    panel->window = window;
+    panel->saving = true;
+    panel->save = std::move(options);
+    panel->save_responder = std::move(responder);
+    panel->enter(panel->save.folder.empty() ? home_folder() : panel->save.folder);
+    panel->name = app.new_entity<InputState>([&](gui::Context<InputState>& cx) {
+        InputState state(cx.app());
+        state.set_text(panel->save.suggested_name);
+        return state;
+    });
+    show_file_panel(app, panel);
+}
+
+void DrawnPanels::prompt(gui::App& app, gui::WindowId window_id, PromptOptions options,
+                         std::shared_ptr<Responder<PromptResult>> responder) {
+    gui::Window* window = app.window(window_id);
+    if (!window || !root_of(app, window_id)) {
+        responder->answer(std::unexpected(PanelError{PanelError::Kind::WindowClosed}));
+        return;
+    }
+    auto dialog = std::make_shared<DialogId>(0);
+    auto shared = std::make_shared<PromptOptions>(std::move(options));
+    DialogOptions dialog_options;
+    dialog_options.width = 420;
+    // Escape presses the cancel button when there is one.
+    dialog_options.on_close = [responder, shared](gui::App&) {
+        for (std::size_t i = 0; i < shared->buttons.size(); ++i) {
+            if (shared->buttons[i].kind == PromptButton::Kind::Cancel)
+                return responder->answer(PromptResult(i));
+        }
+        responder->answer(std::unexpected(PanelError{PanelError::Kind::Unanswered}));
+    };
+    dialog_options.content = [responder, shared, dialog](gui::Window&, gui::App& app) {
+        const char* alert =
+            shared->level == PromptLevel::Info ? "icons/circle-alert.svg" : "icons/triangle-alert.svg";
+        auto text = gui::div()
+                        .flex_col()
+                        .gap(gui::px(4))
+                        .grow()
+                        .child(gui::div().font_weight(600).child_text(shared->title));
+        if (shared->detail)
+            std::move(text).child(
+                gui::div().text_color(theme_color(app, "muted.foreground")).child_text(*shared->detail));
+        auto buttons = gui::div().flex_row().justify(gui::Justify::End).gap(gui::px(8));
+        for (std::size_t i = 0; i < shared->buttons.size(); ++i) {
+            const auto& b = shared->buttons[i];
+            const ButtonStyle style =
+                b.kind == PromptButton::Kind::Ok
+                    ? (shared->level == PromptLevel::Critical ? ButtonStyle::Danger : ButtonStyle::Primary)
+                    : ButtonStyle::Default;
+            std::move(buttons).child(button("prompt-button-" + std::to_string(i))
+                                         .label(b.label)
+                                         .style(style)
+                                         .on_click([responder, dialog, i](gui::Window& w, gui::App& app) {
+                                             responder->answer(PromptResult(i));
+                                             close_dialog(w, app, *dialog);
+                                         }));
+        }
+        return gui::div()
+            .flex_col()
+            .gap(gui::px(16))
+            .p(gui::px(16))
+            .child(gui::div().flex_row().gap(gui::px(12)).child(icon(alert, 20)).child(std::move(text)))
+            .child(std::move(buttons))
+            .into_element();
+    };
+    *dialog = open_dialog(*window, app, std::move(dialog_options));
+}
+
+namespace {
+template <typename T>
+bool answer_oldest(std::deque<std::shared_ptr<Responder<T>>>& waiting, T answer) {
+    while (!waiting.empty()) {
+        auto responder = std::move(waiting.front());
+        waiting.pop_front();
+        if (responder->answered()) continue;
+        responder->answer(std::move(answer));
+        return true;
+    }
+    return false;
+}
+
+template <typename T>
+void serve(std::deque<T>& answers, std::deque<std::shared_ptr<Responder<T>>>& waiting,
+           std::shared_ptr<Responder<T>> responder) {
+    if (!answers.empty()) {
+        responder->answer(std::move(answers.front()));
+        answers.pop_front();
+    } else {
+        waiting.push_back(std::move(responder));
+    }
+}
+}  // namespace
+
+bool ScriptedPanels::answer_open(OpenPanelResult answer) {
+    return answer_oldest(open_waiting_, std::move(answer));
+}
+bool ScriptedPanels::answer_save(SavePanelResult answer) {
+    return answer_oldest(save_waiting_, std::move(answer));
+}
+bool ScriptedPanels::answer_prompt(PromptResult answer) {
+    return answer_oldest(prompt_waiting_, std::move(answer));
+}
+
+void ScriptedPanels::open_panel(gui::App&, gui::WindowId, OpenPanelOptions options,
+                                std::shared_ptr<Responder<OpenPanelResult>> responder) {
+    requests_.emplace_back(std::move(options));
+    serve(open_answers_, open_waiting_, std::move(responder));
+}
+
+void ScriptedPanels::save_panel(gui::App&, gui::WindowId, SavePanelOptions options,
+                                std::shared_ptr<Responder<SavePanelResult>> responder) {
+    requests_.emplace_back(std::move(options));
+    serve(save_answers_, save_waiting_, std::move(responder));
+}
+
+void ScriptedPanels::prompt(gui::App&, gui::WindowId, PromptOptions options,
+                            std::shared_ptr<Responder<PromptResult>> responder) {
+    requests_.emplace_back(std::move(options));
+    serve(prompt_answers_, prompt_waiting_, std::move(responder));
+}
+
+void set_panel_backend(gui::App& app, std::shared_ptr<PanelBackend> backend) {
+    app.set_global(Backend{std::move(backend)});
+}
+
+PanelBackend& panel_backend(gui::App& app) {
+    if (!app.has_global<Backend>()) app.set_global(Backend{std::make_shared<DrawnPanels>()});
+    return *app.global<Backend>().backend;
+}
+
+Answer<OpenPanelResult> prompt_for_paths(gui::App& app, gui::WindowId window, OpenPanelOptions options) {
+    auto [answer, responder] = make_answer<OpenPanelResult>(app);
+    panel_backend(app).open_panel(app, window, std::move(options), std::move(responder));
+    return std::move(answer);
+}
+
+Answer<SavePanelResult> prompt_for_new_path(gui::App& app, gui::WindowId window, SavePanelOptions options) {
+    auto [answer, responder] = make_answer<SavePanelResult>(app);
+    panel_backend(app).save_panel(app, window, std::move(options), std::move(responder));
+    return std::move(answer);
+}
+
+Answer<PromptResult> prompt(gui::App& app, gui::WindowId window, PromptOptions options) {
+    auto [answer, responder] = make_answer<PromptResult>(app);
+    panel_backend(app).prompt(app, window, std::move(options), std::move(responder));
+    return std::move(answer);
+}
+
+}  // namespace gui_kit

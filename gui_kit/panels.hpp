@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "gui/app.hpp"
+#include "gui/task.hpp"
+
+namespace gui_kit {
+
+struct PanelError {
+    enum class Kind : unsigned char { Unanswered, WindowClosed };
+    Kind kind = Kind::Unanswered;
+    std::string to_string() const {
+        return kind == Kind::WindowClosed ? "the window of the panel is closed"
+                                          : "the panel went away unanswered";
+    }
+    friend bool operator==(const PanelError&, const PanelError&) = default;
+};
+
+struct OpenPanelOptions {
+    bool files = true;
+    bool directories = false;
+    bool multiple = false;
+    std::optional<std::string> prompt;
+    std::filesystem::path folder;  // empty: the home folder
+};
+
+struct SavePanelOptions {
+    std::filesystem::path folder;
+    std::string suggested_name;
+    // The question asked before an existing file is replaced (the caller's localized text).
+    std::string replace_question;
+};
+
+enum class PromptLevel : unsigned char { Info, Warning, Critical };
+
+struct PromptButton {
+    enum class Kind : unsigned char { Ok, Cancel, Other };
+    Kind kind = Kind::Ok;
+    std::string label;
+};
+
+struct PromptOptions {
+    PromptLevel level = PromptLevel::Warning;
+    std::string title;
+    std::optional<std::string> detail;
+    std::vector<PromptButton> buttons;
+};
+
+// No paths: the user cancelled.
+using OpenPanelResult = std::expected<std::optional<std::vector<std::filesystem::path>>, PanelError>;
+using SavePanelResult = std::expected<std::optional<std::filesystem::path>, PanelError>;
+// The index of the pressed button.
+using PromptResult = std::expected<std::size_t, PanelError>;
+
+namespace detail {
+template <typename T>
+struct AnswerState {
+    gui::App* app = nullptr;
+    std::optional<T> value;
+    gui::detail::Waiter waiter;
+};
+}  // namespace detail
+
+// The end that answers a panel, once. Dropping it unanswered answers "went away unanswered".
+template <typename T>
+class Responder {
+  public:
+    explicit Responder(std::shared_ptr<detail::AnswerState<T>> state) : state_(std::move(state)) {}
+    Responder(Responder&&) noexcept = default;
+    Responder& operator=(Responder&&) = delete;
+    Responder(const Responder&) = delete;
+    ~Responder() {
+        if (state_) answer(std::unexpected(PanelError{PanelError::Kind::Unanswered}));
+    }
+    void answer(T value) {
+        auto state = std::exchange(state_, nullptr);
+        if (!state || state->value) return;
+        state->value = std::move(value);
+        // The waiting task resumes from the main queue, never inside the answering handler.
+        state->app->post([state](gui::App&) { state->waiter.resume(); });
+    }
+    bool answered() const { return state_ == nullptr; }
+
+  private:
+    std::shared_ptr<detail::AnswerState<T>> state_;
+};
+
+// What a task awaits for a panel's answer.
+template <typename T>
+class [[nodiscard]] Answer {
+  public:
+    explicit Answer(std::shared_ptr<detail::AnswerState<T>> state) : state_(std::move(state)) {}
+    Answer(Answer&&) noexcept = default;
+    ~Answer() {
+        if (state_) state_->waiter.handle = {};
+    }
+    bool ready() const { return state_->value.has_value(); }
+    bool await_ready() const noexcept { return state_->value.has_value(); }
+    bool await_suspend(std::coroutine_handle<> caller) {
+        if (state_->value) return false;
+        state_->waiter.handle = caller;
+        return true;
+    }
+    T await_resume() { return std::move(*state_->value); }
+
+  private:
+    std::shared_ptr<detail::AnswerState<T>> state_;
+};
+
+template <typename T>
+std::pair<Answer<T>, std::shared_ptr<Responder<T>>> make_answer(gui::App& app) {
+    auto state = std::make_shared<detail::AnswerState<T>>();
+    state->app = &app;
+    return {Answer<T>(state), std::make_shared<Responder<T>>(state)};
+}
+
+// What shows the panels: drawn in the window, or scripted by tests.
+class PanelBackend {
+  public:
+    virtual ~PanelBackend() = default;
+    virtual void open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
+                            std::shared_ptr<Responder<OpenPanelResult>> responder) = 0;
+    virtual void save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
+                            std::shared_ptr<Responder<SavePanelResult>> responder) = 0;
+    virtual void prompt(gui::App& app, gui::WindowId window, PromptOptions options,
+                        std::shared_ptr<Responder<PromptResult>> responder) = 0;
+};
+
+// The panels as dialogs in the window.
+class DrawnPanels final : public PanelBackend {
+  public:
+    void open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
+                    std::shared_ptr<Responder<OpenPanelResult>> responder) override;
+    void save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
+                    std::shared_ptr<Responder<SavePanelResult>> responder) override;
+    void prompt(gui::App& app, gui::WindowId window, PromptOptions options,
+                std::shared_ptr<Responder<PromptResult>> responder) override;
+};
+
+// Answers from a script, in order per kind; a request without a scripted answer waits until the
+// test answers it.
+class ScriptedPanels final : public PanelBackend {
+  public:
+    using Request = std::variant<OpenPanelOptions, SavePanelOptions, PromptOptions>;
+
+    void script_open(OpenPanelResult answer) { open_answers_.push_back(std::move(answer)); }
+    void script_save(SavePanelResult answer) { save_answers_.push_back(std::move(answer)); }
+    void script_prompt(PromptResult answer) { prompt_answers_.push_back(std::move(answer)); }
+    const std::vector<Request>& requests() const { return requests_; }
+    // Answers the oldest waiting request of a kind; false when none waits.
+    bool answer_open(OpenPanelResult answer);
+    bool answer_save(SavePanelResult answer);
+    bool answer_prompt(PromptResult answer);
+
+    void open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
+                    std::shared_ptr<Responder<OpenPanelResult>> responder) override;
+    void save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
+                    std::shared_ptr<Responder<SavePanelResult>> responder) override;
+    void prompt(gui::App& app, gui::WindowId window, PromptOptions options,
+                std::shared_ptr<Responder<PromptResult>> responder) override;
+
+  private:
+    std::vector<Request> requests_;
+    std::deque<OpenPanelResult> open_answers_;
+    std::deque<SavePanelResult> save_answers_;
+    std::deque<PromptResult> prompt_answers_;
+    std::deque<std::shared_ptr<Responder<OpenPanelResult>>> open_waiting_;
+    std::deque<std::shared_ptr<Responder<SavePanelResult>>> save_waiting_;
+    std::deque<std::shared_ptr<Responder<PromptResult>>> prompt_waiting_;
+};
+
+// The App's panel backend: drawn panels unless one was set.
+void set_panel_backend(gui::App& app, std::shared_ptr<PanelBackend> backend);
+PanelBackend& panel_backend(gui::App& app);
+
+// Shows the panel now; the answer arrives on the main thread.
+Answer<OpenPanelResult> prompt_for_paths(gui::App& app, gui::WindowId window, OpenPanelOptions options);
+Answer<SavePanelResult> prompt_for_new_path(gui::App& app, gui::WindowId window, SavePanelOptions options);
+Answer<PromptResult> prompt(gui::App& app, gui::WindowId window, PromptOptions options);
+
+}  // namespace gui_kit

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "gui/div.hpp"
+#include "gui_kit/button.hpp"
+#include "gui_kit/root.hpp"
+#include "gui_kit/tests/kit_harness.hpp"
+
+namespace gui_kit {
+namespace {
+
+gui::AnyElement page(gui::Window&, gui::Context<testing::FunctionView>&) {
+    return gui::div().p(gui::px(10)).child(button("opener").label("Open")).into_element();
+}
+
+DialogOptions dialog_of_width(float width, std::optional<float> top = std::nullopt) {
+    DialogOptions options;
+    options.width = width;
+    options.top_offset = top;
+    options.content = [](gui::Window&, gui::App&) {
+        return gui::div()
+            .id("dialog-body")
+            .h(gui::px(80))
+            .child(button("inside").label("Inside"))
+            .into_element();
+    };
+    return options;
+}
+
+TEST(Dialog, OpensAtItsWidthAndGivesTheFocusBackOnEscape) {
+    testing::KitHarness h(page, {600, 400});
+    auto input = h.input();
+    ASSERT_TRUE(input.click("opener"));
+    const auto before = h.window().focused();
+    ASSERT_TRUE(before.has_value());
+
+    int closed = 0;
+    auto options = dialog_of_width(320, 50);
+    options.on_close = [&](gui::App&) { ++closed; };
+    open_dialog(h.window(), h.app, std::move(options));
+    h.app.run_until_idle();
+    auto bounds = h.bounds("dialog-1");
+    ASSERT_TRUE(bounds.has_value()) << h.window().frame_record().dump();
+    EXPECT_FLOAT_EQ(bounds->size.width, 320);
+    EXPECT_FLOAT_EQ(bounds->left(), (600 - 320) / 2.0f);
+    EXPECT_FLOAT_EQ(bounds->top(), 50);
+    EXPECT_NE(h.window().focused(), before);
+
+    // The overlay keeps clicks from the content beneath.
+    input.click("opener");
+    EXPECT_NE(h.window().focused(), before);
+
+    input.press("escape");
+    EXPECT_EQ(open_dialog_count(h.app, h.window_id), 0u);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(h.window().focused(), before);
+    EXPECT_FALSE(h.bounds("dialog-1").has_value());
+}
+
+TEST(Dialog, StackedDialogsCloseTopFirstAndRestoreFocusInOrder) {
+    testing::KitHarness h(page, {600, 400});
+    auto input = h.input();
+    input.click("opener");
+    const auto page_focus = h.window().focused();
+    open_dialog(h.window(), h.app, dialog_of_width(400));
+    h.app.run_until_idle();
+    const auto first_focus = h.window().focused();
+    open_dialog(h.window(), h.app, dialog_of_width(200));
+    h.app.run_until_idle();
+    EXPECT_FLOAT_EQ(h.bounds("dialog-2")->size.width, 200);
+    // Without a top offset it sits a sixth of the way down.
+    EXPECT_FLOAT_EQ(h.bounds("dialog-2")->top(), 400 / 6.0f);
+    input.press("escape");
+    EXPECT_EQ(h.window().focused(), first_focus);
+    EXPECT_TRUE(close_top_dialog(h.window(), h.app));
+    h.app.run_until_idle();
+    EXPECT_EQ(h.window().focused(), page_focus);
+    EXPECT_FALSE(close_top_dialog(h.window(), h.app));
+}
+
+TEST(DialogDeathTest, OpeningADialogWithoutTheKitRootIsFatal) {
+    EXPECT_DEATH(
+        {
+            gui::App app;
+            const auto id = app.open_window({}, [](gui::Window&, gui::App& app) {
+                return gui::AnyView(app.new_entity<testing::FunctionView>([](auto&) {
+                    return testing::FunctionView{
+                        [](gui::Window&, auto&) { return gui::div().into_element(); }};
+                }));
+            });
+            open_dialog(*app.window(id), app, DialogOptions{});
+        },
+        "kit root");
+}
+
+}  // namespace
+}  // namespace gui_kit

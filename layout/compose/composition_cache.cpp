@@ -1,0 +1,126 @@
+#include "layout/compose/composition_cache.hpp"
+
+#include <algorithm>
+
+#include "base/siphash.hpp"
+#include "layout/compose/fingerprint.hpp"
+
+namespace layout::compose {
+
+std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& stored) {
+    std::string text;
+    text.reserve(128);
+    if (const auto* table = std::get_if<model::Table>(&stored)) {
+        if (!write_table_fingerprint(*table, text)) return 1;
+        return fingerprint_key(text);
+    }
+    if (resolved.empty) return 0;
+    write_paragraph_fingerprint(resolved.paragraph, text);
+    return fingerprint_key(text);
+}
+
+std::uint64_t frame_key(const text_engine::Frame& frame, std::uint64_t page_index) {
+    std::string text;
+    text.reserve(256);
+    write_frame_debug_text(frame, page_index, text);
+    text.push_back(static_cast<char>(0xFF));
+    return base::siphash13(text);
+}
+
+StoryCacheEntry take_entry(LayoutContext& context, const StoryCacheKey& key) {
+    auto found = context.stories.find(key);
+    if (found == context.stories.end()) return {};
+    StoryCacheEntry entry = std::move(found->second);
+    context.stories.erase(found);
+    return entry;
+}
+
+void store_entry(LayoutContext& context, const StoryCacheKey& key, StoryCacheEntry entry) {
+    context.stories.insert_or_assign(key, std::move(entry));
+}
+
+std::optional<std::uint64_t> restart_index(const StoryCacheEntry& entry,
+                                           const std::vector<std::uint64_t>& content_keys,
+                                           const std::vector<std::uint64_t>& frame_keys,
+                                           const std::vector<text_engine::ColumnRect>& regions,
+                                           const std::vector<bool>& keeps_with_next) {
+    const std::size_t n = entry.blocks.size();
+    const std::size_t m = content_keys.size();
+    std::size_t s = 0;
+    while (s < std::min(m, n) && content_keys[s] == entry.blocks[s].content_key) ++s;
+    const std::size_t shorter = std::min(frame_keys.size(), entry.frame_keys.size());
+    std::size_t f = 0;
+    while (f < shorter && frame_keys[f] == entry.frame_keys[f]) ++f;
+    const bool frames_same = f == shorter && frame_keys.size() == entry.frame_keys.size();
+    std::size_t r = 0;
+    if (frames_same) {
+        if (s == m && m == n) return std::nullopt;
+        r = s;
+    } else {
+        std::size_t c = regions.size();
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            if (regions[i].frame >= f) {
+                c = i;
+                break;
+            }
+        }
+        std::size_t j_minus_1 = n;
+        for (std::size_t j = 1; j <= n; ++j) {
+            const std::uint64_t region = j < n ? entry.blocks[j].start.region : entry.end.region;
+            if (region >= c) {
+                j_minus_1 = j - 1;
+                break;
+            }
+        }
+        r = std::min(s, j_minus_1);
+        if (entry.overset) r = std::min(r, n == 0 ? std::size_t{0} : n - 1);
+    }
+    while (r > 0 && r - 1 < keeps_with_next.size() && keeps_with_next[r - 1]) --r;
+    return r;
+}
+
+std::optional<std::uint64_t> restart_point(StoryCacheEntry& entry,
+                                           const std::vector<std::uint64_t>& content_keys,
+                                           const std::vector<std::uint64_t>& frame_keys,
+                                           const std::vector<text_engine::ColumnRect>& regions,
+                                           const std::vector<bool>& keeps_with_next) {
+    const auto r = restart_index(entry, content_keys, frame_keys, regions, keeps_with_next);
+    if (!r) return r;
+    entry.blocks.resize(std::min<std::size_t>(*r, entry.blocks.size()));
+    entry.frame_keys = frame_keys;
+    entry.overset = false;
+    return r;
+}
+
+std::uint64_t expansion_page(const StoryCacheEntry& entry, std::uint64_t block,
+                             std::optional<std::uint64_t> template_page,
+                             const std::vector<ChainFrame>& frames) {
+    if (block < entry.blocks.size() && entry.blocks[block].page) return *entry.blocks[block].page;
+    if (template_page) return *template_page;
+    return frames.empty() ? 0 : frames.front().page_index;
+}
+
+bool recheck_pages(StoryCacheEntry& entry, const std::vector<ChainFrame>& frames) {
+    bool again = false;
+    for (auto& result : entry.blocks) {
+        const auto* lines = std::get_if<BlockLines>(&result.content);
+        if (lines == nullptr || !result.page || lines->lines.empty() || frames.empty()) continue;
+        const std::uint64_t frame =
+            std::min<std::uint64_t>(lines->lines.front().chain_frame, frames.size() - 1);
+        const std::uint64_t page = frames[frame].page_index;
+        if (page != *result.page) {
+            result.page = page;
+            result.content_key = 0;
+        }
+        if (result.content_key == 0) again = true;
+    }
+    return again;
+}
+
+bool same_cursor(const text_engine::LayoutCursor& a, const text_engine::LayoutCursor& b) {
+    if (a.has_position != b.has_position || a.region != b.region || a.carried_space != b.carried_space)
+        return false;
+    return a.has_position == 0 || a.y == b.y;
+}
+
+}  // namespace layout::compose

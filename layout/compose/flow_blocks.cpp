@@ -1,0 +1,304 @@
+#include "layout/compose/flow_blocks.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text_engine/layout_paragraphs.hpp"
+#include "text_engine/paragraph_layout.hpp"
+
+namespace layout::compose {
+
+namespace {
+
+using text_engine::LayoutCursor;
+using text_engine::TextRegion;
+
+const model::Para* para_at(const FlowArguments& args, std::size_t i) {
+    return std::get_if<model::Para>(&(*args.blocks)[i]);
+}
+
+bool keeps_with_next(const FlowArguments& args, std::size_t i) {
+    if (para_at(args, i) == nullptr) return false;
+    return (*args.resolved)[i].paragraph.style.keep.with_next > 0;
+}
+
+text_engine::ParagraphInput layout_input(const ExpandedBlock& block) {
+    if (!block.empty) return block.paragraph;
+    text_engine::ParagraphInput empty;
+    empty.style = block.paragraph.style;
+    return empty;
+}
+
+// Moves the cursor for a paragraph that asks to start in a new column, frame or page; false when there
+// is no such region.
+bool forced_start(const FlowArguments& args, model::ParaStart start, LayoutCursor& cursor) {
+    const auto& regions = *args.regions;
+    const std::size_t count = regions.size();
+    std::size_t target = count;
+    const std::size_t here = std::min<std::size_t>(cursor.region, count);
+    const std::uint64_t frame = here < count ? regions[here].frame : UINT64_MAX;
+    switch (start) {
+        case model::ParaStart::Anywhere:
+            return true;
+        case model::ParaStart::NextColumn:
+            target = here + 1;
+            break;
+        case model::ParaStart::NextFrame:
+            for (std::size_t i = 0; i < count; ++i)
+                if (regions[i].frame > frame || frame == UINT64_MAX) {
+                    target = frame == UINT64_MAX ? count : i;
+                    break;
+                }
+            break;
+        case model::ParaStart::NextPage: {
+            const auto& chain = *args.chain;
+            const std::uint64_t page = frame < chain.size() ? chain[frame].page_index : 0;
+            for (std::size_t i = 0; i < count; ++i)
+                if (regions[i].frame < chain.size() && chain[regions[i].frame].page_index > page) {
+                    target = i;
+                    break;
+                }
+            break;
+        }
+    }
+    if (target >= count) return false;
+    cursor = LayoutCursor{};
+    cursor.region = target;
+    return true;
+}
+
+struct RunState {
+    LayoutCursor cursor;
+    float carried = 0.0f;
+    std::size_t lines = 0;
+};
+
+void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_engine::ComposedLine>&& lines,
+                 const LayoutCursor& start, StoryCacheEntry& entry) {
+    const ExpandedBlock& resolved = (*args.resolved)[block];
+    BlockLines content;
+    content.text = std::make_shared<const std::string>(resolved.paragraph.text);
+    auto links = std::make_shared<const std::vector<LinkRange>>(resolved.links);
+    content.lines.reserve(lines.size());
+    for (auto& line : lines) {
+        const std::uint64_t frame = line.frame;
+        content.lines.push_back(StoryLine{std::move(line), links, block, frame});
+    }
+    BlockResult result;
+    if (resolved.page_dependent) result.page = resolved.page;
+    result.content = std::move(content);
+    result.start = start;
+    result.content_key = (*args.content_keys)[block];
+    entry.blocks.push_back(std::move(result));
+}
+
+enum class RunEnd { Done, Overflow, Resynced };
+
+// The cached results after the restart point, kept to be taken back once the flow meets them again.
+struct StaleTail {
+    std::vector<BlockResult> blocks;  // blocks[k] is the old result of block origin + k
+    std::size_t origin = 0;
+    std::size_t reusable_from = SIZE_MAX;  // from this block on every key and the block count are unchanged
+    LayoutCursor end;
+    bool overset = false;
+
+    const BlockResult* at(std::size_t block) const {
+        if (block < origin || block - origin >= blocks.size() || block < reusable_from) return nullptr;
+        return &blocks[block - origin];
+    }
+};
+
+// Lays paragraphs [first, last) one by one on shared regions, with the same keep-with-next retries as a
+// single call of the text engine. Stops early when a paragraph starts where its cached result did.
+RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std::size_t first,
+                          std::size_t last, const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                          StoryCacheEntry& entry, StaleTail& stale) {
+    std::vector<text_engine::ParagraphInput> inputs;
+    inputs.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i) {
+        auto input = layout_input((*args.resolved)[i]);
+        if (auto safe = text_engine::normalized_paragraph(input)) input = std::move(*safe);
+        inputs.push_back(std::move(input));
+    }
+    const text_engine::HyphenationContext hyphenation{&context.hyphenation, args.language};
+    text_engine::LayoutResult result;
+    LayoutCursor at = cursor;
+    at.region = std::min<std::uint64_t>(at.region, regions.size());
+    if (!std::isfinite(at.y)) at.has_position = 0;
+    float carried = std::isfinite(at.carried_space) && at.carried_space > 0.0f ? at.carried_space : 0.0f;
+    at.carried_space = 0.0f;
+    std::vector<text_engine::RelayoutRequest> requests(inputs.size());
+    for (auto& r : requests) r.forced_break = 0;
+    std::vector<RunState> starts;
+    const std::size_t budget = 2 * inputs.size() + 8;
+    std::size_t retries = 0;
+    std::size_t laid = 0;
+    RunEnd end = RunEnd::Done;
+
+    std::size_t j = 0;
+    while (j < inputs.size()) {
+        starts.resize(j);
+        starts.push_back({at, carried, result.lines.size()});
+        if (j > 0 && requests[j].forced_break == 0 && inputs[j - 1].style.keep.with_next == 0) {
+            LayoutCursor here = at;
+            here.carried_space = carried;
+            const BlockResult* old = stale.at(first + j);
+            if (old != nullptr && old->content_key == (*args.content_keys)[first + j] &&
+                same_cursor(old->start, here)) {
+                starts.pop_back();
+                end = RunEnd::Resynced;
+                break;
+            }
+        }
+        text_engine::RelayoutRequest request = requests[j];
+        request.allow_keep = retries < budget && requests[j].forced_break == 0 ? 1 : 0;
+        text_engine::ParagraphOutcome outcome = text_engine::layout_paragraph(
+            j, inputs[j], regions, at, carried, request, context.fonts, hyphenation, result);
+        ++laid;
+        auto restore = [&](std::size_t k) {
+            at = starts[k].cursor;
+            carried = starts[k].carried;
+            result.lines.resize(starts[k].lines);
+        };
+        if (const auto* relayout = std::get_if<text_engine::ParagraphRelayout>(&outcome)) {
+            requests[j] = text_engine::RelayoutRequest{1, relayout->line, 0};
+            restore(j);
+            ++retries;
+            continue;
+        }
+        if (retries < budget && j > 0 && requests[j - 1].forced_break == 0) {
+            const std::size_t keep = inputs[j - 1].style.keep.with_next;
+            const std::size_t prev_first = starts[j - 1].lines;
+            const std::size_t prev_end = starts[j].lines;
+            const std::size_t own_end = result.lines.size();
+            const bool previous_at_top = starts[j - 1].cursor.has_position == 0;
+            bool relay = false;
+            if (keep > 0 && own_end > prev_end && !previous_at_top) {
+                if (prev_end > prev_first) {
+                    const auto& last_line = result.lines[prev_end - 1];
+                    const auto& first_line = result.lines[prev_first];
+                    const bool unsplit =
+                        first_line.frame == last_line.frame && first_line.column == last_line.column;
+                    for (std::size_t i = prev_end; i < std::min(own_end, prev_end + keep) && unsplit; ++i)
+                        if (result.lines[i].frame != last_line.frame ||
+                            result.lines[i].column != last_line.column)
+                            relay = true;
+                } else {
+                    relay = true;
+                }
+            }
+            if (relay) {
+                requests[j - 1] = text_engine::RelayoutRequest{1, 0, 0};
+                restore(j - 1);
+                ++retries;
+                j -= 1;
+                continue;
+            }
+        }
+        if (std::holds_alternative<text_engine::ParagraphOverflow>(outcome)) {
+            carried = 0.0f;
+            end = RunEnd::Overflow;
+            break;
+        }
+        carried = std::max(inputs[j].style.space_after, 0.0f);
+        ++j;
+    }
+    context.paragraphs_this_pass += laid;
+    context.paragraphs_total += laid;
+
+    const std::size_t placed = std::min(starts.size(), inputs.size());
+    std::vector<std::vector<text_engine::ComposedLine>> per(placed);
+    for (auto& line : result.lines)
+        if (line.paragraph < placed) per[line.paragraph].push_back(std::move(line));
+    for (std::size_t k = 0; k < placed; ++k) {
+        LayoutCursor start = starts[k].cursor;
+        start.carried_space = starts[k].carried;
+        emit_result(args, first + k, std::move(per[k]), start, entry);
+    }
+    if (end == RunEnd::Resynced) {
+        const std::size_t from = first + placed - stale.origin;
+        for (std::size_t k = from; k < stale.blocks.size(); ++k)
+            entry.blocks.push_back(std::move(stale.blocks[k]));
+        stale.blocks.clear();
+        cursor = stale.end;
+        return end;
+    }
+    cursor = at;
+    cursor.carried_space = end == RunEnd::Overflow ? 0.0f : carried;
+    return end;
+}
+
+}  // namespace
+
+bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEntry& entry) {
+    const std::size_t count = args.blocks->size();
+    std::vector<bool> keeps(count);
+    for (std::size_t i = 0; i < count; ++i) keeps[i] = keeps_with_next(args, i);
+    const std::size_t old_count = entry.blocks.size();
+    const bool frames_same = entry.frame_keys == *args.frame_keys;
+    const auto restart = restart_index(entry, *args.content_keys, *args.frame_keys, *args.regions, keeps);
+    if (!restart) return false;
+    std::size_t b = *restart;
+    LayoutCursor cursor =
+        b < old_count ? entry.blocks[b].start : (b == old_count ? entry.end : LayoutCursor{});
+    if (b == 0) cursor = LayoutCursor{};
+    StaleTail stale;
+    if (frames_same && b + 1 < old_count && old_count == count) {
+        stale.origin = b + 1;
+        std::size_t t = count;
+        while (t > stale.origin && entry.blocks[t - 1].content_key == (*args.content_keys)[t - 1]) --t;
+        stale.reusable_from = t;
+        stale.end = entry.end;
+        stale.overset = entry.overset;
+        stale.blocks.assign(
+            std::make_move_iterator(entry.blocks.begin() + static_cast<std::ptrdiff_t>(stale.origin)),
+            std::make_move_iterator(entry.blocks.end()));
+    }
+    entry.blocks.resize(std::min(b, old_count));
+    entry.frame_keys = *args.frame_keys;
+    entry.overset = false;
+    const std::vector<TextRegion> regions = text_engine::frame_column_regions(*args.frames);
+
+    bool overset = false;
+    while (b < count) {
+        const model::Para* para = para_at(args, b);
+        if (para != nullptr && b > 0 && para->start != model::ParaStart::Anywhere) {
+            if (!forced_start(args, para->start, cursor)) {
+                overset = true;
+                break;
+            }
+        }
+        if (cursor.region >= args.regions->size()) {
+            overset = true;
+            break;
+        }
+        if (para == nullptr) {
+            if (!layout_table(context, args, b, cursor, regions, entry)) {
+                overset = true;
+                break;
+            }
+            ++b;
+            continue;
+        }
+        std::size_t end = b + 1;
+        while (end < count && para_at(args, end) != nullptr &&
+               para_at(args, end)->start == model::ParaStart::Anywhere)
+            ++end;
+        const RunEnd done = flow_paragraph_run(context, args, b, end, regions, cursor, entry, stale);
+        if (done == RunEnd::Resynced) {
+            entry.end = cursor;
+            entry.overset = stale.overset || entry.blocks.size() < count;
+            return true;
+        }
+        if (done == RunEnd::Overflow) {
+            overset = true;
+            break;
+        }
+        b = end;
+    }
+    entry.end = cursor;
+    entry.overset = overset || entry.blocks.size() < count;
+    return true;
+}
+
+}  // namespace layout::compose

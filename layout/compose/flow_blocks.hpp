@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layout/compose/composition_cache.hpp"
+#include "layout/model/document.hpp"
+
+namespace layout::compose {
+
+struct FlowArguments {
+    const model::Document* document = nullptr;
+    const std::vector<model::Block>* blocks = nullptr;
+    const std::vector<ExpandedBlock>* resolved = nullptr;
+    const std::vector<std::uint64_t>* content_keys = nullptr;
+    const std::vector<text_engine::Frame>* frames = nullptr;
+    const std::vector<std::uint64_t>* frame_keys = nullptr;
+    const std::vector<text_engine::ColumnRect>* regions = nullptr;
+    const std::vector<ChainFrame>* chain = nullptr;
+    std::string language = "en";
+};
+
+// Flows the story's blocks into the chain's regions from the cache's restart point on; false when nothing
+// changed. Once a paragraph starts where it started before with an equal key, the cached rest is kept.
+bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEntry& entry);
+
+// One table laid out from `cursor`; appends its result and returns false when the regions ran out.
+bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
+                  text_engine::LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
+                  StoryCacheEntry& entry);
+
+}  // namespace layout::compose

@@ -1,0 +1,151 @@
+#include "layout/compose/story_spelling.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "layout/compose/word_chars.hpp"
+#include "layout/model/style_resolve.hpp"
+
+namespace layout::compose {
+namespace {
+
+constexpr std::size_t kMostMisspellings = 10000;
+
+bool counts(const std::string& language) {
+    for (std::size_t pos = 0; pos < language.size();) {
+        std::size_t length = 0;
+        if (!is_white_space_char(char_at(language, pos, &length))) return true;
+        pos += length;
+    }
+    return false;
+}
+
+// Calls `visit(story, block index, para, text, language)` for every paragraph of every story.
+template <typename Visit>
+void each_paragraph(const model::Document& document, std::uint32_t interface_language, Visit&& visit) {
+    for (const auto& story : document.stories) {
+        for (std::size_t i = 0; i < story->blocks.size(); ++i) {
+            const auto* para = std::get_if<model::Para>(&story->blocks[i]);
+            if (para == nullptr) continue;
+            if (!visit(*story, i, model::paragraph_text(*para),
+                       paragraph_language(document, *para, interface_language))) {
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string paragraph_language(const model::Document& document, const model::Para& para,
+                               std::uint32_t interface_language) {
+    bool run_decides = false;
+    for (const model::Run& run : para.runs) {
+        if (!run.props.language) continue;
+        // A run that clears its language decides too: not the style's, go to the document's.
+        const std::optional<std::string>& language = *run.props.language;
+        if (language && counts(*language)) return *language;
+        run_decides = true;
+        break;
+    }
+    if (!run_decides) {
+        const auto& language = model::resolve_style(document.styles, para).format.character.language;
+        if (language && counts(*language)) return *language;
+    }
+    if (counts(document.info.language)) return document.info.language;
+    static constexpr std::array<const char*, 7> kInterface{"en", "de", "fr", "es", "hu", "sk", "ro"};
+    return kInterface[interface_language % kInterface.size()];
+}
+
+std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
+                                               const std::vector<ComposedStory>& composed,
+                                               const text_engine::WordChecker& check,
+                                               std::uint32_t interface_language) {
+    std::vector<SpellingMark> marks;
+    for (const ComposedStory& laid_out : composed) {
+        const auto story = std::find_if(document.stories.begin(), document.stories.end(),
+                                        [&](const auto& s) { return s->id == laid_out.story_id; });
+        if (story == document.stories.end()) continue;
+        const std::vector<model::Block>& blocks = (*story)->blocks;
+        std::vector<std::uint64_t> indexes;
+        for (const StoryLine& line : laid_out.lines) indexes.push_back(line.block);
+        std::sort(indexes.begin(), indexes.end());
+        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+        for (const std::uint64_t index : indexes) {
+            if (index >= blocks.size()) continue;
+            const auto* para = std::get_if<model::Para>(&blocks[index]);
+            if (para == nullptr) continue;
+            const std::string text = model::paragraph_text(*para);
+            const std::string language = paragraph_language(document, *para, interface_language);
+            for (const auto& [start, end] : text_engine::find_misspellings(text, check, language)) {
+                std::vector<SelectionQuad> quads =
+                    selection_rects(document, laid_out, blocks, {index, start}, {index, end});
+                if (quads.empty()) continue;
+                marks.push_back({laid_out.template_page, language, std::move(quads), laid_out.story_id, index,
+                                 start, end});
+                if (marks.size() > kMostSpellingMarks) break;
+            }
+        }
+    }
+    return marks;
+}
+
+std::optional<MisspelledWord> collect_misspellings(const model::Document& document,
+                                                   const text_engine::WordChecker& check,
+                                                   std::optional<SpellingPosition> after,
+                                                   std::uint32_t interface_language) {
+    std::vector<MisspelledWord> found;
+    each_paragraph(
+        document, interface_language,
+        [&](const model::Story& story, std::size_t block, const std::string& text,
+            const std::string& language) {
+            for (const auto& [start, end] : text_engine::find_misspellings(text, check, language)) {
+                found.push_back(
+                    {text.substr(start, end - start), language, story.id, {block, start}, {block, end}});
+                if (found.size() > kMostMisspellings) break;
+            }
+            return true;
+        });
+    if (found.empty()) return std::nullopt;
+    if (!after) return found.front();
+    const auto position = std::find_if(document.stories.begin(), document.stories.end(),
+                                       [&](const auto& s) { return s->id == after->story; });
+    if (position == document.stories.end()) return found.front();
+    const auto after_index = static_cast<std::size_t>(position - document.stories.begin());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const MisspelledWord& word = found[i];
+        const auto entry_story = std::find_if(document.stories.begin(), document.stories.end(),
+                                              [&](const auto& s) { return s->id == word.story; });
+        const auto entry_index = static_cast<std::size_t>(entry_story - document.stories.begin());
+        const bool later = entry_index > after_index ||
+                           (entry_index == after_index && word.start.paragraph > after->paragraph) ||
+                           (entry_index == after_index && word.start.paragraph == after->paragraph &&
+                            word.start.offset > after->offset);
+        if (later) return word;
+    }
+    return found.front();
+}
+
+std::vector<SpellingIssue> spelling_issues(const model::Document& document,
+                                           const text_engine::WordChecker& check,
+                                           const SpellingSuggester& suggest,
+                                           std::uint32_t interface_language) {
+    std::vector<SpellingIssue> issues;
+    each_paragraph(
+        document, interface_language,
+        [&](const model::Story& story, std::size_t block, const std::string& text,
+            const std::string& language) {
+            for (const auto& [start, end] : text_engine::find_misspellings(text, check, language)) {
+                if (issues.size() >= kMostSpellingIssues) return false;
+                std::string word = text.substr(start, end - start);
+                std::vector<std::string> suggestions =
+                    suggest ? suggest(word, language) : std::vector<std::string>{};
+                if (suggestions.size() > 3) suggestions.resize(3);
+                issues.push_back({std::move(word), story.id, block, std::move(suggestions)});
+            }
+            return true;
+        });
+    return issues;
+}
+
+}  // namespace layout::compose

@@ -1,0 +1,269 @@
+#include <algorithm>
+#include <cmath>
+
+#include "layout/compose/block_expansion.hpp"
+#include "layout/compose/flow_blocks.hpp"
+#include "text_engine/layout_paragraphs.hpp"
+
+namespace layout::compose {
+
+namespace {
+
+using text_engine::LayoutCursor;
+
+double clamp_safe(double v, double lo, double hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
+
+void apply_cell_props(ResolvedCellProps& resolved, const model::CellProps& props) {
+    if (props.fill) resolved.fill = props.fill;
+    if (props.inset) resolved.inset = *props.inset;
+    if (props.vertical) resolved.vertical = props.vertical;
+    if (props.stroke_width) resolved.stroke_width = *props.stroke_width;
+    if (props.stroke) resolved.stroke = *props.stroke;
+}
+
+ResolvedCellProps default_cell_props() {
+    ResolvedCellProps props;
+    props.stroke = model::Solid{model::SwatchRef{1}, 1.0f};
+    return props;
+}
+
+// The cell style chain, root first: at most 32 styles, ending at a missing name or a repeat.
+std::vector<const model::CellStyle*> cell_style_chain(const std::vector<model::CellStyle>& styles,
+                                                      const std::optional<std::string>& name) {
+    std::vector<const model::CellStyle*> chain;
+    std::optional<std::string> next = name;
+    std::vector<std::string> seen;
+    while (next && chain.size() < 32) {
+        if (std::find(seen.begin(), seen.end(), *next) != seen.end()) break;
+        const auto found =
+            std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.name == *next; });
+        if (found == styles.end()) break;
+        seen.push_back(*next);
+        chain.push_back(&*found);
+        next = found->based_on;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+struct CellWork {
+    CellLayout layout;
+    std::uint64_t row_span = 1;
+    std::uint64_t column_span = 1;
+    double content_height = 0.0;
+};
+
+struct TableWork {
+    std::vector<double> offsets;
+    std::vector<double> heights;
+    std::vector<CellWork> cells;
+};
+
+double rows_height(const TableWork& t, std::uint64_t row, std::uint64_t span) {
+    double h = 0.0;
+    for (std::uint64_t r = row; r < row + span && r < t.heights.size(); ++r) h += t.heights[r];
+    return h;
+}
+
+// Positions every cell that begins in `row`; the cell lines were laid out from (0, 0).
+void place_table_row(TableWork& t, std::uint64_t row, std::uint64_t frame, double x, double y,
+                     std::vector<CellLayout>& out) {
+    for (auto& cell : t.cells) {
+        if (cell.layout.row != row) continue;
+        CellLayout placed = cell.layout;
+        const double inset = clamp_safe(placed.props.inset, 0.0, 1000.0);
+        const double height = rows_height(t, row, cell.row_span);
+        const double free = std::max(height - 2.0 * inset - cell.content_height, 0.0);
+        double shift = 0.0;
+        if (placed.props.vertical == model::VerticalAlign::Center) shift = free / 2.0;
+        if (placed.props.vertical == model::VerticalAlign::Bottom) shift = free;
+        placed.left = x + t.offsets[placed.column];
+        placed.right = x + t.offsets[placed.column + cell.column_span];
+        placed.top = y;
+        placed.bottom = y + height;
+        placed.frame = frame;
+        const float dx = static_cast<float>(placed.left + inset);
+        const float dy = static_cast<float>(y + inset + shift);
+        for (auto& line : placed.lines) {
+            line.x += dx;
+            line.baseline += dy;
+            line.frame = frame;
+            for (auto& run : line.glyph_runs)
+                for (auto& g : run.glyphs) {
+                    g.x += dx;
+                    g.y += dy;
+                }
+            for (auto& d : line.decorations) {
+                d.x0 += dx;
+                d.x1 += dx;
+                d.y += dy;
+            }
+            for (auto& c : line.clusters) {
+                c.x0 += dx;
+                c.x1 += dx;
+            }
+        }
+        out.push_back(std::move(placed));
+    }
+}
+
+}  // namespace
+
+bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
+                  LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
+                  StoryCacheEntry& entry) {
+    const model::Table& table = std::get<model::Table>((*args.blocks)[block]);
+    const model::Document& document = *args.document;
+    const auto& rects = *args.regions;
+    TableWork t;
+    const std::size_t columns = std::min<std::size_t>(table.columns.size(), 1000);
+    const std::size_t rows = std::min<std::size_t>(table.rows.size(), 10000);
+    t.offsets.push_back(0.0);
+    for (std::size_t c = 0; c < columns; ++c)
+        t.offsets.push_back(t.offsets.back() + clamp_safe(table.columns[c], 1.0, 100000.0));
+    for (std::size_t r = 0; r < rows; ++r) t.heights.push_back(clamp_safe(table.rows[r], 1.0, 100000.0));
+    const std::size_t header = std::min<std::size_t>(table.header_rows, rows);
+    const std::size_t footer = std::min<std::size_t>(table.footer_rows, rows - header);
+    const std::size_t body_end = rows - footer;
+
+    const model::TableStyle* style = nullptr;
+    if (table.style)
+        for (const auto& s : document.styles.tables)
+            if (s.name == *table.style) {
+                style = &s;
+                break;
+            }
+    TableLayout layout;
+    layout.block = block;
+    layout.border = style != nullptr && style->border > 0.0 ? style->border : 0.0;
+
+    const text_engine::HyphenationContext hyphenation{&context.hyphenation, args.language};
+    const CompositionJob cell_job;
+    const VariableValues no_values;
+    for (const model::Cell& cell : table.cells) {
+        if (cell.row >= rows || cell.column >= columns) continue;
+        CellWork work;
+        work.row_span = std::min<std::uint64_t>(cell.row_span == 0 ? 1 : cell.row_span, rows - cell.row);
+        work.column_span =
+            std::min<std::uint64_t>(cell.column_span == 0 ? 1 : cell.column_span, columns - cell.column);
+        ResolvedCellProps props = default_cell_props();
+        if (style != nullptr) {
+            apply_cell_props(props, style->body);
+            const bool edge = cell.row < header || cell.row >= body_end;
+            const bool alternate = !edge && (cell.row - header) % 2 == 1;
+            if (edge)
+                apply_cell_props(props, style->header);
+            else if (alternate && style->alternate)
+                props.fill = style->alternate;
+        }
+        for (const auto* s : cell_style_chain(document.styles.cells, cell.style))
+            apply_cell_props(props, s->props);
+        apply_cell_props(props, cell.props);
+        const double inset = clamp_safe(props.inset, 0.0, 1000.0);
+        const double width =
+            std::max(t.offsets[cell.column + work.column_span] - t.offsets[cell.column] - 2.0 * inset, 1.0);
+        std::vector<text_engine::ParagraphInput> paragraphs;
+        for (const model::Para& para : cell.paragraphs) {
+            NumberingState numbering;
+            ExpandedBlock expanded = expand_paragraph(document, cell_job, para, numbering, 0, no_values);
+            work.layout.texts.push_back(expanded.paragraph.text);
+            paragraphs.push_back(std::move(expanded.paragraph));
+        }
+        text_engine::Frame frame;
+        frame.shape = text_engine::FrameRect{0.0, 0.0, width, 1.0};
+        frame.gutter = 12.0f;
+        frame.auto_height = true;
+        auto result =
+            text_engine::layout_paragraphs(paragraphs, {frame}, context.fonts, hyphenation, LayoutCursor{});
+        for (const auto& line : result.lines)
+            work.content_height =
+                std::max(work.content_height, static_cast<double>(line.baseline + line.descent));
+        work.layout.lines = std::move(result.lines);
+        work.layout.row = cell.row;
+        work.layout.column = cell.column;
+        work.layout.props = props;
+        const double spanned = rows_height(t, cell.row, work.row_span);
+        const double needed = work.content_height + 2.0 * inset;
+        if (spanned < needed) t.heights[cell.row + work.row_span - 1] += needed - spanned;
+        t.cells.push_back(std::move(work));
+    }
+
+    const double space = clamp_safe(table.space, 0.0, 1000.0);
+    std::size_t region = cursor.region;
+    if (region >= rects.size()) return false;
+    double y = cursor.has_position == 0
+                   ? rects[region].top
+                   : cursor.y + space + std::max(static_cast<double>(cursor.carried_space), 0.0) + 4.0;
+    const LayoutCursor start = cursor;
+    const double table_width = t.offsets.back();
+    double footer_height = 0.0;
+    for (std::size_t r = body_end; r < rows; ++r) footer_height += t.heights[r];
+
+    double fragment_top = y;
+    bool placed_here = false;
+    bool body_here = false;
+    bool overset = false;
+    auto place = [&](std::size_t row) {
+        place_table_row(t, row, rects[region].frame, rects[region].x0, y, layout.cells);
+        y += t.heights[row];
+        placed_here = true;
+    };
+    auto close_fragment = [&] {
+        if (body_here)
+            for (std::size_t r = body_end; r < rows; ++r) place(r);
+        layout.fragments.push_back(
+            {rects[region].frame, rects[region].x0, fragment_top, rects[region].x0 + table_width, y});
+    };
+    std::size_t row = 0;
+    while (row < body_end) {
+        const bool body = row >= header;
+        const double bottom = rects[region].bottom;
+        const bool fits = y + t.heights[row] + (body ? footer_height : 0.0) <= bottom + 0.01;
+        if (fits) {
+            place(row);
+            body_here |= body;
+            ++row;
+            continue;
+        }
+        const bool below_text = std::isfinite(bottom) && y > rects[region].top + 0.01;
+        if (placed_here || below_text) {
+            if (placed_here) close_fragment();
+            if (region + 1 >= rects.size()) {
+                overset = true;
+                break;
+            }
+            ++region;
+            y = rects[region].top;
+            fragment_top = y;
+            placed_here = false;
+            body_here = false;
+            if (row >= header)
+                for (std::size_t h = 0; h < header; ++h) place(h);
+            continue;
+        }
+        place(row);
+        body_here |= body;
+        ++row;
+    }
+    if (!overset) {
+        for (std::size_t r = body_end; r < rows; ++r) place(r);
+        layout.fragments.push_back(
+            {rects[region].frame, rects[region].x0, fragment_top, rects[region].x0 + table_width, y});
+    }
+    BlockResult result;
+    result.content = std::move(layout);
+    result.start = start;
+    result.content_key = (*args.content_keys)[block];
+    entry.blocks.push_back(std::move(result));
+    (void)regions;
+    if (overset) return false;
+    cursor = LayoutCursor{};
+    cursor.has_position = 1;
+    cursor.y = static_cast<float>(y + space);
+    cursor.region = region;
+    return true;
+}
+
+}  // namespace layout::compose

@@ -1,0 +1,119 @@
+#include "layout/compose/story_spelling.hpp"
+
+#include <gtest/gtest.h>
+
+namespace layout::compose {
+namespace {
+
+// Words of "x" letters only are wrong; everything else is right.
+bool xs_are_wrong(std::string_view word, std::string_view) {
+    return word.find_first_not_of("x") != std::string_view::npos;
+}
+
+model::Run text_run(std::string text) {
+    model::Run run;
+    run.text = std::move(text);
+    return run;
+}
+
+base::Cow<model::Story> story_of(model::Id id, std::vector<std::string> texts) {
+    model::Story story;
+    story.id = id;
+    for (const std::string& text : texts) story.blocks.emplace_back(model::new_paragraph(std::nullopt, text));
+    return base::Cow<model::Story>(std::move(story));
+}
+
+TEST(ParagraphLanguage, RunThenStyleThenDocumentThenInterface) {
+    model::Document document;
+    model::ParagraphStyle french{"fr", "French", std::nullopt, std::nullopt, {}};
+    french.props.character.language = std::optional<std::string>("fr-FR");
+    document.styles.sheet.paragraph_styles.push_back(french);
+
+    model::Para para = model::new_paragraph("fr", "");
+    para.runs = {text_run("a"), text_run("b")};
+    EXPECT_EQ(paragraph_language(document, para, 0), "fr-FR");
+    para.runs[1].props.language = std::optional<std::string>("de-AT");
+    EXPECT_EQ(paragraph_language(document, para, 0), "de-AT");
+    para.runs[0].props.language = std::optional<std::string>("  ");  // blank: the document's, not the style's
+    document.info.language = "hu";
+    EXPECT_EQ(paragraph_language(document, para, 0), "hu");
+    document.info.language = " ";
+    EXPECT_EQ(paragraph_language(document, para, 1), "de");
+    EXPECT_EQ(paragraph_language(document, para, 13), "ro");
+}
+
+TEST(CollectMisspellings, NextAfterAPositionWrapping) {
+    model::Document document;
+    document.stories = {story_of(1, {"ok xx fine", "xxx"}), story_of(2, {"all good"}),
+                        story_of(3, {"x xxxx"})};
+    const auto first = collect_misspellings(document, xs_are_wrong, std::nullopt, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, (MisspelledWord{"xx", "en", 1, {0, 3}, {0, 5}}));
+    struct Case {
+        SpellingPosition after;
+        std::string word;
+        model::Id story;
+    };
+    const Case cases[] = {
+        {{1, 0, 3}, "xxx", 1},   // from inside a word: the next one
+        {{1, 1, 0}, "xxxx", 3},  // on into a later story ("x" alone is not asked about)
+        {{3, 0, 2}, "xx", 1},    // from the last: wraps to the first
+        {{99, 0, 0}, "xx", 1},   // an unknown story: the first
+    };
+    for (const Case& c : cases) {
+        const auto next = collect_misspellings(document, xs_are_wrong, c.after, 0);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->word, c.word);
+        EXPECT_EQ(next->story, c.story);
+    }
+    model::Document clean;
+    clean.stories = {story_of(1, {"fine"})};
+    EXPECT_FALSE(collect_misspellings(clean, xs_are_wrong, std::nullopt, 0));
+}
+
+TEST(SpellingIssues, AtMost200WithThreeSuggestions) {
+    model::Document document;
+    std::string text;
+    for (int i = 0; i < 250; ++i) text += "xx ";
+    document.stories = {story_of(8, {text})};
+    const auto issues = spelling_issues(
+        document, xs_are_wrong,
+        [](std::string_view, std::string_view) {
+            return std::vector<std::string>{"a", "b", "c", "d"};
+        },
+        0);
+    ASSERT_EQ(issues.size(), 200u);
+    EXPECT_EQ(issues[0].suggestions, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(issues[199].story, 8u);
+}
+
+TEST(SpellingMarks, OnlyComposedParagraphsAndCoveredSpans) {
+    model::Document document;
+    document.stories = {story_of(4, {"ok xx", "xx overset"})};
+    ComposedStory composed;
+    composed.story_id = 4;
+    composed.template_page = 2;
+    composed.frames.push_back(ChainFrame{});
+    composed.texts = {std::make_shared<const std::string>("ok xx"), std::make_shared<const std::string>("")};
+    StoryLine line;
+    line.line.start = 0;
+    line.line.end = 5;
+    line.line.next_start = 5;
+    for (std::uint64_t i = 0; i < 5; ++i) {
+        line.line.clusters.push_back(
+            {i, i + 1, static_cast<float>(i) * 5.0f, static_cast<float>(i + 1) * 5.0f, 0});
+    }
+    composed.lines.push_back(line);
+    const auto marks = story_spelling_marks(document, {composed}, xs_are_wrong, 0);
+    ASSERT_EQ(marks.size(), 1u);  // the second paragraph has no composed lines
+    EXPECT_EQ(marks[0].paragraph, 0u);
+    EXPECT_EQ(marks[0].start, 3u);
+    EXPECT_EQ(marks[0].end, 5u);
+    EXPECT_EQ(marks[0].template_page, 2u);
+    EXPECT_EQ(marks[0].quads.size(), 1u);
+    composed.story_id = 5;  // its story is gone
+    EXPECT_TRUE(story_spelling_marks(document, {composed}, xs_are_wrong, 0).empty());
+}
+
+}  // namespace
+}  // namespace layout::compose

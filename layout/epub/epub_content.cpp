@@ -1,0 +1,318 @@
+#include "layout/epub/epub_content.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <unordered_set>
+
+#include "base/utf8.hpp"
+#include "layout/epub/epub_escape.hpp"
+#include "layout/model/numbering.hpp"
+#include "layout/model/style_resolve.hpp"
+
+namespace layout::epub {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::string_view kStyleHead =
+    "body { margin: 0 5%; line-height: 1.4; }\n"
+    "figure { margin: 1em 0; text-align: center; }\n"
+    "img { max-width: 100%; }\n"
+    "table { border-collapse: collapse; margin: 1em 0; }\n"
+    "td, th { border: 1px solid #888; padding: 0.2em 0.4em; }\n";
+
+constexpr unsigned kMaxHeadingElement = 6;
+constexpr std::size_t kListLevels = 9;
+
+struct Unit {
+    bool picture = false;
+    Id id = 0;
+};
+
+struct BookState {
+    const Document& document;
+    EpubContent content;
+    std::map<std::string, std::string> styles;
+    std::array<std::uint32_t, kListLevels> counters{};
+};
+
+// Only addresses with a scheme resolve from inside the book; page links have no page to go to.
+std::optional<std::string> link_address(const std::optional<Link>& link) {
+    if (!link) return std::nullopt;
+    const auto* url = std::get_if<UrlLink>(&*link);
+    if (!url) return std::nullopt;
+    const std::string_view text = url->url;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    if (!std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    for (char c : text.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    return url->url;
+}
+
+std::string number(double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    std::string text = fmt::format("{:.2f}", value);
+    return text == "-0.00" ? "0.00" : text;
+}
+
+std::string declarations(const Document& document, const ParaFormat& format) {
+    const TextFormat& c = format.character;
+    const ParaStyle& p = format.paragraph;
+    const double s = std::max(static_cast<double>(c.size), 1.0);
+    const double b = std::max(static_cast<double>(document.styles.sheet.base_character.size), 1.0);
+    std::string family;
+    for (char ch : c.font.family) {
+        if (std::string_view("<>\";\\{}").find(ch) == std::string_view::npos) family += ch;
+    }
+    std::string out =
+        fmt::format("font-family: \"{}\", serif; font-size: {}em; margin: {}em 0 {}em 0;", family,
+                    number(c.size / b), number(p.space_before / s), number(p.space_after / s));
+    if (c.font.weight > 599) out += " font-weight: bold;";
+    if (c.font.italic) out += " font-style: italic;";
+    switch (p.align.kind) {
+        case AlignKind::Left:
+            out += " text-align: left;";
+            break;
+        case AlignKind::Center:
+            out += " text-align: center;";
+            break;
+        case AlignKind::Right:
+            out += " text-align: right;";
+            break;
+        case AlignKind::Justify:
+            out += " text-align: justify;";
+            break;
+    }
+    if (p.indent_left != 0.0f) out += fmt::format(" margin-left: {}em;", number(p.indent_left / s));
+    if (p.indent_first != 0.0f) out += fmt::format(" text-indent: {}em;", number(p.indent_first / s));
+    if (p.hyphenation.enabled) out += " hyphens: auto;";
+    return out;
+}
+
+std::string heading_text(const Para& para) {
+    std::string text;
+    for (const Run& run : para.runs) {
+        if (run.special) continue;
+        for (std::size_t pos = 0; pos < run.text.size();) {
+            const std::size_t at = pos;
+            if (base::utf8::next(run.text, pos) != 0xFFFC) text.append(run.text, at, pos - at);
+        }
+    }
+    return text;
+}
+
+bool is_blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+void write_paragraph(BookState& book, const Para& para) {
+    const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
+    const std::string cls = epub_class_name(para.style);
+    if (!book.styles.contains(cls)) book.styles.emplace(cls, declarations(book.document, resolved.format));
+    const std::string inline_html = epub_runs_html(book.document, para.runs, resolved.format.character);
+    std::string& out = book.content.body;
+    if (resolved.has_toc_level && resolved.toc_level > 0) {
+        const std::size_t n = book.content.headings.size() + 1;
+        const std::string anchor = fmt::format("h{}", n);
+        const unsigned level = std::min<unsigned>(resolved.toc_level, kMaxHeadingElement);
+        const std::string text = heading_text(para);
+        book.content.headings.push_back({is_blank(text) ? std::string() : text, level, anchor});
+        out += fmt::format("<h{0} id=\"{1}\" class=\"{2}\">{3}</h{0}>\n", level, anchor, cls, inline_html);
+        return;
+    }
+    if (resolved.list) {
+        std::string marker;
+        if (const auto* bullet = std::get_if<Bullet>(&resolved.list->kind)) {
+            base::utf8::append(marker, bullet->character);
+        } else {
+            const auto& numbered = std::get<Numbered>(resolved.list->kind);
+            const std::size_t level = std::min<std::size_t>(resolved.list->level, kListLevels - 1);
+            auto& counter = book.counters[level];
+            if (numbered.start) {
+                counter = *numbered.start;
+            } else if (counter < std::numeric_limits<std::uint32_t>::max()) {
+                ++counter;
+            }
+            for (std::size_t deeper = level + 1; deeper < kListLevels; ++deeper) book.counters[deeper] = 0;
+            marker = format_numbering(counter, numbered.style) + numbered.suffix;
+        }
+        out += fmt::format("<p class=\"{} list\">{} {}</p>\n", cls, escape_epub_text(marker), inline_html);
+        return;
+    }
+    out += fmt::format("<p class=\"{}\">{}</p>\n", cls, inline_html);
+}
+
+std::string trim_trailing_space(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r')))
+        text.pop_back();
+    return text;
+}
+
+void write_table(BookState& book, const Table& table) {
+    std::string& out = book.content.body;
+    out += "<table>\n";
+    for (std::uint64_t r = 0; r < table.rows.size(); ++r) {
+        out += "<tr>";
+        for (const Cell& cell : table.cells) {
+            if (cell.row != r) continue;
+            const char* tag = r < table.header_rows ? "th" : "td";
+            std::string content;
+            for (const Para& para : cell.paragraphs) {
+                const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
+                content += epub_runs_html(book.document, para.runs, resolved.format.character) + " ";
+            }
+            // Spans of 0 are not valid markup; such a cell spans one position.
+            std::string spans;
+            if (cell.column_span > 0) spans += fmt::format(" colspan=\"{}\"", cell.column_span);
+            if (cell.row_span > 0) spans += fmt::format(" rowspan=\"{}\"", cell.row_span);
+            out += fmt::format("<{0}{1}>{2}</{0}>", tag, spans, trim_trailing_space(std::move(content)));
+        }
+        out += "</tr>\n";
+    }
+    out += "</table>\n";
+}
+
+const char* picture_type(const std::vector<std::uint8_t>& bytes, const char*& extension) {
+    if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
+        extension = "png";
+        return "image/png";
+    }
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        extension = "jpg";
+        return "image/jpeg";
+    }
+    if (bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8') {
+        extension = "gif";
+        return "image/gif";
+    }
+    return nullptr;
+}
+
+void write_picture(BookState& book, Id id) {
+    const auto& assets = book.document.assets;
+    const auto asset =
+        std::find_if(assets.begin(), assets.end(), [&](const PictureAsset& a) { return a.id == id; });
+    if (asset == assets.end()) return;
+    const char* extension = nullptr;
+    const char* type = picture_type(*asset->data, extension);
+    if (!type) return;
+    const std::size_t n = book.content.pictures.size() + 1;
+    std::string file = fmt::format("images/picture-{:03}.{}", n, extension);
+    book.content.body +=
+        fmt::format("<figure><img src=\"{}\" alt=\"{}\"/></figure>\n", file, escape_epub_attr(asset->name));
+    book.content.pictures.push_back({std::move(file), *asset->data, type});
+}
+
+}  // namespace
+
+std::string epub_class_name(const std::optional<std::string>& style) {
+    const std::string_view id = style ? std::string_view(*style) : std::string_view("basic");
+    std::string mapped;
+    for (char c : id) {
+        if (c >= 'A' && c <= 'Z') {
+            mapped += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            mapped += c;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            mapped += '-';  // one dash per character, not per byte
+        }
+    }
+    const std::size_t start = mapped.find_first_not_of('-');
+    if (start == std::string::npos) return "p-";
+    const std::size_t end = mapped.find_last_not_of('-');
+    return "p-" + mapped.substr(start, end - start + 1);
+}
+
+std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
+                           const TextFormat& paragraph_format) {
+    std::string out;
+    for (const Run& run : runs) {
+        if (run.special) continue;
+        const TextFormat format = resolve_char_format(document.styles.sheet.character_styles,
+                                                      paragraph_format, run.style, run.props);
+        std::string html = escape_epub_text(run.text);
+        if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
+        if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
+        if (format.underline) html = "<u>" + html + "</u>";
+        if (const auto address = link_address(run.link)) {
+            html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
+        }
+        out += html;
+    }
+    return out;
+}
+
+void collect_visible_items(const std::vector<Item>& items, std::vector<const Item*>& list) {
+    for (const Item& item : items) {
+        if (item.hidden) continue;
+        list.push_back(&item);
+        if (const auto* group = as_group(item)) collect_visible_items(group->items, list);
+    }
+}
+
+void sort_items_by_top(std::vector<const Item*>& list) {
+    auto top = [](const Item* item) {
+        const double y = item->transform.apply(item->bounds).y0;
+        return std::isnan(y) ? std::numeric_limits<double>::infinity() : y;
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const Item* a, const Item* b) {
+        const double ta = top(a);
+        const double tb = top(b);
+        const bool na = std::isnan(a->transform.apply(a->bounds).y0);
+        const bool nb = std::isnan(b->transform.apply(b->bounds).y0);
+        if (na != nb) return nb;
+        return !na && ta < tb;
+    });
+}
+
+EpubContent build_epub_content(const Document& document) {
+    BookState book{document, {}, {}, {}};
+    std::vector<Unit> units;
+    std::unordered_set<Id> seen;
+    for (const Page& page : document.pages) {
+        std::vector<const Item*> list;
+        collect_visible_items(*page.items, list);
+        sort_items_by_top(list);
+        for (const Item* item : list) {
+            if (const auto* image = as_image_frame(*item); image && image->asset)
+                units.push_back({true, *image->asset});
+            if (const auto* text = as_text_frame(*item); text && seen.insert(text->story).second) {
+                units.push_back({false, text->story});
+            }
+        }
+    }
+    for (const Unit& unit : units) {
+        if (unit.picture) {
+            write_picture(book, unit.id);
+            continue;
+        }
+        const Story* story = find_story(document, unit.id);
+        if (!story) continue;
+        book.counters.fill(0);
+        book.content.body += "<section>\n";
+        for (const Block& block : story->blocks) {
+            if (const auto* para = std::get_if<Para>(&block)) {
+                write_paragraph(book, *para);
+            } else {
+                write_table(book, std::get<Table>(block));
+            }
+        }
+        book.content.body += "</section>\n";
+    }
+    // A heading without text keeps its anchor number but gets no navigation entry.
+    std::erase_if(book.content.headings, [](const HeadingEntry& entry) { return entry.text.empty(); });
+    book.content.style_sheet = std::string(kStyleHead);
+    for (const auto& [cls, decl] : book.styles)
+        book.content.style_sheet += fmt::format(".{} {{ {} }}\n", cls, decl);
+    return std::move(book.content);
+}
+
+}  // namespace layout::epub

@@ -1,0 +1,187 @@
+#include "layout/idml/idml_attributes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "docimport/xml_tree.hpp"
+#include "layout/idml/idml_xml.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+std::optional<double> idml_number_attribute(pugi::xml_node element, std::string_view name) {
+    const auto text = idml_attribute(element, name);
+    if (!text) return std::nullopt;
+    const auto value = parse_decimal(trim_space(*text));
+    if (!value || !std::isfinite(*value) || std::abs(*value) >= 10'000'000.0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> idml_property(pugi::xml_node element, std::string_view name) {
+    if (auto value = idml_attribute(element, name)) return value;
+    const pugi::xml_node properties = idml_child_element(element, "Properties");
+    if (!properties) return std::nullopt;
+    const pugi::xml_node child = idml_child_element(properties, name);
+    if (!child) return std::nullopt;
+    const auto text = first_child_text(child);
+    if (!text) return std::nullopt;
+    return std::string(trim_space(*text));
+}
+
+ColourLookup lookup_idml_colour(const IdmlReadState& state, const std::optional<std::string>& reference) {
+    if (!reference) return ColourNotSet{};
+    if (*reference == "Swatch/None") return ColourNoPaint{};
+    const auto found = state.colour_ids.find(*reference);
+    if (found == state.colour_ids.end()) return ColourNotSet{};
+    if (!found->second) return ColourNoPaint{};
+    return *found->second;
+}
+
+float idml_tint(pugi::xml_node element, std::string_view name) {
+    const auto tint = idml_number_attribute(element, name);
+    if (!tint || *tint < 0.0) return 1.0f;
+    return static_cast<float>(std::clamp(*tint / 100.0, 0.0, 1.0));
+}
+
+std::uint16_t weight_of_font_style(std::string_view style) {
+    static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> kWeights{{
+        {"black", 900},
+        {"heavy", 900},
+        {"semibold", 600},
+        {"bold", 700},
+        {"demi", 600},
+        {"medium", 500},
+        {"light", 300},
+    }};
+    for (const auto& [word, weight] : kWeights) {
+        if (style.find(word) != std::string_view::npos) return weight;
+    }
+    return 400;
+}
+
+namespace {
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::optional<bool> flag_attribute(pugi::xml_node element, std::string_view name) {
+    const auto value = idml_attribute(element, name);
+    if (value == "true") return true;
+    if (value == "false") return false;
+    return std::nullopt;
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::optional<float> clamped(pugi::xml_node element, std::string_view name, double low, double high) {
+    const auto value = idml_number_attribute(element, name);
+    if (!value) return std::nullopt;
+    return static_cast<float>(std::clamp(*value, low, high));
+}
+
+}  // namespace
+
+CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
+                          const std::optional<std::string>& default_family) {
+    CharProps props;
+    if (const auto size = idml_number_attribute(element, "PointSize")) {
+        props.size = static_cast<float>(std::clamp(*size, 0.1, 10'000.0));
+    }
+    std::optional<std::string> family;
+    if (auto applied = idml_property(element, "AppliedFont")) family = cut_chars(*applied, kIdLength);
+    const auto font_style = idml_attribute(element, "FontStyle");
+    if (family || font_style) {
+        FontRequest font;
+        font.family = family ? *family : default_family ? *default_family : std::string("Arial");
+        font.width = 100;
+        if (font_style) {
+            const std::string lower = ascii_lower(*font_style);
+            font.weight = weight_of_font_style(lower);
+            font.italic =
+                lower.find("italic") != std::string::npos || lower.find("oblique") != std::string::npos;
+        }
+        props.font = font;
+    }
+    if (const auto tracking = idml_number_attribute(element, "Tracking"))
+        props.tracking = static_cast<float>(*tracking);
+    if (const auto shift = idml_number_attribute(element, "BaselineShift")) {
+        props.baseline_shift = static_cast<float>(*shift);
+    }
+    const auto caps = idml_attribute(element, "Capitalization");
+    if (caps == "Normal") props.caps = Caps::Normal;
+    if (caps == "AllCaps") props.caps = Caps::AllCaps;
+    if (caps == "SmallCaps") props.caps = Caps::SmallCaps;
+    if (const auto position = idml_attribute(element, "Position")) {
+        if (*position == "Normal") {
+            props.position = Position::Normal;
+        } else if (position->size() >= 11 && ends_with(*position, "Superscript")) {
+            props.position = Position::Superscript;
+        } else if (position->size() >= 9 && ends_with(*position, "Subscript")) {
+            props.position = Position::Subscript;
+        }
+    }
+    props.underline = flag_attribute(element, "Underline");
+    props.strikethrough = flag_attribute(element, "StrikeThru");
+    const ColourLookup colour = lookup_idml_colour(state, idml_attribute(element, "FillColor"));
+    if (const auto* swatch = std::get_if<std::uint64_t>(&colour)) {
+        props.paint = *swatch < 0xFFFF'FFFFull ? static_cast<std::uint32_t>(*swatch + 1) : 0u;
+    }
+    return props;
+}
+
+ParaProps read_para_props(pugi::xml_node element) {
+    ParaProps props;
+    if (const auto justification = idml_attribute(element, "Justification")) {
+        const std::string_view j = *justification;
+        if (j == "LeftAlign") props.align = Align::left();
+        if (j == "CenterAlign") props.align = Align::center();
+        if (j == "RightAlign") props.align = Align::right();
+        if (j == "LeftJustified") props.align = Align::justify(AlignKind::Left);
+        if (j == "CenterJustified") props.align = Align::justify(AlignKind::Center);
+        if (j == "RightJustified") props.align = Align::justify(AlignKind::Right);
+        if (j == "FullyJustified") props.align = Align::justify(AlignKind::Justify);
+    }
+    props.space_before = clamped(element, "SpaceBefore", -10'000.0, 10'000.0);
+    props.space_after = clamped(element, "SpaceAfter", -10'000.0, 10'000.0);
+    props.indent_left = clamped(element, "LeftIndent", -10'000.0, 10'000.0);
+    props.indent_right = clamped(element, "RightIndent", -10'000.0, 10'000.0);
+    props.indent_first = clamped(element, "FirstLineIndent", -10'000.0, 10'000.0);
+    if (const auto leading = idml_property(element, "Leading")) {
+        if (*leading == "Auto") {
+            props.leading = Leading::automatic(1.2f);
+        } else if (const auto value = parse_decimal(*leading)) {
+            const float points = static_cast<float>(*value);
+            if (std::isfinite(points) && points > 0.0f)
+                props.leading = Leading::fixed(std::min(points, 10'000.0f));
+        }
+    }
+    if (const auto hyphenation = idml_attribute(element, "Hyphenation")) {
+        props.hyphenation = Hyphenation{*hyphenation == "true", 5, 2, 2, 3, true, 50.0f};
+    }
+    if (const auto keep = idml_attribute(element, "KeepWithNext")) {
+        const auto value = docimport::parse_unsigned(*keep, 255);
+        if (value && *value > 0) props.keep = Keep{1, false, 1, 1};
+    }
+    if (const auto grid = idml_attribute(element, "GridAlignment")) props.grid = *grid != "None";
+    if (const auto lines = idml_number_attribute(element, "DropCapLines")) {
+        const auto count = static_cast<std::uint8_t>(std::clamp(*lines, 0.0, 25.0));
+        if (count > 0) {
+            const auto chars = idml_number_attribute(element, "DropCapCharacters");
+            const auto char_count = static_cast<std::uint8_t>(chars ? std::clamp(*chars, 1.0, 50.0) : 1.0);
+            props.drop_cap = std::optional<DropCap>(DropCap{count, char_count});
+        }
+    }
+    return props;
+}
+
+}  // namespace layout::idml

@@ -1,0 +1,90 @@
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "layout/idml/idml_resources.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/model/color.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::size_t kMaxSwatches = 10'000;
+
+const Swatch* swatch_named(const SwatchBook& book, std::string_view name) {
+    for (const Swatch& swatch : book.swatches) {
+        if (swatch.name == name) return &swatch;
+    }
+    for (const SwatchGroup& group : book.groups) {
+        for (const Swatch& swatch : group.swatches) {
+            if (swatch.name == name) return &swatch;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t swatch_count(const SwatchBook& book) {
+    std::size_t count = book.swatches.size();
+    for (const SwatchGroup& group : book.groups) count += group.swatches.size();
+    return count;
+}
+
+std::vector<float> components(std::string_view text) {
+    std::vector<float> values;
+    for (std::string_view word : split_space(text)) {
+        const auto value = parse_decimal(word);
+        if (!value) continue;
+        const float f = static_cast<float>(*value);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    return values;
+}
+
+std::optional<Process> process_colour(std::string_view space, const std::vector<float>& v) {
+    if (space == "RGB" && v.size() == 3) return Rgb{v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f};
+    if (space == "CMYK" && v.size() == 4)
+        return Cmyk{v[0] / 100.0f, v[1] / 100.0f, v[2] / 100.0f, v[3] / 100.0f};
+    if (space == "LAB" && v.size() == 3) return Lab{v[0], v[1], v[2]};
+    return std::nullopt;
+}
+
+}  // namespace
+
+void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
+    SwatchBook& book = state.document.swatches;
+    for (pugi::xml_node element : elements_named(part, "Color")) {
+        const auto self = element_self(element);
+        if (!self) continue;
+        std::optional<std::uint64_t> mapped;
+        const Swatch* standard = nullptr;
+        if (*self == "Color/Black") standard = swatch_named(book, "Black");
+        if (*self == "Color/Paper") standard = swatch_named(book, "Paper");
+        if (standard) {
+            mapped = standard->id;
+        } else {
+            const auto process =
+                process_colour(idml_attribute(element, "Space").value_or(""),
+                               components(idml_attribute(element, "ColorValue").value_or("")));
+            if (process) {
+                const auto name = idml_attribute(element, "Name");
+                Color colour = *process;
+                if (idml_attribute(element, "Model") == "Spot") {
+                    colour = Spot{name ? cut_chars(*name, 100) : std::string("Spot"), 1.0f, *process};
+                }
+                if (swatch_count(book) >= kMaxSwatches) return;
+                Swatch swatch;
+                swatch.name = cut_chars(name ? *name : *self, 100);
+                swatch.color = colour;
+                swatch.id = next_swatch_id(book);
+                book.swatches.push_back(swatch);
+                mapped = swatch.id;
+            }
+        }
+        state.colour_ids[cut_chars(*self, kIdLength)] = mapped;
+    }
+}
+
+}  // namespace layout::idml

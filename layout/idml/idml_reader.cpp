@@ -1,0 +1,159 @@
+#include "layout/idml/idml_reader.hpp"
+
+#include <algorithm>
+
+#include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_package.hpp"
+#include "layout/idml/idml_resources.hpp"
+#include "layout/idml/idml_spreads.hpp"
+#include "layout/idml/idml_stories.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/model/default_document.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::size_t kMaxPathLength = 500;
+
+std::vector<std::string> designmap_part_paths(pugi::xml_node designmap_root, std::string_view kind) {
+    std::vector<std::string> paths;
+    for (pugi::xml_node child : designmap_root.children()) {
+        if (!is_element_named(child, kind)) continue;
+        if (auto src = idml_attribute(child, "src")) paths.push_back(cut_chars(*src, kMaxPathLength));
+    }
+    return paths;
+}
+
+Document starting_document() {
+    Document document = default_styles(Setup{});
+    document.masters.clear();
+    document.pages.clear();
+    auto& sheet = document.styles.sheet;
+    std::erase_if(sheet.paragraph_styles, [](const ParagraphStyle& style) {
+        return !(style.id == "basic" || style.id.starts_with("toc"));
+    });
+    sheet.character_styles.clear();
+    std::erase_if(document.styles.paragraph_extras,
+                  [](const ParaExtras& extras) { return !extras.id.starts_with("toc"); });
+    return document;
+}
+
+// Reads each listed part of a kind and hands its tree over; a missing part is skipped.
+template <typename Read>
+std::expected<void, IdmlError> for_each_part(IdmlPackage& package, const std::vector<std::string>& paths,
+                                             Read&& read) {
+    for (const std::string& path : paths) {
+        auto text = package.read_part(path);
+        if (!text) return std::unexpected(text.error());
+        if (!*text) continue;
+        auto tree = parse_idml_xml(**text);
+        if (!tree) return std::unexpected(tree.error());
+        if (auto done = read(*tree); !done) return done;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
+    auto package = IdmlPackage::open(std::move(bytes));
+    if (!package) return std::unexpected(package.error());
+    auto designmap_text = package->read_part("designmap.xml");
+    if (!designmap_text) return std::unexpected(designmap_text.error());
+    if (!*designmap_text) return std::unexpected(IdmlError::NotIdml);
+    auto designmap = parse_idml_xml(**designmap_text);
+    if (!designmap) return std::unexpected(designmap.error());
+    const pugi::xml_node root = designmap->root_element();
+
+    IdmlReadState state;
+    state.document = starting_document();
+    state.default_layer = state.document.layers.empty() ? 0 : state.document.layers.front().id;
+
+    auto simple = [&](void (*read)(IdmlReadState&, pugi::xml_node)) {
+        return [&state, read](const IdmlXml& tree) -> std::expected<void, IdmlError> {
+            read(state, tree.document->root());
+            return {};
+        };
+    };
+    if (auto r =
+            for_each_part(*package, designmap_part_paths(root, "Preferences"), simple(read_idml_preferences));
+        !r) {
+        return std::unexpected(r.error());
+    }
+    if (auto r = for_each_part(*package, designmap_part_paths(root, "Graphic"), simple(read_idml_colours));
+        !r) {
+        return std::unexpected(r.error());
+    }
+    if (auto r = for_each_part(*package, designmap_part_paths(root, "Styles"), simple(read_idml_styles));
+        !r) {
+        return std::unexpected(r.error());
+    }
+
+    std::vector<std::pair<std::string, std::string>> based_on;
+    auto read_master = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
+        const pugi::xml_node spread = find_idml_element(tree.document->root(), {"MasterSpread"});
+        if (!spread) return {};
+        TemplateInfo info;
+        info.self = cut_chars(element_self(spread).value_or(""), kIdLength);
+        info.name = idml_attribute(spread, "Name").value_or("Template");
+        info.prefix = idml_attribute(spread, "NamePrefix").value_or("A");
+        if (auto base = idml_property(spread, "BasedOn"); base && *base != "n") {
+            based_on.emplace_back(info.self, cut_chars(*base, kIdLength));
+        }
+        return read_idml_spread(state, tree.document->root(), info);
+    };
+    if (auto r = for_each_part(*package, designmap_part_paths(root, "MasterSpread"), read_master); !r) {
+        return std::unexpected(r.error());
+    }
+    for (const auto& [self, base] : based_on) {
+        const auto a = state.template_ids.find(self);
+        const auto b = state.template_ids.find(base);
+        if (a == state.template_ids.end() || b == state.template_ids.end() || a->second == b->second)
+            continue;
+        const auto master = std::find_if(state.document.masters.begin(), state.document.masters.end(),
+                                         [&](const Master& m) { return m.id == a->second; });
+        if (master != state.document.masters.end()) master->based_on = b->second;
+    }
+
+    auto read_spread = [&](const IdmlXml& tree) {
+        return read_idml_spread(state, tree.document->root(), std::nullopt);
+    };
+    if (auto r = for_each_part(*package, designmap_part_paths(root, "Spread"), read_spread); !r) {
+        return std::unexpected(r.error());
+    }
+
+    StoryParts parts;
+    auto read_story_part = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
+        const pugi::xml_node story = find_idml_element(tree.document->root(), {"Story"});
+        std::string key = story ? cut_chars(element_self(story).value_or(""), kIdLength) : std::string();
+        parts[std::move(key)] = read_idml_story(state, tree.document->root());
+        return {};
+    };
+    if (auto r = for_each_part(*package, designmap_part_paths(root, "Story"), read_story_part); !r) {
+        return std::unexpected(r.error());
+    }
+    assemble_idml_stories(state, std::move(parts));
+
+    Document& document = state.document;
+    if (document.pages.empty()) {
+        Page page;
+        if (!document.masters.empty()) page.master = document.masters.front().id;
+        document.pages.push_back(std::move(page));
+    }
+    if (document.masters.empty()) {
+        Master master;
+        master.id = take_id(document);
+        master.name = "A-Template";
+        master.prefix = "A";
+        document.masters.push_back(std::move(master));
+    }
+    std::uint64_t highest = 0;
+    for (const auto& story : document.stories) highest = std::max(highest, story->id);
+    document.next_id = std::max(document.next_id, highest + 1);
+    return std::move(state.document);
+}
+
+}  // namespace layout::idml

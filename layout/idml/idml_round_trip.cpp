@@ -1,0 +1,44 @@
+#include "layout/idml/idml_round_trip.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/model/story_text.hpp"
+
+namespace layout::idml {
+
+std::vector<std::string> normalized_story_texts(const layout::model::Document& document) {
+    std::vector<std::string> texts;
+    for (const auto& story : document.stories) {
+        const std::string lines = layout::model::story_text_lines(story->blocks);
+        std::string joined;
+        for (std::string_view word : split_space(lines)) {
+            if (!joined.empty()) joined += ' ';
+            joined += word;
+        }
+        texts.push_back(std::move(joined));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document) {
+    auto bytes = write_idml(document);
+    if (!bytes) return std::unexpected(std::string(layout::model::idml_error_text(bytes.error())));
+    auto back = read_idml(std::move(*bytes));
+    if (!back) return std::unexpected(std::string(layout::model::idml_error_text(back.error())));
+    if (back->pages.size() != document.pages.size()) {
+        return std::unexpected(
+            fmt::format("{} pages came back as {}", document.pages.size(), back->pages.size()));
+    }
+    if (normalized_story_texts(document) != normalized_story_texts(*back)) {
+        return std::unexpected(std::string("the text changed"));
+    }
+    return {};
+}
+
+}  // namespace layout::idml

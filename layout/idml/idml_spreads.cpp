@@ -1,0 +1,112 @@
+#include "layout/idml/idml_spreads.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "layout/idml/idml_page_items.hpp"
+#include "layout/idml/idml_transform.hpp"
+#include "layout/idml/idml_xml.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::size_t kPagesPerSpread = 10;
+
+struct PageSlot {
+    geometry::Rect box;
+    geometry::Affine inverse;
+    pugi::xml_node element;
+    std::vector<Item> items;
+};
+
+geometry::Rect page_rect(const Setup& setup, pugi::xml_node page) {
+    std::vector<double> numbers;
+    if (const auto text = idml_attribute(page, "GeometricBounds")) {
+        for (std::string_view word : split_space(*text)) {
+            if (const auto n = parse_decimal(word)) numbers.push_back(*n);
+        }
+    }
+    bool usable = numbers.size() == 4;
+    for (double n : numbers) usable = usable && std::isfinite(n);
+    if (!usable) return {0.0, 0.0, setup.width, setup.height};
+    return geometry::Rect::from_corners({numbers[1], numbers[0]}, {numbers[3], numbers[2]});
+}
+
+std::size_t slot_for(const std::vector<PageSlot>& slots, geometry::Point c) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const geometry::Rect& b = slots[i].box;
+        if (b.x0 <= c.x && c.x < b.x1 && b.y0 <= c.y && c.y < b.y1) return i;
+    }
+    if (slots.size() == 1) return 0;
+    std::size_t best = 0;
+    double best_distance = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const geometry::Point centre = slots[i].box.center();
+        const double distance = std::hypot(centre.x - c.x, centre.y - c.y);
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_node part,
+                                                const std::optional<TemplateInfo>& template_info) {
+    const pugi::xml_node spread = find_idml_element(part, {"Spread", "MasterSpread"});
+    if (!spread) return std::unexpected(IdmlError::NotIdml);
+    std::vector<PageSlot> slots;
+    for (pugi::xml_node child : spread.children()) {
+        if (!is_element_named(child, "Page")) continue;
+        if (slots.size() == kPagesPerSpread) break;
+        const geometry::Affine t = idml_item_transform(child);
+        slots.push_back({t.apply(page_rect(state.document.setup, child)), inverse_or_identity(t), child, {}});
+    }
+    if (slots.empty()) return {};
+
+    std::vector<Item> items;
+    if (auto read = read_idml_page_items(state, spread, {}, items); !read) return read;
+    for (Item& item : items) {
+        const geometry::Point c = item.transform.apply(item.bounds).center();
+        PageSlot& slot = slots[slot_for(slots, c)];
+        transform_idml_item(item, slot.inverse);
+        slot.items.push_back(std::move(item));
+    }
+
+    if (!template_info) {
+        for (PageSlot& slot : slots) {
+            if (state.document.pages.size() > kMaxPages - 1) return std::unexpected(IdmlError::TooLarge);
+            Page page;
+            if (const auto applied = idml_attribute(slot.element, "AppliedMaster")) {
+                if (const auto found = state.template_ids.find(*applied); found != state.template_ids.end()) {
+                    page.master = found->second;
+                }
+            }
+            page.items = ItemList(std::move(slot.items));
+            state.document.pages.push_back(std::move(page));
+        }
+        return {};
+    }
+
+    Master master;
+    master.id = take_id(state.document);
+    state.template_ids[template_info->self] = master.id;
+    master.name = cut_chars(template_info->name, kIdLength);
+    master.prefix = cut_chars(template_info->prefix, 10);
+    if (slots.size() == 1) {
+        master.right.items = ItemList(std::move(slots[0].items));
+    } else {
+        master.left.items = ItemList(std::move(slots[0].items));
+        master.right.items = ItemList(std::move(slots[1].items));
+    }
+    state.document.masters.push_back(std::move(master));
+    return {};
+}
+
+}  // namespace layout::idml

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "layout/idml/idml_error.hpp"
+#include "layout/idml/idml_read_state.hpp"
+
+namespace layout::idml {
+
+inline constexpr std::size_t kMaxPages = 10'000;
+
+// What a master-spread part is read as.
+struct TemplateInfo {
+    std::string self;
+    std::string name;
+    std::string prefix;
+};
+
+// Appends the pages of a spread part, or one page template for a master-spread part.
+std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_node part,
+                                                const std::optional<TemplateInfo>& template_info);
+
+}  // namespace layout::idml

@@ -1,0 +1,293 @@
+#include "layout/idml/idml_stories.hpp"
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "docimport/xml_tree.hpp"
+#include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/text_format.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::size_t kMaxColumns = 1000;
+constexpr std::size_t kMaxRows = 10'000;
+constexpr std::size_t kMaxCells = 1'000'000;
+constexpr std::size_t kMaxFootnoteChars = 10'000;
+
+bool ends_with(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::string content_text(pugi::xml_node element) {
+    std::string text = first_child_text(element).value_or("");
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        if (base::utf8::next(text, pos) == 0x2029) {
+            out += '\n';
+        } else {
+            out.append(text, at, pos - at);
+        }
+    }
+    return out;
+}
+
+const std::optional<std::string>& effective_style(const StoryWalk& walk) {
+    return walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
+}
+
+void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
+    Run run;
+    run.text = content_text(content);
+    walk.budget.bytes += run.text.size() + 64;
+    if (walk.character_range) {
+        if (auto applied = idml_attribute(walk.character_range, "AppliedCharacterStyle");
+            applied && !ends_with(*applied, "[No character style]")) {
+            run.style = cut_chars(*applied, kIdLength);
+        }
+        const std::string family = run_font_family(walk.state, effective_style(walk), run.style);
+        run.props = read_char_props(walk.state, walk.character_range, family);
+        if (run.style && !run.props.font) {
+            if (const auto found = walk.state.char_style_fonts.find(*run.style);
+                found != walk.state.char_style_fonts.end()) {
+                run.props.font = FontRequest{family, found->second.weight, found->second.italic, 100};
+            }
+        }
+    }
+    if (walk.paragraph.runs.empty() && !walk.paragraph.style) walk.paragraph.style = walk.paragraph_style;
+    walk.paragraph.runs.push_back(std::move(run));
+}
+
+void add_page_number(const StoryWalk& walk) {
+    Run run;
+    run.special = PageNumber{PageNumberKind::Current};
+    if (walk.character_range) {
+        run.props = read_char_props(walk.state, walk.character_range,
+                                    run_font_family(walk.state, effective_style(walk), std::nullopt));
+    }
+    walk.paragraph.runs.push_back(std::move(run));
+}
+
+void paragraph_break(const StoryWalk& walk) {
+    walk.budget.bytes += 64;
+    const bool after_table = walk.budget.after_table;
+    walk.budget.after_table = false;
+    if (after_table && walk.paragraph.runs.empty()) return;
+    Para next;
+    next.style = walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
+    next.props = walk.paragraph.props;
+    walk.blocks.push_back(std::move(walk.paragraph));
+    walk.paragraph = std::move(next);
+}
+
+void collect_text(pugi::xml_node node, std::string& out) {
+    for (pugi::xml_node child : node.children()) {
+        if (is_text(child)) out += child.value();
+        if (child.type() == pugi::node_element) collect_text(child, out);
+    }
+}
+
+void add_footnote(const StoryWalk& walk, pugi::xml_node footnote) {
+    std::string joined;
+    const auto texts = footnote_content_texts(footnote);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) joined += '\n';
+        joined += texts[i];
+    }
+    std::string kept;
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < joined.size() && count < kMaxFootnoteChars;) {
+        const std::size_t at = pos;
+        const char32_t cp = base::utf8::next(joined, pos);
+        if (cp == '\n' || (cp >= 0x20 && !(cp >= 0x7F && cp <= 0x9F))) {
+            kept.append(joined, at, pos - at);
+            ++count;
+        }
+    }
+    walk.budget.bytes += kept.size() + 64;
+    Run run;
+    run.special = Footnote{std::string(trim_space(kept))};
+    walk.paragraph.runs.push_back(std::move(run));
+}
+
+void add_table(const StoryWalk& walk, pugi::xml_node element) {
+    if (!walk.paragraph.runs.empty()) {
+        walk.blocks.push_back(std::move(walk.paragraph));
+        walk.paragraph = Para{};
+    }
+    if (auto table = read_idml_table(walk.state, element, walk.budget, walk.depth)) {
+        walk.blocks.push_back(std::move(*table));
+        walk.budget.after_table = true;
+    }
+}
+
+StoryWalk child_walk(const StoryWalk& walk, pugi::xml_node parent) {
+    return {walk.state,     parent,      walk.paragraph_style, walk.character_range,
+            walk.paragraph, walk.blocks, walk.budget,          walk.depth + 1};
+}
+
+}  // namespace
+
+void read_story_nodes(const StoryWalk& walk) {
+    if (walk.depth > kStoryDepthLimit || walk.budget.bytes > kStoryTextBudget) return;
+    for (pugi::xml_node child : walk.parent.children()) {
+        if (child.type() == pugi::node_pi) {
+            if (std::string_view(child.name()) == "ACE" && trim_space(child.value()) == "18")
+                add_page_number(walk);
+            continue;
+        }
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = local_name(child);
+        if (name == "Br") {
+            paragraph_break(walk);
+        } else if (name == "ParagraphStyleRange") {
+            std::optional<std::string> style;
+            if (auto applied = idml_attribute(child, "AppliedParagraphStyle"))
+                style = cut_chars(*applied, kIdLength);
+            if (walk.paragraph.runs.empty()) {
+                walk.paragraph.style = style;
+                walk.paragraph.props = read_para_props(child);
+            }
+            StoryWalk inner = child_walk(walk, child);
+            inner.paragraph_style = style;
+            read_story_nodes(inner);
+        } else if (name == "CharacterStyleRange") {
+            StoryWalk inner = child_walk(walk, child);
+            inner.character_range = child;
+            read_story_nodes(inner);
+        } else if (name == "Content") {
+            add_text_run(walk, child);
+        } else if (name == "Footnote") {
+            add_footnote(walk, child);
+        } else if (name == "Table") {
+            add_table(walk, child);
+        } else if (name == "TextVariableInstance") {
+            if (auto result = idml_attribute(child, "ResultText")) {
+                Run run;
+                run.text = cut_chars(*result, 1000);
+                walk.paragraph.runs.push_back(std::move(run));
+            }
+        } else if (name == "Note" || name == "Properties") {
+            continue;
+        } else {
+            read_story_nodes(child_walk(walk, child));
+        }
+    }
+}
+
+std::string run_font_family(const IdmlReadState& state, const std::optional<std::string>& paragraph_style,
+                            const std::optional<std::string>& character_style) {
+    Para para;
+    para.style = paragraph_style;
+    const ResolvedParagraph resolved = resolve_style(state.document.styles, para);
+    return resolve_char_format(state.document.styles.sheet.character_styles, resolved.format.character,
+                               character_style, CharProps{})
+        .font.family;
+}
+
+std::vector<std::string> footnote_content_texts(pugi::xml_node footnote) {
+    std::vector<std::string> texts;
+    for (pugi::xml_node content : elements_named(footnote, "Content")) {
+        std::string text;
+        collect_text(content, text);
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+namespace {
+
+std::optional<std::uint64_t> cell_index(std::string_view side) {
+    if (side.empty()) return std::nullopt;
+    if (side.front() == '+') side.remove_prefix(1);
+    if (side.empty()) return std::nullopt;
+    for (char c : side) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    return docimport::parse_unsigned(side, UINT64_MAX);
+}
+
+std::uint64_t span_of(pugi::xml_node cell, std::string_view name, std::uint64_t room) {
+    const auto value = idml_number_attribute(cell, name);
+    if (!value) return 1;
+    return static_cast<std::uint64_t>(std::clamp(*value, 1.0, static_cast<double>(room)));
+}
+
+}  // namespace
+
+std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node element, TextBudget& budget,
+                                     std::uint64_t depth) {
+    Table table;
+    std::vector<pugi::xml_node> cells;
+    for (pugi::xml_node child : element.children()) {
+        if (is_element_named(child, "Column") && table.columns.size() < kMaxColumns) {
+            table.columns.push_back(
+                std::clamp(idml_number_attribute(child, "SingleColumnWidth").value_or(72.0), 1.0, 10'000.0));
+        } else if (is_element_named(child, "Row") && table.rows.size() < kMaxRows) {
+            table.rows.push_back(
+                std::clamp(idml_number_attribute(child, "SingleRowHeight").value_or(12.0), 1.0, 10'000.0));
+        } else if (is_element_named(child, "Cell") && cells.size() < kMaxCells) {
+            cells.push_back(child);
+        }
+    }
+    if (table.rows.empty() || table.columns.empty()) return std::nullopt;
+    for (pugi::xml_node element_cell : cells) {
+        const std::string name = idml_attribute(element_cell, "Name").value_or("");
+        const std::size_t colon = name.find(':');
+        if (colon == std::string::npos) continue;
+        const auto column = cell_index(std::string_view(name).substr(0, colon));
+        const auto row = cell_index(std::string_view(name).substr(colon + 1));
+        if (!column || !row || *column >= table.columns.size() || *row >= table.rows.size()) continue;
+        Cell cell;
+        cell.row = *row;
+        cell.column = *column;
+        std::vector<Block> blocks;
+        Para paragraph;
+        read_story_nodes(
+            {state, element_cell, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, depth + 1});
+        budget.after_table = false;
+        if (!paragraph.runs.empty()) blocks.push_back(std::move(paragraph));
+        for (Block& block : blocks) {
+            if (auto* para = std::get_if<Para>(&block)) cell.paragraphs.push_back(std::move(*para));
+        }
+        if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
+        cell.row_span = span_of(element_cell, "RowSpan", table.rows.size() - cell.row);
+        cell.column_span = span_of(element_cell, "ColumnSpan", table.columns.size() - cell.column);
+        const ColourLookup fill = lookup_idml_colour(state, idml_attribute(element_cell, "FillColor"));
+        if (std::holds_alternative<ColourNoPaint>(fill)) cell.props.fill = Paint{NoPaint{}};
+        if (const auto* swatch = std::get_if<std::uint64_t>(&fill)) {
+            cell.props.fill = Paint{Solid{SwatchRef{*swatch}, idml_tint(element_cell, "FillTint")}};
+        }
+        table.cells.push_back(std::move(cell));
+    }
+    const double rows = static_cast<double>(table.rows.size());
+    if (const auto header = idml_number_attribute(element, "HeaderRowCount")) {
+        table.header_rows = static_cast<std::uint64_t>(std::clamp(*header, 0.0, rows));
+    }
+    if (const auto footer = idml_number_attribute(element, "FooterRowCount")) {
+        table.footer_rows = static_cast<std::uint64_t>(std::clamp(*footer, 0.0, rows));
+    }
+    table.style = "basic-table";
+    table.space = 4.0;
+    return table;
+}
+
+std::vector<Block> read_idml_story(IdmlReadState& state, pugi::xml_node part) {
+    const pugi::xml_node story = find_idml_element(part, {"Story"});
+    if (!story) return {};
+    std::vector<Block> blocks;
+    Para paragraph;
+    TextBudget budget;
+    read_story_nodes({state, story, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, 0});
+    if (!paragraph.runs.empty() || blocks.empty()) blocks.push_back(std::move(paragraph));
+    return blocks;
+}
+
+}  // namespace layout::idml

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/idml/idml_read_state.hpp"
+#include "layout/model/story.hpp"
+
+namespace layout::idml {
+
+inline constexpr std::uint64_t kStoryTextBudget = 67'108'864;
+inline constexpr std::uint64_t kStoryDepthLimit = 256;
+
+struct TextBudget {
+    std::uint64_t bytes = 0;
+    bool after_table = false;
+};
+
+struct StoryWalk {
+    IdmlReadState& state;
+    pugi::xml_node parent;
+    std::optional<std::string> paragraph_style;
+    pugi::xml_node character_range;
+    layout::model::Para& paragraph;
+    std::vector<layout::model::Block>& blocks;
+    TextBudget& budget;
+    std::uint64_t depth = 0;
+};
+
+void read_story_nodes(const StoryWalk& walk);
+
+std::string run_font_family(const IdmlReadState& state, const std::optional<std::string>& paragraph_style,
+                            const std::optional<std::string>& character_style);
+
+std::vector<std::string> footnote_content_texts(pugi::xml_node footnote);
+
+std::optional<layout::model::Table> read_idml_table(IdmlReadState& state, pugi::xml_node table,
+                                                    TextBudget& budget, std::uint64_t depth);
+
+// The blocks of a story part; empty when the part has no Story element.
+std::vector<layout::model::Block> read_idml_story(IdmlReadState& state, pugi::xml_node part);
+
+using StoryParts = std::unordered_map<std::string, std::vector<layout::model::Block>>;
+
+// Builds the document's stories from the frames that name them, each with its frames in thread order.
+void assemble_idml_stories(IdmlReadState& state, StoryParts parts);
+
+}  // namespace layout::idml

@@ -1,0 +1,281 @@
+#include "layout/idml/idml_story_writer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "layout/idml/idml_write_format.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::string_view kNoParagraphStyle = "ParagraphStyle/$ID/[No paragraph style]";
+constexpr std::string_view kNoCharacterStyle = "CharacterStyle/$ID/[No character style]";
+
+const char* justification(const Align& align) {
+    switch (align.kind) {
+        case AlignKind::Left:
+            return "LeftAlign";
+        case AlignKind::Center:
+            return "CenterAlign";
+        case AlignKind::Right:
+            return "RightAlign";
+        case AlignKind::Justify:
+            break;
+    }
+    switch (align.last_line) {
+        case AlignKind::Left:
+            return "LeftJustified";
+        case AlignKind::Center:
+            return "CenterJustified";
+        case AlignKind::Right:
+            return "RightJustified";
+        case AlignKind::Justify:
+            break;
+    }
+    return "FullyJustified";
+}
+
+std::string font_style(const FontRequest& font) {
+    std::string word = font.weight >= 900   ? "Black"
+                       : font.weight >= 700 ? "Bold"
+                       : font.weight >= 600 ? "Semibold"
+                       : font.weight >= 500 ? "Medium"
+                       : font.weight <= 300 ? "Light"
+                                            : "Regular";
+    if (!font.italic) return word;
+    if (font.weight > 300 && font.weight < 500) return "Italic";
+    return word + " Italic";
+}
+
+void write_table(IdmlColorTable& table, std::string& out, const Table& t, const std::string& self,
+                 bool last) {
+    out += fmt::format(
+        "<ParagraphStyleRange AppliedParagraphStyle=\"{}\"><CharacterStyleRange "
+        "AppliedCharacterStyle=\"{}\">",
+        kNoParagraphStyle, kNoCharacterStyle);
+    const std::uint64_t rows = t.rows.size();
+    const std::uint64_t header = std::min<std::uint64_t>(t.header_rows, rows);
+    const std::uint64_t footer = std::min<std::uint64_t>(t.footer_rows, rows);
+    const bool overfull = t.header_rows > rows || t.footer_rows > rows - std::min(t.header_rows, rows);
+    const std::uint64_t body = overfull ? 0 : rows - t.header_rows - t.footer_rows;
+    out += fmt::format(
+        "<Table Self=\"{}\" HeaderRowCount=\"{}\" FooterRowCount=\"{}\" BodyRowCount=\"{}\" "
+        "ColumnCount=\"{}\">",
+        self, header, footer, body, t.columns.size());
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        out += fmt::format("<Row Self=\"{}r{}\" Name=\"{}\" SingleRowHeight=\"{}\"/>", self, r, r,
+                           idml_number(t.rows[r]));
+    }
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        out += fmt::format("<Column Self=\"{}c{}\" Name=\"{}\" SingleColumnWidth=\"{}\"/>", self, c, c,
+                           idml_number(t.columns[c]));
+    }
+    for (const Cell& cell : t.cells) {
+        std::string fill;
+        if (cell.props.fill) {
+            const auto [id, tint] = idml_paint_ref(table, *cell.props.fill);
+            fill = fmt::format(" FillColor=\"{}\"", id);
+            if (tint) fill += fmt::format(" FillTint=\"{}\"", idml_number(*tint));
+        }
+        out +=
+            fmt::format("<Cell Self=\"{0}x{1}_{2}\" Name=\"{1}:{2}\" RowSpan=\"{3}\" ColumnSpan=\"{4}\"{5}>",
+                        self, cell.column, cell.row, std::max<std::uint64_t>(cell.row_span, 1),
+                        std::max<std::uint64_t>(cell.column_span, 1), fill);
+        write_idml_paragraphs(table, out, cell.paragraphs, false);
+        out += "</Cell>";
+    }
+    out += "</Table>";
+    if (!last) out += "<Br/>";
+    out += "</CharacterStyleRange></ParagraphStyleRange>\n";
+}
+
+}  // namespace
+
+IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
+    IdmlAttributes out;
+    auto& [attributes, properties] = out;
+    if (props.align) attributes += fmt::format(" Justification=\"{}\"", justification(*props.align));
+    auto number = [&](const char* name, const std::optional<float>& value) {
+        if (value) attributes += fmt::format(" {}=\"{}\"", name, idml_number(*value));
+    };
+    number("SpaceBefore", props.space_before);
+    number("SpaceAfter", props.space_after);
+    number("LeftIndent", props.indent_left);
+    number("RightIndent", props.indent_right);
+    number("FirstLineIndent", props.indent_first);
+    if (props.hyphenation)
+        attributes += fmt::format(" Hyphenation=\"{}\"", props.hyphenation->enabled ? "true" : "false");
+    if (props.keep) attributes += fmt::format(" KeepWithNext=\"{}\"", props.keep->with_next);
+    if (props.grid)
+        attributes += *props.grid ? " GridAlignment=\"AlignBaseline\"" : " GridAlignment=\"None\"";
+    if (props.drop_cap) {
+        const DropCap cap = props.drop_cap->value_or(DropCap{0, 0});
+        attributes += fmt::format(" DropCapLines=\"{}\" DropCapCharacters=\"{}\"", cap.lines, cap.chars);
+    }
+    if (props.leading) {
+        properties +=
+            props.leading->kind == LeadingKind::Fixed
+                ? fmt::format("<Leading type=\"unit\">{}</Leading>", idml_number(props.leading->value))
+                : std::string("<Leading type=\"enumeration\">Auto</Leading>");
+    }
+    return out;
+}
+
+IdmlAttributes idml_character_attributes(const Document& document, const CharProps& props) {
+    IdmlAttributes out;
+    auto& [attributes, properties] = out;
+    if (props.size) attributes += fmt::format(" PointSize=\"{}\"", idml_number(*props.size));
+    if (props.font) {
+        attributes += fmt::format(" FontStyle=\"{}\"", escape_idml_text(font_style(*props.font)));
+        properties += fmt::format("<AppliedFont type=\"string\">{}</AppliedFont>",
+                                  escape_idml_text(props.font->family));
+    }
+    if (props.tracking) attributes += fmt::format(" Tracking=\"{}\"", idml_number(*props.tracking));
+    if (props.baseline_shift)
+        attributes += fmt::format(" BaselineShift=\"{}\"", idml_number(*props.baseline_shift));
+    if (props.caps) {
+        attributes += *props.caps == Caps::AllCaps     ? " Capitalization=\"AllCaps\""
+                      : *props.caps == Caps::SmallCaps ? " Capitalization=\"SmallCaps\""
+                                                       : " Capitalization=\"Normal\"";
+    }
+    if (props.position) {
+        attributes += *props.position == Position::Superscript ? " Position=\"Superscript\""
+                      : *props.position == Position::Subscript ? " Position=\"Subscript\""
+                                                               : " Position=\"Normal\"";
+    }
+    if (props.underline) attributes += fmt::format(" Underline=\"{}\"", *props.underline ? "true" : "false");
+    if (props.strikethrough)
+        attributes += fmt::format(" StrikeThru=\"{}\"", *props.strikethrough ? "true" : "false");
+    if (props.paint) {
+        attributes +=
+            fmt::format(" FillColor=\"{}\"", *props.paint == 0 ? std::string("Color/Black")
+                                                               : idml_swatch_ref(document, *props.paint - 1));
+    }
+    return out;
+}
+
+void write_idml_paragraphs(IdmlColorTable& table, std::string& out, const std::vector<Para>& paragraphs,
+                           bool more_follows) {
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const Para& para = paragraphs[i];
+        const std::string style =
+            para.style ? idml_style_ref("ParagraphStyle", *para.style) : std::string(kNoParagraphStyle);
+        const auto [attributes, properties] = idml_paragraph_attributes(para.props);
+        out += fmt::format("<ParagraphStyleRange AppliedParagraphStyle=\"{}\"{}><Properties>{}</Properties>",
+                           style, attributes, properties);
+        for (const Run& run : para.runs) {
+            std::string content;
+            if (!run.special) {
+                if (run.text.empty()) continue;
+                content = fmt::format("<Content>{}</Content>", escape_idml_text(run.text));
+            } else if (const auto* number = std::get_if<PageNumber>(&*run.special)) {
+                if (number->kind != PageNumberKind::Current) continue;
+                content = "<?ACE 18?>";
+            } else if (std::holds_alternative<SectionMarker>(*run.special)) {
+                content = "<?ACE 19?>";
+            } else if (const auto* note = std::get_if<Footnote>(&*run.special)) {
+                content = fmt::format(
+                    "<Footnote><ParagraphStyleRange AppliedParagraphStyle=\"{}\"><CharacterStyleRange "
+                    "AppliedCharacterStyle=\"{}\"><Content><?ACE 4?>{}</Content></CharacterStyleRange>"
+                    "</ParagraphStyleRange></Footnote>",
+                    kNoParagraphStyle, kNoCharacterStyle, escape_idml_text(note->text));
+            } else {
+                continue;
+            }
+            const std::string char_style =
+                run.style ? idml_style_ref("CharacterStyle", *run.style) : std::string(kNoCharacterStyle);
+            const auto [char_attributes, char_properties] =
+                idml_character_attributes(table.document, run.props);
+            out += fmt::format(
+                "<CharacterStyleRange AppliedCharacterStyle=\"{}\"{}><Properties>{}</Properties>{}"
+                "</CharacterStyleRange>",
+                char_style, char_attributes, char_properties, content);
+        }
+        if (i + 1 < paragraphs.size() || more_follows) {
+            out +=
+                fmt::format("<CharacterStyleRange AppliedCharacterStyle=\"{}\"><Br/></CharacterStyleRange>",
+                            kNoCharacterStyle);
+        }
+        out += "</ParagraphStyleRange>\n";
+    }
+}
+
+std::string idml_story_body(IdmlColorTable& table, const Story& story) {
+    std::string out =
+        fmt::format("<Story Self=\"st{}\" AppliedTOCStyle=\"n\" TrackChanges=\"false\">\n", story.id);
+    std::vector<Para> collected;
+    for (std::size_t b = 0; b < story.blocks.size(); ++b) {
+        if (const auto* para = std::get_if<Para>(&story.blocks[b])) {
+            collected.push_back(*para);
+            continue;
+        }
+        write_idml_paragraphs(table, out, collected, true);
+        collected.clear();
+        write_table(table, out, std::get<Table>(story.blocks[b]), fmt::format("st{}t{}", story.id, b),
+                    b + 1 == story.blocks.size());
+    }
+    write_idml_paragraphs(table, out, collected, false);
+    return out + "</Story>\n";
+}
+
+std::string idml_styles_body(const Document& document) {
+    const StyleSheet& sheet = document.styles.sheet;
+    std::string out = fmt::format(
+        "<RootCharacterStyleGroup Self=\"rcsg\"><CharacterStyle Self=\"{}\" "
+        "Name=\"$ID/[No character style]\"/>\n",
+        kNoCharacterStyle);
+    for (std::size_t i = 0; i < sheet.character_styles.size() && i < kMaxWrittenStyles; ++i) {
+        const CharacterStyle& style = sheet.character_styles[i];
+        auto [attributes, properties] = idml_character_attributes(document, style.props);
+        if (style.based_on) {
+            properties = fmt::format("<BasedOn type=\"object\">{}</BasedOn>",
+                                     idml_style_ref("CharacterStyle", *style.based_on)) +
+                         properties;
+        }
+        out += fmt::format(
+            "<CharacterStyle Self=\"{}\" Name=\"{}\"{}><Properties>{}</Properties></CharacterStyle>\n",
+            idml_style_ref("CharacterStyle", style.id), escape_idml_text(style.name), attributes, properties);
+    }
+    out += "</RootCharacterStyleGroup>\n";
+
+    ParaProps base_paragraph;
+    base_paragraph.align = sheet.base_paragraph.align;
+    base_paragraph.space_before = sheet.base_paragraph.space_before;
+    base_paragraph.space_after = sheet.base_paragraph.space_after;
+    base_paragraph.hyphenation = sheet.base_paragraph.hyphenation;
+    base_paragraph.leading = sheet.base_paragraph.leading;
+    CharProps base_character;
+    base_character.font = sheet.base_character.font;
+    base_character.size = sheet.base_character.size;
+    const auto [root_para, root_para_props] = idml_paragraph_attributes(base_paragraph);
+    const auto [root_char, root_char_props] = idml_character_attributes(document, base_character);
+    out += fmt::format(
+        "<RootParagraphStyleGroup Self=\"rpsg\"><ParagraphStyle Self=\"{}\" "
+        "Name=\"$ID/[No paragraph style]\"{}{}><Properties>{}{}</Properties></ParagraphStyle>\n",
+        kNoParagraphStyle, root_para, root_char, root_para_props, root_char_props);
+    for (std::size_t i = 0; i < sheet.paragraph_styles.size() && i < kMaxWrittenStyles; ++i) {
+        const ParagraphStyle& style = sheet.paragraph_styles[i];
+        const auto [para_attributes, para_properties] = idml_paragraph_attributes(style.props.paragraph);
+        const auto [char_attributes, char_properties] =
+            idml_character_attributes(document, style.props.character);
+        std::string properties = para_properties + char_properties;
+        if (style.based_on) {
+            properties = fmt::format("<BasedOn type=\"object\">{}</BasedOn>",
+                                     idml_style_ref("ParagraphStyle", *style.based_on)) +
+                         properties;
+        }
+        const std::string next =
+            style.next ? fmt::format(" NextStyle=\"{}\"", idml_style_ref("ParagraphStyle", *style.next)) : "";
+        out += fmt::format(
+            "<ParagraphStyle Self=\"{}\" Name=\"{}\"{}{}{}><Properties>{}</Properties></ParagraphStyle>\n",
+            idml_style_ref("ParagraphStyle", style.id), escape_idml_text(style.name), next, para_attributes,
+            char_attributes, properties);
+    }
+    return out + "</RootParagraphStyleGroup>\n";
+}
+
+}  // namespace layout::idml

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/idml/idml_colour_table.hpp"
+#include "layout/model/document.hpp"
+
+namespace layout::idml {
+
+inline constexpr std::size_t kMaxWrittenStyles = 5000;
+
+// (attributes, each with a leading blank; child elements for a Properties element)
+using IdmlAttributes = std::pair<std::string, std::string>;
+
+IdmlAttributes idml_paragraph_attributes(const layout::model::ParaProps& props);
+IdmlAttributes idml_character_attributes(const layout::model::Document& document,
+                                         const layout::model::CharProps& props);
+
+void write_idml_paragraphs(IdmlColorTable& table, std::string& out,
+                           const std::vector<layout::model::Para>& paragraphs, bool more_follows);
+
+std::string idml_story_body(IdmlColorTable& table, const layout::model::Story& story);
+std::string idml_styles_body(const layout::model::Document& document);
+
+}  // namespace layout::idml

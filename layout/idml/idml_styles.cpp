@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "docimport/style_roles.hpp"
+#include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_resources.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/model/text_format.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::size_t kMaxStylesPerPart = 5000;
+constexpr std::string_view kRootParagraph = "[No paragraph style]";
+constexpr std::string_view kRootCharacter = "[No character style]";
+
+bool ends_with(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::string display_name(pugi::xml_node element, const std::string& self) {
+    std::string name = idml_attribute(element, "Name").value_or(self);
+    for (std::size_t at = name.find("$ID/"); at != std::string::npos; at = name.find("$ID/", at))
+        name.erase(at, 4);
+    return name;
+}
+
+CharStyle char_style_from(const TextFormat& format) {
+    CharStyle style;
+    style.font = format.font;
+    style.size = format.size;
+    style.tracking = format.tracking;
+    style.kerning = format.kerning;
+    style.baseline_shift = format.baseline_shift;
+    style.position = format.position;
+    style.caps = format.caps;
+    style.ligatures = format.ligatures;
+    style.features = format.features;
+    style.variations = format.variations;
+    style.h_scale = format.h_scale;
+    style.v_scale = format.v_scale;
+    style.language = format.language;
+    style.underline = format.underline;
+    style.strikethrough = format.strikethrough;
+    style.no_break = format.no_break;
+    style.paint = format.paint;
+    return style;
+}
+
+void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
+    StyleSheet& sheet = state.document.styles.sheet;
+    std::unordered_map<std::string, std::string> families;
+    std::optional<std::string> root_family;
+    const auto elements = elements_named(part, "ParagraphStyle");
+    for (std::size_t n = 0; n < elements.size() && n < kMaxStylesPerPart; ++n) {
+        const pugi::xml_node element = elements[n];
+        const auto self = element_self(element);
+        if (!self) continue;
+        const std::string id = cut_chars(*self, kIdLength);
+        const std::string name = display_name(element, *self);
+        std::optional<std::string> based_on;
+        if (auto value = idml_property(element, "BasedOn"); value && !ends_with(*value, kRootParagraph)) {
+            based_on = cut_chars(*value, kIdLength);
+        }
+        std::optional<std::string> default_family = root_family;
+        if (based_on) {
+            if (const auto found = families.find(*based_on); found != families.end())
+                default_family = found->second;
+        }
+        const CharProps character = read_char_props(state, element, default_family);
+        const ParaProps paragraph = read_para_props(element);
+        if (character.font) {
+            families[id] = character.font->family;
+        } else if (default_family) {
+            families[id] = *default_family;
+        }
+        if (ends_with(id, kRootParagraph)) {
+            TextFormat base = text_format_from(sheet.base_character);
+            apply_char_props(character, base);
+            sheet.base_character = char_style_from(base);
+            apply_para_props(paragraph, sheet.base_paragraph);
+            root_family = character.font ? std::optional(character.font->family) : std::nullopt;
+            continue;
+        }
+        if (const auto level = docimport::heading_level_of_style(name)) {
+            ParaExtras extras;
+            extras.id = id;
+            extras.toc_level = *level;
+            state.document.styles.paragraph_extras.push_back(std::move(extras));
+        }
+        ParagraphStyle style;
+        style.id = id;
+        style.name = cut_chars(name, kIdLength);
+        style.based_on = based_on;
+        if (auto next = idml_property(element, "NextStyle")) style.next = cut_chars(*next, kIdLength);
+        style.props = {paragraph, character};
+        std::erase_if(sheet.paragraph_styles, [&](const ParagraphStyle& s) { return s.id == id; });
+        sheet.paragraph_styles.push_back(std::move(style));
+    }
+}
+
+void read_character_styles(IdmlReadState& state, pugi::xml_node part) {
+    StyleSheet& sheet = state.document.styles.sheet;
+    const auto elements = elements_named(part, "CharacterStyle");
+    for (std::size_t n = 0; n < elements.size() && n < kMaxStylesPerPart; ++n) {
+        const pugi::xml_node element = elements[n];
+        const auto self = element_self(element);
+        if (!self) continue;
+        const std::string id = cut_chars(*self, kIdLength);
+        if (ends_with(id, kRootCharacter)) continue;
+        const std::string name = display_name(element, *self);
+        CharProps props = read_char_props(state, element, std::nullopt);
+        if (!idml_property(element, "AppliedFont")) {
+            if (props.font) state.char_style_fonts[id] = {props.font->weight, props.font->italic};
+            props.font.reset();
+        }
+        CharacterStyle style;
+        style.id = id;
+        style.name = cut_chars(name, kIdLength);
+        if (auto value = idml_property(element, "BasedOn"); value && !ends_with(*value, kRootCharacter)) {
+            style.based_on = cut_chars(*value, kIdLength);
+        }
+        style.props = std::move(props);
+        std::erase_if(sheet.character_styles, [&](const CharacterStyle& s) { return s.id == id; });
+        sheet.character_styles.push_back(std::move(style));
+    }
+}
+
+}  // namespace
+
+void read_idml_styles(IdmlReadState& state, pugi::xml_node part) {
+    read_paragraph_styles(state, part);
+    read_character_styles(state, part);
+}
+
+}  // namespace layout::idml

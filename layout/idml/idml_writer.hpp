@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <vector>
+
+#include "layout/idml/idml_error.hpp"
+#include "layout/model/document.hpp"
+
+namespace layout::idml {
+
+// The bytes of an IDML package holding the document; only WriteFailed can come back.
+std::expected<std::vector<std::byte>, IdmlError> write_idml(const layout::model::Document& document);
+
+// The name a page is written with: its section's prefix and number, else its position from 1.
+std::string idml_page_name(const layout::model::Document& document, std::size_t page);
+
+}  // namespace layout::idml

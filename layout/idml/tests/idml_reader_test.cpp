@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/idml/tests/idml_fixture.hpp"
+#include "layout/model/story_text.hpp"
+
+namespace layout::idml {
+namespace {
+
+using namespace layout::model;
+using testing::one_spread_package;
+
+const std::string kPage = "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>";
+
+std::string frame(const std::string& self, const std::string& story, const std::string& previous,
+                  const std::string& anchor = "0 0") {
+    return "<TextFrame Self=\"" + self + "\" ParentStory=\"" + story + "\" PreviousTextFrame=\"" + previous +
+           "\"><Properties><PathGeometry><GeometryPathType PathOpen=\"false\"><PathPointArray>"
+           "<PathPointType Anchor=\"" +
+           anchor +
+           "\"/><PathPointType Anchor=\"100 100\"/>"
+           "</PathPointArray></GeometryPathType></PathGeometry></Properties></TextFrame>";
+}
+
+TEST(IdmlReader, RefusesWhatIsNoPackage) {
+    EXPECT_EQ(read_idml(std::vector<std::byte>(10, std::byte{'x'})).error(), IdmlError::NotIdml);
+    EXPECT_EQ(read_idml(testing::zip_of({{"other.xml", "<a/>"}})).error(), IdmlError::NotIdml);
+    EXPECT_EQ(read_idml(testing::zip_of({{"designmap.xml", "<!DOCTYPE d [<!ENTITY e \"x\">]><Document/>"}}))
+                  .error(),
+              IdmlError::NotIdml);
+    EXPECT_EQ(read_idml(testing::zip_of({{"designmap.xml", "<Document><unclosed></Document>"}})).error(),
+              IdmlError::NotIdml);
+}
+
+TEST(IdmlReader, NestingLimitCountsTheRootElement) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    EXPECT_TRUE(parse_idml_xml(nested(256)).has_value());
+    EXPECT_EQ(parse_idml_xml(nested(257)).error(), IdmlError::TooLarge);
+}
+
+TEST(IdmlReader, EmptyPackageGetsAPageAndATemplate) {
+    auto document = read_idml(testing::zip_of({{"designmap.xml", testing::designmap("")}}));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pages.size(), 1u);
+    EXPECT_FALSE(document->pages[0].master);
+    ASSERT_EQ(document->masters.size(), 1u);
+    EXPECT_EQ(document->masters[0].name, "A-Template");
+    EXPECT_EQ(document->masters[0].prefix, "A");
+}
+
+TEST(IdmlReader, ThreadsFramesByTheirPreviousLinksWhateverTheReadingOrder) {
+    const std::string spread =
+        kPage + frame("C", "u1", "B") + frame("A", "u1", "n") + frame("B", "u1", "A") + frame("Z", "u2", "n");
+    auto document = read_idml(one_spread_package(spread, "<Content>Hello</Content>"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->stories.size(), 2u);
+    const auto& items = *document->pages[0].items;
+    ASSERT_EQ(items.size(), 4u);
+    const Story& story = *document->stories[0];
+    EXPECT_EQ(story.frames, (std::vector<Id>{items[1].id, items[2].id, items[0].id}));
+    EXPECT_EQ(story_text_lines(story.blocks), "Hello");
+    // A frame whose story has no part gets one empty paragraph.
+    EXPECT_EQ(document->stories[1]->blocks.size(), 1u);
+}
+
+TEST(IdmlReader, GroupTransformReachesMembersAndItemsMoveToTheirPage) {
+    const std::string spread =
+        "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\" ItemTransform=\"1 0 0 1 -612 -396\"/>"
+        "<Page Self=\"p2\" GeometricBounds=\"0 0 792 612\" ItemTransform=\"1 0 0 1 0 -396\"/>"
+        "<Group ItemTransform=\"1 0 0 1 100 0\"><Rectangle><Properties><PathGeometry><GeometryPathType>"
+        "<PathPointArray><PathPointType Anchor=\"0 0\"/><PathPointType Anchor=\"10 0\"/>"
+        "<PathPointType Anchor=\"10 10\"/><PathPointType Anchor=\"0 "
+        "10\"/></PathPointArray></GeometryPathType>"
+        "</PathGeometry></Properties></Rectangle></Group>"
+        "<Group><Button/></Group><Oval/>";
+    auto document = read_idml(one_spread_package(spread, ""));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pages.size(), 2u);
+    const auto& right = *document->pages[1].items;
+    ASSERT_EQ(right.size(), 2u);  // the group and the oval; the empty group is dropped
+    const Item& group = right[0];
+    EXPECT_TRUE(group.transform.is_identity());
+    EXPECT_EQ(group.bounds, (geometry::Rect{100, 396, 110, 406}));
+    const Item& member = as_group(group)->items.at(0);
+    EXPECT_EQ(member.transform, geometry::Affine::translate(100, 396));
+    // The dropped group used up an id: the oval's is three past the rectangle's.
+    EXPECT_EQ(right[1].id, member.id + 2);
+}
+
+TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
+    const std::string story =
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">"
+        "<Content>one\xE2\x80\xA9two</Content><?ACE 18?><Br/>"
+        "<Footnote><ParagraphStyleRange><CharacterStyleRange><Content><?ACE 4?> note</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange></Footnote>"
+        "<Table HeaderRowCount=\"9\"><Row SingleRowHeight=\"20\"/><Column SingleColumnWidth=\"50\"/>"
+        "<Column/><Cell Name=\"+1:0\" ColumnSpan=\"99\"><Content>cell</Content>"
+        "<Table><Row/><Column/><Cell Name=\"0:0\"><Content>lost</Content></Cell></Table></Cell>"
+        "<Cell Name=\"-1:0\"/><Cell Name=\":0\"/></Table><Br/><Br/>"
+        "<Content>after</Content></CharacterStyleRange></ParagraphStyleRange>";
+    auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story));
+    ASSERT_TRUE(document);
+    const auto& blocks = document->stories.at(0)->blocks;
+    ASSERT_EQ(blocks.size(), 5u);
+    const Para& first = std::get<Para>(blocks[0]);
+    EXPECT_EQ(first.style, "ParagraphStyle/Body");
+    ASSERT_EQ(first.runs.size(), 2u);
+    EXPECT_EQ(first.runs[0].text, "one\ntwo");
+    EXPECT_FALSE(first.runs[0].style);
+    EXPECT_EQ(first.runs[1].special, RunSpecial{PageNumber{PageNumberKind::Current}});
+    const Para& second = std::get<Para>(blocks[1]);
+    ASSERT_EQ(second.runs.size(), 1u);
+    EXPECT_EQ(second.runs[0].special, RunSpecial{Footnote{"note"}});
+    EXPECT_EQ(second.style, "ParagraphStyle/Body");
+    const Table& table = std::get<Table>(blocks[2]);
+    EXPECT_EQ(table.columns, (std::vector<double>{50, 72}));
+    EXPECT_EQ(table.header_rows, 1u);
+    ASSERT_EQ(table.cells.size(), 1u);
+    EXPECT_EQ(table.cells[0].column, 1u);
+    EXPECT_EQ(table.cells[0].column_span, 1u);
+    EXPECT_EQ(story_text_lines({table.cells[0].paragraphs.begin(), table.cells[0].paragraphs.end()}), "cell");
+    // The first break after the table is dropped, the second makes an empty paragraph.
+    EXPECT_TRUE(std::get<Para>(blocks[3]).runs.empty());
+    EXPECT_EQ(std::get<Para>(blocks[4]).runs.at(0).text, "after");
+}
+
+IdmlReadState empty_state() {
+    return IdmlReadState{};
+}
+
+TEST(IdmlAttributes, FontStylesGiveWeightAndSlant) {
+    struct Case {
+        const char* attributes;
+        std::optional<FontRequest> font;
+    };
+    const Case cases[] = {
+        {"FontStyle=\"Bold Italic\"", FontRequest{"Arial", 700, true, 100}},
+        {"FontStyle=\"SemiBold\"", FontRequest{"Arial", 600, false, 100}},
+        {"FontStyle=\"DemiBold\"", FontRequest{"Arial", 700, false, 100}},
+        {"FontStyle=\"Black Oblique\"", FontRequest{"Arial", 900, true, 100}},
+        {"AppliedFont=\"Minion\"", FontRequest{"Minion", 400, false, 100}},
+        {"PointSize=\"12\"", std::nullopt},
+    };
+    const IdmlReadState state = empty_state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto tree = parse_idml_xml(std::string("<C ") + c.attributes + "/>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(read_char_props(state, tree->root_element(), std::nullopt).font, c.font);
+    }
+}
+
+TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
+    const IdmlReadState state = empty_state();
+    auto tree = parse_idml_xml(
+        "<r><a PointSize=\"0\" Position=\"OTSuperscript\" Underline=\"1\" Leading=\"20000\" "
+        "KeepWithNext=\"300\" DropCapLines=\"2.9\" DropCapCharacters=\"0\" Hyphenation=\"false\"/>"
+        "<b PointSize=\"1e7\" Position=\"OTNumerator\" Capitalization=\"CapToSmallCap\" KeepWithNext=\"2\">"
+        "<Properties><AppliedFont> Minion </AppliedFont><Leading>Auto</Leading></Properties></b></r>");
+    ASSERT_TRUE(tree);
+    const pugi::xml_node a = tree->root_element().first_child();
+    const pugi::xml_node b = a.next_sibling();
+    const CharProps ca = read_char_props(state, a, std::nullopt);
+    EXPECT_EQ(ca.size, 0.1f);
+    EXPECT_EQ(ca.position, Position::Superscript);
+    EXPECT_FALSE(ca.underline);
+    const ParaProps pa = read_para_props(a);
+    EXPECT_EQ(pa.leading, Leading::fixed(10'000.0f));
+    EXPECT_FALSE(pa.keep);
+    EXPECT_EQ(pa.drop_cap, (ThreeState<DropCap>{DropCap{2, 1}}));
+    ASSERT_TRUE(pa.hyphenation);
+    EXPECT_FALSE(pa.hyphenation->enabled);
+    const CharProps cb = read_char_props(state, b, std::nullopt);
+    EXPECT_FALSE(cb.size);
+    EXPECT_FALSE(cb.position);
+    EXPECT_FALSE(cb.caps);
+    EXPECT_EQ(cb.font->family, "Minion");
+    const ParaProps pb = read_para_props(b);
+    EXPECT_EQ(pb.leading, Leading::automatic(1.2f));
+    EXPECT_TRUE(pb.keep);
+}
+
+TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
+    const std::string graphic = testing::wrapped(
+        "Graphic",
+        "<Color Self=\"Color/Black\" Space=\"CMYK\" ColorValue=\"0 0 0 100\" Name=\"Black\"/>"
+        "<Color Self=\"Color/r\" Space=\"RGB\" ColorValue=\"255 x 128 0\" Name=\"Red\"/>"
+        "<Color Self=\"Color/bad\" Space=\"RGB\" ColorValue=\"1 2 3 4\"/>");
+    const std::string styles = testing::wrapped(
+        "Styles",
+        "<RootParagraphStyleGroup><ParagraphStyle Self=\"ParagraphStyle/$ID/[No paragraph style]\" "
+        "PointSize=\"9\"><Properties><AppliedFont>Minion</AppliedFont></Properties></ParagraphStyle>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Heading 1\" Name=\"$ID/Heading 1\"><Properties><BasedOn>"
+        "ParagraphStyle/$ID/[No paragraph "
+        "style]</BasedOn></Properties></ParagraphStyle></RootParagraphStyleGroup>"
+        "<CharacterStyle Self=\"CharacterStyle/Strong\" FontStyle=\"Bold\"/>");
+    const std::string story =
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Heading 1\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Strong\" FillColor=\"Color/r\">"
+        "<Content>x</Content></CharacterStyleRange></ParagraphStyleRange>";
+    auto document = read_idml(one_spread_package(
+        kPage + frame("A", "u1", "n"), story,
+        "<idPkg:Graphic src=\"Resources/Graphic.xml\"/><idPkg:Styles src=\"Resources/Styles.xml\"/>",
+        {{"Resources/Graphic.xml", graphic}, {"Resources/Styles.xml", styles}}));
+    ASSERT_TRUE(document);
+    const auto& swatches = document->swatches.swatches;
+    // Black maps onto the standard swatch, the bad colour makes none.
+    ASSERT_EQ(swatches.size(), 10u);
+    EXPECT_EQ(swatches.back().name, "Red");
+    EXPECT_TRUE(eq_color(swatches.back().color, Color{Process{Rgb{1.0f, 128.0f / 255.0f, 0.0f}}}));
+    const auto& sheet = document->styles.sheet;
+    EXPECT_EQ(sheet.base_character.size, 9.0f);
+    const auto heading = std::find_if(sheet.paragraph_styles.begin(), sheet.paragraph_styles.end(),
+                                      [](const auto& s) { return s.id == "ParagraphStyle/Heading 1"; });
+    ASSERT_NE(heading, sheet.paragraph_styles.end());
+    EXPECT_EQ(heading->name, "Heading 1");
+    EXPECT_FALSE(heading->based_on);
+    const layout::model::Run& run = std::get<Para>(document->stories[0]->blocks[0]).runs[0];
+    EXPECT_EQ(run.style, "CharacterStyle/Strong");
+    EXPECT_EQ(run.props.font, (FontRequest{"Minion", 700, false, 100}));
+    EXPECT_EQ(run.props.paint, swatches.back().id + 1);
+}
+
+}  // namespace
+}  // namespace layout::idml

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_round_trip.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/model/item.hpp"
+#include "layout/model/page_geometry.hpp"
+#include "layout/samples/sample_document.hpp"
+
+namespace layout::idml {
+namespace {
+
+using namespace layout::model;
+
+bool near(const Rect& a, const Rect& b) {
+    const double t = 0.01;
+    return std::abs(a.x0 - b.x0) < t && std::abs(a.y0 - b.y0) < t && std::abs(a.x1 - b.x1) < t &&
+           std::abs(a.y1 - b.y1) < t;
+}
+
+std::vector<Rect> text_frame_boxes(const Document& document) {
+    std::vector<Rect> boxes;
+    for (const Page& page : document.pages) {
+        for (const Item& item : *page.items) {
+            if (as_text_frame(item)) boxes.push_back(item.transform.apply(item.bounds));
+        }
+    }
+    return boxes;
+}
+
+// Thread order as positions of frames among all text frames of the pages, story by story in text order.
+std::vector<std::vector<std::size_t>> thread_positions(const Document& document) {
+    std::vector<Id> order;
+    for (const Page& page : document.pages) {
+        for (const Item& item : *page.items) {
+            if (as_text_frame(item)) order.push_back(item.id);
+        }
+    }
+    std::vector<std::vector<std::size_t>> threads;
+    for (const auto& story : document.stories) {
+        std::vector<std::size_t> positions;
+        for (Id frame : story->frames) {
+            const auto at = std::find(order.begin(), order.end(), frame);
+            if (at != order.end()) positions.push_back(static_cast<std::size_t>(at - order.begin()));
+        }
+        if (positions.size() > 1) threads.push_back(positions);
+    }
+    std::sort(threads.begin(), threads.end());
+    return threads;
+}
+
+TEST(IdmlRoundTrip, TemplatesComeBackWithPagesTextFramesAndThreads) {
+    for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
+        SCOPED_TRACE(layout::samples::sample_ids[i]);
+        const Document document = layout::samples::build_sample_document(i).layout;
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto bytes = write_idml(document);
+        ASSERT_TRUE(bytes);
+        auto back = read_idml(std::move(*bytes));
+        ASSERT_TRUE(back);
+        for (std::size_t p = 0; p < document.pages.size() && p < back->pages.size(); ++p) {
+            EXPECT_NEAR(page_size(document, p).width, page_size(*back, p).width, 0.001);
+            EXPECT_NEAR(page_size(document, p).height, page_size(*back, p).height, 0.001);
+        }
+        const auto before = text_frame_boxes(document);
+        const auto after = text_frame_boxes(*back);
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t f = 0; f < before.size(); ++f) EXPECT_TRUE(near(before[f], after[f])) << f;
+        EXPECT_EQ(thread_positions(document), thread_positions(*back));
+    }
+}
+
+}  // namespace
+}  // namespace layout::idml

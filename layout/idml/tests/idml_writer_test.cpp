@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "layout/idml/idml_colour_table.hpp"
+#include "layout/idml/idml_item_writer.hpp"
+#include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_story_writer.hpp"
+#include "layout/idml/idml_write_format.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/model/default_document.hpp"
+#include "layout/samples/sample_document.hpp"
+
+namespace layout::idml {
+namespace {
+
+using namespace layout::model;
+
+TEST(IdmlWriteFormat, NumbersAndText) {
+    const std::pair<double, const char*> numbers[] = {
+        {12, "12"},          {0.5, "0.5"},   {2.83464567, "2.8346"},
+        {-0.00001, "0"},     {-2.5, "-2.5"}, {std::numeric_limits<double>::infinity(), "0"},
+        {std::nan(""), "0"},
+    };
+    for (const auto& [value, text] : numbers) EXPECT_EQ(idml_number(value), text) << value;
+    EXPECT_EQ(escape_idml_text("a\nb\x01&<\"'\t\xEF\xBF\xBF"),
+              "a\xE2\x80\xA8"
+              "b&amp;&lt;&quot;'\t");
+}
+
+TEST(IdmlWriteFormat, ColourReferencesAndElements) {
+    Document document = default_styles(layout::model::Setup{});
+    IdmlColorTable table{document, {}, {}};
+    const Color direct = Process{Cmyk{0.1f, 0.2f, 0.3f, 0.4f}};
+    EXPECT_EQ(idml_color_ref(table, direct), "Color/c1");
+    EXPECT_EQ(idml_color_ref(table, direct), "Color/c1");
+    EXPECT_EQ(idml_color_ref(table, Color{Process{Rgb{1.2f, 0, 0}}}), "Color/c2");
+    EXPECT_EQ(idml_swatch_ref(document, 999'999), "Color/Black");
+    EXPECT_EQ(idml_paint_ref(table, Paint{Solid{direct, 1.0f}}).second, std::nullopt);
+    EXPECT_EQ(idml_paint_ref(table, Paint{Solid{direct, 0.5f}}).second, 50.0);
+    EXPECT_EQ(idml_paint_ref(table, Paint{NoPaint{}}).first, "Swatch/None");
+    EXPECT_EQ(
+        idml_color_element("Color/x", "n", Color{Process{Gray{0.25f}}}),
+        "<Color Self=\"Color/x\" Model=\"Process\" Space=\"CMYK\" ColorValue=\"0 0 0 75\" Name=\"n\"/>\n");
+    EXPECT_NE(table.generated[1].find("ColorValue=\"255 0 0\""), std::string::npos);
+}
+
+TEST(IdmlItemWriter, PathsBecomeSubpathsWithDirections) {
+    Document document = default_styles(layout::model::Setup{});
+    IdmlColorTable table{document, {}, {}};
+    Item item;
+    item.id = 5;
+    item.locked = true;
+    item.hidden = true;
+    item.kind = Shape{layout::model::Path{{geometry::MoveTo{{0, 0}}, geometry::QuadTo{{3, 3}, {6, 0}},
+                                           geometry::LineTo{{0, 0}}, geometry::ClosePath{}}}};
+    std::string out;
+    write_idml_item(table, out, item, geometry::Affine::translate(420, 0), 0);
+    EXPECT_TRUE(out.starts_with(
+        "<Polygon Self=\"i5\" ItemTransform=\"1 0 0 1 420 0\" Locked=\"true\" Visible=\"false\""))
+        << out;
+    // The closing point repeats the first, so it is merged into it.
+    EXPECT_NE(out.find("<GeometryPathType PathOpen=\"false\"><PathPointArray><PathPointType Anchor=\"0 0\" "
+                       "LeftDirection=\"0 0\" RightDirection=\"2 2\"/><PathPointType Anchor=\"6 0\" "
+                       "LeftDirection=\"4 2\" RightDirection=\"6 0\"/></PathPointArray>"),
+              std::string::npos)
+        << out;
+    const geometry::Rect box = picture_box({0, 0, 200, 200}, 100, 50, ImageFit::FillProportionally, {}, 1);
+    EXPECT_EQ(box, (geometry::Rect{-100, 0, 300, 200}));
+}
+
+TEST(IdmlStoryWriter, StoriesAndStyles) {
+    Story story;
+    story.id = 7;
+    Para first;
+    layout::model::Run hi;
+    hi.text = "Hi";
+    layout::model::Run empty;
+    first.runs = {hi, empty};
+    Table table;
+    table.rows = {10, 10, 10};
+    table.columns = {20};
+    table.header_rows = 1;
+    table.footer_rows = 5;
+    story.blocks = {first, table};
+    Document document = default_styles(layout::model::Setup{});
+    IdmlColorTable colours{document, {}, {}};
+    const std::string body = idml_story_body(colours, story);
+    EXPECT_NE(
+        body.find("<Content>Hi</Content></CharacterStyleRange><CharacterStyleRange AppliedCharacterStyle="
+                  "\"CharacterStyle/$ID/[No character style]\"><Br/>"),
+        std::string::npos)
+        << body;
+    EXPECT_NE(body.find("HeaderRowCount=\"1\" FooterRowCount=\"3\" BodyRowCount=\"0\""), std::string::npos);
+    EXPECT_EQ(body.find("</Table><Br/>"), std::string::npos);
+
+    CharProps props;
+    props.font = FontRequest{"Serif", 650, true, 100};
+    EXPECT_EQ(idml_character_attributes(document, props).first, " FontStyle=\"Semibold Italic\"");
+    props.font = FontRequest{"Serif", 400, true, 100};
+    EXPECT_EQ(idml_character_attributes(document, props).first, " FontStyle=\"Italic\"");
+    ParaProps para;
+    para.align = Align::justify(AlignKind::Justify);
+    para.drop_cap = set_to_none<DropCap>();
+    EXPECT_EQ(idml_paragraph_attributes(para).first,
+              " Justification=\"FullyJustified\" DropCapLines=\"0\" DropCapCharacters=\"0\"");
+}
+
+TEST(IdmlWriter, StyleIdsKeepOnePrefixOverRoundTrips) {
+    Document document = layout::samples::build_sample_document(4).layout;
+    for (int trip = 0; trip < 3; ++trip) {
+        auto bytes = write_idml(document);
+        ASSERT_TRUE(bytes);
+        auto back = read_idml(std::move(*bytes));
+        ASSERT_TRUE(back);
+        document = std::move(*back);
+    }
+    for (const auto& style : document.styles.sheet.paragraph_styles) {
+        EXPECT_EQ(style.id.find("ParagraphStyle/ParagraphStyle/"), std::string::npos) << style.id;
+    }
+    for (const auto& story : document.stories) {
+        for (const Block& block : story->blocks) {
+            const auto* para = std::get_if<Para>(&block);
+            if (para && para->style) {
+                EXPECT_EQ(para->style->find("ParagraphStyle/ParagraphStyle/"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(IdmlWriter, PageNamesFollowSections) {
+    Document document = default_styles(layout::model::Setup{});
+    document.pages.resize(4);
+    EXPECT_EQ(idml_page_name(document, 2), "3");
+    document.sections = {Section{2, 1, NumberStyle::RomanUpper, "A-", ""}};
+    EXPECT_EQ(idml_page_name(document, 3), "A-II");
+    document.sections = {Section{0, 28, NumberStyle::LettersUpper, "", ""}};
+    EXPECT_EQ(idml_page_name(document, 0), "AB");
+}
+
+}  // namespace
+}  // namespace layout::idml

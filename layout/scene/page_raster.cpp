@@ -1,0 +1,182 @@
+#include "layout/scene/page_raster.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "image_import/png_encode.hpp"
+#include "layout/scene/scene_rasterizer.hpp"
+
+namespace layout::scene {
+
+namespace {
+
+bool meets(const Rect& box, const Rect& bounds) {
+    return box.x1 >= bounds.x0 && box.y1 >= bounds.y0 && box.x0 <= bounds.x1 && box.y0 <= bounds.y1;
+}
+
+// One band of the output, at most a surface's largest side each way.
+void render_band(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
+                 bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
+                 std::uint32_t height, std::uint32_t* pixels, std::uint32_t stride) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+        static_cast<int>(height), static_cast<int>(stride * 4));
+    cairo_t* cr = cairo_create(surface);
+    RasterTarget target{cr, cache, Rect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)}};
+    if (background) {
+        cairo_set_source_rgb(cr, background->r / 255.0, background->g / 255.0, background->b / 255.0);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+    }
+    for (const PlacedPage& page : pages) {
+        if (!page.scene) continue;
+        const PageScene& scene = *page.scene;
+        const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
+        const Rect extent =
+            clip_to_page ? Rect{0.0, 0.0, scene.width, scene.height} : scene.bleed_box.inflated(2000.0);
+        if (!meets(t.apply(extent), target.device_bounds)) continue;
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.e, t.f);
+        cairo_set_matrix(cr, &m);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, scene.width, scene.height);
+        cairo_fill(cr);
+        if (clip_to_page) {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, 0, 0, scene.width, scene.height);
+            cairo_clip(cr);
+        }
+        for (const SceneNode& node : scene.nodes) render_scene_tree(target, node, t, 0);
+        if (clip_to_page) cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+void render_pages_native(const std::vector<PlacedPage>& pages,
+                         std::optional<color_management::Rgb8> background, bool clip_to_page,
+                         RasterCache& cache, const Affine& transform, std::uint32_t width,
+                         std::uint32_t height, std::uint32_t* pixels, std::uint32_t stride) {
+    for (std::uint32_t y = 0; y < height; y += kMostSurfaceSide) {
+        for (std::uint32_t x = 0; x < width; x += kMostSurfaceSide) {
+            const std::uint32_t w = std::min(kMostSurfaceSide, width - x);
+            const std::uint32_t h = std::min(kMostSurfaceSide, height - y);
+            render_band(pages, background, clip_to_page, cache,
+                        Affine::translate(-static_cast<double>(x), -static_cast<double>(y)) * transform, w, h,
+                        pixels + std::size_t{y} * stride + x, stride);
+        }
+    }
+}
+
+Pixmap render_pages_rgba(const std::vector<PlacedPage>& pages,
+                         std::optional<color_management::Rgb8> background, bool clip_to_page,
+                         RasterCache& cache, const Affine& transform, std::uint16_t width,
+                         std::uint16_t height) {
+    Pixmap out;
+    out.width = width;
+    out.height = height;
+    const std::size_t count = std::size_t{width} * height;
+    std::vector<std::uint32_t> words(count, 0);
+    if (count > 0)
+        render_pages_native(pages, background, clip_to_page, cache, transform, width, height, words.data(),
+                            width);
+    out.pixels.resize(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t w = words[i];
+        out.pixels[i * 4] = static_cast<std::uint8_t>(w >> 16);
+        out.pixels[i * 4 + 1] = static_cast<std::uint8_t>(w >> 8);
+        out.pixels[i * 4 + 2] = static_cast<std::uint8_t>(w);
+        out.pixels[i * 4 + 3] = static_cast<std::uint8_t>(w >> 24);
+    }
+    return out;
+}
+
+PageImage render_page_image(const PageScene& scene, RasterCache& cache, std::uint32_t size) {
+    auto copy = std::make_shared<const PageScene>(scene);
+    const double longer = std::max(1.0, std::max(scene.width, scene.height));
+    // Scaled to the capped size, so that a large request shrinks the page instead of cutting it off.
+    const double k = std::min<double>(size, kMostPageImageSide) / longer;
+    // A hair below each whole number counts as it: 160 / 842 × 842 must stay 160.
+    const auto side = [k](double length) {
+        const double v = std::ceil(k * length - 1e-9);
+        return static_cast<std::uint32_t>(
+            std::clamp(std::isfinite(v) ? v : 1.0, 1.0, double{kMostPageImageSide}));
+    };
+    const std::uint32_t width = side(scene.width);
+    const std::uint32_t height = side(scene.height);
+    const Pixmap pixmap = render_pages_rgba(
+        {PlacedPage{PagePlacement{0, 0, scene.width, scene.height, scene.page_index, 0}, copy}}, std::nullopt,
+        true, cache, Affine::scale(k, k), static_cast<std::uint16_t>(width),
+        static_cast<std::uint16_t>(height));
+    PageImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels = pixmap.pixels;
+    unpremultiply_opaque(image.pixels);
+    return image;
+}
+
+void unpremultiply_opaque(std::vector<std::uint8_t>& pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        std::uint8_t* p = &pixels[i];
+        const unsigned a = p[3];
+        if (a == 0) {
+            p[0] = p[1] = p[2] = p[3] = 255;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c)
+            p[c] = static_cast<std::uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
+        p[3] = 255;
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> page_thumbnail_png(const PageScene& scene, RasterCache& cache,
+                                                            std::uint32_t size) {
+    PageImage image = render_page_image(scene, cache, size);
+    image_import::PicturePixels pixels;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t{image.width} * image.height * 3);
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+        rgb.insert(rgb.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(i),
+                   image.pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    pixels.samples = std::move(rgb);
+    pixels.width = image.width;
+    pixels.height = image.height;
+    pixels.colour_model = image_import::ColourModel::Rgb;
+    auto png = image_import::convert_samples(pixels, {});
+    if (!png) return std::nullopt;
+    return std::move(*png);
+}
+
+std::optional<TilePixels> render_canvas_tile(const TileSource& source, const TileRequest& request,
+                                             const std::function<bool()>& is_cancelled) {
+    if (is_cancelled && is_cancelled()) return std::nullopt;
+    if (request.size >= 65536) return std::nullopt;
+    const std::uint32_t size = request.size;
+    TilePixels tile;
+    tile.width = tile.height = size;
+    std::vector<std::uint32_t> words(std::size_t{size} * size, 0);
+    RasterCache fallback;
+    RasterCache& cache = source.cache ? *source.cache : fallback;
+    if (size > 0)
+        render_pages_native(source.pages, source.pasteboard, source.preview, cache, request.transform, size,
+                            size, words.data(), size);
+    tile.pixels.resize(words.size() * 4);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint32_t w = words[i];
+        tile.pixels[i * 4] = static_cast<std::uint8_t>(w);
+        tile.pixels[i * 4 + 1] = static_cast<std::uint8_t>(w >> 8);
+        tile.pixels[i * 4 + 2] = static_cast<std::uint8_t>(w >> 16);
+        tile.pixels[i * 4 + 3] = 255;
+    }
+    return tile;
+}
+
+}  // namespace layout::scene

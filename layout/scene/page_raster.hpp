@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "color_management/color_convert.hpp"
+#include "layout/scene/raster_cache.hpp"
+#include "layout/scene/scene.hpp"
+
+namespace layout::scene {
+
+// Where a page lies on the canvas, in document points.
+struct PagePlacement {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    std::uint64_t page_index = 0;
+    std::uint64_t spread = 0;
+};
+
+struct PlacedPage {
+    PagePlacement placement;
+    SharedPageScene scene;
+};
+
+// Red, green, blue, alpha, premultiplied; rows top to bottom without gaps.
+struct Pixmap {
+    std::vector<std::uint8_t> pixels;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+
+// Straight RGBA8 with alpha 255.
+struct PageImage {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The rasteriser's surfaces stop at this many pixels a side; larger outputs are drawn in bands.
+inline constexpr std::uint32_t kMostSurfaceSide = 32767;
+inline constexpr std::uint32_t kMostPageImageSide = 4096;
+
+// Draws the pages in order (each on white paper) under `transform` (document points to pixels).
+Pixmap render_pages_rgba(const std::vector<PlacedPage>& pages,
+                         std::optional<color_management::Rgb8> background, bool clip_to_page,
+                         RasterCache& cache, const Affine& transform, std::uint16_t width,
+                         std::uint16_t height);
+
+// The same into the rasteriser's own words (premultiplied, alpha highest), `stride` pixels a row.
+void render_pages_native(const std::vector<PlacedPage>& pages,
+                         std::optional<color_management::Rgb8> background, bool clip_to_page,
+                         RasterCache& cache, const Affine& transform, std::uint32_t width,
+                         std::uint32_t height, std::uint32_t* pixels, std::uint32_t stride);
+
+// An opaque picture of the page whose longer side is `size` pixels (at most 4096; larger pages are
+// scaled down to it, not cropped).
+PageImage render_page_image(const PageScene& scene, RasterCache& cache, std::uint32_t size);
+
+// Premultiplied RGBA made straight and opaque; fully transparent pixels become white.
+void unpremultiply_opaque(std::vector<std::uint8_t>& pixels);
+
+// The page image as a PNG file; none when it cannot be encoded.
+std::optional<std::vector<std::uint8_t>> page_thumbnail_png(const PageScene& scene, RasterCache& cache,
+                                                            std::uint32_t size = 256);
+
+// A request for one square canvas tile.
+struct TileRequest {
+    Affine transform;  // document points to tile pixels
+    std::uint32_t size = 512;
+};
+
+// Blue, green, red, alpha (always 255), size × size.
+struct TilePixels {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// What the canvas shows: the placed pages over the pasteboard.
+struct TileSource {
+    std::vector<PlacedPage> pages;
+    color_management::Rgb8 pasteboard{0xE8, 0xE8, 0xEA};
+    bool preview = false;
+    std::shared_ptr<RasterCache> cache;
+};
+
+// None when cancelled before it starts or when the size does not fit 16 bits.
+std::optional<TilePixels> render_canvas_tile(const TileSource& source, const TileRequest& request,
+                                             const std::function<bool()>& is_cancelled);
+
+}  // namespace layout::scene

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "geometry/affine.hpp"
+#include "geometry/rect.hpp"
+#include "layout/scene/raster_cache.hpp"
+#include "layout/scene/scene.hpp"
+
+typedef struct _cairo cairo_t;
+
+namespace layout::scene {
+
+// What one render draws into.
+struct RasterTarget {
+    cairo_t* context = nullptr;
+    RasterCache& cache;
+    Rect device_bounds;  // (0, 0)–(width, height) in pixels; nodes outside are culled
+};
+
+// Groups nested this deep or deeper are left out with everything inside them.
+inline constexpr int kMostGroupDepth = 33;
+
+// Draws one node and everything below it under `transform` (scene to pixels).
+void render_scene_tree(RasterTarget& target, const SceneNode& node, const Affine& transform, int depth);
+
+// Makes the paint the target's current source, its geometry read under the current transform.
+void scene_paint(RasterTarget& target, const ScenePaint& paint);
+
+// The colour glyph size bucket for a size in pixels per em.
+std::uint16_t color_glyph_bucket(double ppem);
+
+}  // namespace layout::scene

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pdf_engine {
+
+struct PdfPoint {
+    double x = 0;
+    double y = 0;
+};
+
+struct PathSegment {
+    enum class Kind : std::uint8_t { MoveTo, LineTo, QuadTo, CubicTo, Close };
+    Kind kind = Kind::MoveTo;
+    std::array<PdfPoint, 3> points{};
+};
+using PdfPath = std::vector<PathSegment>;
+
+struct GrayColor {
+    float value = 0;
+};
+struct RgbColor {
+    float r = 0, g = 0, b = 0;
+};
+struct CmykColor {
+    float c = 0, m = 0, y = 0, k = 0;
+};
+struct SpotColor {
+    std::string name;
+    CmykColor alternate;
+    float tint = 1;
+};
+struct RegistrationColor {};
+using PdfColor = std::variant<GrayColor, RgbColor, CmykColor, SpotColor, RegistrationColor>;
+
+struct GradientStop {
+    float offset = 0;
+    PdfColor color;
+};
+struct LinearPaint {
+    std::vector<GradientStop> stops;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct RadialPaint {
+    std::vector<GradientStop> stops;
+    double cx = 0, cy = 0, radius = 0;
+};
+using PdfPaint = std::variant<PdfColor, LinearPaint, RadialPaint>;
+
+struct InternalTarget {
+    std::uint32_t page = 0;
+    double y = 0;
+};
+using LinkTarget = std::variant<std::string, InternalTarget>;
+
+struct PdfNode;
+
+struct FillNode {
+    PdfPath path;
+    PdfPaint paint;
+};
+struct StrokeNode {
+    PdfPath path;
+    std::vector<double> dash;
+    PdfPaint paint;
+    double width = 1;
+    bool round_cap = false;
+};
+struct ImageNode {
+    std::array<double, 6> transform{1, 0, 0, 1, 0, 0};
+    std::size_t image = 0;
+};
+struct GroupNode {
+    std::vector<PdfNode> children;
+    std::optional<PdfPath> clip;
+    float opacity = 1;
+    std::uint8_t blend = 0;
+};
+struct LinkNode {
+    LinkTarget target;
+    std::array<double, 4> rect{};
+};
+
+struct PdfNode {
+    std::variant<FillNode, StrokeNode, ImageNode, GroupNode, LinkNode> kind;
+};
+
+struct GraphicsStateKey {
+    std::uint32_t fill_alpha = 1000;
+    std::uint32_t stroke_alpha = 1000;
+    std::uint8_t blend = 0;
+    bool operator==(const GraphicsStateKey&) const = default;
+};
+struct SeparationRecord {
+    std::string name;
+    CmykColor alternate;
+};
+struct ShadingRecord {
+    std::vector<GradientStop> stops;
+    std::array<float, 6> coords{};
+    std::uint8_t kind = 0;  // 0 radial, 1 linear
+};
+
+// The resources one content stream names, each list in first-use order without repeats.
+struct ResourceUsage {
+    std::vector<std::size_t> fonts, images, graphics_states, separations, shadings, forms;
+};
+
+struct FormRecord {
+    std::string content;
+    ResourceUsage usage;
+    std::array<double, 4> bbox{-1000000, -1000000, 1000000, 1000000};
+};
+
+struct LinkRecord {
+    std::array<double, 4> rect{};
+    LinkTarget target;
+};
+
+// Resources collected over a whole export; names are a prefix and the index in these lists.
+struct PdfResources {
+    std::vector<GraphicsStateKey> graphics_states;
+    std::vector<SeparationRecord> separations;
+    std::vector<ShadingRecord> shadings;
+    std::vector<FormRecord> forms;
+    std::size_t picture_count = 0;
+};
+
+void write_page_content(PdfResources& resources, std::string& content, ResourceUsage& usage,
+                        const std::vector<PdfNode>& nodes, std::vector<LinkRecord>& links,
+                        unsigned depth = 0);
+void set_paint(PdfResources& resources, std::string& content, ResourceUsage& usage, const PdfPaint& paint,
+               bool stroke);
+void set_color(PdfResources& resources, std::string& content, ResourceUsage& usage, const PdfColor& color,
+               bool stroke);
+void write_path(std::string& content, const PdfPath& segments);
+std::size_t separation_index(PdfResources& resources, const std::string& name, const CmykColor& alternate);
+
+}  // namespace pdf_engine

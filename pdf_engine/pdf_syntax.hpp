@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pdf_engine {
+
+// A coordinate or length as written: not finite becomes 0, others are clamped to +-10000000 and
+// rounded to a 32-bit float.
+float pdf_coordinate(double value);
+// A colour component or tint: clamped to 0..1, not finite becomes 0.
+float pdf_component(double value);
+// A line width or dash length: a coordinate, raised to 0 when negative.
+float pdf_length(double value);
+
+// A whole value as an integer, any other in the shortest decimal form that reads back as the same float.
+void write_number(std::string& out, float value);
+// A hexadecimal string when a byte is 0x80 or above, else a literal string with escapes.
+void write_string(std::string& out, std::string_view bytes);
+
+}  // namespace pdf_engine

@@ -1,0 +1,55 @@
+#include "pdf_engine/pdf_syntax.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace pdf_engine {
+namespace {
+
+TEST(PdfSyntax, NumbersAreShortAndWithoutExponents) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "1"},
+        {-2, "-2"},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {1e-7, "0.0000001"},
+        {123456789, "10000000"},
+        {-1e9, "-10000000"},
+        {std::numeric_limits<double>::infinity(), "0"},
+        {-0.0, "0"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        write_number(out, pdf_coordinate(c.value));
+        EXPECT_EQ(out, c.text) << c.value;
+    }
+    EXPECT_EQ(pdf_length(-3), 0.0f);
+    EXPECT_EQ(pdf_length(std::numeric_limits<double>::quiet_NaN()), 0.0f);
+    EXPECT_EQ(pdf_component(1.7), 1.0f);
+}
+
+TEST(PdfSyntax, StringsEscapeOrTurnHexadecimal) {
+    struct Case {
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a(b)\\", "(a\\(b\\)\\\\)"},
+        {"\n\t\x01", "(\\n\\t\\001)"},
+        {"\xC3\xA9", "<C3A9>"},
+        {"", "()"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        write_string(out, c.bytes);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
+}  // namespace
+}  // namespace pdf_engine

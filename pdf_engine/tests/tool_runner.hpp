@@ -1,0 +1,48 @@
+#pragma once
+
+// Runs an outside tool found on PATH for checks of written files.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace pdf_engine::testing {
+
+inline bool tool_available(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct ToolResult {
+    int status = -1;
+    std::string output;
+};
+
+// `command` is a fixed text from the test; paths in it come from the test's own temporary folder.
+inline ToolResult run_tool(const std::string& command) {
+    ToolResult result;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::filesystem::path write_temp(const std::string& name, const std::string& bytes) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pdf_engine_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace pdf_engine::testing

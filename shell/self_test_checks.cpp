@@ -1,0 +1,41 @@
+#include "shell/self_test_checks.hpp"
+
+#include "base/json_parse.hpp"
+#include "doc_format/content.hpp"
+#include "doc_format/read_document.hpp"
+#include "layout/epub/epub_check.hpp"
+#include "layout/idml/idml_round_trip.hpp"
+
+namespace shell {
+
+CheckOutcome check_save_and_open(const SelfTestDocument& document) {
+    if (!document.state) return not_available();
+    auto content = doc_format::write_content(*document.state, {});
+    if (!content) return CheckOutcome::fail(content.error().to_string());
+    auto parsed = base::json::parse(content->content);
+    if (!parsed) return CheckOutcome::fail(parsed.error().to_string());
+    auto read = doc_format::read_content(parsed->value, content->chunks);
+    if (!read) return CheckOutcome::fail(read.error());
+    if (!doc_format::eq_document(*read, *document.state)) return CheckOutcome::fail("opened differently");
+    return CheckOutcome::pass();
+}
+
+namespace {
+
+CheckOutcome outcome_of(const std::expected<void, std::string>& result) {
+    return result ? CheckOutcome::pass() : CheckOutcome::fail(result.error());
+}
+
+}  // namespace
+
+CheckOutcome check_idml_round_trip(const SelfTestDocument& document) {
+    if (!document.state) return not_available();
+    return outcome_of(layout::idml::check_idml_round_trip(document.state->layout));
+}
+
+CheckOutcome check_epub(const SelfTestDocument& document) {
+    if (!document.state) return not_available();
+    return outcome_of(layout::epub::check_epub_export(document.state->layout));
+}
+
+}  // namespace shell

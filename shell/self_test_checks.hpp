@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/self_test.hpp"
+
+namespace shell {
+
+// The document through its content in memory and back; it must read back equal.
+CheckOutcome check_save_and_open(const SelfTestDocument& document);
+
+// The document written as IDML and read back: the same pages and story texts.
+CheckOutcome check_idml_round_trip(const SelfTestDocument& document);
+
+// The document written as an e-book.
+CheckOutcome check_epub(const SelfTestDocument& document);
+
+}  // namespace shell
