@@ -3,7 +3,11 @@
 #include <array>
 #include <cstdio>
 
+#include "doc/package_limits.hpp"
+#include "doc/package_reader.hpp"
+#include "doc_format/read_document.hpp"
 #include "layout/samples/sample_document.hpp"
+#include "shell/sample_document_file.hpp"
 #include "shell/self_test_checks.hpp"
 
 namespace shell {
@@ -32,9 +36,15 @@ std::span<const SelfTestCheckEntry> self_test_checks() {
 }
 
 std::expected<std::vector<SelfTestDocument>, std::string> self_test_documents() {
-    // The built-in sample file is not carried by this build yet: its checks say so.
+    // An unpacking failure goes on with an empty content, so the reader's message is the one shown.
+    auto unpacked = doc::unpack_package(sample_document_file(), doc::self_test_limits);
+    const base::json::Value empty;
+    const doc_format::ChunkMap no_chunks;
+    auto sample = doc_format::read_content(unpacked ? unpacked->contents.document : empty,
+                                           unpacked ? unpacked->contents.chunks : no_chunks);
+    if (!sample) return std::unexpected(sample.error());
     std::vector<SelfTestDocument> documents;
-    documents.push_back({std::string(document_names[0]), std::nullopt});
+    documents.push_back({std::string(document_names[0]), std::move(*sample)});
     for (std::size_t index = 0; index < layout::samples::kSampleCount; ++index)
         documents.push_back(
             {std::string(document_names[index + 1]), layout::samples::build_sample_document(index)});

@@ -32,23 +32,33 @@ SelfTestRun run_checks(const std::expected<std::vector<SelfTestDocument>, std::s
     return {status, lines_of(out)};
 }
 
-TEST(SelfTest, ThisBuildPrints32LinesInOrderWithTheTemplatesChecked) {
+TEST(SelfTest, ThisBuildPrints32LinesInOrderWithOnlyThePdfChecksMissing) {
     const SelfTestRun result = run_checks(self_test_documents(), self_test_checks());
     EXPECT_EQ(result.status, 1);
     ASSERT_EQ(result.lines.size(), 32u);
-    EXPECT_EQ(result.lines.front(), "FAIL sample: save and open: not available in this build");
-    EXPECT_EQ(result.lines[1], "FAIL sample: PDF: not available in this build");
-    EXPECT_EQ(result.lines[2], "FAIL sample: IDML round trip: not available in this build");
-    EXPECT_EQ(result.lines[3], "FAIL sample: EPUB: not available in this build");
-    EXPECT_EQ(result.lines.back(), "ok   booklet: EPUB");
     const char* names[] = {"sample", "flyer", "poster", "trifold", "menu", "newsletter", "card", "booklet"};
-    for (std::size_t i = 4; i < 32; i += 4) {
+    for (std::size_t i = 0; i < 32; i += 4) {
         EXPECT_EQ(result.lines[i], std::string("ok   ") + names[i / 4] + ": save and open");
         EXPECT_EQ(result.lines[i + 1],
                   std::string("FAIL ") + names[i / 4] + ": PDF: not available in this build");
         EXPECT_EQ(result.lines[i + 2], std::string("ok   ") + names[i / 4] + ": IDML round trip");
         EXPECT_EQ(result.lines[i + 3], std::string("ok   ") + names[i / 4] + ": EPUB");
     }
+}
+
+TEST(SelfTest, TheCarriedSampleHasTwoPagesFourteenStoriesAndOnePicture) {
+    const auto documents = self_test_documents();
+    ASSERT_TRUE(documents.has_value()) << documents.error();
+    ASSERT_TRUE(documents->front().state.has_value());
+    const auto& sample = documents->front().state->layout;
+    EXPECT_EQ(sample.pages.size(), 2u);
+    EXPECT_EQ(sample.stories.size(), 14u);
+    ASSERT_EQ(sample.assets.size(), 1u);
+    const auto& jpeg = *sample.assets[0].data;
+    ASSERT_GE(jpeg.size(), 3u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    EXPECT_EQ(jpeg[2], 0xFF);
 }
 
 CheckOutcome passes(const SelfTestDocument&) {

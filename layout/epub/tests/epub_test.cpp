@@ -159,8 +159,10 @@ TEST(EpubWriter, BooksPassEpubcheck) {
     documents.push_back(
         story_document({para("h1", {text_run("Head")}), para("h2", {}), para("list", {text_run("i")}), table,
                         para("body", {text_run("a\nb"), footnote})}));
-    const auto folder = std::filesystem::temp_directory_path() / "folvane-epub-test";
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own: test runs of other build folders may run at the same time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "folvane-epub-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     for (std::size_t i = 0; i < documents.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(check_epub_export(documents[i]).has_value());
