@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 
+#include "layout/epub/epub_writer.hpp"
+#include "layout/epub/tests/epubcheck.hpp"
 #include "shell/self_test_outcomes.hpp"
 
 namespace shell {
@@ -130,6 +134,25 @@ TEST(SelfTestOutcomes, IdmlAndEpubJudgeWhatCameBack) {
     EXPECT_TRUE(epub_check_outcome("PK\x03\x04").passed);
     EXPECT_EQ(epub_check_outcome("P").message, "not a zip");
     EXPECT_EQ(epub_check_outcome("%PDF").message, "not a zip");
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(SelfTest, TheCarriedSamplesBookPassesEpubcheck) {
+    if (!layout::epub::testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
+    const auto documents = self_test_documents();
+    ASSERT_TRUE(documents.has_value()) << documents.error();
+    auto book =
+        layout::epub::write_epub(documents->front().state->layout, {"Sample", "2026-01-01T00:00:00Z"});
+    ASSERT_TRUE(book.has_value()) << book.error();
+    std::string pattern = (std::filesystem::temp_directory_path() / "folvane-sample-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    EXPECT_EQ(layout::epub::testing::epubcheck_errors(pattern, "sample", *book), "");
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "layout/epub/epub_content.hpp"
 #include "layout/epub/epub_escape.hpp"
 #include "layout/epub/epub_writer.hpp"
+#include "layout/epub/tests/epubcheck.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/samples/sample_document.hpp"
 
@@ -141,9 +142,7 @@ TEST(EpubWriter, MetadataLanguageAndIdentifier) {
 
 // Books of the templates and of a document with every block kind pass epubcheck without errors.
 TEST(EpubWriter, BooksPassEpubcheck) {
-    if (std::system("command -v epubcheck > /dev/null 2>&1 && command -v java > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "epubcheck is not installed";
-    }
+    if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
     std::vector<Document> documents;
     for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
         documents.push_back(layout::samples::build_sample_document(i).layout);
@@ -168,13 +167,7 @@ TEST(EpubWriter, BooksPassEpubcheck) {
         EXPECT_TRUE(check_epub_export(documents[i]).has_value());
         auto bytes = write_epub(documents[i], {"Book", "2026-01-01T00:00:00Z"});
         ASSERT_TRUE(bytes);
-        const auto path = folder / ("book" + std::to_string(i) + ".epub");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-        // Debian's epubcheck is a jar behind a link, run through java where no binfmt handler is registered.
-        const std::string command = "java -jar \"$(readlink -f \"$(command -v epubcheck)\")\" -q '" +
-                                    path.string() + "' > '" + path.string() + ".log' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << std::ifstream(path.string() + ".log").rdbuf();
+        EXPECT_EQ(testing::epubcheck_errors(folder, "book" + std::to_string(i), *bytes), "");
     }
     std::filesystem::remove_all(folder);
 }
