@@ -3,12 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
 #include "bench/bench_main.hpp"
 #include "bench/novel_text.hpp"
 #include "layout/compose/compose_story.hpp"
+#include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
 #include "text_engine/font_collection.hpp"
 
@@ -37,6 +40,8 @@ model::Para novel_paragraph(const std::string& text) {
 Fixture& fixture() {
     static Fixture f = [] {
         Fixture out;
+        // The default style set, so paragraphs get its leading and fonts as in a new document.
+        out.document = model::default_styles(model::Setup{});
         out.pages = bench::scaled(1100, 3);
         model::Story story;
         story.id = kStory;
@@ -93,8 +98,12 @@ void BM_RecomposeAfterOneCharacterEdit(benchmark::State& state) {
     Fixture& f = fixture();
     f.context->stories.clear();
     const auto first = compose_once(f, f.document);
-    // The first paragraph that starts on the middle page (page 500 of 1,100 at full scale).
-    const std::uint64_t target_page = f.pages * 500 / 1100;
+    // The first paragraph that starts 500/1,100 of the way into the pages the text fills (page 500 of
+    // 1,100 when it fills them all).
+    std::uint64_t last_page = 0;
+    for (const auto& placement : first.placements)
+        if (placement.placed) last_page = std::max(last_page, placement.page_index);
+    const std::uint64_t target_page = (last_page + 1) * 500 / 1100;
     std::size_t block = 0;
     for (std::size_t i = 0; i < first.placements.size(); ++i)
         if (first.placements[i].placed && first.placements[i].page_index >= target_page) {
@@ -115,6 +124,7 @@ void BM_RecomposeAfterOneCharacterEdit(benchmark::State& state) {
     }
     state.counters["paragraphs_laid"] = static_cast<double>(laid);
     state.counters["block"] = static_cast<double>(block);
+    state.counters["page"] = static_cast<double>(first.placements[block].page_index);
 }
 BENCHMARK(BM_RecomposeAfterOneCharacterEdit)->Unit(benchmark::kMillisecond);
 
