@@ -87,17 +87,26 @@ Setup default_page_setup() {
     return Setup{};
 }
 
-std::string page_label(const Document& document, std::size_t index) {
-    const Section* section = nullptr;
-    for (const Section& s : document.sections) {
-        if (s.start <= index) section = &s;
+const Section* numbering_section(const std::vector<Section>& sections, std::uint64_t page) {
+    const Section* chosen = nullptr;
+    for (const Section& section : sections) {
+        if (section.start <= page && (chosen == nullptr || section.start >= chosen->start)) chosen = &section;
     }
-    if (section == nullptr) return std::to_string(static_cast<std::uint64_t>(index) + 1);
+    return chosen;
+}
+
+std::string page_label(const std::vector<Section>& sections, std::uint64_t page) {
+    const Section* section = numbering_section(sections, page);
+    if (section == nullptr) return std::to_string(page + 1);
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
-    const std::uint64_t distance = index - section->start;
+    const std::uint64_t distance = page - section->start;
     const std::uint64_t number =
         distance >= kMax - section->first_number ? kMax : section->first_number + distance;
     return section->prefix + format_numbering(static_cast<std::uint32_t>(number), section->style);
+}
+
+std::string page_label(const Document& document, std::size_t index) {
+    return page_label(document.sections, index);
 }
 
 }  // namespace layout::model

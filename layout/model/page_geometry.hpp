@@ -33,7 +33,12 @@ std::vector<std::size_t> normalize_page_list(std::size_t page_count, std::span<c
 
 Setup default_page_setup();
 
-// The number a page shows: from the last section starting at or before it, else its index plus 1.
+// The section that numbers a page: the greatest start at or before it, the last in the list among equals;
+// none when every section starts later.
+const Section* numbering_section(const std::vector<Section>& sections, std::uint64_t page);
+
+// The number a page shows: its section's prefix and number, else its index plus 1 in decimal.
+std::string page_label(const std::vector<Section>& sections, std::uint64_t page);
 std::string page_label(const Document& document, std::size_t index);
 
 }  // namespace layout::model
