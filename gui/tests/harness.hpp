@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "base/fatal.hpp"
 #include "gui/app.hpp"
 #include "gui/assets.hpp"
 #include "gui/headless.hpp"
+#include "gui/key_bindings.hpp"
 #include "gui/text_system.hpp"
 #include "gui/window.hpp"
 
@@ -62,5 +64,14 @@ struct Harness {
         return argb & 0xffffff;
     }
 };
+
+// A key binding that a test writes by hand, so it must parse.
+inline KeyBinding binding(const char* keys, BoxedAction action, const char* context = nullptr) {
+    auto made = bind_key(
+        keys, std::move(action),
+        context ? std::make_shared<const KeyContextPredicate>(*parse_key_context(context)) : nullptr);
+    if (!made) base::fatal("a test binding parses");
+    return std::move(*made);
+}
 
 }  // namespace gui::testing

@@ -176,13 +176,7 @@ struct Save {
     static constexpr std::string_view action_name = "test::Save";
 };
 
-KeyBinding binding(const char* keys, BoxedAction action, const char* context = nullptr) {
-    auto made = bind_key(
-        keys, std::move(action),
-        context ? std::make_shared<const KeyContextPredicate>(*parse_key_context(context)) : nullptr);
-    if (!made) base::fatal("a test binding parses");
-    return std::move(*made);
-}
+using testing::binding;
 
 // An editor with a canvas and, inside it, a text field of the kit; the log says who got what.
 struct EditorFixture : ::testing::Test {

@@ -23,13 +23,7 @@ struct PanelOnly {
     static constexpr std::string_view action_name = "test::PanelOnly";
 };
 
-KeyBinding binding(const char* keys, BoxedAction action, const char* context = nullptr) {
-    auto made = bind_key(
-        keys, std::move(action),
-        context ? std::make_shared<const KeyContextPredicate>(*parse_key_context(context)) : nullptr);
-    if (!made) base::fatal("a test binding parses");
-    return std::move(*made);
-}
+using testing::binding;
 
 std::uint32_t pixel_of_png(const std::filesystem::path& png, int x, int y) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
