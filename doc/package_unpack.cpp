@@ -9,6 +9,7 @@
 #include "archive/zip_reader.hpp"
 #include "doc/entry_name.hpp"
 #include "doc/package_reader.hpp"
+#include "doc/parallel_each.hpp"
 
 namespace doc {
 
@@ -36,6 +37,13 @@ std::uint64_t class_limit(Class cls, const PackageLimits& limits) {
     return 0;
 }
 
+// An entry that passed the checks, with the buffer its data goes into.
+struct Pending {
+    const archive::Entry* entry = nullptr;
+    EntryName name;
+    UnpackedPackage::Bytes bytes;
+};
+
 ProjectFileError too_many(std::uint64_t count) {
     return ProjectFileError::limit(fmt::format("{} entries", count));
 }
@@ -47,6 +55,7 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
     if (entries.size() > limits.max_entries) return std::unexpected(too_many(entries.size()));
 
     UnpackedPackage out;
+    std::vector<Pending> reads;
     std::set<std::string_view> seen;
     std::uint64_t total = 0;
     bool first = true;
@@ -78,22 +87,40 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
         if (total > limits.max_total)
             return std::unexpected(ProjectFileError::limit(fmt::format("{} bytes unpacked", total)));
 
-        // One byte past the declared size shows an entry that unpacks to more than it claims.
-        UnpackedPackage::Bytes bytes;
-        try {
-            bytes.resize(static_cast<std::size_t>(size) + 1);
-        } catch (const std::bad_alloc&) {
-            return std::unexpected(ProjectFileError::limit(name + " does not fit in memory"));
-        } catch (const std::length_error&) {
-            return std::unexpected(ProjectFileError::limit(name + " does not fit in memory"));
-        }
-        auto read = reader.read(entry, std::as_writable_bytes(std::span(bytes)));
-        if (!read) return std::unexpected(ProjectFileError::bad_entry(name, read.error().to_string()));
-        if (read->size != size)
-            return std::unexpected(ProjectFileError::damaged(name + " is not the size it claims"));
-        bytes.resize(static_cast<std::size_t>(size));
+        Pending pending{&entry, std::move(*parsed), {}};
+        reads.push_back(std::move(pending));
+    }
 
-        switch (parsed->cls) {
+    // Entries are read side by side: on a large document the memory and the copying, not the disk, take
+    // the time.
+    std::vector<std::optional<ProjectFileError>> failures(reads.size());
+    for_each_index(reads.size(), total, [&](std::size_t i) {
+        Pending& pending = reads[i];
+        const std::string& name = pending.entry->name;
+        // One byte past the declared size shows an entry that unpacks to more than it claims.
+        try {
+            pending.bytes.resize(static_cast<std::size_t>(pending.entry->size) + 1);
+        } catch (const std::bad_alloc&) {
+            failures[i] = ProjectFileError::limit(name + " does not fit in memory");
+            return;
+        } catch (const std::length_error&) {
+            failures[i] = ProjectFileError::limit(name + " does not fit in memory");
+            return;
+        }
+        auto read = reader.read(*pending.entry, std::as_writable_bytes(std::span(pending.bytes)));
+        if (!read)
+            failures[i] = ProjectFileError::bad_entry(name, read.error().to_string());
+        else if (read->size != pending.entry->size)
+            failures[i] = ProjectFileError::damaged(name + " is not the size it claims");
+        else
+            pending.bytes.resize(static_cast<std::size_t>(read->size));
+    });
+    for (auto& failure : failures)
+        if (failure) return std::unexpected(std::move(*failure));
+
+    for (Pending& pending : reads) {
+        UnpackedPackage::Bytes& bytes = pending.bytes;
+        switch (pending.name.cls) {
             case Class::Mimetype:
                 out.mimetype = std::move(bytes);
                 break;
@@ -107,15 +134,15 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
                 out.thumbnail = std::move(bytes);
                 break;
             case Class::Part:
-                out.parts[parsed->name] = std::move(bytes);
+                out.parts[pending.name.name] = std::move(bytes);
                 break;
             case Class::Chunk:
-                out.chunks[parsed->chunk_id] =
-                    doc_format::Chunk{std::move(parsed->kind),
+                out.chunks[pending.name.chunk_id] =
+                    doc_format::Chunk{std::move(pending.name.kind),
                                       std::make_shared<std::vector<std::uint8_t>>(std::move(bytes))};
                 break;
             case Class::Other:
-                out.others[parsed->name] = std::move(bytes);
+                out.others[pending.name.name] = std::move(bytes);
                 break;
             case Class::Directory:
                 break;

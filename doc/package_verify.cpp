@@ -1,8 +1,5 @@
-#include <algorithm>
-#include <atomic>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -10,6 +7,7 @@
 #include "base/json_parse.hpp"
 #include "base/utf8.hpp"
 #include "doc/package_reader.hpp"
+#include "doc/parallel_each.hpp"
 #include "doc_format/read_manifest.hpp"
 
 namespace doc {
@@ -65,19 +63,7 @@ std::vector<bool> chunks_match(const doc_format::ChunkMap& chunks,
             chunk.bytes ? std::span<const std::uint8_t>(*chunk.bytes) : std::span<const std::uint8_t>();
         matches[i] = doc_format::hash_chunk(bytes) == ids[i].second;
     };
-    constexpr std::uint64_t parallel_threshold = 16 << 20;
-    const std::size_t threads =
-        total < parallel_threshold ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    if (threads <= 1 || ids.size() < 2) {
-        for (std::size_t i = 0; i < ids.size(); ++i) hash_one(i);
-    } else {
-        std::atomic<std::size_t> next = 0;
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 0; t < std::min(threads, ids.size()); ++t)
-            workers.emplace_back([&] {
-                for (std::size_t i; (i = next.fetch_add(1)) < ids.size();) hash_one(i);
-            });
-    }
+    for_each_index(ids.size(), total, hash_one);
     return {matches.begin(), matches.end()};
 }
 

@@ -183,6 +183,34 @@ TEST(PackageReader, TamperedFilesGiveTheirErrors) {
     }
 }
 
+// Past 16 MiB the entries are read and hashed on several threads: the results and the first error in
+// entry order stay those of one thread.
+TEST(PackageReader, ALargeDocumentReadsTheSameOnSeveralThreads) {
+    PackageContents contents = sample_contents();
+    for (std::uint8_t seed = 2; seed < 5; ++seed)
+        doc_format::add_chunk(contents.chunks, "jpg", shared_bytes(jpeg_like(7'000'000, seed)));
+    const auto good = entries_of(package_bytes(contents));
+
+    const auto read = open_entries(good);
+    ASSERT_TRUE(read.has_value()) << read.error().to_string();
+    for (const auto& [id, chunk] : contents.chunks)
+        EXPECT_EQ(*read->contents.chunks.at(id).bytes, *chunk.bytes);
+
+    auto changed = good;
+    std::vector<std::string> keys;
+    for (RawEntry& entry : changed)
+        if (entry.name.starts_with("chunks/") && entry.data.size() > 1'000'000) {
+            entry.data[entry.data.size() / 2] ^= 1;
+            keys.push_back(entry.name.substr(7, entry.name.find('.') - 7));
+        }
+    const auto damaged = open_entries(changed);
+    ASSERT_FALSE(damaged.has_value());
+    EXPECT_EQ(damaged.error(),
+              ProjectFileError::damaged("chunk " + *std::min_element(keys.begin(), keys.end()) +
+                                        " does not match its content"))
+        << damaged.error().to_string();
+}
+
 TEST(PackageReader, ManifestErrorsKeepTheirOwnPrefix) {
     auto entries = entries_of(package_bytes(sample_contents()));
     replace_all(find_entry(entries, "manifest.json")->data, "\"kind\": \"jpg\"", "\"kind\": \"JPG\"");
