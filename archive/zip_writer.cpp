@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include "base/fatal.hpp"
+#include "base/parallel_each.hpp"
 
 #include <unistd.h>
 #include <algorithm>
@@ -93,56 +94,128 @@ std::expected<void, Error> ZipWriter::emit(std::span<const std::byte> bytes) {
     return {};
 }
 
+namespace {
+
+struct MethodOf {
+    int level = 0;
+    std::uint16_t method = method_stored;
+    std::uint16_t version = version_stored;
+};
+
+MethodOf method_of(const EntryOptions& options) {
+    switch (options.compression) {
+        case Compression::Stored:
+            return {};
+        case Compression::Deflate:
+            return {options.level.value_or(default_deflate_level), method_deflate, version_deflate};
+        case Compression::Zstd:
+            return {options.level.value_or(default_zstd_level), method_zstd, version_zstd};
+        case Compression::Zopfli:
+            return {options.level.value_or(default_zopfli_iterations), method_deflate, version_deflate};
+    }
+    return {};
+}
+
+// Inputs packed together in one window of add_all, so the packed copies held at once stay bounded.
+constexpr std::uint64_t batch_window = 64 << 20;
+
+}  // namespace
+
+// An entry of add_all after packing: stored data is not copied.
+struct ZipWriter::Packed {
+    std::unique_ptr<std::byte[]> owned;
+    std::span<const std::byte> bytes;
+    std::uint32_t crc = 0;
+    std::optional<Error> failure;
+};
+
 std::expected<void, Error> ZipWriter::add(std::string_view name, std::span<const std::byte> data,
                                           const EntryOptions& options) {
     if (finished_) base::fatal("zip writer: an entry was added after finish");
     if (failure_) return std::unexpected(*failure_);
-    if (name.size() > max16) return fail(Error::name_too_long(std::string(name)));
-
-    int level = 0;
-    std::uint16_t method = method_stored;
-    std::uint16_t version = version_stored;
-    switch (options.compression) {
-        case Compression::Stored:
-            break;
-        case Compression::Deflate:
-            level = options.level.value_or(default_deflate_level);
-            method = method_deflate;
-            version = version_deflate;
-            break;
-        case Compression::Zstd:
-            level = options.level.value_or(default_zstd_level);
-            method = method_zstd;
-            version = version_zstd;
-            break;
-        case Compression::Zopfli:
-            level = options.level.value_or(default_zopfli_iterations);
-            method = method_deflate;
-            version = version_deflate;
-            break;
-    }
-    auto packed = compressors_->pack(options.compression, level, data, name);
+    auto packed = compressors_->pack(options.compression, method_of(options).level, data, name);
     if (!packed) return fail(packed.error());
+    return emit_entry(name, data, *packed, libdeflate_crc32(0, data.data(), data.size()), options);
+}
+
+std::expected<void, Error> ZipWriter::add_all(std::span<const EntryInput> entries) {
+    if (finished_) base::fatal("zip writer: an entry was added after finish");
+    while (!entries.empty()) {
+        if (failure_) return std::unexpected(*failure_);
+        std::size_t count = 0;
+        std::uint64_t total = 0;
+        while (count < entries.size() && (count == 0 || total + entries[count].data.size() <= batch_window))
+            total += entries[count++].data.size();
+        const auto window = entries.first(count);
+        entries = entries.subspan(count);
+
+        const std::size_t workers = base::parallel_workers(window.size(), total);
+        if (workers <= 1) {
+            for (const EntryInput& entry : window)
+                if (auto added = add(entry.name, entry.data, entry.options); !added) return added;
+            continue;
+        }
+        std::vector<Packed> packed(window.size());
+        std::vector<std::unique_ptr<Compressors>> compressors(workers);
+        base::for_each_index(window.size(), total, [&](std::size_t i, std::size_t worker) {
+            const EntryInput& entry = window[i];
+            if (!compressors[worker]) compressors[worker] = std::make_unique<Compressors>();
+            auto bytes = compressors[worker]->pack(entry.options.compression, method_of(entry.options).level,
+                                                   entry.data, entry.name);
+            Packed& out = packed[i];
+            out.crc = libdeflate_crc32(0, entry.data.data(), entry.data.size());
+            if (!bytes) {
+                out.failure = bytes.error();
+            } else if (bytes->data() == entry.data.data()) {
+                out.bytes = entry.data;
+            } else {
+                out.owned = std::make_unique_for_overwrite<std::byte[]>(bytes->size());
+                std::copy(bytes->begin(), bytes->end(), out.owned.get());
+                out.bytes = {out.owned.get(), bytes->size()};
+            }
+        });
+        for (std::size_t i = 0; i < window.size(); ++i) {
+            if (packed[i].failure) return fail(*packed[i].failure);
+            const EntryInput& entry = window[i];
+            if (auto added =
+                    emit_entry(entry.name, entry.data, packed[i].bytes, packed[i].crc, entry.options);
+                !added)
+                return added;
+        }
+    }
+    return failure_ ? std::expected<void, Error>(std::unexpected(*failure_)) : std::expected<void, Error>();
+}
+
+std::expected<void, Error> ZipWriter::emit_entry(std::string_view name, std::span<const std::byte> data,
+                                                 std::span<const std::byte> packed, std::uint32_t crc,
+                                                 const EntryOptions& options) {
+    if (name.size() > max16) return fail(Error::name_too_long(std::string(name)));
+    const MethodOf method = method_of(options);
 
     Written entry;
     entry.name = std::string(name);
-    entry.method = method;
+    entry.method = method.method;
     // A name beyond ASCII is marked as UTF-8 so that other readers do not take it for code page 437.
     entry.flags = is_utf8_beyond_ascii(name) ? flag_utf8 : 0;
     entry.time = options.dos_time;
     entry.date = options.dos_date;
     entry.mode = options.unix_mode;
-    entry.crc32 = libdeflate_crc32(0, data.data(), data.size());
-    entry.packed_size = packed->size();
+    entry.crc32 = crc;
+    entry.packed_size = packed.size();
     entry.size = data.size();
     entry.offset = offset_;
 
     const bool zip64_sizes = entry.size >= max32 || entry.packed_size >= max32;
-    entry.version = zip64_sizes ? std::max(version, version_zip64) : version;
+    entry.version = zip64_sizes ? std::max(method.version, version_zip64) : method.version;
 
     header_.clear();
     HeaderBuilder h(header_);
-    h.u32(local_signature).u16(entry.version).u16(entry.flags).u16(method).u16(entry.time).u16(entry.date);
+    h.u32(local_signature)
+        .u16(entry.version)
+        .u16(entry.flags)
+        .u16(entry.method)
+        .u16(entry.time)
+        .u16(entry.date);
     h.u32(entry.crc32);
     if (zip64_sizes) {
         h.u32(max32).u32(max32).u16(name.size()).u16(4 + 16).bytes(as_bytes(name));
@@ -151,7 +224,7 @@ std::expected<void, Error> ZipWriter::add(std::string_view name, std::span<const
         h.u32(entry.packed_size).u32(entry.size).u16(name.size()).u16(0).bytes(as_bytes(name));
     }
     if (auto written = emit(header_); !written) return written;
-    if (auto written = emit(*packed); !written) return written;
+    if (auto written = emit(packed); !written) return written;
     written_.push_back(std::move(entry));
     return {};
 }

@@ -38,6 +38,13 @@ inline constexpr int default_zopfli_iterations = 15;
 
 class Compressors;
 
+// One entry of a batch given to ZipWriter::add_all.
+struct EntryInput {
+    std::string_view name;
+    std::span<const std::byte> data;
+    EntryOptions options;
+};
+
 // Where the archive's bytes go.
 class Sink {
   public:
@@ -83,11 +90,18 @@ class ZipWriter {
     // After a failure the writer stays failed: every later call gives the same error.
     std::expected<void, Error> add(std::string_view name, std::span<const std::byte> data,
                                    const EntryOptions& options = {});
+    // Adds the entries in order, exactly as add() would one by one; large batches are packed on several
+    // threads first, a window of them at a time.
+    std::expected<void, Error> add_all(std::span<const EntryInput> entries);
     std::expected<void, Error> finish();
 
     std::uint64_t bytes_written() const { return offset_; }
 
   private:
+    struct Packed;
+    std::expected<void, Error> emit_entry(std::string_view name, std::span<const std::byte> data,
+                                          std::span<const std::byte> packed, std::uint32_t crc,
+                                          const EntryOptions& options);
     struct Written {
         std::string name;
         std::uint16_t version = 0, flags = 0, method = 0, time = 0, date = 0, mode = 0;

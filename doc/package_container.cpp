@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/json_write.hpp"
 #include "doc/entry_name.hpp"
@@ -66,13 +67,19 @@ std::expected<void, ProjectFileError> write_package_container(archive::Sink& sin
         base::json::write_compact(part->second, part_json);
         done = add(part_entry_name(part->first), bytes_of(part_json), EntryCompression::Deflated);
     }
-    for (auto chunk = contents.chunks.begin(); done && chunk != contents.chunks.end(); ++chunk) {
-        const std::span<const std::uint8_t> data = chunk->second.bytes
-                                                       ? std::span<const std::uint8_t>(*chunk->second.bytes)
-                                                       : std::span<const std::uint8_t>();
-        done = add(chunk_entry_name(chunk->first, chunk->second.kind), bytes_of(data),
-                   entry_compression(chunk->second.kind, data.size()));
+    // Chunks are packed side by side: a document of many compressed chunks saves in a fraction of the time.
+    std::vector<std::string> chunk_names;
+    chunk_names.reserve(contents.chunks.size());
+    std::vector<archive::EntryInput> chunk_entries;
+    chunk_entries.reserve(contents.chunks.size());
+    for (const auto& [id, chunk] : contents.chunks) {
+        const std::span<const std::uint8_t> data =
+            chunk.bytes ? std::span<const std::uint8_t>(*chunk.bytes) : std::span<const std::uint8_t>();
+        chunk_names.push_back(chunk_entry_name(id, chunk.kind));
+        chunk_entries.push_back(
+            {chunk_names.back(), bytes_of(data), options_for(entry_compression(chunk.kind, data.size()))});
     }
+    if (done) done = zip.add_all(chunk_entries);
     if (done && contents.thumbnail)
         done = add("thumbnail.png", bytes_of(std::span<const std::uint8_t>(*contents.thumbnail)),
                    EntryCompression::Stored);

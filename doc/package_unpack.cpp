@@ -7,9 +7,9 @@
 
 #include "archive/declared_count.hpp"
 #include "archive/zip_reader.hpp"
+#include "base/parallel_each.hpp"
 #include "doc/entry_name.hpp"
 #include "doc/package_reader.hpp"
-#include "doc/parallel_each.hpp"
 
 namespace doc {
 
@@ -94,7 +94,7 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
     // Entries are read side by side: on a large document the memory and the copying, not the disk, take
     // the time.
     std::vector<std::optional<ProjectFileError>> failures(reads.size());
-    for_each_index(reads.size(), total, [&](std::size_t i) {
+    base::for_each_index(reads.size(), total, [&](std::size_t i) {
         Pending& pending = reads[i];
         const std::string& name = pending.entry->name;
         // One byte past the declared size shows an entry that unpacks to more than it claims.

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "base/json_parse.hpp"
+#include "base/parallel_each.hpp"
 #include "base/utf8.hpp"
 #include "doc/package_reader.hpp"
-#include "doc/parallel_each.hpp"
 #include "doc_format/read_manifest.hpp"
 
 namespace doc {
@@ -63,7 +63,7 @@ std::vector<bool> chunks_match(const doc_format::ChunkMap& chunks,
             chunk.bytes ? std::span<const std::uint8_t>(*chunk.bytes) : std::span<const std::uint8_t>();
         matches[i] = doc_format::hash_chunk(bytes) == ids[i].second;
     };
-    for_each_index(ids.size(), total, hash_one);
+    base::for_each_index(ids.size(), total, hash_one);
     return {matches.begin(), matches.end()};
 }
 

@@ -12,6 +12,8 @@
 
 #include <libdeflate.h>
 
+#include <fmt/format.h>
+
 namespace archive::testing {
 namespace {
 
@@ -266,6 +268,48 @@ TEST(ZipWriter, RefusesNamesTooLongForTheHeader) {
     const auto added = writer.add(std::string(70000, 'a'), bytes_of("x"));
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error().kind, ErrorKind::NameTooLong);
+}
+
+// A batch past the threading threshold, over more than one window, packs on several threads and still gives
+// the bytes of one add() after another; a bad name in the middle fails where add() would.
+TEST(ZipWriter, ABatchWritesWhatSingleAddsWrite) {
+    std::vector<std::string> data;
+    for (int i = 0; i < 14; ++i) {
+        std::string text;
+        while (text.size() < 6'000'000) text += fmt::format("line {} of entry {};", text.size(), i);
+        data.push_back(std::move(text));
+    }
+    const Compression methods[] = {Compression::Stored, Compression::Deflate, Compression::Zstd};
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < data.size(); ++i) names.push_back(fmt::format("entry-{}", i));
+    names[12] = std::string(70000, 'n');
+
+    const auto write = [&](bool batch, std::size_t count) {
+        MemorySink sink;
+        ZipWriter writer(sink);
+        std::vector<EntryInput> inputs;
+        for (std::size_t i = 0; i < count; ++i) {
+            EntryOptions options;
+            options.compression = methods[i % 3];
+            inputs.push_back({names[i], std::as_bytes(std::span(data[i])), options});
+        }
+        std::expected<void, Error> done;
+        if (batch)
+            done = writer.add_all(inputs);
+        else
+            for (const EntryInput& input : inputs)
+                if (done) done = writer.add(input.name, input.data, input.options);
+        if (done) done = writer.finish();
+        return std::pair(done ? std::optional<ErrorKind>() : done.error().kind, sink.take());
+    };
+    const auto whole = write(true, 12);
+    EXPECT_FALSE(whole.first);
+    EXPECT_EQ(whole.second, write(false, 12).second);
+    EXPECT_EQ(ZipReader::open_memory(whole.second).value().entries().size(), 12u);
+
+    const auto failed = write(true, 14);
+    EXPECT_EQ(failed.first, ErrorKind::NameTooLong);
+    EXPECT_EQ(failed.second, write(false, 14).second);
 }
 
 TEST(ZipWriter, FdSinkWritesAFileOthersRead) {
