@@ -9,6 +9,7 @@
 
 #include "base/json_builder.hpp"
 #include "base/json_parse.hpp"
+#include "base/json_parse_part.hpp"
 #include "base/utf8.hpp"
 
 namespace base::json {
@@ -91,6 +92,19 @@ class Parser {
     void watch(std::string_view pointer) { target_ = pointer; }
     std::optional<std::size_t> target_end() const { return target_end_; }
 
+    // Parses one value at `offset` inside `depth` open containers, leaving the rest of the text alone.
+    std::expected<ParsedPart, ParseError> run_part(std::size_t offset, std::size_t depth) {
+        ParsedPart out;
+        p_ = begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
+        depth_ = depth;
+        quiet_ = true;
+        frames_.resize(depth);
+        skip_space();
+        if (!parse_value(out.value)) return std::unexpected(error());
+        out.end = static_cast<std::size_t>(p_ - begin_);
+        return out;
+    }
+
     std::expected<Parsed, ParseError> run() {
         Parsed out;
         skip_space();
@@ -123,11 +137,29 @@ class Parser {
     std::vector<Frame> frames_;
     std::size_t depth_ = 0;
     std::vector<DuplicateKey> duplicates_;
+    bool quiet_ = false;  // repeated keys are not reported
+    // Where the last repeated key was placed: the next one is counted on from there, so that many of
+    // them in a long text do not each scan it from the start.
+    const char* counted_to_ = nullptr;
+    const char* line_start_ = nullptr;
+    std::uint32_t line_ = 1;
     std::optional<std::string_view> target_;
     std::optional<std::size_t> target_end_;
 
     ParseError error() const {
         return {code_, position_at({begin_, static_cast<std::size_t>(end_ - begin_)}, fail_at_)};
+    }
+
+    // Line and column of a byte at or after the last one placed.
+    Position position_of(const char* at) {
+        if (!counted_to_) counted_to_ = line_start_ = begin_;
+        for (; counted_to_ < at; ++counted_to_) {
+            if (*counted_to_ == '\n') {
+                ++line_;
+                line_start_ = counted_to_ + 1;
+            }
+        }
+        return {line_, static_cast<std::uint32_t>(at - line_start_ + 1)};
     }
 
     bool fail(Code code) { return fail_at(code, p_); }
@@ -490,9 +522,9 @@ class Parser {
                 Frame& f = frames_[depth_ - 1];
                 std::size_t slot = earlier_slot(f, key);
                 if (slot != std::string::npos) {
-                    duplicates_.push_back({path_of_values(depth_ - 1), std::string(key),
-                                           position_at({begin_, static_cast<std::size_t>(end_ - begin_)},
-                                                       static_cast<std::size_t>(key_start - begin_))});
+                    if (!quiet_)
+                        duplicates_.push_back(
+                            {path_of_values(depth_ - 1), std::string(key), position_of(key_start)});
                 } else {
                     slot = members_.size();
                     members_.emplace_back(key, Value());
@@ -529,6 +561,11 @@ class Parser {
 
 std::expected<Parsed, ParseError> parse(std::string_view text) {
     return Parser(text).run();
+}
+
+std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::size_t offset,
+                                                 std::size_t depth) {
+    return Parser(text).run_part(offset, depth);
 }
 
 std::optional<Position> locate(std::string_view text, std::string_view pointer) {

@@ -1,7 +1,9 @@
-// Story composition of the benchmark novel threaded through A4 pages: composing from an empty cache, and
-// recomposing after a one-character edit in a paragraph near the middle (page 500 of 1,100).
+// Story composition of the benchmark novel threaded through A4 pages: composing from an empty cache (on one
+// core and on all), and recomposing after a one-character edit in a paragraph near the middle (page 500 of
+// 1,100).
 
 #include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 
@@ -9,8 +11,9 @@
 #include <string>
 
 #include "bench/bench_main.hpp"
-#include "bench/novel_text.hpp"
+#include "bench/novel_document.hpp"
 #include "layout/compose/compose_story.hpp"
+#include "layout/compose/paragraph_preparation.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
 #include "text_engine/font_collection.hpp"
@@ -19,7 +22,7 @@ namespace {
 
 using namespace layout;
 
-constexpr model::Id kStory = 1;
+constexpr model::Id kStory = bench::kNovelStory;
 
 struct Fixture {
     model::Document document;
@@ -27,44 +30,11 @@ struct Fixture {
     std::size_t pages = 0;
 };
 
-model::Para novel_paragraph(const std::string& text) {
-    model::Para para = model::new_paragraph(std::nullopt, text);
-    para.props.align = model::Align::justify(model::AlignKind::Left);
-    para.props.indent_first = 12.0f;
-    para.props.hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
-    para.runs.front().props.font = model::FontRequest{"Liberation Serif", 400, false, 100};
-    para.runs.front().props.size = 10.0f;
-    return para;
-}
-
 Fixture& fixture() {
     static Fixture f = [] {
         Fixture out;
-        // The default style set, so paragraphs get its leading and fonts as in a new document.
-        out.document = model::default_styles(model::Setup{});
         out.pages = bench::scaled(1100, 3);
-        model::Story story;
-        story.id = kStory;
-        for (std::size_t p = 0; p < out.pages; ++p) {
-            model::Item frame;
-            frame.id = 1000 + p;
-            frame.kind =
-                model::TextFrame{kStory, 1, 12.0, model::VerticalAlign::Top, false, false, std::nullopt};
-            frame.bounds = {56.0, 56.0, 539.0, 786.0};  // A4 with 2 cm margins
-            model::Page page;
-            page.items = model::ItemList(std::vector<model::Item>{frame});
-            out.document.pages.push_back(std::move(page));
-            story.frames.push_back(frame.id);
-        }
-        // The novel repeated until it fills the pages (about 5,000 characters a page).
-        const auto& paragraphs = bench::novel_paragraphs();
-        std::size_t chars = 0;
-        for (std::size_t i = 0; chars < out.pages * 5200 && !paragraphs.empty(); ++i) {
-            const std::string& text = paragraphs[i % paragraphs.size()];
-            chars += text.size();
-            story.blocks.emplace_back(novel_paragraph(text));
-        }
-        out.document.stories.push_back(base::Cow<model::Story>(std::move(story)));
+        out.document = bench::novel_document(out.pages);
         out.context = std::make_unique<compose::LayoutContext>(text_engine::scan_system_fonts());
         return out;
     }();
@@ -77,7 +47,7 @@ compose::ComposedStory compose_once(Fixture& f, const model::Document& document)
                                   compose::story_chain_frames(document, *story));
 }
 
-void BM_ComposeFromNothingOneCore(benchmark::State& state) {
+void compose_from_nothing(benchmark::State& state) {
     Fixture& f = fixture();
     std::size_t lines = 0;
     bool overset = false;
@@ -92,7 +62,19 @@ void BM_ComposeFromNothingOneCore(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["overset"] = overset ? 1.0 : 0.0;
 }
+
+void BM_ComposeFromNothingOneCore(benchmark::State& state) {
+    const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+    compose_from_nothing(state);
+}
 BENCHMARK(BM_ComposeFromNothingOneCore)->Unit(benchmark::kMillisecond);
+
+// Paragraphs are prepared on every core; placing them stays on this thread.
+void BM_ComposeFromNothingAllCores(benchmark::State& state) {
+    compose_from_nothing(state);
+    state.counters["threads"] = static_cast<double>(compose::preparation_concurrency());
+}
+BENCHMARK(BM_ComposeFromNothingAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RecomposeAfterOneCharacterEdit(benchmark::State& state) {
     Fixture& f = fixture();

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -76,8 +78,8 @@ Document build_document() {
             bold.style = "bold";
             para.runs.push_back(std::move(bold));
             Run sized = run(text.substr(0, 60));
-            sized.props.size = 11.5f;
-            sized.props.tracking = 0.2f;
+            sized.props->size = 11.5f;
+            sized.props->tracking = 0.2f;
             para.runs.push_back(std::move(sized));
             story.blocks.push_back(std::move(para));
         }
@@ -168,9 +170,17 @@ std::size_t status_bytes(std::string_view field) {
     return 0;
 }
 
-// Opening a saved document: parsing the content text and reading it into a state. The peak counter
-// is the high-water mark reached while reading, above the resident size before it, per byte of text.
-void BM_ReadContent(benchmark::State& state) {
+// Bytes the allocator has handed out and not yet been given back: unlike the resident size, it falls
+// when memory is freed, so it measures one structure even where freed memory is reused.
+std::size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Opening a saved document from its text. The peak counter is the high-water mark reached while
+// reading, above the resident size before it, per byte of text.
+template <typename Read>
+void read_content_peak(benchmark::State& state, Read&& read_text) {
     auto content = doc_format::write_content(doc_format::document_from_layout(document()), {});
     if (!content) {
         state.SkipWithError("not writable");
@@ -180,13 +190,13 @@ void BM_ReadContent(benchmark::State& state) {
     double peak_ratio = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Freed memory still resident would be reused unseen; handed back, the mark counts all of it.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";  // restarts the high-water mark
         const std::size_t before = status_bytes("VmRSS:");
         state.ResumeTiming();
         {
-            auto parsed = base::json::parse(text);
-            if (!parsed) state.SkipWithError("not parsed");
-            auto read = doc_format::read_content(parsed->value, content->chunks);
+            auto read = read_text(text, content->chunks);
             if (!read) state.SkipWithError("not read");
             benchmark::DoNotOptimize(read);
             state.PauseTiming();
@@ -200,10 +210,30 @@ void BM_ReadContent(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["peak_per_text_byte"] = peak_ratio;
 }
+
+// Pages and stories read one at a time as they are parsed.
+void BM_ReadContent(benchmark::State& state) {
+    read_content_peak(state, [](const std::string& text, const doc_format::ChunkMap& chunks) {
+        return doc_format::read_content_text(text, chunks);
+    });
+}
 BENCHMARK(BM_ReadContent)->Unit(benchmark::kMillisecond);
 
+// The whole text into a value tree first, then the tree into a state.
+void BM_ParseThenReadContent(benchmark::State& state) {
+    read_content_peak(
+        state,
+        [](const std::string& text,
+           const doc_format::ChunkMap& chunks) -> std::expected<doc_format::DocumentState, std::string> {
+            auto parsed = base::json::parse(text);
+            if (!parsed) return std::unexpected(parsed.error().to_string());
+            return doc_format::read_content(parsed->value, chunks);
+        });
+}
+BENCHMARK(BM_ParseThenReadContent)->Unit(benchmark::kMillisecond);
+
 // The two halves of opening apart: the text into a value tree, and the tree into a checked state. The
-// tree counter is the tree's resident size per byte of text; the document counter the state's.
+// tree counter is the tree's heap size per byte of text; the document counter the state's.
 void BM_ParseContent(benchmark::State& state) {
     auto content = doc_format::write_content(doc_format::document_from_layout(document()), {});
     if (!content) {
@@ -213,11 +243,11 @@ void BM_ParseContent(benchmark::State& state) {
     const std::string& text = content->content;
     double tree_ratio = 0.0;
     for (auto _ : state) {
-        const std::size_t before = status_bytes("VmRSS:");
+        const std::size_t before = heap_in_use();
         auto parsed = base::json::parse(text);
         if (!parsed) state.SkipWithError("not parsed");
         state.PauseTiming();
-        const std::size_t after = status_bytes("VmRSS:");
+        const std::size_t after = heap_in_use();
         tree_ratio =
             after > before ? static_cast<double>(after - before) / static_cast<double>(text.size()) : 0.0;
         { auto gone = std::move(parsed); }
@@ -241,11 +271,11 @@ void BM_ReadParsedContent(benchmark::State& state) {
     }
     double document_ratio = 0.0;
     for (auto _ : state) {
-        const std::size_t before = status_bytes("VmRSS:");
+        const std::size_t before = heap_in_use();
         auto read = doc_format::read_content(parsed->value, content->chunks);
         if (!read) state.SkipWithError("not read");
         state.PauseTiming();
-        const std::size_t after = status_bytes("VmRSS:");
+        const std::size_t after = heap_in_use();
         document_ratio = after > before ? static_cast<double>(after - before) /
                                               static_cast<double>(content->content.size())
                                         : 0.0;

@@ -1,4 +1,5 @@
-// The engine's own PDF reading over a book-sized file made here in memory: 1,101 pages of text (the
+// Exporting the benchmark novel (1,100 threaded A4 pages) as PDF, from its composition and with it; then
+// the engine's own PDF reading over a book-sized file made here in memory: 1,101 pages of text (the
 // page count LibreOffice gives the novel), each page with its own embedded subset of one face, so the
 // font-name repair renames 1,100 fonts; then opening it in the engine and rendering pages to PNG.
 #include <benchmark/benchmark.h>
@@ -8,15 +9,80 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_main.hpp"
+#include "bench/novel_document.hpp"
+#include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/engine.hpp"
 #include "pdf_engine/font_name_repair.hpp"
 #include "pdf_engine/page_pictures.hpp"
+#include "pdf_engine/pdf_export.hpp"
 #include "pdf_engine/pdf_file.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace {
+
+struct Novel {
+    layout::model::Document document;
+    std::unique_ptr<layout::compose::LayoutContext> context;
+    std::vector<layout::compose::ComposedStory> composition;
+};
+
+Novel& novel() {
+    static Novel n = [] {
+        Novel out;
+        out.document = bench::novel_document(bench::scaled(1100, 3));
+        out.context = std::make_unique<layout::compose::LayoutContext>(text_engine::scan_system_fonts());
+        return out;
+    }();
+    return n;
+}
+
+pdf_engine::PdfOptions home_options() {
+    pdf_engine::PdfOptions options;
+    options.creator = "Folvane";
+    options.fallback_title = "novel.pdf";
+    options.creation_date = pdf_engine::PdfDate{2026, 1, 1, 0, 0, 0};
+    options.bookmarks = true;
+    return options;
+}
+
+void export_novel(benchmark::State& state, bool compose) {
+    Novel& n = novel();
+    if (!compose && n.composition.empty())
+        n.composition = layout::scene::export_job_context(*n.context, "", n.document);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (compose) {
+            n.context->stories.clear();
+            n.composition = layout::scene::export_job_context(*n.context, "", n.document);
+        }
+        auto file = pdf_engine::export_pdf(n.document, n.composition, home_options());
+        if (!file) {
+            state.SkipWithError(std::string(layout::model::export_error_text(file.error())).c_str());
+            break;
+        }
+        bytes = file->size();
+        benchmark::DoNotOptimize(file);
+    }
+    state.counters["pages"] = static_cast<double>(n.document.pages.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The pages drawn as scenes and written as PDF with subset fonts, from a finished composition.
+void BM_ExportNovelPdf(benchmark::State& state) {
+    export_novel(state, false);
+}
+BENCHMARK(BM_ExportNovelPdf)->Unit(benchmark::kMillisecond);
+
+// The same with composing the novel first, from an empty cache.
+void BM_ComposeAndExportNovelPdf(benchmark::State& state) {
+    export_novel(state, true);
+}
+BENCHMARK(BM_ComposeAndExportNovelPdf)->Unit(benchmark::kMillisecond);
 
 std::string deflate_bytes(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));

@@ -1,6 +1,7 @@
 // Rasterising a text-heavy A4 page at 150 dpi, whole and as one 512 × 512 canvas tile. The page holds
-// a frame, a gradient band and about 70 lines of serif text set as glyph runs; the glyph outline cache
-// is warm, as it is for the canvas after its first frame.
+// a frame, a gradient band and about 70 lines of serif text set as glyph runs. The glyph caches (outlines
+// and coverage masks) are warm, as they are for the canvas after its first frame; the cold tile starts
+// each time from an empty cache, as the first tile of a newly opened document does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,12 +16,12 @@
 namespace {
 
 using namespace layout::scene;
-using layout::model::Color;
-using layout::model::Process;
-using layout::model::Rgb;
 using geometry::ClosePath;
 using geometry::LineTo;
 using geometry::MoveTo;
+using layout::model::Color;
+using layout::model::Process;
+using layout::model::Rgb;
 
 constexpr double kDpi = 150.0;
 constexpr double kA4Width = 595.276;
@@ -104,5 +105,18 @@ void BM_Tile512(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Tile512)->Unit(benchmark::kMillisecond);
+
+void BM_Tile512Cold(benchmark::State& state) {
+    TileSource source;
+    source.pages = {PlacedPage{{0, 0, kA4Width, kA4Height, 0, 0}, text_page(bench::scaled(70, 2))}};
+    const double k = kDpi / 72.0;
+    const TileRequest request{Affine::translate(-30 * k, -60 * k) * Affine::scale(k, k), 512};
+    for (auto _ : state) {
+        source.cache = std::make_shared<RasterCache>();
+        auto tile = render_canvas_tile(source, request, nullptr);
+        benchmark::DoNotOptimize(tile);
+    }
+}
+BENCHMARK(BM_Tile512Cold)->Unit(benchmark::kMillisecond);
 
 }  // namespace

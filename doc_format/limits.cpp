@@ -242,7 +242,7 @@ void repair_sections(model::Document& document) {
 bool is_anchored_text_frame(const model::Run& run) {
     if (!run.special) return false;
     const auto* object = std::get_if<model::AnchoredObject>(&*run.special);
-    return object && model::as_text_frame(object->item);
+    return object && model::as_text_frame(*object->item);
 }
 
 struct ItemContext {
@@ -271,7 +271,7 @@ std::expected<void, LimitError> check_paragraph(model::Para& para, ItemContext& 
         } else if (auto* object = std::get_if<model::AnchoredObject>(&special)) {
             // Checked as a list of one item one level down.
             if (auto checked =
-                    check_item(object->item, 1, context.layers, context.default_layer, context.item_count);
+                    check_item(*object->item, 1, context.layers, context.default_layer, context.item_count);
                 !checked)
                 return checked;
         }

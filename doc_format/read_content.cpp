@@ -3,15 +3,15 @@
 #include "doc_format/chunk_id.hpp"
 #include "doc_format/content.hpp"
 #include "doc_format/detail/read.hpp"
+#include "doc_format/detail/read_root.hpp"
 #include "doc_format/limits.hpp"
 #include "doc_format/read_document.hpp"
 #include "doc_format/variant_names.hpp"
 
-namespace doc_format {
+namespace doc_format::detail {
 
 namespace {
 
-using namespace detail;
 namespace json = base::json;
 
 constexpr std::array<std::string_view, 3> root_keys = {"layout", "settings", "assets"};
@@ -21,12 +21,7 @@ constexpr Schema settings_schema{"Settings", settings_keys, 0, 0, true};
 constexpr std::array<std::string_view, 1> asset_keys = {"chunk"};
 constexpr Schema asset_schema{"AssetJson", asset_keys, 1, 1};
 
-struct Root {
-    const Value* layout = nullptr;
-    Settings settings;
-    std::map<std::string, ChunkId, std::less<>> assets;
-    layout::model::Extra extra;
-};
+}  // namespace
 
 Read<Root> read_root(const Value& value) {
     Root root;
@@ -65,30 +60,37 @@ Read<Root> read_root(const Value& value) {
     return root;
 }
 
-}  // namespace
-
-std::expected<DocumentState, std::string> read_content(const base::json::Value& content,
-                                                       const ChunkMap& chunks) {
-    auto root = read_root(content);
-    if (!root) return std::unexpected("document: " + root.error().message);
-    if (root->assets.size() > max_pictures) return std::unexpected(std::string("too many pictures"));
-    auto document = document_from_json_value(*root->layout);
-    if (!document) return std::unexpected("layout: " + document.error());
-    if (document->assets.size() > max_pictures) return std::unexpected(std::string("too many pictures"));
+std::expected<DocumentState, std::string> finish_content(Root root, model::Document document,
+                                                         const ChunkMap& chunks) {
+    if (document.assets.size() > max_pictures) return std::unexpected(std::string("too many pictures"));
     DocumentState state;
-    for (layout::model::PictureAsset& asset : document->assets) {
-        const auto entry = root->assets.find(std::to_string(asset.id));
-        const auto chunk = entry == root->assets.end() ? chunks.end() : chunks.find(entry->second);
+    for (layout::model::PictureAsset& asset : document.assets) {
+        const auto entry = root.assets.find(std::to_string(asset.id));
+        const auto chunk = entry == root.assets.end() ? chunks.end() : chunks.find(entry->second);
         if (chunk == chunks.end() || !chunk->second.bytes)
             return std::unexpected(std::string("a picture's data is missing"));
         asset.data = layout::model::PictureBytes(chunk->second.bytes);
     }
-    if (auto checked = check_document(*document); !checked)
+    if (auto checked = check_document(document); !checked)
         return std::unexpected(checked.error().to_string());
-    state.layout = std::move(*document);
-    state.extra = std::move(root->extra);
-    state.settings = base::Cow<Settings>(std::move(root->settings));
+    state.layout = std::move(document);
+    state.extra = std::move(root.extra);
+    state.settings = base::Cow<Settings>(std::move(root.settings));
     return state;
+}
+
+}  // namespace doc_format::detail
+
+namespace doc_format {
+
+std::expected<DocumentState, std::string> read_content(const base::json::Value& content,
+                                                       const ChunkMap& chunks) {
+    auto root = detail::read_root(content);
+    if (!root) return std::unexpected("document: " + root.error().message);
+    if (root->assets.size() > max_pictures) return std::unexpected(std::string("too many pictures"));
+    auto document = document_from_json_value(*root->layout);
+    if (!document) return std::unexpected("layout: " + document.error());
+    return detail::finish_content(std::move(*root), std::move(*document), chunks);
 }
 
 }  // namespace doc_format

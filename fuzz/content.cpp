@@ -1,5 +1,6 @@
 // Any content text either fails to read with an error text, or reads into a document state that
-// writes, reads back equal and writes again to the same bytes.
+// writes, reads back equal and writes again to the same bytes. Read from its text a part at a time, it
+// gives the same state or the same error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,12 +47,21 @@ doc_format::ChunkMap chunks_named_by(const json::Value& root) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto parsed = json::parse(text);
-    if (!parsed) return 0;
-    auto state = doc_format::read_content(parsed->value, chunks_named_by(parsed->value));
-    if (!state) {
-        require(!state.error().empty());
+    if (!parsed) {
+        auto by_text = doc_format::read_content_text(text, {});
+        require(!by_text && by_text.error() == parsed.error().to_string());
         return 0;
     }
+    const doc_format::ChunkMap chunks = chunks_named_by(parsed->value);
+    auto state = doc_format::read_content(parsed->value, chunks);
+    auto by_text = doc_format::read_content_text(text, chunks);
+    require(by_text.has_value() == state.has_value());
+    if (!state) {
+        require(!state.error().empty());
+        require(by_text.error() == state.error());
+        return 0;
+    }
+    require(doc_format::eq_document(*state, *by_text));
     auto written = doc_format::write_content(*state, {});
     require(written.has_value());
     auto reparsed = json::parse(written->content);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf_engine/font_embed.hpp"
 #include "pdf_engine/pdf_syntax.hpp"
 
 namespace pdf_engine {
@@ -185,6 +186,8 @@ void write_page_content(PdfResources& resources, std::string& content, ResourceU
             write_path(content, stroke->path);
             plain("S");
             plain("Q");
+        } else if (const auto* run = std::get_if<GlyphRunNode>(&node.kind)) {
+            write_glyph_run(resources, content, usage, *run);
         } else if (const auto* image = std::get_if<ImageNode>(&node.kind)) {
             if (image->image >= resources.picture_count) continue;
             record(usage.images, image->image);

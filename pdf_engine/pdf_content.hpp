@@ -2,12 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "pdf_engine/font_state.hpp"
+
 namespace pdf_engine {
+
+struct FontProgram;
 
 struct PdfPoint {
     double x = 0;
@@ -71,6 +76,24 @@ struct StrokeNode {
     double width = 1;
     bool round_cap = false;
 };
+// One shaped glyph of a run: its cluster text (may be empty), its position in the run's own space and
+// its id in the font's own numbering.
+struct GlyphRecord {
+    std::string text;
+    float x = 0;
+    float y = 0;
+    std::uint16_t glyph = 0;
+};
+struct GlyphRunNode {
+    std::vector<GlyphRecord> glyphs;
+    PdfColor color;
+    std::optional<float> skew;  // degrees
+    std::size_t font = 0;       // index into the export's font list
+    std::array<double, 6> transform{1, 0, 0, 1, 0, 0};
+    float size = 0;
+    float horizontal_scale = 1;
+    bool synthetic_bold = false;
+};
 struct ImageNode {
     std::array<double, 6> transform{1, 0, 0, 1, 0, 0};
     std::size_t image = 0;
@@ -87,7 +110,7 @@ struct LinkNode {
 };
 
 struct PdfNode {
-    std::variant<FillNode, StrokeNode, ImageNode, GroupNode, LinkNode> kind;
+    std::variant<FillNode, StrokeNode, GlyphRunNode, ImageNode, GroupNode, LinkNode> kind;
 };
 
 struct GraphicsStateKey {
@@ -129,6 +152,12 @@ struct PdfResources {
     std::vector<ShadingRecord> shadings;
     std::vector<FormRecord> forms;
     std::size_t picture_count = 0;
+    // The export's font list (not owned); glyph runs name fonts by their index in it.
+    const std::vector<FontProgram>* fonts = nullptr;
+    // One record per font index up to the highest asked for, made in index order.
+    std::vector<FontMetrics> font_metrics;
+    // The glyphs each used font showed, by font index.
+    std::map<std::size_t, FontSubset> font_subsets;
 };
 
 void write_page_content(PdfResources& resources, std::string& content, ResourceUsage& usage,

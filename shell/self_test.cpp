@@ -13,10 +13,10 @@
 namespace shell {
 namespace {
 
-// A check's entry is replaced by its subsystem's check when that subsystem is built.
+// The checks, in the order their lines are printed.
 const std::array<SelfTestCheckEntry, 4> checks{{
     {"save and open", &check_save_and_open},
-    {"PDF", [](const SelfTestDocument&) { return not_available(); }},
+    {"PDF", &check_pdf},
     {"IDML round trip", &check_idml_round_trip},
     {"EPUB", &check_epub},
 }};

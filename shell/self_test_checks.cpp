@@ -5,6 +5,10 @@
 #include "doc_format/read_document.hpp"
 #include "layout/epub/epub_check.hpp"
 #include "layout/idml/idml_round_trip.hpp"
+#include "layout/scene/export_job_context.hpp"
+#include "shell/pdf_export.hpp"
+#include "shell/self_test_outcomes.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace shell {
 
@@ -27,6 +31,16 @@ CheckOutcome outcome_of(const std::expected<void, std::string>& result) {
 }
 
 }  // namespace
+
+CheckOutcome check_pdf(const SelfTestDocument& document) {
+    if (!document.state) return not_available();
+    const layout::model::Document& layout = document.state->layout;
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    const auto composition = layout::scene::export_job_context(context, "", layout);
+    auto bytes = export_document_pdf(layout, composition, PdfExportRequest{}, "self-test.pdf");
+    if (!bytes) return CheckOutcome::fail(bytes.error().value_or("no print profile"));
+    return pdf_check_outcome(*bytes, !layout.stories.empty());
+}
 
 CheckOutcome check_idml_round_trip(const SelfTestDocument& document) {
     if (!document.state) return not_available();

@@ -7,6 +7,9 @@ namespace shell {
 // The document through its content in memory and back; it must read back equal.
 CheckOutcome check_save_and_open(const SelfTestDocument& document);
 
+// The document composed with the installed fonts and exported as PDF for home printers.
+CheckOutcome check_pdf(const SelfTestDocument& document);
+
 // The document written as IDML and read back: the same pages and story texts.
 CheckOutcome check_idml_round_trip(const SelfTestDocument& document);
 

@@ -170,49 +170,80 @@ std::optional<std::uint64_t> keep_relayout(const layout::model::Keep& keep,
     return k;
 }
 
-}  // namespace
-
-ParagraphOutcome layout_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
-                                  const std::vector<TextRegion>& regions, LayoutCursor& cursor,
-                                  float carried_space, const RelayoutRequest& request, FontCollection& fonts,
-                                  const HyphenationContext& hyphenation, LayoutResult& result) {
-    ShapedParagraph shaped = shape_paragraph(paragraph, fonts);
-    return layout_shaped_paragraph(index, paragraph, shaped, regions, cursor, carried_space, request, fonts,
-                                   hyphenation, result);
-}
-
-ParagraphOutcome layout_shaped_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
-                                         const ShapedParagraph& shaped_input,
-                                         const std::vector<TextRegion>& regions, LayoutCursor& cursor,
-                                         float carried_space, const RelayoutRequest& request,
-                                         FontCollection& fonts, const HyphenationContext& hyphenation,
-                                         LayoutResult& result) {
+// The position-independent part; `shaped` is left empty unless the paragraph has a drop cap, whose
+// enlarged text it then holds.
+PreparedParagraph prepare_from(const ParagraphInput& paragraph, const ShapedParagraph& shaped_input,
+                               FontCollection& fonts, const HyphenationContext& hyphenation) {
+    PreparedParagraph out;
     const layout::model::ParaStyle& style = paragraph.style;
     std::uint64_t text_end = std::max<std::uint64_t>(shaped_input.text.size(), 1);
-    LineMetrics defaults = metrics_of(shaped_input, style, 0, text_end);
+    out.defaults = metrics_of(shaped_input, style, 0, text_end);
+    if (auto drop_cap = make_drop_cap(paragraph, out.defaults.line_height, fonts)) {
+        out.has_drop_cap = true;
+        out.start = drop_cap->end;
+        out.drop_cap_lines = drop_cap->lines;
+        out.drop_cap_end = drop_cap->end;
+        out.drop_cap_width = drop_cap->width;
+        out.shaped = std::move(drop_cap->shaped);
+    }
+    out.items =
+        build_break_items(out.has_drop_cap ? out.shaped : shaped_input, out.start, style, hyphenation);
+    return out;
+}
 
-    auto drop_cap = make_drop_cap(paragraph, defaults.line_height, fonts);
-    const ShapedParagraph& shaped = drop_cap ? drop_cap->shaped : shaped_input;
-    std::uint64_t start = drop_cap ? drop_cap->end : 0;
-
-    float space = cursor.has_position != 0 ? std::max(style.space_before, 0.0f) + carried_space : 0.0f;
+float largest_span_size(const ShapedParagraph& shaped) {
     float max_size = 0.0f;
     for (const auto& span : shaped.spans) max_size = std::max(max_size, span.style.size);
-    float min_width = std::max(max_size + style.indent_left + style.indent_right, 1.0f);
+    return max_size;
+}
 
-    auto items = build_break_items(shaped, start, style, hyphenation);
+BreakerContext breaker_context(const layout::model::ParaStyle& style, const ShapedParagraph& shaped,
+                               const PreparedParagraph& prepared) {
     BreakerContext context;
     context.indent_left = style.indent_left;
     context.indent_right = style.indent_right;
     context.indent_first = style.indent_first;
-    context.drop_cap_lines = drop_cap ? drop_cap->lines : 0;
-    context.drop_cap_width = drop_cap ? drop_cap->width : 0.0f;
+    context.drop_cap_lines = prepared.has_drop_cap ? prepared.drop_cap_lines : 0;
+    context.drop_cap_width = prepared.has_drop_cap ? prepared.drop_cap_width : 0.0f;
     context.first_fit =
-        style.composer == layout::model::Composer::SingleLine || text_has_tab(shaped.text, start);
+        style.composer == layout::model::Composer::SingleLine || text_has_tab(shaped.text, prepared.start);
     context.tabs = sorted_tab_stops(style.tabs, style.default_tab);
     context.max_consecutive = style.hyphenation.max_consecutive;
     context.text = shaped.text;
     context.positions = &shaped.positions;
+    return context;
+}
+
+// The breaks chosen ahead when the slots give every line the breaker asks about the same width.
+std::vector<BreakLine> choose_breaks(const PreparedParagraph& prepared, const BreakerContext& context,
+                                     LineSlots& slots) {
+    bool same = !prepared.guessed_lines.empty();
+    for (std::size_t n = 0; n < prepared.guessed_widths.size() && same; ++n)
+        same = break_line_width(context, slots, n) == prepared.guessed_widths[n];
+    if (same) return prepared.guessed_lines;
+    return break_paragraph(prepared.items, context, slots);
+}
+
+ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                 const ShapedParagraph& shaped, const PreparedParagraph& prepared,
+                                 const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                 float carried_space, const RelayoutRequest& request, LayoutResult& result) {
+    const layout::model::ParaStyle& style = paragraph.style;
+    const LineMetrics defaults = prepared.defaults;
+    struct DropCapPlace {
+        std::uint64_t lines = 0;
+        std::uint64_t end = 0;
+        float width = 0.0f;
+    };
+    std::optional<DropCapPlace> drop_cap;
+    if (prepared.has_drop_cap)
+        drop_cap = DropCapPlace{prepared.drop_cap_lines, prepared.drop_cap_end, prepared.drop_cap_width};
+
+    float space = cursor.has_position != 0 ? std::max(style.space_before, 0.0f) + carried_space : 0.0f;
+    float max_size = largest_span_size(shaped);
+    float min_width = std::max(max_size + style.indent_left + style.indent_right, 1.0f);
+
+    BreakerContext context = breaker_context(style, shaped, prepared);
 
     LineSlots slots;
     slots.start = cursor;
@@ -224,7 +255,7 @@ ParagraphOutcome layout_shaped_paragraph(std::uint64_t index, const ParagraphInp
     slots.forced_break = request.forced_break != 0;
     slots.forced_line = request.line;
 
-    auto lines = break_paragraph(items, context, slots);
+    auto lines = choose_breaks(prepared, context, slots);
     if (lines.empty()) return ParagraphDone{};
     auto metrics = line_metrics(lines, shaped, style);
 
@@ -238,7 +269,7 @@ ParagraphOutcome layout_shaped_paragraph(std::uint64_t index, const ParagraphInp
     for (std::size_t i = 0; i < lines.size() && equal; ++i)
         equal = same_slot(first_slots[i], line_slot(slots, i));
     if (!equal) {
-        lines = break_paragraph(items, context, slots);
+        lines = choose_breaks(prepared, context, slots);
         if (lines.empty()) return ParagraphDone{};
         metrics = line_metrics(lines, shaped, style);
         slots.reset_cache();
@@ -347,6 +378,72 @@ ParagraphOutcome layout_shaped_paragraph(std::uint64_t index, const ParagraphInp
     }
     cursor = slots.cursor_after[lines.size() - 1];
     return ParagraphDone{};
+}
+
+}  // namespace
+
+PreparedParagraph prepare_paragraph(const ParagraphInput& paragraph, FontCollection& fonts,
+                                    const HyphenationContext& hyphenation) {
+    ShapedParagraph shaped = shape_paragraph(paragraph, fonts);
+    PreparedParagraph out = prepare_from(paragraph, shaped, fonts, hyphenation);
+    if (!out.has_drop_cap) out.shaped = std::move(shaped);
+    return out;
+}
+
+void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragraph,
+                       const TextRegion& region) {
+    prepared.guessed_widths.clear();
+    prepared.guessed_lines.clear();
+    if (prepared.items.empty() || region.shape_polygon || !region.wrap_polygons.empty()) return;
+    TextRegion open = region;
+    open.top = 0.0;
+    open.bottom = INFINITY;
+    open.baseline_grid.reset();
+    const std::vector<TextRegion> regions{open};
+    const layout::model::ParaStyle& style = paragraph.style;
+    LineSlots slots;
+    slots.regions = &regions;
+    slots.defaults = prepared.defaults;
+    slots.min_width =
+        std::max(largest_span_size(prepared.shaped) + style.indent_left + style.indent_right, 1.0f);
+    const BreakerContext context = breaker_context(style, prepared.shaped, prepared);
+    std::vector<BreakLine> lines = break_paragraph(prepared.items, context, slots);
+    // Every slot asked about must have been found, so that its width is the region's.
+    for (const LineSlot& slot : slots.cache)
+        if (!slot.found) return;
+    prepared.guessed_widths.reserve(slots.cache.size());
+    for (std::size_t n = 0; n < slots.cache.size(); ++n)
+        prepared.guessed_widths.push_back(break_line_width(context, slots, n));
+    prepared.guessed_lines = std::move(lines);
+}
+
+ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                           const PreparedParagraph& prepared,
+                                           const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                           float carried_space, const RelayoutRequest& request,
+                                           LayoutResult& result) {
+    return place_paragraph(index, paragraph, prepared.shaped, prepared, regions, cursor, carried_space,
+                           request, result);
+}
+
+ParagraphOutcome layout_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                  const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                  float carried_space, const RelayoutRequest& request, FontCollection& fonts,
+                                  const HyphenationContext& hyphenation, LayoutResult& result) {
+    ShapedParagraph shaped = shape_paragraph(paragraph, fonts);
+    return layout_shaped_paragraph(index, paragraph, shaped, regions, cursor, carried_space, request, fonts,
+                                   hyphenation, result);
+}
+
+ParagraphOutcome layout_shaped_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                         const ShapedParagraph& shaped_input,
+                                         const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                         float carried_space, const RelayoutRequest& request,
+                                         FontCollection& fonts, const HyphenationContext& hyphenation,
+                                         LayoutResult& result) {
+    const PreparedParagraph prepared = prepare_from(paragraph, shaped_input, fonts, hyphenation);
+    return place_paragraph(index, paragraph, prepared.has_drop_cap ? prepared.shaped : shaped_input, prepared,
+                           regions, cursor, carried_space, request, result);
 }
 
 }  // namespace text_engine

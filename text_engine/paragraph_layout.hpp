@@ -10,6 +10,38 @@
 
 namespace text_engine {
 
+// What a paragraph's layout needs that does not depend on where it lands: its shaped text (the drop
+// cap's enlarged form when it has one), break items and default line metrics. Any thread can make it with
+// its own font collection; laying it out needs no fonts.
+struct PreparedParagraph {
+    ShapedParagraph shaped;
+    std::uint64_t start = 0;  // the first byte after the drop cap
+    bool has_drop_cap = false;
+    std::uint64_t drop_cap_lines = 0;
+    std::uint64_t drop_cap_end = 0;
+    float drop_cap_width = 0.0f;
+    LineMetrics defaults;
+    std::vector<BreakItem> items;
+    // Breaks chosen ahead for assumed slots, with the width of every line the breaker asked about. Layout
+    // takes them only where the real slots give exactly those widths, so the lines come out the same.
+    std::vector<float> guessed_widths;
+    std::vector<BreakLine> guessed_lines;
+};
+
+PreparedParagraph prepare_paragraph(const ParagraphInput& paragraph, FontCollection& fonts,
+                                    const HyphenationContext& hyphenation);
+
+// Chooses the breaks ahead for lines that each get the whole width of `region` (a plain rectangle).
+void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragraph,
+                       const TextRegion& region);
+
+// Lays a prepared paragraph out as `layout_paragraph` does.
+ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
+                                           const PreparedParagraph& prepared,
+                                           const std::vector<TextRegion>& regions, LayoutCursor& cursor,
+                                           float carried_space, const RelayoutRequest& request,
+                                           LayoutResult& result);
+
 // Lays one paragraph into the regions from `cursor` on, appending its lines to `result` and moving the
 // cursor to where the next paragraph starts. A relayout answer is given before any line is appended.
 ParagraphOutcome layout_paragraph(std::uint64_t index, const ParagraphInput& paragraph,

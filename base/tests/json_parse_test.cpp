@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/json_parse.hpp"
+#include "base/json_parse_part.hpp"
 #include "base/json_write.hpp"
 
 namespace json = base::json;
@@ -103,6 +104,46 @@ TEST(JsonParse, ReportsDuplicateKeysKeepingTheFirstPositionAndTheLaterValue) {
     EXPECT_EQ(result->duplicates[0].position, (json::Position{2, 1}));
     EXPECT_EQ(result->duplicates[1].object_path, "");
     EXPECT_EQ(result->duplicates[1].key, "a");
+    EXPECT_EQ(result->duplicates[1].position, (json::Position{2, 10}));
+}
+
+TEST(JsonParse, PlacesManyDuplicatesOnTheirLines) {
+    std::string text = "[";
+    for (int i = 0; i < 50; ++i) text += std::string(i == 0 ? "" : ",\n") + "{\"k\":1,\n  \"k\":2, \"k\":3}";
+    text += "]";
+    auto result = json::parse(text);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->duplicates.size(), 100u);
+    for (std::size_t i = 0; i < 50; ++i) {
+        EXPECT_EQ(result->duplicates[2 * i].position,
+                  (json::Position{static_cast<std::uint32_t>(2 * i + 2), 3}));
+        EXPECT_EQ(result->duplicates[2 * i + 1].position,
+                  (json::Position{static_cast<std::uint32_t>(2 * i + 2), 10}));
+    }
+}
+
+TEST(JsonParsePart, ReadsOneValueAndTellsWhereItEnds) {
+    const std::string_view text = R"([1, {"a": [2], "a": 3} ,4])";
+    auto part = json::parse_part(text, 3, 1);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(json::write_compact(part->value), R"({"a":3})");
+    EXPECT_EQ(text.substr(part->end), " ,4]");
+
+    auto broken = json::parse_part("[1,\n {\"a\" 2}]", 3, 1);
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().to_string(), "expected `:` at line 2 column 7");
+}
+
+TEST(JsonParsePart, CountsTheContainersAroundItTowardsTheLimit) {
+    for (std::size_t around : {0u, 1u, 4u, 100u}) {
+        const std::size_t inside = json::max_depth - around;
+        const std::string fits = std::string(inside, '[') + std::string(inside, ']');
+        const std::string deeper = "[" + fits + "]";
+        EXPECT_TRUE(json::parse_part(fits, 0, around)) << around;
+        auto refused = json::parse_part(deeper, 0, around);
+        ASSERT_FALSE(refused) << around;
+        EXPECT_EQ(refused.error().code, json::ParseError::Code::recursion_limit);
+    }
 }
 
 TEST(JsonParse, FindsDuplicatesInLargeObjects) {

@@ -30,9 +30,9 @@ bool any_set(const model::ParaDecor& d) {
 void prefetch(const model::Run& run) {
     __builtin_prefetch(run.text.data());
     __builtin_prefetch(&run.style);
-    __builtin_prefetch(&run.props.tracking);
-    __builtin_prefetch(&run.props.language);
-    __builtin_prefetch(&run.props.paint);
+    __builtin_prefetch(&run.props->tracking);
+    __builtin_prefetch(&run.props->language);
+    __builtin_prefetch(&run.props->paint);
     __builtin_prefetch(&run.special);
     __builtin_prefetch(reinterpret_cast<const char*>(&run.special) + sizeof(run.special) - 1);
     __builtin_prefetch(reinterpret_cast<const char*>(&run.link) + sizeof(run.link) - 1);
@@ -77,7 +77,7 @@ void special(Out& out, const model::RunSpecial& s) {
         out.text(footnote->text);
     } else if (const auto* object = std::get_if<model::AnchoredObject>(&s)) {
         out.key("Object");
-        put_item(out, object->item);
+        put_item(out, *object->item);
     } else {
         out.key("IndexTerm");
         out.text(std::get<model::IndexTerm>(s).term);

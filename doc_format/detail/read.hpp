@@ -236,6 +236,8 @@ Read<model::Styles> read_styles(const Value& value);
 Read<model::Para> read_para(const Value& value);
 Ok read_para_into(const Value& value, model::Para& para);
 Read<model::Story> read_story(const Value& value);
+Read<model::Page> read_page(const Value& value);
+Read<model::Document> read_document(const Value& value);
 
 }  // namespace doc_format::detail
 

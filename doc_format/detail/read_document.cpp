@@ -152,6 +152,8 @@ Read<model::Master> read_master(const Value& value) {
     return m;
 }
 
+}  // namespace
+
 Read<model::Page> read_page(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Page"));
     model::Page p;
@@ -185,6 +187,8 @@ Read<model::Page> read_page(const Value& value) {
         &p.extra));
     return p;
 }
+
+namespace {
 
 Read<model::Layer> read_layer(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Layer"));

@@ -287,9 +287,9 @@ class Generator {
                 break;
         }
         if (chance())
-            para.decor.shading = model::set_to_none<model::ColorRef>();
+            para.decor->shading = model::set_to_none<model::ColorRef>();
         else if (chance())
-            para.decor.shading.emplace(color());
+            para.decor->shading.emplace(color());
         return para;
     }
 

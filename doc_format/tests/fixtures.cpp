@@ -58,17 +58,17 @@ model::Document rich_document() {
     para.props.tabs = std::vector<model::TabStop>{{10.0f, {model::TabAlignKind::Decimal, U','}, U'.'}};
     para.start = model::ParaStart::NextPage;
     para.list = model::List{model::Numbered{model::NumberStyle::RomanLower, 3, ")"}, 1, 12.0};
-    para.decor.shading = model::set_to_none<model::ColorRef>();
-    para.decor.border = model::ParaRule{true, model::ColorRef{model::SwatchRef{1}}, 0.5, 2.0};
+    para.decor->shading = model::set_to_none<model::ColorRef>();
+    para.decor->border = model::ParaRule{true, model::ColorRef{model::SwatchRef{1}}, 0.5, 2.0};
     para.extra.insert("later", base::json::Value::array());
     model::Run page_number{"",
                            "emphasis",
                            {},
                            model::RunSpecial{model::PageNumber{model::PageNumberKind::Count}},
                            model::Link{model::PageLink{2}}};
-    page_number.props.language = model::set_to_none<std::string>();
-    page_number.props.features = std::vector<model::Feature>{{model::make_tag("liga"), 0}};
-    page_number.props.variations = std::vector<model::Variation>{{model::make_tag("wght"), 700.0f}};
+    page_number.props->language = model::set_to_none<std::string>();
+    page_number.props->features = std::vector<model::Feature>{{model::make_tag("liga"), 0}};
+    page_number.props->variations = std::vector<model::Variation>{{model::make_tag("wght"), 700.0f}};
     para.runs.push_back(page_number);
     for (model::RunSpecial special :
          {model::RunSpecial{model::VariableRef{"Title"}}, model::RunSpecial{model::SectionMarker{}},

@@ -286,7 +286,7 @@ TEST(CheckDocument, StoriesKeepOnlyTheirOwnFramesAndSafeRuns) {
     EXPECT_EQ(d.stories[1]->frames, (std::vector<model::Id>{21}));
     const auto& runs = std::get<model::Para>(d.stories[0]->blocks[0]).runs;
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(std::get<model::AnchoredObject>(*runs[1].special).item.layer, 1u);
+    EXPECT_EQ(std::get<model::AnchoredObject>(*runs[1].special).item->layer, 1u);
     const auto& cross = std::get<model::CrossRef>(*runs[2].special);
     EXPECT_EQ(std::get<model::Anchor>(cross.target).name.size(), 200u);
     EXPECT_EQ(cross.template_.size(), 2000u);

@@ -155,12 +155,12 @@ TEST(StoryJson, SpecialRuns) {
     para.runs.push_back(
         model::Run{"", std::nullopt, {}, model::RunSpecial{model::PageNumber{}}, std::nullopt});
     EXPECT_EQ(compact(para_to_json(para)), R"({"runs":[{"text":"","special":{"PageNumber":"Current"}}]})");
-    para.runs[0].props.size = 9.0f;
+    para.runs[0].props->size = 9.0f;
     EXPECT_EQ(compact(para_to_json(para)),
               R"({"runs":[{"text":"","props":{"size":9.0},"special":{"PageNumber":"Current"}}]})");
     para.runs[0].props = {};
     para.runs[0].special = model::RunSpecial{model::AnchoredObject{rectangle(5, 1)}};
-    std::get<model::AnchoredObject>(*para.runs[0].special).item.extra.insert("k", Value(true));
+    std::get<model::AnchoredObject>(*para.runs[0].special).item->extra.insert("k", Value(true));
     const std::string written = compact(para_to_json(para));
     EXPECT_TRUE(written.starts_with(R"({"runs":[{"text":"","special":{"Object":{"id":5,)")) << written;
     EXPECT_TRUE(written.ends_with(R"("overrides":null,"k":true}}}]})")) << written;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "layout/compose/flow_blocks.hpp"
 #include "layout/compose/frame_build.hpp"
@@ -24,13 +27,33 @@ void move_line(text_engine::ComposedLine& line, float amount) {
 }
 
 struct Pass {
-    std::vector<ExpandedBlock> resolved;
+    std::vector<std::shared_ptr<const ExpandedBlock>> resolved;
     std::vector<std::uint64_t> keys;
+    std::vector<bool> keeps;
 };
 
+ExpansionInputs expansion_inputs(const model::Document& document, const CompositionJob& job) {
+    return ExpansionInputs{document.styles, document.variables, document.info, job};
+}
+
+bool same_expansion_inputs(const ExpansionInputs& inputs, const model::Document& document,
+                           const CompositionJob& job) {
+    return inputs.styles == document.styles && inputs.variables == document.variables &&
+           inputs.info == document.info && inputs.job == job;
+}
+
+// Expands every block and computes its key. A block that is unchanged since the last pass, with the
+// same numbering before it and the same inputs, and that shows nothing page-dependent, takes its
+// earlier expansion and key: both would come out the same.
 Pass resolve_blocks(const model::Document& document, const CompositionJob& job, const model::Story& story,
-                    const StoryCacheEntry& entry, std::optional<std::uint64_t> template_page,
+                    StoryCacheEntry& entry, std::optional<std::uint64_t> template_page,
                     const std::vector<ChainFrame>& chain, const VariableValues& values) {
+    if (!entry.expansion_inputs || !same_expansion_inputs(*entry.expansion_inputs, document, job)) {
+        entry.expansions.clear();
+        entry.expansion_inputs = expansion_inputs(document, job);
+    }
+    std::vector<ExpansionMemo>& memos = entry.expansions;
+    memos.resize(story.blocks.size());
     Pass pass;
     NumberingState numbering;
     pass.resolved.reserve(story.blocks.size());
@@ -38,12 +61,30 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
     for (std::size_t i = 0; i < story.blocks.size(); ++i) {
         const auto& block = story.blocks[i];
         const std::uint64_t page = expansion_page(entry, i, template_page, chain);
-        ExpandedBlock resolved;
+        ExpansionMemo& memo = memos[i];
+        if (memo.expanded && !memo.page_dependent && memo.page == page &&
+            memo.numbering_before == numbering && memo.stored == block) {
+            numbering = memo.numbering_after;
+            pass.resolved.push_back(memo.expanded);
+            pass.keys.push_back(memo.content_key);
+            pass.keeps.push_back(memo.keeps_with_next);
+            continue;
+        }
+        memo.stored = block;
+        memo.numbering_before = numbering;
+        memo.page = page;
+        auto resolved = std::make_shared<ExpandedBlock>();
         if (const auto* para = std::get_if<model::Para>(&block))
-            resolved = expand_paragraph(document, job, *para, numbering, page, values);
+            *resolved = expand_paragraph(document, job, *para, numbering, page, values);
         else
-            resolved.table = true;
-        pass.keys.push_back(content_key(resolved, block));
+            resolved->table = true;
+        memo.numbering_after = numbering;
+        memo.content_key = content_key(*resolved, block);
+        memo.page_dependent = resolved->page_dependent;
+        memo.keeps_with_next = !resolved->table && resolved->paragraph.style.keep.with_next > 0;
+        pass.keeps.push_back(memo.keeps_with_next);
+        memo.expanded = resolved;
+        pass.keys.push_back(memo.content_key);
         pass.resolved.push_back(std::move(resolved));
     }
     return pass;
@@ -99,37 +140,65 @@ void balance_columns(LayoutContext& context, FlowArguments args, StoryCacheEntry
     if (!last_fit_at_hi) compose_at_trial_height(hi);
 }
 
+bool aligns_vertically(const ChainFrame& frame, bool overset) {
+    const std::uint8_t a = frame.vertical_align;
+    return a != 0 && a <= 3 && !(a == 3 && overset) && !frame.auto_height;
+}
+
 void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions) {
+    std::vector<bool> aligned(out.frames.size());
+    bool any = false;
+    for (std::size_t f = 0; f < out.frames.size(); ++f)
+        any |= aligned[f] = aligns_vertically(out.frames[f], out.overset);
+    if (!any) return;
+    for (const auto& table : out.table_layouts)
+        for (const auto& fragment : table.fragments)
+            if (fragment.frame < aligned.size()) aligned[fragment.frame] = false;
+    // The lines of every (frame, column) that is to move, in story order.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::size_t>> columns;
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+        const StoryLine& line = out.lines[i];
+        if (line.chain_frame < aligned.size() && aligned[line.chain_frame])
+            columns[{line.chain_frame, line.line.column}].push_back(i);
+    }
+    std::vector<bool> moved(out.frames.size());
     for (const auto& region : regions) {
-        if (region.frame >= out.frames.size()) continue;
-        const ChainFrame& frame = out.frames[region.frame];
-        const std::uint8_t a = frame.vertical_align;
-        if (a == 0 || a > 3 || (a == 3 && out.overset) || !std::isfinite(region.bottom) || frame.auto_height)
+        if (region.frame >= out.frames.size() || !aligned[region.frame] || !std::isfinite(region.bottom))
             continue;
-        bool table_here = false;
-        for (const auto& table : out.table_layouts)
-            for (const auto& fragment : table.fragments) table_here |= fragment.frame == region.frame;
-        if (table_here) continue;
-        std::vector<std::size_t> lines;
-        for (std::size_t i = 0; i < out.lines.size(); ++i)
-            if (out.lines[i].chain_frame == region.frame && out.lines[i].line.column == region.column)
-                lines.push_back(i);
-        if (lines.empty()) continue;
+        const auto found = columns.find({region.frame, region.column});
+        if (found == columns.end() || found->second.empty()) continue;
+        const std::vector<std::size_t>& lines = found->second;
+        const std::uint8_t a = out.frames[region.frame].vertical_align;
         const auto& last = out.lines[lines.back()].line;
         const double free = std::max(region.bottom - (last.baseline + last.descent), 0.0);
+        moved[region.frame] = true;
         if (a == 1 || a == 2) {
             const float amount = static_cast<float>(a == 1 ? free / 2.0 : free);
-            for (std::size_t i : lines) move_line(out.lines[i].line, amount);
+            for (std::size_t i : lines) move_line(out.lines.mutable_at(i).line, amount);
         } else if (lines.size() > 1) {
             for (std::size_t n = 0; n < lines.size(); ++n)
-                move_line(out.lines[lines[n]].line, static_cast<float>(n * free / double(lines.size() - 1)));
+                move_line(out.lines.mutable_at(lines[n]).line,
+                          static_cast<float>(n * free / double(lines.size() - 1)));
         }
+    }
+    // The content bottoms of moved frames come from their moved lines.
+    for (const auto& [column, lines] : columns) {
+        if (!moved[column.first]) continue;
+        double& bottom = out.frames[column.first].content_bottom;
+        bottom = out.frames[column.first].y0;
+    }
+    for (const auto& [column, lines] : columns) {
+        if (!moved[column.first]) continue;
+        double& bottom = out.frames[column.first].content_bottom;
+        for (std::size_t i : lines)
+            bottom = std::max(bottom, double(out.lines[i].line.baseline + out.lines[i].line.descent));
     }
 }
 
-void place_inline_objects(ComposedStory& out, const std::vector<ExpandedBlock>& resolved) {
+void place_inline_objects(ComposedStory& out,
+                          const std::vector<std::shared_ptr<const ExpandedBlock>>& resolved) {
     for (std::size_t b = 0; b < resolved.size(); ++b) {
-        for (const auto& object : resolved[b].objects) {
+        for (const auto& object : resolved[b]->objects) {
             const StoryLine* holder = nullptr;
             const text_engine::PlacedGlyph* glyph = nullptr;
             for (const auto& line : out.lines) {
@@ -187,7 +256,7 @@ std::optional<std::uint64_t> last_content_frame(const std::vector<BlockResult>& 
     auto see = [&](std::uint64_t f) { last = last ? std::max(*last, f) : f; };
     for (const auto& result : blocks) {
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
-            for (const auto& line : lines->lines) see(line.chain_frame);
+            if (lines->last_frame) see(*lines->last_frame);
         } else {
             for (const auto& fragment : std::get<TableLayout>(result.content).fragments) see(fragment.frame);
         }
@@ -199,7 +268,7 @@ std::vector<double> column_line_bottoms(const BlockResult& block, std::uint64_t 
                                         const ColumnRect& region) {
     std::vector<double> out;
     if (const auto* lines = std::get_if<BlockLines>(&block.content)) {
-        for (const auto& line : lines->lines)
+        for (const auto& line : *lines->lines)
             if (line.chain_frame == frame && line.line.column == region.column)
                 out.push_back(line.line.baseline + line.line.descent);
     } else {
@@ -256,11 +325,13 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         pass = resolve_blocks(document, job, story, entry, template_page, chain, values);
         args.resolved = &pass.resolved;
         args.content_keys = &pass.keys;
+        args.keeps = &pass.keeps;
         if (!flow_blocks(context, args, entry)) break;
         if (!recheck_pages(entry, chain) || run == 2) break;
     }
     args.resolved = &pass.resolved;
     args.content_keys = &pass.keys;
+    args.keeps = &pass.keeps;
     balance_columns(context, args, entry, frames, frame_keys, items, chain);
     context.variables = std::move(values);
 
@@ -273,14 +344,12 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         const BlockResult& result = entry.blocks[i];
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
             out.texts[i] = lines->text;
-            if (!lines->lines.empty() && lines->lines.front().chain_frame < chain.size()) {
-                const auto& first = lines->lines.front();
-                const auto& t = chain[first.chain_frame].transform;
-                const double top = first.line.baseline - first.line.ascent;
-                out.placements[i] = {1, chain[first.chain_frame].page_index,
-                                     t[1] * first.line.x + t[3] * top + t[5]};
+            if (!lines->lines->empty() && lines->first_frame < chain.size()) {
+                const auto& t = chain[lines->first_frame].transform;
+                out.placements[i] = {1, chain[lines->first_frame].page_index,
+                                     t[1] * lines->first_x + t[3] * lines->first_top + t[5]};
             }
-            out.lines.insert(out.lines.end(), lines->lines.begin(), lines->lines.end());
+            out.lines.append(lines->lines);
         } else {
             const auto& table = std::get<TableLayout>(result.content);
             if (!table.fragments.empty() && table.fragments.front().frame < chain.size()) {
@@ -293,22 +362,25 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         }
     }
     out.frames = std::move(chain);
+    for (auto& frame : out.frames) frame.content_bottom = frame.y0;
+    for (const BlockResult& result : entry.blocks)
+        if (const auto* lines = std::get_if<BlockLines>(&result.content))
+            for (const FrameBottom& b : lines->bottoms)
+                if (b.frame < out.frames.size())
+                    out.frames[b.frame].content_bottom =
+                        std::max(out.frames[b.frame].content_bottom, b.bottom);
     align_vertically(out, regions);
-    for (std::size_t f = 0; f < out.frames.size(); ++f) {
-        double bottom = out.frames[f].y0;
-        for (const auto& line : out.lines)
-            if (line.chain_frame == f)
-                bottom = std::max(bottom, double(line.line.baseline + line.line.descent));
-        for (const auto& table : out.table_layouts)
-            for (const auto& fragment : table.fragments)
-                if (fragment.frame == f) bottom = std::max(bottom, fragment.y1);
-        out.frames[f].content_bottom = bottom;
-    }
+    for (const auto& table : out.table_layouts)
+        for (const auto& fragment : table.fragments)
+            if (fragment.frame < out.frames.size()) {
+                double& bottom = out.frames[fragment.frame].content_bottom;
+                bottom = std::max(bottom, fragment.y1);
+            }
     if (!out.frames.empty()) out.frames.back().overset = entry.overset;
     store_entry(context, key, std::move(entry));
     place_inline_objects(out, pass.resolved);
     for (std::size_t b = 0; b < pass.resolved.size(); ++b)
-        for (const auto& note : pass.resolved[b].footnotes)
+        for (const auto& note : pass.resolved[b]->footnotes)
             out.footnote_refs.push_back({note.text, b, note.offset, note.number});
 }
 

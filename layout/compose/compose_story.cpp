@@ -1,48 +1,41 @@
 #include "layout/compose/compose_story.hpp"
 
-#include <algorithm>
+#include <cmath>
 
 #include "layout/compose/compose_into_frames.hpp"
-#include "layout/compose/object_style.hpp"
+#include "layout/compose/footnote_areas.hpp"
+#include "layout/compose/path_text.hpp"
+#include "layout/compose/placement_order.hpp"
 
 namespace layout::compose {
 
+namespace {
+
+// Composing again moves footnote references between frames; three passes are enough to settle in practice.
+constexpr std::size_t kMostFootnotePasses = 3;
+
+bool reservations_settled(const std::vector<double>& used, const std::vector<double>& found) {
+    const std::size_t n = std::min(used.size(), found.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::fabs(found[i] - used[i]) < 0.5)) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<ChainFrameRef> story_chain_frames(const model::Document& document, const model::Story& story) {
-    std::vector<ChainFrameRef> out;
-    for (model::Id id : story.frames) {
-        for (std::size_t p = 0; p < document.pages.size(); ++p) {
-            const auto& items = *document.pages[p].items;
-            const auto found =
-                std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.id == id; });
-            if (found == items.end()) continue;
-            const model::Item& item = *found;
-            const ResolvedAppearance look = resolve_object_style(document.styles.objects, item);
-            ChainFrame frame;
-            frame.x0 = item.bounds.x0 + look.inset.left;
-            frame.y0 = item.bounds.y0 + look.inset.top;
-            frame.x1 = std::max(item.bounds.x1 - look.inset.right, frame.x0);
-            frame.y1 = std::max(item.bounds.y1 - look.inset.bottom, frame.y0);
-            const auto& t = item.transform;
-            frame.transform = {t.a, t.b, t.c, t.d, t.e, t.f};
-            frame.page_index = p;
-            frame.item_id = item.id;
-            if (const auto* text = std::get_if<model::TextFrame>(&item.kind)) {
-                frame.vertical_align = static_cast<std::uint8_t>(text->vertical);
-                frame.auto_height = text->auto_height;
-            }
-            out.push_back({frame, &item});
-            break;
-        }
-    }
-    return out;
+    return compose_placement_order(page_item_lookup(document), document.styles.objects, story.frames, false);
 }
 
 ComposedStory compose_story(LayoutContext& context, const model::Document& document,
                             const CompositionJob& job, model::Id story_id,
                             std::optional<std::uint64_t> template_page, std::vector<ChainFrameRef> frames) {
-    ComposedStory out;
     const model::Story* story = model::find_story(document, story_id);
-    if (story == nullptr) return out;
+    if (story == nullptr || frames.empty()) return {};
+    if (frames.front().frame.text_path)
+        return compose_on_path(context, document, job, *story, template_page,
+                               std::move(frames.front().frame));
+
     std::vector<ChainFrame> chain;
     std::vector<const model::Item*> items;
     chain.reserve(frames.size());
@@ -52,8 +45,40 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
         chain.push_back(std::move(ref.frame));
         items.push_back(ref.item);
     }
-    compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {});
-    return out;
+    frames.clear();
+
+    const StoryCacheKey key{story_id, template_page};
+    if (!story_has_footnotes(*story)) {
+        context.footnote_passes.erase(key);
+        ComposedStory out;
+        compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {});
+        return out;
+    }
+
+    // Each pass reserves its own footnote space, so each keeps a cache entry of its own; the story cache
+    // holds the final one between compositions.
+    FootnotePassEntries& entries = context.footnote_passes[key];
+    if (entries.final_pass < entries.passes.size())
+        entries.passes[entries.final_pass] = take_entry(context, key);
+    std::vector<double> reserved(chain.size(), 0.0);
+    for (std::size_t pass = 0;; ++pass) {
+        if (entries.passes.size() <= pass) entries.passes.resize(pass + 1);
+        if (entries.passes[pass])
+            store_entry(context, key, std::move(*entries.passes[pass]));
+        else if (pass > 0 && entries.passes[pass - 1])
+            store_entry(context, key, *entries.passes[pass - 1]);
+        ComposedStory out;
+        compose_into_frames(out, context, document, job, *story, template_page, chain, items, reserved);
+        FootnotePlacement placed = place_footnotes(context, document, out);
+        if (reservations_settled(reserved, placed.reserved) || pass + 1 == kMostFootnotePasses) {
+            entries.passes[pass].reset();
+            entries.final_pass = pass;
+            out.footnote_areas = std::move(placed.areas);
+            return out;
+        }
+        entries.passes[pass] = take_entry(context, key);
+        reserved = std::move(placed.reserved);
+    }
 }
 
 }  // namespace layout::compose

@@ -9,10 +9,12 @@
 namespace layout::compose {
 
 // The chain frames of a story's threaded frames on the document's pages, in thread order, with their items.
-// Frames that are on no page are left out.
+// Frames that are on no page, hidden or not text frames are left out.
 std::vector<ChainFrameRef> story_chain_frames(const model::Document& document, const model::Story& story);
 
-// Lays one story into its chain. A missing story gives an empty result with story id 0.
+// Lays one story into its chain: along the path of the first frame when it carries one, otherwise through
+// the frames with the footnotes at their bottoms. A missing story or an empty chain gives an empty result
+// with story id 0.
 ComposedStory compose_story(LayoutContext& context, const model::Document& document,
                             const CompositionJob& job, model::Id story,
                             std::optional<std::uint64_t> template_page, std::vector<ChainFrameRef> frames);

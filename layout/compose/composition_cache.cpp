@@ -7,6 +7,30 @@
 
 namespace layout::compose {
 
+BlockLines BlockLines::of(std::shared_ptr<const StoryLines::Run> lines,
+                          std::shared_ptr<const std::string> text) {
+    BlockLines out;
+    out.text = std::move(text);
+    if (lines) out.lines = std::move(lines);
+    if (!out.lines->empty()) {
+        const StoryLine& first = out.lines->front();
+        out.first_frame = first.chain_frame;
+        out.first_x = first.line.x;
+        out.first_top = first.line.baseline - first.line.ascent;
+    }
+    for (const StoryLine& line : *out.lines) {
+        const double bottom = double(line.line.baseline + line.line.descent);
+        auto found = std::find_if(out.bottoms.begin(), out.bottoms.end(),
+                                  [&](const FrameBottom& b) { return b.frame == line.chain_frame; });
+        if (found == out.bottoms.end())
+            out.bottoms.push_back({line.chain_frame, bottom});
+        else
+            found->bottom = std::max(found->bottom, bottom);
+        out.last_frame = out.last_frame ? std::max(*out.last_frame, line.chain_frame) : line.chain_frame;
+    }
+    return out;
+}
+
 std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& stored) {
     std::string text;
     text.reserve(128);
@@ -104,9 +128,9 @@ bool recheck_pages(StoryCacheEntry& entry, const std::vector<ChainFrame>& frames
     bool again = false;
     for (auto& result : entry.blocks) {
         const auto* lines = std::get_if<BlockLines>(&result.content);
-        if (lines == nullptr || !result.page || lines->lines.empty() || frames.empty()) continue;
+        if (lines == nullptr || !result.page || lines->lines->empty() || frames.empty()) continue;
         const std::uint64_t frame =
-            std::min<std::uint64_t>(lines->lines.front().chain_frame, frames.size() - 1);
+            std::min<std::uint64_t>(lines->lines->front().chain_frame, frames.size() - 1);
         const std::uint64_t page = frames[frame].page_index;
         if (page != *result.page) {
             result.page = page;

@@ -31,9 +31,26 @@ struct StoryCacheKeyHash {
     }
 };
 
+// The lowest content of a block in one chain frame.
+struct FrameBottom {
+    std::uint64_t frame = 0;
+    double bottom = 0.0;
+};
+
+// A block's composed lines, shared with every story result that reuses them (never null), with what the
+// story result needs of them kept beside, so that reusing a block does not read its lines again.
 struct BlockLines {
-    std::vector<StoryLine> lines;
+    std::shared_ptr<const StoryLines::Run> lines = std::make_shared<const StoryLines::Run>();
     std::shared_ptr<const std::string> text;
+    std::vector<FrameBottom> bottoms;  // by frame in line order; baseline plus descent
+    std::optional<std::uint64_t> last_frame;
+    // The first line's frame, x and top (baseline less ascent), when there is a line.
+    std::uint64_t first_frame = 0;
+    float first_x = 0.0f;
+    double first_top = 0.0;
+
+    static BlockLines of(std::shared_ptr<const StoryLines::Run> lines,
+                         std::shared_ptr<const std::string> text);
 };
 
 struct BlockResult {
@@ -43,11 +60,45 @@ struct BlockResult {
     std::uint64_t content_key = 0;
 };
 
+// What a block's expansion read besides the block itself and the numbering before it, for blocks
+// that show nothing page-dependent.
+struct ExpansionInputs {
+    model::Styles styles;
+    std::vector<model::TextVariable> variables;
+    model::FileInfo info;
+    CompositionJob job;
+    friend bool operator==(const ExpansionInputs&, const ExpansionInputs&) = default;
+};
+
+// One block as the last pass expanded it, kept so that a later pass with the same block, numbering and
+// inputs takes the expansion and its key instead of making them again.
+struct ExpansionMemo {
+    model::Block stored;
+    NumberingState numbering_before;
+    NumberingState numbering_after;
+    std::uint64_t page = 0;
+    bool page_dependent = false;
+    bool keeps_with_next = false;                   // a paragraph whose format keeps it with the next
+    std::shared_ptr<const ExpandedBlock> expanded;  // none until first made
+    std::uint64_t content_key = 0;
+};
+
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
     std::vector<BlockResult> blocks;
     text_engine::LayoutCursor end;
     bool overset = false;
+    std::optional<ExpansionInputs> expansion_inputs;
+    std::vector<ExpansionMemo> expansions;  // by block
+};
+
+class WorkerFonts;
+
+// The cache entries of the footnote passes of one story, by pass; the final pass's entry is held in the
+// story cache instead.
+struct FootnotePassEntries {
+    std::vector<std::optional<StoryCacheEntry>> passes;
+    std::size_t final_pass = 0;
 };
 
 // Long-lived state of composition: fonts, hyphenation, the per-story cache and the document-wide values.
@@ -60,6 +111,11 @@ struct LayoutContext {
     VariableValues variables;
     std::uint64_t paragraphs_this_pass = 0;
     std::uint64_t paragraphs_total = 0;
+    // The font collections of the threads that prepare paragraphs ahead, made on first use.
+    std::shared_ptr<WorkerFonts> worker_fonts;
+    // Per story with footnotes, the cache entries of its footnote passes but the final one, which is in
+    // `stories`: every pass keeps frames of its own, so each comes from its own entry.
+    std::unordered_map<StoryCacheKey, FootnotePassEntries, StoryCacheKeyHash> footnote_passes;
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +71,67 @@ struct StoryLine {
     }
 };
 
+// The composed lines of a story. They are held in shared runs (one a block when composed in frames), so
+// a result that reuses cached blocks shares their lines instead of copying them. It reads like a vector;
+// a write first detaches the run it touches from every other holder.
+class StoryLines {
+  public:
+    using Run = std::vector<StoryLine>;
+
+    class const_iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = StoryLine;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const StoryLine*;
+        using reference = const StoryLine&;
+
+        const_iterator() = default;
+        explicit const_iterator(const StoryLine* const* at) : at_(at) {}
+        reference operator*() const { return **at_; }
+        pointer operator->() const { return *at_; }
+        reference operator[](difference_type n) const { return *at_[n]; }
+        const_iterator& operator++() { return ++at_, *this; }
+        const_iterator operator++(int) { return const_iterator(at_++); }
+        const_iterator& operator--() { return --at_, *this; }
+        const_iterator operator--(int) { return const_iterator(at_--); }
+        const_iterator& operator+=(difference_type n) { return at_ += n, *this; }
+        const_iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) { return a.at_ - b.at_; }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.at_ <=> b.at_; }
+
+      private:
+        const StoryLine* const* at_ = nullptr;
+    };
+
+    std::size_t size() const { return index_.size(); }
+    bool empty() const { return index_.empty(); }
+    const StoryLine& operator[](std::size_t i) const { return *index_[i]; }
+    const StoryLine& front() const { return *index_.front(); }
+    const StoryLine& back() const { return *index_.back(); }
+    const_iterator begin() const { return const_iterator(index_.data()); }
+    const_iterator end() const { return const_iterator(index_.data() + index_.size()); }
+
+    // Shares a run of lines; it is never changed through this list while another holder has it.
+    void append(std::shared_ptr<const Run> run);
+    void push_back(StoryLine line);
+    void clear();
+    // Line i for writing: its run is copied first when anyone else holds it.
+    StoryLine& mutable_at(std::size_t i);
+
+  private:
+    void index_run(std::size_t run, std::size_t first);
+
+    std::vector<std::shared_ptr<Run>> runs_;
+    std::vector<std::size_t> run_ends_;  // lines up to the end of each run
+    std::vector<const StoryLine*> index_;
+    bool last_run_growable_ = false;  // made here by push_back and held by no one else
+};
+
 struct BlockPlacement {
     std::uint64_t placed = 0;  // 1: the block has a line or a table fragment
     std::uint64_t page_index = 0;
@@ -132,6 +196,23 @@ struct TableLayout {
     std::uint64_t block = 0;
 };
 
+// One rectangle of a table's outer rule: the outline of one of its fragments.
+struct TableRuleSegment {
+    std::uint64_t frame = 0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    friend bool operator==(const TableRuleSegment&, const TableRuleSegment&) = default;
+};
+
+// The table's rule segments in fragment order; the rule is `border` wide.
+std::vector<TableRuleSegment> table_rule_segments(const TableLayout& table);
+
+// Consecutive lines of one paragraph with equal keys are decorated together: the key names the frame
+// and column, so a paragraph running on into the next column gets a shading box in each.
+std::uint64_t grouping_key(const StoryLine& line);
+
 // An inline object copied from the text, with the transform that puts it on its page.
 struct PlacedInlineObject {
     model::Item item;
@@ -144,7 +225,7 @@ struct PlacedInlineObject {
 struct ComposedStory {
     std::optional<std::uint64_t> template_page;
     std::vector<ChainFrame> frames;
-    std::vector<StoryLine> lines;
+    StoryLines lines;
     std::vector<TableLayout> table_layouts;
     std::vector<BlockPlacement> placements;
     std::vector<std::shared_ptr<const std::string>> texts;
@@ -159,6 +240,7 @@ struct ComposedStory {
 struct NumberingState {
     static constexpr std::size_t kFootnote = 9;
     std::array<std::uint32_t, 10> counters{};
+    friend bool operator==(const NumberingState&, const NumberingState&) = default;
 };
 
 struct CompositionDate {
@@ -173,6 +255,10 @@ struct CompositionJob {
     CompositionDate date;
     friend bool operator==(const CompositionJob&, const CompositionJob&) = default;
 };
+
+// The UTC calendar date of a clock reading in seconds since 1970-01-01 00:00:00 UTC; a reading before
+// that moment counts as the moment itself.
+CompositionDate civil_date(std::int64_t seconds_since_epoch);
 
 // Today's date in UTC from the real-time clock.
 CompositionDate today_utc();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/compose/paragraph_preparation.hpp"
 #include "text_engine/layout_paragraphs.hpp"
 #include "text_engine/paragraph_layout.hpp"
 
@@ -19,15 +20,42 @@ const model::Para* para_at(const FlowArguments& args, std::size_t i) {
 
 bool keeps_with_next(const FlowArguments& args, std::size_t i) {
     if (para_at(args, i) == nullptr) return false;
-    return (*args.resolved)[i].paragraph.style.keep.with_next > 0;
+    return (*args.resolved)[i]->paragraph.style.keep.with_next > 0;
 }
 
-text_engine::ParagraphInput layout_input(const ExpandedBlock& block) {
-    if (!block.empty) return block.paragraph;
-    text_engine::ParagraphInput empty;
-    empty.style = block.paragraph.style;
-    return empty;
-}
+// The paragraph as layout takes it, made on first use: most of a run is never laid out when the flow
+// meets its cached results again.
+class LayoutInputs {
+  public:
+    LayoutInputs(const FlowArguments& args, std::size_t first, std::size_t last)
+        : args_(args), first_(first), slots_(last - first) {}
+
+    std::size_t size() const { return slots_.size(); }
+
+    const text_engine::ParagraphInput& operator[](std::size_t j) {
+        Slot& slot = slots_[j];
+        if (slot.use != nullptr) return *slot.use;
+        const ExpandedBlock& block = *(*args_.resolved)[first_ + j];
+        const text_engine::ParagraphInput* source = &block.paragraph;
+        if (block.empty) {
+            slot.owned.emplace();
+            slot.owned->style = block.paragraph.style;
+            source = &*slot.owned;
+        }
+        if (auto safe = text_engine::normalized_paragraph(*source)) slot.owned = std::move(*safe);
+        slot.use = slot.owned ? &*slot.owned : source;
+        return *slot.use;
+    }
+
+  private:
+    struct Slot {
+        const text_engine::ParagraphInput* use = nullptr;
+        std::optional<text_engine::ParagraphInput> owned;
+    };
+    const FlowArguments& args_;
+    std::size_t first_;
+    std::vector<Slot> slots_;
+};
 
 // Moves the cursor for a paragraph that asks to start in a new column, frame or page; false when there
 // is no such region.
@@ -75,15 +103,26 @@ struct RunState {
 
 void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_engine::ComposedLine>&& lines,
                  const LayoutCursor& start, StoryCacheEntry& entry) {
-    const ExpandedBlock& resolved = (*args.resolved)[block];
-    BlockLines content;
-    content.text = std::make_shared<const std::string>(resolved.paragraph.text);
+    const ExpandedBlock& resolved = *(*args.resolved)[block];
     auto links = std::make_shared<const std::vector<LinkRange>>(resolved.links);
-    content.lines.reserve(lines.size());
+    // Text and lines in one allocation, so that sharing both with a story result touches one count.
+    struct Composed {
+        std::string text;
+        StoryLines::Run lines;
+    };
+    auto composed = std::make_shared<Composed>();
+    composed->text = resolved.paragraph.text;
+    StoryLines::Run* run = &composed->lines;
+    run->reserve(lines.size());
     for (auto& line : lines) {
+        // The story's block index rather than the index within the run laid out, which depends on where
+        // recomposition restarted.
+        line.paragraph = block;
         const std::uint64_t frame = line.frame;
-        content.lines.push_back(StoryLine{std::move(line), links, block, frame});
+        run->push_back(StoryLine{std::move(line), links, block, frame});
     }
+    BlockLines content = BlockLines::of(std::shared_ptr<const StoryLines::Run>(composed, run),
+                                        std::shared_ptr<const std::string>(composed, &composed->text));
     BlockResult result;
     if (resolved.page_dependent) result.page = resolved.page;
     result.content = std::move(content);
@@ -108,18 +147,28 @@ struct StaleTail {
     }
 };
 
+// Paragraphs laid one by one before the rest of a run is prepared ahead, when the flow may soon meet
+// its cached results again.
+constexpr std::size_t kLaidBeforePreparingAhead = 4;
+// Shorter runs are laid one by one.
+constexpr std::size_t kShortestRunAhead = 8;
+
+// The region whose width lines are assumed to get when breaks are chosen ahead: the one the run starts
+// in when it is a plain rectangle, else the first that is.
+std::optional<TextRegion> guess_region(const std::vector<TextRegion>& regions, std::uint64_t from) {
+    auto plain = [](const TextRegion& r) { return !r.shape_polygon && r.wrap_polygons.empty(); };
+    if (from < regions.size() && plain(regions[from])) return regions[from];
+    for (const auto& region : regions)
+        if (plain(region)) return region;
+    return std::nullopt;
+}
+
 // Lays paragraphs [first, last) one by one on shared regions, with the same keep-with-next retries as a
 // single call of the text engine. Stops early when a paragraph starts where its cached result did.
 RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std::size_t first,
                           std::size_t last, const std::vector<TextRegion>& regions, LayoutCursor& cursor,
                           StoryCacheEntry& entry, StaleTail& stale) {
-    std::vector<text_engine::ParagraphInput> inputs;
-    inputs.reserve(last - first);
-    for (std::size_t i = first; i < last; ++i) {
-        auto input = layout_input((*args.resolved)[i]);
-        if (auto safe = text_engine::normalized_paragraph(input)) input = std::move(*safe);
-        inputs.push_back(std::move(input));
-    }
+    LayoutInputs inputs(args, first, last);
     const text_engine::HyphenationContext hyphenation{&context.hyphenation, args.language};
     text_engine::LayoutResult result;
     LayoutCursor at = cursor;
@@ -135,8 +184,25 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     std::size_t laid = 0;
     RunEnd end = RunEnd::Done;
 
+    // Once the run looks long enough, paragraphs are prepared ahead on worker threads. Where a cached
+    // result may be met again soon, a few paragraphs are laid first so that a small edit costs no more.
+    std::optional<PreparedAhead> ahead;
+    std::size_t ahead_from = 0;
+    const std::size_t warm_up = stale.blocks.empty() ? 0 : kLaidBeforePreparingAhead;
+    const bool may_prepare_ahead = preparation_concurrency() > 1;
+
     std::size_t j = 0;
     while (j < inputs.size()) {
+        if (!ahead && may_prepare_ahead && laid >= warm_up && inputs.size() - j >= kShortestRunAhead) {
+            if (!context.worker_fonts) context.worker_fonts = make_worker_fonts(context.fonts);
+            ahead_from = j;
+            ahead.emplace(
+                *context.worker_fonts, hyphenation, inputs.size() - j,
+                [&inputs, from = j](std::size_t k) -> const text_engine::ParagraphInput& {
+                    return inputs[from + k];
+                },
+                guess_region(regions, at.region));
+        }
         starts.resize(j);
         starts.push_back({at, carried, result.lines.size()});
         if (j > 0 && requests[j].forced_break == 0 && inputs[j - 1].style.keep.with_next == 0) {
@@ -152,8 +218,13 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
         }
         text_engine::RelayoutRequest request = requests[j];
         request.allow_keep = retries < budget && requests[j].forced_break == 0 ? 1 : 0;
-        text_engine::ParagraphOutcome outcome = text_engine::layout_paragraph(
-            j, inputs[j], regions, at, carried, request, context.fonts, hyphenation, result);
+        const text_engine::PreparedParagraph* prepared =
+            ahead && j >= ahead_from ? ahead->at(j - ahead_from) : nullptr;
+        text_engine::ParagraphOutcome outcome =
+            prepared != nullptr ? text_engine::layout_prepared_paragraph(j, inputs[j], *prepared, regions, at,
+                                                                         carried, request, result)
+                                : text_engine::layout_paragraph(j, inputs[j], regions, at, carried, request,
+                                                                context.fonts, hyphenation, result);
         ++laid;
         auto restore = [&](std::size_t k) {
             at = starts[k].cursor;
@@ -232,8 +303,13 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
 
 bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEntry& entry) {
     const std::size_t count = args.blocks->size();
-    std::vector<bool> keeps(count);
-    for (std::size_t i = 0; i < count; ++i) keeps[i] = keeps_with_next(args, i);
+    std::vector<bool> keeps;
+    if (args.keeps != nullptr && args.keeps->size() == count) {
+        keeps = *args.keeps;
+    } else {
+        keeps.resize(count);
+        for (std::size_t i = 0; i < count; ++i) keeps[i] = keeps_with_next(args, i);
+    }
     const std::size_t old_count = entry.blocks.size();
     const bool frames_same = entry.frame_keys == *args.frame_keys;
     const auto restart = restart_index(entry, *args.content_keys, *args.frame_keys, *args.regions, keeps);

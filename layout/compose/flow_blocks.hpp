@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@ namespace layout::compose {
 struct FlowArguments {
     const model::Document* document = nullptr;
     const std::vector<model::Block>* blocks = nullptr;
-    const std::vector<ExpandedBlock>* resolved = nullptr;
+    const std::vector<std::shared_ptr<const ExpandedBlock>>* resolved = nullptr;  // never null entries
     const std::vector<std::uint64_t>* content_keys = nullptr;
+    // Whether each block is a paragraph that keeps with the next; worked out from `resolved` when absent.
+    const std::vector<bool>* keeps = nullptr;
     const std::vector<text_engine::Frame>* frames = nullptr;
     const std::vector<std::uint64_t>* frame_keys = nullptr;
     const std::vector<text_engine::ColumnRect>* regions = nullptr;

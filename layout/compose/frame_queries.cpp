@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "layout/compose/heading_text.hpp"
 #include "layout/compose/word_chars.hpp"
 #include "layout/model/text_format.hpp"
 
@@ -22,34 +23,6 @@ std::optional<std::uint8_t> contents_level(const model::Styles& styles, const mo
         }
     }
     return std::nullopt;
-}
-
-std::string heading_text(const model::Para& para) {
-    std::string text = model::paragraph_text(para);
-    for (std::size_t at = text.find(model::kObjectReplacement); at != std::string::npos;
-         at = text.find(model::kObjectReplacement, at)) {
-        text.erase(at, model::kObjectReplacement.size());
-    }
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t length = 0;
-        if (!is_white_space_char(char_at(text, begin, &length))) break;
-        begin += length;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        const std::size_t start = previous_char_start(text, end);
-        if (!is_white_space_char(char_at(text, start))) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
-
-// IEEE 754 total order of doubles.
-std::int64_t total_order_key(double value) {
-    std::int64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
 }
 
 }  // namespace

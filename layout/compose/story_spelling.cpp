@@ -41,9 +41,9 @@ std::string paragraph_language(const model::Document& document, const model::Par
                                std::uint32_t interface_language) {
     bool run_decides = false;
     for (const model::Run& run : para.runs) {
-        if (!run.props.language) continue;
+        if (!run.props->language) continue;
         // A run that clears its language decides too: not the style's, go to the document's.
-        const std::optional<std::string>& language = *run.props.language;
+        const std::optional<std::string>& language = *run.props->language;
         if (language && counts(*language)) return *language;
         run_decides = true;
         break;

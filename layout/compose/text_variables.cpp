@@ -321,15 +321,15 @@ ResolvedBlock expand_text_variables(const model::Document& document, const Compo
                            },
                            [&](const model::AnchoredObject& object) {
                                may_link = false;
-                               if (std::holds_alternative<model::TextFrame>(object.item.kind)) return;
-                               const model::Rect box = object.item.transform.apply(object.item.bounds);
+                               if (std::holds_alternative<model::TextFrame>(object.item->kind)) return;
+                               const model::Rect box = object.item->transform.apply(object.item->bounds);
                                const double width = box.width();
                                const double height = box.y1 - box.y0;
                                if (!std::isfinite(width) || !std::isfinite(height)) return;
                                format.object =
                                    std::pair{static_cast<float>(std::clamp(width, 0.0, 100000.0)),
                                              static_cast<float>(std::clamp(height, 0.0, 100000.0))};
-                               out.inline_objects.push_back({paragraph.text.size(), object.item});
+                               out.inline_objects.push_back({paragraph.text.size(), *object.item});
                                shown = std::string(model::kObjectReplacement);
                            },
                            [&](const model::PageNumber& number) {

@@ -54,10 +54,10 @@ void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
         }
         const std::string family = run_font_family(walk.state, effective_style(walk), run.style);
         run.props = read_char_props(walk.state, walk.character_range, family);
-        if (run.style && !run.props.font) {
+        if (run.style && !run.props->font) {
             if (const auto found = walk.state.char_style_fonts.find(*run.style);
                 found != walk.state.char_style_fonts.end()) {
-                run.props.font = FontRequest{family, found->second.weight, found->second.italic, 100};
+                run.props->font = FontRequest{family, found->second.weight, found->second.italic, 100};
             }
         }
     }

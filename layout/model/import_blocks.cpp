@@ -239,12 +239,12 @@ Para import_paragraph(const Document& document, const ImportParagraph& source) {
                                imported.italic || base.italic, base.width};
         };
         if (mono_paragraph || imported.code) {
-            run.props.font = font_with(std::string(kCodeFamily));
+            run.props->font = font_with(std::string(kCodeFamily));
         } else if (imported.bold || imported.italic) {
-            run.props.font = font_with(base.family);
+            run.props->font = font_with(base.family);
         }
-        if (imported.underline) run.props.underline = true;
-        if (imported.strikethrough) run.props.strikethrough = true;
+        if (imported.underline) run.props->underline = true;
+        if (imported.strikethrough) run.props->strikethrough = true;
         if (imported.link) run.link = UrlLink{*imported.link};
         para.runs.push_back(std::move(run));
     }

@@ -19,7 +19,8 @@ ItemT* find_in(List& items, Id id) {
 void collect_anchored(const std::vector<Run>& runs, std::vector<const Item*>& out) {
     for (const Run& run : runs) {
         if (!run.special) continue;
-        if (const auto* object = std::get_if<AnchoredObject>(&*run.special)) collect_items(object->item, out);
+        if (const auto* object = std::get_if<AnchoredObject>(&*run.special))
+            collect_items(*object->item, out);
     }
 }
 
@@ -29,7 +30,7 @@ void renew_anchored_ids(Document& document, std::vector<Block>& blocks) {
         for (Run& run : runs) {
             if (!run.special) continue;
             if (auto* object = std::get_if<AnchoredObject>(&*run.special)) {
-                visit_objects_mut(object->item, [&](Item& item) { item.id = take_id(document); });
+                visit_objects_mut(*object->item, [&](Item& item) { item.id = take_id(document); });
             }
         }
     };

@@ -13,8 +13,8 @@ Para sample_body_paragraph(std::string_view text, std::uint64_t swatch) {
     const std::uint32_t paint =
         swatch < std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(swatch + 1) : 0;
     for (Run& run : para.runs) {
-        run.props.size = 13.0f;
-        run.props.paint = paint;
+        run.props->size = 13.0f;
+        run.props->paint = paint;
     }
     para.props.space_after = 10.0f;
     return para;

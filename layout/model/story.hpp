@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/box.hpp"
 #include "layout/model/extra.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/item.hpp"
@@ -47,9 +48,10 @@ struct Footnote {
     std::string text;
     friend bool operator==(const Footnote&, const Footnote&) = default;
 };
-// An item anchored in the text; it travels with the text and keeps its id.
+// An item anchored in the text; it travels with the text and keeps its id. Boxed, as few runs hold one
+// and an item is several times the size of the rest of a run.
 struct AnchoredObject {
-    Item item;
+    base::Box<Item> item;
     friend bool operator==(const AnchoredObject&, const AnchoredObject&) = default;
 };
 struct IndexTerm {
@@ -67,7 +69,7 @@ inline constexpr std::string_view kObjectReplacement = "\xEF\xBF\xBC";
 struct Run {
     std::string text;
     std::optional<std::string> style;  // character style id
-    CharProps props;
+    base::Box<CharProps> props;  // boxed: most runs set none, and a run is among the commonest records
     std::optional<RunSpecial> special;
     std::optional<Link> link;
     friend bool operator==(const Run&, const Run&) = default;
@@ -85,7 +87,7 @@ struct Para {
     std::vector<Run> runs;
     ParaStart start = ParaStart::Anywhere;
     ThreeState<List> list;
-    ParaDecor decor;
+    base::Box<ParaDecor> decor;  // boxed: rules, borders and shading are rare
     Extra extra;
     friend bool operator==(const Para&, const Para&) = default;
 };

@@ -18,9 +18,9 @@ void remap_optional_paint(std::optional<Paint>& paint, const SwatchMapping& mapp
 // Paint n names swatch n - 1; 0 is the default text colour.
 void remap_runs(std::vector<Run>& runs, const SwatchMapping& mapping) {
     for (Run& run : runs) {
-        if (!run.props.paint || *run.props.paint == 0) continue;
-        const std::uint64_t mapped = mapping(std::uint64_t{*run.props.paint} - 1);
-        run.props.paint =
+        if (!run.props->paint || *run.props->paint == 0) continue;
+        const std::uint64_t mapped = mapping(std::uint64_t{*run.props->paint} - 1);
+        run.props->paint =
             mapped < std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(mapped + 1) : 0u;
     }
 }
@@ -28,7 +28,7 @@ void remap_runs(std::vector<Run>& runs, const SwatchMapping& mapping) {
 void visit_run_items(std::vector<Run>& runs, const std::function<void(Item&)>& visitor) {
     for (Run& run : runs) {
         if (!run.special) continue;
-        if (auto* object = std::get_if<AnchoredObject>(&*run.special)) visitor(object->item);
+        if (auto* object = std::get_if<AnchoredObject>(&*run.special)) visitor(*object->item);
     }
 }
 

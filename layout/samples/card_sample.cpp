@@ -11,7 +11,7 @@ model::Para card_line(const char* style, std::string_view text, float size, floa
     model::Para para = styled(style, text);
     para.props.leading = model::Leading::automatic(1.25f);
     para.props.space_after = space_after;
-    for (model::Run& run : para.runs) run.props.size = size;
+    for (model::Run& run : para.runs) run.props->size = size;
     return para;
 }
 

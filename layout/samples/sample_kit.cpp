@@ -39,7 +39,7 @@ Para caption(std::string_view text) {
 }
 
 Para& make_white(Para& para) {
-    for (model::Run& run : para.runs) run.props.paint = 1;
+    for (model::Run& run : para.runs) run.props->paint = 1;
     return para;
 }
 

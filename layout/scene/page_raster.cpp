@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "image_import/png_encode.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
@@ -19,10 +21,10 @@ bool meets(const Rect& box, const Rect& bounds) {
 // One band of the output, at most a surface's largest side each way.
 void render_band(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
                  bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
-                 std::uint32_t height, std::uint32_t* pixels, std::uint32_t stride) {
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-        static_cast<int>(height), static_cast<int>(stride * 4));
+                 std::uint32_t height, unsigned char* pixels, std::uint32_t stride) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                            static_cast<int>(height), static_cast<int>(stride * 4));
     cairo_t* cr = cairo_create(surface);
     RasterTarget target{cr, cache, Rect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)}};
     if (background) {
@@ -58,21 +60,32 @@ void render_band(const std::vector<PlacedPage>& pages, std::optional<color_manag
     cairo_surface_destroy(surface);
 }
 
-}  // namespace
-
-void render_pages_native(const std::vector<PlacedPage>& pages,
-                         std::optional<color_management::Rgb8> background, bool clip_to_page,
-                         RasterCache& cache, const Affine& transform, std::uint32_t width,
-                         std::uint32_t height, std::uint32_t* pixels, std::uint32_t stride) {
+// Draws into zeroed memory of the rasteriser's words (`stride` pixels a row), band by band.
+void render_bands(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
+                  bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
+                  std::uint32_t height, unsigned char* pixels, std::uint32_t stride) {
     for (std::uint32_t y = 0; y < height; y += kMostSurfaceSide) {
         for (std::uint32_t x = 0; x < width; x += kMostSurfaceSide) {
             const std::uint32_t w = std::min(kMostSurfaceSide, width - x);
             const std::uint32_t h = std::min(kMostSurfaceSide, height - y);
             render_band(pages, background, clip_to_page, cache,
                         Affine::translate(-static_cast<double>(x), -static_cast<double>(y)) * transform, w, h,
-                        pixels + std::size_t{y} * stride + x, stride);
+                        pixels + (std::size_t{y} * stride + x) * 4, stride);
         }
     }
+}
+
+// The rasteriser's words are blue, green, red, alpha in memory on this little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+}  // namespace
+
+void render_pages_native(const std::vector<PlacedPage>& pages,
+                         std::optional<color_management::Rgb8> background, bool clip_to_page,
+                         RasterCache& cache, const Affine& transform, std::uint32_t width,
+                         std::uint32_t height, std::uint32_t* pixels, std::uint32_t stride) {
+    render_bands(pages, background, clip_to_page, cache, transform, width, height,
+                 reinterpret_cast<unsigned char*>(pixels), stride);
 }
 
 Pixmap render_pages_rgba(const std::vector<PlacedPage>& pages,
@@ -83,17 +96,16 @@ Pixmap render_pages_rgba(const std::vector<PlacedPage>& pages,
     out.width = width;
     out.height = height;
     const std::size_t count = std::size_t{width} * height;
-    std::vector<std::uint32_t> words(count, 0);
-    if (count > 0)
-        render_pages_native(pages, background, clip_to_page, cache, transform, width, height, words.data(),
-                            width);
-    out.pixels.resize(count * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t w = words[i];
-        out.pixels[i * 4] = static_cast<std::uint8_t>(w >> 16);
-        out.pixels[i * 4 + 1] = static_cast<std::uint8_t>(w >> 8);
-        out.pixels[i * 4 + 2] = static_cast<std::uint8_t>(w);
-        out.pixels[i * 4 + 3] = static_cast<std::uint8_t>(w >> 24);
+    out.pixels.assign(count * 4, 0);
+    if (count == 0) return out;
+    // Drawn in place, then blue and red swapped.
+    render_bands(pages, background, clip_to_page, cache, transform, width, height, out.pixels.data(), width);
+    std::uint8_t* p = out.pixels.data();
+    for (std::size_t i = 0; i < count * 4; i += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, p + i, 4);
+        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        std::memcpy(p + i, &w, 4);
     }
     return out;
 }
@@ -162,20 +174,16 @@ std::optional<TilePixels> render_canvas_tile(const TileSource& source, const Til
     const std::uint32_t size = request.size;
     TilePixels tile;
     tile.width = tile.height = size;
-    std::vector<std::uint32_t> words(std::size_t{size} * size, 0);
+    // The words are already the tile's blue, green, red, alpha bytes: drawn in place.
+    tile.pixels.assign(std::size_t{size} * size * 4, 0);
+    if (size == 0) return tile;
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
-    if (size > 0)
-        render_pages_native(source.pages, source.pasteboard, source.preview, cache, request.transform, size,
-                            size, words.data(), size);
-    tile.pixels.resize(words.size() * 4);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::uint32_t w = words[i];
-        tile.pixels[i * 4] = static_cast<std::uint8_t>(w);
-        tile.pixels[i * 4 + 1] = static_cast<std::uint8_t>(w >> 8);
-        tile.pixels[i * 4 + 2] = static_cast<std::uint8_t>(w >> 16);
-        tile.pixels[i * 4 + 3] = 255;
-    }
+    render_bands(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
+                 tile.pixels.data(), size);
+    // Over the opaque pasteboard every pixel is opaque already; this holds it whatever was drawn.
+    std::uint8_t* p = tile.pixels.data();
+    for (std::size_t i = 3; i < tile.pixels.size(); i += 4) p[i] = 255;
     return tile;
 }
 

@@ -1,6 +1,9 @@
 #include "layout/scene/raster_cache.hpp"
 
+#include <bit>
 #include <random>
+
+#include "geometry/bezier.hpp"
 
 namespace layout::scene {
 
@@ -30,15 +33,56 @@ RasterCache::RasterCache(std::uint64_t picture_budget)
     : pictures_(16, SeededHash{process_seed()}),
       picture_budget_(picture_budget),
       outlines_(1024, SeededHash{process_seed()}),
-      color_glyphs_(64, SeededHash{process_seed()}) {}
+      masks_(1024, SeededHash{process_seed()}),
+      color_glyphs_(64, SeededHash{process_seed()}),
+      font_keys_(16, SeededHash{process_seed()}) {}
 
 std::size_t RasterCache::SeededHash::operator()(const PictureKey& k) const {
     return static_cast<std::size_t>(mix(mix(seed, k.id), k.length));
 }
 
 std::size_t RasterCache::SeededHash::operator()(const GlyphKey& k) const {
-    return static_cast<std::size_t>(
-        mix(mix(mix(seed, reinterpret_cast<std::uintptr_t>(k.font)), k.glyph), k.bucket));
+    return static_cast<std::size_t>(mix(mix(mix(seed, k.font), k.glyph), k.bucket));
+}
+
+std::size_t RasterCache::SeededHash::operator()(const FaceKey& k) const {
+    std::uint64_t h = mix(mix(seed, reinterpret_cast<std::uintptr_t>(k.data)), k.index);
+    for (const int c : k.coords) h = mix(h, static_cast<std::uint32_t>(c));
+    return static_cast<std::size_t>(h);
+}
+
+std::size_t RasterCache::SeededHash::operator()(const MaskKey& k) const {
+    std::uint64_t h = mix(mix(mix(seed, k.font), k.glyph), k.phase);
+    // −0 equals +0 and must hash alike.
+    for (const double v : {k.a, k.b, k.c, k.d}) h = mix(h, v == 0.0 ? 0 : std::bit_cast<std::uint64_t>(v));
+    return static_cast<std::size_t>(h);
+}
+
+GlyphOutline make_glyph_outline(geometry::Path font_units) {
+    using namespace geometry;
+    GlyphOutline out;
+    out.path.reserve(font_units.size());
+    Point current;
+    Point start;
+    for (const PathElement& element : font_units) {
+        if (const auto* m = std::get_if<MoveTo>(&element)) {
+            current = start = m->to;
+        } else if (const auto* l = std::get_if<LineTo>(&element)) {
+            current = l->to;
+        } else if (const auto* q = std::get_if<QuadTo>(&element)) {
+            const CubicBez c = to_cubic(QuadBez{current, q->control, q->to});
+            out.path.push_back(CurveTo{c.p1, c.p2, c.p3});
+            current = q->to;
+            continue;
+        } else if (const auto* c = std::get_if<CurveTo>(&element)) {
+            current = c->to;
+        } else {
+            current = start;
+        }
+        out.path.push_back(element);
+    }
+    out.bounds = control_bounds(out.path);
+    return out;
 }
 
 std::optional<SharedImage> RasterCache::find_picture(std::uint64_t id, std::uint64_t length) {
@@ -70,41 +114,68 @@ void RasterCache::store_picture(std::uint64_t id, std::uint64_t length, SharedIm
     }
 }
 
-void RasterCache::keep_font(const text_engine::FontHandle& font) {
+std::uint64_t RasterCache::font_key(const text_engine::FontHandle& font) {
+    FaceKey key{font.get(), 0, {}};
+    if (font && font->face) {
+        const text_engine::FontFace& face = *font->face;
+        // The bytes are shared by every face opened from one file, and stay alive with the kept handle.
+        if (face.bytes()) key.data = face.bytes().get();
+        key.index = face.index();
+        key.coords.assign(face.coords().begin(), face.coords().end());
+    }
     const std::lock_guard guard(fonts_lock_);
-    if (font_ids_.insert(font.get()).second) fonts_.push_back(font);
+    const auto [at, added] = font_keys_.try_emplace(std::move(key), fonts_.size());
+    if (added) fonts_.push_back(font);
+    return at->second;
 }
 
-std::optional<SharedOutline> RasterCache::find_outline(const text_engine::FontHandle& font,
-                                                       std::uint32_t glyph) {
+std::optional<SharedOutline> RasterCache::find_outline(std::uint64_t font, std::uint32_t glyph) {
     const std::lock_guard guard(outlines_lock_);
-    auto found = outlines_.find(GlyphKey{font.get(), glyph, 0});
+    auto found = outlines_.find(GlyphKey{font, glyph, 0});
     if (found == outlines_.end()) return std::nullopt;
     return found->second;
 }
 
-void RasterCache::store_outline(const text_engine::FontHandle& font, std::uint32_t glyph,
-                                SharedOutline outline) {
-    keep_font(font);
+void RasterCache::store_outline(std::uint64_t font, std::uint32_t glyph, SharedOutline outline) {
     const std::lock_guard guard(outlines_lock_);
     if (outlines_.size() > kMostOutlines) outlines_.clear();
-    outlines_.insert_or_assign(GlyphKey{font.get(), glyph, 0}, std::move(outline));
+    outlines_.insert_or_assign(GlyphKey{font, glyph, 0}, std::move(outline));
 }
 
-std::optional<SharedColorGlyph> RasterCache::find_color_glyph(const text_engine::FontHandle& font,
-                                                              std::uint32_t glyph, std::uint16_t bucket) {
+std::optional<SharedGlyphMask> RasterCache::find_mask(std::uint64_t font, std::uint32_t glyph,
+                                                      const geometry::Affine& linear, std::uint8_t phase) {
+    const std::lock_guard guard(masks_lock_);
+    auto found = masks_.find(MaskKey{font, glyph, phase, linear.a, linear.b, linear.c, linear.d});
+    if (found == masks_.end()) return std::nullopt;
+    return found->second;
+}
+
+void RasterCache::store_mask(std::uint64_t font, std::uint32_t glyph, const geometry::Affine& linear,
+                             std::uint8_t phase, SharedGlyphMask mask) {
+    const std::uint64_t bytes = (mask ? mask->coverage.size() : 0) + 64;
+    const std::lock_guard guard(masks_lock_);
+    if (mask_bytes_ + bytes > kMostMaskBytes) {
+        masks_.clear();
+        mask_bytes_ = 0;
+    }
+    const auto [at, added] = masks_.insert_or_assign(
+        MaskKey{font, glyph, phase, linear.a, linear.b, linear.c, linear.d}, std::move(mask));
+    if (added) mask_bytes_ += bytes;
+}
+
+std::optional<SharedColorGlyph> RasterCache::find_color_glyph(std::uint64_t font, std::uint32_t glyph,
+                                                              std::uint16_t bucket) {
     const std::lock_guard guard(color_lock_);
-    auto found = color_glyphs_.find(GlyphKey{font.get(), glyph, bucket});
+    auto found = color_glyphs_.find(GlyphKey{font, glyph, bucket});
     if (found == color_glyphs_.end()) return std::nullopt;
     return found->second;
 }
 
-void RasterCache::store_color_glyph(const text_engine::FontHandle& font, std::uint32_t glyph,
-                                    std::uint16_t bucket, SharedColorGlyph entry) {
-    keep_font(font);
+void RasterCache::store_color_glyph(std::uint64_t font, std::uint32_t glyph, std::uint16_t bucket,
+                                    SharedColorGlyph entry) {
     const std::lock_guard guard(color_lock_);
     if (color_glyphs_.size() > kMostColorGlyphs) color_glyphs_.clear();
-    color_glyphs_.insert_or_assign(GlyphKey{font.get(), glyph, bucket}, std::move(entry));
+    color_glyphs_.insert_or_assign(GlyphKey{font, glyph, bucket}, std::move(entry));
 }
 
 std::size_t RasterCache::picture_count() {
@@ -120,6 +191,11 @@ std::uint64_t RasterCache::picture_bytes() {
 std::size_t RasterCache::outline_count() {
     const std::lock_guard guard(outlines_lock_);
     return outlines_.size();
+}
+
+std::size_t RasterCache::font_count() {
+    const std::lock_guard guard(fonts_lock_);
+    return fonts_.size();
 }
 
 }  // namespace layout::scene

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "color_management/screen_colors.hpp"
+#include "layout/scene/glyph_masks.hpp"
 #include "layout/scene/guard_band.hpp"
 #include "layout/scene/picture_pixels.hpp"
 #include "path_boolean/stroke_outline.hpp"
@@ -232,6 +233,16 @@ void paint_image(cairo_t* cr, const RasterImage& image) {
     cairo_surface_destroy(surface);
 }
 
+// Paints the current source through the mask, its origin at whole pixel (x, y).
+void paint_mask(cairo_t* cr, const GlyphMask& mask, std::int64_t x, std::int64_t y) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(const_cast<unsigned char*>(mask.coverage.data()), CAIRO_FORMAT_A8,
+                                            mask.width, mask.height, mask.stride);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, surface, static_cast<double>(x + mask.x), static_cast<double>(y + mask.y));
+    cairo_surface_destroy(surface);
+}
+
 void draw_path_node(RasterTarget& target, const PathNode& node, const Affine& transform) {
     const std::optional<Rect> bounds = path_bounds(node.path);
     if (!bounds || !meets(corners_box(bounds->inflated(4.0), transform), target.device_bounds)) return;
@@ -344,16 +355,16 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     const std::uint16_t bucket = color_glyph_bucket(ppem);
     const double k = s / std::max(node.font->metrics.units_per_em, 1.0f);
     const double t = node.font->skew ? std::tan(*node.font->skew * std::numbers::pi / 180.0) : 0.0;
+    const std::uint64_t font = target.cache.font_key(node.font);
     set_rgb(cr, node.color);
     for (const SceneGlyph& glyph : node.glyphs) {
         if (glyph.glyph == 0 && glyph.text.empty()) continue;
         const Affine g = r * Affine{h * k, 0.0, -t * k, -k, glyph.x, glyph.y};
         if (colored) {
-            std::optional<SharedColorGlyph> entry =
-                target.cache.find_color_glyph(node.font, glyph.glyph, bucket);
+            std::optional<SharedColorGlyph> entry = target.cache.find_color_glyph(font, glyph.glyph, bucket);
             if (!entry) {
                 SharedColorGlyph loaded = load_color_glyph(node.font, glyph.glyph, bucket);
-                target.cache.store_color_glyph(node.font, glyph.glyph, bucket, loaded);
+                target.cache.store_color_glyph(font, glyph.glyph, bucket, loaded);
                 entry = loaded;
             }
             if (*entry) {
@@ -380,16 +391,34 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
                 continue;
             }
         }
-        std::optional<SharedOutline> outline = target.cache.find_outline(node.font, glyph.glyph);
+        std::optional<SharedOutline> outline = target.cache.find_outline(font, glyph.glyph);
         if (!outline) {
             text_engine::PathPen pen;
             text_engine::draw_glyph_outline(*node.font->face, glyph.glyph, pen);
-            SharedOutline made = std::make_shared<const Path>(pen.take_path());
-            target.cache.store_outline(node.font, glyph.glyph, made);
+            SharedOutline made = std::make_shared<const GlyphOutline>(make_glyph_outline(pen.take_path()));
+            target.cache.store_outline(font, glyph.glyph, made);
             outline = made;
         }
-        if ((*outline)->empty()) continue;
-        fill_path(target, **outline, g);
+        const GlyphOutline& shape = **outline;
+        if (shape.path.empty() || !shape.bounds) continue;
+        // A glyph wholly off the output leaves no pixel, not even an antialiased one.
+        const Rect box = corners_box(*shape.bounds, g);
+        if (!meets(box.inflated(1.0), target.device_bounds)) continue;
+        if (const std::optional<MaskPlacement> placed = mask_placement(g, box)) {
+            std::optional<SharedGlyphMask> mask = target.cache.find_mask(font, glyph.glyph, g, placed->phase);
+            if (!mask) {
+                SharedGlyphMask made = render_glyph_mask(shape, placed->phased);
+                target.cache.store_mask(font, glyph.glyph, g, placed->phase, made);
+                mask = made;
+            }
+            if (*mask) paint_mask(cr, **mask, placed->x, placed->y);
+        } else if (inside_guard(target, box)) {
+            set_transform(cr, g);
+            add_path(cr, shape.path);
+            cairo_fill(cr);
+        } else {
+            fill_path(target, shape.path, g);
+        }
     }
 }
 

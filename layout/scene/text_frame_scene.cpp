@@ -73,6 +73,7 @@ std::string without_invisibles(std::string_view text) {
 
 struct LineGroup {
     std::uint64_t paragraph = 0;
+    std::uint64_t key = 0;
     double left = 0, right = 0, top = 0, bottom = 0;
     bool first = false;
     bool last = false;
@@ -105,8 +106,8 @@ void paragraph_decoration(const Document& document, const ComposedStory& story, 
         const bool ends = i + 1 == lines.size() || lines[i + 1].block != paragraph;
         const double left = line.x, right = line.x + line.width;
         const double top = line.baseline - line.ascent, bottom = line.baseline + line.descent;
-        if (!groups.empty() && groups.back().paragraph == paragraph && i > 0 &&
-            lines[i - 1].chain_frame == frame) {
+        const std::uint64_t key = compose::grouping_key(entry);
+        if (!groups.empty() && groups.back().paragraph == paragraph && groups.back().key == key) {
             LineGroup& g = groups.back();
             if (!std::isnan(left)) g.left = std::isnan(g.left) ? left : std::min(g.left, left);
             if (!std::isnan(right)) g.right = std::isnan(g.right) ? right : std::max(g.right, right);
@@ -114,7 +115,7 @@ void paragraph_decoration(const Document& document, const ComposedStory& story, 
             if (!std::isnan(bottom)) g.bottom = std::isnan(g.bottom) ? bottom : std::max(g.bottom, bottom);
             g.last = ends;
         } else {
-            groups.push_back(LineGroup{paragraph, left, right, top, bottom, begins, ends});
+            groups.push_back(LineGroup{paragraph, key, left, right, top, bottom, begins, ends});
         }
     }
     for (const LineGroup& g : groups) {
@@ -338,6 +339,13 @@ void text_frame_scene(const Document& document, const ComposedStory& story, std:
                 nodes.push_back(
                     PathNode{box_path(r.x0, r.y0, r.x1, r.y1, transform), std::move(*stroke), std::nullopt});
             }
+        }
+        // A non-finite width would stroke nothing sensible; such a rule is left out.
+        if (!(table.border > 0.0) || !std::isfinite(table.border)) continue;
+        for (const compose::TableRuleSegment& rule : compose::table_rule_segments(table)) {
+            if (rule.frame != frame) continue;
+            nodes.push_back(PathNode{box_path(rule.x0, rule.y0, rule.x1, rule.y1, transform),
+                                     SceneStroke{{}, SolidPaint{kBlack}, table.border, false}, std::nullopt});
         }
     }
     std::vector<SceneNode> shadings, borders;

@@ -59,15 +59,14 @@ int run_main(std::vector<std::string> arguments) {
     return program_main(static_cast<int>(arguments.size()), argv.data());
 }
 
-TEST(ProgramMain, TheSelfTestFailsWhileAChecksSubsystemIsUnavailable) {
+TEST(ProgramMain, TheSelfTestPassesEveryCheck) {
     ::testing::internal::CaptureStdout();
     const int status = run_main({"folvane", "doc.qrl", "--self-test"});
     const std::string out = ::testing::internal::GetCapturedStdout();
     base::set_log_sink({});  // the mode dropped every record; the other tests log as usual
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 32);
-    EXPECT_TRUE(
-        out.starts_with("ok   sample: save and open\nFAIL sample: PDF: not available in this build\n"));
+    EXPECT_TRUE(out.starts_with("ok   sample: save and open\nok   sample: PDF\n")) << out;
 }
 
 TEST(ProgramMain, TheNormalStartSetsUpLoggingAndSaysThereIsNoWindow) {

@@ -36,15 +36,14 @@ SelfTestRun run_checks(const std::expected<std::vector<SelfTestDocument>, std::s
     return {status, lines_of(out)};
 }
 
-TEST(SelfTest, ThisBuildPrints32LinesInOrderWithOnlyThePdfChecksMissing) {
+TEST(SelfTest, ThisBuildPasses32LinesInOrder) {
     const SelfTestRun result = run_checks(self_test_documents(), self_test_checks());
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 0);
     ASSERT_EQ(result.lines.size(), 32u);
     const char* names[] = {"sample", "flyer", "poster", "trifold", "menu", "newsletter", "card", "booklet"};
     for (std::size_t i = 0; i < 32; i += 4) {
         EXPECT_EQ(result.lines[i], std::string("ok   ") + names[i / 4] + ": save and open");
-        EXPECT_EQ(result.lines[i + 1],
-                  std::string("FAIL ") + names[i / 4] + ": PDF: not available in this build");
+        EXPECT_EQ(result.lines[i + 1], std::string("ok   ") + names[i / 4] + ": PDF");
         EXPECT_EQ(result.lines[i + 2], std::string("ok   ") + names[i / 4] + ": IDML round trip");
         EXPECT_EQ(result.lines[i + 3], std::string("ok   ") + names[i / 4] + ": EPUB");
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layout/compose/compose_story.hpp"
+#include "layout/compose/tests/document_fixtures.hpp"
 #include "layout/model/text_edit.hpp"
 #include "text_engine/font_collection.hpp"
 
@@ -11,41 +12,13 @@ namespace layout::compose {
 namespace {
 
 using model::Id;
+using testing::page_of;
+using testing::paragraph;
+using testing::text_frame;
+using testing::words;
 
 text_engine::FontCollection fonts() {
     return text_engine::scan_system_fonts();
-}
-
-model::Item text_frame(Id id, Id story, model::Rect bounds, std::uint16_t columns) {
-    model::Item item;
-    item.id = id;
-    item.kind = model::TextFrame{story, columns, 12.0, model::VerticalAlign::Top, false, false, std::nullopt};
-    item.bounds = bounds;
-    return item;
-}
-
-model::Page page_of(std::vector<model::Item> items) {
-    model::Page page;
-    page.items = model::ItemList(std::move(items));
-    return page;
-}
-
-std::string words(std::size_t n, std::size_t seed) {
-    static const char* list[] = {"quiet",   "river",  "stone",  "lantern",
-                                 "harbour", "meadow", "copper", "window"};
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i) out += ' ';
-        out += list[(i * 7 + seed) % 8];
-    }
-    return out;
-}
-
-model::Para paragraph(const std::string& text) {
-    model::Para para = model::new_paragraph(std::nullopt, text);
-    para.runs.front().props.size = 10.0f;
-    para.runs.front().props.font = model::FontRequest{"Liberation Serif", 400, false, 100};
-    return para;
 }
 
 // Three threaded two-column frames on three pages; a picture with box wrap sits in the first frame.

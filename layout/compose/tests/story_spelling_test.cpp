@@ -32,9 +32,9 @@ TEST(ParagraphLanguage, RunThenStyleThenDocumentThenInterface) {
     model::Para para = model::new_paragraph("fr", "");
     para.runs = {text_run("a"), text_run("b")};
     EXPECT_EQ(paragraph_language(document, para, 0), "fr-FR");
-    para.runs[1].props.language = std::optional<std::string>("de-AT");
+    para.runs[1].props->language = std::optional<std::string>("de-AT");
     EXPECT_EQ(paragraph_language(document, para, 0), "de-AT");
-    para.runs[0].props.language = std::optional<std::string>("  ");  // blank: the document's, not the style's
+    para.runs[0].props->language = std::optional<std::string>("  ");  // blank: the document's, not the style's
     document.info.language = "hu";
     EXPECT_EQ(paragraph_language(document, para, 0), "hu");
     document.info.language = " ";

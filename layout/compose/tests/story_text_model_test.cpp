@@ -78,7 +78,7 @@ TEST(ParagraphRangeDeletion, SnapsIntoCharactersAndKeepsObjects) {
 
 TEST(RunFormat, TakesTheRunBeforeTheOffset) {
     model::Run bold = text_run("ab");
-    bold.props.font = model::FontRequest{"Serif", 700, false, 100};
+    bold.props->font = model::FontRequest{"Serif", 700, false, 100};
     model::Run plain = text_run("cd");
     plain.style = "em";
     std::vector<Block> blocks{para_of({bold, plain})};

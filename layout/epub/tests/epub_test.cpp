@@ -72,8 +72,8 @@ TEST(EpubContent, ClassNamesRunsAndLists) {
     EXPECT_EQ(epub_class_name("--x--"), "p-x");
 
     layout::model::Run styled = text_run("t");
-    styled.props.font = FontRequest{"Helvetica", 700, true, 100};
-    styled.props.underline = true;
+    styled.props->font = FontRequest{"Helvetica", 700, true, 100};
+    styled.props->underline = true;
     styled.link = Link{UrlLink{"https://example.org/?a&b"}};
     layout::model::Run page_link = text_run("p");
     page_link.link = Link{PageLink{2}};

@@ -225,8 +225,8 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
     EXPECT_FALSE(heading->based_on);
     const layout::model::Run& run = std::get<Para>(document->stories[0]->blocks[0]).runs[0];
     EXPECT_EQ(run.style, "CharacterStyle/Strong");
-    EXPECT_EQ(run.props.font, (FontRequest{"Minion", 700, false, 100}));
-    EXPECT_EQ(run.props.paint, swatches.back().id + 1);
+    EXPECT_EQ(run.props->font, (FontRequest{"Minion", 700, false, 100}));
+    EXPECT_EQ(run.props->paint, swatches.back().id + 1);
 }
 
 }  // namespace

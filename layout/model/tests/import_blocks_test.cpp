@@ -186,20 +186,20 @@ TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
     plain_run.strikethrough = true;
     p.runs = {text_run("bold", true), text_run("code", false, true, true), plain_run};
     const Para para = para_at(run({ImportNode{p}}).result, 0);
-    EXPECT_EQ(para.runs[0].props.font, (FontRequest{"Arial", 700, false, 100}));
-    EXPECT_EQ(para.runs[1].props.font, (FontRequest{"Courier New", 400, true, 100}));
+    EXPECT_EQ(para.runs[0].props->font, (FontRequest{"Arial", 700, false, 100}));
+    EXPECT_EQ(para.runs[1].props->font, (FontRequest{"Courier New", 400, true, 100}));
     const auto& plain = para.runs[2];
-    EXPECT_EQ(plain.props.font, std::nullopt);
+    EXPECT_EQ(plain.props->font, std::nullopt);
     EXPECT_EQ(plain.text, "plain\u2028line");  // the forced line break stays inside the run
-    EXPECT_EQ(plain.props.underline, true);
-    EXPECT_EQ(plain.props.strikethrough, true);
+    EXPECT_EQ(plain.props->underline, true);
+    EXPECT_EQ(plain.props->strikethrough, true);
     EXPECT_EQ(plain.link, (std::optional<Link>(UrlLink{"https://example.org"})));
-    EXPECT_EQ(para.runs[0].props.underline, std::nullopt);
+    EXPECT_EQ(para.runs[0].props->underline, std::nullopt);
 
     ImportParagraph code_block;
     code_block.style_code = 2;
     code_block.runs = {text_run("x")};
-    EXPECT_EQ(para_at(run({ImportNode{code_block}}).result, 0).runs[0].props.font,
+    EXPECT_EQ(para_at(run({ImportNode{code_block}}).result, 0).runs[0].props->font,
               (FontRequest{"Courier New", 400, false, 100}));
 }
 

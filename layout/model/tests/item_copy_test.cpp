@@ -56,7 +56,7 @@ TEST(CopyItems, CarriesWholeStoriesAndOnlyTheResourcesInUse) {
     photo.appearance.fill = swatch_fill(3);
     doc.pages[0].items = ItemList(std::vector<Item>{text_frame(10, 50), second, photo, text_frame(13, 50)});
     Story story = *story_of(50, {10, 11, 13}, {"first", "second"});
-    std::get<Para>(story.blocks[1]).runs[0].props.paint = 5;  // swatch 4
+    std::get<Para>(story.blocks[1]).runs[0].props->paint = 5;  // swatch 4
     doc.stories = {Cow<Story>(story)};
     doc.assets = {PictureAsset{6, "a", 1, 1, std::nullopt, {}}, PictureAsset{7, "b", 1, 1, std::nullopt, {}}};
     doc.swatches.swatches = {swatch(3, "Red", 0), swatch(4, "Blue", 1), swatch(5, "Unused", 0.5f)};
@@ -180,7 +180,7 @@ TEST(RenumberItem, GivesAnchoredItemsNewIdsAndEndsAtAStoryThatHoldsItsOwnFrame) 
     const Story& copy = story_shown_by(doc, frame);
     EXPECT_EQ(copy.id, 1001u);
     const auto& run = std::get<Para>(copy.blocks[0]).runs[1];
-    const Item& anchored = std::get<AnchoredObject>(*run.special).item;
+    const Item& anchored = *std::get<AnchoredObject>(*run.special).item;
     EXPECT_EQ(anchored.id, 1002u);
     EXPECT_TRUE(story_shown_by(doc, anchored).blocks.empty());
     EXPECT_EQ(doc.stories.size(), 3u);
@@ -210,10 +210,10 @@ TEST(DuplicateItems, RepeatsOnlyTopLevelItemsInPlace) {
 
 TEST(RemapBlockSwatches, MapsRunPaintsCellsAndAnchoredItems) {
     Para para = new_paragraph(std::nullopt, "x");
-    para.runs[0].props.paint = 4;  // swatch 3
+    para.runs[0].props->paint = 4;  // swatch 3
     model::Run zero;
     zero.text = "y";
-    zero.props.paint = 0;
+    zero.props->paint = 0;
     para.runs.push_back(zero);
     model::Run anchored;
     Item inside = box(1, {});
@@ -229,17 +229,17 @@ TEST(RemapBlockSwatches, MapsRunPaintsCellsAndAnchoredItems) {
 
     remap_block_swatches(blocks, [](std::uint64_t id) { return id == 3 ? std::uint64_t{10} : id; });
     const Para& mapped = std::get<Para>(blocks[0]);
-    EXPECT_EQ(mapped.runs[0].props.paint, 11u);
-    EXPECT_EQ(mapped.runs[1].props.paint, 0u);
-    EXPECT_EQ(std::get<AnchoredObject>(*mapped.runs[2].special).item.appearance.stroke->paint,
+    EXPECT_EQ(mapped.runs[0].props->paint, 11u);
+    EXPECT_EQ(mapped.runs[1].props->paint, 0u);
+    EXPECT_EQ(std::get<AnchoredObject>(*mapped.runs[2].special).item->appearance.stroke->paint,
               swatch_fill(10));
     const Cell& c = std::get<Table>(blocks[1]).cells[0];
     EXPECT_EQ(std::get<Gradient>(*c.props.fill).stops[0].color, ColorRef{SwatchRef{10}});
-    EXPECT_EQ(c.paragraphs[0].runs[0].props.paint, 11u);
+    EXPECT_EQ(c.paragraphs[0].runs[0].props->paint, 11u);
 
     // A mapped id whose paint would not fit in 32 bits becomes the default colour.
     remap_block_swatches(blocks, [](std::uint64_t) { return std::uint64_t{0xFFFFFFFF}; });
-    EXPECT_EQ(std::get<Para>(blocks[0]).runs[0].props.paint, 0u);
+    EXPECT_EQ(std::get<Para>(blocks[0]).runs[0].props->paint, 0u);
 }
 
 }  // namespace

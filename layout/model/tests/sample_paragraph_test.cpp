@@ -26,9 +26,9 @@ TEST(SampleBodyParagraph, SetsOnlySizeColourAndSpaceAfter) {
 
 TEST(SampleBodyParagraph, SwatchIdThatDoesNotFitGivesDefaultColour) {
     const std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-    EXPECT_EQ(sample_body_paragraph("x", largest - 1).runs[0].props.paint, largest);
-    EXPECT_EQ(sample_body_paragraph("x", largest).runs[0].props.paint, 0u);
-    EXPECT_EQ(sample_body_paragraph("x", std::numeric_limits<std::uint64_t>::max()).runs[0].props.paint, 0u);
+    EXPECT_EQ(sample_body_paragraph("x", largest - 1).runs[0].props->paint, largest);
+    EXPECT_EQ(sample_body_paragraph("x", largest).runs[0].props->paint, 0u);
+    EXPECT_EQ(sample_body_paragraph("x", std::numeric_limits<std::uint64_t>::max()).runs[0].props->paint, 0u);
 }
 
 TEST(SampleBodyParagraph, EmptyTextHasNoRun) {

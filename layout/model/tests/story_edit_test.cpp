@@ -93,13 +93,13 @@ TEST(ApplyStyleRange, SetsTheStyleAndClearsOnRequest) {
     Document doc = sample();
     Story story = *story_of(5, {}, {"a", "b"});
     Para& first = std::get<Para>(story.blocks[0]);
-    first.runs[0].props.font = FontRequest{"Arial", 700, false, 100};
+    first.runs[0].props->font = FontRequest{"Arial", 700, false, 100};
     first.runs.push_back(first.runs[0]);
     first.runs.back().props = {};
     first.runs.back().style = "bold";
     first.props.space_after = 3.0f;
     first.list = set_to_none<List>();
-    first.decor.rule_above = ParaRule{};
+    first.decor->rule_above = ParaRule{};
     story.blocks.insert(story.blocks.begin() + 1, Table{});
     doc.stories = {Cow<Story>(story)};
 
@@ -115,7 +115,7 @@ TEST(ApplyStyleRange, SetsTheStyleAndClearsOnRequest) {
     EXPECT_EQ(cleared.runs[0].text, "aa");
     EXPECT_EQ(cleared.props, ParaProps{});
     EXPECT_FALSE(cleared.list.has_value());
-    EXPECT_TRUE(cleared.decor.rule_above.has_value());
+    EXPECT_TRUE(cleared.decor->rule_above.has_value());
 
     const Document before = clone_document(doc);
     apply_style_range(doc.stories, 5, 2, 2, "quote", true);

@@ -110,7 +110,7 @@ TEST(ResolveStyle, GathersExtrasRootFirst) {
 
     Para own = styled("body");
     own.list = set_to_none<List>();
-    own.decor.rule_above = rule(2);
+    own.decor->rule_above = rule(2);
     const ResolvedParagraph mixed = resolve_style(styles, own);
     EXPECT_EQ(mixed.list, std::nullopt);
     EXPECT_EQ(mixed.decor.rule_above, rule(2));

@@ -39,15 +39,15 @@ void expect_empty_picture_frame(const Item& item) {
 
 void expect_white(const model::Para& para) {
     ASSERT_FALSE(para.runs.empty());
-    for (const model::Run& run : para.runs) EXPECT_EQ(run.props.paint, 1u);
+    for (const model::Run& run : para.runs) EXPECT_EQ(run.props->paint, 1u);
 }
 
 void expect_lead(const model::Para& para, const std::string& text) {
     EXPECT_EQ(para.style, "body");
     EXPECT_EQ(model::paragraph_text(para), text);
     ASSERT_EQ(para.runs.size(), 1u);
-    EXPECT_EQ(para.runs[0].props.size, 13.0f);
-    EXPECT_EQ(para.runs[0].props.paint, kLake + 1);
+    EXPECT_EQ(para.runs[0].props->size, 13.0f);
+    EXPECT_EQ(para.runs[0].props->paint, kLake + 1);
     EXPECT_EQ(para.props.space_after, 10.0f);
     EXPECT_EQ(para.props.align, model::Align::left());
 }
@@ -397,7 +397,7 @@ TEST(SampleDocument, BusinessCard) {
         EXPECT_EQ(model::paragraph_text(para), expected[i].text);
         EXPECT_EQ(para.props.leading, model::Leading::automatic(1.25f));
         EXPECT_EQ(para.props.space_after, expected[i].space_after);
-        for (const model::Run& run : para.runs) EXPECT_EQ(run.props.size, expected[i].size);
+        for (const model::Run& run : para.runs) EXPECT_EQ(run.props->size, expected[i].size);
     }
 
     const auto& back = page_items(document, 1);

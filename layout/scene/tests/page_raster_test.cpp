@@ -110,18 +110,30 @@ TEST(CanvasTile, LaterPagesCoverEarlierOnesAndRefusals) {
     EXPECT_FALSE(render_canvas_tile(source, TileRequest{Affine::identity(), 16}, [] { return true; }));
 }
 
-// Left disabled: the banded output misses its first band; see the render report.
-TEST(PagesRgba, DISABLED_BandsBeyondTheSurfaceLimitJoinUp) {
-    // 40000 pixels wide and 1 high: drawn in two bands, the page's right half black.
-    const Document document = page_with({rectangle_item(1, {100, 0, 200, 100}, solid(rgb(0, 0, 0)))});
+TEST(PagesRgba, BandsBeyondTheSurfaceLimitJoinUp) {
+    // 40000 pixels along one side, 1 across: drawn in two bands that meet at pixel 32767. Black bars lie
+    // wholly in the first band, across the seam and wholly in the second; paper shows between them.
+    const Document document = page_with({rectangle_item(1, {20, 0, 40, 100}, solid(rgb(0, 0, 0))),
+                                         rectangle_item(2, {160, 0, 170, 100}, solid(rgb(0, 0, 0))),
+                                         rectangle_item(3, {180, 0, 190, 100}, solid(rgb(0, 0, 0)))});
+    const auto scene = shared_scene(document);
+    const std::vector<std::pair<std::size_t, bool>> expected{
+        {0, true},      {3990, true},   {4010, false},  {7990, false},  {8010, true},  {31990, true},
+        {32010, false}, {32766, false}, {32767, false}, {33990, false}, {34010, true}, {35990, true},
+        {36010, false}, {37990, false}, {38010, true},  {39999, true}};
     RasterCache cache;
     const double k = 40000.0 / 200.0;
-    const Pixmap pixmap = render_pages_rgba({PlacedPage{{0, 0, 200, 100, 0, 0}, shared_scene(document)}},
-                                            std::nullopt, true, cache, Affine::scale(k, k), 40000, 1);
-    ASSERT_EQ(pixmap.pixels.size(), 40000u * 4u);
-    for (const std::size_t x : {0u, 19990u, 32766u}) EXPECT_EQ(pixmap.pixels[x * 4], 255) << x;
-    for (const std::size_t x : {20010u, 32767u, 32768u, 39999u}) EXPECT_EQ(pixmap.pixels[x * 4], 0) << x;
-    EXPECT_EQ(pixmap.pixels[39999 * 4 + 3], 255);
+    for (const bool wide : {true, false}) {
+        // The page turned a quarter for the tall case, so the same bars cross the rows.
+        const Affine transform = wide ? Affine::scale(k, k) : Affine{0, k, k, 0, 0, 0};
+        const Pixmap pixmap = render_pages_rgba({PlacedPage{{0, 0, 200, 100, 0, 0}, scene}}, std::nullopt,
+                                                true, cache, transform, wide ? 40000 : 1, wide ? 1 : 40000);
+        ASSERT_EQ(pixmap.pixels.size(), 40000u * 4u);
+        for (const auto& [at, paper] : expected) {
+            EXPECT_EQ(pixmap.pixels[at * 4], paper ? 255 : 0) << at << (wide ? " wide" : " tall");
+            EXPECT_EQ(pixmap.pixels[at * 4 + 3], 255) << at << (wide ? " wide" : " tall");
+        }
+    }
 }
 
 TEST(PagesRgba, FarGeometryIsClippedToTheGuardBand) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace layout::scene {
 namespace {
 
@@ -88,6 +90,102 @@ TEST(TextFrameScene, ComposedTextFindsFramesAndOutlinesTakeGlyphRuns) {
     ASSERT_FALSE(outlines.empty());
     EXPECT_TRUE(std::holds_alternative<GlyphRunNode>(outlines[0]));
     EXPECT_TRUE(text_to_outlines(document, stories, 99).empty());
+}
+
+compose::StoryLine decorated_line(std::uint64_t block, std::uint64_t frame, std::uint64_t column, float x,
+                                  float baseline) {
+    compose::StoryLine line;
+    line.block = block;
+    line.chain_frame = frame;
+    line.line.column = column;
+    line.line.x = x;
+    line.line.width = 100;
+    line.line.baseline = baseline;
+    line.line.ascent = 8;
+    line.line.descent = 2;
+    return line;
+}
+
+std::vector<Rect> path_boxes(const std::vector<SceneNode>& nodes, bool stroked) {
+    std::vector<Rect> boxes;
+    for (const SceneNode& node : nodes)
+        if (const auto* path = std::get_if<PathNode>(&node); path && path->stroke.has_value() == stroked)
+            boxes.push_back(*geometry::path_bounds(path->path));
+    return boxes;
+}
+
+TEST(TextFrameScene, DecorationGroupsFollowColumnsAndFrames) {
+    // Paragraph 0 runs from column 0 into column 1 of frame 0, then on into frame 1.
+    Document document;
+    Story source;
+    source.id = 1;
+    Para para;
+    para.decor->shading = std::optional<ColorRef>{ColorRef{Color{Process{Rgb{1, 1, 0}}}}};
+    para.decor->rule_above = ParaRule{true, ColorRef{Color{Process{Rgb{1, 0, 0}}}}, 2, 0};
+    para.decor->rule_below = ParaRule{true, ColorRef{Color{Process{Rgb{0, 0, 1}}}}, 4, 0};
+    source.blocks.push_back(para);
+    document.stories.push_back(source);
+    compose::ComposedStory story;
+    story.story_id = 1;
+    story.frames.resize(2);
+    story.texts.push_back(std::make_shared<const std::string>(""));
+    for (const compose::StoryLine& line : {decorated_line(0, 0, 0, 0, 10), decorated_line(0, 0, 0, 0, 22),
+                                           decorated_line(0, 0, 1, 200, 10), decorated_line(0, 1, 0, 0, 10)})
+        story.lines.push_back(line);
+    struct Case {
+        std::size_t frame;
+        std::vector<Rect> fills;  // shadings first, then the rule bands
+    };
+    const std::vector<Case> cases{
+        // Column 0 has the rule above, column 1 neither rule: the paragraph goes on in frame 1.
+        {0, {{0, 2, 100, 24}, {200, 2, 300, 12}, {0, 0, 100, 2}}},
+        {1, {{0, 2, 100, 12}, {0, 12, 100, 16}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SceneNode> nodes;
+        text_frame_scene(document, story, c.frame, nodes);
+        const std::vector<Rect> fills = path_boxes(nodes, false);
+        ASSERT_EQ(fills.size(), c.fills.size()) << "frame " << c.frame;
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            EXPECT_NEAR(fills[i].x0, c.fills[i].x0, 1e-9) << c.frame << "/" << i;
+            EXPECT_NEAR(fills[i].y0, c.fills[i].y0, 1e-9) << c.frame << "/" << i;
+            EXPECT_NEAR(fills[i].x1, c.fills[i].x1, 1e-9) << c.frame << "/" << i;
+            EXPECT_NEAR(fills[i].y1, c.fills[i].y1, 1e-9) << c.frame << "/" << i;
+        }
+    }
+}
+
+TEST(TextFrameScene, TableRulesOutlineTheFragmentsOfTheFrame) {
+    Document document;
+    compose::ComposedStory story;
+    story.frames.resize(2);
+    compose::TableLayout table;
+    table.fragments = {{0, 10, 20, 110, 220}, {1, 10, 0, 110, 50}, {0, 10, 300, 110, 400}};
+    compose::CellLayout cell;
+    cell.left = 10;
+    cell.right = 110;
+    cell.top = 20;
+    cell.bottom = 220;
+    cell.props.stroke_width = 0;  // no cell stroke
+    table.cells.push_back(cell);
+    const auto rules = [&](double width) {
+        table.border = width;
+        story.table_layouts = {table};
+        std::vector<SceneNode> nodes;
+        text_frame_scene(document, story, 0, nodes);
+        std::vector<std::pair<Rect, SceneStroke>> out;
+        for (const SceneNode& node : nodes)
+            if (const auto* path = std::get_if<PathNode>(&node); path && path->stroke)
+                out.emplace_back(*geometry::path_bounds(path->path), *path->stroke);
+        return out;
+    };
+    EXPECT_TRUE(rules(0).empty());
+    EXPECT_TRUE(rules(std::numeric_limits<double>::infinity()).empty());
+    const auto drawn = rules(1.5);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].first, (Rect{10, 20, 110, 220}));
+    EXPECT_EQ(drawn[1].first, (Rect{10, 300, 110, 400}));
+    EXPECT_EQ(drawn[1].second, (SceneStroke{{}, SolidPaint{Process{Cmyk{0, 0, 0, 1}}}, 1.5, false}));
 }
 
 }  // namespace

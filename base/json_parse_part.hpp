@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string_view>
+
+#include "base/json_parse.hpp"
+#include "base/json_value.hpp"
+
+namespace base::json {
+
+// One value read out of a larger text, and the offset just past it.
+struct ParsedPart {
+    Value value;
+    std::size_t end = 0;
+};
+
+// Parses the one value that starts at `offset` of `text`, after any white space, as the parse of the
+// whole text would: `depth` arrays and objects are open around it and count towards the depth limit.
+// Repeated keys keep their first position with the later value, as there, and are not reported. For
+// readers that walk the outer levels of a large text themselves and read it one part at a time.
+std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::size_t offset,
+                                                 std::size_t depth);
+
+}  // namespace base::json

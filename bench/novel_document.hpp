@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+#include "layout/model/document.hpp"
+
+namespace bench {
+
+// The story that holds the novel.
+inline constexpr layout::model::Id kNovelStory = 1;
+
+// The benchmark novel threaded through `pages` A4 pages, one frame inside 2 cm margins on each, in a
+// document with the default style set; the text repeats until it fills about 5,200 characters a page.
+layout::model::Document novel_document(std::size_t pages);
+
+}  // namespace bench

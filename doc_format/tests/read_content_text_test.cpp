@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/json_parse.hpp"
+#include "doc_format/content.hpp"
+#include "doc_format/read_document.hpp"
+#include "doc_format/tests/document_generator.hpp"
+#include "doc_format/tests/fixtures.hpp"
+
+namespace doc_format {
+namespace {
+
+using Result = std::expected<DocumentState, std::string>;
+
+// What the text reader must match: the whole text parsed, then the parsed root read.
+Result parse_then_read(std::string_view text, const ChunkMap& chunks) {
+    auto parsed = base::json::parse(text);
+    if (!parsed) return std::unexpected(parsed.error().to_string());
+    return read_content(parsed->value, chunks);
+}
+
+void expect_same(const Result& read, const Result& exact) {
+    ASSERT_EQ(read.has_value(), exact.has_value()) << (read ? exact.error() : read.error());
+    if (!exact) {
+        EXPECT_EQ(read.error(), exact.error());
+        return;
+    }
+    EXPECT_TRUE(read->layout == exact->layout);
+    EXPECT_TRUE(read->extra == exact->extra);
+    EXPECT_TRUE(*read->settings == *exact->settings);
+}
+
+std::string many_members(int count) {
+    std::string members;
+    for (int i = 0; i < count; ++i)
+        members += "\"unknown" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    return members;
+}
+
+class ReadContentText : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto written = write_content(document_from_layout(fixtures::rich_document()), {});
+        ASSERT_TRUE(written.has_value());
+        content_ = std::move(*written);
+    }
+
+    // The written text with its first `from` replaced by `to`.
+    std::string replaced(std::string_view from, std::string_view to) const {
+        std::string text = content_.content;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+
+    void check(std::string_view text) const {
+        expect_same(read_content_text(text, content_.chunks), parse_then_read(text, content_.chunks));
+    }
+
+    DocumentContent content_;
+};
+
+TEST_F(ReadContentText, ReadsWhatWasWritten) {
+    auto read = read_content_text(content_.content, content_.chunks);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    const layout::model::Document document = fixtures::rich_document();
+    EXPECT_EQ(read->layout.pages.size(), document.pages.size());
+    EXPECT_EQ(read->layout.stories.size(), document.stories.size());
+    check(content_.content);
+}
+
+TEST_F(ReadContentText, GeneratedDocumentsReadAsTheParsedRootDoes) {
+    for (std::uint64_t seed : {3u, 17u, 91u}) {
+        SCOPED_TRACE(seed);
+        auto written = write_content(document_from_layout(fixtures::generated_document(seed)), {});
+        ASSERT_TRUE(written.has_value());
+        auto read = read_content_text(written->content, written->chunks);
+        ASSERT_TRUE(read.has_value()) << read.error();
+        expect_same(read, parse_then_read(written->content, written->chunks));
+    }
+}
+
+// Cut anywhere, the text fails as its parse does, wherever in the pages and stories the cut falls.
+TEST_F(ReadContentText, TruncatedTextsFailAsTheirParse) {
+    const std::string& text = content_.content;
+    for (std::size_t length = 0; length < text.size(); length += 1 + length / 40) {
+        SCOPED_TRACE(length);
+        check(std::string_view(text).substr(0, length));
+    }
+}
+
+TEST_F(ReadContentText, IrregularTextsReadAsTheirParse) {
+    const std::vector<std::string> texts = {
+        // Repeated keys: the parse keeps the first position and the later value.
+        replaced("\"layout\":{", "\"layout\":{\"stories\":5,"),
+        replaced("\"layout\":{", "\"layout\":{\"pages\":[],\"stories\":[],"),
+        replaced("{\"layout\":", "{\"settings\":{\"units\":\"Points\"},\"layout\":"),
+        replaced("\"layout\":", "\"layout\":null,\"layout\":"),
+        // Errors in a page or a story, alone and before a syntax error further on.
+        replaced("\"pages\":[{", "\"pages\":[{\"items\":5,"),
+        replaced("\"stories\":[{", "\"stories\":[{\"id\":\"one\","),
+        replaced("\"pages\":[{", "\"pages\":[{\"items\":5,") + ",",
+        replaced("\"stories\":[{", "\"stories\":[{\"id\":-1,") + "}",
+        // Syntax at the levels walked by hand.
+        replaced("\"pages\":[", "\"pages\":[{\"items\":[]},"),
+        replaced("\"pages\":[", "\"pages\" : [ {\"items\":[]} , "),
+        replaced("\"pages\":[", "\"pages\":[{\"items\":[]},,"),
+        replaced("\"stories\":[", "\"stories\":[1,"),
+        replaced("\"layout\":{", "\"layout\":{,"),
+        replaced("\"layout\":{", "\"layout\":{5:1,"),
+        replaced("\"layout\":{", "\"layout\":{\"x\"1,"),
+        replaced("\"pages\":", "\"pages\":{},\"y\":"),
+        " \n\t" + content_.content + " \r\n",
+        content_.content + "x",
+        content_.content + "{}",
+        "[" + content_.content + "]",
+        // Many unknown members at a level walked by hand.
+        replaced("\"layout\":{", "\"layout\":{" + many_members(500)),
+        "{" + many_members(500) + "\"layout\":{}}",
+        "{\"layout\":[]}",
+        "{\"layout\":{}}",
+        "{}",
+        "",
+        "\"text\"",
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        check(texts[i]);
+    }
+}
+
+// A page sits four containers deep: its own members may nest to the limit counted from the root.
+TEST_F(ReadContentText, DepthCountsTheLevelsAroundAPage) {
+    for (std::size_t nested : {base::json::max_depth - 4, base::json::max_depth - 3}) {
+        SCOPED_TRACE(nested);
+        const std::string deep = std::string(nested, '[') + std::string(nested, ']');
+        const std::string text = replaced("\"pages\":[{", "\"pages\":[{\"deep\":" + deep + ",");
+        const Result read = read_content_text(text, content_.chunks);
+        EXPECT_EQ(read.has_value(), nested + 4 <= base::json::max_depth);
+        check(text);
+    }
+}
+
+TEST_F(ReadContentText, MissingPicturesAreReportedAsWhenParsed) {
+    const Result read = read_content_text(content_.content, {});
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), "a picture's data is missing");
+}
+
+}  // namespace
+}  // namespace doc_format

@@ -1,0 +1,168 @@
+#include "layout/compose/document_composition.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_set>
+
+#include "layout/compose/compose_story.hpp"
+#include "layout/compose/heading_text.hpp"
+#include "layout/compose/page_labels.hpp"
+#include "layout/compose/placement_order.hpp"
+#include "layout/compose/text_variables.hpp"
+#include "layout/compose/word_chars.hpp"
+#include "layout/model/item_lookup.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/templates.hpp"
+
+namespace layout::compose {
+
+namespace {
+
+struct Candidate {
+    std::uint64_t page = 0;
+    double y = 0.0;
+    std::string text;
+};
+
+template <typename Visit>
+void placed_paragraphs(const model::Document& document, const std::vector<ComposedStory>& stories,
+                       Visit&& visit) {
+    for (const ComposedStory& composed : stories) {
+        if (composed.template_page) continue;
+        const model::Story* story = model::find_story(document, composed.story_id);
+        if (story == nullptr) continue;
+        const std::size_t n = std::min(story->blocks.size(), composed.placements.size());
+        for (std::size_t b = 0; b < n; ++b) {
+            const auto* para = std::get_if<model::Para>(&story->blocks[b]);
+            if (para != nullptr && composed.placements[b].placed != 0) visit(*para, composed.placements[b]);
+        }
+    }
+}
+
+void gather_running_headers(const model::Document& document, const std::vector<ComposedStory>& stories,
+                            const std::string& style, VariableValues& values) {
+    std::vector<Candidate> candidates;
+    placed_paragraphs(document, stories, [&](const model::Para& para, const BlockPlacement& placement) {
+        if (para.style == style)
+            candidates.push_back({placement.page_index, placement.y, plain_paragraph_text(para)});
+    });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.page != b.page) return a.page < b.page;
+        return total_order_key(a.y) < total_order_key(b.y);
+    });
+    const std::string* carried = nullptr;
+    auto next = candidates.begin();
+    for (std::uint64_t p = 0; p < document.pages.size(); ++p) {
+        while (next != candidates.end() && next->page < p) ++next;
+        auto last = next;
+        while (last != candidates.end() && last->page == p) ++last;
+        if (last != next) {
+            values.insert_or_assign(VariableKey{style, p}, next->text);
+            carried = &std::prev(last)->text;
+            next = last;
+        } else if (carried != nullptr) {
+            values.insert_or_assign(VariableKey{style, p}, *carried);
+        }
+    }
+}
+
+bool holds_cross_ref(const model::Para& para) {
+    return std::any_of(para.runs.begin(), para.runs.end(), [](const model::Run& run) {
+        return run.special && std::holds_alternative<model::CrossRef>(*run.special);
+    });
+}
+
+bool document_has_cross_refs(const model::Document& document) {
+    for (const auto& story : document.stories) {
+        for (const model::Block& block : story->blocks) {
+            if (const auto* para = std::get_if<model::Para>(&block)) {
+                if (holds_cross_ref(*para)) return true;
+            } else {
+                for (const model::Cell& cell : std::get<model::Table>(block).cells)
+                    for (const model::Para& inner : cell.paragraphs)
+                        if (holds_cross_ref(inner)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void gather_cross_ref_targets(const model::Document& document, const std::vector<ComposedStory>& stories,
+                              VariableValues& values) {
+    placed_paragraphs(document, stories, [&](const model::Para& para, const BlockPlacement& placement) {
+        const std::string text = heading_text(para);
+        const std::string value = page_label(document.sections, placement.page_index) + '\x1F' + text;
+        for (const model::Run& run : para.runs)
+            if (run.special)
+                if (const auto* anchor = std::get_if<model::Anchor>(&*run.special))
+                    values.try_emplace(VariableKey{cross_ref_key(*anchor), 0}, value);
+        if (!text.empty() && model::resolve_style(document.styles, para).has_toc_level)
+            values.try_emplace(VariableKey{cross_ref_key(model::HeadingTarget{text}), 0}, value);
+    });
+}
+
+}  // namespace
+
+std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::Document& document,
+                                           const CompositionJob& job) {
+    std::vector<ComposedStory> out;
+    const model::FrameLookup pages = page_item_lookup(document);
+    const auto& styles = document.styles.objects;
+    for (const auto& story : document.stories) {
+        auto chain = compose_placement_order(pages, styles, story->frames, false);
+        if (!chain.empty())
+            out.push_back(compose_story(context, document, job, story->id, std::nullopt, std::move(chain)));
+    }
+
+    std::vector<const model::Item*> items;
+    for (std::size_t p = 0; p < document.pages.size(); ++p) {
+        items.clear();
+        for (const model::PageDisplayItem& shown : model::page_display_items(document, p))
+            if (std::holds_alternative<model::TemplateSource>(shown.source) && shown.item != nullptr)
+                model::collect_items(*shown.item, items);
+        if (items.empty()) continue;
+        model::FrameLookup lookup;
+        std::vector<model::Id> story_ids;
+        for (const model::Item* item : items) {
+            lookup.try_emplace(item->id, model::FrameLookupEntry{p, item});
+            if (const auto* text = model::as_text_frame(*item))
+                if (std::find(story_ids.begin(), story_ids.end(), text->story) == story_ids.end())
+                    story_ids.push_back(text->story);
+        }
+        for (const model::Id id : story_ids) {
+            const model::Story* story = model::find_story(document, id);
+            if (story == nullptr) continue;
+            auto chain = compose_placement_order(lookup, styles, story->frames, true);
+            if (!chain.empty()) out.push_back(compose_story(context, document, job, id, p, std::move(chain)));
+        }
+    }
+    return out;
+}
+
+VariableValues gather_variable_values(const model::Document& document,
+                                      const std::vector<ComposedStory>& stories) {
+    VariableValues values;
+    for (const model::TextVariable& variable : document.variables)
+        if (const auto* header = std::get_if<model::RunningHeader>(&variable.kind))
+            gather_running_headers(document, stories, header->style, values);
+    if (document_has_cross_refs(document)) gather_cross_ref_targets(document, stories, values);
+    return values;
+}
+
+std::vector<ComposedStory> compose_document(LayoutContext& context, const model::Document& document,
+                                            const CompositionJob& job) {
+    context.paragraphs_this_pass = 0;
+    std::vector<ComposedStory> out = compose_stories(context, document, job);
+    VariableValues values = gather_variable_values(document, out);
+    if (values != context.variables) {
+        context.variables = std::move(values);
+        out = compose_stories(context, document, job);
+    }
+    std::unordered_set<StoryCacheKey, StoryCacheKeyHash> shown;
+    for (const ComposedStory& story : out) shown.insert(StoryCacheKey{story.story_id, story.template_page});
+    std::erase_if(context.stories, [&](const auto& entry) { return !shown.contains(entry.first); });
+    std::erase_if(context.footnote_passes, [&](const auto& entry) { return !shown.contains(entry.first); });
+    return out;
+}
+
+}  // namespace layout::compose

@@ -1,0 +1,248 @@
+// The fast paths of story composition (paragraphs prepared ahead on worker threads with breaks chosen
+// ahead, cached expansions, shared cached lines) must give exactly what a plain pass gives.
+
+#include <gtest/gtest.h>
+#include <tbb/global_control.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "layout/compose/compose_story.hpp"
+#include "layout/compose/paragraph_preparation.hpp"
+#include "layout/compose/tests/document_fixtures.hpp"
+#include "layout/model/text_edit.hpp"
+#include "text_engine/font_collection.hpp"
+
+namespace layout::compose {
+namespace {
+
+using model::Id;
+
+constexpr Id kStory = 7;
+
+std::string words(std::size_t n, std::size_t seed) {
+    static const char* list[] = {"quiet",  "river", "stone",         "lantern", "harbour", "meadow",
+                                 "copper", "of",    "extraordinary", "window",  "a",       "unbelievably",
+                                 "and",    "to",    "hyphenation"};
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) out += ' ';
+        out += list[(i * 7 + seed * 3 + i / 5) % 15];
+    }
+    return out;
+}
+
+model::Item text_frame(Id id, model::Rect bounds, std::uint16_t columns) {
+    model::Item item;
+    item.id = id;
+    item.kind =
+        model::TextFrame{kStory, columns, 12.0, model::VerticalAlign::Top, false, false, std::nullopt};
+    item.bounds = bounds;
+    return item;
+}
+
+// Enough paragraphs for several batches prepared ahead, in frames of three widths (so breaks chosen for
+// one width are wrong in the others), with justified, hyphenated, drop-capped and kept paragraphs.
+model::Document mixed_document(std::size_t paragraphs) {
+    model::Document doc;
+    model::Story story;
+    story.id = kStory;
+    const double widths[] = {300, 220, 300, 380};
+    for (std::size_t p = 0; p < 12; ++p) {
+        model::Page page;
+        const double w = widths[p % 4];
+        page.items = model::ItemList(
+            std::vector<model::Item>{text_frame(100 + p, {20, 20, 20 + w, 320}, p == 5 ? 2 : 1)});
+        doc.pages.push_back(std::move(page));
+        story.frames.push_back(100 + p);
+    }
+    for (std::size_t i = 0; i < paragraphs; ++i) {
+        model::Para para = model::new_paragraph(std::nullopt, words(20 + (i * 13) % 70, i));
+        para.runs.front().props->size = 9.0f + static_cast<float>(i % 3);
+        para.runs.front().props->font = model::FontRequest{"Liberation Serif", 400, false, 100};
+        if (i % 2 == 0) para.props.align = model::Align::justify(model::AlignKind::Left);
+        if (i % 3 == 0) para.props.hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
+        if (i % 17 == 4) para.props.drop_cap = model::DropCap{3, 1};
+        if (i % 11 == 6) para.props.keep = model::Keep{1, false, 2, 2};
+        story.blocks.emplace_back(std::move(para));
+    }
+    doc.stories.push_back(base::Cow<model::Story>(std::move(story)));
+    return doc;
+}
+
+ComposedStory compose(LayoutContext& context, const model::Document& doc) {
+    const model::Story* story = model::find_story(doc, kStory);
+    return compose_story(context, doc, CompositionJob{}, kStory, std::nullopt,
+                         story_chain_frames(doc, *story));
+}
+
+void put(std::string& out, float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, " %a", static_cast<double>(v));
+    out += buffer;
+}
+
+void put(std::string& out, std::uint64_t v) {
+    out += ' ';
+    out += std::to_string(v);
+}
+
+// Every value of every line, floats exactly, fonts by face.
+std::string describe(const ComposedStory& story) {
+    std::string out;
+    for (const StoryLine& entry : story.lines) {
+        const text_engine::ComposedLine& line = entry.line;
+        out += "line";
+        for (std::uint64_t v : {entry.block, entry.chain_frame, line.paragraph, line.start, line.end,
+                                line.next_start, line.frame, line.column})
+            put(out, v);
+        for (float v : {line.x, line.width, line.baseline, line.ascent, line.descent, line.ratio})
+            put(out, v);
+        put(out, std::uint64_t{line.hyphenated});
+        for (const auto& run : line.glyph_runs) {
+            out += "\n run";
+            put(out, run.font ? run.font->source_id : 0);
+            put(out, run.style);
+            put(out, run.size);
+            for (const auto& g : run.glyphs) {
+                put(out, g.cluster);
+                put(out, std::uint64_t{g.glyph});
+                put(out, g.x);
+                put(out, g.y);
+                put(out, g.advance);
+            }
+        }
+        for (const auto& c : line.clusters) {
+            put(out, c.start);
+            put(out, c.x0);
+            put(out, c.x1);
+        }
+        for (const auto& d : line.decorations) {
+            put(out, d.x0);
+            put(out, d.y);
+        }
+        out += '\n';
+    }
+    for (const auto& p : story.placements) {
+        put(out, p.placed);
+        put(out, p.page_index);
+        put(out, static_cast<float>(p.y));
+    }
+    for (const auto& f : story.frames) put(out, static_cast<float>(f.content_bottom));
+    out += story.overset ? " overset" : " fits";
+    for (const auto& text : story.texts) out += "\n" + *text;
+    return out;
+}
+
+// Empty when equal, else the first line where they differ.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t line = 0;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t ea = a.find('\n', from);
+        const std::size_t eb = b.find('\n', from);
+        const std::string la = a.substr(from, ea == std::string::npos ? std::string::npos : ea - from);
+        const std::string lb = b.substr(from, eb == std::string::npos ? std::string::npos : eb - from);
+        if (la != lb || ea != eb)
+            return "line " + std::to_string(line) + ":\n" + la.substr(0, 300) + "\n" + lb.substr(0, 300);
+        if (ea == std::string::npos) return {};
+        from = ea + 1;
+        ++line;
+    }
+}
+
+// A composition on one thread with nothing cached: the plain pass.
+std::string plain(const model::Document& doc) {
+    const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+    LayoutContext fresh(text_engine::scan_system_fonts());
+    return describe(compose(fresh, doc));
+}
+
+TEST(CompositionFastPaths, PreparingAheadOnWorkerThreadsGivesThePlainResult) {
+    if (preparation_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    const model::Document doc = mixed_document(260);
+    LayoutContext& context = testing::clean_context();
+    const ComposedStory story = compose(context, doc);
+    ASSERT_GT(story.lines.size(), 200u);
+    EXPECT_TRUE(story.overset);
+    EXPECT_EQ(first_difference(describe(story), plain(doc)), "");
+}
+
+TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
+    model::Document doc = mixed_document(90);
+    LayoutContext& context = testing::clean_context();
+    compose(context, doc);
+    struct Edit {
+        const char* name;
+        std::size_t block;
+        int kind;  // 0 one more character, 1 new text, 2 new drop cap, 3 style set changed
+    };
+    const Edit edits[] = {{"one character", 40, 0}, {"longer text", 12, 1}, {"drop cap", 3, 2},
+                          {"first block", 0, 0},    {"styles", 0, 3},       {"last block", 89, 1}};
+    for (const Edit& edit : edits) {
+        model::Document changed = doc;
+        model::Story* story = model::find_story_mut(changed, kStory);
+        auto& para = std::get<model::Para>(story->blocks[edit.block]);
+        if (edit.kind == 0) para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
+        if (edit.kind == 1) para.runs.front().text = words(140, edit.block + 5);
+        if (edit.kind == 2) para.props.drop_cap = model::DropCap{2, 2};
+        if (edit.kind == 3) {
+            model::ParagraphStyle style;
+            style.id = "Body";
+            style.name = "Body";
+            style.props.paragraph.space_after = 6.0f;
+            changed.styles.sheet.paragraph_styles.push_back(style);
+            for (auto& block : story->blocks) std::get<model::Para>(block).style = "Body";
+        }
+        const ComposedStory incremental = compose(context, changed);
+        EXPECT_EQ(first_difference(describe(incremental), plain(changed)), "") << edit.name;
+        doc = changed;
+    }
+}
+
+TEST(CompositionFastPaths, ResultsShareCachedLinesAndNeverSeeVerticalAlignmentInTheCache) {
+    model::Document doc = mixed_document(30);
+    auto& frame_item = doc.pages[0].items.make_mut()[0];
+    std::get<model::TextFrame>(frame_item.kind).vertical = model::VerticalAlign::Bottom;
+    LayoutContext& context = testing::clean_context();
+    const ComposedStory first = compose(context, doc);
+    const ComposedStory second = compose(context, doc);
+    ASSERT_FALSE(first.lines.empty());
+    // Lines of blocks outside the aligned frame are the cached ones themselves.
+    ASSERT_NE(first.lines.back().chain_frame, 0u);
+    EXPECT_EQ(&first.lines.back(), &second.lines.back());
+    // Aligned lines moved once, not again on each reuse.
+    EXPECT_EQ(first_difference(describe(first), describe(second)), "");
+    EXPECT_EQ(first_difference(describe(second), plain(doc)), "");
+}
+
+TEST(StoryLines, ReadsLikeAVectorAndDetachesSharedRunsBeforeWriting) {
+    auto run = std::make_shared<StoryLines::Run>(3);
+    for (std::size_t i = 0; i < 3; ++i) (*run)[i].block = i;
+    StoryLines lines;
+    lines.append(run);
+    for (std::uint64_t b = 3; b < 40; ++b) {
+        StoryLine line;
+        line.block = b;
+        lines.push_back(line);
+    }
+    StoryLines copy = lines;
+    ASSERT_EQ(lines.size(), 40u);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].block, i);
+    EXPECT_EQ(lines.end() - lines.begin(), 40);
+    lines.mutable_at(1).block = 100;
+    lines.mutable_at(20).block = 200;
+    EXPECT_EQ((*run)[1].block, 1u);  // the shared run is untouched
+    EXPECT_EQ(copy[1].block, 1u);
+    EXPECT_EQ(copy[20].block, 20u);
+    EXPECT_EQ(lines[1].block, 100u);
+    EXPECT_EQ(lines[20].block, 200u);
+    EXPECT_EQ(lines.back().block, 39u);
+    copy.push_back(StoryLine{});
+    EXPECT_EQ(copy.size(), 41u);
+    EXPECT_EQ(lines.size(), 40u);
+}
+
+}  // namespace
+}  // namespace layout::compose

@@ -1,0 +1,15 @@
+#include "layout/scene/export_job_context.hpp"
+
+#include "layout/compose/document_composition.hpp"
+
+namespace layout::scene {
+
+std::vector<compose::ComposedStory> export_job_context(compose::LayoutContext& context,
+                                                       std::string_view display_name,
+                                                       const model::Document& document) {
+    const DocumentVariables variables{std::string(display_name), compose::today_utc()};
+    const compose::CompositionJob job{variables.name, variables.today};
+    return compose::compose_document(context, document, job);
+}
+
+}  // namespace layout::scene

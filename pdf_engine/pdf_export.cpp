@@ -1,0 +1,194 @@
+#include "pdf_engine/pdf_export.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "layout/model/page_geometry.hpp"
+#include "layout/scene/item_scene.hpp"
+#include "layout/scene/text_frame_scene.hpp"
+#include "layout/scene/toc_paragraphs.hpp"
+#include "pdf_engine/pdf_writer.hpp"
+#include "pdf_engine/scene_pdf.hpp"
+
+namespace pdf_engine {
+
+namespace {
+
+using namespace layout;
+using geometry::Affine;
+using model::ExportError;
+
+void transform_paint(scene::ScenePaint& paint, const Affine& t) {
+    // Gradient ends are page coordinates too, so they move with the path they fill.
+    if (auto* gradient = std::get_if<scene::GradientPaint>(&paint)) {
+        gradient->start = t.apply(gradient->start);
+        gradient->end = t.apply(gradient->end);
+    }
+}
+
+double lower(double bound, double value) {
+    return std::isnan(value) ? bound : std::min(bound, value);
+}
+double higher(double bound, double value) {
+    return std::isnan(value) ? bound : std::max(bound, value);
+}
+
+bool blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    });
+}
+
+ExportError export_error(PdfExportError error) {
+    return static_cast<ExportError>(static_cast<std::uint8_t>(error));
+}
+
+}  // namespace
+
+void transform_scene_node(scene::SceneNode& node, const Affine& t) {
+    if (auto* path = std::get_if<scene::PathNode>(&node)) {
+        path->path = geometry::transformed(path->path, t);
+        if (path->fill) transform_paint(*path->fill, t);
+        if (path->stroke) transform_paint(path->stroke->paint, t);
+    } else if (auto* run = std::get_if<scene::GlyphRunNode>(&node)) {
+        run->transform = t * run->transform;
+    } else if (auto* picture = std::get_if<scene::PictureNode>(&node)) {
+        picture->placement = t * picture->placement;
+        if (picture->clip) picture->clip = geometry::transformed(*picture->clip, t);
+    } else if (auto* group = std::get_if<scene::GroupNode>(&node)) {
+        if (group->clip) group->clip = geometry::transformed(*group->clip, t);
+        for (scene::SceneNode& child : group->children) transform_scene_node(child, t);
+    } else if (auto* link = std::get_if<scene::LinkNode>(&node)) {
+        const geometry::Rect& a = link->area;
+        const geometry::Point corners[] = {
+            t.apply(geometry::Point{a.x0, a.y0}), t.apply(geometry::Point{a.x1, a.y0}),
+            t.apply(geometry::Point{a.x0, a.y1}), t.apply(geometry::Point{a.x1, a.y1})};
+        geometry::Rect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const geometry::Point& p : corners) {
+            box.x0 = lower(box.x0, p.x);
+            box.y0 = lower(box.y0, p.y);
+            box.x1 = higher(box.x1, p.x);
+            box.y1 = higher(box.y1, p.y);
+        }
+        link->area = box;
+    }
+}
+
+std::vector<std::vector<std::size_t>> export_spreads(const model::Document& document,
+                                                     const std::vector<std::uint64_t>& pages, bool spreads) {
+    const std::size_t count = document.pages.size();
+    std::vector<std::size_t> listed;
+    if (pages.empty()) {
+        for (std::size_t i = 0; i < count; ++i) listed.push_back(i);
+    } else {
+        for (std::uint64_t page : pages)
+            if (page < count) listed.push_back(static_cast<std::size_t>(page));
+    }
+    std::vector<std::vector<std::size_t>> out;
+    if (!spreads) {
+        for (std::size_t page : listed) out.push_back({page});
+        return out;
+    }
+    const std::set<std::size_t> wanted(listed.begin(), listed.end());
+    for (const auto& spread : model::page_spreads(document.setup.facing, count)) {
+        std::vector<std::size_t> kept;
+        for (std::size_t page : spread)
+            if (wanted.contains(page)) kept.push_back(page);
+        if (!kept.empty()) out.push_back(std::move(kept));
+    }
+    return out;
+}
+
+std::expected<std::string, ExportError> export_pdf(const model::Document& document,
+                                                   const std::vector<compose::ComposedStory>& composition,
+                                                   PdfOptions options) {
+    namespace cm = color_management;
+    cm::ContextPtr target;
+    std::optional<PdfXSettings> pdfx;
+    const bool profile_intent = std::holds_alternative<OutputProfile>(options.output_intent);
+    if (std::holds_alternative<std::monostate>(options.output_intent)) {
+        auto cmyk = cm::default_cmyk_context();
+        target = cmyk ? *cmyk : cm::generic_cmyk_context();
+    } else if (const auto* context = std::get_if<cm::ContextPtr>(&options.output_intent)) {
+        if (!*context || (*context)->channels != cm::ChannelKind::Cmyk)
+            return std::unexpected(ExportError::ProfileNotCmykFile);
+        target = *context;
+    } else {
+        const auto& profile = std::get<OutputProfile>(options.output_intent);
+        if (!profile.context || !profile.context->icc_data ||
+            profile.context->channels != cm::ChannelKind::Cmyk)
+            return std::unexpected(ExportError::ProfileNotCmykFile);
+        target = profile.context;
+        pdfx = PdfXSettings{profile.condition.empty() ? profile.context->name : profile.condition,
+                            profile.context->icc_data};
+    }
+
+    ExportContext context;
+    context.converts_colors = !std::holds_alternative<std::monostate>(options.output_intent);
+    context.srgb = cm::srgb_context();
+    context.converter = cm::new_color_converter(context.srgb, target, cm::gray_context());
+    if (context.converts_colors) context.picture_transform = make_picture_transform(context.converter);
+
+    const auto spreads = export_spreads(document, options.pages, options.spreads);
+    for (std::size_t s = 0; s < spreads.size(); ++s)
+        for (std::size_t page : spreads[s]) context.page_map[page] = s;
+
+    const bool links = options.live_links && !profile_intent;
+    const bool bleed = options.include_bleed || profile_intent;
+    const scene::ComposedText text(document, composition);
+    PdfWriteInput input;
+    input.pages.reserve(spreads.size());
+    for (const auto& spread : spreads) {
+        PdfPage out;
+        out.crop_marks = options.crop_marks;
+        double x = 0, height = 0;
+        PdfRect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (std::size_t page : spread) {
+            scene::PageScene drawn = scene::draw_page_items(document, text, page, true);
+            if (x != 0)
+                for (scene::SceneNode& node : drawn.nodes)
+                    transform_scene_node(node, Affine::translate(x, 0));
+            emit_scene_nodes(context, drawn.nodes, links, out.nodes);
+            const model::PageSize size = model::page_size(document, page);
+            geometry::Rect rect{x, 0, x + size.width, size.height};
+            if (bleed) {
+                const geometry::Rect own = scene::page_bleed_box(document, page, size.width, size.height);
+                rect = {own.x0 + x, own.y0, own.x1 + x, own.y1};
+            }
+            box = {lower(box.x0, rect.x0), lower(box.y0, rect.y0), higher(box.x1, rect.x1),
+                   higher(box.y1, rect.y1)};
+            height = std::max(height, drawn.height);
+            x += drawn.width;
+        }
+        out.width = x;
+        out.height = height;
+        out.bleed = box;
+        out.extent = box;
+        input.pages.push_back(std::move(out));
+    }
+
+    if (options.bookmarks) {
+        for (const scene::HeadingEntry& heading : scene::collect_styled_paragraphs(document, composition)) {
+            const auto page = context.page_map.find(heading.page_index);
+            if (page == context.page_map.end()) continue;
+            input.outline.push_back(
+                {heading.text, static_cast<std::size_t>(page->second), heading.y, heading.level});
+        }
+    }
+    if (profile_intent && context.picture_failure) return std::unexpected(ExportError::PictureNotConverted);
+
+    input.fonts = std::move(context.fonts);
+    input.images = std::move(context.pictures);
+    input.title = blank(document.info.title) ? options.fallback_title : document.info.title;
+    input.author = document.info.author;
+    input.language = document.info.language;
+    input.creator = std::move(options.creator);
+    input.date = options.creation_date;
+    input.pdfx = std::move(pdfx);
+    auto written = write_pdf(input);
+    if (!written) return std::unexpected(export_error(written.error()));
+    return std::move(*written);
+}
+
+}  // namespace pdf_engine

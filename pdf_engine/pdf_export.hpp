@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "color_management/color_context.hpp"
+#include "layout/compose/composition_records.hpp"
+#include "layout/model/document.hpp"
+#include "layout/model/model_error.hpp"
+#include "layout/scene/scene.hpp"
+#include "pdf_engine/pdf_date.hpp"
+
+namespace pdf_engine {
+
+// PDF/X: the printing condition's name (empty: the profile's own) and the CMYK context of a profile file.
+struct OutputProfile {
+    std::string condition;
+    color_management::ContextPtr context;
+};
+
+// No conversion; conversion to a CMYK context; or PDF/X with an embedded output profile.
+using OutputIntent = std::variant<std::monostate, color_management::ContextPtr, OutputProfile>;
+
+struct PdfOptions {
+    std::vector<std::uint64_t> pages;  // empty: every page
+    std::string creator;
+    std::string fallback_title;  // for a document whose own title is blank
+    OutputIntent output_intent;
+    std::optional<PdfDate> creation_date;
+    bool include_bleed = false;
+    bool crop_marks = false;
+    bool bookmarks = false;
+    bool live_links = false;
+    bool spreads = false;
+};
+
+// The bytes of a PDF file of the document's pages, drawn from its composition.
+std::expected<std::string, layout::model::ExportError> export_pdf(
+    const layout::model::Document& document, const std::vector<layout::compose::ComposedStory>& composition,
+    PdfOptions options);
+
+// Moves one scene node (and everything in it) by `transform`.
+void transform_scene_node(layout::scene::SceneNode& node, const geometry::Affine& transform);
+
+// The output pages: each a list of page indices drawn side by side.
+std::vector<std::vector<std::size_t>> export_spreads(const layout::model::Document& document,
+                                                     const std::vector<std::uint64_t>& pages, bool spreads);
+
+}  // namespace pdf_engine

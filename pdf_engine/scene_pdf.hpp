@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "color_management/color_convert.hpp"
+#include "layout/scene/scene.hpp"
+#include "pdf_engine/pdf_content.hpp"
+#include "pdf_engine/pdf_page_types.hpp"
+#include "pdf_engine/picture_prepare.hpp"
+
+namespace pdf_engine {
+
+// 8-bit RGB pixels (3 samples each) into CMYK (4 each); false when it could not convert them.
+using PictureTransform = std::function<bool(std::span<const std::uint8_t> rgb, std::span<std::uint8_t> cmyk)>;
+
+// The state of one PDF export that the scene output fills page by page and the writer consumes.
+struct ExportContext {
+    bool converts_colors = false;
+    color_management::ColorConverter converter;
+    color_management::ContextPtr srgb;
+    std::optional<PictureTransform> picture_transform;
+    std::vector<std::pair<text_engine::FontHandle, std::size_t>> font_table;  // handle, font number
+    std::vector<FontProgram> fonts;
+    std::vector<PdfImage> pictures;
+    std::map<std::uint64_t, std::optional<std::size_t>> picture_map;  // picture id: index when prepared
+    // (font source, face index, glyph id): index when prepared.
+    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, std::optional<std::size_t>>
+        color_glyph_map;
+    std::map<std::uint64_t, std::uint64_t> page_map;  // page index: output page
+    bool picture_failure = false;
+};
+
+// Appends the page content of the scene nodes in order; link areas only when `links` is set.
+void emit_scene_nodes(ExportContext& context, const std::vector<layout::scene::SceneNode>& nodes, bool links,
+                      std::vector<PdfNode>& out);
+
+PdfColor output_color(ExportContext& context, const layout::model::Color& color);
+PdfPaint pdf_paint(ExportContext& context, const layout::scene::ScenePaint& paint);
+
+// The picture's index in the export when it could be prepared (and, when converting, made CMYK).
+std::optional<std::size_t> add_pdf_picture(ExportContext& context, std::span<const std::uint8_t> bytes);
+
+// The text of a glyph run, or its outlines when its font cannot be embedded.
+void emit_glyph_text(ExportContext& context, const layout::scene::GlyphRunNode& run,
+                     std::vector<PdfNode>& out);
+
+PdfPath pdf_path(const geometry::Path& path);
+
+// A transform to the RGB-to-CMYK picture conversion: a grid of converted colours, interpolated.
+std::optional<PictureTransform> make_picture_transform(const color_management::ColorConverter& converter);
+
+}  // namespace pdf_engine

@@ -1,0 +1,241 @@
+// The PDF export of the carried sample and the templates, checked by outside PDF tools: the files are
+// valid, their fonts are embedded subsets, their text comes back, and their pages look like the
+// program's own raster of the same page.
+#include "shell/pdf_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "layout/scene/export_job_context.hpp"
+#include "layout/scene/item_scene.hpp"
+#include "layout/scene/page_raster.hpp"
+#include "layout/scene/text_frame_scene.hpp"
+#include "pdf_engine/tests/tool_runner.hpp"
+#include "shell/self_test.hpp"
+#include "text_engine/font_collection.hpp"
+
+namespace shell {
+namespace {
+
+using pdf_engine::testing::run_tool;
+using pdf_engine::testing::tool_available;
+using pdf_engine::testing::write_temp;
+
+struct Exported {
+    std::string name;
+    layout::model::Document document;
+    std::vector<layout::compose::ComposedStory> composition;
+};
+
+class PdfExportFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        auto documents = self_test_documents();
+        ASSERT_TRUE(documents.has_value());
+        context_ = new layout::compose::LayoutContext(text_engine::scan_system_fonts());
+        exported_ = new std::vector<Exported>;
+        for (auto& document : *documents) {
+            Exported entry{document.name, document.state->layout, {}};
+            entry.composition = layout::scene::export_job_context(*context_, "", entry.document);
+            exported_->push_back(std::move(entry));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete exported_;
+        delete context_;
+    }
+
+    static std::filesystem::path export_file(const Exported& entry, PdfPreset preset) {
+        PdfExportRequest request;
+        request.preset = preset;
+        auto bytes = export_document_pdf(entry.document, entry.composition, request, entry.name + ".pdf");
+        EXPECT_TRUE(bytes.has_value()) << entry.name << ": " << bytes.error().value_or("no print profile");
+        return write_temp(entry.name + "-" + std::to_string(static_cast<int>(preset)) + ".pdf",
+                          bytes ? *bytes : std::string());
+    }
+
+    static bool tools() {
+        return tool_available("qpdf") && tool_available("pdffonts") && tool_available("pdftotext") &&
+               tool_available("pdftoppm") && tool_available("pdfinfo");
+    }
+
+    static inline layout::compose::LayoutContext* context_ = nullptr;
+    static inline std::vector<Exported>* exported_ = nullptr;
+};
+
+// The words of the document's first paragraph with text: pdftotext must give some of them back.
+std::vector<std::string> some_words(const layout::model::Document& document) {
+    std::vector<std::string> words;
+    for (const auto& story : document.stories) {
+        for (const auto& block : story->blocks) {
+            const auto* para = std::get_if<layout::model::Para>(&block);
+            if (!para) continue;
+            std::string text;
+            for (const auto& run : para->runs) text += run.text;
+            std::string word;
+            for (char c : text + " ") {
+                if (std::isalpha(static_cast<unsigned char>(c))) {
+                    word += c;
+                } else {
+                    if (word.size() >= 4) words.push_back(word);
+                    word.clear();
+                }
+            }
+            if (!words.empty()) return words;
+        }
+    }
+    return words;
+}
+
+// A binary PPM (P6) as RGB bytes.
+struct Ppm {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+Ppm read_ppm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    unsigned max = 0;
+    Ppm ppm;
+    in >> magic >> ppm.width >> ppm.height >> max;
+    in.get();
+    ppm.rgb.resize(static_cast<std::size_t>(ppm.width) * ppm.height * 3);
+    in.read(reinterpret_cast<char*>(ppm.rgb.data()), static_cast<std::streamsize>(ppm.rgb.size()));
+    if (magic != "P6" || max != 255 || !in) return {};
+    return ppm;
+}
+
+TEST_F(PdfExportFiles, HomeFilesAreValidWithEmbeddedSubsetsAndTheirText) {
+    if (!tools()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+    for (const Exported& entry : *exported_) {
+        const auto path = export_file(entry, PdfPreset::Home);
+        const std::string file = "'" + path.string() + "'";
+        const auto checked = run_tool("qpdf --check " + file);
+        EXPECT_EQ(checked.status, 0) << entry.name << "\n" << checked.output;
+
+        const auto fonts = run_tool("pdffonts " + file);
+        EXPECT_EQ(fonts.status, 0) << fonts.output;
+        std::size_t listed = 0;
+        std::istringstream lines(fonts.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("name") || line.starts_with("----")) continue;
+            ++listed;
+            // "ABCDEF+Name ... CID TrueType ... Identity-H yes yes yes"
+            EXPECT_EQ(line.find('+'), 6u) << entry.name << ": " << line;
+            EXPECT_NE(line.find(" yes yes "), std::string::npos) << entry.name << ": " << line;
+        }
+        if (!entry.document.stories.empty()) {
+            EXPECT_GT(listed, 0u) << entry.name;
+        }
+
+        const auto text = run_tool("pdftotext -enc UTF-8 " + file + " -");
+        EXPECT_EQ(text.status, 0);
+        const auto words = some_words(entry.document);
+        std::size_t found = 0;
+        for (const std::string& word : words) found += text.output.find(word) != std::string::npos;
+        if (!words.empty()) {
+            EXPECT_GE(found * 2, words.size()) << entry.name << "\n" << text.output;
+        }
+    }
+}
+
+TEST_F(PdfExportFiles, PagesLookLikeTheProgramsOwnRaster) {
+    if (!tools()) GTEST_SKIP() << "poppler-utils are not installed";
+    constexpr std::uint32_t kSize = 300;
+    for (const Exported& entry : *exported_) {
+        const auto path = export_file(entry, PdfPreset::Home);
+        const auto out = path.parent_path() / (entry.name + "-page");
+        const auto rendered = run_tool("pdftoppm -f 1 -l 1 -singlefile -scale-to " + std::to_string(kSize) +
+                                       " '" + path.string() + "' '" + out.string() + "'");
+        ASSERT_EQ(rendered.status, 0) << rendered.output;
+        const Ppm pdf = read_ppm(out.string() + ".ppm");
+
+        const layout::scene::ComposedText text(entry.document, entry.composition);
+        const auto scene = layout::scene::draw_page_items(entry.document, text, 0, true);
+        layout::scene::RasterCache cache;
+        const auto own = layout::scene::render_page_image(scene, cache, kSize);
+        ASSERT_EQ(pdf.width, own.width) << entry.name;
+        ASSERT_EQ(pdf.height, own.height) << entry.name;
+        double difference = 0;
+        const std::size_t pixels = static_cast<std::size_t>(own.width) * own.height;
+        for (std::size_t p = 0; p < pixels; ++p)
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(int(pdf.rgb[p * 3 + c]) - int(own.pixels[p * 4 + c]));
+        const double mean = difference / (pixels * 3.0);
+        EXPECT_LT(mean, 6.0) << entry.name << ": mean difference " << mean << " of 255";
+    }
+}
+
+TEST_F(PdfExportFiles, ThePrintShopFileIsPdfx4WithBleedAndCropMarks) {
+    if (!tools()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+    for (const Exported& entry : *exported_) {
+        const auto path = export_file(entry, PdfPreset::PrintShop);
+        const std::string file = "'" + path.string() + "'";
+        EXPECT_EQ(run_tool("qpdf --check " + file).status, 0) << entry.name;
+        const auto json = run_tool("qpdf --json " + file);
+        EXPECT_NE(json.output.find("\"/S\": \"/GTS_PDFX\""), std::string::npos) << entry.name;
+        EXPECT_NE(json.output.find("\"/GTS_PDFXVersion\": \"u:PDF/X-4\""), std::string::npos) << entry.name;
+        EXPECT_NE(json.output.find("\"/DestOutputProfile\""), std::string::npos);
+        EXPECT_NE(json.output.find("/Separation"), std::string::npos)
+            << "the crop marks' registration colour";
+
+        const auto boxes = run_tool("pdfinfo -box " + file);
+        double media[4]{}, trim[4]{}, bleed[4]{};
+        std::istringstream lines(boxes.output);
+        for (std::string line; std::getline(lines, line);) {
+            double* box = line.starts_with("MediaBox:")   ? media
+                          : line.starts_with("TrimBox:")  ? trim
+                          : line.starts_with("BleedBox:") ? bleed
+                                                          : nullptr;
+            if (box)
+                std::sscanf(line.c_str() + line.find(':') + 1, "%lf %lf %lf %lf", &box[0], &box[1], &box[2],
+                            &box[3]);
+        }
+        const auto& bleed_setup = entry.document.setup.bleed;
+        // Crop marks sit 21 points beyond the bleed; the bleed box holds the document's bleed.
+        EXPECT_NEAR(trim[0] - bleed[0], bleed_setup.left, 0.01) << entry.name << "\n" << boxes.output;
+        EXPECT_NEAR(bleed[0] - media[0], 21, 0.01) << entry.name << "\n" << boxes.output;
+        EXPECT_GT(trim[2] - trim[0], 0) << entry.name;
+    }
+}
+
+// A shape with a web link and one with a link to the second page.
+layout::model::Document with_links(layout::model::Document document) {
+    auto& items = document.pages[0].items.make_mut();
+    for (int i = 0; i < 2; ++i) {
+        layout::model::Item item;
+        item.id = 900000 + i;
+        item.layer = document.layers.front().id;
+        item.kind = layout::model::Shape{layout::model::Rectangle{}};
+        item.bounds = {10.0 + 40 * i, 10, 40.0 + 40 * i, 40};
+        if (i == 0) {
+            item.link = layout::model::UrlLink{"https://folvane.example/menu"};
+        } else {
+            item.link = layout::model::PageLink{1};
+        }
+        items.push_back(std::move(item));
+    }
+    return document;
+}
+
+TEST_F(PdfExportFiles, OnlyTheScreenFileHasLiveLinks) {
+    if (!tools()) GTEST_SKIP() << "qpdf is not installed";
+    const Exported& sample = exported_->front();
+    ASSERT_GE(sample.document.pages.size(), 2u);
+    const Exported linked{"linked", with_links(sample.document), sample.composition};
+    for (PdfPreset preset : {PdfPreset::Home, PdfPreset::PrintShop, PdfPreset::Screen}) {
+        const auto path = export_file(linked, preset);
+        const auto json = run_tool("qpdf --json '" + path.string() + "'");
+        const bool screen = preset == PdfPreset::Screen;
+        EXPECT_EQ(json.output.find("\"/Annots\"") != std::string::npos, screen) << static_cast<int>(preset);
+        EXPECT_EQ(json.output.find("u:https://folvane.example/menu") != std::string::npos, screen);
+        EXPECT_EQ(json.output.find("\"/S\": \"/GoTo\"") != std::string::npos, screen);
+        EXPECT_EQ(run_tool("qpdf --check '" + path.string() + "'").status, 0);
+    }
+}
+
+}  // namespace
+}  // namespace shell
