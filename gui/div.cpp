@@ -37,7 +37,7 @@ const Div::Extras& Div::extras() const {
 
 bool Div::interactive() const {
     const Extras& e = extras();
-    return e.hover_ || e.active_ || e.focus_visible_ || e.group_ || !e.drag_over_.empty() ||
+    return hover_ || e.active_ || e.focus_visible_ || e.group_ || !e.drag_over_.empty() ||
            !e.mouse_down_.empty() || !e.mouse_up_.empty() || !e.mouse_move_.empty() || e.click_ ||
            e.hover_listener_ || e.scroll_listener_ || e.pinch_listener_ || paint_style.cursor || e.focus_ ||
            e.tooltip_ || e.drag_ || !e.drops_.empty() || layout.overflow_x == Overflow::Scroll ||
@@ -48,11 +48,10 @@ LayoutId Div::request_layout(Window& window, App& app) {
     if (id_) window.push_element_id(*id_);
     const bool styled_text = !text.empty();
     if (styled_text) window.push_text_style(text);
-    child_layouts_.clear();
-    child_layouts_.reserve(children_.size());
-    for (auto& child : children_) child_layouts_.push_back(child->request_layout(window, app));
+    const std::size_t mark = window.layout_children_mark();
+    for (auto& child : children_) window.push_layout_child(child->request_layout(window, app));
     if (styled_text) window.pop_text_style();
-    layout_id_ = window.request_layout(layout, child_layouts_);
+    layout_id_ = window.request_layout_with_children(layout, mark);
     if (id_) window.pop_element_id();
     return layout_id_;
 }
@@ -63,10 +62,15 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
     hitbox_ = 0;
     if (layout.display == Display::None || !paint_style.visible) return;
     if (id_) window.push_element_id(*id_);
-    if (id_) {
-        state_ =
-            window.element_state<InteractiveState>(window.global_id(), [] { return InteractiveState{}; });
-    } else {
+    const bool scrolls = layout.overflow_x == Overflow::Scroll || layout.overflow_y == Overflow::Scroll;
+    // Only presses, clicks, hover listeners, tooltips, drags and scrolling keep state; a box that
+    // merely restyles on hover needs none, and most boxes of a frame are of that kind or plainer.
+    const bool stateful = e.active_ || e.click_ || e.hover_listener_ || e.tooltip_ || e.drag_ || scrolls;
+    state_.reset();
+    if (stateful && id_) {
+        state_ = window.element_state<InteractiveState>(window.global_id_hash(),
+                                                        [] { return InteractiveState{}; });
+    } else if (stateful) {
         state_ = std::make_shared<InteractiveState>();
     }
     if (interactive() || occlude_ || paint_style.background) {
@@ -74,7 +78,6 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
     }
     if (e.group_) window.push_group(*e.group_, hitbox_);
 
-    const bool scrolls = layout.overflow_x == Overflow::Scroll || layout.overflow_y == Overflow::Scroll;
     if (scrolls) {
         const Size content = window.layout_content_size(layout_id_);
         const float max_x = std::max(0.0f, content.width - bounds.size.width);
@@ -88,7 +91,8 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
     const bool styled_text = !text.empty();
     if (styled_text) window.push_text_style(text);
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->prepaint(window.layout_bounds(child_layouts_[i]).offset(origin), window, app);
+        children_[i]->prepaint(window.layout_bounds(window.layout_child(layout_id_, i)).offset(origin),
+                               window, app);
     }
     if (styled_text) window.pop_text_style();
     if (clips) window.pop_hit_mask();
@@ -111,7 +115,7 @@ void Div::paint(Window& window, App& app) {
         refinement.apply_to(*refined);
         if (refinement.text_color) text_color = refinement.text_color;
     };
-    if (e.hover_ && hovered) apply(*e.hover_);
+    if (hover_ && hovered) apply(*hover_);
     for (const auto& [name, refinement] : e.group_hover_) {
         if (window.group_hovered(name)) apply(refinement);
     }

@@ -268,7 +268,7 @@ class Div final : public Element {
 
     // --- state styles
     Div&& hover(StyleRefinement s) && {
-        return set([&] { x().hover_ = std::move(s); });
+        return set([&] { hover_ = std::make_unique<const StyleRefinement>(std::move(s)); });
     }
     Div&& active(StyleRefinement s) && {
         return set([&] { x().active_ = std::move(s); });
@@ -392,7 +392,12 @@ class Div final : public Element {
         return std::move(*this);
     }
     Div&& children(std::vector<AnyElement> elements) && {
-        for (auto& e : elements) children_.push_back(std::move(e));
+        if (children_.empty()) {
+            children_ = std::move(elements);
+        } else {
+            children_.insert(children_.end(), std::make_move_iterator(elements.begin()),
+                             std::make_move_iterator(elements.end()));
+        }
         return std::move(*this);
     }
     // A text child.
@@ -449,12 +454,14 @@ class Div final : public Element {
 
     std::optional<ElementId> id_;
     bool occlude_ = false;
+    // Kept apart from the extras: rows and cells that only light up under the pointer are common.
+    std::unique_ptr<const StyleRefinement> hover_;
 
   public:
     // What only interactive or accessible boxes need, allocated on first use: most boxes of a
     // frame are plain, and a small Div is cheap to build, move and destroy.
     struct Extras {
-        std::optional<StyleRefinement> hover_, active_, focus_visible_;
+        std::optional<StyleRefinement> active_, focus_visible_;
         std::optional<std::string> group_;
         std::vector<std::pair<std::string, StyleRefinement>> group_hover_;
         std::vector<std::pair<std::type_index, StyleRefinement>> drag_over_;
@@ -490,7 +497,6 @@ class Div final : public Element {
 
     // This frame's results.
     LayoutId layout_id_ = 0;
-    std::vector<LayoutId> child_layouts_;
     Bounds bounds_;
     HitboxId hitbox_ = 0;
     std::shared_ptr<InteractiveState> state_;

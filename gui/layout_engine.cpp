@@ -79,6 +79,11 @@ LayoutEngine::Node& LayoutEngine::next_node(const LayoutStyle& style) {
     node.size = {};
     node.content = {};
     node.cache.clear();
+    const auto percent = [](const Length& l) { return l.kind == Length::Kind::Percent; };
+    const auto& p = style.padding;
+    node.percent_sized = percent(style.width) || percent(style.height) || percent(style.min_width) ||
+                         percent(style.min_height) || percent(style.max_width) || percent(style.max_height) ||
+                         percent(p.top) || percent(p.right) || percent(p.bottom) || percent(p.left);
     return node;
 }
 
@@ -145,12 +150,18 @@ Size LayoutEngine::compute_node(LayoutId id, Axes known, Axes available, Axes pa
     if (!known.height && !content_only) {
         if (auto h = s.height.resolve(parent.height, rem_)) known.height = clamp_size(*h, min_h, max_h);
     }
+    // Where a size is known the room available along it no longer matters, and a box whose own
+    // sizes and padding are not percentages does not depend on its parent's size: leaving those out
+    // lets the measuring passes of one frame share their results.
+    if (known.width) available.width = known.width;
+    if (known.height) available.height = known.height;
     if (!perform) {
         for (const auto& entry : node.cache) {
             if (same(entry.known.width, known.width) && same(entry.known.height, known.height) &&
                 same(entry.available.width, available.width) &&
-                same(entry.available.height, available.height) && same(entry.parent.width, parent.width) &&
-                same(entry.parent.height, parent.height) && entry.content_only == content_only) {
+                same(entry.available.height, available.height) &&
+                (!node.percent_sized ||
+                 (same(entry.parent.width, parent.width) && same(entry.parent.height, parent.height)))) {
                 return entry.result;
             }
         }
@@ -166,7 +177,7 @@ Size LayoutEngine::compute_node(LayoutId id, Axes known, Axes available, Axes pa
     Node& after = nodes_[id];
     if (!perform) {
         if (after.cache.size() >= 6) after.cache.erase(after.cache.begin());
-        after.cache.push_back({known, available, parent, content_only, result});
+        after.cache.push_back({known, available, parent, result});
     } else {
         after.size = result;
     }
@@ -197,8 +208,27 @@ Size LayoutEngine::compute_leaf(Node& node, Axes known, Axes available, Axes par
     return size;
 }
 
+// Working lists of one level of flex recursion, kept between calls: a frame lays out thousands of
+// containers, and each would otherwise allocate its own lists.
+struct LayoutEngine::FlexScratch {
+    std::vector<Item> items;
+    std::vector<LayoutId> absolutes;
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::vector<float> line_cross, line_offset;
+};
+
+LayoutEngine::LayoutEngine() = default;
+LayoutEngine::~LayoutEngine() = default;
+
 Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes parent, bool perform) {
-    const LayoutStyle s = nodes_[id].style;
+    // No node is added while computing, so the style stays where it is.
+    const LayoutStyle& s = nodes_[id].style;
+    if (flex_depth_ == flex_scratch_.size()) flex_scratch_.push_back(std::make_unique<FlexScratch>());
+    FlexScratch& scratch = *flex_scratch_[flex_depth_++];
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{flex_depth_};
     const bool row = s.direction == FlexDirection::Row;
     const Edges<float> padding = resolve_edges(s.padding, parent.width);
     const float pb_left = padding.left + s.border.left, pb_right = padding.right + s.border.right;
@@ -229,8 +259,10 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
     auto cross_of = [row](Size size) { return row ? size.height : size.width; };
     auto make_axes = [row](Opt main, Opt cross) { return row ? Axes{main, cross} : Axes{cross, main}; };
 
-    std::vector<Item> items;
-    std::vector<LayoutId> absolutes;
+    auto& items = scratch.items;
+    auto& absolutes = scratch.absolutes;
+    items.clear();
+    absolutes.clear();
     for (LayoutId child : nodes_[id].children) {
         const LayoutStyle& c = nodes_[child].style;
         if (c.display == Display::None) {
@@ -299,9 +331,13 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
             if (is_scroll_container(overflow) || (nodes_[child].children.empty() && !nodes_[child].measure)) {
                 item.min_main = 0;
             } else {
+                // Along a row the narrowest width is asked for; a height has no narrowest form
+                // (it is the height at the given width), so a column asks as for the basis and
+                // usually finds that answer already measured.
+                const Opt min_room = row ? Opt(0.0f) : std::nullopt;
                 const Size min_content =
                     compute_node(child, make_axes(std::nullopt, cross_for_basis),
-                                 make_axes(0.0f, item_avail_cross), percent_basis, false, true);
+                                 make_axes(min_room, item_avail_cross), percent_basis, false, true);
                 float automatic = main_of(min_content);
                 if (size_main) automatic = std::min(automatic, *size_main);
                 item.min_main = std::min(automatic, item.max_main);
@@ -313,7 +349,8 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
     }
 
     // Lines.
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    auto& lines = scratch.lines;
+    lines.clear();
     {
         std::size_t start = 0;
         float used = 0;
@@ -442,7 +479,8 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
         item.cross = clamp_size(cross_of(size), item.min_cross, item.max_cross);
     }
 
-    std::vector<float> line_cross(lines.size(), 0);
+    auto& line_cross = scratch.line_cross;
+    line_cross.assign(lines.size(), 0);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
             line_cross[l] = std::max(line_cross[l], items[i].cross + items[i].margin_cross(row));
@@ -463,7 +501,8 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
     }
 
     // Lines in the cross axis.
-    std::vector<float> line_offset(lines.size(), 0);
+    auto& line_offset = scratch.line_offset;
+    line_offset.assign(lines.size(), 0);
     {
         float used = 0;
         for (float c : line_cross) used += c;

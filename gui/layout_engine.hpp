@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +23,11 @@ using MeasureFn =
 // Flexbox and grid layout of one frame's boxes.
 class LayoutEngine {
   public:
+    LayoutEngine();
+    ~LayoutEngine();
+    LayoutEngine(const LayoutEngine&) = delete;
+    LayoutEngine& operator=(const LayoutEngine&) = delete;
+
     void clear();
     LayoutId add(const LayoutStyle& style, std::span<const LayoutId> children);
     LayoutId add_measured(const LayoutStyle& style, MeasureFn measure);
@@ -34,6 +40,7 @@ class LayoutEngine {
     // How far the children reach, padding included, for scrolling.
     Size content_size(LayoutId id) const { return nodes_[id].content; }
     const LayoutStyle& style(LayoutId id) const { return nodes_[id].style; }
+    std::span<const LayoutId> children(LayoutId id) const { return nodes_[id].children; }
     std::size_t size() const { return count_; }
 
   private:
@@ -44,7 +51,6 @@ class LayoutEngine {
     };
     struct CacheEntry {
         Axes known, available, parent;
-        bool content_only;
         Size result;
     };
     struct Node {
@@ -55,8 +61,10 @@ class LayoutEngine {
         Size size;
         Size content;
         std::vector<CacheEntry> cache;
+        bool percent_sized = false;  // its own sizes or padding depend on the parent's size
     };
     struct Item;
+    struct FlexScratch;
 
     // With content_only the box's own width and height are left out: its content decides.
     Size compute_node(LayoutId id, Axes known, Axes available, Axes parent, bool perform,
@@ -70,6 +78,8 @@ class LayoutEngine {
     Node& next_node(const LayoutStyle& style);
 
     std::vector<Node> nodes_;
+    std::vector<std::unique_ptr<FlexScratch>> flex_scratch_;  // one per level of recursion
+    std::size_t flex_depth_ = 0;
     std::size_t count_ = 0;  // nodes of this frame; the rest wait to be reused
     float rem_ = 16;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/drawing_font.hpp"
+#include "gui/glyph_masks.hpp"
 #include "gui/scene.hpp"
 
 namespace gui {
@@ -77,8 +78,15 @@ void set_background(cairo_t* cr, const Background& background, Bounds b) {
     cairo_pattern_destroy(pattern);
 }
 
+// Nearest whole number, halves upwards, without a call into the maths library.
+inline int nearest(float v) {
+    const float t = std::clamp(v, -1e9f, 1e9f) + 0.5f;
+    const int i = static_cast<int>(t);
+    return i - (static_cast<float>(i) > t);
+}
+
 int quarter(float v) {
-    return static_cast<int>(std::lround(v * 4));
+    return nearest(v * 4);
 }
 
 // The coverage of a rounded box, or of its border ring, at the box's sub-pixel offset.
@@ -179,13 +187,33 @@ void over_span(std::uint32_t* dst, const unsigned char* mask, int count, std::ui
     }
 }
 
+// A colour as a premultiplied 32-bit ARGB pixel.
+std::uint32_t premultiplied(Rgba color) {
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    const auto channel = [&](float v) {
+        return static_cast<std::uint32_t>(std::clamp(v * alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    return static_cast<std::uint32_t>(alpha * 255.0f + 0.5f) << 24 | channel(color.r) << 16 |
+           channel(color.g) << 8 | channel(color.b);
+}
+
+// Premultiplied pixels over a row of the frame: transparent ones skipped, opaque ones copied.
+[[gnu::always_inline]] inline void over_pixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t s = src[i];
+        const std::uint32_t a = s >> 24;
+        if (a == 0) continue;
+        dst[i] = a == 255 ? s : over_pixel(s, dst[i]);
+    }
+}
+
 // Blends masks straight into the frame while no rounded clip or opacity group is open: cairo's
 // general mask path, and even pixman's per-call set-up, cost more than the few pixels of a small box.
 struct DirectTarget {
     cairo_surface_t* surface = nullptr;
     std::uint32_t* pixels = nullptr;           // null: not a 32-bit image surface
     int stride = 0;                            // in pixels
-    std::vector<std::optional<Bounds>> clips;  // nothing: a rounded clip
+    std::vector<std::optional<Bounds>> clips;  // nothing: one cairo must apply (rounded, or within pixels)
     int opacity_groups = 0;
 
     bool usable() const {
@@ -195,29 +223,51 @@ struct DirectTarget {
         }
         return true;
     }
+    // The visible part of a box of this size at (left, top): the frame within the open clips.
+    bool visible_rect(int left, int top, int width, int height, int& x1, int& y1, int& x2, int& y2) const {
+        x1 = std::max(left, 0);
+        y1 = std::max(top, 0);
+        x2 = std::min(left + width, cairo_image_surface_get_width(surface));
+        y2 = std::min(top + height, cairo_image_surface_get_height(surface));
+        for (const auto& c : clips) {
+            x1 = std::max(x1, nearest(c->left()));
+            y1 = std::max(y1, nearest(c->top()));
+            x2 = std::min(x2, nearest(c->right()));
+            y2 = std::min(y2, nearest(c->bottom()));
+        }
+        return x2 > x1 && y2 > y1;
+    }
+    // Only when usable().
+    void blend_tile(const MaskCache::Tile& tile, int left, int top) {
+        int x1, y1, x2, y2;
+        if (!visible_rect(left, top, tile.width, tile.height, x1, y1, x2, y2)) return;
+        cairo_surface_flush(surface);
+        for (int y = y1; y < y2; ++y) {
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            const std::uint32_t* source =
+                tile.pixels.data() + static_cast<std::ptrdiff_t>(y - top) * tile.width;
+            // Frame column x reads tile column x - left.
+            auto at = [&](int x) { return source + (x - left); };
+            const auto [first, end] = tile.opaque[static_cast<std::size_t>(y - top)];
+            const int o1 = std::clamp(left + first, x1, x2), o2 = std::clamp(left + end, x1, x2);
+            if (o2 <= o1) {
+                over_pixels(row + x1, at(x1), x2 - x1);
+                continue;
+            }
+            over_pixels(row + x1, at(x1), o1 - x1);
+            std::memcpy(row + o1, at(o1), static_cast<std::size_t>(o2 - o1) * 4);
+            over_pixels(row + o2, at(o2), x2 - o2);
+        }
+        cairo_surface_mark_dirty(surface);
+    }
     bool blend(const MaskCache::Entry& mask, int left, int top, Rgba color) {
         if (!usable()) return false;
-        const int mask_width = cairo_image_surface_get_width(mask.surface);
-        int x1 = left, y1 = top;
-        int x2 = left + mask_width;
-        int y2 = top + cairo_image_surface_get_height(mask.surface);
-        x1 = std::max(x1, 0);
-        y1 = std::max(y1, 0);
-        x2 = std::min(x2, cairo_image_surface_get_width(surface));
-        y2 = std::min(y2, cairo_image_surface_get_height(surface));
-        for (const auto& c : clips) {
-            x1 = std::max(x1, static_cast<int>(std::lround(c->left())));
-            y1 = std::max(y1, static_cast<int>(std::lround(c->top())));
-            x2 = std::min(x2, static_cast<int>(std::lround(c->right())));
-            y2 = std::min(y2, static_cast<int>(std::lround(c->bottom())));
+        int x1, y1, x2, y2;
+        if (!visible_rect(left, top, cairo_image_surface_get_width(mask.surface),
+                          cairo_image_surface_get_height(mask.surface), x1, y1, x2, y2)) {
+            return true;
         }
-        if (x2 <= x1 || y2 <= y1) return true;
-        const float alpha = std::clamp(color.a, 0.0f, 1.0f);
-        const auto channel = [&](float v) {
-            return static_cast<std::uint32_t>(std::clamp(v * alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
-        };
-        const std::uint32_t colour = static_cast<std::uint32_t>(alpha * 255.0f + 0.5f) << 24 |
-                                     channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
+        const std::uint32_t colour = premultiplied(color);
         if (colour == 0) return true;
         cairo_surface_flush(surface);
         const unsigned char* mask_data = cairo_image_surface_get_data(mask.surface);
@@ -251,6 +301,78 @@ struct DirectTarget {
     }
 };
 
+// Boxes up to this many pixels are composed into tiles; larger ones blend their two masks.
+constexpr int max_tile_area = 64 * 1024;
+
+// The background through its mask with the border ring over it, as the two would blend one after
+// the other (source over is associative).
+const MaskCache::Tile& box_tile(MaskCache& cache, const Quad& q, std::uint32_t background,
+                                std::optional<std::uint32_t> border, int& left, int& top) {
+    left = static_cast<int>(std::floor(q.bounds.origin.x));
+    top = static_cast<int>(std::floor(q.bounds.origin.y));
+    MaskCache::TileKey key;
+    {
+        // The fill mask's key names the geometry; the ring adds the border widths.
+        const float fx = q.bounds.origin.x - std::floor(q.bounds.origin.x);
+        const float fy = q.bounds.origin.y - std::floor(q.bounds.origin.y);
+        const auto& r = q.radii;
+        const auto& w = q.border_widths;
+        key.values = {quarter(q.bounds.size.width),
+                      quarter(q.bounds.size.height),
+                      quarter(fx),
+                      quarter(fy),
+                      quarter(r.top_left),
+                      quarter(r.top_right),
+                      quarter(r.bottom_right),
+                      quarter(r.bottom_left),
+                      border ? quarter(w.top) + 1 : 0,
+                      border ? quarter(w.right) : 0,
+                      border ? quarter(w.bottom) : 0,
+                      border ? quarter(w.left) : 0,
+                      static_cast<int>(background),
+                      static_cast<int>(border.value_or(0))};
+    }
+    if (const MaskCache::Tile* found = cache.find_tile(key)) return *found;
+    const MaskCache::Entry* ring = nullptr;
+    if (border) {
+        int ring_left = 0, ring_top = 0;
+        (void)box_mask(cache, q, false, left, top);
+        ring = &box_mask(cache, q, true, ring_left, ring_top);
+    }
+    // Asked for again after the ring: making the ring may have emptied a full cache, and a fill
+    // made then leaves the ring in place.
+    const auto& fill = box_mask(cache, q, false, left, top);
+    const int width = cairo_image_surface_get_width(fill.surface);
+    const int height = cairo_image_surface_get_height(fill.surface);
+    MaskCache::Tile tile;
+    tile.width = width;
+    tile.height = height;
+    tile.pixels.resize(static_cast<std::size_t>(width) * height);
+    tile.opaque.resize(static_cast<std::size_t>(height));
+    const unsigned char* fill_data = cairo_image_surface_get_data(fill.surface);
+    const int fill_stride = cairo_image_surface_get_stride(fill.surface);
+    const std::uint32_t border_colour = border.value_or(0);
+    const unsigned char* ring_data = ring ? cairo_image_surface_get_data(ring->surface) : nullptr;
+    const int ring_stride = ring ? cairo_image_surface_get_stride(ring->surface) : 0;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = tile.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+        int run_start = 0, best_start = 0, best_end = 0;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = scale_pixel(background, fill_data[y * fill_stride + x]);
+            if (ring_data) p = over_pixel(scale_pixel(border_colour, ring_data[y * ring_stride + x]), p);
+            row[x] = p;
+            if ((p >> 24) != 255) {
+                run_start = x + 1;
+            } else if (x + 1 - run_start > best_end - best_start) {
+                best_start = run_start;
+                best_end = x + 1;
+            }
+        }
+        tile.opaque[static_cast<std::size_t>(y)] = {best_start, best_end};
+    }
+    return cache.insert_tile(key, std::move(tile));
+}
+
 void draw_quad(cairo_t* cr, const Quad& q, MaskCache* cache, DirectTarget& direct) {
     const bool curved = q.radii != Corners<float>{};
     const bool bordered = (q.border_widths.top > 0 || q.border_widths.right > 0 ||
@@ -261,6 +383,15 @@ void draw_quad(cairo_t* cr, const Quad& q, MaskCache* cache, DirectTarget& direc
         return;
     }
     int left = 0, top = 0;
+    const Rgba* solid = q.background ? std::get_if<Rgba>(&*q.background) : nullptr;
+    if (solid && solid->a >= 1 && (curved || bordered) &&
+        q.bounds.size.width * q.bounds.size.height <= max_tile_area && direct.usable()) {
+        const std::optional<std::uint32_t> border =
+            bordered ? std::optional<std::uint32_t>(premultiplied(q.border_color)) : std::nullopt;
+        const auto& tile = box_tile(*cache, q, premultiplied(*solid), border, left, top);
+        direct.blend_tile(tile, left, top);
+        return;
+    }
     if (q.background) {
         if (curved && std::holds_alternative<Rgba>(*q.background)) {
             const auto& mask = box_mask(*cache, q, false, left, top);
@@ -439,11 +570,25 @@ void draw_mask(cairo_t* cr, const MonochromePicture& p) {
     cairo_surface_destroy(surface);
 }
 
-void draw_text(cairo_t* cr, const TextRun& run) {
-    if (!run.face || run.glyphs.empty()) return;
-    std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
+void draw_text(cairo_t* cr, const TextRun& run, MaskCache* cache, DirectTarget& direct,
+               const cairo_font_options_t* options) {
+    if (!run.face || !run.glyphs || run.glyphs->empty()) return;
+    if (cache && direct.usable() && cache->glyphs().monochrome(run.face, run.size, options)) {
+        GlyphMasks& masks = cache->glyphs();
+        for (const Glyph& glyph : *run.glyphs) {
+            const GlyphMasks::Mask& mask = masks.mask(run.face, run.size, glyph.id, options);
+            if (!mask.surface) continue;
+            // Cairo puts a glyph's image at the rounded position of its origin.
+            const int left = nearest(run.origin.x + glyph.x) - mask.origin_x;
+            const int top = nearest(run.origin.y + glyph.y) - mask.origin_y;
+            direct.blend(MaskCache::Entry{mask.surface}, left, top, run.color);
+        }
+        return;
+    }
+    const std::vector<Glyph>& source = *run.glyphs;
+    std::vector<cairo_glyph_t> glyphs(source.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        glyphs[i] = {run.glyphs[i].id, run.origin.x + run.glyphs[i].x, run.origin.y + run.glyphs[i].y};
+        glyphs[i] = {source[i].id, run.origin.x + source[i].x, run.origin.y + source[i].y};
     }
     cairo_set_font_face(cr, run.face->cairo_face());
     cairo_set_font_size(cr, run.size);
@@ -481,6 +626,24 @@ void uniform_inside(cairo_surface_t* mask, MaskCache::Entry& entry) {
 
 }  // namespace
 
+const MaskCache::Tile* MaskCache::find_tile(const TileKey& key) {
+    auto it = tiles_.find(key);
+    return it == tiles_.end() ? nullptr : &it->second;
+}
+
+const MaskCache::Tile& MaskCache::insert_tile(const TileKey& key, Tile tile) {
+    // Bounded like the masks: past a few megabytes it starts again.
+    const std::size_t bytes = tile.pixels.size() * 4 + tile.opaque.size() * sizeof(tile.opaque[0]);
+    if (tile_bytes_ + bytes > (16u << 20)) {
+        tiles_.clear();
+        tile_bytes_ = 0;
+    }
+    tile_bytes_ += bytes;
+    return tiles_[key] = std::move(tile);
+}
+
+MaskCache::MaskCache() : glyphs_(std::make_unique<GlyphMasks>()) {}
+
 MaskCache::~MaskCache() {
     for (auto& [key, entry] : masks_) cairo_surface_destroy(entry.surface);
 }
@@ -515,7 +678,6 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
     cairo_set_font_options(cr, options);
     // A quarter of a pixel is finer than the eye sees at 1x and flattens curves in fewer pieces.
     cairo_set_tolerance(cr, 0.25);
-    cairo_font_options_destroy(options);
     std::vector<float> opacities;
     DirectTarget direct;
     direct.surface = target;
@@ -532,7 +694,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                 } else if constexpr (std::is_same_v<P, Shadow>) {
                     draw_shadow(cr, p);
                 } else if constexpr (std::is_same_v<P, TextRun>) {
-                    draw_text(cr, p);
+                    draw_text(cr, p, masks, direct, options);
                 } else if constexpr (std::is_same_v<P, Underline>) {
                     cairo_rectangle(cr, p.origin.x, p.origin.y, p.width, p.thickness);
                     set_color(cr, p.color);
@@ -545,8 +707,13 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                     cairo_save(cr);
                     rounded_rect(cr, p.bounds, p.radii);
                     cairo_clip(cr);
-                    const bool rectangular = p.radii == Corners<float>{};
-                    direct.clips.push_back(rectangular ? std::optional<Bounds>(p.bounds) : std::nullopt);
+                    // Direct blending clips to whole pixels; a clip edge within a pixel is left to
+                    // cairo, which covers that pixel partly.
+                    const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1.0f / 64; };
+                    const Bounds& b = p.bounds;
+                    const bool direct_clip = p.radii == Corners<float>{} && whole(b.left()) &&
+                                             whole(b.top()) && whole(b.right()) && whole(b.bottom());
+                    direct.clips.push_back(direct_clip ? std::optional<Bounds>(b) : std::nullopt);
                 } else if constexpr (std::is_same_v<P, PopClip>) {
                     cairo_restore(cr);
                     if (!direct.clips.empty()) direct.clips.pop_back();
@@ -565,6 +732,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
             primitive);
     }
     cairo_destroy(cr);
+    cairo_font_options_destroy(options);
     cairo_surface_flush(target);
 }
 

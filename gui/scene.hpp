@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -42,7 +42,8 @@ struct TextRun {
     float size;
     Point origin;  // on the baseline
     Rgba color;
-    std::vector<Glyph> glyphs;
+    // Usually shares the text layout that shaped them rather than copying them each frame.
+    std::shared_ptr<const std::vector<Glyph>> glyphs;
 };
 
 struct Underline {
@@ -93,15 +94,17 @@ struct Scene {
 
 // Coverage masks of rounded boxes and borders, kept between frames: most boxes of a UI repeat
 // the same few sizes, and blending a mask is much cheaper than filling a curved path.
+class GlyphMasks;
+
 class MaskCache {
   public:
-    MaskCache() = default;
+    MaskCache();
     MaskCache(const MaskCache&) = delete;
     MaskCache& operator=(const MaskCache&) = delete;
     ~MaskCache();
     struct Key {
         std::array<int, 12> values;
-        friend bool operator<(const Key& a, const Key& b) { return a.values < b.values; }
+        friend bool operator==(const Key&, const Key&) = default;
     };
     struct Entry {
         cairo_surface_t* surface;
@@ -113,8 +116,38 @@ class MaskCache {
     const Entry* find(const Key& key);
     const Entry& insert(const Key& key, cairo_surface_t* mask);
 
+    // A small opaque box with its border, composed once into premultiplied pixels: drawing it is
+    // then one pass over its rows that copies the opaque middle of each and blends only the rest.
+    struct TileKey {
+        std::array<int, 14> values;
+        friend bool operator==(const TileKey&, const TileKey&) = default;
+    };
+    struct Tile {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        // Per row, the longest run of fully opaque pixels, [first, second).
+        std::vector<std::pair<int, int>> opaque;
+    };
+    const Tile* find_tile(const TileKey& key);
+    const Tile& insert_tile(const TileKey& key, Tile tile);
+
+    GlyphMasks& glyphs() { return *glyphs_; }
+
   private:
-    std::map<Key, Entry> masks_;
+    struct KeyHash {
+        template <std::size_t N>
+        std::size_t operator()(const std::array<int, N>& values) const {
+            std::uint64_t h = 0xcbf29ce484222325ull;
+            for (const int v : values) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+        std::size_t operator()(const Key& key) const { return (*this)(key.values); }
+        std::size_t operator()(const TileKey& key) const { return (*this)(key.values); }
+    };
+    std::unordered_map<Key, Entry, KeyHash> masks_;
+    std::unordered_map<TileKey, Tile, KeyHash> tiles_;
+    std::size_t tile_bytes_ = 0;
+    std::unique_ptr<GlyphMasks> glyphs_;
 };
 
 // Draws a scene with cairo into a 32-bit image surface of the frame's size.

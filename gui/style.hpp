@@ -46,10 +46,17 @@ enum class CursorStyle : unsigned char {
 
 enum class TextAlign : unsigned char { Left, Center, Right };
 
+// The family list of a window's root text style, made once and shared by every default style: a
+// text element starts from one, and a frame has many.
+inline const std::shared_ptr<const std::vector<std::string>>& default_font_families() {
+    static const auto families =
+        std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"DejaVu Sans"});
+    return families;
+}
+
 // The text style that children inherit.
 struct TextStyle {
-    std::shared_ptr<const std::vector<std::string>> families =
-        std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"DejaVu Sans"});
+    std::shared_ptr<const std::vector<std::string>> families = default_font_families();
     float size = 14;
     std::optional<Length> line_height;  // nothing: 1.3 times the size
     float weight = 400;

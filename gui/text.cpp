@@ -1,5 +1,6 @@
 #include "gui/text.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/window.hpp"
@@ -24,26 +25,23 @@ const std::shared_ptr<const TextLayout>& Text::Measured::at(std::optional<float>
 LayoutId Text::request_layout(Window& window, App& app) {
     style_ = window.text_style();
     rem_ = window.rem_size();
-    measured_ = std::make_shared<Measured>();
-    TextSystem* system = &app.text_system();
-    auto measured = measured_;
-    const std::string* content = &content_;
-    const TextStyle* style = &style_;
-    const float rem = rem_;
+    measured_ = {};
+    system_ = &app.text_system();
+    // Only `this` is captured, so the callback needs no allocation of its own; the layout engine
+    // drops it before the element goes away.
     return window.request_measured_layout(
-        LayoutStyle{},
-        [system, measured, content, style, rem](std::optional<float> known_width, std::optional<float>,
-                                                std::optional<float> available_width, std::optional<float>) {
-            return measured->at(known_width ? known_width : available_width, *system, *content, *style, rem)
+        LayoutStyle{}, [this](std::optional<float> known_width, std::optional<float>,
+                              std::optional<float> available_width, std::optional<float>) {
+            return measured_
+                .at(known_width ? known_width : available_width, *system_, content_, style_, rem_)
                 ->size;
         });
 }
 
-void Text::prepaint(Bounds bounds, Window& window, App& app) {
+void Text::prepaint(Bounds bounds, Window&, App& app) {
     bounds_ = bounds;
     // The final width may differ from the last one measured.
-    painted_ = measured_->at(bounds.size.width, app.text_system(), content_, style_, rem_);
-    (void)window;
+    painted_ = measured_.at(bounds.size.width, app.text_system(), content_, style_, rem_);
 }
 
 void Text::paint(Window& window, App&) {
@@ -58,6 +56,12 @@ void Text::paint(Window& window, App&) {
     const Rgba color = window.text_style().color;
     const TextLayout& layout = *painted_;
     for (const auto& line : layout.lines) {
+        // Glyphs may reach a little past the line box: accents, descenders, italics.
+        const float reach = style_.size;
+        const Bounds line_box{
+            {bounds_.origin.x - reach, bounds_.origin.y + line.y - reach},
+            {std::max(bounds_.size.width, line.shaped.width) + 2 * reach, layout.line_height + 2 * reach}};
+        if (window.clipped_away(line_box)) continue;
         float x = bounds_.origin.x;
         if (style_.align == TextAlign::Center) x += (bounds_.size.width - line.shaped.width) / 2;
         if (style_.align == TextAlign::Right) x += bounds_.size.width - line.shaped.width;
@@ -65,7 +69,11 @@ void Text::paint(Window& window, App&) {
         const float baseline =
             bounds_.origin.y + line.y + (layout.line_height - glyph_height) / 2 + line.shaped.ascent;
         for (const auto& run : line.shaped.runs) {
-            window.paint_primitive(TextRun{run.face, style_.size, {x, baseline}, color, run.glyphs});
+            window.paint_primitive(TextRun{run.face,
+                                           style_.size,
+                                           {x, baseline},
+                                           color,
+                                           std::shared_ptr<const std::vector<Glyph>>(painted_, &run.glyphs)});
         }
         if (style_.underline) {
             const float thickness = std::max(1.0f, style_.size / 14);

@@ -32,7 +32,8 @@ class Text final : public Element {
     std::string content_;
     TextStyle style_;
     float rem_ = 16;
-    std::shared_ptr<Measured> measured_;
+    TextSystem* system_ = nullptr;
+    Measured measured_;
     std::shared_ptr<const TextLayout> painted_;
     Bounds bounds_;
 };

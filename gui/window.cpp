@@ -95,7 +95,8 @@ void Window::begin_frame() {
     detached_.clear();
     rendered_views_.clear();
     global_id_.clear();
-    global_id_lengths_.clear();
+    global_hash_ = element_id_hash("");
+    global_id_levels_.clear();
     text_styles_.assign(1, TextStyle{});
     masks_.assign(1, Bounds{{0, 0}, size_});
     hitboxes_.clear();
@@ -178,14 +179,16 @@ void Window::draw(App& app) {
 }
 
 void Window::push_element_id(const ElementId& id) {
-    global_id_lengths_.push_back(global_id_.size());
+    global_id_levels_.push_back({global_id_.size(), global_hash_});
+    global_hash_ = child_id_hash(global_hash_, !global_id_.empty(), id.name());
     if (!global_id_.empty()) global_id_ += "/";
     global_id_ += id.name();
 }
 
 void Window::pop_element_id() {
-    global_id_.resize(global_id_lengths_.back());
-    global_id_lengths_.pop_back();
+    global_id_.resize(global_id_levels_.back().length);
+    global_hash_ = global_id_levels_.back().hash;
+    global_id_levels_.pop_back();
 }
 
 void Window::push_text_style(const TextStyleRefinement& refinement) {
@@ -266,8 +269,25 @@ void Window::blur() {
     focus_visible_ = false;
 }
 
+// Without a focused element keys go to the outermost element that declares a key context, so a
+// view's bindings hold before anything took the focus (or after it was dropped). Elements inside
+// one that tracks a focus of its own hear keys only through that focus.
+int Window::unfocused_dispatch_node() const {
+    if (dispatch_nodes_.empty()) return -1;
+    for (std::size_t i = 0; i < dispatch_nodes_.size(); ++i) {
+        if (dispatch_nodes_[i].key_context.empty()) continue;
+        bool inside_focusable = false;
+        for (int at = static_cast<int>(i); at >= 0 && !inside_focusable;
+             at = dispatch_nodes_[static_cast<std::size_t>(at)].parent) {
+            inside_focusable = dispatch_nodes_[static_cast<std::size_t>(at)].focus.has_value();
+        }
+        if (!inside_focusable) return static_cast<int>(i);
+    }
+    return 0;
+}
+
 std::vector<int> Window::focus_path() const {
-    int at = dispatch_nodes_.empty() ? -1 : 0;
+    int at = -1;
     if (focused_) {
         for (std::size_t i = 0; i < dispatch_nodes_.size(); ++i) {
             if (dispatch_nodes_[i].focus == focused_) {
@@ -276,6 +296,7 @@ std::vector<int> Window::focus_path() const {
             }
         }
     }
+    if (at < 0) at = unfocused_dispatch_node();
     std::vector<int> path;
     for (; at >= 0; at = dispatch_nodes_[static_cast<std::size_t>(at)].parent) path.push_back(at);
     std::reverse(path.begin(), path.end());
@@ -571,12 +592,26 @@ void Window::hide_tooltip() {
     refresh();
 }
 
+bool Window::clipped_away(Bounds bounds) const {
+    // Content masks only ever shrink, so what lies outside the current one can never show.
+    return bounds.intersect(masks_.back()).empty();
+}
+
 void Window::paint_quad(Quad quad) {
+    if (clipped_away(quad.bounds)) return;
     scene_.primitives.push_back(std::move(quad));
 }
 
 void Window::paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows) {
-    for (const auto& shadow : shadows) scene_.primitives.push_back(Shadow{bounds, radii, shadow});
+    for (const auto& shadow : shadows) {
+        // The blur reaches about one and a half times its radius beyond the spread box.
+        const float reach = std::fabs(shadow.spread) + shadow.blur * 1.5f + 2;
+        const Bounds extent{
+            {bounds.origin.x + shadow.offset.x - reach, bounds.origin.y + shadow.offset.y - reach},
+            {bounds.size.width + 2 * reach, bounds.size.height + 2 * reach}};
+        if (clipped_away(extent)) continue;
+        scene_.primitives.push_back(Shadow{bounds, radii, shadow});
+    }
 }
 
 void Window::paint_primitive(Primitive primitive) {

@@ -115,6 +115,18 @@ class Window {
     LayoutId request_layout(const LayoutStyle& style, std::span<const LayoutId> children) {
         return engine_.add(style, children);
     }
+    // For elements with children: the children's boxes are gathered on one stack the window keeps,
+    // so no element needs a list of its own. Take a mark, push each child's box, then ask for the
+    // box with the children pushed since the mark.
+    std::size_t layout_children_mark() const { return layout_children_.size(); }
+    void push_layout_child(LayoutId id) { layout_children_.push_back(id); }
+    LayoutId request_layout_with_children(const LayoutStyle& style, std::size_t mark) {
+        const LayoutId id = engine_.add(style, std::span<const LayoutId>(layout_children_).subspan(mark));
+        layout_children_.resize(mark);
+        return id;
+    }
+    // The box of the index-th child given to `id`.
+    LayoutId layout_child(LayoutId id, std::size_t index) const { return engine_.children(id)[index]; }
     LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure) {
         return engine_.add_measured(style, std::move(measure));
     }
@@ -127,13 +139,20 @@ class Window {
     void push_element_id(const ElementId& id);
     void pop_element_id();
     const GlobalElementId& global_id() const { return global_id_; }
+    // The hash of the current id path, as element_id_hash would give for global_id().
+    ElementIdHash global_id_hash() const { return global_hash_; }
     // State of the element at `global`, kept while it renders in consecutive frames.
     template <typename S, typename Init>
-    std::shared_ptr<S> element_state(const GlobalElementId& global, Init&& init);
+    std::shared_ptr<S> element_state(const GlobalElementId& global, Init&& init) {
+        return element_state<S>(element_id_hash(global), std::forward<Init>(init));
+    }
+    // The same, by the hash of the id path: no text is built or compared.
+    template <typename S, typename Init>
+    std::shared_ptr<S> element_state(ElementIdHash global, Init&& init);
     // Keyed state under the current id path.
     template <typename S, typename Init>
     std::shared_ptr<S> use_keyed_state(const ElementId& key, Init&& init) {
-        return element_state<S>(global_id_.empty() ? key.name() : global_id_ + "/" + key.name(),
+        return element_state<S>(child_id_hash(global_hash_, !global_id_.empty(), key.name()),
                                 std::forward<Init>(init));
     }
 
@@ -219,6 +238,8 @@ class Window {
     void paint_quad(Quad quad);
     void paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows);
     void paint_primitive(Primitive primitive);
+    // True when nothing inside `bounds` can show through the current content mask.
+    bool clipped_away(Bounds bounds) const;
 
     // --- frame record
     int push_frame_node(FrameNode node);
@@ -250,6 +271,7 @@ class Window {
     void begin_frame();
     void update_hover();
     std::vector<int> focus_path() const;
+    int unfocused_dispatch_node() const;
     bool dispatch_action_erased(std::type_index type, const void* action, App& app);
     void dispatch_key(const KeyEvent& event, App& app);
     void dispatch_key_phase(const KeyEvent& event, DispatchPhase phase, App& app);
@@ -278,18 +300,24 @@ class Window {
     Scene scene_;
     MaskCache mask_cache_;
     LayoutEngine engine_;
+    std::vector<LayoutId> layout_children_;
     std::vector<LayoutId> detached_;
     std::set<EntityId> rendered_views_;
 
     GlobalElementId global_id_;
-    std::vector<std::size_t> global_id_lengths_;
+    ElementIdHash global_hash_ = element_id_hash("");
+    struct PathLevel {
+        std::size_t length;
+        ElementIdHash hash;
+    };
+    std::vector<PathLevel> global_id_levels_;
     struct StateKeyHash {
-        std::size_t operator()(const std::pair<GlobalElementId, std::type_index>& key) const {
-            return std::hash<std::string>{}(key.first) ^ (key.second.hash_code() * 0x9E3779B97F4A7C15ull);
+        std::size_t operator()(const std::pair<ElementIdHash, std::type_index>& key) const {
+            return key.first ^ (key.second.hash_code() * 0x9E3779B97F4A7C15ull);
         }
     };
     using StateMap =
-        std::unordered_map<std::pair<GlobalElementId, std::type_index>, std::shared_ptr<void>, StateKeyHash>;
+        std::unordered_map<std::pair<ElementIdHash, std::type_index>, std::shared_ptr<void>, StateKeyHash>;
     StateMap state_previous_, state_current_;
 
     std::vector<TextStyle> text_styles_;
@@ -329,11 +357,11 @@ class Window {
 // ---- template definitions
 
 template <typename S, typename Init>
-std::shared_ptr<S> Window::element_state(const GlobalElementId& global, Init&& init) {
+std::shared_ptr<S> Window::element_state(ElementIdHash global, Init&& init) {
     const auto key = std::make_pair(global, std::type_index(typeid(S)));
     if (auto it = state_current_.find(key); it != state_current_.end())
         return std::static_pointer_cast<S>(it->second);
-    // The node moves across whole: no allocation, no copy of the id path.
+    // The node moves across whole: no allocation.
     if (auto node = state_previous_.extract(key); !node.empty()) {
         auto state = std::static_pointer_cast<S>(node.mapped());
         state_current_.insert(std::move(node));

@@ -101,9 +101,6 @@ void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::A
 gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Window&, gui::App& app) {
     const auto& words = common_texts();
     auto column = gui::div().flex_col().gap(gui::px(8)).p(gui::px(16));
-    if (panel->open.prompt && !panel->saving) {
-        std::move(column).child(gui::div().font_weight(600).child_text(*panel->open.prompt));
-    }
     std::move(column).child(
         gui::div()
             .flex_row()
@@ -207,10 +204,12 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                            }
                            finish(panel, w, app, false);
                        }))
-            .child(button("panel-ok")
-                       .label(std::string(words.ok))
-                       .style(panel->confirming ? ButtonStyle::Danger : ButtonStyle::Primary)
-                       .on_click([panel](gui::Window& w, gui::App& app) { finish(panel, w, app, true); })));
+            .child(
+                button("panel-ok")
+                    // An open panel's prompt is the caller's word for its confirm button ("Open").
+                    .label(panel->open.prompt && !panel->saving ? *panel->open.prompt : std::string(words.ok))
+                    .style(panel->confirming ? ButtonStyle::Danger : ButtonStyle::Primary)
+                    .on_click([panel](gui::Window& w, gui::App& app) { finish(panel, w, app, true); })));
     return std::move(column).into_element();
 }
 

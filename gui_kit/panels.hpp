@@ -25,12 +25,24 @@ struct PanelError {
     friend bool operator==(const PanelError&, const PanelError&) = default;
 };
 
+// The option records have constructors rather than being aggregates: g++ 12 copies an aggregate
+// temporary written inside a co_await expression bit by bit into the coroutine frame, so a braced
+// argument such as `co_await prompt_for_new_path(app, w, {folder, name, question})` would end up
+// with strings pointing into freed memory.
 struct OpenPanelOptions {
     bool files = true;
     bool directories = false;
     bool multiple = false;
-    std::optional<std::string> prompt;
-    std::filesystem::path folder;  // empty: the home folder
+    std::optional<std::string> prompt;  // the confirm button's label; none: the common "OK"
+    std::filesystem::path folder;       // empty: the home folder
+
+    OpenPanelOptions(bool files_ = true, bool directories_ = false, bool multiple_ = false,
+                     std::optional<std::string> prompt_ = std::nullopt, std::filesystem::path folder_ = {})
+        : files(files_),
+          directories(directories_),
+          multiple(multiple_),
+          prompt(std::move(prompt_)),
+          folder(std::move(folder_)) {}
 };
 
 struct SavePanelOptions {
@@ -38,6 +50,12 @@ struct SavePanelOptions {
     std::string suggested_name;
     // The question asked before an existing file is replaced (the caller's localized text).
     std::string replace_question;
+
+    SavePanelOptions(std::filesystem::path folder_ = {}, std::string suggested_name_ = {},
+                     std::string replace_question_ = {})
+        : folder(std::move(folder_)),
+          suggested_name(std::move(suggested_name_)),
+          replace_question(std::move(replace_question_)) {}
 };
 
 enum class PromptLevel : unsigned char { Info, Warning, Critical };
@@ -46,6 +64,8 @@ struct PromptButton {
     enum class Kind : unsigned char { Ok, Cancel, Other };
     Kind kind = Kind::Ok;
     std::string label;
+
+    PromptButton(Kind kind_ = Kind::Ok, std::string label_ = {}) : kind(kind_), label(std::move(label_)) {}
 };
 
 struct PromptOptions {
@@ -53,6 +73,10 @@ struct PromptOptions {
     std::string title;
     std::optional<std::string> detail;
     std::vector<PromptButton> buttons;
+
+    PromptOptions(PromptLevel level_ = PromptLevel::Warning, std::string title_ = {},
+                  std::optional<std::string> detail_ = std::nullopt, std::vector<PromptButton> buttons_ = {})
+        : level(level_), title(std::move(title_)), detail(std::move(detail_)), buttons(std::move(buttons_)) {}
 };
 
 // No paths: the user cancelled.

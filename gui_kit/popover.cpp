@@ -37,7 +37,9 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
 
     // Focus moves in when it opens and back when it closes, whoever opened it.
     if (is_open && !state->was_open) {
-        state->focus_before = window.focused();
+        // A press on the trigger may have focused it (a button does); the focus goes back to where
+        // it was before, so the view that had the keys keeps them once the popover closes.
+        state->focus_before = state->focus_at_press ? *state->focus_at_press : window.focused();
         window.focus(state->focus);
     } else if (!is_open && state->was_open) {
         if (state->focus.contains_focused(window) || window.focused() == state->focus.id() ||
@@ -51,6 +53,7 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
         state->focus_before.reset();
     }
     state->was_open = is_open;
+    state->focus_at_press.reset();
 
     auto on_change = on_open_change_;
     auto set_open = [state, controlled, on_change](bool open, gui::Window& w, gui::App& app) {
@@ -70,8 +73,12 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
                                     const gui::MouseEvent& e, gui::DispatchPhase phase, gui::Window& w,
                                     gui::App& app) {
         auto* down = std::get_if<gui::MouseDownEvent>(&e);
-        if (!down || phase != gui::DispatchPhase::Bubble || down->button != button) return;
-        if (!trigger_bounds->contains(down->position)) return;
+        if (!down || down->button != button || !trigger_bounds->contains(down->position)) return;
+        // The capture pass runs before anything inside the trigger takes the focus.
+        if (phase == gui::DispatchPhase::Capture) {
+            if (!is_open) state->focus_at_press = w.focused();
+            return;
+        }
         state->pointer = down->position;
         set_open(!is_open, w, app);
     };

@@ -83,6 +83,8 @@ class Popover {
         bool was_open = false;
         gui::FocusHandle focus;
         std::optional<gui::FocusId> focus_before;
+        // The focus as it was when the trigger was pressed, before the press could move it.
+        std::optional<std::optional<gui::FocusId>> focus_at_press;
         gui::Point pointer;
         std::shared_ptr<gui::Bounds> trigger_bounds = std::make_shared<gui::Bounds>();
         std::shared_ptr<gui::Bounds> content_bounds = std::make_shared<gui::Bounds>();

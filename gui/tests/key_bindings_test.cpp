@@ -275,6 +275,47 @@ TEST_F(EditorFixture, ASequenceWaitsForItsSecondKeystroke) {
     EXPECT_EQ(press("v"), Log{"tool select"});
 }
 
+// A view that declares its key context without taking the focus itself keeps its bindings while
+// nothing is focused; elements inside it that track a focus of their own do not.
+TEST(KeyContexts, WithNothingFocusedTheOutermostContextHolds) {
+    std::vector<std::string> log;
+    FocusHandle field;
+    Harness h([&](Window&, Context<testing::FunctionView>&) {
+        auto note = [&](std::string what) {
+            return [&log, what](const auto&, Window&, App&) { log.push_back(what); };
+        };
+        return div()
+            .size_full()
+            .child(div()
+                       .key_context("Editor")
+                       .on_action<Copy>(note("editor copy"))
+                       .child(div()
+                                  .key_context("TextInput")
+                                  .track_focus(field)
+                                  .on_action<CopyText>(note("field copy"))
+                                  .w(px(100))
+                                  .h(px(20))))
+            .into_element();
+    });
+    field = h.app.new_focus_handle();
+    bind_keys(h.app, {binding("cmd-c", BoxedAction::of(Copy{}), "Editor"),
+                      binding("cmd-v", BoxedAction::of(CopyText{}), "TextInput")});
+    h.window().refresh();
+    h.app.run_until_idle();
+    auto press = [&](const char* key) {
+        log.clear();
+        h.window().dispatch_key_down(KeyDownEvent{key, key, ctrl, false}, h.app);
+        h.app.run_until_idle();
+        return log;
+    };
+    EXPECT_EQ(press("c"), Log{"editor copy"});
+    EXPECT_EQ(press("v"), Log{});
+    h.window().focus(field);
+    h.app.run_until_idle();
+    EXPECT_EQ(press("v"), Log{"field copy"});
+    EXPECT_EQ(press("c"), Log{"editor copy"});
+}
+
 TEST(TextInput, GoesToTheFocusedElementsHandlerOnly) {
     auto typed = std::make_shared<testing::TypedText>();
     FocusHandle focus;

@@ -1,4 +1,8 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
@@ -134,6 +138,137 @@ TEST(Painting, DeferredLayersDrawAboveAndAnchoredLayersSnapIntoTheWindow) {
     EXPECT_FLOAT_EQ(canvas_bounds.size.width, 20);
     EXPECT_EQ(h.pixel(static_cast<int>(canvas_bounds.left()) + 5, static_cast<int>(canvas_bounds.top()) + 5),
               0x123456u);
+}
+
+int max_channel_difference(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+    const int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    int worst = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width * 4; ++x)
+            worst = std::max(worst, std::abs(pa[y * stride + x] - pb[y * stride + x]));
+    }
+    return worst;
+}
+
+// Text blended glyph by glyph from cached masks must look as cairo draws it: sizes, weights,
+// fractional positions, colours and a clip.
+TEST(Painting, CachedGlyphsMatchCairosText) {
+    Harness h(
+        [](Window&, Context<FunctionView>&) {
+            return div()
+                .size_full()
+                .flex_col()
+                .p(px(3.3f))
+                .gap(px(2.7f))
+                .bg(rgb(0xf4f1ea))
+                .child(div().text_size(px(11)).child_text("Cell 12, the quick brown fox"))
+                .child(div()
+                           .text_size(px(13.5f))
+                           .font_weight(700)
+                           .text_color(rgb(0x336699))
+                           .child_text("Bold: jumps"))
+                .child(div()
+                           .text_size(px(17))
+                           .italic()
+                           .text_color(rgba(0xd83b3bb0))
+                           .child_text("Italic Äpfel, ÿ"))
+                .child(div().h(px(12)).overflow_hidden().text_size(px(20)).child_text("Clipped gyq"))
+                .into_element();
+        },
+        {260, 110});
+    auto draw = [&](MaskCache* cache) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 260, 110);
+        rasterize(h.window().scene(), surface, Rgba{1, 1, 1, 1}, cache);
+        return surface;
+    };
+    MaskCache cache;
+    cairo_surface_t* cached = draw(&cache);
+    cairo_surface_t* cached_again = draw(&cache);
+    cairo_surface_t* by_cairo = draw(nullptr);
+    EXPECT_LE(max_channel_difference(cached, by_cairo), 2);
+    EXPECT_EQ(max_channel_difference(cached, cached_again), 0);
+    for (auto* s : {cached, cached_again, by_cairo}) cairo_surface_destroy(s);
+}
+
+// Boxes blended from cached masks and composed tiles must look as cairo's own path drawing does.
+TEST(Painting, CachedBoxesMatchPathDrawing) {
+    Scene scene;
+    scene.primitives.push_back(Quad{{{0, 0}, {200, 120}}, Background{rgb(0x336699)}, {}, {}, {}});
+    const Quad boxes[] = {
+        // opaque fill, translucent border, fractional position: a composed tile
+        {{{10.25f, 8.5f}, {53.76f, 18}},
+         Background{rgb(0xeef0f4)},
+         {1, 1, 1, 1},
+         rgba(0x00000022),
+         {3, 3, 3, 3}},
+        // uneven border widths and radii
+        {{{80.5f, 10}, {40, 30}}, Background{rgb(0xffffff)}, {2, 1, 3, 1}, rgba(0xd83b3bff), {8, 0, 4, 12}},
+        // translucent fill through its mask, then the ring
+        {{{10, 50}, {60, 40}}, Background{rgba(0x22aa5580)}, {1, 1, 1, 1}, rgba(0x000000ff), {6, 6, 6, 6}},
+        // border only
+        {{{90, 60}, {50, 30}}, std::nullopt, {2, 2, 2, 2}, rgba(0x112233cc), {5, 5, 5, 5}},
+        // a straight opaque box with a border
+        {{{150, 20}, {30.5f, 70}}, Background{rgb(0x808080)}, {1, 1, 1, 1}, rgba(0xffffffff), {}},
+    };
+    for (const auto& box : boxes) scene.primitives.push_back(box);
+    // One clipped by a rectangle: only its visible part may be drawn.
+    scene.primitives.push_back(PushClip{{{0, 95}, {200, 10}}, {}});
+    scene.primitives.push_back(
+        Quad{{{20, 90}, {100, 25}}, Background{rgb(0xffcc00)}, {1, 1, 1, 1}, rgba(0x00000080), {4, 4, 4, 4}});
+    scene.primitives.push_back(PopClip{});
+
+    auto draw = [&](MaskCache* cache) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 120);
+        rasterize(scene, surface, Rgba{1, 1, 1, 1}, cache);
+        return surface;
+    };
+    MaskCache cache;
+    cairo_surface_t* cached = draw(&cache);
+    cairo_surface_t* cached_again = draw(&cache);  // from the filled cache
+    cairo_surface_t* paths = draw(nullptr);
+    auto max_difference = [](cairo_surface_t* a, cairo_surface_t* b) {
+        int worst = 0;
+        const int stride = cairo_image_surface_get_stride(a);
+        const unsigned char* pa = cairo_image_surface_get_data(a);
+        const unsigned char* pb = cairo_image_surface_get_data(b);
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 200 * 4; ++x)
+                worst = std::max(worst, std::abs(pa[y * stride + x] - pb[y * stride + x]));
+        }
+        return worst;
+    };
+    EXPECT_LE(max_difference(cached, paths), 2);
+    EXPECT_EQ(max_difference(cached, cached_again), 0);
+
+    // More sizes than the caches hold: they start again part-way through a frame.
+    Scene many;
+    for (int i = 0; i < 1200; ++i) {
+        const float x = static_cast<float>(i % 40) * 5, y = static_cast<float>(i / 40) * 4;
+        many.primitives.push_back(Quad{{{x, y}, {10 + static_cast<float>(i) * 0.25f, 12}},
+                                       Background{rgb(0x204060 + static_cast<std::uint32_t>(i))},
+                                       {1, 1, 1, 1},
+                                       rgba(0x00000040),
+                                       {3, 3, 3, 3}});
+    }
+    cairo_surface_t* crowded = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 120);
+    cairo_surface_t* crowded_paths = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 120);
+    rasterize(many, crowded, Rgba{1, 1, 1, 1}, &cache);
+    rasterize(many, crowded_paths, Rgba{1, 1, 1, 1}, nullptr);
+    EXPECT_LE(max_difference(crowded, crowded_paths), 2);
+    cairo_surface_destroy(crowded);
+    cairo_surface_destroy(crowded_paths);
+    // Outside its clip the yellow box left the frame's blue alone.
+    std::uint32_t pixel;
+    std::memcpy(&pixel,
+                cairo_image_surface_get_data(cached) + 92 * cairo_image_surface_get_stride(cached) + 60 * 4,
+                4);
+    EXPECT_EQ(pixel & 0xffffff, 0x336699u);
+    for (auto* s : {cached, cached_again, paths}) cairo_surface_destroy(s);
 }
 
 }  // namespace

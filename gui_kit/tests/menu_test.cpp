@@ -75,8 +75,7 @@ struct MenuFixture : ::testing::Test {
     }
 };
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST_F(MenuFixture, DISABLED_ADropdownScrollsPastItsMaximumHeight) {
+TEST_F(MenuFixture, ADropdownScrollsPastItsMaximumHeight) {
     auto in = h.input();
     ASSERT_TRUE(in.click("list-button"));
     auto panel = h.bounds("list-menu");
@@ -86,20 +85,23 @@ TEST_F(MenuFixture, DISABLED_ADropdownScrollsPastItsMaximumHeight) {
     auto row = [&](int i) { return h.bounds("list-menu-item-" + std::to_string(i)); };
     EXPECT_GE(row(0)->top(), panel->top());
     EXPECT_GT(row(20)->top(), panel->bottom());
-    in.scroll(panel->center(), {0, -10});
-    EXPECT_LT(row(0)->bottom(), panel->top());
-    EXPECT_GT(row(15)->top(), panel->top());
-    // The keyboard walks to the last entry and scrolls it into view.
+    // The keyboard walks to the last entry and scrolls it into view, then round to the first.
+    // (It goes before the wheel: a pointer resting on a row highlights that row, and the keys
+    // walk on from the highlighted one.)
     in.press("up");
     EXPECT_GE(row(599)->top(), panel->top());
     EXPECT_LE(row(599)->bottom(), panel->bottom());
+    in.press("down");
+    EXPECT_GE(row(0)->top(), panel->top());
+    in.scroll(panel->center(), {0, -10});
+    EXPECT_LT(row(0)->bottom(), panel->top());
+    EXPECT_GT(row(15)->top(), panel->top());
     // The check mark sits on the checked item only.
     const std::string dump = h.window().frame_record().dump();
     EXPECT_NE(dump.find("Item 1"), std::string::npos);
 }
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST_F(MenuFixture, DISABLED_ChoosingAnItemClosesTheMenuAndDispatchesFromThePreviousFocus) {
+TEST_F(MenuFixture, ChoosingAnItemClosesTheMenuAndDispatchesFromThePreviousFocus) {
     auto in = h.input();
     in.click("list-button");
     ASSERT_TRUE(in.click("list-menu-item-3"));

@@ -18,8 +18,7 @@ gui::Task<void> save_as(gui::App& app, gui::WindowId window, std::vector<SavePan
     results.push_back(co_await prompt_for_new_path(app, window, {"/tmp", "Untitled.qrld", ""}));
 }
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST(Panels, DISABLED_TheSavePanelsScriptedAnswerReachesTheWaitingTask) {
+TEST(Panels, TheSavePanelsScriptedAnswerReachesTheWaitingTask) {
     testing::KitHarness h(blank);
     auto script = std::make_shared<ScriptedPanels>();
     set_panel_backend(h.app, script);
@@ -42,8 +41,7 @@ TEST(Panels, DISABLED_TheSavePanelsScriptedAnswerReachesTheWaitingTask) {
     EXPECT_EQ(results[1], SavePanelResult(std::nullopt));
 }
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST(Panels, DISABLED_ADroppedTaskIgnoresItsLateAnswerAndAnUnansweredPanelIsAnError) {
+TEST(Panels, ADroppedTaskIgnoresItsLateAnswerAndAnUnansweredPanelIsAnError) {
     testing::KitHarness h(blank);
     auto script = std::make_shared<ScriptedPanels>();
     set_panel_backend(h.app, script);
@@ -91,8 +89,7 @@ TEST(Panels, TheDrawnPromptAnswersWithThePressedButton) {
     EXPECT_EQ(answer, PromptResult(1));
 }
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST(Panels, DISABLED_TheDrawnSavePanelAsksBeforeReplacingAFile) {
+TEST(Panels, TheDrawnSavePanelAsksBeforeReplacingAFile) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("gui_kit_panel_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -112,6 +109,33 @@ TEST(Panels, DISABLED_TheDrawnSavePanelAsksBeforeReplacingAFile) {
     ASSERT_TRUE(in.click("panel-ok"));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], SavePanelResult(folder / "Taken.qrld"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Panels, TheDrawnOpenPanelConfirmsWithItsPromptAndAnswersTheChosenFile) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("gui_kit_open_panel_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "Chosen.qrld") << "x"; }
+    testing::KitHarness h(blank, {700, 600});
+    std::vector<OpenPanelResult> results;
+    auto ask = [&]() -> gui::Task<void> {
+        results.push_back(
+            co_await prompt_for_paths(h.app, h.window_id, {true, false, false, "Open", folder}));
+    };
+    h.app.spawn(ask()).detach();
+    h.app.run_until_idle();
+    const gui::FrameNode* confirm = h.window().frame_record().find("panel-ok");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->label, "Open");
+    auto in = h.input();
+    // Nothing chosen yet: confirming does nothing.
+    ASSERT_TRUE(in.click("panel-ok"));
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(in.click("panel-entry-0"));
+    ASSERT_TRUE(in.click("panel-ok"));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], OpenPanelResult(std::vector<std::filesystem::path>{folder / "Chosen.qrld"}));
     std::filesystem::remove_all(folder);
 }
 

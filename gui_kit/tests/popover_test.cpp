@@ -42,14 +42,17 @@ struct PopoverFixture : ::testing::Test {
         {400, 300}};
 };
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST_F(PopoverFixture, DISABLED_OpensBelowItsTriggerAndClosesOnEscape) {
+TEST_F(PopoverFixture, OpensBelowItsTriggerAndClosesOnEscape) {
     auto in = h.input();
     ASSERT_TRUE(in.click("trigger"));
     auto body = h.bounds("body");
     ASSERT_TRUE(body.has_value());
-    EXPECT_FLOAT_EQ(body->left(), h.bounds("trigger")->left());
-    EXPECT_GT(body->top(), h.bounds("trigger")->bottom());
+    // The card lines up with the trigger; its padding and border set the content in.
+    auto card = h.bounds("pop-content");
+    ASSERT_TRUE(card.has_value());
+    EXPECT_FLOAT_EQ(card->left(), h.bounds("trigger")->left());
+    EXPECT_FLOAT_EQ(body->left(), card->left() + 9);
+    EXPECT_GT(card->top(), h.bounds("trigger")->bottom());
     EXPECT_TRUE(trigger_saw.back());
     // A press inside keeps it open.
     in.click("body");

@@ -124,8 +124,7 @@ TEST_F(InputFixture, SelectsCutsAndPastesThroughTheClipboard) {
     EXPECT_EQ(input().text(), "new");
 }
 
-// Disabled: passes only after other tests of this binary have run; the order dependence is not found yet.
-TEST_F(InputFixture, DISABLED_CtrlCInAFocusedInputCopiesAndSkipsTheEditorsBinding) {
+TEST_F(InputFixture, CtrlCInAFocusedInputCopiesAndSkipsTheEditorsBinding) {
     auto in = h.input();
     in.click("field");
     type("copy me");

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
+typedef struct _cairo_font_options cairo_font_options_t;
+
+namespace gui {
+
+class DrawingFont;
+
+// The coverage of single glyphs as cairo renders them, kept between frames so that text is blended
+// glyph by glyph without cairo's per-call set-up. Cairo places a glyph's image at its rounded
+// position, so a glyph rendered once at a whole-pixel origin looks the same wherever it lands.
+class GlyphMasks {
+  public:
+    struct Mask {
+        cairo_surface_t* surface = nullptr;  // none: the glyph draws nothing (a space)
+        int origin_x = 0, origin_y = 0;      // where the glyph's origin lies in the mask
+    };
+
+    GlyphMasks() = default;
+    GlyphMasks(const GlyphMasks&) = delete;
+    GlyphMasks& operator=(const GlyphMasks&) = delete;
+    ~GlyphMasks();
+
+    // False for fonts whose glyphs carry colours of their own: those are left to cairo.
+    bool monochrome(const std::shared_ptr<const DrawingFont>& face, float size,
+                    const cairo_font_options_t* options);
+    // Only for a face and size that monochrome() accepted.
+    const Mask& mask(const std::shared_ptr<const DrawingFont>& face, float size, std::uint32_t glyph,
+                     const cairo_font_options_t* options);
+
+  private:
+    struct Font {
+        std::shared_ptr<const DrawingFont> face;  // kept alive while its glyphs are cached
+        cairo_scaled_font_t* scaled = nullptr;
+        bool monochrome = true;
+    };
+    struct Key {
+        const DrawingFont* face;
+        int size;  // in 1/64 pixels
+        std::uint32_t glyph;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const auto face = reinterpret_cast<std::uintptr_t>(k.face);
+            return std::hash<std::uint64_t>{}((face * 0x9E3779B97F4A7C15ull) ^
+                                              (static_cast<std::uint64_t>(k.size) << 32) ^ k.glyph);
+        }
+    };
+
+    Font& font(const std::shared_ptr<const DrawingFont>& face, float size,
+               const cairo_font_options_t* options);
+    void clear();
+
+    std::map<std::pair<const DrawingFont*, int>, Font> fonts_;
+    std::unordered_map<Key, Mask, KeyHash> masks_;
+};
+
+}  // namespace gui
