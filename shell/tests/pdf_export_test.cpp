@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "layout/scene/export_job_context.hpp"
 #include "layout/scene/item_scene.hpp"
@@ -142,30 +143,53 @@ TEST_F(PdfExportFiles, HomeFilesAreValidWithEmbeddedSubsetsAndTheirText) {
     }
 }
 
+// Two other renderers draw the first page as the program's own raster does, within antialiasing.
 TEST_F(PdfExportFiles, PagesLookLikeTheProgramsOwnRaster) {
     if (!tools()) GTEST_SKIP() << "poppler-utils are not installed";
     constexpr std::uint32_t kSize = 300;
+    const std::string size = std::to_string(kSize);
+    struct Renderer {
+        const char* tool;
+        std::function<std::string(const std::string& pdf, const std::string& ppm)> command;
+    };
+    const Renderer renderers[] = {
+        {"pdftoppm",
+         [&](const std::string& pdf, const std::string& ppm) {
+             return "pdftoppm -f 1 -l 1 -singlefile -scale-to " + size + " '" + pdf + "' '" +
+                    ppm.substr(0, ppm.size() - 4) + "'";
+         }},
+        {"mutool",
+         [&](const std::string& pdf, const std::string& ppm) {
+             return "mutool draw -q -F ppm -w " + size + " -h " + size + " -o '" + ppm + "' '" + pdf + "' 1";
+         }},
+    };
     for (const Exported& entry : *exported_) {
         const auto path = export_file(entry, PdfPreset::Home);
-        const auto out = path.parent_path() / (entry.name + "-page");
-        const auto rendered = run_tool("pdftoppm -f 1 -l 1 -singlefile -scale-to " + std::to_string(kSize) +
-                                       " '" + path.string() + "' '" + out.string() + "'");
-        ASSERT_EQ(rendered.status, 0) << rendered.output;
-        const Ppm pdf = read_ppm(out.string() + ".ppm");
-
         const layout::scene::ComposedText text(entry.document, entry.composition);
         const auto scene = layout::scene::draw_page_items(entry.document, text, 0, true);
         layout::scene::RasterCache cache;
         const auto own = layout::scene::render_page_image(scene, cache, kSize);
-        ASSERT_EQ(pdf.width, own.width) << entry.name;
-        ASSERT_EQ(pdf.height, own.height) << entry.name;
-        double difference = 0;
-        const std::size_t pixels = static_cast<std::size_t>(own.width) * own.height;
-        for (std::size_t p = 0; p < pixels; ++p)
-            for (int c = 0; c < 3; ++c)
-                difference += std::abs(int(pdf.rgb[p * 3 + c]) - int(own.pixels[p * 4 + c]));
-        const double mean = difference / (pixels * 3.0);
-        EXPECT_LT(mean, 6.0) << entry.name << ": mean difference " << mean << " of 255";
+        for (const Renderer& renderer : renderers) {
+            if (!tool_available(renderer.tool)) continue;
+            const auto out = path.parent_path() / (entry.name + "-" + renderer.tool + ".ppm");
+            const auto rendered = run_tool(renderer.command(path.string(), out.string()));
+            ASSERT_EQ(rendered.status, 0) << renderer.tool << ": " << rendered.output;
+            const Ppm pdf = read_ppm(out);
+            // Renderers round the page's pixel size their own way: compare the area both cover.
+            ASSERT_LE(std::abs(int(pdf.width) - int(own.width)), 1) << entry.name << " " << renderer.tool;
+            ASSERT_LE(std::abs(int(pdf.height) - int(own.height)), 1) << entry.name << " " << renderer.tool;
+            const std::uint32_t width = std::min(pdf.width, own.width);
+            const std::uint32_t height = std::min(pdf.height, own.height);
+            double difference = 0;
+            for (std::uint32_t y = 0; y < height; ++y)
+                for (std::uint32_t x = 0; x < width; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        difference += std::abs(int(pdf.rgb[(std::size_t(y) * pdf.width + x) * 3 + c]) -
+                                               int(own.pixels[(std::size_t(y) * own.width + x) * 4 + c]));
+            const double mean = difference / (double(width) * height * 3.0);
+            EXPECT_LT(mean, 6.0) << entry.name << " " << renderer.tool << ": mean difference " << mean
+                                 << " of 255";
+        }
     }
 }
 
