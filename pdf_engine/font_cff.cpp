@@ -39,7 +39,9 @@ Index read_index(Reader& r, std::size_t at) {
     index.first_start = base + r.number(offsets, size);
     index.first_end = base + r.number(offsets + size, size);
     index.end = base + r.number(offsets + index.count * static_cast<std::size_t>(size), size);
-    if (index.first_end < index.first_start || index.end > r.data.size()) r.failed = true;
+    // The first object must lie inside the INDEX, and the INDEX inside the font.
+    if (index.first_end < index.first_start || index.first_end > index.end || index.end > r.data.size())
+        r.failed = true;
     return index;
 }
 

@@ -327,6 +327,17 @@ std::string pdf_with_text(Export& e, const std::string& text) {
     return out;
 }
 
+// A damaged CFF is refused without reading outside it: here the top DICT INDEX lists its first object as
+// running past the INDEX's own end.
+TEST(CffCharset, ObjectsOutsideTheirIndexAreRefused) {
+    const std::vector<std::uint8_t> cff = {
+        1, 0, 4, 1,                 // header, offsets of one byte
+        0, 1, 1, 1, 2,   'A',       // name INDEX: one name
+        0, 2, 1, 1, 200, 2,   0x1E  // top DICT INDEX: two objects, the first ending at 200
+    };
+    EXPECT_FALSE(cff_glyph_cids(cff).has_value());
+}
+
 TEST(FontEmbedding, SubsetFontsPassTheTools) {
     if (!tool_available("qpdf") || !tool_available("pdffonts") || !tool_available("pdftotext"))
         GTEST_SKIP() << "qpdf and poppler-utils are needed";
