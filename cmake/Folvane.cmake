@@ -41,8 +41,9 @@ endmacro()
 set(FOLVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 reports false overlaps and overflows inside std::string and std::vector at -O3
-    # (GCC bugs 105329 and 106199).
-    list(APPEND FOLVANE_WARNINGS -Wno-restrict -Wno-stringop-overflow)
+    # (GCC bugs 105329 and 106199), and "may be used uninitialized" for the inactive members of a
+    # std::variant built from a temporary (GCC bug 80635); -Wuninitialized still stands.
+    list(APPEND FOLVANE_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-maybe-uninitialized)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # libstdc++ 12's std::stable_sort calls get_temporary_buffer, which clang flags as deprecated.
