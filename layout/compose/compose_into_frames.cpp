@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "layout/compose/flow_blocks.hpp"
 #include "layout/compose/frame_build.hpp"
 
@@ -14,6 +17,9 @@ namespace layout::compose {
 namespace {
 
 using text_engine::ColumnRect;
+
+// Below this many blocks, comparing them with their memos on one thread is quicker than sharing it out.
+constexpr std::size_t kBlocksComparedAlone = 256;
 
 geometry::Affine affine_of(const std::array<double, 6>& t) {
     return {t[0], t[1], t[2], t[3], t[4], t[5]};
@@ -26,10 +32,14 @@ void move_line(text_engine::ComposedLine& line, float amount) {
     for (auto& d : line.decorations) d.y += amount;
 }
 
+// The expansions are held by the entry's memos, which outlive the pass; reading them through plain
+// pointers spares touching every block's count on each pass.
 struct Pass {
-    std::vector<std::shared_ptr<const ExpandedBlock>> resolved;
+    std::vector<const ExpandedBlock*> resolved;
     std::vector<std::uint64_t> keys;
     std::vector<bool> keeps;
+    std::vector<std::size_t> with_objects;    // blocks that hold inline objects
+    std::vector<std::size_t> with_footnotes;  // blocks that hold footnote references
 };
 
 ExpansionInputs expansion_inputs(const model::Document& document, const CompositionJob& job) {
@@ -40,6 +50,58 @@ bool same_expansion_inputs(const ExpansionInputs& inputs, const model::Document&
                            const CompositionJob& job) {
     return inputs.styles == document.styles && inputs.variables == document.variables &&
            inputs.info == document.info && inputs.job == job;
+}
+
+constexpr std::size_t kBlocksFetchedAhead = 4;
+
+void fetch_runs(const model::Block& block) {
+    if (const auto* para = std::get_if<model::Para>(&block)) __builtin_prefetch(para->runs.data());
+}
+
+void fetch_run_contents(const model::Block& block) {
+    const auto* para = std::get_if<model::Para>(&block);
+    if (para == nullptr) return;
+    for (const model::Run& run : para->runs) {
+        __builtin_prefetch(run.text.data());
+        __builtin_prefetch(&run.props.get());
+    }
+}
+
+// Whether each memo still holds its block as it is now. Comparing every block by value is most of the
+// cost of a pass that changes little, and the blocks are independent, so they are compared on all cores.
+std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::Story& story) {
+    const std::size_t n = story.blocks.size();
+    std::vector<char> same(n, 0);
+    auto compare = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            // The runs and their texts are scattered over the heap: their fetches are started a few
+            // blocks ahead, the runs first, so that the misses overlap instead of queueing.
+            if (i + 2 * kBlocksFetchedAhead < to) {
+                fetch_runs(memos[i + 2 * kBlocksFetchedAhead].stored);
+                fetch_runs(story.blocks[i + 2 * kBlocksFetchedAhead]);
+            }
+            if (i + kBlocksFetchedAhead < to) {
+                fetch_run_contents(memos[i + kBlocksFetchedAhead].stored);
+                fetch_run_contents(story.blocks[i + kBlocksFetchedAhead]);
+            }
+            same[i] = memos[i].expanded && !memos[i].page_dependent && memos[i].stored == story.blocks[i];
+        }
+    };
+    if (n < kBlocksComparedAlone) {
+        compare(0, n);
+        return same;
+    }
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, kBlocksComparedAlone / 4),
+                      [&](const tbb::blocked_range<std::size_t>& r) { compare(r.begin(), r.end()); });
+    return same;
+}
+
+void note_block(Pass& pass, std::size_t i, const ExpansionMemo& memo) {
+    pass.resolved.push_back(memo.expanded.get());
+    pass.keys.push_back(memo.content_key);
+    pass.keeps.push_back(memo.keeps_with_next);
+    if (memo.has_objects) pass.with_objects.push_back(i);
+    if (memo.has_footnotes) pass.with_footnotes.push_back(i);
 }
 
 // Expands every block and computes its key. A block that is unchanged since the last pass, with the
@@ -54,20 +116,19 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
     }
     std::vector<ExpansionMemo>& memos = entry.expansions;
     memos.resize(story.blocks.size());
+    const std::vector<char> same = unchanged_blocks(memos, story);
     Pass pass;
     NumberingState numbering;
     pass.resolved.reserve(story.blocks.size());
     pass.keys.reserve(story.blocks.size());
+    pass.keeps.reserve(story.blocks.size());
     for (std::size_t i = 0; i < story.blocks.size(); ++i) {
         const auto& block = story.blocks[i];
         const std::uint64_t page = expansion_page(entry, i, template_page, chain);
         ExpansionMemo& memo = memos[i];
-        if (memo.expanded && !memo.page_dependent && memo.page == page &&
-            memo.numbering_before == numbering && memo.stored == block) {
+        if (same[i] && memo.page == page && memo.numbering_before == numbering) {
             numbering = memo.numbering_after;
-            pass.resolved.push_back(memo.expanded);
-            pass.keys.push_back(memo.content_key);
-            pass.keeps.push_back(memo.keeps_with_next);
+            note_block(pass, i, memo);
             continue;
         }
         memo.stored = block;
@@ -82,10 +143,10 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
         memo.content_key = content_key(*resolved, block);
         memo.page_dependent = resolved->page_dependent;
         memo.keeps_with_next = !resolved->table && resolved->paragraph.style.keep.with_next > 0;
-        pass.keeps.push_back(memo.keeps_with_next);
-        memo.expanded = resolved;
-        pass.keys.push_back(memo.content_key);
-        pass.resolved.push_back(std::move(resolved));
+        memo.has_objects = !resolved->objects.empty();
+        memo.has_footnotes = !resolved->footnotes.empty();
+        memo.expanded = std::move(resolved);
+        note_block(pass, i, memo);
     }
     return pass;
 }
@@ -195,10 +256,19 @@ void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions
     }
 }
 
-void place_inline_objects(ComposedStory& out,
-                          const std::vector<std::shared_ptr<const ExpandedBlock>>& resolved) {
-    for (std::size_t b = 0; b < resolved.size(); ++b) {
-        for (const auto& object : resolved[b]->objects) {
+// Sharing a block's lines with the result writes its count, which lives beside the lines' text; the
+// blocks' counts are scattered over the heap, so they are fetched some blocks ahead.
+constexpr std::size_t kSharesFetchedAhead = 16;
+
+void fetch_shares(const BlockResult& result) {
+    if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
+        __builtin_prefetch(lines->text.get(), 1);
+    }
+}
+
+void place_inline_objects(ComposedStory& out, const Pass& pass) {
+    for (const std::size_t b : pass.with_objects) {
+        for (const auto& object : pass.resolved[b]->objects) {
             const StoryLine* holder = nullptr;
             const text_engine::PlacedGlyph* glyph = nullptr;
             for (const auto& line : out.lines) {
@@ -340,9 +410,19 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     out.overset = entry.overset;
     out.placements.assign(story.blocks.size(), BlockPlacement{});
     out.texts.assign(story.blocks.size(), std::make_shared<const std::string>());
-    for (std::size_t i = 0; i < entry.blocks.size() && i < story.blocks.size(); ++i) {
+    for (auto& frame : chain) frame.content_bottom = frame.y0;
+    auto lower_bottoms = [&chain](const BlockLines& lines) {
+        for (const FrameBottom& b : lines.bottoms)
+            if (b.frame < chain.size())
+                chain[b.frame].content_bottom = std::max(chain[b.frame].content_bottom, b.bottom);
+    };
+    // One walk over the blocks: each is read once while it is in cache.
+    const std::size_t shown = std::min(entry.blocks.size(), story.blocks.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i + kSharesFetchedAhead < shown) fetch_shares(entry.blocks[i + kSharesFetchedAhead]);
         const BlockResult& result = entry.blocks[i];
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
+            lower_bottoms(*lines);
             out.texts[i] = lines->text;
             if (!lines->lines->empty() && lines->first_frame < chain.size()) {
                 const auto& t = chain[lines->first_frame].transform;
@@ -361,14 +441,9 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
             out.table_layouts.push_back(table);
         }
     }
+    for (std::size_t i = shown; i < entry.blocks.size(); ++i)
+        if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content)) lower_bottoms(*lines);
     out.frames = std::move(chain);
-    for (auto& frame : out.frames) frame.content_bottom = frame.y0;
-    for (const BlockResult& result : entry.blocks)
-        if (const auto* lines = std::get_if<BlockLines>(&result.content))
-            for (const FrameBottom& b : lines->bottoms)
-                if (b.frame < out.frames.size())
-                    out.frames[b.frame].content_bottom =
-                        std::max(out.frames[b.frame].content_bottom, b.bottom);
     align_vertically(out, regions);
     for (const auto& table : out.table_layouts)
         for (const auto& fragment : table.fragments)
@@ -378,8 +453,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
             }
     if (!out.frames.empty()) out.frames.back().overset = entry.overset;
     store_entry(context, key, std::move(entry));
-    place_inline_objects(out, pass.resolved);
-    for (std::size_t b = 0; b < pass.resolved.size(); ++b)
+    place_inline_objects(out, pass);
+    for (const std::size_t b : pass.with_footnotes)
         for (const auto& note : pass.resolved[b]->footnotes)
             out.footnote_refs.push_back({note.text, b, note.offset, note.number});
 }

@@ -79,6 +79,8 @@ struct ExpansionMemo {
     std::uint64_t page = 0;
     bool page_dependent = false;
     bool keeps_with_next = false;                   // a paragraph whose format keeps it with the next
+    bool has_objects = false;                       // the expansion holds inline objects
+    bool has_footnotes = false;                     // the expansion holds footnote references
     std::shared_ptr<const ExpandedBlock> expanded;  // none until first made
     std::uint64_t content_key = 0;
 };

@@ -131,6 +131,15 @@ std::string describe(const ComposedStory& story) {
     }
     for (const auto& f : story.frames) put(out, static_cast<float>(f.content_bottom));
     out += story.overset ? " overset" : " fits";
+    for (const auto& object : story.inline_objects) {
+        out += "\nobject";
+        for (std::uint64_t v : {object.item.id, object.frame, object.block, object.anchor}) put(out, v);
+        for (double v : object.transform) put(out, static_cast<float>(v));
+    }
+    for (const auto& note : story.footnote_refs) {
+        out += "\nnote " + note.text;
+        for (std::uint64_t v : {note.block, note.offset, std::uint64_t{note.number}}) put(out, v);
+    }
     for (const auto& text : story.texts) out += "\n" + *text;
     return out;
 }
@@ -198,6 +207,51 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
         const ComposedStory incremental = compose(context, changed);
         EXPECT_EQ(first_difference(describe(incremental), plain(changed)), "") << edit.name;
         doc = changed;
+    }
+}
+
+// Long enough that the blocks are compared with the cached ones on several threads; a few paragraphs hold
+// inline objects and footnotes, whose results come from the cached expansions.
+model::Document long_document() {
+    model::Document doc = mixed_document(800);
+    model::Story* story = model::find_story_mut(doc, kStory);
+    for (std::size_t i = 3; i < 800; i += 97) {
+        auto& para = std::get<model::Para>(story->blocks[i]);
+        model::Run note;
+        note.special = model::Footnote{"Note " + std::to_string(i) + "."};
+        para.runs.push_back(std::move(note));
+        if (i % 2 == 1) {
+            model::Item picture;
+            picture.id = 5000 + i;
+            picture.kind = model::ImageFrame{};
+            picture.bounds = {0, 0, 12, 9};
+            model::Run object;
+            object.special = model::AnchoredObject{picture};
+            para.runs.push_back(std::move(object));
+        }
+    }
+    return doc;
+}
+
+TEST(CompositionFastPaths, SwitchingBetweenLongVersionsGivesThePlainResult) {
+    const model::Document original = long_document();
+    const std::string unedited = plain(original);
+    LayoutContext& context = testing::clean_context();
+    const ComposedStory first = compose(context, original);
+    ASSERT_TRUE(first.placements[150].placed);
+    ASSERT_FALSE(first.placements[700].placed);
+    ASSERT_FALSE(first.inline_objects.empty());
+    ASSERT_FALSE(first.footnote_refs.empty());
+    // Edits near the start, deep in the frames and past them; every version is composed twice in a row, and
+    // the original comes back in between, as when undoing.
+    for (const std::size_t block : {2u, 150u, 700u}) {
+        model::Document edited = original;
+        auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks[block]);
+        para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
+        const std::string expected = plain(edited);
+        EXPECT_EQ(first_difference(describe(compose(context, edited)), expected), "") << block;
+        EXPECT_EQ(first_difference(describe(compose(context, edited)), expected), "") << block;
+        EXPECT_EQ(first_difference(describe(compose(context, original)), unedited), "") << block;
     }
 }
 
