@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/compose/line_shift.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "text_engine/layout_paragraphs.hpp"
@@ -54,19 +55,6 @@ Extent cluster_extent(const text_engine::ComposedLine& line) {
     }
     out.width = out.any ? right - out.left : 0.0;
     return out;
-}
-
-void shift_line(text_engine::ComposedLine& line, float dx) {
-    for (auto& run : line.glyph_runs)
-        for (auto& g : run.glyphs) g.x += dx;
-    for (auto& c : line.clusters) {
-        c.x0 += dx;
-        c.x1 += dx;
-    }
-    for (auto& d : line.decorations) {
-        d.x0 += dx;
-        d.x1 += dx;
-    }
 }
 
 struct PathLine {
@@ -149,7 +137,7 @@ ComposedStory compose_on_path(LayoutContext& context, const model::Document& doc
         if (i > 0) distance += entry.gap;
         text_engine::ComposedLine& line = entry.line;
         const double from = entry.extent.any ? entry.extent.left : line.x;
-        shift_line(line, static_cast<float>(distance - from));
+        shift_line_content(line, static_cast<float>(distance - from), 0.0f);
         line.x = static_cast<float>(distance);
         line.width = static_cast<float>(entry.extent.width);
         line.frame = 0;

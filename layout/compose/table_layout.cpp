@@ -3,6 +3,7 @@
 
 #include "layout/compose/block_expansion.hpp"
 #include "layout/compose/flow_blocks.hpp"
+#include "layout/compose/line_shift.hpp"
 #include "text_engine/layout_paragraphs.hpp"
 
 namespace layout::compose {
@@ -90,20 +91,7 @@ void place_table_row(TableWork& t, std::uint64_t row, std::uint64_t frame, doubl
             line.x += dx;
             line.baseline += dy;
             line.frame = frame;
-            for (auto& run : line.glyph_runs)
-                for (auto& g : run.glyphs) {
-                    g.x += dx;
-                    g.y += dy;
-                }
-            for (auto& d : line.decorations) {
-                d.x0 += dx;
-                d.x1 += dx;
-                d.y += dy;
-            }
-            for (auto& c : line.clusters) {
-                c.x0 += dx;
-                c.x1 += dx;
-            }
+            shift_line_content(line, dx, dy);
         }
         out.push_back(std::move(placed));
     }
