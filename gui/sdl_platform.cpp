@@ -123,6 +123,7 @@ std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options
     const WindowId id = app_->open_window(options, std::move(build_root));
     Window* gui_window = app_->window(id);
     gui_window->set_backend(sdl_window.get());
+    gui_window->set_scale_factor(scale);
     gui_window->set_dark_appearance(platform::read_desktop_settings().dark);
     by_sdl_id_[sdl_window->sdl_id()] = id;
     windows_[id] = std::move(sdl_window);

@@ -74,6 +74,12 @@ void Window::set_active(bool active) {
     refresh();
 }
 
+void Window::set_scale_factor(float scale) {
+    if (!(scale > 0) || scale == scale_factor_) return;
+    scale_factor_ = scale;
+    refresh();
+}
+
 void Window::set_dark_appearance(bool dark) {
     if (dark_appearance_ == dark) return;
     dark_appearance_ = dark;

@@ -88,6 +88,10 @@ class Window {
     void set_active(bool active);
     bool dark_appearance() const { return dark_appearance_; }
     void set_dark_appearance(bool dark);
+    // Device pixels per logical pixel: the screen window's scale, 1 for a headless one unless a
+    // test sets it.
+    float scale_factor() const { return scale_factor_; }
+    void set_scale_factor(float scale);
     // Asked before the window closes by the user's or the window manager's request; true closes.
     void on_should_close(std::function<bool(Window&, App&)> check) { should_close_ = std::move(check); }
     // Closes the window when its should-close check allows it; true when it closed.
@@ -286,6 +290,7 @@ class Window {
     WindowBackend* backend_ = nullptr;
     bool active_ = true;
     bool dark_appearance_ = false;
+    float scale_factor_ = 1;
     std::function<bool(Window&, App&)> should_close_;
     std::vector<KeyDownEvent> pending_keys_;
     std::optional<FocusId> input_focus_;
