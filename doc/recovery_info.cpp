@@ -1,5 +1,6 @@
 #include "doc/recovery_info.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/json_parse.hpp"
@@ -46,7 +47,12 @@ std::optional<std::string> recovery_info_json(const RecoveryInfo& info) {
 
 std::optional<RecoveryInfo> read_recovery_info(std::string_view text) {
     auto parsed = base::json::parse(text);
-    if (!parsed || !parsed->duplicates.empty()) return std::nullopt;
+    if (!parsed) return std::nullopt;
+    // A repeated key inside a skipped member does not touch the record's own fields.
+    const auto& duplicates = parsed->duplicates;
+    if (std::any_of(duplicates.begin(), duplicates.end(),
+                    [](const base::json::DuplicateKey& d) { return d.object_path.empty(); }))
+        return std::nullopt;
     const base::json::Value& root = parsed->value;
     RecoveryInfo info;
     if (root.is_array()) {
