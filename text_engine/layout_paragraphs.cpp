@@ -223,23 +223,31 @@ LayoutResult layout_paragraphs(const std::vector<ParagraphInput>& paragraphs,
 
     justify_vertically(regions, frames, result.overflow.flag != 0, result.lines);
 
-    result.frame_line_ranges.assign(frames.size(), FrameLineRange{});
-    std::vector<bool> seen(frames.size(), false);
-    for (std::size_t i = 0; i < result.lines.size(); ++i) {
-        const ComposedLine& line = result.lines[i];
-        if (line.frame >= frames.size()) continue;
-        FrameLineRange& range = result.frame_line_ranges[line.frame];
-        float bottom = line.baseline + line.descent;
+    result.frame_line_ranges = frame_line_ranges(result.lines, frames.size());
+    return result;
+}
+
+std::vector<FrameLineRange> frame_line_ranges(const std::vector<ComposedLine>& lines,
+                                              std::size_t frame_count) {
+    std::vector<FrameLineRange> ranges(frame_count);
+    std::vector<bool> seen(frame_count, false);
+    std::vector<bool> measured(frame_count, false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ComposedLine& line = lines[i];
+        if (line.frame >= frame_count) continue;
+        FrameLineRange& range = ranges[line.frame];
         if (!seen[line.frame]) {
             range.first_line = i;
-            range.bottom = std::isnan(bottom) ? 0.0f : bottom;
             seen[line.frame] = true;
-        } else if (!std::isnan(bottom)) {
-            range.bottom = std::max(range.bottom, bottom);
         }
         range.end_line = i + 1;
+        // A NaN bottom is passed over, not taken as 0, so the frame's bottom may be negative.
+        const float bottom = line.baseline + line.descent;
+        if (std::isnan(bottom)) continue;
+        range.bottom = measured[line.frame] ? std::max(range.bottom, bottom) : bottom;
+        measured[line.frame] = true;
     }
-    return result;
+    return ranges;
 }
 
 }  // namespace text_engine

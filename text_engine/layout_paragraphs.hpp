@@ -17,4 +17,8 @@ LayoutResult layout_paragraphs(const std::vector<ParagraphInput>& paragraphs,
                                const std::vector<Frame>& frames, FontCollection& fonts,
                                const HyphenationContext& hyphenation, LayoutCursor start);
 
+// Each frame's first line, one past its last, and its largest line bottom (NaN bottoms ignored).
+std::vector<FrameLineRange> frame_line_ranges(const std::vector<ComposedLine>& lines,
+                                              std::size_t frame_count);
+
 }  // namespace text_engine

@@ -85,6 +85,37 @@ TEST(LayoutParagraphs, EmptyInputsAndEmptyParagraphs) {
     EXPECT_EQ(empty.overflow.flag, 0u);
 }
 
+TEST(LayoutParagraphs, FrameBottomsPassOverNaN) {
+    struct Case {
+        const char* what;
+        std::vector<float> bottoms;  // of frame 0's lines, in order
+        float bottom;
+    };
+    const std::vector<Case> cases = {
+        {"NaN first", {NAN, -5.0f}, -5.0f},
+        {"NaN between", {-7.0f, NAN, -9.0f}, -7.0f},
+        {"only NaN", {NAN}, 0.0f},
+        {"largest", {3.0f, 12.0f, 8.0f}, 12.0f},
+    };
+    for (const Case& c : cases) {
+        std::vector<ComposedLine> lines;
+        for (float bottom : c.bottoms) {
+            ComposedLine line;
+            line.baseline = bottom;
+            lines.push_back(line);
+        }
+        ComposedLine elsewhere;
+        elsewhere.frame = 1;
+        elsewhere.baseline = 100.0f;
+        lines.push_back(elsewhere);
+        const auto ranges = frame_line_ranges(lines, 2);
+        ASSERT_EQ(ranges.size(), 2u);
+        EXPECT_EQ(ranges[0].bottom, c.bottom) << c.what;
+        EXPECT_EQ(ranges[0].end_line, c.bottoms.size()) << c.what;
+        EXPECT_EQ(ranges[1].first_line, c.bottoms.size()) << c.what;
+    }
+}
+
 TEST(LayoutParagraphs, NumbersAreMadeSafe) {
     ParagraphInput p = paragraph("x");
     EXPECT_FALSE(normalized_paragraph(p));
