@@ -83,6 +83,8 @@ std::expected<Id, ModelError> override_master_item(Document& document, std::size
     IdRenewal renewal;
     renew_item_ids(document, copy, renewal);
     link_copied_stories(document.stories, renewal);
+    // Only the top-level copy stands in for a template item; its children stand in for nothing.
+    visit_objects_mut(copy, [](Item& item) { item.overrides.reset(); });
     copy.overrides = template_item;
     const Id id = copy.id;
     document.pages[page].items.make_mut().push_back(std::move(copy));

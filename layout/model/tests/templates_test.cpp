@@ -113,6 +113,36 @@ TEST_F(OverrideTest, CopyReplacesTheTemplateItemOnThatPageOnly) {
     EXPECT_EQ(override_master_item(doc, 0, 12).error(), ModelError::NoSuchItem);  // not a top-level item
 }
 
+TEST_F(OverrideTest, OnlyTheTopLevelCopyCarriesOverrides) {
+    auto marked = [](Item item, Id overrides) {
+        item.overrides = overrides;
+        return item;
+    };
+    struct Case {
+        const char* what;
+        Item template_item;
+    };
+    const std::vector<Case> cases = {
+        {"marked child", group(20, {marked(shape(21), 7), shape(22)})},
+        {"marked grandchild", group(30, {group(31, {marked(shape(32), 7)})})},
+        {"marked group", marked(group(40, {marked(shape(41), 7)}), 7)},
+        {"marked shape", marked(shape(50), 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.masters[0].right.items.make_mut().push_back(c.template_item);
+        const auto id = override_master_item(doc, 1, c.template_item.id);
+        ASSERT_TRUE(id.has_value());
+        const Item& copy = (*doc.pages[1].items).back();
+        EXPECT_EQ(copy.overrides, c.template_item.id);
+        std::vector<std::optional<Id>> below;
+        visit_objects(copy, [&](const Item& item) {
+            if (&item != &copy) below.push_back(item.overrides);
+        });
+        EXPECT_EQ(below, std::vector<std::optional<Id>>(below.size(), std::nullopt));
+    }
+}
+
 TEST_F(OverrideTest, OverriddenFrameGetsItsOwnCopyOfTheText) {
     const auto id = override_master_item(doc, 0, 10);
     ASSERT_TRUE(id.has_value());
