@@ -103,7 +103,8 @@ std::expected<void, PictureError> unpack_bits(std::span<const std::uint8_t> in, 
     return {};
 }
 
-void undo_prediction(std::span<std::uint8_t> row, unsigned bytes_per_sample, std::uint64_t width) {
+void undo_prediction(std::span<std::uint8_t> row, unsigned bytes_per_sample, std::uint64_t width,
+                     std::vector<std::uint8_t>& planes) {
     if (bytes_per_sample == 2) {
         for (std::size_t i = 2; i + 1 < row.size(); i += 2) {
             const auto previous = static_cast<std::uint16_t>((row[i - 2] << 8) | row[i - 1]);
@@ -115,7 +116,7 @@ void undo_prediction(std::span<std::uint8_t> row, unsigned bytes_per_sample, std
     }
     for (std::size_t i = 1; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - 1]);
     if (bytes_per_sample == 4) {
-        std::vector<std::uint8_t> planes(row.begin(), row.end());
+        planes.assign(row.begin(), row.end());
         for (std::uint64_t i = 0; i < width; ++i) {
             for (unsigned plane = 0; plane < 4; ++plane) row[i * 4 + plane] = planes[plane * width + i];
         }
@@ -208,7 +209,8 @@ std::expected<void, PictureError> decode_psd_channel(PsdRowReader& reader, std::
         case PsdRowReader::Method::Zip:
             if (!reader.zlib || !reader.zlib->read(row))
                 return std::unexpected(fail("broken zip channel data"));
-            if (reader.prediction) undo_prediction(row, reader.bytes_per_sample, reader.samples_per_row);
+            if (reader.prediction)
+                undo_prediction(row, reader.bytes_per_sample, reader.samples_per_row, reader.planes);
             break;
     }
     ++reader.next_row;

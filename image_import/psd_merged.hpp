@@ -4,6 +4,7 @@
 #include <expected>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "image_import/picture.hpp"
 
@@ -40,6 +41,8 @@ struct PsdRowReader {
     std::uint64_t position = 0;
     std::span<const std::uint8_t> count_table;  // RLE: this channel's entries
     std::unique_ptr<ZlibRows> zlib;
+    // 32-bit ZIP with prediction: the row's byte planes, one buffer for every row.
+    std::vector<std::uint8_t> planes;
 
     std::uint64_t row_bytes() const { return samples_per_row * bytes_per_sample; }
 };

@@ -140,6 +140,37 @@ TEST(DecodePsdMerged, ZipWithPredictionFor8And32Bits) {
     EXPECT_EQ(std::get<std::vector<float>>(floats->samples), (std::vector<float>{2.0f, -0.25f}));
 }
 
+TEST(DecodePsdChannel, PredictedFloatRowsShareOneBuffer) {
+    // Three rows of two floats each, every row encoded on its own as the writer does.
+    const std::vector<std::vector<float>> rows = {{1.0f, -2.0f}, {0.5f, 8.0f}, {-3.0f, 0.125f}};
+    Bytes deltas;
+    for (const auto& values : rows) {
+        Bytes planes;
+        for (int shift : {24, 16, 8, 0}) {
+            for (float v : values) planes.push_back(std::uint8_t(std::bit_cast<std::uint32_t>(v) >> shift));
+        }
+        for (std::size_t i = 0; i < planes.size(); ++i)
+            deltas.push_back(static_cast<std::uint8_t>(planes[i] - (i ? planes[i - 1] : 0)));
+    }
+    const Bytes data = testing::zlib_compress(deltas);
+    PsdRowReader reader = zip_row_reader(data, true, 2, rows.size(), 4);
+    Bytes row(8);
+    const std::uint8_t* buffer = nullptr;
+    for (const auto& values : rows) {
+        ASSERT_TRUE(decode_psd_channel(reader, row));
+        std::vector<float> got;
+        for (std::size_t x = 0; x < 2; ++x) {
+            std::uint32_t bits = 0;
+            for (std::size_t b = 0; b < 4; ++b) bits = bits << 8 | row[x * 4 + b];
+            got.push_back(std::bit_cast<float>(bits));
+        }
+        EXPECT_EQ(got, values);
+        if (buffer == nullptr) buffer = reader.planes.data();
+        EXPECT_EQ(reader.planes.data(), buffer);
+    }
+    EXPECT_NE(buffer, nullptr);
+}
+
 TEST(DecodePsdMerged, ZipStreamEndingAfterTheFirstChannelIsBroken) {
     PsdHeader rgb{2, 1, 3, 8, 3, false};
     const Bytes data = Writer().u16(2).raw(testing::zlib_compress(Bytes{1, 2})).bytes;
