@@ -4,10 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "layout/compose/frame_queries.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/scene/item_scene.hpp"
 #include "layout/scene/text_frame_scene.hpp"
-#include "layout/scene/toc_paragraphs.hpp"
 #include "pdf_engine/pdf_writer.hpp"
 #include "pdf_engine/scene_pdf.hpp"
 
@@ -169,8 +169,9 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
     }
 
     if (options.bookmarks) {
-        for (const scene::HeadingEntry& heading : scene::collect_styled_paragraphs(document, composition)) {
-            const auto page = context.page_map.find(heading.page_index);
+        for (const compose::PlacedHeading& heading :
+             compose::collect_styled_paragraphs(composition, document)) {
+            const auto page = context.page_map.find(heading.page);
             if (page == context.page_map.end()) continue;
             input.outline.push_back(
                 {heading.text, static_cast<std::size_t>(page->second), heading.y, heading.level});

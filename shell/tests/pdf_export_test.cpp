@@ -9,6 +9,10 @@
 #include <fstream>
 #include <functional>
 
+#include "base/json_parse.hpp"
+#include "layout/model/story_edit.hpp"
+#include "layout/model/text_edit.hpp"
+#include "layout/samples/blank_document.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "layout/scene/item_scene.hpp"
 #include "layout/scene/page_raster.hpp"
@@ -259,6 +263,34 @@ TEST_F(PdfExportFiles, OnlyTheScreenFileHasLiveLinks) {
         EXPECT_EQ(json.output.find("\"/S\": \"/GoTo\"") != std::string::npos, screen);
         EXPECT_EQ(run_tool("qpdf --check '" + path.string() + "'").status, 0);
     }
+}
+
+TEST_F(PdfExportFiles, BookmarksAreTheStyledHeadingsTrimmed) {
+    if (!tools()) GTEST_SKIP() << "qpdf is not installed";
+    layout::samples::NewDocumentSettings settings;
+    settings.width = 595;
+    settings.height = 842;
+    layout::model::Document document = layout::samples::build_blank_document(settings).layout;
+    // "toc-title" carries contents level 0; the heading is wrapped in a no-break and an em space.
+    ASSERT_TRUE(layout::model::new_story_frame(document, layout::model::PageTarget{0}, {50, 50, 500, 400},
+                                               {layout::model::new_paragraph("toc-title", "Contents"),
+                                                layout::model::new_paragraph("h1", "\u00A0Chapter\u2003")},
+                                               document.layers.front().id));
+    Exported entry{"bookmarks", document, {}};
+    entry.composition = layout::scene::export_job_context(*context_, "", entry.document);
+    const auto path = export_file(entry, PdfPreset::Home);
+    const auto json = run_tool("qpdf --json --json-key=outlines '" + path.string() + "'");
+    ASSERT_EQ(json.status, 0) << json.output;
+    auto parsed = base::json::parse(json.output);
+    ASSERT_TRUE(parsed) << json.output;
+    const base::json::Value* outlines = parsed->value.find("outlines");
+    ASSERT_TRUE(outlines && outlines->is_array()) << json.output;
+    std::vector<std::string> titles;
+    for (const base::json::Value& item : outlines->items()) {
+        titles.emplace_back(item.find("title")->as_string());
+        EXPECT_TRUE(item.find("kids")->items().empty()) << json.output;
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Contents", "Chapter"})) << json.output;
 }
 
 }  // namespace
