@@ -1,10 +1,12 @@
 #include "ai_bridge/mcp_server.hpp"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
-#include <iostream>
 
 #include "ai_bridge/bridge_client.hpp"
+#include "ai_bridge/line_reader.hpp"
 #include "ai_bridge/mcp_session.hpp"
 
 namespace ai_bridge {
@@ -74,19 +76,26 @@ int run_mcp_server(const AppIdentity& identity, std::optional<std::string> expec
         return relay.call(assistant, tool, arguments);
     });
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        if (auto answer = session.handle(line)) {
-            answer->push_back('\n');
-            if (std::fwrite(answer->data(), 1, answer->size(), stdout) != answer->size() ||
-                std::fflush(stdout) != 0) {
-                return 1;
-            }
+    const auto send = [](std::string answer) {
+        answer.push_back('\n');
+        return std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() &&
+               std::fflush(stdout) == 0;
+    };
+    // A line longer than the app would take as a frame is answered here, and never held whole.
+    LineReader lines(STDIN_FILENO, max_incoming_frame);
+    while (true) {
+        auto line = lines.next();
+        if (!line) {
+            if (line.error() == LineEnd::ended) return 0;
+            if (!send(too_large_response(max_incoming_frame))) return 1;
+            continue;
+        }
+        if (!line->empty() && line->back() == '\r') line->pop_back();
+        if (line->find_first_not_of(" \t") == std::string::npos) continue;
+        if (auto answer = session.handle(*line)) {
+            if (!send(std::move(*answer))) return 1;
         }
     }
-    return 0;
 }
 
 }  // namespace ai_bridge

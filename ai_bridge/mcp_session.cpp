@@ -1,5 +1,7 @@
 #include "ai_bridge/mcp_session.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 
 #include "ai_bridge/tool_catalogue.hpp"
@@ -30,10 +32,12 @@ std::string response(const json::Value& id, json::Value result) {
     return json::write_compact(message);
 }
 
-std::string error_response(const json::Value& id, int code, std::string_view text) {
+std::string error_response(const json::Value& id, int code, std::string_view text,
+                           std::optional<json::Value> data = std::nullopt) {
     json::Value error = json::Value::object();
     error.insert("code", code);
     error.insert("message", text);
+    if (data) error.insert("data", std::move(*data));
     json::Value message = json::Value::object();
     message.insert("jsonrpc", "2.0");
     message.insert("id", id);
@@ -80,6 +84,13 @@ bool valid_id(const json::Value& id) {
 }
 
 }  // namespace
+
+std::string too_large_response(std::size_t limit) {
+    json::Value data = json::Value::object();
+    data.insert("code", "too_large");
+    return error_response(json::Value(), invalid_request,
+                          fmt::format("The message is larger than {} bytes.", limit), std::move(data));
+}
 
 json::Value mcp_tool_list() {
     json::Value tools = json::Value::array();

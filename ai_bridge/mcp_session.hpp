@@ -35,6 +35,9 @@ class McpSession {
     std::string client_name_;
 };
 
+// The JSON-RPC error for a message longer than `limit` bytes, which was not read: its id is unknown.
+std::string too_large_response(std::size_t limit);
+
 // The MCP tools list of the catalogue: name, title, description and input schema of each tool.
 base::json::Value mcp_tool_list();
 

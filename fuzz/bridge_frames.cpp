@@ -1,5 +1,8 @@
 // The AI Connect socket's frames and messages and the MCP mode's JSON-RPC lines, from bytes a
 // peer chose; and the assistants' settings files, which the bridge edits.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +10,7 @@
 #include "ai_bridge/claude_config.hpp"
 #include "ai_bridge/codex_config.hpp"
 #include "ai_bridge/frame.hpp"
+#include "ai_bridge/line_reader.hpp"
 #include "ai_bridge/mcp_session.hpp"
 #include "ai_bridge/protocol.hpp"
 
@@ -38,6 +42,21 @@ void read_messages(std::string_view stream, std::size_t chunk) {
     }
 }
 
+// The MCP mode's standard input, cut into lines of at most 64 bytes.
+void read_lines(std::string_view stream) {
+    const int fd = ::memfd_create("lines", MFD_CLOEXEC);
+    if (fd < 0) return;
+    if (::write(fd, stream.data(), stream.size()) == static_cast<ssize_t>(stream.size()) &&
+        ::lseek(fd, 0, SEEK_SET) == 0) {
+        ai_bridge::LineReader reader(fd, 64);
+        while (true) {
+            auto line = reader.next();
+            if (!line && line.error() == ai_bridge::LineEnd::ended) break;
+        }
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             data[0] & 1 ? std::optional<std::filesystem::path>("/opt/folvane") : std::nullopt;
         (void)ai_bridge::edit_codex_config(bytes, "Tavril-quirel", app);
         (void)ai_bridge::edit_claude_config(bytes, "Tavril-quirel", app);
+        return 0;
+    }
+    if (data[0] >= 0xe0) {
+        read_lines(bytes);
         return 0;
     }
     read_messages(bytes, 1 + data[0] % 64);

@@ -2,7 +2,7 @@
 // that `folvane --ai-test-host` answers through the AI Connect socket.
 // Usage: node mcp_client_test.mjs FOLVANE [THIRD_PARTY_DIR]
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -61,8 +61,56 @@ async function check(name, body) {
     }
 }
 
+// The relay's resident peak so far, in bytes.
+function peakOf(pid) {
+    const line = readFileSync(`/proc/${pid}/status`, "utf8").split("\n").find((l) => l.startsWith("VmHWM:"));
+    return Number(line.match(/(\d+)/)[1]) * 1024;
+}
+
+// Speaks raw lines to `folvane --mcp`, for what the SDK client would never send.
+function rawRelay() {
+    const relay = spawn(folvane, ["--mcp"], { env, stdio: ["pipe", "pipe", "inherit"] });
+    let buffered = "";
+    const waiting = [];
+    relay.stdout.on("data", (chunk) => {
+        buffered += chunk;
+        let end;
+        while ((end = buffered.indexOf("\n")) >= 0) {
+            const line = buffered.slice(0, end);
+            buffered = buffered.slice(end + 1);
+            waiting.shift()?.(JSON.parse(line));
+        }
+    });
+    const write = (text) => new Promise((resolve) => (relay.stdin.write(text) ? resolve() : relay.stdin.once("drain", resolve)));
+    const answer = () => new Promise((resolve) => waiting.push(resolve));
+    return { relay, write, answer };
+}
+
 let host;
 try {
+    // A 100 MB line is answered too_large without being held, and the relay goes on.
+    await check("a line past the frame limit", async () => {
+        const { relay, write, answer } = rawRelay();
+        const hello = answer();
+        await write('{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}\n');
+        await hello;
+        const before = peakOf(relay.pid);
+        const refused = answer();
+        await write('{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"app_status","arguments":{"x":"');
+        const piece = "a".repeat(1 << 20);
+        for (let i = 0; i < 100; i++) await write(piece);
+        await write('"}}}\n');
+        const error = (await refused).error;
+        assert.equal(error.data.code, "too_large");
+        const pong = answer();
+        await write('{"jsonrpc":"2.0","id":3,"method":"ping"}\n');
+        assert.equal((await pong).id, 3);
+        const growth = peakOf(relay.pid) - before;
+        assert.ok(growth < 16 * 1024 * 1024, `the relay's peak grew by ${growth} bytes`);
+        relay.stdin.end();
+        await new Promise((resolve) => relay.once("exit", resolve));
+    });
+
     // With no application running, calls answer with a clear error and the server stays up.
     await check("no app running", async () => {
         const client = await connectClient();
