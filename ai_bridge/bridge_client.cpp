@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ai_bridge/bridge_server.hpp"
 #include "ai_bridge/frame.hpp"
 #include "ai_bridge/session_secret.hpp"
 
@@ -79,7 +80,8 @@ std::expected<BridgeClient, ClientError> BridgeClient::connect(const BridgePaths
         return std::unexpected(ClientError::not_running());
     }
     BridgeClient client(fd, {});
-    if (!write_frame(fd, protocol::write_hello({std::string(assistant_name), std::move(*secret)}))) {
+    // Cleaned as the app will show it, so that any name fits the small hello the app reads.
+    if (!write_frame(fd, protocol::write_hello({clean_assistant_name(assistant_name), std::move(*secret)}))) {
         return std::unexpected(ClientError::lost());
     }
     auto answer = client.read_message();

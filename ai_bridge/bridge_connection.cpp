@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 
 #include "ai_bridge/protocol.hpp"
 #include "ai_bridge/session_secret.hpp"
@@ -15,21 +14,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sliding window of the times of a connection's recent calls.
-class CallRate {
-  public:
-    explicit CallRate(const BridgeLimits& limits) : limits_(limits) {}
-    bool admit(Clock::time_point now) {
-        while (!times_.empty() && now - times_.front() >= limits_.call_window) times_.pop_front();
-        if (times_.size() >= limits_.max_calls) return false;
-        times_.push_back(now);
-        return true;
+// Arrays and objects open at the deepest point of a value, the value itself counted.
+std::size_t nesting_depth(const base::json::Value& value) {
+    std::size_t deepest = 0;
+    if (value.is_array()) {
+        for (const base::json::Value& item : value.items()) deepest = std::max(deepest, nesting_depth(item));
+    } else if (value.is_object()) {
+        for (const auto& member : value.members()) deepest = std::max(deepest, nesting_depth(member.value));
+    } else {
+        return 0;
     }
-
-  private:
-    const BridgeLimits& limits_;
-    std::deque<Clock::time_point> times_;
-};
+    return deepest + 1;
+}
 
 class ConnectionServer {
   public:
@@ -37,8 +33,7 @@ class ConnectionServer {
         : server_(std::move(server)),
           connection_(std::move(connection)),
           fd_(connection_->fd),
-          reader_(fd_, server_->limits.max_frame),
-          rate_(server_->limits) {}
+          reader_(fd_, hello_limit()) {}
 
     void run() {
         if (admit()) serve_calls();
@@ -46,25 +41,30 @@ class ConnectionServer {
     }
 
   private:
+    std::size_t hello_limit() const { return std::min(max_hello_frame, server_->limits.max_frame); }
+
     void refuse(ToolErrorCode code, std::string message, std::string reason) {
         send_refusal(fd_, code, std::move(message));
         (void)server_->events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
     }
 
     // A frame fit to be read as a message, or nothing when the connection is to end.
-    std::optional<std::string> read_message() {
-        auto frame = reader_.read();
+    std::optional<std::string> read_message(std::size_t limit,
+                                            std::optional<FrameReader::Deadline> deadline = {}) {
+        auto frame = reader_.read(deadline);
         if (frame) return std::move(*frame);
         if (frame.error().status == FrameReadStatus::too_large) {
-            refuse(ToolErrorCode::too_large,
-                   fmt::format("The message is larger than {} bytes.", server_->limits.max_frame),
+            refuse(ToolErrorCode::too_large, fmt::format("The message is larger than {} bytes.", limit),
                    "a message was too large");
+        } else if (frame.error().status == FrameReadStatus::timed_out) {
+            refuse(ToolErrorCode::expired, "The hello did not come in time.", "no hello came in time");
         }
         return std::nullopt;
     }
 
     bool admit() {
-        auto frame = read_message();
+        const auto deadline = Clock::now() + server_->limits.hello_deadline;
+        auto frame = read_message(hello_limit(), deadline);
         if (!frame) return false;
         auto message = protocol::parse_client_message(*frame);
         if (!message) {
@@ -82,21 +82,12 @@ class ConnectionServer {
                    "the session secret does not match");
             return false;
         }
-        bool room = false;
+        // The place in the table was taken at accept, so there is room.
         {
             std::lock_guard lock(server_->mutex);
-            const auto admitted = std::count_if(server_->connections.begin(), server_->connections.end(),
-                                                [](const auto& entry) { return entry.second->admitted; });
-            room = static_cast<std::size_t>(admitted) < server_->limits.max_assistants;
-            connection_->admitted = room;
+            connection_->admitted = true;
         }
-        if (!room) {
-            refuse(ToolErrorCode::busy,
-                   fmt::format("The app already serves {} assistants. Close one of them and try again.",
-                               server_->limits.max_assistants),
-                   "too many assistants");
-            return false;
-        }
+        reader_.set_max_length(server_->limits.max_frame);
         assistant_ = clean_assistant_name(hello->name);
         const protocol::Welcome welcome{server_->identity.product_tag, server_->identity.version};
         if (!write_frame(fd_, protocol::write_welcome(welcome))) return true;  // gone: Disconnected follows
@@ -105,7 +96,7 @@ class ConnectionServer {
     }
 
     void serve_calls() {
-        while (auto frame = read_message()) {
+        while (auto frame = read_message(server_->limits.max_frame)) {
             auto message = protocol::parse_client_message(*frame);
             if (!message) {
                 refuse(ToolErrorCode::invalid_arguments, "The message could not be read.",
@@ -123,7 +114,7 @@ class ConnectionServer {
     }
 
     ToolResult answer(protocol::Call call) {
-        if (!rate_.admit(Clock::now())) {
+        if (!server_->rates.admit(connection_->uid, assistant_, Clock::now())) {
             return std::unexpected(
                 ToolError{ToolErrorCode::rate_limited,
                           "Too many calls in a short time. Wait a few seconds and try again."});
@@ -131,6 +122,11 @@ class ConnectionServer {
         const auto& known = server_->known_tools;
         if (std::find(known.begin(), known.end(), call.tool) == known.end()) {
             return std::unexpected(ToolError{ToolErrorCode::unknown_tool, "There is no tool of that name."});
+        }
+        if (nesting_depth(call.arguments) > max_argument_depth) {
+            return std::unexpected(
+                ToolError{ToolErrorCode::invalid_arguments,
+                          fmt::format("The arguments nest deeper than {} levels.", max_argument_depth)});
         }
         auto [sender, receiver] = base::oneshot::channel<ToolResult>();
         IncomingCall incoming{assistant_, std::move(call.tool), std::move(call.arguments),
@@ -159,7 +155,6 @@ class ConnectionServer {
     std::shared_ptr<BridgeConnection> connection_;
     int fd_;
     FrameReader reader_;
-    CallRate rate_;
     std::string assistant_;
 };
 

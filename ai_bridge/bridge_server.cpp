@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include <cerrno>
 #include <thread>
@@ -28,6 +29,7 @@ BridgeServer::BridgeServer(int listener, BridgePaths paths, AppIdentity identity
       known_tools(std::move(known_tools)),
       limits(limits),
       events(std::move(events)),
+      rates(limits.max_calls, limits.call_window),
       wake_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 BridgeServer::~BridgeServer() {
@@ -67,16 +69,20 @@ void name_this_thread(const std::string& name) {
     ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
 }
 
-void refuse_at_door(BridgeServer& server, int fd, std::string reason) {
-    send_refusal(fd, ToolErrorCode::denied, "Only this app, run by the same user, may connect.");
+void refuse_at_door(BridgeServer& server, int fd, ToolErrorCode code, std::string message,
+                    std::string reason) {
+    send_refusal(fd, code, std::move(message));
     ::close(fd);
     (void)server.events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
 }
 
-void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd) {
+// A connection counts from here, before its hello, so that silent ones cannot pile up.
+void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd, uid_t uid) {
     auto connection = std::make_shared<BridgeConnection>();
     connection->number = server->next_connection.fetch_add(1);
     connection->fd = fd;
+    connection->uid = uid;
+    bool full = false;
     {
         std::lock_guard lock(server->mutex);
         // A stop that ran while this connection was being accepted did not see it.
@@ -84,7 +90,15 @@ void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd) {
             ::close(fd);
             return;
         }
-        server->connections.emplace(connection->number, connection);
+        full = server->connections.size() >= server->limits.max_assistants;
+        if (!full) server->connections.emplace(connection->number, connection);
+    }
+    if (full) {
+        refuse_at_door(*server, fd, ToolErrorCode::busy,
+                       fmt::format("The app already serves {} assistants. Close one of them and try again.",
+                                   server->limits.max_assistants),
+                       "too many assistants");
+        return;
     }
     try {
         std::thread([server, connection] {
@@ -124,10 +138,12 @@ void run_accept_loop(std::shared_ptr<BridgeServer> server) {
             continue;
         }
         if (auto refusal = check_peer(fd, server->expected)) {
-            refuse_at_door(*server, fd, std::move(*refusal));
+            refuse_at_door(*server, fd, ToolErrorCode::denied,
+                           "Only this app, run by the same user, may connect.", std::move(*refusal));
             continue;
         }
-        admit_to_table(server, fd);
+        // check_peer made sure the peer runs as this user.
+        admit_to_table(server, fd, server->expected.uid);
     }
 }
 
@@ -148,7 +164,8 @@ std::string clean_assistant_name(std::string_view name) {
     std::string clean;
     std::size_t characters = 0;
     for (char32_t cp : base::utf8::CodePoints(name)) {
-        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
+        const auto category = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(cp)));
+        if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) continue;
         if (characters == max_characters) break;
         base::utf8::append(clean, cp);
         ++characters;

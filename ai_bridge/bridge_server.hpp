@@ -14,6 +14,7 @@
 #include "ai_bridge/app_identity.hpp"
 #include "ai_bridge/bridge_error.hpp"
 #include "ai_bridge/bridge_paths.hpp"
+#include "ai_bridge/call_rates.hpp"
 #include "ai_bridge/frame.hpp"
 #include "ai_bridge/incoming_call.hpp"
 #include "ai_bridge/peer.hpp"
@@ -22,17 +23,25 @@
 namespace ai_bridge {
 
 struct BridgeLimits {
+    // Open connections, admitted or still to say hello.
     std::size_t max_assistants = 4;
     std::size_t max_frame = max_incoming_frame;
-    // Calls one connection may make within `call_window`.
+    // Calls one assistant (its name and user) may make within `call_window`, over all its connections.
     std::size_t max_calls = 30;
     std::chrono::steady_clock::duration call_window = std::chrono::seconds(10);
+    // A connection that has not said hello by then is closed.
+    std::chrono::steady_clock::duration hello_deadline = std::chrono::seconds(5);
 };
+
+// Arguments of a call may nest this deep, the arguments object counted, so that no reply that
+// carries them back outgrows the relay's JSON depth.
+inline constexpr std::size_t max_argument_depth = 100;
 
 // One open connection, in the server's table from accept until its thread ends.
 struct BridgeConnection {
     std::uint64_t number;
     int fd;  // -1 once its thread closed it
+    uid_t uid;
     bool admitted = false;
 };
 
@@ -50,6 +59,7 @@ struct BridgeServer {
 
     std::mutex mutex;  // guards `connections`
     std::map<std::uint64_t, std::shared_ptr<BridgeConnection>> connections;
+    CallRates rates;
     std::atomic<bool> stopped = false;
     std::atomic<std::uint64_t> next_connection = 1;
     int wake_fd = -1;  // an eventfd the accept loop also waits on
@@ -77,8 +87,9 @@ void stop_bridge_server(BridgeServer& server);
 // Drops the caller's share of the record; the last share closes what is left.
 void release_bridge_server(std::shared_ptr<BridgeServer> server);
 
-// The name an assistant gave, fit for showing and logging: control characters removed, at most
-// 64 characters, "AI" when nothing is left.
+// The name an assistant gave, fit for showing and logging: control and format characters (such
+// as a right-to-left override or a zero-width space) removed, at most 64 characters, "AI" when
+// nothing is left.
 std::string clean_assistant_name(std::string_view name);
 
 // Creates the folder (0700), makes sure no other copy answers, binds the socket (0600) and listens.

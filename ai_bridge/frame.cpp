@@ -1,5 +1,6 @@
 #include "ai_bridge/frame.hpp"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -60,13 +61,35 @@ std::size_t FrameDecoder::wanted(std::size_t cap) const {
     return std::clamp<std::size_t>(needed - std::min(needed, pending), 1, cap);
 }
 
-std::expected<std::string, FrameReadError> FrameReader::read() {
+namespace {
+
+// Whether bytes (or the end) can be read before the deadline.
+std::expected<bool, FrameReadError> wait_readable(int fd, FrameReader::Deadline deadline) {
+    while (true) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return std::unexpected(FrameReadError{FrameReadStatus::io, errno});
+    }
+}
+
+}  // namespace
+
+std::expected<std::string, FrameReadError> FrameReader::read(std::optional<Deadline> deadline) {
     constexpr std::size_t chunk = 64 * 1024;
     char buffer[chunk];
     while (true) {
         auto next = decoder_.next();
         if (!next) return std::unexpected(FrameReadError{FrameReadStatus::too_large});
         if (*next) return std::move(**next);
+        if (deadline) {
+            auto readable = wait_readable(fd_, *deadline);
+            if (!readable) return std::unexpected(readable.error());
+            if (!*readable) return std::unexpected(FrameReadError{FrameReadStatus::timed_out});
+        }
         // Reading no further than the frame keeps the bytes of later frames in the socket.
         const ssize_t got = ::recv(fd_, buffer, decoder_.wanted(chunk), 0);
         if (got == 0) return std::unexpected(FrameReadError{FrameReadStatus::closed});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -14,6 +15,8 @@ inline constexpr std::size_t frame_header_size = 4;
 // What the application accepts from a peer; replies may be larger (pictures).
 inline constexpr std::size_t max_incoming_frame = 4 * 1024 * 1024;
 inline constexpr std::size_t max_reply_frame = 64 * 1024 * 1024;
+// Before admission only a hello may come, and a hello is small: a stranger costs no more than this.
+inline constexpr std::size_t max_hello_frame = 4096;
 
 std::string encode_frame(std::string_view message);
 
@@ -29,6 +32,7 @@ class FrameDecoder {
     explicit FrameDecoder(std::size_t max_length) : max_length_(max_length) {}
 
     void feed(std::string_view bytes) { buffer_.append(bytes); }
+    void set_max_length(std::size_t max_length) { max_length_ = max_length; }
     // The next whole message; nothing while more bytes are needed.
     std::expected<std::optional<std::string>, FrameTooLarge> next();
     // Bytes the decoder would take before it has the next message, at most `cap`.
@@ -41,7 +45,7 @@ class FrameDecoder {
     std::size_t consumed_ = 0;
 };
 
-enum class FrameReadStatus { closed, too_large, io };
+enum class FrameReadStatus { closed, too_large, io, timed_out };
 
 struct FrameReadError {
     FrameReadStatus status;
@@ -51,8 +55,12 @@ struct FrameReadError {
 // Blocking frame reading and writing on a stream socket.
 class FrameReader {
   public:
+    using Deadline = std::chrono::steady_clock::time_point;
+
     FrameReader(int fd, std::size_t max_length) : fd_(fd), decoder_(max_length) {}
-    std::expected<std::string, FrameReadError> read();
+    // With a deadline, a frame that has not come whole by then is `timed_out`.
+    std::expected<std::string, FrameReadError> read(std::optional<Deadline> deadline = std::nullopt);
+    void set_max_length(std::size_t max_length) { decoder_.set_max_length(max_length); }
 
   private:
     int fd_;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <functional>
 
 #include "ai_bridge/bridge_client.hpp"
 #include "ai_bridge/session_secret.hpp"
@@ -20,6 +21,31 @@ void echo(IncomingCall call) {
     data.insert("arguments", call.arguments);
     std::string text = call.assistant + " asked for " + call.tool;
     reply_to_call(std::move(call), ToolOutput{std::move(text), std::move(data), std::nullopt});
+}
+
+// Polls until `ready` holds; false when it still does not after a generous while.
+bool eventually(const std::function<bool()>& ready) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::size_t thread_count() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+base::json::Value nested_arguments(std::size_t depth) {
+    base::json::Value value = base::json::Value::object();
+    for (std::size_t level = 1; level < depth; ++level) {
+        base::json::Value outer = base::json::Value::object();
+        outer.insert("a", std::move(value));
+        value = std::move(outer);
+    }
+    return value;
 }
 
 class BridgeServerTest : public ::testing::Test {
@@ -48,6 +74,13 @@ class BridgeServerTest : public ::testing::Test {
             release_bridge_server(std::move(server));
         }
         sink.reset();
+    }
+
+    bool table_holds(std::size_t connections) {
+        return eventually([&] {
+            std::lock_guard lock(server->mutex);
+            return server->connections.size() == connections;
+        });
     }
 
     BridgeClient connect(std::string_view name = "Test") {
@@ -116,6 +149,7 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
         {"wrong secret", false, encode_frame(protocol::write_hello({"X", std::string(64, '0')})),
          ToolErrorCode::denied},
         {"oversized hello", false, big_header, ToolErrorCode::too_large},
+        {"hello longer than a hello", false, std::string("\x00\x00\x10\x01", 4), ToolErrorCode::too_large},
         {"oversized call", true, big_header, ToolErrorCode::too_large},
         {"invalid JSON hello", false, encode_frame("{\"type\":"), ToolErrorCode::invalid_arguments},
         {"invalid JSON call", true, encode_frame("[1,"), ToolErrorCode::invalid_arguments},
@@ -141,18 +175,64 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
     EXPECT_EQ((*reply)->text, "Steady asked for app_status");
 }
 
-TEST_F(BridgeServerTest, AFifthAssistantIsRefused) {
-    std::vector<BridgeClient> four;
-    for (int i = 0; i < 4; ++i) four.push_back(connect());
-    auto fifth = BridgeClient::connect(paths, peer, "Fifth");
-    ASSERT_FALSE(fifth);
-    ASSERT_EQ(fifth.error().kind(), ClientError::Kind::refused);
-    EXPECT_EQ(fifth.error().refusal().code, ToolErrorCode::busy);
+TEST_F(BridgeServerTest, AFifthConnectionIsBusyWhetherTheFourSpokeOrNot) {
+    shut();
+    start(peer, BridgeLimits{.hello_deadline = std::chrono::hours(1)});
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "four silent" : "four admitted");
+        std::vector<BridgeClient> admitted;
+        std::vector<std::unique_ptr<RawClient>> quiet;
+        for (int i = 0; i < 4; ++i) {
+            if (silent) {
+                quiet.push_back(std::make_unique<RawClient>(paths.socket));
+            } else {
+                admitted.push_back(connect());
+            }
+        }
+        ASSERT_TRUE(table_holds(4));
+        auto fifth = BridgeClient::connect(paths, peer, "Fifth");
+        ASSERT_FALSE(fifth);
+        ASSERT_EQ(fifth.error().kind(), ClientError::Kind::refused);
+        EXPECT_EQ(fifth.error().refusal().code, ToolErrorCode::busy);
+        RawClient silent_fifth(paths.socket);
+        EXPECT_EQ(silent_fifth.refusal_code(), ToolErrorCode::busy);
+        EXPECT_TRUE(silent_fifth.closed());
 
-    // A place that frees up can be taken again.
-    four.pop_back();
-    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.disconnected.size() == 1; }));
-    EXPECT_TRUE(BridgeClient::connect(paths, peer, "Fifth"));
+        // A place that frees up can be taken again.
+        silent ? quiet.pop_back() : admitted.pop_back();
+        ASSERT_TRUE(table_holds(3));
+        EXPECT_TRUE(BridgeClient::connect(paths, peer, "Fifth"));
+        ASSERT_TRUE(table_holds(3));  // the fifth went again with its client
+        admitted.clear();
+        quiet.clear();
+        ASSERT_TRUE(table_holds(0));
+    }
+}
+
+TEST_F(BridgeServerTest, SilentConnectionsEndAtTheHelloDeadline) {
+    shut();
+    start(peer, BridgeLimits{.hello_deadline = std::chrono::milliseconds(200)});
+    const std::size_t threads_before = thread_count();
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 64; ++i) {
+        silent.push_back(std::make_unique<RawClient>(paths.socket));
+        ASSERT_TRUE(silent.back()->connected());
+    }
+    int busy = 0;
+    int expired = 0;
+    for (auto& client : silent) {
+        const auto code = client->refusal_code();
+        busy += code == ToolErrorCode::busy;
+        expired += code == ToolErrorCode::expired;
+        EXPECT_TRUE(client->closed());
+    }
+    EXPECT_EQ(busy + expired, 64);
+    EXPECT_GE(expired, 4);  // the first four held their places until the deadline
+    EXPECT_TRUE(table_holds(0));
+    EXPECT_TRUE(eventually([&] { return thread_count() <= threads_before; }))
+        << thread_count() << " threads, " << threads_before << " before";
+    EXPECT_TRUE(sink->connected.empty());
+    EXPECT_TRUE(BridgeClient::connect(paths, peer, "After"));
 }
 
 TEST_F(BridgeServerTest, ADroppedCallIsAnsweredCancelled) {
@@ -164,19 +244,46 @@ TEST_F(BridgeServerTest, ADroppedCallIsAnsweredCancelled) {
     EXPECT_EQ(reply->error().code, ToolErrorCode::cancelled);
 }
 
-TEST_F(BridgeServerTest, CallsAreRateLimitedPerConnection) {
+TEST_F(BridgeServerTest, CallsAreRateLimitedPerAssistantAcrossReconnections) {
     shut();
-    start(peer, BridgeLimits{.max_calls = 3, .call_window = std::chrono::hours(1)});
-    BridgeClient busy = connect();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(*busy.call("list_pages", base::json::Value::object()));
-    for (int i = 0; i < 2; ++i) {
-        auto reply = busy.call("list_pages", base::json::Value::object());
-        ASSERT_TRUE(reply);
-        ASSERT_FALSE(*reply);
-        EXPECT_EQ(reply->error().code, ToolErrorCode::rate_limited);
+    start(peer, BridgeLimits{.call_window = std::chrono::hours(1)});
+    int limited = 0;
+    for (int connection = 0; connection < 5; ++connection) {
+        BridgeClient busy = connect("Busy");
+        for (int i = 0; i < 8; ++i) {
+            auto reply = busy.call("list_pages", base::json::Value::object());
+            ASSERT_TRUE(reply);
+            limited += !*reply && reply->error().code == ToolErrorCode::rate_limited;
+        }
     }
-    BridgeClient other = connect();
+    EXPECT_EQ(limited, 10);
+    BridgeClient other = connect("Other");
     EXPECT_TRUE(*other.call("list_pages", base::json::Value::object()));
+}
+
+TEST_F(BridgeServerTest, ArgumentsDeeperThanAHundredLevelsAreRefused) {
+    BridgeClient client = connect();
+    for (std::size_t depth : {100u, 101u, 126u}) {
+        SCOPED_TRACE(depth);
+        auto reply = client.call("list_frames", nested_arguments(depth));
+        ASSERT_TRUE(reply) << reply.error().to_string();
+        if (depth <= max_argument_depth) {
+            EXPECT_TRUE(*reply);
+        } else {
+            ASSERT_FALSE(*reply);
+            EXPECT_EQ(reply->error().code, ToolErrorCode::invalid_arguments);
+        }
+    }
+    EXPECT_EQ(sink->calls.size(), 1u);
+}
+
+TEST_F(BridgeServerTest, FormatCharactersNeverReachTheApp) {
+    RawClient raw(paths.socket);
+    ASSERT_TRUE(raw.hello(server->secret, "Claude\u202E\u200B Desktop"));
+    auto welcome = raw.receive();
+    ASSERT_TRUE(welcome && std::holds_alternative<protocol::Welcome>(*welcome));
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.connected.size() == 1; }));
+    EXPECT_EQ(sink->connected[0], "Claude Desktop");
 }
 
 TEST_F(BridgeServerTest, AnotherProgramIsRefusedAtTheDoor) {
@@ -310,6 +417,8 @@ TEST(AssistantName, IsCleanedForShowing) {
          "dex",
          "Codex"},  // U+0085 is a control character too
         {seventy_e, seventy_e.substr(0, 128)},
+        {"\u202E\u200Bevil\u2066\uFEFF", "evil"},  // format characters do not count towards 64
+        {"\u200B" + seventy_e, seventy_e.substr(0, 128)},
     };
     for (const auto& c : cases) EXPECT_EQ(clean_assistant_name(c.given), c.shown) << c.given;
 }
