@@ -81,11 +81,12 @@ std::expected<BridgeClient, ClientError> BridgeClient::connect(const BridgePaths
     }
     BridgeClient client(fd, {});
     // Cleaned as the app will show it, so that any name fits the small hello the app reads.
-    if (!write_frame(fd, protocol::write_hello({clean_assistant_name(assistant_name), std::move(*secret)}))) {
-        return std::unexpected(ClientError::lost());
-    }
+    const bool said =
+        write_frame(fd, protocol::write_hello({clean_assistant_name(assistant_name), std::move(*secret)}));
+    // An app that is full answers `busy` at once and closes, maybe before the hello arrives: its
+    // answer is still there to read.
     auto answer = client.read_message();
-    if (!answer) return std::unexpected(answer.error());
+    if (!answer) return std::unexpected(said ? answer.error() : ClientError::lost());
     if (auto* refusal = std::get_if<protocol::Refusal>(&*answer)) {
         return std::unexpected(ClientError::refused(std::move(refusal->error)));
     }

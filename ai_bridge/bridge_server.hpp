@@ -41,7 +41,7 @@ inline constexpr std::size_t max_argument_depth = 100;
 struct BridgeConnection {
     std::uint64_t number;
     int fd;  // -1 once its thread closed it
-    uid_t uid;
+    uid_t uid = 0;
     bool admitted = false;
 };
 
