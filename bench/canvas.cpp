@@ -63,7 +63,7 @@ void BM_WarmFrame(benchmark::State& state) {
     auto canvas = view::new_tile_canvas(b.app, b.id, std::make_shared<FlatRenderer>(), nullptr);
     canvas.update(b.app, [](view::TileCanvas& c, auto& cx) {
         c.bounds_cell->bounds = gui::Bounds{{0, 0}, {1400, 880}};
-        view::canvas_fit_now(c, cx, 1400, 880, 1, {{0, 0}, {595, 842}});
+        view::canvas_fit_now(c, cx, 1400, 880, 1, {0, 0, 595, 842});
         c.viewport.zoom = 1;
     });
     while (!b.frame(canvas).complete) {
@@ -129,7 +129,7 @@ void BM_PaintOverlay(benchmark::State& state) {
                       marks = bench::scaled(2000, 20);
     for (std::size_t i = 0; i < edges; ++i) {
         const double x = static_cast<double>(i % 40) * 34, y = static_cast<double>(i / 40) * 34;
-        overlay.frame_edges.push_back({DocPoint{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}});
+        overlay.frame_edges.push_back({geometry::Point{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}});
     }
     for (std::size_t i = 0; i < squiggles; ++i) {
         const double x = static_cast<double>(i % 10) * 130, y = 20 + static_cast<double>(i / 10) * 17;

@@ -13,11 +13,11 @@
 namespace canvas {
 
 // Four corners in order: an item's bounds corners through its transform.
-using OverlayQuad = std::array<DocPoint, 4>;
+using OverlayQuad = std::array<geometry::Point, 4>;
 
 struct OverlaySegment {
-    DocPoint a;
-    DocPoint b;
+    geometry::Point a;
+    geometry::Point b;
 };
 
 struct SelectionOutline {
@@ -26,7 +26,7 @@ struct SelectionOutline {
 };
 
 struct PageLabel {
-    DocPoint at;
+    geometry::Point at;
     std::string text;
 };
 
@@ -61,14 +61,14 @@ struct CanvasOverlay {
     std::vector<OverlayQuad> empty_picture_frames;
     std::vector<OverlayQuad> template_frame_edges;
     std::vector<SelectionOutline> selection_outlines;
-    std::vector<DocPoint> overset_markers;
-    std::vector<DocPoint> story_ends;
+    std::vector<geometry::Point> overset_markers;
+    std::vector<geometry::Point> story_ends;
     std::vector<OverlaySegment> threads;
     std::vector<OverlayQuad> text_selection;
     std::vector<OverlaySegment> spelling_marks;
-    std::vector<DocPoint> path_points;
-    std::vector<DocPoint> pen_path;
-    std::vector<DocPoint> pen_anchors;
+    std::vector<geometry::Point> path_points;
+    std::vector<geometry::Point> pen_path;
+    std::vector<geometry::Point> pen_anchors;
     std::vector<OverlaySegment> pen_handles;
     std::vector<PageLabel> page_labels;
     std::vector<HiddenCharacterMark> hidden_characters;
@@ -76,7 +76,7 @@ struct CanvasOverlay {
     OverlaySegment create_rect;
     CreateKind create_kind = CreateKind::None;
     std::optional<doc_format::Units> ruler_units;
-    DocPoint ruler_origin;
+    geometry::Point ruler_origin;
     bool spelling_pending = false;
 };
 

@@ -14,7 +14,7 @@ class Window;
 namespace canvas {
 
 // Points in view coordinates (logical pixels of the canvas element).
-using ViewPoint = DocPoint;
+using ViewPoint = geometry::Point;
 
 // Strokes a path through the points, shifted by the element's origin; closed back to the first one
 // when asked.

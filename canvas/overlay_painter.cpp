@@ -25,7 +25,7 @@ const gui::Rgba kWhite{1, 1, 1, 1};
 // Document points to view points, computed once a frame.
 struct Mapping {
     double a, b, c, d, e, f;
-    ViewPoint operator()(DocPoint p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    ViewPoint operator()(geometry::Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
 };
 
 Mapping mapping_of(const Viewport& viewport) {
@@ -124,10 +124,6 @@ struct Painter {
     void handle(ViewPoint at) { marker(at, 8, kWhite, 1, 1, accent); }
 };
 
-ViewPoint midpoint(ViewPoint a, ViewPoint b) {
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
-
 std::string_view hidden_symbol(HiddenCharacterKind kind) {
     switch (kind) {
         case HiddenCharacterKind::Space:
@@ -148,7 +144,7 @@ void paint_rulers(Painter& p, const CanvasOverlay& overlay, const Viewport& view
     const gui::Rgba background = theme.color("title_bar.background");
     const gui::Rgba border = theme.color("title_bar.border");
     const double k = points_per_unit(*overlay.ruler_units);
-    const DocPoint corner = screen_to_doc(viewport, 0, 0);
+    const geometry::Point corner = screen_to_doc(viewport, 0, 0);
     const auto width = static_cast<float>(viewport.view_width), height = static_cast<float>(viewport.view_height);
     std::vector<RulerTick> ticks;
     auto collect = [&](double start, double length) {
@@ -229,7 +225,7 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
         const auto v = p.quad(*overlay.single_selection);
         for (std::size_t i = 0; i < 4; ++i) {
             p.handle(v[i]);
-            p.handle(midpoint(v[i], v[(i + 1) % 4]));
+            p.handle(geometry::midpoint(v[i], v[(i + 1) % 4]));
         }
     }
     for (const auto& at : overlay.story_ends) p.marker(p.map(at), 12, kWhite, 2, 1.5f, accent);
@@ -261,8 +257,8 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
     if (overlay.create_kind == CreateKind::Line) {
         p.line(overlay.create_rect, accent, 1.5f);
     } else if (overlay.create_kind == CreateKind::Rectangle) {
-        const DocPoint a = overlay.create_rect.a, b = overlay.create_rect.b;
-        p.outline({a, DocPoint{b.x, a.y}, b, DocPoint{a.x, b.y}}, accent, 1.5f);
+        const geometry::Point a = overlay.create_rect.a, b = overlay.create_rect.b;
+        p.outline({a, geometry::Point{b.x, a.y}, b, geometry::Point{a.x, b.y}}, accent, 1.5f);
     }
     if (overlay.pen_path.size() > 1) {
         p.scratch.clear();

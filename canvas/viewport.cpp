@@ -23,12 +23,12 @@ Linear linear_part(double zoom, double rotation) {
     return {zoom * cos, zoom * sin, -zoom * sin, zoom * cos};
 }
 
-DocPoint forward(const ViewState& s, double x, double y) {
+geometry::Point forward(const ViewState& s, double x, double y) {
     const Linear m = linear_part(s.zoom, s.rotation);
     return {s.pan_x + m.a * x + m.c * y, s.pan_y + m.b * x + m.d * y};
 }
 
-DocPoint inverse(const ViewState& s, double x, double y) {
+geometry::Point inverse(const ViewState& s, double x, double y) {
     const Linear m = linear_part(s.zoom, s.rotation);
     // zoom² exactly: a turn does not change areas.
     const double det = s.zoom * s.zoom;
@@ -38,13 +38,13 @@ DocPoint inverse(const ViewState& s, double x, double y) {
 }
 
 // The linear part without the zoom, applied to a vector.
-DocPoint turn(double rotation, double x, double y) {
+geometry::Point turn(double rotation, double x, double y) {
     const double cos = std::cos(rotation), sin = std::sin(rotation);
     return {cos * x - sin * y, sin * x + cos * y};
 }
 
-ViewState with_pan_for(double zoom, double rotation, double vx, double vy, DocPoint q) {
-    const DocPoint t = turn(rotation, q.x, q.y);
+ViewState with_pan_for(double zoom, double rotation, double vx, double vy, geometry::Point q) {
+    const geometry::Point t = turn(rotation, q.x, q.y);
     return {vx - zoom * t.x, vy - zoom * t.y, zoom, rotation};
 }
 
@@ -130,11 +130,11 @@ double clamp_zoom(const Viewport& viewport, double zoom) {
     return std::clamp(zoom, lo, hi);
 }
 
-DocPoint doc_to_screen(const Viewport& viewport, double x, double y) {
+geometry::Point doc_to_screen(const Viewport& viewport, double x, double y) {
     return forward(viewport.state(), x, y);
 }
 
-DocPoint screen_to_doc(const Viewport& viewport, double x, double y) {
+geometry::Point screen_to_doc(const Viewport& viewport, double x, double y) {
     return inverse(viewport.state(), x, y);
 }
 
@@ -143,12 +143,12 @@ ViewState zoom_about(const Viewport& viewport, double new_zoom, double vx, doubl
     return with_pan_for(zoom, viewport.rotation, vx, vy, screen_to_doc(viewport, vx, vy));
 }
 
-void zoom_to_rect(Viewport& viewport, const DocRect& rect, std::optional<gui::Instant> now) {
-    const DocPoint corners[] = {
-        rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
+void zoom_to_rect(Viewport& viewport, const geometry::Rect& rect, std::optional<gui::Instant> now) {
+    const geometry::Point corners[] = {
+        {rect.x0, rect.y0}, {rect.x1, rect.y0}, {rect.x1, rect.y1}, {rect.x0, rect.y1}};
     double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
-    for (const DocPoint& corner : corners) {
-        const DocPoint t = turn(viewport.rotation, corner.x, corner.y);
+    for (const geometry::Point& corner : corners) {
+        const geometry::Point t = turn(viewport.rotation, corner.x, corner.y);
         // fmin and fmax pass over NaN.
         lo_x = std::fmin(lo_x, t.x);
         hi_x = std::fmax(hi_x, t.x);
@@ -160,7 +160,7 @@ void zoom_to_rect(Viewport& viewport, const DocRect& rect, std::optional<gui::In
     const double available_y = std::max(viewport.view_height - 80, 1.0);
     double zoom = std::fmin(available_x / extent_x, available_y / extent_y);
     zoom = std::isfinite(zoom) ? clamp_zoom(viewport, zoom) : viewport.zoom;
-    const DocPoint centre{(rect.min.x + rect.max.x) / 2, (rect.min.y + rect.max.y) / 2};
+    const geometry::Point centre{(rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2};
     const ViewState target = with_pan_for(zoom, viewport.rotation, viewport.view_width / 2,
                                           viewport.view_height / 2, centre);
     start_or_apply(viewport, ZoomAnimationKind::ToTarget, target, now, 0, 0);
@@ -207,12 +207,12 @@ bool advance_animation(Viewport& viewport, gui::Instant now) {
     const double rotation = wrap_angle(a.from.rotation + d * p);
     ViewState next;
     if (a.kind == ZoomAnimationKind::AboutAnchor) {
-        const DocPoint q = inverse(a.from, a.anchor_x, a.anchor_y);
+        const geometry::Point q = inverse(a.from, a.anchor_x, a.anchor_y);
         next = with_pan_for(zoom, rotation, a.anchor_x, a.anchor_y, q);
     } else {
         const double cx = viewport.view_width / 2, cy = viewport.view_height / 2;
-        const DocPoint q_from = inverse(a.from, cx, cy), q_to = inverse(a.to, cx, cy);
-        const DocPoint q{q_from.x + (q_to.x - q_from.x) * p, q_from.y + (q_to.y - q_from.y) * p};
+        const geometry::Point q_from = inverse(a.from, cx, cy), q_to = inverse(a.to, cx, cy);
+        const geometry::Point q{q_from.x + (q_to.x - q_from.x) * p, q_from.y + (q_to.y - q_from.y) * p};
         next = with_pan_for(zoom, rotation, cx, cy, q);
     }
     write_state(viewport, next);
@@ -248,7 +248,7 @@ void zoom_by_factor(Viewport& viewport, double factor, double vx, double vy) {
     write_state(viewport, zoom_about(viewport, viewport.zoom * factor, vx, vy));
 }
 
-void fit_now(Viewport& viewport, double width, double height, double scale, const DocRect& rect) {
+void fit_now(Viewport& viewport, double width, double height, double scale, const geometry::Rect& rect) {
     resize_view(viewport, width, height, scale);
     zoom_to_rect(viewport, rect, std::nullopt);
 }

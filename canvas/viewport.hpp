@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "geometry/point.hpp"
+#include "geometry/rect.hpp"
 #include "gui/clock.hpp"
 
 namespace canvas {
@@ -44,27 +46,15 @@ struct Viewport {
     ViewState state() const { return {pan_x, pan_y, zoom, rotation}; }
 };
 
-struct DocPoint {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(DocPoint, DocPoint) = default;
-};
-
-// A document rectangle by its minimum and maximum corners.
-struct DocRect {
-    DocPoint min;
-    DocPoint max;
-};
-
 inline constexpr std::array<double, 26> kZoomLadder = {
     0.01, 0.02, 0.03, 0.05, 0.0833, 0.125, 0.1667, 0.25, 0.3333, 0.5, 0.6667, 1,  1.5,
     2,    3,    4,    6,    8,      12,    16,     24,   32,     48,  64,     96, 128,
 };
 
-DocPoint doc_to_screen(const Viewport& viewport, double x, double y);
-DocPoint screen_to_doc(const Viewport& viewport, double x, double y);
+geometry::Point doc_to_screen(const Viewport& viewport, double x, double y);
+geometry::Point screen_to_doc(const Viewport& viewport, double x, double y);
 ViewState zoom_about(const Viewport& viewport, double new_zoom, double vx, double vy);
-void zoom_to_rect(Viewport& viewport, const DocRect& rect, std::optional<gui::Instant> now);
+void zoom_to_rect(Viewport& viewport, const geometry::Rect& rect, std::optional<gui::Instant> now);
 void zoom_step(Viewport& viewport, int direction, std::optional<gui::Instant> now, double vx, double vy);
 // Zoom to 100 % about a view point.
 void zoom_to_actual_size(Viewport& viewport, std::optional<gui::Instant> now, double vx, double vy);
@@ -73,7 +63,7 @@ bool advance_animation(Viewport& viewport, gui::Instant now);
 void resize_view(Viewport& viewport, double width, double height, double scale);
 void pan_by(Viewport& viewport, double dx, double dy);
 void zoom_by_factor(Viewport& viewport, double factor, double vx, double vy);
-void fit_now(Viewport& viewport, double width, double height, double scale, const DocRect& rect);
+void fit_now(Viewport& viewport, double width, double height, double scale, const geometry::Rect& rect);
 
 // The zoom clamped to the limits; inverted or NaN limits stop the program.
 double clamp_zoom(const Viewport& viewport, double zoom);

@@ -68,7 +68,7 @@ void expect_point(gui::Point p, double x, double y) {
 TEST(CanvasOverlay, DashesSplitSidesIntoSixPixelParts) {
     OverlayScene scene;
     scene.viewport = view_at(100, 100);
-    scene.overlay.template_frame_edges.push_back({DocPoint{0, 0}, {6, 0}, {6, 13}, {0, 13}});
+    scene.overlay.template_frame_edges.push_back({geometry::Point{0, 0}, {6, 0}, {6, 13}, {0, 13}});
     const auto paths = all<gui::PathPrimitive>(scene.paint());
     // 6 px: one part over the whole side; 13 px: three parts, two drawn.
     ASSERT_EQ(paths.size(), 6u);
@@ -102,7 +102,7 @@ TEST(CanvasOverlay, ATurnedItemHasATurnedOutlineAndUprightHandles) {
     OverlayScene scene;
     scene.viewport = view_at(200, 100);
     const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    auto turned = [&](double x, double y) { return DocPoint{c * x - s * y, s * x + c * y}; };
+    auto turned = [&](double x, double y) { return geometry::Point{c * x - s * y, s * x + c * y}; };
     const OverlayQuad quad{turned(0, 0), turned(100, 0), turned(100, 50), turned(0, 50)};
     scene.overlay.selection_outlines.push_back({quad, std::nullopt});
     scene.overlay.single_selection = quad;
@@ -115,8 +115,8 @@ TEST(CanvasOverlay, ATurnedItemHasATurnedOutlineAndUprightHandles) {
     const auto handles = all<gui::Quad>(primitives);
     ASSERT_EQ(handles.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
-        const DocPoint a = quad[i / 2], b = quad[(i / 2 + 1) % 4];
-        const DocPoint at = i % 2 == 0 ? a : DocPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const geometry::Point a = quad[i / 2], b = quad[(i / 2 + 1) % 4];
+        const geometry::Point at = i % 2 == 0 ? a : geometry::Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
         EXPECT_EQ(handles[i].bounds.size, (gui::Size{8, 8}));
         expect_point(handles[i].bounds.center(), at.x + 200, at.y + 100);
         EXPECT_EQ(handles[i].border_widths.left, 1);
@@ -129,7 +129,7 @@ TEST(CanvasOverlay, TheDarkAppearanceChangesOnlyTheAccent) {
     OverlayScene scene;
     scene.viewport = view_at(10, 10);
     scene.mode = gui_kit::ThemeMode::Dark;
-    const OverlayQuad quad{DocPoint{0, 0}, {50, 0}, {50, 50}, {0, 50}};
+    const OverlayQuad quad{geometry::Point{0, 0}, {50, 0}, {50, 50}, {0, 50}};
     scene.overlay.hover = quad;
     scene.overlay.bleed.push_back(quad);
     scene.overlay.selection_outlines = {{quad, std::nullopt}, {quad, gui::rgb(0x4f7cff)}};
@@ -159,7 +159,7 @@ TEST(CanvasOverlay, AMarqueeIsTheSameRectangleDraggedEitherWay) {
 TEST(CanvasOverlay, ElementsWhollyOutsideTheCanvasAreSkipped) {
     OverlayScene scene;
     scene.viewport = view_at(0, 0);
-    scene.overlay.frame_edges.push_back({DocPoint{-500, -500}, {-400, -500}, {-400, -400}, {-500, -400}});
+    scene.overlay.frame_edges.push_back({geometry::Point{-500, -500}, {-400, -500}, {-400, -400}, {-500, -400}});
     scene.overlay.spelling_marks.push_back({{1000, 10}, {1100, 10}});
     scene.overlay.page_labels.push_back({{900, 900}, "12"});
     scene.overlay.spelling_marks.push_back({{10, 10}, {30, 10}});

@@ -45,7 +45,7 @@ gui::AnyElement canvas_element(std::function<void(gui::Bounds, gui::Window&, gui
 CanvasOverlay every_kind() {
     CanvasOverlay o;
     auto box = [](double x0, double y0, double x1, double y1) {
-        return OverlayQuad{DocPoint{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        return OverlayQuad{geometry::Point{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     };
     o.bleed.push_back(box(31, 31, 249, 329));
     o.margins.push_back(box(58, 58, 222, 302));
@@ -61,7 +61,7 @@ CanvasOverlay every_kind() {
     o.hover = box(146, 130, 220, 170);
     o.threads = {{{134, 170}, {146, 196}}};
     const double c = 0.8660254037844387, s = 0.5;
-    auto turned = [&](double x, double y) { return DocPoint{170 + c * x - s * y, 210 + s * x + c * y}; };
+    auto turned = [&](double x, double y) { return geometry::Point{170 + c * x - s * y, 210 + s * x + c * y}; };
     const OverlayQuad item{turned(0, 0), turned(40, 0), turned(40, 24), turned(0, 24)};
     o.selection_outlines = {{item, std::nullopt}, {box(146, 196, 200, 240), gui::rgb(0x22AA44)}};
     o.single_selection = item;
@@ -173,7 +173,7 @@ TEST(CanvasScreenshot, ATemplatePageAppearsWithoutABlankFrame) {
     canvas.update(h.app, [&](view::TileCanvas& c, auto& cx) {
         view::install_snapshot(c, cx, {-40, -40}, {page.width + 40, page.height + 40},
                                std::make_shared<pool::SourceTileRenderer>(source), 2);
-        view::canvas_fit_now(c, cx, 480, 360, 1, {{0, 0}, {page.width, page.height}});
+        view::canvas_fit_now(c, cx, 480, 360, 1, {0, 0, page.width, page.height});
     });
     const std::size_t before = seen.size();
     ASSERT_TRUE(wait_until_complete(2));

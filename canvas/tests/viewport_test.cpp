@@ -49,7 +49,7 @@ TEST(ZoomLadder, ASecondStepWithinTheAnimationStartsFromItsTarget) {
     EXPECT_EQ(viewport.zoom, 2);
     EXPECT_FALSE(viewport.animation);
     // The document point under the anchor stayed under it.
-    const DocPoint q = screen_to_doc(viewport, 500, 400);
+    const geometry::Point q = screen_to_doc(viewport, 500, 400);
     EXPECT_NEAR(q.x, 500, 1e-9);
     EXPECT_NEAR(q.y, 400, 1e-9);
 }
@@ -67,10 +67,10 @@ TEST(ZoomLadder, BeyondAnEndLeavesARunningAnimationAlone) {
 TEST(ZoomToRect, FitsAPageWithAMarginAndCentresIt) {
     Viewport viewport;
     resize_view(viewport, 1000, 800, 1);
-    zoom_to_rect(viewport, {{0, 0}, {595, 842}}, std::nullopt);
+    zoom_to_rect(viewport, {0, 0, 595, 842}, std::nullopt);
     EXPECT_DOUBLE_EQ(viewport.zoom, 720.0 / 842.0);
     EXPECT_NEAR(viewport.zoom, 0.8551, 1e-4);
-    const DocPoint centre = doc_to_screen(viewport, 297.5, 421);
+    const geometry::Point centre = doc_to_screen(viewport, 297.5, 421);
     EXPECT_NEAR(centre.x, 500, 1e-9);
     EXPECT_NEAR(centre.y, 400, 1e-9);
     EXPECT_FALSE(viewport.animation);
@@ -79,19 +79,19 @@ TEST(ZoomToRect, FitsAPageWithAMarginAndCentresIt) {
 TEST(ZoomToRect, APointHitsTheZoomMaximum) {
     Viewport viewport;
     resize_view(viewport, 1000, 800, 1);
-    zoom_to_rect(viewport, {{10, 10}, {10, 10}}, std::nullopt);
+    zoom_to_rect(viewport, {10, 10, 10, 10}, std::nullopt);
     EXPECT_EQ(viewport.zoom, 128);
 }
 
 TEST(ZoomToRect, AnimatesTheViewCentreInAStraightLine) {
     Viewport viewport;
     resize_view(viewport, 1000, 800, 1);
-    const DocPoint from = screen_to_doc(viewport, 500, 400);
-    zoom_to_rect(viewport, {{0, 0}, {595, 842}}, kStart);
+    const geometry::Point from = screen_to_doc(viewport, 500, 400);
+    zoom_to_rect(viewport, {0, 0, 595, 842}, kStart);
     ASSERT_TRUE(viewport.animation);
     EXPECT_EQ(viewport.animation->kind, ZoomAnimationKind::ToTarget);
     EXPECT_TRUE(advance_animation(viewport, kStart + 40ms));
-    const DocPoint at = screen_to_doc(viewport, 500, 400);
+    const geometry::Point at = screen_to_doc(viewport, 500, 400);
     // On the line from where it started towards the page's centre.
     const double t = (at.x - from.x) / (297.5 - from.x);
     EXPECT_GT(t, 0);
@@ -104,14 +104,14 @@ TEST(ScreenToDoc, RoundTripsDownToTinyZoomsAndGivesTheInputAtZero) {
         Viewport viewport;
         viewport.zoom = zoom;
         viewport.rotation = 0.3;
-        const DocPoint v = doc_to_screen(viewport, 12.5, -40.25);
-        const DocPoint back = screen_to_doc(viewport, v.x, v.y);
+        const geometry::Point v = doc_to_screen(viewport, 12.5, -40.25);
+        const geometry::Point back = screen_to_doc(viewport, v.x, v.y);
         EXPECT_NEAR(back.x, 12.5, 1e-9) << zoom;
         EXPECT_NEAR(back.y, -40.25, 1e-9) << zoom;
     }
     Viewport flat;
     flat.zoom = 0;
-    EXPECT_EQ(screen_to_doc(flat, 7, 9), (DocPoint{7, 9}));
+    EXPECT_EQ(screen_to_doc(flat, 7, 9), (geometry::Point{7, 9}));
 }
 
 TEST(Animation, TurnsTheShortWayThroughPi) {
@@ -140,7 +140,7 @@ TEST(Animation, NoTimeChangesAtOnce) {
     zoom_step(viewport, 1, std::nullopt, 500, 400);
     EXPECT_FALSE(viewport.animation);
     EXPECT_EQ(viewport.zoom, 1.5);
-    zoom_to_rect(viewport, {{0, 0}, {100, 100}}, std::nullopt);
+    zoom_to_rect(viewport, {0, 0, 100, 100}, std::nullopt);
     EXPECT_FALSE(viewport.animation);
     EXPECT_EQ(viewport.zoom, 7.2);
     EXPECT_FALSE(advance_animation(viewport, kStart));
@@ -176,7 +176,7 @@ TEST(PanAndZoom, PanIgnoresNonFiniteDeltasAndEndsAnimations) {
     EXPECT_EQ(viewport.pan_y, 3);
     zoom_by_factor(viewport, 2, 100, 100);
     EXPECT_EQ(viewport.zoom, 2);
-    const DocPoint q = screen_to_doc(viewport, 100, 100);
+    const geometry::Point q = screen_to_doc(viewport, 100, 100);
     EXPECT_NEAR(q.x, 105, 1e-9);
     EXPECT_NEAR(q.y, 97, 1e-9);
     zoom_by_factor(viewport, NAN, 0, 0);

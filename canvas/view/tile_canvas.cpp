@@ -76,11 +76,11 @@ void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx) {
     });
 }
 
-void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, DocPoint corner_a, DocPoint corner_b,
+void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a, geometry::Point corner_b,
                       std::shared_ptr<const pool::TileRenderer> renderer, std::uint64_t generation) {
     // fmin and fmax give the other corner's value for a NaN.
-    canvas.world = DocRect{{std::fmin(corner_a.x, corner_b.x), std::fmin(corner_a.y, corner_b.y)},
-                           {std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)}};
+    canvas.world = geometry::Rect{std::fmin(corner_a.x, corner_b.x), std::fmin(corner_a.y, corner_b.y),
+                                  std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)};
     canvas.renderer = std::move(renderer);
     canvas.generation = generation;
     cx.notify();
@@ -104,7 +104,7 @@ void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx
     cx.notify();
 }
 
-void canvas_zoom_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const DocRect& rect,
+void canvas_zoom_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const geometry::Rect& rect,
                          std::optional<gui::Instant> now) {
     zoom_to_rect(canvas.viewport, rect, now);
     cx.notify();
@@ -121,7 +121,7 @@ void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, dou
 }
 
 void canvas_fit_now(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double width, double height, double scale,
-                    const DocRect& rect) {
+                    const geometry::Rect& rect) {
     fit_now(canvas.viewport, width, height, scale, rect);
     cx.notify();
 }

@@ -25,11 +25,11 @@ struct LevelBox {
 };
 
 // The world's corners in level pixels: scaled by 2^L and turned with the view.
-LevelBox world_box(const DocRect& world, double scale, double rotation) {
+LevelBox world_box(const geometry::Rect& world, double scale, double rotation) {
     const double cos = std::cos(rotation), sin = std::sin(rotation);
-    const DocPoint corners[] = {world.min, {world.max.x, world.min.y}, world.max, {world.min.x, world.max.y}};
+    const geometry::Point corners[] = {{world.x0, world.y0}, {world.x1, world.y0}, {world.x1, world.y1}, {world.x0, world.y1}};
     LevelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const DocPoint& p : corners) {
+    for (const geometry::Point& p : corners) {
         const double x = scale * (cos * p.x - sin * p.y), y = scale * (sin * p.x + cos * p.y);
         box.min_x = std::fmin(box.min_x, x);
         box.max_x = std::fmax(box.max_x, x);
