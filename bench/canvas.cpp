@@ -53,7 +53,8 @@ struct Bench {
     }
     gui::Window& window() { return *app.window(id); }
     view::TileFrame frame(const gui::Entity<view::TileCanvas>& canvas) {
-        return canvas.update(app, [&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, window(), app); });
+        return canvas.update(
+            app, [&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, window(), app); });
     }
 };
 
@@ -93,7 +94,8 @@ void BM_InsertIntoFullBudget(benchmark::State& state) {
 BENCHMARK(BM_InsertIntoFullBudget)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotToComplete(benchmark::State& state) {
-    const auto width = static_cast<float>(bench::scaled(1400, 300)), height = static_cast<float>(bench::scaled(880, 200));
+    const auto width = static_cast<float>(bench::scaled(1400, 300)),
+               height = static_cast<float>(bench::scaled(880, 200));
     Bench b(width, height);
     const auto source = canvas::testing::template_page_source();
     auto renderer = std::make_shared<pool::SourceTileRenderer>(source);
@@ -118,7 +120,8 @@ void BM_SnapshotToComplete(benchmark::State& state) {
             b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
         }
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SnapshotToComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -137,8 +140,7 @@ void BM_PaintOverlay(benchmark::State& state) {
     }
     for (std::size_t i = 0; i < marks; ++i) {
         const double x = static_cast<double>(i % 50) * 27, y = static_cast<double>(i / 50) * 21;
-        overlay.hidden_characters.push_back(
-            {{{x, y}, {x, y + 14}}, static_cast<HiddenCharacterKind>(i % 4)});
+        overlay.hidden_characters.push_back({{{x, y}, {x, y + 14}}, static_cast<HiddenCharacterKind>(i % 4)});
     }
     Viewport viewport;
     viewport.view_width = 1400;

@@ -42,8 +42,12 @@ void paint_text_line(gui::Window& window, gui::App& app, std::string_view text, 
         const float glyph_height = line.shaped.ascent + line.shaped.descent;
         const float baseline = y + line.y + (layout->line_height - glyph_height) / 2 + line.shaped.ascent;
         for (const auto& run : line.shaped.runs) {
-            window.paint_primitive(gui::TextRun{run.face, size, {x, baseline}, color,
-                                                std::shared_ptr<const std::vector<gui::Glyph>>(layout, &run.glyphs)});
+            window.paint_primitive(
+                gui::TextRun{run.face,
+                             size,
+                             {x, baseline},
+                             color,
+                             std::shared_ptr<const std::vector<gui::Glyph>>(layout, &run.glyphs)});
         }
     }
 }

@@ -62,7 +62,9 @@ struct Painter {
     gui::Rgba accent;
     std::vector<ViewPoint> scratch;
 
-    std::array<ViewPoint, 4> quad(const OverlayQuad& q) const { return {map(q[0]), map(q[1]), map(q[2]), map(q[3])}; }
+    std::array<ViewPoint, 4> quad(const OverlayQuad& q) const {
+        return {map(q[0]), map(q[1]), map(q[2]), map(q[3])};
+    }
     std::array<ViewPoint, 2> segment(const OverlaySegment& s) const { return {map(s.a), map(s.b)}; }
 
     void outline(const OverlayQuad& q, gui::Rgba color, float width) {
@@ -104,11 +106,13 @@ struct Painter {
         }
         paint_polyline(window, scratch, false, color, ox, oy, 1);
     }
-    void marker(ViewPoint at, float size, gui::Rgba fill, float radius, float border, gui::Rgba border_color) {
+    void marker(ViewPoint at, float size, gui::Rgba fill, float radius, float border,
+                gui::Rgba border_color) {
         const double half = size / 2.0;
         if (box.misses_box(at.x - half, at.y - half, at.x + half, at.y + half)) return;
         gui::Quad q;
-        q.bounds = {{static_cast<float>(at.x - half) + ox, static_cast<float>(at.y - half) + oy}, {size, size}};
+        q.bounds = {{static_cast<float>(at.x - half) + ox, static_cast<float>(at.y - half) + oy},
+                    {size, size}};
         q.background = fill;
         q.border_widths = {border, border, border, border};
         q.border_color = border_color;
@@ -145,7 +149,8 @@ void paint_rulers(Painter& p, const CanvasOverlay& overlay, const Viewport& view
     const gui::Rgba border = theme.color("title_bar.border");
     const double k = points_per_unit(*overlay.ruler_units);
     const geometry::Point corner = screen_to_doc(viewport, 0, 0);
-    const auto width = static_cast<float>(viewport.view_width), height = static_cast<float>(viewport.view_height);
+    const auto width = static_cast<float>(viewport.view_width),
+               height = static_cast<float>(viewport.view_height);
     std::vector<RulerTick> ticks;
     auto collect = [&](double start, double length) {
         ticks.clear();
@@ -179,8 +184,8 @@ gui::Rgba overlay_accent(bool dark) {
     return dark ? gui::rgb(0x4B8DFF) : gui::rgb(0x2F7BF6);
 }
 
-void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float origin_y, const Viewport& viewport,
-                          gui::Window& window, gui::App& app) {
+void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float origin_y,
+                          const Viewport& viewport, gui::Window& window, gui::App& app) {
     const gui_kit::Theme& theme = gui_kit::theme(app);
     const bool dark = theme.is_dark();
     const gui::Rgba accent = overlay_accent(dark);
@@ -188,12 +193,15 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
     const gui::Rgba frame_edge = caret.scale_alpha(0.22f);
     const gui::Rgba label = theme.color("muted.foreground");
     const gui_kit::ThemeColors& builtin =
-        gui_kit::theme_registry(app).default_theme(dark ? gui_kit::ThemeMode::Dark : gui_kit::ThemeMode::Light).colors;
+        gui_kit::theme_registry(app)
+            .default_theme(dark ? gui_kit::ThemeMode::Dark : gui_kit::ThemeMode::Light)
+            .colors;
     const auto danger = builtin.find("danger.background");
     const gui::Rgba squiggle = danger != builtin.end() ? danger->second : theme.color("danger.background");
 
-    Painter p{window, app, origin_x, origin_y, mapping_of(viewport), {viewport.view_width, viewport.view_height},
-              accent, {}};
+    Painter p{
+        window, app, origin_x, origin_y, mapping_of(viewport), {viewport.view_width, viewport.view_height},
+        accent, {}};
 
     for (const auto& q : overlay.bleed) p.outline(q, kBleed, 1);
     for (const auto& q : overlay.margins) p.outline(q, kMargins, 1);
@@ -220,7 +228,8 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
         const auto [a, b] = p.segment(s);
         if (!p.box.misses(std::array<ViewPoint, 2>{a, b}, 1)) p.dashed(a, b, accent);
     }
-    for (const auto& outline : overlay.selection_outlines) p.outline(outline.quad, outline.color.value_or(accent), 1.5f);
+    for (const auto& outline : overlay.selection_outlines)
+        p.outline(outline.quad, outline.color.value_or(accent), 1.5f);
     if (overlay.single_selection) {
         const auto v = p.quad(*overlay.single_selection);
         for (std::size_t i = 0; i < 4; ++i) {
@@ -276,7 +285,8 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
         p.handle(p.map(overlay.gradient_drag->a));
     }
     if (overlay.guide_drag) {
-        const auto width = static_cast<float>(viewport.view_width), height = static_cast<float>(viewport.view_height);
+        const auto width = static_cast<float>(viewport.view_width),
+                   height = static_cast<float>(viewport.view_height);
         if (overlay.guide_drag->vertical) {
             const auto x = static_cast<float>(p.map({overlay.guide_drag->position, 0}).x);
             p.rect(x, 0, 1, height, kGuide);
@@ -294,13 +304,14 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
         const double y = bottom.y - 1.15 * size;
         if (p.box.misses_box(x, y, x + size, y + 1.2 * size)) continue;
         paint_text_line(window, app, hidden_symbol(mark.kind), static_cast<float>(x) + origin_x,
-                        static_cast<float>(y) + origin_y, static_cast<float>(size), static_cast<float>(1.2 * size),
-                        accent);
+                        static_cast<float>(y) + origin_y, static_cast<float>(size),
+                        static_cast<float>(1.2 * size), accent);
     }
     for (const auto& page_label : overlay.page_labels) {
         const ViewPoint at = p.map(page_label.at);
         // At 12 px no character is wider than the size itself.
-        if (p.box.misses_box(at.x, at.y + 4, at.x + 12.0 * static_cast<double>(page_label.text.size()), at.y + 20)) {
+        if (p.box.misses_box(at.x, at.y + 4, at.x + 12.0 * static_cast<double>(page_label.text.size()),
+                             at.y + 20)) {
             continue;
         }
         paint_overlay_label(window, app, page_label.text, static_cast<float>(at.x) + origin_x,

@@ -42,7 +42,8 @@ double points_per_unit(doc_format::Units units) {
     return 1;
 }
 
-std::optional<RulerTickState> ruler_tick_state(double points_per_unit, double zoom, double start, double length) {
+std::optional<RulerTickState> ruler_tick_state(double points_per_unit, double zoom, double start,
+                                               double length) {
     const double u = 1 / (points_per_unit * zoom);
     if (!std::isnormal(u) || u <= 0 || !std::isfinite(start) || !(length > 0)) return std::nullopt;
     const double target = 64 * u;

@@ -33,7 +33,8 @@ struct RulerTickState {
 
 // The sequence for a ruler starting at `start` units, `length` pixels long; none when the inputs are
 // degenerate or it would hold more than 10000 ticks.
-std::optional<RulerTickState> ruler_tick_state(double points_per_unit, double zoom, double start, double length);
+std::optional<RulerTickState> ruler_tick_state(double points_per_unit, double zoom, double start,
+                                               double length);
 
 // The next tick, or none once the indices are used up.
 std::optional<RulerTick> ruler_ticks(RulerTickState& state);

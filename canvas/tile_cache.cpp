@@ -23,7 +23,8 @@ void insert_tile(TileCache& cache, InFlight& in_flight, FinishedTile tile) {
         in_flight.erase(it);
     }
     if (!tile.image) return;
-    if (const CacheEntry* cached = cache_lookup(cache, tile.key); cached && cached->generation > tile.generation) {
+    if (const CacheEntry* cached = cache_lookup(cache, tile.key);
+        cached && cached->generation > tile.generation) {
         return;
     }
     const std::uint64_t last_used = ++cache.use_clock;
@@ -42,8 +43,8 @@ void insert_tile(TileCache& cache, InFlight& in_flight, FinishedTile tile) {
         cache.entries.erase(oldest);
     }
     cache.bytes_used += tile.bytes;
-    cache.entries.emplace(tile.key,
-                          CacheEntry{tile.key, std::move(tile.image), tile.generation, tile.bytes, last_used});
+    cache.entries.emplace(
+        tile.key, CacheEntry{tile.key, std::move(tile.image), tile.generation, tile.bytes, last_used});
     for (auto& image : released) cache.images_to_release.push_back(std::move(image));
 }
 

@@ -34,7 +34,8 @@ std::size_t TileKeyHash::operator()(const TileKey& key) const {
     static const std::uint64_t seed = tile_hash_seed();
     std::uint64_t h = mix(seed ^ static_cast<std::uint32_t>(key.level));
     h = mix(h ^ key.rotation);
-    h = mix(h ^ ((std::uint64_t{static_cast<std::uint32_t>(key.x)} << 32) | static_cast<std::uint32_t>(key.y)));
+    h = mix(h ^
+            ((std::uint64_t{static_cast<std::uint32_t>(key.x)} << 32) | static_cast<std::uint32_t>(key.y)));
     return static_cast<std::size_t>(h);
 }
 

@@ -21,9 +21,7 @@ struct TileRange {
     std::int32_t x1 = 0;
     std::int32_t y0 = 0;
     std::int32_t y1 = 0;
-    std::int64_t count() const {
-        return (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1);
-    }
+    std::int64_t count() const { return (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1); }
     bool contains(std::int32_t x, std::int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
     friend bool operator==(const TileRange&, const TileRange&) = default;
 };

@@ -161,8 +161,8 @@ void zoom_to_rect(Viewport& viewport, const geometry::Rect& rect, std::optional<
     double zoom = std::fmin(available_x / extent_x, available_y / extent_y);
     zoom = std::isfinite(zoom) ? clamp_zoom(viewport, zoom) : viewport.zoom;
     const geometry::Point centre{(rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2};
-    const ViewState target = with_pan_for(zoom, viewport.rotation, viewport.view_width / 2,
-                                          viewport.view_height / 2, centre);
+    const ViewState target =
+        with_pan_for(zoom, viewport.rotation, viewport.view_width / 2, viewport.view_height / 2, centre);
     start_or_apply(viewport, ZoomAnimationKind::ToTarget, target, now, 0, 0);
 }
 
@@ -180,7 +180,8 @@ void zoom_step(Viewport& viewport, int direction, std::optional<gui::Instant> no
     }
     // A NaN zoom compares false everywhere and must find nothing.
     if (!next || std::isnan(base)) return;
-    start_or_apply(viewport, ZoomAnimationKind::AboutAnchor, zoom_about(viewport, *next, vx, vy), now, vx, vy);
+    start_or_apply(viewport, ZoomAnimationKind::AboutAnchor, zoom_about(viewport, *next, vx, vy), now, vx,
+                   vy);
 }
 
 void zoom_to_actual_size(Viewport& viewport, std::optional<gui::Instant> now, double vx, double vy) {
@@ -199,8 +200,7 @@ bool advance_animation(Viewport& viewport, gui::Instant now) {
     const auto seconds = [](gui::Duration d) { return std::chrono::duration<double>(d).count(); };
     const double t = std::min(seconds(elapsed) / seconds(a.duration), 1.0);
     const double p = eased(a.easing, t);
-    const double zoom =
-        std::exp(std::log(a.from.zoom) + (std::log(a.to.zoom) - std::log(a.from.zoom)) * p);
+    const double zoom = std::exp(std::log(a.from.zoom) + (std::log(a.to.zoom) - std::log(a.from.zoom)) * p);
     double d = std::fmod(a.to.rotation - a.from.rotation, kTwoPi);
     if (d < 0) d += kTwoPi;
     if (d > std::numbers::pi) d -= kTwoPi;
@@ -220,7 +220,8 @@ bool advance_animation(Viewport& viewport, gui::Instant now) {
 }
 
 void resize_view(Viewport& viewport, double width, double height, double scale) {
-    if (width == viewport.view_width && height == viewport.view_height && scale == viewport.device_scale) return;
+    if (width == viewport.view_width && height == viewport.view_height && scale == viewport.device_scale)
+        return;
     const double new_width = std::max(width, 1.0), new_height = std::max(height, 1.0);
     const double dx = (new_width - viewport.view_width) * 0.5, dy = (new_height - viewport.view_height) * 0.5;
     viewport.pan_x += dx;

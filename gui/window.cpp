@@ -633,7 +633,8 @@ void Window::paint_path(PathPrimitive path) {
     }
     // Miter joins may reach past the points; a few widths cover them.
     const float reach = path.stroke_width ? *path.stroke_width * 5 : 1;
-    if (clipped_away({{left - reach, top - reach}, {right - left + 2 * reach, bottom - top + 2 * reach}})) return;
+    if (clipped_away({{left - reach, top - reach}, {right - left + 2 * reach, bottom - top + 2 * reach}}))
+        return;
     scene_.primitives.push_back(std::move(path));
 }
 

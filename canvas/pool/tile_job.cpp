@@ -22,7 +22,8 @@ std::optional<layout::scene::TilePixels> SourceTileRenderer::render(
     return layout::scene::render_canvas_tile(*source_, request.tile, is_cancelled);
 }
 
-TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height) {
+TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                           std::uint32_t height) {
     auto image = std::make_shared<gui::Image>();
     constexpr std::uint64_t kMostSide = std::numeric_limits<int>::max();
     std::size_t needed = 0;
@@ -36,7 +37,8 @@ TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_
     if (pixels.size() < needed) {
         image->width = static_cast<int>(std::max(width, 1u));
         image->height = static_cast<int>(std::max(height, 1u));
-        image->pixels.assign(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height), 0);
+        image->pixels.assign(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height),
+                             0);
         return image;
     }
     image->width = static_cast<int>(width);
@@ -51,7 +53,8 @@ void run_tile_job(TileJob job) {
     FinishedTile finished{nullptr, 0, job.job_id, job.key, job.request.generation};
     if (!job.cancel->load(std::memory_order_relaxed)) {
         const auto cancel = job.cancel;
-        auto pixels = job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
+        auto pixels =
+            job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
         const std::uint32_t size = job.request.tile.size;
         if (pixels && pixels->width == size && pixels->height == size) {
             finished.image = job.image_factory->make_image(*pixels);

@@ -29,8 +29,8 @@ class TileRenderer {
   public:
     virtual ~TileRenderer() = default;
     // None when cancelled, failed or of an unsupported size.
-    virtual std::optional<layout::scene::TilePixels> render(const TileRequest& request,
-                                                            const std::function<bool()>& is_cancelled) const = 0;
+    virtual std::optional<layout::scene::TilePixels> render(
+        const TileRequest& request, const std::function<bool()>& is_cancelled) const = 0;
 };
 
 // The renderer of the placed pages of a tile source.
@@ -47,7 +47,8 @@ class SourceTileRenderer final : public TileRenderer {
 
 // 32-bit pixels (blue, green, red, alpha bytes) as a UI image. A buffer too short for the size gives a
 // transparent image of that size.
-TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height);
+TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                           std::uint32_t height);
 
 // Makes tile images on the render thread.
 struct TileImageFactory {

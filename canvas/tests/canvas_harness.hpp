@@ -42,8 +42,8 @@ struct RecordingPool final : pool::TilePool {
 struct FlatRenderer final : pool::TileRenderer {
     std::uint32_t side = 0;  // 0: the requested size
     mutable std::atomic<int> calls{0};
-    std::optional<layout::scene::TilePixels> render(const pool::TileRequest& request,
-                                                    const std::function<bool()>& is_cancelled) const override {
+    std::optional<layout::scene::TilePixels> render(
+        const pool::TileRequest& request, const std::function<bool()>& is_cancelled) const override {
         ++calls;
         if (is_cancelled && is_cancelled()) return std::nullopt;
         layout::scene::TilePixels pixels;
@@ -61,12 +61,14 @@ struct CanvasHarness {
 
     template <typename F>
     decltype(auto) with(F&& f) {
-        return canvas.update(kit.app, [&](view::TileCanvas& c, gui::Context<view::TileCanvas>& cx) -> decltype(auto) {
-            return f(c, cx);
-        });
+        return canvas.update(kit.app,
+                             [&](view::TileCanvas& c, gui::Context<view::TileCanvas>& cx) -> decltype(auto) {
+                                 return f(c, cx);
+                             });
     }
     explicit CanvasHarness(pool::TilePool* pool, gui::Size size = {1000, 800})
-        : kit([](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) { return gui::div().into_element(); },
+        : kit([](gui::Window&,
+                 gui::Context<gui_kit::testing::FunctionView>&) { return gui::div().into_element(); },
               size) {
         canvas = view::new_tile_canvas(kit.app, kit.window_id, renderer, pool);
         set_bounds({{0, 0}, size});
@@ -80,7 +82,8 @@ struct CanvasHarness {
         canvas.update(kit.app, [&](view::TileCanvas& c, auto&) { c.bounds_cell->bounds = bounds; });
     }
     view::TileFrame frame() {
-        return with([&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, kit.window(), kit.app); });
+        return with(
+            [&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, kit.window(), kit.app); });
     }
 };
 

@@ -26,10 +26,11 @@ struct OverlayScene {
                     gui::canvas<int>([](gui::Bounds, gui::Window&, gui::App&) { return 0; },
                                      [this](gui::Bounds bounds, int&, gui::Window& window, gui::App& app) {
                                          const std::size_t before = window.scene().primitives.size();
-                                         paint_canvas_overlay(overlay, bounds.origin.x, bounds.origin.y, viewport,
-                                                              window, app);
+                                         paint_canvas_overlay(overlay, bounds.origin.x, bounds.origin.y,
+                                                              viewport, window, app);
                                          const auto& all = window.scene().primitives;
-                                         painted.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+                                         painted.assign(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                                        all.end());
                                      })
                         .size_full()));
             },
@@ -143,7 +144,8 @@ TEST(CanvasOverlay, TheDarkAppearanceChangesOnlyTheAccent) {
 
 TEST(CanvasOverlay, AMarqueeIsTheSameRectangleDraggedEitherWay) {
     std::vector<gui::Bounds> drawn;
-    for (const OverlaySegment marquee : {OverlaySegment{{10, 20}, {110, 70}}, OverlaySegment{{110, 70}, {10, 20}}}) {
+    for (const OverlaySegment marquee :
+         {OverlaySegment{{10, 20}, {110, 70}}, OverlaySegment{{110, 70}, {10, 20}}}) {
         OverlayScene scene;
         scene.viewport = view_at(5, 5);
         scene.overlay.marquee = marquee;
@@ -159,7 +161,8 @@ TEST(CanvasOverlay, AMarqueeIsTheSameRectangleDraggedEitherWay) {
 TEST(CanvasOverlay, ElementsWhollyOutsideTheCanvasAreSkipped) {
     OverlayScene scene;
     scene.viewport = view_at(0, 0);
-    scene.overlay.frame_edges.push_back({geometry::Point{-500, -500}, {-400, -500}, {-400, -400}, {-500, -400}});
+    scene.overlay.frame_edges.push_back(
+        {geometry::Point{-500, -500}, {-400, -500}, {-400, -400}, {-500, -400}});
     scene.overlay.spelling_marks.push_back({{1000, 10}, {1100, 10}});
     scene.overlay.page_labels.push_back({{900, 900}, "12"});
     scene.overlay.spelling_marks.push_back({{10, 10}, {30, 10}});

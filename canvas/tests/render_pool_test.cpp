@@ -108,7 +108,8 @@ TEST(RgbaToUiImage, AShortBufferGivesATransparentImageOfTheAskedSize) {
     EXPECT_EQ(image->width, 512);
     EXPECT_EQ(image->height, 512);
     ASSERT_EQ(image->pixels.size(), 512u * 512);
-    EXPECT_TRUE(std::all_of(image->pixels.begin(), image->pixels.end(), [](std::uint32_t p) { return p == 0; }));
+    EXPECT_TRUE(
+        std::all_of(image->pixels.begin(), image->pixels.end(), [](std::uint32_t p) { return p == 0; }));
     // An empty size needs no bytes.
     EXPECT_EQ(pool::rgba_to_ui_image({}, 0, 7)->width, 0);
     // Blue, green, red, alpha bytes are cairo's native words.

@@ -19,7 +19,8 @@ using gui_kit::testing::FunctionView;
 using gui_kit::testing::KitHarness;
 
 void compare_with_reference(gui::Window& window, const char* name) {
-    const std::filesystem::path reference = std::filesystem::path(FOLVANE_SOURCE_DIR) / "canvas/tests/data" / name;
+    const std::filesystem::path reference =
+        std::filesystem::path(FOLVANE_SOURCE_DIR) / "canvas/tests/data" / name;
     if (std::getenv("FOLVANE_UPDATE_REFERENCES")) {
         ASSERT_TRUE(gui::headless::save_png(window, reference));
     }
@@ -61,7 +62,9 @@ CanvasOverlay every_kind() {
     o.hover = box(146, 130, 220, 170);
     o.threads = {{{134, 170}, {146, 196}}};
     const double c = 0.8660254037844387, s = 0.5;
-    auto turned = [&](double x, double y) { return geometry::Point{170 + c * x - s * y, 210 + s * x + c * y}; };
+    auto turned = [&](double x, double y) {
+        return geometry::Point{170 + c * x - s * y, 210 + s * x + c * y};
+    };
     const OverlayQuad item{turned(0, 0), turned(40, 0), turned(40, 24), turned(0, 24)};
     o.selection_outlines = {{item, std::nullopt}, {box(146, 196, 200, 240), gui::rgb(0x22AA44)}};
     o.single_selection = item;
@@ -155,8 +158,8 @@ TEST(CanvasScreenshot, ATemplatePageAppearsWithoutABlankFrame) {
                 });
         },
         {480, 360});
-    canvas = view::new_tile_canvas(h.app, h.window_id,
-                                   std::make_shared<pool::SourceTileRenderer>(empty), pool::render_pool());
+    canvas = view::new_tile_canvas(h.app, h.window_id, std::make_shared<pool::SourceTileRenderer>(empty),
+                                   pool::render_pool());
     ASSERT_NE(pool::render_pool(), nullptr);
     auto wait_until_complete = [&](std::uint64_t generation) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -25,7 +25,8 @@ TileImage image() {
     return std::make_shared<const gui::Image>();
 }
 
-FinishedTile tile(TileKey key, std::uint64_t generation, std::uint64_t job_id = 0, std::uint64_t bytes = kMiB) {
+FinishedTile tile(TileKey key, std::uint64_t generation, std::uint64_t job_id = 0,
+                  std::uint64_t bytes = kMiB) {
     return {image(), bytes, job_id, key, generation};
 }
 

@@ -47,17 +47,21 @@ TEST_F(FrameTest, RequestsVisibleTilesByDistanceThenTheRingThenTheCoarserLevel) 
 
 TEST_F(FrameTest, TheInFlightLimitHoldsBackTheRest) {
     recording.threads = 6;
-    h = std::make_unique<CanvasHarness>(&recording, gui::Size{1400, 880});
+    h = std::make_unique<CanvasHarness>(&recording, gui::Size{2000, 500});
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), 12u);  // of 3 × 2 visible, 14 ring and 2 coarser
+    EXPECT_EQ(recording.jobs.size(), 12u);  // of 20: 4 × 1 visible, 14 in the ring and 2 coarser
     (void)h->frame();
     EXPECT_EQ(recording.jobs.size(), 12u);
     // Three come back: three more start.
     std::vector<pool::TileJob> first(std::make_move_iterator(recording.jobs.begin()),
                                      std::make_move_iterator(recording.jobs.begin() + 3));
+    recording.jobs.erase(recording.jobs.begin(), recording.jobs.begin() + 3);
     for (auto& job : first) pool::run_tile_job(std::move(job));
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), 15u);
+    EXPECT_EQ(recording.jobs.size(), 12u);
+    recording.run_all();
+    (void)h->frame();
+    EXPECT_EQ(recording.jobs.size(), 5u);  // the last five of the twenty
 }
 
 TEST_F(FrameTest, ANewGenerationCancelsOldJobsAndStillPaintsOldTiles) {
@@ -114,7 +118,8 @@ TEST_F(FrameTest, AWorldTrimsTheRing) {
         view::install_snapshot(c, cx, {0, 0}, {595, 842}, h->renderer, 2);
     });
     (void)h->frame();
-    const std::vector<TileKey> expected{key(0, 0, 0), key(0, 1, 0), key(0, 0, 1), key(0, 1, 1), key(-1, 0, 0)};
+    const std::vector<TileKey> expected{key(0, 0, 0), key(0, 1, 0), key(0, 0, 1), key(0, 1, 1),
+                                        key(-1, 0, 0)};
     EXPECT_EQ(recording.keys(), expected);
 }
 

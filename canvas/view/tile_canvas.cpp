@@ -22,7 +22,9 @@ TileWaker& TileWaker::operator=(TileWaker&& other) noexcept {
     return *this;
 }
 
-TileWaker::~TileWaker() { cut(); }
+TileWaker::~TileWaker() {
+    cut();
+}
 
 void TileWaker::cut() {
     if (!link_) return;
@@ -31,7 +33,8 @@ void TileWaker::cut() {
 }
 
 gui::Entity<TileCanvas> new_tile_canvas(gui::App& app, gui::WindowId window,
-                                        std::shared_ptr<const pool::TileRenderer> renderer, pool::TilePool* pool) {
+                                        std::shared_ptr<const pool::TileRenderer> renderer,
+                                        pool::TilePool* pool) {
     return app.new_entity<TileCanvas>([&](gui::Context<TileCanvas>& cx) {
         auto [sender, receiver] = base::mpsc::unbounded<FinishedTile>();
         TileCanvas canvas;
@@ -51,7 +54,8 @@ gui::Entity<TileCanvas> new_tile_canvas(gui::App& app, gui::WindowId window,
             std::lock_guard lock(link->mutex);
             if (!link->app) return;
             link->app->post([canvas = link->canvas](gui::App& app) {
-                (void)canvas.update(app, [](TileCanvas& c, gui::Context<TileCanvas>& cx) { receive_tiles(c, cx); });
+                (void)canvas.update(
+                    app, [](TileCanvas& c, gui::Context<TileCanvas>& cx) { receive_tiles(c, cx); });
             });
         });
         canvas.waker = TileWaker(std::move(link));
@@ -70,14 +74,16 @@ void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx) {
     cx.notify();
     (void)cx.app().update_window(canvas.window, [weak = cx.weak_entity()](gui::Window& window, gui::App&) {
         window.on_next_frame([weak](gui::Window&, gui::App& app) {
-            (void)weak.update(app, [](TileCanvas& c, gui::Context<TileCanvas>&) { c.redraw_pending = false; });
+            (void)weak.update(app,
+                              [](TileCanvas& c, gui::Context<TileCanvas>&) { c.redraw_pending = false; });
         });
         window.refresh();
     });
 }
 
-void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a, geometry::Point corner_b,
-                      std::shared_ptr<const pool::TileRenderer> renderer, std::uint64_t generation) {
+void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a,
+                      geometry::Point corner_b, std::shared_ptr<const pool::TileRenderer> renderer,
+                      std::uint64_t generation) {
     // fmin and fmax give the other corner's value for a NaN.
     canvas.world = geometry::Rect{std::fmin(corner_a.x, corner_b.x), std::fmin(corner_a.y, corner_b.y),
                                   std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)};
@@ -86,7 +92,8 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
     cx.notify();
 }
 
-void restore_viewport(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const std::optional<Viewport>& viewport) {
+void restore_viewport(TileCanvas& canvas, gui::Context<TileCanvas>& cx,
+                      const std::optional<Viewport>& viewport) {
     if (!viewport) return;
     canvas.viewport = *viewport;
     cx.notify();
@@ -98,8 +105,8 @@ void canvas_zoom_step(TileCanvas& canvas, gui::Context<TileCanvas>& cx, int dire
     cx.notify();
 }
 
-void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx, std::optional<gui::Instant> now,
-                                double vx, double vy) {
+void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx,
+                                std::optional<gui::Instant> now, double vx, double vy) {
     zoom_to_actual_size(canvas.viewport, now, vx, vy);
     cx.notify();
 }
@@ -115,13 +122,14 @@ void canvas_pan_by(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double dx, 
     cx.notify();
 }
 
-void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double factor, double vx, double vy) {
+void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double factor, double vx,
+                           double vy) {
     zoom_by_factor(canvas.viewport, factor, vx, vy);
     cx.notify();
 }
 
-void canvas_fit_now(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double width, double height, double scale,
-                    const geometry::Rect& rect) {
+void canvas_fit_now(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double width, double height,
+                    double scale, const geometry::Rect& rect) {
     fit_now(canvas.viewport, width, height, scale, rect);
     cx.notify();
 }

@@ -85,21 +85,24 @@ gui::Entity<TileCanvas> new_tile_canvas(gui::App& app, gui::WindowId window,
 // Files every tile waiting on the channel and asks for one repaint however many arrived.
 void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx);
 
-void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a, geometry::Point corner_b,
-                      std::shared_ptr<const pool::TileRenderer> renderer, std::uint64_t generation);
-void restore_viewport(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const std::optional<Viewport>& viewport);
+void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a,
+                      geometry::Point corner_b, std::shared_ptr<const pool::TileRenderer> renderer,
+                      std::uint64_t generation);
+void restore_viewport(TileCanvas& canvas, gui::Context<TileCanvas>& cx,
+                      const std::optional<Viewport>& viewport);
 
 // The viewport operations, each followed by a notification.
 void canvas_zoom_step(TileCanvas& canvas, gui::Context<TileCanvas>& cx, int direction,
                       std::optional<gui::Instant> now, double vx, double vy);
-void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx, std::optional<gui::Instant> now,
-                                double vx, double vy);
+void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx,
+                                std::optional<gui::Instant> now, double vx, double vy);
 void canvas_zoom_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const geometry::Rect& rect,
                          std::optional<gui::Instant> now);
 void canvas_pan_by(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double dx, double dy);
-void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double factor, double vx, double vy);
-void canvas_fit_now(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double width, double height, double scale,
-                    const geometry::Rect& rect);
+void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double factor, double vx,
+                           double vy);
+void canvas_fit_now(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double width, double height,
+                    double scale, const geometry::Rect& rect);
 
 // The tiles of `level` that the view shows, none when there are none or more than 16384.
 std::optional<TileRange> visible_tile_range(const TileCanvas& canvas, const Viewport& viewport,

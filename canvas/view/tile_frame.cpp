@@ -27,7 +27,8 @@ struct LevelBox {
 // The world's corners in level pixels: scaled by 2^L and turned with the view.
 LevelBox world_box(const geometry::Rect& world, double scale, double rotation) {
     const double cos = std::cos(rotation), sin = std::sin(rotation);
-    const geometry::Point corners[] = {{world.x0, world.y0}, {world.x1, world.y0}, {world.x1, world.y1}, {world.x0, world.y1}};
+    const geometry::Point corners[] = {
+        {world.x0, world.y0}, {world.x1, world.y0}, {world.x1, world.y1}, {world.x0, world.y1}};
     LevelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const geometry::Point& p : corners) {
         const double x = scale * (cos * p.x - sin * p.y), y = scale * (sin * p.x + cos * p.y);
@@ -40,8 +41,9 @@ LevelBox world_box(const geometry::Rect& world, double scale, double rotation) {
 }
 
 TileRange tiles_of(const LevelBox& box, double tile_size) {
-    TileRange range{tile_index(std::floor(box.min_x / tile_size)), tile_index(std::ceil(box.max_x / tile_size) - 1),
-                    tile_index(std::floor(box.min_y / tile_size)), tile_index(std::ceil(box.max_y / tile_size) - 1)};
+    TileRange range{
+        tile_index(std::floor(box.min_x / tile_size)), tile_index(std::ceil(box.max_x / tile_size) - 1),
+        tile_index(std::floor(box.min_y / tile_size)), tile_index(std::ceil(box.max_y / tile_size) - 1)};
     return range;
 }
 
@@ -61,8 +63,8 @@ struct FallbackTile {
     TileImage image;
 };
 
-void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotation, std::vector<TileKey>& keys,
-                 const TileRange* skip = nullptr) {
+void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotation,
+                 std::vector<TileKey>& keys, const TileRange* skip = nullptr) {
     for (std::int32_t y = range.y0; y <= range.y1; ++y) {
         for (std::int32_t x = range.x0; x <= range.x1; ++x) {
             if (skip && skip->contains(x, y)) continue;
@@ -88,7 +90,8 @@ std::optional<TileRange> visible_tile_range(const TileCanvas& canvas, const View
         max_x = std::max(std::min(max_x, box.max_x), min_x);
         max_y = std::max(std::min(max_y, box.max_y), min_y);
     }
-    if (!(max_x > min_x) || !(max_y > min_y) || !std::isfinite(min_x) || !std::isfinite(min_y)) return std::nullopt;
+    if (!(max_x > min_x) || !(max_y > min_y) || !std::isfinite(min_x) || !std::isfinite(min_y))
+        return std::nullopt;
     TileRange range = tiles_of({min_x, min_y, max_x, max_y}, tile);
     range.x1 = std::max(range.x1, range.x0);
     range.y1 = std::max(range.y1, range.y0);
@@ -102,7 +105,8 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         resize_view(viewport, bounds->size.width, bounds->size.height, window.scale_factor());
     }
     if (advance_animation(viewport, app.now())) window.request_animation_frame();
-    while (auto tile = canvas.receiver->try_recv()) insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
+    while (auto tile = canvas.receiver->try_recv())
+        insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
 
     const std::int32_t level = tile_level(viewport.zoom, viewport.device_scale);
     const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
@@ -117,8 +121,9 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         std::vector<std::pair<std::int64_t, TileKey>> by_distance;
         by_distance.reserve(visible.size());
         for (const TileKey& key : visible) {
-            const double distance = std::hypot(viewport.pan_x + (key.x + 0.5) * tile * k - viewport.view_width / 2,
-                                               viewport.pan_y + (key.y + 0.5) * tile * k - viewport.view_height / 2);
+            const double distance =
+                std::hypot(viewport.pan_x + (key.x + 0.5) * tile * k - viewport.view_width / 2,
+                           viewport.pan_y + (key.y + 0.5) * tile * k - viewport.view_height / 2);
             by_distance.emplace_back(total_order_key(distance), key);
         }
         std::stable_sort(by_distance.begin(), by_distance.end(),
@@ -131,7 +136,8 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         TileRange ring{std::max(range->x0 - 1, -(1 << 30)), std::min(range->x1 + 1, (1 << 30) - 1),
                        std::max(range->y0 - 1, -(1 << 30)), std::min(range->y1 + 1, (1 << 30) - 1)};
         if (canvas.world) {
-            const TileRange world = tiles_of(world_box(*canvas.world, std::ldexp(1.0, level), viewport.rotation), tile);
+            const TileRange world =
+                tiles_of(world_box(*canvas.world, std::ldexp(1.0, level), viewport.rotation), tile);
             ring = {std::max(ring.x0, world.x0), std::min(ring.x1, world.x1), std::max(ring.y0, world.y0),
                     std::min(ring.y1, world.y1)};
         }
@@ -209,7 +215,8 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         });
         for (FallbackTile& f : fallback) {
             PaintTile paint = rectangle(f.key);
-            if (paint.x1 > 0 && paint.y1 > 0 && paint.x0 < viewport.view_width && paint.y0 < viewport.view_height) {
+            if (paint.x1 > 0 && paint.y1 > 0 && paint.x0 < viewport.view_width &&
+                paint.y0 < viewport.view_height) {
                 paint.image = std::move(f.image);
                 frame.tiles.push_back(std::move(paint));
             }
