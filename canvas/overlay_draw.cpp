@@ -5,13 +5,23 @@
 
 namespace canvas {
 
-void paint_polyline(gui::Window& window, std::span<const ViewPoint> points, bool closed, gui::Rgba color,
-                    float origin_x, float origin_y, float width) {
+namespace {
+
+// The points in window coordinates, as the framework's 32-bit floats.
+gui::PathPrimitive path_through(std::span<const ViewPoint> points, float origin_x, float origin_y) {
     gui::PathPrimitive path;
     path.points.reserve(points.size());
     for (const ViewPoint& p : points) {
         path.points.push_back({static_cast<float>(p.x) + origin_x, static_cast<float>(p.y) + origin_y});
     }
+    return path;
+}
+
+}  // namespace
+
+void paint_polyline(gui::Window& window, std::span<const ViewPoint> points, bool closed, gui::Rgba color,
+                    float origin_x, float origin_y, float width) {
+    gui::PathPrimitive path = path_through(points, origin_x, origin_y);
     path.closed = closed;
     path.stroke_width = width;
     path.color = color;
@@ -20,10 +30,7 @@ void paint_polyline(gui::Window& window, std::span<const ViewPoint> points, bool
 
 void fill_quad(gui::Window& window, std::span<const ViewPoint, 4> points, gui::Rgba color, float origin_x,
                float origin_y) {
-    gui::PathPrimitive path;
-    for (const ViewPoint& p : points) {
-        path.points.push_back({static_cast<float>(p.x) + origin_x, static_cast<float>(p.y) + origin_y});
-    }
+    gui::PathPrimitive path = path_through(points, origin_x, origin_y);
     path.closed = true;
     path.color = color;
     window.paint_path(std::move(path));
