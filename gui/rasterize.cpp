@@ -547,6 +547,23 @@ cairo_surface_t* image_surface(const Image& image) {
         CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
 }
 
+void draw_path(cairo_t* cr, const PathPrimitive& p) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.points[0].x, p.points[0].y);
+    for (std::size_t i = 1; i < p.points.size(); ++i) cairo_line_to(cr, p.points[i].x, p.points[i].y);
+    if (p.closed || !p.stroke_width) cairo_close_path(cr);
+    set_color(cr, p.color);
+    if (p.stroke_width) {
+        cairo_set_line_width(cr, *p.stroke_width);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_stroke(cr);
+    } else {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+    }
+}
+
 void draw_image(cairo_t* cr, const ImagePrimitive& p) {
     cairo_surface_t* surface = image_surface(*p.image);
     cairo_save(cr);
@@ -703,6 +720,8 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                     draw_image(cr, p);
                 } else if constexpr (std::is_same_v<P, MonochromePicture>) {
                     draw_mask(cr, p);
+                } else if constexpr (std::is_same_v<P, PathPrimitive>) {
+                    draw_path(cr, p);
                 } else if constexpr (std::is_same_v<P, PushClip>) {
                     cairo_save(cr);
                     rounded_rect(cr, p.bounds, p.radii);

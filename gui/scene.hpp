@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -73,6 +74,15 @@ struct MonochromePicture {
     Rgba color;
 };
 
+// A polyline through the points, stroked at a width (closed back to the first point or open), or
+// the polygon they bound filled with the non-zero rule.
+struct PathPrimitive {
+    std::vector<Point> points;
+    bool closed = false;
+    std::optional<float> stroke_width;  // none: filled
+    Rgba color;
+};
+
 struct PushClip {
     Bounds bounds;
     Corners<float> radii;
@@ -83,8 +93,8 @@ struct PushOpacity {
 };
 struct PopOpacity {};
 
-using Primitive = std::variant<Quad, Shadow, TextRun, Underline, ImagePrimitive, MonochromePicture, PushClip,
-                               PopClip, PushOpacity, PopOpacity>;
+using Primitive = std::variant<Quad, Shadow, TextRun, Underline, ImagePrimitive, MonochromePicture,
+                               PathPrimitive, PushClip, PopClip, PushOpacity, PopOpacity>;
 
 // One frame's drawing, in painting order.
 struct Scene {

@@ -620,6 +620,24 @@ void Window::paint_shadows(Bounds bounds, Corners<float> radii, const std::vecto
     }
 }
 
+void Window::paint_path(PathPrimitive path) {
+    if (path.points.size() < 2) return;
+    if (path.stroke_width && !(*path.stroke_width > 0 && std::isfinite(*path.stroke_width))) return;
+    float left = path.points[0].x, right = left, top = path.points[0].y, bottom = top;
+    for (const Point& p : path.points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // Miter joins may reach past the points; a few widths cover them.
+    const float reach = path.stroke_width ? *path.stroke_width * 5 : 1;
+    if (clipped_away({{left - reach, top - reach}, {right - left + 2 * reach, bottom - top + 2 * reach}}))
+        return;
+    scene_.primitives.push_back(std::move(path));
+}
+
 void Window::paint_primitive(Primitive primitive) {
     scene_.primitives.push_back(std::move(primitive));
 }

@@ -242,6 +242,9 @@ class Window {
     void paint_quad(Quad quad);
     void paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows);
     void paint_primitive(Primitive primitive);
+    // Drawn inside the content mask and the current opacity; a path that cannot be built (fewer than
+    // two points, a coordinate that is not finite, a width that is not positive) is dropped.
+    void paint_path(PathPrimitive path);
     // True when nothing inside `bounds` can show through the current content mask.
     bool clipped_away(Bounds bounds) const;
 

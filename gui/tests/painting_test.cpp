@@ -273,3 +273,46 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST(Painting, PathsFillAndStrokeInsideTheMaskAndTheOpacity) {
+    std::size_t paths = 0;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        auto drawing =
+            canvas<int>(
+                [](Bounds, Window&, App&) { return 0; },
+                [&](Bounds bounds, int&, Window& w, App&) {
+                    w.push_content_mask({bounds.origin, {20, 20}}, {});
+                    w.paint_path({{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, true, std::nullopt, rgb(0x000000)});
+                    // Dropped: one point, a NaN, a width that is not positive.
+                    w.paint_path({{{5, 5}}, false, 2.0f, rgb(0xff0000)});
+                    w.paint_path({{{5, 5}, {NAN, 9}}, false, 2.0f, rgb(0xff0000)});
+                    w.paint_path({{{5, 5}, {9, 9}}, false, 0.0f, rgb(0xff0000)});
+                    // Wholly outside the mask: never reaches the scene.
+                    w.paint_path({{{60, 60}, {80, 60}}, false, 2.0f, rgb(0xff0000)});
+                    w.pop_content_mask();
+                    w.paint_path({{{0, 30}, {40, 30}}, false, 4.0f, rgb(0x0000ff)});
+                    paths = 0;
+                    for (const auto& p : w.scene().primitives)
+                        paths += std::holds_alternative<PathPrimitive>(p);
+                })
+                .size_full();
+        return div()
+            .size_full()
+            .bg(rgb(0xffffff))
+            .child(div().w(px(50)).h(px(50)).opacity(0.5f).child(std::move(drawing)))
+            .into_element();
+    });
+    EXPECT_EQ(paths, 2u);
+    EXPECT_NEAR(static_cast<int>(h.pixel(10, 10) & 0xff), 128, 2);
+    EXPECT_EQ(h.pixel(30, 10), 0xffffffu) << "the fill stops at the mask";
+    const std::uint32_t stroke = h.pixel(20, 30);
+    EXPECT_NEAR(static_cast<int>(stroke & 0xff), 255, 2);
+    EXPECT_NEAR(static_cast<int>((stroke >> 16) & 0xff), 128, 2);
+    EXPECT_EQ(h.pixel(20, 35), 0xffffffu);
+}
+
+}  // namespace
+}  // namespace gui

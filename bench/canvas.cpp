@@ -1,0 +1,158 @@
+// The page canvas: a frame over a warm cache at 1400 × 880, filing a tile into a full budget, a new
+// snapshot of a template page rendered to completion on the render pool, and the overlay painter
+// with a thousand frame edges, five hundred squiggles and two thousand hidden-character marks.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/bench_main.hpp"
+#include "canvas/overlay_painter.hpp"
+#include "canvas/tests/template_page.hpp"
+#include "canvas/view/tile_canvas.hpp"
+#include "gui/app.hpp"
+#include "gui/div.hpp"
+#include "gui/headless.hpp"
+#include "gui/window.hpp"
+
+namespace {
+
+using namespace canvas;
+
+struct Blank {
+    gui::AnyElement render(gui::Window&, gui::Context<Blank>&) { return gui::div().into_element(); }
+};
+
+struct FlatRenderer final : pool::TileRenderer {
+    std::optional<layout::scene::TilePixels> render(const pool::TileRequest& request,
+                                                    const std::function<bool()>&) const override {
+        layout::scene::TilePixels pixels;
+        pixels.width = pixels.height = request.tile.size;
+        pixels.pixels.assign(std::size_t{pixels.width} * pixels.height * 4, 0xee);
+        return pixels;
+    }
+};
+
+// A headless App with one window of the given size.
+struct Bench {
+    gui::App app;
+    gui::Entity<Blank> root;
+    gui::WindowId id = 0;
+
+    Bench(float width, float height) : app(options()) {
+        root = app.new_entity<Blank>([](gui::Context<Blank>&) { return Blank{}; });
+        gui::WindowOptions window_options;
+        window_options.size = {width, height};
+        id = app.open_window(window_options, [this](gui::Window&, gui::App&) { return gui::AnyView(root); });
+        app.run_until_idle();
+    }
+    static gui::AppOptions options() {
+        gui::AppOptions o;
+        o.clock = std::make_shared<gui::FakeClock>();
+        o.text_system = gui::headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts.conf");
+        return o;
+    }
+    gui::Window& window() { return *app.window(id); }
+    view::TileFrame frame(const gui::Entity<view::TileCanvas>& canvas) {
+        return canvas.update(
+            app, [&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, window(), app); });
+    }
+};
+
+void BM_WarmFrame(benchmark::State& state) {
+    Bench b(1400, 880);
+    // Without a pool the jobs run inside the frame: two frames fill the cache.
+    auto canvas = view::new_tile_canvas(b.app, b.id, std::make_shared<FlatRenderer>(), nullptr);
+    canvas.update(b.app, [](view::TileCanvas& c, auto& cx) {
+        c.bounds_cell->bounds = gui::Bounds{{0, 0}, {1400, 880}};
+        view::canvas_fit_now(c, cx, 1400, 880, 1, {0, 0, 595, 842});
+        c.viewport.zoom = 1;
+    });
+    while (!b.frame(canvas).complete) {
+    }
+    for (auto _ : state) {
+        auto frame = b.frame(canvas);
+        benchmark::DoNotOptimize(frame.tiles.data());
+    }
+}
+BENCHMARK(BM_WarmFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertIntoFullBudget(benchmark::State& state) {
+    TileCache cache;
+    InFlight in_flight;
+    const auto image = std::make_shared<const gui::Image>();
+    constexpr std::uint64_t kTile = 1 << 20;
+    std::int32_t x = 0;
+    for (; static_cast<std::uint64_t>(x) < cache.budget / kTile; ++x) {
+        insert_tile(cache, in_flight, {image, kTile, 0, {0, 0, x, 0}, 1});
+    }
+    for (auto _ : state) {
+        insert_tile(cache, in_flight, {image, kTile, 0, {0, 0, x++, 0}, 1});
+        cache.images_to_release.clear();
+    }
+    state.counters["tiles"] = static_cast<double>(cache.entries.size());
+}
+BENCHMARK(BM_InsertIntoFullBudget)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotToComplete(benchmark::State& state) {
+    const auto width = static_cast<float>(bench::scaled(1400, 300)),
+               height = static_cast<float>(bench::scaled(880, 200));
+    Bench b(width, height);
+    const auto source = canvas::testing::template_page_source();
+    auto renderer = std::make_shared<pool::SourceTileRenderer>(source);
+    auto canvas = view::new_tile_canvas(b.app, b.id, renderer);
+    canvas.update(b.app, [&](view::TileCanvas& c, auto&) {
+        c.bounds_cell->bounds = gui::Bounds{{0, 0}, {width, height}};
+        resize_view(c.viewport, width, height, 1);
+        c.viewport.pan_x = 40;
+        c.viewport.pan_y = 40;
+    });
+    std::uint64_t generation = 1;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        ++generation;
+        canvas.update(b.app, [&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderer, generation);
+        });
+        for (;;) {
+            b.app.run_until_idle();
+            ++frames;
+            if (b.frame(canvas).complete) break;
+            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        }
+    }
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SnapshotToComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PaintOverlay(benchmark::State& state) {
+    Bench b(1400, 880);
+    CanvasOverlay overlay;
+    const std::size_t edges = bench::scaled(1000, 10), squiggles = bench::scaled(500, 5),
+                      marks = bench::scaled(2000, 20);
+    for (std::size_t i = 0; i < edges; ++i) {
+        const double x = static_cast<double>(i % 40) * 34, y = static_cast<double>(i / 40) * 34;
+        overlay.frame_edges.push_back({geometry::Point{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}});
+    }
+    for (std::size_t i = 0; i < squiggles; ++i) {
+        const double x = static_cast<double>(i % 10) * 130, y = 20 + static_cast<double>(i / 10) * 17;
+        overlay.spelling_marks.push_back({{x, y}, {x + 60, y}});
+    }
+    for (std::size_t i = 0; i < marks; ++i) {
+        const double x = static_cast<double>(i % 50) * 27, y = static_cast<double>(i / 50) * 21;
+        overlay.hidden_characters.push_back({{{x, y}, {x, y + 14}}, static_cast<HiddenCharacterKind>(i % 4)});
+    }
+    Viewport viewport;
+    viewport.view_width = 1400;
+    viewport.view_height = 880;
+    gui::Window& window = b.window();
+    for (auto _ : state) {
+        window.scene().clear();
+        paint_canvas_overlay(overlay, 0, 0, viewport, window, b.app);
+        benchmark::DoNotOptimize(window.scene().primitives.data());
+    }
+    state.counters["primitives"] = static_cast<double>(window.scene().primitives.size());
+}
+BENCHMARK(BM_PaintOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

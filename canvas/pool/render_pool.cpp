@@ -1,0 +1,75 @@
+#include "canvas/pool/render_pool.hpp"
+
+#include <fmt/format.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "base/log.hpp"
+
+namespace canvas::pool {
+
+std::size_t render_thread_count(long processors) {
+    if (processors <= 0) return 2;
+    return static_cast<std::size_t>(std::clamp(processors - 2, 2L, 65535L));
+}
+
+void RenderPool::spawn(TileJob job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+}
+
+void RenderPool::work() {
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !queue_.empty(); });
+        TileJob job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        run_tile_job(std::move(job));
+    }
+}
+
+TilePool* render_pool() {
+    static TilePool* const pool = []() -> TilePool* {
+        // Never freed: its threads run until the process ends.
+        auto* built = new RenderPool;
+        const std::size_t count = render_thread_count(::sysconf(_SC_NPROCESSORS_ONLN));
+        try {
+            for (std::size_t n = 0; n < count; ++n) {
+                std::thread thread([built] { built->work(); });
+                const std::string name = "render-" + std::to_string(n);
+                pthread_setname_np(thread.native_handle(), name.c_str());
+                thread.detach();
+                built->threads_ = n + 1;
+            }
+        } catch (const std::exception& error) {
+            base::log(base::LogLevel::Error, "canvas::pool", fmt::format("no render pool: {}", error.what()));
+            // Threads already started keep waiting on the queue, so the pool stays allocated.
+            return nullptr;
+        }
+        return built;
+    }();
+    return pool;
+}
+
+std::size_t in_flight_limit(const TilePool* pool) {
+    return pool ? 2 * pool->thread_count() : 64;
+}
+
+void spawn_tile_job(TilePool* pool, TileJob job) {
+    if (pool) {
+        pool->spawn(std::move(job));
+    } else {
+        run_tile_job(std::move(job));
+    }
+}
+
+}  // namespace canvas::pool

@@ -1,0 +1,68 @@
+#include "canvas/pool/tile_job.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace canvas::pool {
+
+TileRequest tile_request(const TileKey& key, std::uint64_t generation, std::uint32_t tile_size) {
+    const double s = std::ldexp(1.0, key.level);
+    double rotation;
+    std::memcpy(&rotation, &key.rotation, sizeof rotation);
+    const double cos = std::cos(rotation), sin = std::sin(rotation);
+    const double t = tile_size;
+    const geometry::Affine transform{s * cos, s * sin, -s * sin, s * cos, -key.x * t, -key.y * t};
+    return {{transform, tile_size}, key, generation};
+}
+
+std::optional<layout::scene::TilePixels> SourceTileRenderer::render(
+    const TileRequest& request, const std::function<bool()>& is_cancelled) const {
+    return layout::scene::render_canvas_tile(*source_, request.tile, is_cancelled);
+}
+
+TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                           std::uint32_t height) {
+    auto image = std::make_shared<gui::Image>();
+    constexpr std::uint64_t kMostSide = std::numeric_limits<int>::max();
+    std::size_t needed = 0;
+    if (width > kMostSide || height > kMostSide ||
+        __builtin_mul_overflow(std::size_t{width} * height, std::size_t{4}, &needed)) {
+        // No such image could be allocated; a single transparent pixel stands in.
+        image->width = image->height = 1;
+        image->pixels.assign(1, 0);
+        return image;
+    }
+    if (pixels.size() < needed) {
+        image->width = static_cast<int>(std::max(width, 1u));
+        image->height = static_cast<int>(std::max(height, 1u));
+        image->pixels.assign(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height),
+                             0);
+        return image;
+    }
+    image->width = static_cast<int>(width);
+    image->height = static_cast<int>(height);
+    // The bytes already are cairo's native words on a little-endian machine.
+    image->pixels.resize((pixels.size() + 3) / 4);
+    if (!pixels.empty()) std::memcpy(image->pixels.data(), pixels.data(), pixels.size());
+    return image;
+}
+
+void run_tile_job(TileJob job) {
+    FinishedTile finished{nullptr, 0, job.job_id, job.key, job.request.generation};
+    if (!job.cancel->load(std::memory_order_relaxed)) {
+        const auto cancel = job.cancel;
+        auto pixels =
+            job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
+        const std::uint32_t size = job.request.tile.size;
+        if (pixels && pixels->width == size && pixels->height == size) {
+            finished.image = job.image_factory->make_image(*pixels);
+            finished.bytes = pixels->pixels.size();
+        }
+    }
+    // A closed channel means the canvas is gone: the tile goes nowhere.
+    if (job.sender) (void)job.sender->send(std::move(finished));
+}
+
+}  // namespace canvas::pool

@@ -1,0 +1,137 @@
+#include "canvas/view/tile_canvas.hpp"
+
+#include <cmath>
+#include <mutex>
+#include <utility>
+
+#include "gui/window.hpp"
+
+namespace canvas::view {
+
+struct TileWaker::Link {
+    std::mutex mutex;
+    gui::App* app = nullptr;
+    gui::WeakEntity<TileCanvas> canvas;
+};
+
+TileWaker& TileWaker::operator=(TileWaker&& other) noexcept {
+    if (this != &other) {
+        cut();
+        link_ = std::move(other.link_);
+    }
+    return *this;
+}
+
+TileWaker::~TileWaker() {
+    cut();
+}
+
+void TileWaker::cut() {
+    if (!link_) return;
+    std::lock_guard lock(link_->mutex);
+    link_->app = nullptr;
+}
+
+gui::Entity<TileCanvas> new_tile_canvas(gui::App& app, gui::WindowId window,
+                                        std::shared_ptr<const pool::TileRenderer> renderer,
+                                        pool::TilePool* pool) {
+    return app.new_entity<TileCanvas>([&](gui::Context<TileCanvas>& cx) {
+        auto [sender, receiver] = base::mpsc::unbounded<FinishedTile>();
+        TileCanvas canvas;
+        canvas.window = window;
+        canvas.renderer = std::move(renderer);
+        canvas.image_factory = std::make_shared<const pool::TileImageFactory>();
+        canvas.sender.emplace(std::move(sender));
+        canvas.receiver = std::make_shared<base::mpsc::Receiver<FinishedTile>>(std::move(receiver));
+        canvas.pool = pool;
+        canvas.in_flight_limit = pool::in_flight_limit(pool);
+        canvas.created = app.now();
+        auto link = std::make_shared<TileWaker::Link>();
+        link->app = &app;
+        link->canvas = cx.weak_entity();
+        // Render threads call this after each send; the canvas takes the tiles on the UI thread.
+        canvas.receiver->set_waker([link] {
+            std::lock_guard lock(link->mutex);
+            if (!link->app) return;
+            link->app->post([canvas = link->canvas](gui::App& app) {
+                (void)canvas.update(
+                    app, [](TileCanvas& c, gui::Context<TileCanvas>& cx) { receive_tiles(c, cx); });
+            });
+        });
+        canvas.waker = TileWaker(std::move(link));
+        return canvas;
+    });
+}
+
+void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx) {
+    bool received = false;
+    while (auto tile = canvas.receiver->try_recv()) {
+        insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
+        received = true;
+    }
+    if (!received || canvas.redraw_pending) return;
+    canvas.redraw_pending = true;
+    cx.notify();
+    (void)cx.app().update_window(canvas.window, [weak = cx.weak_entity()](gui::Window& window, gui::App&) {
+        window.on_next_frame([weak](gui::Window&, gui::App& app) {
+            (void)weak.update(app,
+                              [](TileCanvas& c, gui::Context<TileCanvas>&) { c.redraw_pending = false; });
+        });
+        window.refresh();
+    });
+}
+
+void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a,
+                      geometry::Point corner_b, std::shared_ptr<const pool::TileRenderer> renderer,
+                      std::uint64_t generation) {
+    // fmin and fmax give the other corner's value for a NaN.
+    canvas.world = geometry::Rect{std::fmin(corner_a.x, corner_b.x), std::fmin(corner_a.y, corner_b.y),
+                                  std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)};
+    canvas.renderer = std::move(renderer);
+    canvas.generation = generation;
+    cx.notify();
+}
+
+void restore_viewport(TileCanvas& canvas, gui::Context<TileCanvas>& cx,
+                      const std::optional<Viewport>& viewport) {
+    if (!viewport) return;
+    canvas.viewport = *viewport;
+    cx.notify();
+}
+
+void canvas_zoom_step(TileCanvas& canvas, gui::Context<TileCanvas>& cx, int direction,
+                      std::optional<gui::Instant> now, double vx, double vy) {
+    zoom_step(canvas.viewport, direction, now, vx, vy);
+    cx.notify();
+}
+
+void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx,
+                                std::optional<gui::Instant> now, double vx, double vy) {
+    zoom_to_actual_size(canvas.viewport, now, vx, vy);
+    cx.notify();
+}
+
+void canvas_zoom_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const geometry::Rect& rect,
+                         std::optional<gui::Instant> now) {
+    zoom_to_rect(canvas.viewport, rect, now);
+    cx.notify();
+}
+
+void canvas_pan_by(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double dx, double dy) {
+    pan_by(canvas.viewport, dx, dy);
+    cx.notify();
+}
+
+void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double factor, double vx,
+                           double vy) {
+    zoom_by_factor(canvas.viewport, factor, vx, vy);
+    cx.notify();
+}
+
+void canvas_fit_now(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double width, double height,
+                    double scale, const geometry::Rect& rect) {
+    fit_now(canvas.viewport, width, height, scale, rect);
+    cx.notify();
+}
+
+}  // namespace canvas::view

@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <tuple>
+#include <unordered_set>
+
+#include "canvas/view/tile_canvas.hpp"
+#include "gui/window.hpp"
+
+namespace canvas::view {
+
+namespace {
+
+constexpr std::int64_t kMostTilesPerLevel = 16384;
+constexpr double kLowestIndex = -1073741824.0;  // −2^30
+constexpr double kHighestIndex = 1073741823.0;  // 2^30 − 1
+
+std::int32_t tile_index(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(v, kLowestIndex, kHighestIndex));
+}
+
+struct LevelBox {
+    double min_x, min_y, max_x, max_y;
+};
+
+// The world's corners in level pixels: scaled by 2^L and turned with the view.
+LevelBox world_box(const geometry::Rect& world, double scale, double rotation) {
+    const double cos = std::cos(rotation), sin = std::sin(rotation);
+    const geometry::Point corners[] = {
+        {world.x0, world.y0}, {world.x1, world.y0}, {world.x1, world.y1}, {world.x0, world.y1}};
+    LevelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const geometry::Point& p : corners) {
+        const double x = scale * (cos * p.x - sin * p.y), y = scale * (sin * p.x + cos * p.y);
+        box.min_x = std::fmin(box.min_x, x);
+        box.max_x = std::fmax(box.max_x, x);
+        box.min_y = std::fmin(box.min_y, y);
+        box.max_y = std::fmax(box.max_y, y);
+    }
+    return box;
+}
+
+TileRange tiles_of(const LevelBox& box, double tile_size) {
+    TileRange range{
+        tile_index(std::floor(box.min_x / tile_size)), tile_index(std::ceil(box.max_x / tile_size) - 1),
+        tile_index(std::floor(box.min_y / tile_size)), tile_index(std::ceil(box.max_y / tile_size) - 1)};
+    return range;
+}
+
+// Compares like IEEE 754 totalOrder.
+std::int64_t total_order_key(double d) {
+    auto bits = std::bit_cast<std::int64_t>(d);
+    return bits ^ static_cast<std::int64_t>(static_cast<std::uint64_t>(bits >> 63) >> 1);
+}
+
+double snap(double v, double scale) {
+    return std::round(v * scale) / scale;
+}
+
+struct FallbackTile {
+    TileKey key;
+    bool current = false;
+    TileImage image;
+};
+
+void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotation,
+                 std::vector<TileKey>& keys, const TileRange* skip = nullptr) {
+    for (std::int32_t y = range.y0; y <= range.y1; ++y) {
+        for (std::int32_t x = range.x0; x <= range.x1; ++x) {
+            if (skip && skip->contains(x, y)) continue;
+            keys.push_back({level, rotation, x, y});
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<TileRange> visible_tile_range(const TileCanvas& canvas, const Viewport& viewport,
+                                            std::int32_t level) {
+    const double k = viewport.zoom / std::ldexp(1.0, level);
+    const double tile = canvas.tile_size;
+    double min_x = std::min(-viewport.pan_x, viewport.view_width - viewport.pan_x) / k;
+    double max_x = std::max(-viewport.pan_x, viewport.view_width - viewport.pan_x) / k;
+    double min_y = std::min(-viewport.pan_y, viewport.view_height - viewport.pan_y) / k;
+    double max_y = std::max(-viewport.pan_y, viewport.view_height - viewport.pan_y) / k;
+    if (canvas.world) {
+        const LevelBox box = world_box(*canvas.world, std::ldexp(1.0, level), viewport.rotation);
+        min_x = std::max(min_x, box.min_x);
+        min_y = std::max(min_y, box.min_y);
+        max_x = std::max(std::min(max_x, box.max_x), min_x);
+        max_y = std::max(std::min(max_y, box.max_y), min_y);
+    }
+    if (!(max_x > min_x) || !(max_y > min_y) || !std::isfinite(min_x) || !std::isfinite(min_y))
+        return std::nullopt;
+    TileRange range = tiles_of({min_x, min_y, max_x, max_y}, tile);
+    range.x1 = std::max(range.x1, range.x0);
+    range.y1 = std::max(range.y1, range.y0);
+    if (range.count() > kMostTilesPerLevel) return std::nullopt;
+    return range;
+}
+
+TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& app) {
+    Viewport& viewport = canvas.viewport;
+    if (const auto& bounds = canvas.bounds_cell->bounds) {
+        resize_view(viewport, bounds->size.width, bounds->size.height, window.scale_factor());
+    }
+    if (advance_animation(viewport, app.now())) window.request_animation_frame();
+    while (auto tile = canvas.receiver->try_recv())
+        insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
+
+    const std::int32_t level = tile_level(viewport.zoom, viewport.device_scale);
+    const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
+    const double tile = canvas.tile_size;
+    const double k = viewport.zoom / std::ldexp(1.0, level);
+
+    // Nearest to the view centre first; equal distances keep row order.
+    std::vector<TileKey> visible;
+    const std::optional<TileRange> range = visible_tile_range(canvas, viewport, level);
+    if (range) {
+        append_rows(*range, level, rotation, visible);
+        std::vector<std::pair<std::int64_t, TileKey>> by_distance;
+        by_distance.reserve(visible.size());
+        for (const TileKey& key : visible) {
+            const double distance =
+                std::hypot(viewport.pan_x + (key.x + 0.5) * tile * k - viewport.view_width / 2,
+                           viewport.pan_y + (key.y + 0.5) * tile * k - viewport.view_height / 2);
+            by_distance.emplace_back(total_order_key(distance), key);
+        }
+        std::stable_sort(by_distance.begin(), by_distance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < visible.size(); ++i) visible[i] = by_distance[i].second;
+    }
+
+    std::vector<TileKey> needed = visible;
+    if (range) {
+        TileRange ring{std::max(range->x0 - 1, -(1 << 30)), std::min(range->x1 + 1, (1 << 30) - 1),
+                       std::max(range->y0 - 1, -(1 << 30)), std::min(range->y1 + 1, (1 << 30) - 1)};
+        if (canvas.world) {
+            const TileRange world =
+                tiles_of(world_box(*canvas.world, std::ldexp(1.0, level), viewport.rotation), tile);
+            ring = {std::max(ring.x0, world.x0), std::min(ring.x1, world.x1), std::max(ring.y0, world.y0),
+                    std::min(ring.y1, world.y1)};
+        }
+        if (ring.x1 >= ring.x0 && ring.y1 >= ring.y0 && ring.count() <= kMostTilesPerLevel) {
+            append_rows(ring, level, rotation, needed, &*range);
+        }
+    }
+    if (level >= -19) {
+        if (const auto coarser = visible_tile_range(canvas, viewport, level - 1)) {
+            append_rows(*coarser, level - 1, rotation, needed);
+        }
+    }
+
+    bool complete = range.has_value();
+    for (const TileKey& key : visible) {
+        const CacheEntry* entry = cache_lookup(canvas.cache, key);
+        if (!entry || entry->generation != canvas.generation) {
+            complete = false;
+            break;
+        }
+    }
+
+    const std::unordered_set<TileKey, TileKeyHash> wanted(needed.begin(), needed.end());
+    std::erase_if(canvas.in_flight, [&](const auto& item) {
+        const auto& [key, entry] = item;
+        if (entry.generation == canvas.generation && wanted.contains(key)) return false;
+        entry.cancel->store(true, std::memory_order_relaxed);
+        return true;
+    });
+
+    for (const TileKey& key : needed) {
+        if (const CacheEntry* entry = cache_lookup(canvas.cache, key);
+            entry && entry->generation == canvas.generation) {
+            (void)cache_get(canvas.cache, key);
+            continue;
+        }
+        if (canvas.in_flight.contains(key)) continue;
+        if (canvas.in_flight.size() >= canvas.in_flight_limit) break;
+        const std::uint64_t job_id = ++canvas.job_counter;
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        canvas.in_flight[key] = InFlightEntry{cancel, job_id, canvas.generation};
+        pool::TileJob job{std::move(cancel),
+                          canvas.renderer,
+                          canvas.image_factory,
+                          canvas.sender,
+                          pool::tile_request(key, canvas.generation, canvas.tile_size),
+                          job_id,
+                          key};
+        pool::spawn_tile_job(canvas.pool, std::move(job));
+    }
+
+    TileFrame frame;
+    frame.bounds = canvas.bounds_cell;
+    frame.level = level;
+    frame.complete = complete;
+    const double scale = viewport.device_scale;
+    auto rectangle = [&](const TileKey& key) {
+        const double kk = viewport.zoom / std::ldexp(1.0, key.level);
+        const double ax = snap(viewport.pan_x + key.x * tile * kk, scale);
+        const double ay = snap(viewport.pan_y + key.y * tile * kk, scale);
+        const double bx = snap(viewport.pan_x + (key.x + 1.0) * tile * kk, scale);
+        const double by = snap(viewport.pan_y + (key.y + 1.0) * tile * kk, scale);
+        return PaintTile{std::fmin(ax, bx), std::fmin(ay, by), std::fmax(ax, bx), std::fmax(ay, by), nullptr};
+    };
+    if (!complete && !canvas.cache.entries.empty()) {
+        std::vector<FallbackTile> fallback;
+        for (const auto& [key, entry] : canvas.cache.entries) {
+            const std::int64_t apart = std::abs(std::int64_t{key.level} - level);
+            if (key.rotation != rotation || apart < 1 || apart > 6) continue;
+            fallback.push_back({key, entry.generation == canvas.generation, entry.image});
+        }
+        // Stale before current, coarse before fine, then key order.
+        std::sort(fallback.begin(), fallback.end(), [](const FallbackTile& a, const FallbackTile& b) {
+            return std::tie(a.current, a.key) < std::tie(b.current, b.key);
+        });
+        for (FallbackTile& f : fallback) {
+            PaintTile paint = rectangle(f.key);
+            if (paint.x1 > 0 && paint.y1 > 0 && paint.x0 < viewport.view_width &&
+                paint.y0 < viewport.view_height) {
+                paint.image = std::move(f.image);
+                frame.tiles.push_back(std::move(paint));
+            }
+        }
+    }
+    for (const TileKey& key : visible) {
+        if (TileImage image = cache_get(canvas.cache, key)) {
+            PaintTile paint = rectangle(key);
+            paint.image = std::move(image);
+            frame.tiles.push_back(std::move(paint));
+        }
+    }
+
+    // The framework keeps no texture atlas: releasing the reference is all there is to drop.
+    (void)take_images_to_release(canvas.cache);
+    return frame;
+}
+
+}  // namespace canvas::view
