@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/fatal.hpp"
+#include "text_engine/ascii_line_breaks.hpp"
 #include "text_engine/glyph_outline.hpp"
 #include "text_engine/hyphenation.hpp"
 #include "text_engine/unicode_text.hpp"
@@ -74,13 +75,25 @@ void full_lowercase(std::string_view word, std::string& out) {
     s.toUTF8String(out);
 }
 
+bool simple_lowercase_is(const std::vector<char32_t>& chars, std::string_view lower) {
+    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c < 0x80; })) return true;
+    std::size_t at = 0;
+    for (char32_t c : chars) {
+        if (at >= lower.size()) return false;
+        auto d = decode_utf8(lower, at);
+        if (d.ch != static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)))) return false;
+        at += d.length;
+    }
+    return at == lower.size();
+}
+
 // Working lists reused from segment to segment of a paragraph.
 struct WordScratch {
     std::vector<WordRange> words;
     std::vector<char32_t> chars;
     std::vector<std::uint64_t> offsets;
     HyphenationKey key;
-    std::vector<std::uint64_t> fresh;
+    std::vector<std::uint64_t> points;
 };
 
 struct Derived {
@@ -149,16 +162,15 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
         HyphenationKey& key = scratch.key;
         key.language = primary_language_subtag(language ? *language : context.default_language);
         full_lowercase(word, key.word);
-        const std::vector<std::uint64_t>* points = nullptr;
-        if (context.cache != nullptr) {
-            auto found = context.cache->find(key);
-            if (found != context.cache->end()) points = &found->second;
+        // The patterns see the word through a simple lowercase mapping: the cached answer of a lowercase
+        // form stands for a word only when that mapping gives the same form.
+        const bool cacheable = context.cache != nullptr && simple_lowercase_is(chars, key.word);
+        std::vector<std::uint64_t>& points = scratch.points;
+        if (!(cacheable && context.cache->find(key, points))) {
+            points = hyphenation_points(word, key.language);
+            if (cacheable) context.cache->store(key, points);
         }
-        if (points == nullptr) {
-            scratch.fresh = hyphenation_points(word, key.language);
-            points = &scratch.fresh;
-        }
-        for (std::uint64_t q : *points) {
+        for (std::uint64_t q : points) {
             if (q < derived.min_before || q + derived.min_after > chars.size() || q == 0) continue;
             if (!is_hyphenation_letter(chars[q - 1]) || !is_hyphenation_letter(chars[q])) continue;
             out.push_back({offsets[q], 1});
@@ -172,6 +184,7 @@ std::vector<std::pair<std::uint64_t, bool>> line_break_opportunities(std::string
                                                                      std::uint64_t from) {
     std::vector<std::pair<std::uint64_t, bool>> out;
     if (from >= text.size()) return out;
+    if (ascii_line_breaks(text, from, out)) return out;
     std::string_view rest = text.substr(from);
     icu::BreakIterator* it = line_iterator();
     if (it != nullptr) {
@@ -198,8 +211,28 @@ std::vector<std::pair<std::uint64_t, bool>> line_break_opportunities(std::string
 
 std::vector<ShapedGlyph> shape_hyphen(const ShapedRun& run) {
     if (!run.face) return {};
+    // Every hyphenated line asks again; the last few answers are kept on each thread, holding their
+    // fonts so that a key never stands for another font.
+    struct Shaped {
+        FacePtr face;
+        FontHandle font;
+        float size = 0.0f;
+        std::uint8_t level = 0;
+        ShapeParams params;
+        std::vector<ShapedGlyph> glyphs;
+    };
+    thread_local std::vector<Shaped> known;
+    for (const Shaped& k : known) {
+        if (k.face == run.face && k.font == run.font && k.size == run.size && k.level == run.level &&
+            k.params == run.params)
+            return k.glyphs;
+    }
     std::string_view hyphen = run.font && glyph_for_char(run.font, 0x2010) ? std::string_view("\u2010") : "-";
-    return shape_text(hyphen, 0, hyphen.size(), *run.face, run.size, run.params, run.level);
+    auto glyphs = shape_text(hyphen, 0, hyphen.size(), *run.face, run.size, run.params, run.level);
+    constexpr std::size_t kKept = 16;
+    if (known.size() >= kKept) known.erase(known.begin());
+    known.push_back({run.face, run.font, run.size, run.level, run.params, glyphs});
+    return glyphs;
 }
 
 namespace {
