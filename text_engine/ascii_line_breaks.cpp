@@ -1,6 +1,8 @@
 #include "text_engine/ascii_line_breaks.hpp"
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace text_engine {
 namespace {
@@ -10,27 +12,23 @@ enum class Lb : std::uint8_t { Other, AL, NU, SP, LF, BA, EX, IS, QU, OP, CP, CL
 
 constexpr std::array<Lb, 128> kClasses = [] {
     std::array<Lb, 128> c{};
-    for (char ch = 'a'; ch <= 'z'; ++ch) c[static_cast<unsigned char>(ch)] = Lb::AL;
-    for (char ch = 'A'; ch <= 'Z'; ++ch) c[static_cast<unsigned char>(ch)] = Lb::AL;
-    for (char ch = '0'; ch <= '9'; ++ch) c[static_cast<unsigned char>(ch)] = Lb::NU;
-    for (char ch : std::string_view("#&*@^_`~=<>")) c[static_cast<unsigned char>(ch)] = Lb::AL;
-    c[' '] = Lb::SP;
-    c['\n'] = Lb::LF;
-    c['\t'] = Lb::BA;
-    c['|'] = Lb::BA;
-    c['!'] = Lb::EX;
-    c['?'] = Lb::EX;
-    for (char ch : std::string_view(",.:;")) c[static_cast<unsigned char>(ch)] = Lb::IS;
-    c['"'] = Lb::QU;
-    c['\''] = Lb::QU;
-    c['('] = Lb::OP;
-    c['['] = Lb::OP;
-    c['{'] = Lb::OP;
-    c[')'] = Lb::CP;
-    c[']'] = Lb::CP;
-    c['}'] = Lb::CL;
-    c['-'] = Lb::HY;
-    c['/'] = Lb::SY;
+    const std::pair<std::string_view, Lb> groups[] = {
+        {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ#&*@^_`~=<>", Lb::AL},
+        {"0123456789", Lb::NU},
+        {" ", Lb::SP},
+        {"\n", Lb::LF},
+        {"\t|", Lb::BA},
+        {"!?", Lb::EX},
+        {",.:;", Lb::IS},
+        {"\"'", Lb::QU},
+        {"([{", Lb::OP},
+        {")]", Lb::CP},
+        {"}", Lb::CL},
+        {"-", Lb::HY},
+        {"/", Lb::SY},
+    };
+    for (const auto& [chars, kind] : groups)
+        for (char ch : chars) c[static_cast<unsigned char>(ch)] = kind;
     return c;
 }();
 

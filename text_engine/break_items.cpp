@@ -75,6 +75,34 @@ void full_lowercase(std::string_view word, std::string& out) {
     s.toUTF8String(out);
 }
 
+void line_break_opportunities_into(std::string_view text, std::uint64_t from,
+                                   std::vector<std::pair<std::uint64_t, bool>>& out) {
+    out.clear();
+    if (from >= text.size()) return;
+    if (ascii_line_breaks(text, from, out)) return;
+    std::string_view rest = text.substr(from);
+    icu::BreakIterator* it = line_iterator();
+    if (it != nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        UText* ut = utext_openUTF8(nullptr, rest.data(), static_cast<int64_t>(rest.size()), &status);
+        if (U_SUCCESS(status)) {
+            it->setText(ut, status);
+            if (U_SUCCESS(status)) {
+                for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+                    if (b <= 0) continue;
+                    auto offset = static_cast<std::uint64_t>(b);
+                    bool mandatory = is_line_terminator(char_before(rest, offset).ch);
+                    out.emplace_back(from + offset, mandatory);
+                }
+            }
+            icu::UnicodeString empty;
+            it->setText(empty);
+            utext_close(ut);
+        }
+    }
+    if (out.empty() || out.back().first != text.size()) out.emplace_back(text.size(), false);
+}
+
 bool simple_lowercase_is(const std::vector<char32_t>& chars, std::string_view lower) {
     if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c < 0x80; })) return true;
     std::size_t at = 0;
@@ -133,16 +161,26 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
         std::uint64_t start = p + ws;
         std::uint64_t end = p + we;
         std::string_view word = text.substr(start, end - start);
+        const bool soft_in_word = soft && word.find("\u00AD") != std::string_view::npos;
+        // A word of fewer bytes than the shortest hyphenated word has fewer characters too.
+        if (!soft_in_word && (!settings.enabled || word.size() < derived.min_word)) continue;
         chars.clear();
         offsets.clear();
         for (std::size_t i = 0; i < word.size();) {
+            const auto byte = static_cast<unsigned char>(word[i]);
+            if (byte < 0x80) {
+                chars.push_back(byte);
+                offsets.push_back(start + i);
+                ++i;
+                continue;
+            }
             auto d = decode_utf8(word, i);
             chars.push_back(d.ch);
             offsets.push_back(start + i);
             i += d.length;
         }
         offsets.push_back(end);
-        if (word.find("\u00AD") != std::string_view::npos) {
+        if (soft_in_word) {
             for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
                 if (chars[i] == 0xAD) out.push_back({offsets[i + 1], 1});
             }
@@ -183,29 +221,7 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
 std::vector<std::pair<std::uint64_t, bool>> line_break_opportunities(std::string_view text,
                                                                      std::uint64_t from) {
     std::vector<std::pair<std::uint64_t, bool>> out;
-    if (from >= text.size()) return out;
-    if (ascii_line_breaks(text, from, out)) return out;
-    std::string_view rest = text.substr(from);
-    icu::BreakIterator* it = line_iterator();
-    if (it != nullptr) {
-        UErrorCode status = U_ZERO_ERROR;
-        UText* ut = utext_openUTF8(nullptr, rest.data(), static_cast<int64_t>(rest.size()), &status);
-        if (U_SUCCESS(status)) {
-            it->setText(ut, status);
-            if (U_SUCCESS(status)) {
-                for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
-                    if (b <= 0) continue;
-                    auto offset = static_cast<std::uint64_t>(b);
-                    bool mandatory = is_line_terminator(char_before(rest, offset).ch);
-                    out.emplace_back(from + offset, mandatory);
-                }
-            }
-            icu::UnicodeString empty;
-            it->setText(empty);
-            utext_close(ut);
-        }
-    }
-    if (out.empty() || out.back().first != text.size()) out.emplace_back(text.size(), false);
+    line_break_opportunities_into(text, from, out);
     return out;
 }
 
@@ -277,7 +293,11 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
     bool justify_all =
         paragraph.align.kind == AlignKind::Justify && paragraph.align.last_line == AlignKind::Justify;
 
-    auto breaks = line_break_opportunities(text, start);
+    // Working lists kept on the thread from paragraph to paragraph.
+    thread_local std::vector<std::pair<std::uint64_t, bool>> breaks;
+    thread_local std::vector<SplitPoint> points;
+    thread_local WordScratch scratch;
+    line_break_opportunities_into(text, start, breaks);
     // No break inside a run that asks for none; run boundaries and mandatory breaks stay.
     std::uint64_t run_start = 0;
     for (const auto& span : shaped.spans) {
@@ -291,8 +311,6 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
 
     std::vector<BreakItem> items;
     items.reserve(breaks.size() * 3 + 2);
-    std::vector<SplitPoint> points;
-    WordScratch scratch;
     std::vector<float> hyphens(shaped.runs.size(), -1.0f);  // per run, shaped when first needed
     std::uint64_t p = start;
     for (const auto& [b, mandatory] : breaks) {
