@@ -170,25 +170,26 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
         while (widths.size() <= n) widths.push_back(break_line_width(context, slots, widths.size()));
         return widths[n];
     };
-    auto make_group = [&](std::size_t first, std::uint64_t line, bool after_hyphen) {
-        Group g;
+    std::vector<Group>& active = scratch.active;
+    // Made in place: a group is large, and copying one just written stalls.
+    auto open_group = [&](std::size_t first, std::uint64_t line, bool after_hyphen) {
+        const double available = line_width(line);
+        Group& g = active.emplace_back();
         std::size_t at = std::min(first, items.size());
         g.width0 = sums.width[at];
         g.stretch0 = sums.stretch[at];
         g.shrink0 = sums.shrink[at];
-        g.available = line_width(line);
+        g.available = available;
         g.first = static_cast<std::uint32_t>(first);
         g.line = static_cast<std::uint32_t>(line);
         g.after_hyphen = after_hyphen;
-        return g;
     };
     std::vector<Link>& links = scratch.links;
     links.clear();
     links.reserve(items.size() + 1);
     links.push_back(Link{});
-    std::vector<Group>& active = scratch.active;
     active.clear();
-    active.push_back(make_group(first_line_item(items), 0, false));
+    open_group(first_line_item(items), 0, false);
     // Groups stand in the order of their first item until the active list is capped. Then, as the sums
     // only rise, a group after one whose line is too loose to break, with at least its room, is looser
     // still: it stays and gives nothing, and its ratio need not be worked out.
@@ -271,8 +272,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
             const Candidate& c = best[static_cast<std::size_t>(fitness)];
             if (!(c.total < INFINITY)) continue;
             links.push_back(Link{c.link, b, static_cast<float>(std::max(c.ratio, -1.0))});
-            if (!opened || active.back().line != c.line + 1)
-                active.push_back(make_group(first, c.line + 1, hyphen));
+            if (!opened || active.back().line != c.line + 1) open_group(first, c.line + 1, hyphen);
             opened = true;
             Group& g = active.back();
             std::uint8_t hyphens = hyphen ? static_cast<std::uint8_t>(std::min(c.hyphens + 1, 255)) : 0;
