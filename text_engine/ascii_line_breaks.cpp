@@ -85,9 +85,17 @@ bool ascii_line_breaks(std::string_view text, std::uint64_t from,
             out.clear();
             return false;
         }
+        if (a == Lb::AL && b == Lb::AL) {
+            // Inside a word: no break up to its last letter, where the state is all letters.
+            std::size_t last = i;
+            while (last + 1 < rest.size() && class_of(rest[last + 1]) == Lb::AL) ++last;
+            before = open_before = open = Lb::AL;
+            i = last;
+            continue;
+        }
         if (a == Lb::LF) {
             out.emplace_back(from + i, true);  // LB5
-        } else if (!(a == Lb::AL && b == Lb::AL) && breaks_between(before, a, b, open)) {
+        } else if (breaks_between(before, a, b, open)) {
             out.emplace_back(from + i, false);
         }
         before = a;
