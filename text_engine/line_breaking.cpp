@@ -95,6 +95,7 @@ struct Entry {
     std::uint32_t link = 0;
     std::int8_t fitness = 1;
     std::uint8_t hyphens = 0;
+    bool dominated = false;  // another entry of its group always does better
 };
 
 struct Group {
@@ -108,6 +109,22 @@ struct Group {
     std::uint8_t count = 0;
     std::array<Entry, 4> entries{};
 };
+
+// Entries of one group differ only in their totals, fitness and hyphen counts, and fitness adds at most 100
+// demerits: an entry more than that behind another with no more hyphens in a row can never give the least
+// total, so it need not be tried. The margin leaves room for rounding; totals too large for it are tried.
+void mark_dominated(Group& g, bool counts_hyphens) {
+    constexpr double kMargin = 200.0;
+    constexpr double kLargest = 1e14;
+    for (std::size_t i = 0; i < g.count; ++i) {
+        Entry& e = g.entries[i];
+        for (std::size_t k = 0; k < g.count && !e.dominated; ++k) {
+            const Entry& other = g.entries[k];
+            e.dominated = k != i && e.total < kLargest && other.total + kMargin < e.total &&
+                          (!counts_hyphens || other.hyphens <= e.hyphens);
+        }
+    }
+}
 
 struct Pass {
     double limit;  // infinite in the emergency pass
@@ -146,7 +163,8 @@ void cap_active(std::vector<Group>& groups, std::size_t begin) {
             regrouped.push_back(g);
         }
         Group& g = regrouped.back();
-        g.entries[g.count++] = f.entry;
+        g.entries[g.count] = f.entry;
+        g.entries[g.count++].dominated = false;  // its group may have changed
     }
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(begin), groups.end());
     groups.insert(groups.end(), regrouped.begin(), regrouped.end());
@@ -246,7 +264,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
                     Candidate& c = best[static_cast<std::size_t>(fitness)];
                     for (std::size_t k = 0; k < a.count; ++k) {
                         const Entry& e = a.entries[k];
-                        if (limit_hyphens && e.hyphens >= context.max_consecutive) continue;
+                        if (e.dominated || (limit_hyphens && e.hyphens >= context.max_consecutive)) continue;
                         double total =
                             e.total + demerits + (std::abs(fitness - e.fitness) >= 2 ? 100.0 : 0.0);
                         if (total < c.total) c = Candidate{total, r, e.link, a.line, e.hyphens};
@@ -268,6 +286,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
         std::size_t first = next_line_item(items, b);
         bool hyphen = at.hyphen();
         bool opened = false;  // whether the last group was made at this breakpoint
+        const std::size_t made_from = active.size();
         for (int fitness = 0; fitness < 4; ++fitness) {
             const Candidate& c = best[static_cast<std::size_t>(fitness)];
             if (!(c.total < INFINITY)) continue;
@@ -279,6 +298,8 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
             g.entries[g.count++] = Entry{c.total, static_cast<std::uint32_t>(links.size() - 1),
                                          static_cast<std::int8_t>(fitness), hyphens};
         }
+        for (std::size_t i = made_from; i < active.size(); ++i)
+            mark_dominated(active[i], context.max_consecutive != 0);
         if (active.size() - begin > kMaxActive / 4 && entry_count(active, begin) > kMaxActive) {
             cap_active(active, begin);
             ordered = false;
