@@ -1,11 +1,14 @@
-// Story composition of the benchmark novel threaded through A4 pages: composing from an empty cache (on one
+// Story composition of the benchmark novel threaded through A4 pages: composing from empty caches (on one
 // core and on all), and recomposing after a one-character edit in a paragraph near the middle (page 500 of
 // 1,100).
 
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -41,6 +44,30 @@ Fixture& fixture() {
     return f;
 }
 
+// Resident memory of the process in MB, from /proc/self/statm.
+double resident_mb() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0.0;
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(file, "%lu %lu", &size, &resident);
+    std::fclose(file);
+    if (read != 2) return 0.0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// What the composed lines hold in glyphs and cluster spans, in MB.
+double line_content_mb(const compose::ComposedStory& composed) {
+    std::size_t bytes = 0;
+    for (const auto& story_line : composed.lines) {
+        const auto& line = story_line.line;
+        bytes += line.clusters.capacity() * sizeof(text_engine::ClusterSpan);
+        for (const auto& run : line.glyph_runs)
+            bytes += run.glyphs.capacity() * sizeof(text_engine::PlacedGlyph);
+    }
+    return static_cast<double>(bytes) / 1e6;
+}
+
 compose::ComposedStory compose_once(Fixture& f, const model::Document& document) {
     const model::Story* story = model::find_story(document, kStory);
     return compose::compose_story(*f.context, document, compose::CompositionJob{}, kStory, std::nullopt,
@@ -51,13 +78,22 @@ void compose_from_nothing(benchmark::State& state) {
     Fixture& f = fixture();
     std::size_t lines = 0;
     bool overset = false;
+    double resident = 0.0;
+    double content = 0.0;
     for (auto _ : state) {
         f.context->stories.clear();
+        f.context->hyphenation.clear();
         auto composed = compose_once(f, f.document);
         lines = composed.lines.size();
         overset = composed.overset;
         benchmark::DoNotOptimize(composed);
+        state.PauseTiming();
+        resident = resident_mb();  // with the result and the context's cache alive
+        content = line_content_mb(composed);
+        state.ResumeTiming();
     }
+    state.counters["resident_mb"] = resident;
+    state.counters["line_content_mb"] = content;
     state.counters["pages"] = static_cast<double>(f.pages);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["overset"] = overset ? 1.0 : 0.0;

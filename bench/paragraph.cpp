@@ -34,8 +34,8 @@ struct Novel {
     text_engine::HyphenationCache cache;
 };
 
-const Novel& novel() {
-    static const Novel n = [] {
+Novel& novel() {
+    static Novel n = [] {
         Novel out;
         layout::model::TextFormat format;
         const char* family = std::getenv("FOLVANE_BENCH_FAMILY");
@@ -56,7 +56,7 @@ const Novel& novel() {
                 std::string word = text.substr(a, b - a);
                 std::string lower = word;
                 for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-                out.cache.try_emplace({"en", lower}, text_engine::hyphenation_points(lower, "en"));
+                out.cache.store({"en", lower}, text_engine::hyphenation_points(lower, "en"));
             }
             out.inputs.push_back(std::move(p));
         }
@@ -66,7 +66,7 @@ const Novel& novel() {
 }
 
 void break_and_place(benchmark::State& state, bool warm_cache) {
-    const Novel& n = novel();
+    Novel& n = novel();
     text_engine::Frame frame;
     frame.shape = text_engine::FrameRect{0.0, 0.0, 300.0, 0.0};
     frame.auto_height = true;

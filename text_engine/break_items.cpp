@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/fatal.hpp"
+#include "text_engine/ascii_line_breaks.hpp"
 #include "text_engine/glyph_outline.hpp"
 #include "text_engine/hyphenation.hpp"
 #include "text_engine/unicode_text.hpp"
@@ -74,13 +75,53 @@ void full_lowercase(std::string_view word, std::string& out) {
     s.toUTF8String(out);
 }
 
+void line_break_opportunities_into(std::string_view text, std::uint64_t from,
+                                   std::vector<std::pair<std::uint64_t, bool>>& out) {
+    out.clear();
+    if (from >= text.size()) return;
+    if (ascii_line_breaks(text, from, out)) return;
+    std::string_view rest = text.substr(from);
+    icu::BreakIterator* it = line_iterator();
+    if (it != nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        UText* ut = utext_openUTF8(nullptr, rest.data(), static_cast<int64_t>(rest.size()), &status);
+        if (U_SUCCESS(status)) {
+            it->setText(ut, status);
+            if (U_SUCCESS(status)) {
+                for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+                    if (b <= 0) continue;
+                    auto offset = static_cast<std::uint64_t>(b);
+                    bool mandatory = is_line_terminator(char_before(rest, offset).ch);
+                    out.emplace_back(from + offset, mandatory);
+                }
+            }
+            icu::UnicodeString empty;
+            it->setText(empty);
+            utext_close(ut);
+        }
+    }
+    if (out.empty() || out.back().first != text.size()) out.emplace_back(text.size(), false);
+}
+
+bool simple_lowercase_is(const std::vector<char32_t>& chars, std::string_view lower) {
+    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c < 0x80; })) return true;
+    std::size_t at = 0;
+    for (char32_t c : chars) {
+        if (at >= lower.size()) return false;
+        auto d = decode_utf8(lower, at);
+        if (d.ch != static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)))) return false;
+        at += d.length;
+    }
+    return at == lower.size();
+}
+
 // Working lists reused from segment to segment of a paragraph.
 struct WordScratch {
     std::vector<WordRange> words;
     std::vector<char32_t> chars;
     std::vector<std::uint64_t> offsets;
     HyphenationKey key;
-    std::vector<std::uint64_t> fresh;
+    std::vector<std::uint64_t> points;
 };
 
 struct Derived {
@@ -120,16 +161,26 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
         std::uint64_t start = p + ws;
         std::uint64_t end = p + we;
         std::string_view word = text.substr(start, end - start);
+        const bool soft_in_word = soft && word.find("\u00AD") != std::string_view::npos;
+        // A word of fewer bytes than the shortest hyphenated word has fewer characters too.
+        if (!soft_in_word && (!settings.enabled || word.size() < derived.min_word)) continue;
         chars.clear();
         offsets.clear();
         for (std::size_t i = 0; i < word.size();) {
+            const auto byte = static_cast<unsigned char>(word[i]);
+            if (byte < 0x80) {
+                chars.push_back(byte);
+                offsets.push_back(start + i);
+                ++i;
+                continue;
+            }
             auto d = decode_utf8(word, i);
             chars.push_back(d.ch);
             offsets.push_back(start + i);
             i += d.length;
         }
         offsets.push_back(end);
-        if (word.find("\u00AD") != std::string_view::npos) {
+        if (soft_in_word) {
             for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
                 if (chars[i] == 0xAD) out.push_back({offsets[i + 1], 1});
             }
@@ -149,16 +200,15 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
         HyphenationKey& key = scratch.key;
         key.language = primary_language_subtag(language ? *language : context.default_language);
         full_lowercase(word, key.word);
-        const std::vector<std::uint64_t>* points = nullptr;
-        if (context.cache != nullptr) {
-            auto found = context.cache->find(key);
-            if (found != context.cache->end()) points = &found->second;
+        // The patterns see the word through a simple lowercase mapping: the cached answer of a lowercase
+        // form stands for a word only when that mapping gives the same form.
+        const bool cacheable = context.cache != nullptr && simple_lowercase_is(chars, key.word);
+        std::vector<std::uint64_t>& points = scratch.points;
+        if (!(cacheable && context.cache->find(key, points))) {
+            points = hyphenation_points(word, key.language);
+            if (cacheable) context.cache->store(key, points);
         }
-        if (points == nullptr) {
-            scratch.fresh = hyphenation_points(word, key.language);
-            points = &scratch.fresh;
-        }
-        for (std::uint64_t q : *points) {
+        for (std::uint64_t q : points) {
             if (q < derived.min_before || q + derived.min_after > chars.size() || q == 0) continue;
             if (!is_hyphenation_letter(chars[q - 1]) || !is_hyphenation_letter(chars[q])) continue;
             out.push_back({offsets[q], 1});
@@ -171,35 +221,34 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
 std::vector<std::pair<std::uint64_t, bool>> line_break_opportunities(std::string_view text,
                                                                      std::uint64_t from) {
     std::vector<std::pair<std::uint64_t, bool>> out;
-    if (from >= text.size()) return out;
-    std::string_view rest = text.substr(from);
-    icu::BreakIterator* it = line_iterator();
-    if (it != nullptr) {
-        UErrorCode status = U_ZERO_ERROR;
-        UText* ut = utext_openUTF8(nullptr, rest.data(), static_cast<int64_t>(rest.size()), &status);
-        if (U_SUCCESS(status)) {
-            it->setText(ut, status);
-            if (U_SUCCESS(status)) {
-                for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
-                    if (b <= 0) continue;
-                    auto offset = static_cast<std::uint64_t>(b);
-                    bool mandatory = is_line_terminator(char_before(rest, offset).ch);
-                    out.emplace_back(from + offset, mandatory);
-                }
-            }
-            icu::UnicodeString empty;
-            it->setText(empty);
-            utext_close(ut);
-        }
-    }
-    if (out.empty() || out.back().first != text.size()) out.emplace_back(text.size(), false);
+    line_break_opportunities_into(text, from, out);
     return out;
 }
 
 std::vector<ShapedGlyph> shape_hyphen(const ShapedRun& run) {
     if (!run.face) return {};
+    // Every hyphenated line asks again; the last few answers are kept on each thread, holding their
+    // fonts so that a key never stands for another font.
+    struct Shaped {
+        FacePtr face;
+        FontHandle font;
+        float size = 0.0f;
+        std::uint8_t level = 0;
+        ShapeParams params;
+        std::vector<ShapedGlyph> glyphs;
+    };
+    thread_local std::vector<Shaped> known;
+    for (const Shaped& k : known) {
+        if (k.face == run.face && k.font == run.font && k.size == run.size && k.level == run.level &&
+            k.params == run.params)
+            return k.glyphs;
+    }
     std::string_view hyphen = run.font && glyph_for_char(run.font, 0x2010) ? std::string_view("\u2010") : "-";
-    return shape_text(hyphen, 0, hyphen.size(), *run.face, run.size, run.params, run.level);
+    auto glyphs = shape_text(hyphen, 0, hyphen.size(), *run.face, run.size, run.params, run.level);
+    constexpr std::size_t kKept = 16;
+    if (known.size() >= kKept) known.erase(known.begin());
+    known.push_back({run.face, run.font, run.size, run.level, run.params, glyphs});
+    return glyphs;
 }
 
 namespace {
@@ -244,7 +293,11 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
     bool justify_all =
         paragraph.align.kind == AlignKind::Justify && paragraph.align.last_line == AlignKind::Justify;
 
-    auto breaks = line_break_opportunities(text, start);
+    // Working lists kept on the thread from paragraph to paragraph.
+    thread_local std::vector<std::pair<std::uint64_t, bool>> breaks;
+    thread_local std::vector<SplitPoint> points;
+    thread_local WordScratch scratch;
+    line_break_opportunities_into(text, start, breaks);
     // No break inside a run that asks for none; run boundaries and mandatory breaks stay.
     std::uint64_t run_start = 0;
     for (const auto& span : shaped.spans) {
@@ -258,8 +311,6 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
 
     std::vector<BreakItem> items;
     items.reserve(breaks.size() * 3 + 2);
-    std::vector<SplitPoint> points;
-    WordScratch scratch;
     std::vector<float> hyphens(shaped.runs.size(), -1.0f);  // per run, shaped when first needed
     std::uint64_t p = start;
     for (const auto& [b, mandatory] : breaks) {

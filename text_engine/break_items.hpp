@@ -1,36 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "layout/model/styles.hpp"
+#include "text_engine/hyphenation_cache.hpp"
 #include "text_engine/line_breaking.hpp"
 #include "text_engine/shape_paragraph.hpp"
 
 namespace text_engine {
 
-struct HyphenationKey {
-    std::string language;  // primary subtag
-    std::string word;      // lower case
-    friend bool operator==(const HyphenationKey&, const HyphenationKey&) = default;
-};
-
-struct HyphenationKeyHash {
-    std::size_t operator()(const HyphenationKey& key) const {
-        std::size_t h = std::hash<std::string>{}(key.word);
-        return h ^ (std::hash<std::string>{}(key.language) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
-};
-
-// Character positions after which a word may be broken, by language and lower-case word.
-using HyphenationCache = std::unordered_map<HyphenationKey, std::vector<std::uint64_t>, HyphenationKeyHash>;
-
-// What paragraph layout hyphenates with: the cache (read only; may be absent) and the document's language.
+// What paragraph layout hyphenates with: the cache (may be absent; words hyphenated afresh are added to
+// it) and the document's language.
 struct HyphenationContext {
-    const HyphenationCache* cache = nullptr;
+    HyphenationCache* cache = nullptr;
     std::string default_language;
 };
 

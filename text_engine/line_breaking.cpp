@@ -15,14 +15,15 @@ struct Sums {
     std::vector<double> width;
     std::vector<double> stretch;
     std::vector<double> shrink;
+    bool rising = true;  // no item takes width, stretch or shrink away
 };
 
-Sums prefix_sums(const std::vector<BreakItem>& items) {
-    Sums s;
+void prefix_sums(const std::vector<BreakItem>& items, Sums& s) {
     std::size_t n = items.size();
     s.width.assign(n + 1, 0.0);
     s.stretch.assign(n + 1, 0.0);
     s.shrink.assign(n + 1, 0.0);
+    s.rising = true;
     for (std::size_t i = 0; i < n; ++i) {
         const BreakItem& it = items[i];
         double w = 0.0, y = 0.0, z = 0.0;
@@ -31,11 +32,11 @@ Sums prefix_sums(const std::vector<BreakItem>& items) {
         } else if (it.kind == BreakKind::Glue) {
             w = it.width, y = it.stretch, z = it.shrink;
         }
+        if (!(w >= 0.0 && y >= 0.0 && z >= 0.0)) s.rising = false;
         s.width[i + 1] = s.width[i] + w;
         s.stretch[i + 1] = s.stretch[i] + y;
         s.shrink[i + 1] = s.shrink[i] + z;
     }
-    return s;
 }
 
 // Whether item b is a breakpoint, and its penalty value (0 for glue).
@@ -94,6 +95,7 @@ struct Entry {
     std::uint32_t link = 0;
     std::int8_t fitness = 1;
     std::uint8_t hyphens = 0;
+    bool dominated = false;  // another entry of its group always does better
 };
 
 struct Group {
@@ -107,6 +109,22 @@ struct Group {
     std::uint8_t count = 0;
     std::array<Entry, 4> entries{};
 };
+
+// Entries of one group differ only in their totals, fitness and hyphen counts, and fitness adds at most 100
+// demerits: an entry more than that behind another with no more hyphens in a row can never give the least
+// total, so it need not be tried. The margin leaves room for rounding; totals too large for it are tried.
+void mark_dominated(Group& g, bool counts_hyphens) {
+    constexpr double kMargin = 200.0;
+    constexpr double kLargest = 1e14;
+    for (std::size_t i = 0; i < g.count; ++i) {
+        Entry& e = g.entries[i];
+        for (std::size_t k = 0; k < g.count && !e.dominated; ++k) {
+            const Entry& other = g.entries[k];
+            e.dominated = k != i && e.total < kLargest && other.total + kMargin < e.total &&
+                          (!counts_hyphens || other.hyphens <= e.hyphens);
+        }
+    }
+}
 
 struct Pass {
     double limit;  // infinite in the emergency pass
@@ -145,37 +163,55 @@ void cap_active(std::vector<Group>& groups, std::size_t begin) {
             regrouped.push_back(g);
         }
         Group& g = regrouped.back();
-        g.entries[g.count++] = f.entry;
+        g.entries[g.count] = f.entry;
+        g.entries[g.count++].dominated = false;  // its group may have changed
     }
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(begin), groups.end());
     groups.insert(groups.end(), regrouped.begin(), regrouped.end());
 }
 
+// Lists a pass works in, kept from paragraph to paragraph on each thread.
+struct PassScratch {
+    std::vector<double> widths;
+    std::vector<Link> links;
+    std::vector<Group> active;
+};
+
 std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const std::vector<BreakItem>& items,
                                                                          const Sums& sums,
                                                                          const BreakerContext& context,
-                                                                         LineSlots& slots, Pass pass) {
-    std::vector<double> widths;  // by line number; the slots answer each once
+                                                                         LineSlots& slots, Pass pass,
+                                                                         PassScratch& scratch) {
+    std::vector<double>& widths = scratch.widths;  // by line number; the slots answer each once
+    widths.clear();
     auto line_width = [&](std::uint64_t n) {
         while (widths.size() <= n) widths.push_back(break_line_width(context, slots, widths.size()));
         return widths[n];
     };
-    auto make_group = [&](std::size_t first, std::uint64_t line, bool after_hyphen) {
-        Group g;
+    std::vector<Group>& active = scratch.active;
+    // Made in place: a group is large, and copying one just written stalls.
+    auto open_group = [&](std::size_t first, std::uint64_t line, bool after_hyphen) {
+        const double available = line_width(line);
+        Group& g = active.emplace_back();
         std::size_t at = std::min(first, items.size());
         g.width0 = sums.width[at];
         g.stretch0 = sums.stretch[at];
         g.shrink0 = sums.shrink[at];
-        g.available = line_width(line);
+        g.available = available;
         g.first = static_cast<std::uint32_t>(first);
         g.line = static_cast<std::uint32_t>(line);
         g.after_hyphen = after_hyphen;
-        return g;
     };
-    std::vector<Link> links;
+    std::vector<Link>& links = scratch.links;
+    links.clear();
     links.reserve(items.size() + 1);
     links.push_back(Link{});
-    std::vector<Group> active{make_group(first_line_item(items), 0, false)};
+    active.clear();
+    open_group(first_line_item(items), 0, false);
+    // Groups stand in the order of their first item until the active list is capped. Then, as the sums
+    // only rise, a group after one whose line is too loose to break, with at least its room, is looser
+    // still: it stays and gives nothing, and its ratio need not be worked out.
+    bool ordered = sums.rising;
     active[0].entries[0] = Entry{0.0, 0, 1, 0};
     active[0].count = 1;
     std::size_t begin = 0;  // groups before it were deactivated
@@ -198,16 +234,19 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
         bool limit_hyphens = at.flagged != 0 && !pass.emergency && context.max_consecutive != 0;
         std::array<Candidate, 4> best{};
         std::size_t keep = begin;
+        double loose_room = INFINITY;  // the least room of a group found too loose at this break
+        const bool may_skip = ordered && !pass.emergency && !forced;
         for (std::size_t i = begin; i < active.size(); ++i) {
             const Group& a = active[i];
             bool stays = true;
-            if (a.first <= b) {
+            if (a.first <= b && !(may_skip && a.available >= loose_room)) {
                 double width = sums.width[b] - a.width0 + extra;
                 double stretch = sums.stretch[b] - a.stretch0;
                 double shrink = sums.shrink[b] - a.shrink0;
                 double r = adjustment_ratio(width, a.available, stretch, shrink);
                 bool overfull = r < -1.0;
                 stays = overfull ? pass.emergency && !forced : !forced;
+                if (!overfull && r > pass.limit) loose_room = std::min(loose_room, a.available);
                 if (pass.emergency || (!overfull && r <= pass.limit)) {
                     double demerits;
                     if (overfull) {
@@ -225,7 +264,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
                     Candidate& c = best[static_cast<std::size_t>(fitness)];
                     for (std::size_t k = 0; k < a.count; ++k) {
                         const Entry& e = a.entries[k];
-                        if (limit_hyphens && e.hyphens >= context.max_consecutive) continue;
+                        if (e.dominated || (limit_hyphens && e.hyphens >= context.max_consecutive)) continue;
                         double total =
                             e.total + demerits + (std::abs(fitness - e.fitness) >= 2 ? 100.0 : 0.0);
                         if (total < c.total) c = Candidate{total, r, e.link, a.line, e.hyphens};
@@ -247,20 +286,23 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
         std::size_t first = next_line_item(items, b);
         bool hyphen = at.hyphen();
         bool opened = false;  // whether the last group was made at this breakpoint
+        const std::size_t made_from = active.size();
         for (int fitness = 0; fitness < 4; ++fitness) {
             const Candidate& c = best[static_cast<std::size_t>(fitness)];
             if (!(c.total < INFINITY)) continue;
             links.push_back(Link{c.link, b, static_cast<float>(std::max(c.ratio, -1.0))});
-            if (!opened || active.back().line != c.line + 1)
-                active.push_back(make_group(first, c.line + 1, hyphen));
+            if (!opened || active.back().line != c.line + 1) open_group(first, c.line + 1, hyphen);
             opened = true;
             Group& g = active.back();
             std::uint8_t hyphens = hyphen ? static_cast<std::uint8_t>(std::min(c.hyphens + 1, 255)) : 0;
             g.entries[g.count++] = Entry{c.total, static_cast<std::uint32_t>(links.size() - 1),
                                          static_cast<std::int8_t>(fitness), hyphens};
         }
+        for (std::size_t i = made_from; i < active.size(); ++i)
+            mark_dominated(active[i], context.max_consecutive != 0);
         if (active.size() - begin > kMaxActive / 4 && entry_count(active, begin) > kMaxActive) {
             cap_active(active, begin);
+            ordered = false;
         }
     }
     std::size_t last = items.size() - 1;
@@ -305,10 +347,12 @@ std::vector<BreakLine> break_paragraph(const std::vector<BreakItem>& items, cons
         };
         return first_fit_breaks(items, context, slots, resolver, measure);
     }
-    Sums sums = prefix_sums(items);
+    thread_local Sums sums;
+    thread_local PassScratch scratch;
+    prefix_sums(items, sums);
     static constexpr Pass kPasses[] = {{100.0, false, false}, {200.0, true, false}, {INFINITY, true, true}};
     for (const Pass& pass : kPasses) {
-        if (auto breaks = total_fit_pass(items, sums, context, slots, pass))
+        if (auto breaks = total_fit_pass(items, sums, context, slots, pass, scratch))
             return collect_break_lines(items, *breaks);
     }
     TabResolver stay = [](float x) { return ChosenTab{layout::model::TabAlign{}, x, std::nullopt}; };

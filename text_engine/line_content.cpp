@@ -179,8 +179,12 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
     const std::uint64_t ls = input.start;
     const std::uint64_t le = input.end;
 
-    // 1. The runs cut to the line, with the hyphen of a hyphenated line.
-    std::vector<LineRun> runs;
+    // 1. The runs cut to the line, with the hyphen of a hyphenated line. The lists are kept on the thread
+    // from line to line, their room reused.
+    thread_local std::vector<LineRun> runs;
+    thread_local std::vector<std::vector<ShapedGlyph>> spare;
+    for (auto& old : runs) spare.push_back(std::move(old.glyphs));
+    runs.clear();
     for (std::size_t r = 0; r < shaped.runs.size(); ++r) {
         const ShapedRun& run = shaped.runs[r];
         if (!(run.start < std::max(ls, le) && run.end > ls)) continue;
@@ -189,7 +193,11 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         cut.level = run.level;
         cut.cut_start = std::max(ls, run.start);
         cut.cut_end = std::min(run.end, le);
-        cut.glyphs = slice_shaped_run(run, text, ls, le);
+        if (!spare.empty()) {
+            cut.glyphs = std::move(spare.back());
+            spare.pop_back();
+        }
+        slice_shaped_run(run, text, ls, le, cut.glyphs);
         if (input.hyphenated && run.start < le && le <= run.end) {
             auto hyphen = shape_hyphen(run);
             for (auto& g : hyphen) {
@@ -255,7 +263,7 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
     // 8. Placement, cluster spans and decorations.
     float pen = input.origin + offset;
     line.glyph_runs.reserve(runs.size() + leaders.size());
-    SpanScratch scratch;
+    thread_local SpanScratch scratch;
     std::size_t glyph_count = 0;
     for (const auto& cut : runs) glyph_count += cut.glyphs.size();
     line.clusters.reserve(glyph_count + 1);

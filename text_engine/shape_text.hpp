@@ -15,6 +15,7 @@ struct FeatureSetting {
     std::uint32_t value = 0;
     std::uint32_t start = 0;
     std::uint32_t end = 0xFFFFFFFF;
+    friend bool operator==(const FeatureSetting&, const FeatureSetting&) = default;
 };
 
 struct ShapeParams {
@@ -25,6 +26,7 @@ struct ShapeParams {
     float h_scale = 1.0f;
     float tracking = 0.0f;  // points after each cluster
     bool uppercase = false;
+    friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
 };
 
 // The glyph id that draws nothing (inline-object placeholders).

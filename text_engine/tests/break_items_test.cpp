@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "text_engine/break_items.hpp"
+#include "text_engine/hyphenation.hpp"
 
 namespace text_engine {
 namespace {
@@ -109,13 +110,25 @@ TEST(BreakItems, HyphenationPointsFollowTheSettings) {
     EXPECT_EQ(points("hyphenation", on, english), (std::vector<std::uint64_t>{2, 6}));
     // The cache answers first.
     HyphenationCache cache;
-    cache[{"en", "hyphenation"}] = {3, 5};
+    cache.store({"en", "hyphenation"}, std::vector<std::uint64_t>{3, 5});
     EXPECT_EQ(points("hyphenation", on, {&cache, "en"}), (std::vector<std::uint64_t>{3, 5}));
     // Capitalised only with the setting; never in capitals, with digits, or 65 letters and more.
     EXPECT_TRUE(points("Hyphenation", on, english).empty());
     ParaStyle capitals = on;
     capitals.hyphenation.capitalized = true;
     EXPECT_EQ(points("Hyphenation", capitals, english), (std::vector<std::uint64_t>{2, 6}));
+    // A word hyphenated afresh is remembered under its lowercase form, for every word of that form.
+    HyphenationCache filled;
+    EXPECT_EQ(points("Hyphenation", capitals, {&filled, "en-GB"}), (std::vector<std::uint64_t>{2, 6}));
+    std::vector<std::uint64_t> held;
+    ASSERT_TRUE(filled.find({"en", "hyphenation"}, held));
+    EXPECT_EQ(held, hyphenation_points("hyphenation", "en"));
+    EXPECT_EQ(points("hyphenation", on, {&filled, "en"}), (std::vector<std::uint64_t>{2, 6}));
+    // Where the full lowercase form differs from the one the patterns see, nothing is cached.
+    HyphenationCache untouched;
+    EXPECT_EQ(points("kilometre", on, {&untouched, "en"}), points("kilometre", on, english));
+    points("k\u0130lometre", on, {&untouched, "en"});
+    EXPECT_EQ(untouched.size(), 1u);
     EXPECT_TRUE(points("HYPHENATION", capitals, english).empty());
     EXPECT_TRUE(points("hyphenation2", on, english).empty());
     EXPECT_TRUE(points(std::string(65, 'a'), on, english).empty());
