@@ -100,7 +100,11 @@ std::string element_for_shape(const Shape& shape) {
     const bool closed = std::any_of(elements.begin(), elements.end(), [](const geometry::PathElement& e) {
         return std::holds_alternative<geometry::ClosePath>(e);
     });
-    return closed ? "Polygon" : "GraphicLine";
+    // A line of fewer than two points is no line: Scribus fails on such a GraphicLine, not on a Polygon.
+    const auto points = std::count_if(elements.begin(), elements.end(), [](const geometry::PathElement& e) {
+        return !std::holds_alternative<geometry::ClosePath>(e);
+    });
+    return closed || points < 2 ? "Polygon" : "GraphicLine";
 }
 
 std::string lock_and_visibility(const Item& item) {

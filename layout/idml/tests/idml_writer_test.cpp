@@ -68,6 +68,15 @@ TEST(IdmlItemWriter, PathsBecomeSubpathsWithDirections) {
                        "LeftDirection=\"4 2\" RightDirection=\"6 0\"/></PathPointArray>"),
               std::string::npos)
         << out;
+    // An open path of one point is written as a Polygon: a GraphicLine needs two.
+    item.kind = Shape{layout::model::Path{{geometry::MoveTo{{1, 2}}}}};
+    out.clear();
+    write_idml_item(table, out, item, {}, 0);
+    EXPECT_TRUE(out.starts_with("<Polygon ")) << out;
+    item.kind = Shape{layout::model::Path{{geometry::MoveTo{{1, 2}}, geometry::LineTo{{3, 4}}}}};
+    out.clear();
+    write_idml_item(table, out, item, {}, 0);
+    EXPECT_TRUE(out.starts_with("<GraphicLine ")) << out;
     const geometry::Rect box = picture_box({0, 0, 200, 200}, 100, 50, ImageFit::FillProportionally, {}, 1);
     EXPECT_EQ(box, (geometry::Rect{-100, 0, 300, 200}));
 }
