@@ -55,6 +55,11 @@ constexpr std::array<std::string_view, 38> kSkippedDestinations = {
     "sn",           "sv",
 };
 
+bool is_skipped_destination(std::string_view word) {
+    return std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
+           kSkippedDestinations.end();
+}
+
 bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -265,6 +270,12 @@ class RtfReader {
         const RtfDestination d = g->destination;
         if (d == RtfDestination::Skip) return;
         if (d == RtfDestination::Picture) {
+            // Property groups inside a picture ({\*\picprop{\sp{\sn ...}{\sv ...}}}) are skipped, so
+            // their letters never reach the picture data.
+            if (ignorable_ || is_skipped_destination(word)) {
+                g->destination = RtfDestination::Skip;
+                return;
+            }
             apply_picture_word(word, number);
             return;
         }
@@ -288,9 +299,7 @@ class RtfReader {
             return;
         }
         if (word == "shp" || word == "shptxt" || word == "shppict") return;
-        if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
-                kSkippedDestinations.end() ||
-            ignorable_) {
+        if (is_skipped_destination(word) || ignorable_) {
             g->destination = RtfDestination::Skip;
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "docimport/rtf_fonts.hpp"
 #include "docimport/rtf_import.hpp"
+#include "docimport/tests/fixture.hpp"
 #include "docimport/tests/helpers.hpp"
 #include "docimport/tests/word_describe.hpp"
 
@@ -177,6 +178,31 @@ TEST(RtfImport, PicturesKeepPngAndJpegOnly) {
     EXPECT_FLOAT_EQ(pictures[0]->height, 18);
     EXPECT_EQ(*pictures[1]->bytes, (std::vector<std::uint8_t>{0xff, 0xd8}));
     EXPECT_FALSE(pictures[1]->has_size);
+}
+
+std::vector<std::vector<std::uint8_t>> pictures_of(const ImportParagraphs& result) {
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const ImportBlock& block : result.blocks) {
+        if (const auto* p = std::get_if<ImportBlock::Picture>(&block.value)) pictures.push_back(*p->bytes);
+    }
+    return pictures;
+}
+
+// LibreOffice puts the picture's name and description in property groups before the data; their
+// letters are no picture data, with an even or an odd count of them.
+TEST(RtfImport, LibreOfficePicturesKeepTheirBytes) {
+    const std::string png = test::read_fixture("libreoffice/gradient.png");
+    const std::vector<std::uint8_t> expected(png.begin(), png.end());
+    for (const char* file : {"libreoffice/picture-named.rtf", "libreoffice/picture-unnamed.rtf"}) {
+        SCOPED_TRACE(file);
+        const auto result = import_rtf(test::read_fixture(file));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(pictures_of(*result), std::vector<std::vector<std::uint8_t>>{expected});
+    }
+    const auto inline_groups = import_rtf(
+        "{\\rtf1 {\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv face}}}{\\*\\blipuid abcd}\\pngblip 89 50}}");
+    ASSERT_TRUE(inline_groups);
+    EXPECT_EQ(pictures_of(*inline_groups), (std::vector<std::vector<std::uint8_t>>{{0x89, 0x50}}));
 }
 
 TEST(RtfFonts, CodePagesAndSymbolFonts) {

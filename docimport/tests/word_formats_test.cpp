@@ -243,7 +243,7 @@ const std::vector<Expected>& expected_results() {
              "   p right",
              "  cell*1",
              "p ",
-             "picture 75",
+             "picture 73",  // dot.png whole: the picture's property texts are no data
              "p ",
              "p Last paragraph.",
          }},

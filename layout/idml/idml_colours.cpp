@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_resources.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/color.hpp"
@@ -51,6 +52,11 @@ std::optional<Process> process_colour(std::string_view space, const std::vector<
     return std::nullopt;
 }
 
+// Whether the two colours give the same IDML colour element, so that reading one back changes nothing.
+bool same_written_colour(const Color& a, const Color& b) {
+    return idml_color_element({}, {}, a) == idml_color_element({}, {}, b);
+}
+
 }  // namespace
 
 void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
@@ -74,9 +80,23 @@ void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
                 if (idml_attribute(element, "Model") == "Spot") {
                     colour = Spot{name ? cut_chars(*name, 100) : std::string("Spot"), 1.0f, *process};
                 }
+                const std::string swatch_name = cut_chars(name ? *name : *self, 100);
+                if (const auto standard_swatch = state.standard_swatches.find(swatch_name);
+                    standard_swatch != state.standard_swatches.end()) {
+                    // A colour named like a swatch of the starting document is that swatch, so our
+                    // own files read back without a second Cyan; it takes the package's colour.
+                    mapped = standard_swatch->second;
+                    state.standard_swatches.erase(standard_swatch);
+                    for (Swatch& existing : book.swatches) {
+                        if (existing.id == *mapped && !same_written_colour(existing.color, colour))
+                            existing.color = colour;
+                    }
+                    state.colour_ids[cut_chars(*self, kIdLength)] = mapped;
+                    continue;
+                }
                 if (swatch_count(book) >= kMaxSwatches) return;
                 Swatch swatch;
-                swatch.name = cut_chars(name ? *name : *self, 100);
+                swatch.name = swatch_name;
                 swatch.color = colour;
                 swatch.id = next_swatch_id(book);
                 book.swatches.push_back(swatch);

@@ -100,7 +100,11 @@ std::string element_for_shape(const Shape& shape) {
     const bool closed = std::any_of(elements.begin(), elements.end(), [](const geometry::PathElement& e) {
         return std::holds_alternative<geometry::ClosePath>(e);
     });
-    return closed ? "Polygon" : "GraphicLine";
+    // A line of fewer than two points is no line: Scribus fails on such a GraphicLine, not on a Polygon.
+    const auto points = std::count_if(elements.begin(), elements.end(), [](const geometry::PathElement& e) {
+        return !std::holds_alternative<geometry::ClosePath>(e);
+    });
+    return closed || points < 2 ? "Polygon" : "GraphicLine";
 }
 
 std::string lock_and_visibility(const Item& item) {
@@ -173,8 +177,17 @@ std::string picture_text(const Document& document, const Item& item, const Image
     if (!frame.asset) return {};
     const auto asset = std::find_if(document.assets.begin(), document.assets.end(),
                                     [&](const PictureAsset& a) { return a.id == *frame.asset; });
-    if (asset == document.assets.end() || asset->width == 0 || asset->height == 0 || asset->data->empty())
-        return {};
+    if (asset == document.assets.end()) return {};
+    const bool embedded = asset->width != 0 && asset->height != 0 && !asset->data->empty();
+    if (!embedded) {
+        // A linked picture that is not in the package keeps its link, so it comes back as a picture frame.
+        std::string link;
+        if (asset->source) {
+            link = fmt::format("<Link Self=\"lnk{}\" LinkResourceURI=\"{}\" StoredState=\"Normal\"/>",
+                               asset->id, escape_idml_text(*asset->source));
+        }
+        return fmt::format("<Image Self=\"img{}\" ItemTransform=\"1 0 0 1 0 0\">{}</Image>", asset->id, link);
+    }
     const geometry::Rect box =
         picture_box(item.bounds, asset->width, asset->height, frame.fit, frame.offset, frame.scale);
     const geometry::Affine matrix{box.width() / asset->width,   0.0,    0.0,
@@ -193,8 +206,8 @@ std::string picture_text(const Document& document, const Item& item, const Image
 }  // namespace
 
 std::string idml_matrix_text(const geometry::Affine& m) {
-    return fmt::format("{} {} {} {} {} {}", idml_number(m.a), idml_number(m.b), idml_number(m.c),
-                       idml_number(m.d), idml_number(m.e), idml_number(m.f));
+    return fmt::format("{} {} {} {} {} {}", idml_ratio(m.a), idml_ratio(m.b), idml_ratio(m.c),
+                       idml_ratio(m.d), idml_number(m.e), idml_number(m.f));
 }
 
 geometry::Rect picture_box(const geometry::Rect& bounds, double width, double height, ImageFit fit,

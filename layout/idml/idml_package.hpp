@@ -28,6 +28,17 @@ class IdmlPackage {
     // The part's text (invalid UTF-8 replaced), none when the archive has no such entry.
     std::expected<std::optional<std::string>, IdmlError> read_part(std::string_view path);
 
+    // The running totals, so that a pass that reads parts ahead of time can leave them as they were.
+    struct Totals {
+        std::uint64_t bytes = 0;
+        std::uint64_t markup = 0;
+    };
+    Totals totals() const { return {total_bytes_, total_markup_}; }
+    void restore(Totals totals) {
+        total_bytes_ = totals.bytes;
+        total_markup_ = totals.markup;
+    }
+
   private:
     explicit IdmlPackage(archive::ZipReader zip) : zip_(std::move(zip)) {}
     archive::ZipReader zip_;

@@ -224,15 +224,31 @@ geometry::Path read_idml_path_geometry(pugi::xml_node element) {
     return path;
 }
 
+namespace {
+
+bool is_page_item_name(std::string_view name) {
+    return name == "Rectangle" || name == "Oval" || name == "Polygon" || name == "GraphicLine" ||
+           name == "TextFrame" || name == "Group";
+}
+
+}  // namespace
+
+std::uint64_t count_idml_page_items(pugi::xml_node element) {
+    std::uint64_t count = 0;
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() != pugi::node_element || !is_page_item_name(local_name(child))) continue;
+        ++count;
+        if (local_name(child) == "Group") count += count_idml_page_items(child);
+    }
+    return count;
+}
+
 std::expected<void, IdmlError> read_idml_page_items(IdmlReadState& state, pugi::xml_node element,
                                                     const geometry::Affine& parent, std::vector<Item>& out) {
     for (pugi::xml_node child : element.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view name = local_name(child);
-        if (name != "Rectangle" && name != "Oval" && name != "Polygon" && name != "GraphicLine" &&
-            name != "TextFrame" && name != "Group") {
-            continue;
-        }
+        if (!is_page_item_name(name)) continue;
         if (++state.item_count > kMaxItems) return std::unexpected(IdmlError::TooLarge);
         const geometry::Affine m = parent * idml_item_transform(child);
         Item item;

@@ -14,20 +14,32 @@ using namespace layout::model;
 
 namespace {
 
+// Enough for 64 MiB, which takes 89,478,488 characters with its padding.
 constexpr std::size_t kMaxBase64Chars = 89'478'488;
 constexpr std::size_t kMaxPictureBytes = 67'108'864;
 
 std::vector<std::uint8_t> embedded_bytes(pugi::xml_node picture) {
     const pugi::xml_node contents = idml_child_element(idml_child_element(picture, "Properties"), "Contents");
-    const auto text = first_child_text(contents);
+    auto text = first_child_text(contents);
     if (!text) return {};
+    // Base64 text is ASCII: only text with other bytes or ASCII white space needs the character walk.
+    const bool plain = std::all_of(text->begin(), text->end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != ' ' && (c < '\t' || c > '\r');
+    });
     std::string packed;
-    packed.reserve(text->size());
-    for (std::size_t pos = 0; pos < text->size();) {
-        const std::size_t at = pos;
-        if (!is_unicode_space(base::utf8::next(*text, pos))) packed.append(*text, at, pos - at);
+    if (plain) {
+        packed = std::move(*text);
+    } else {
+        packed.reserve(text->size());
+        for (std::size_t pos = 0; pos < text->size();) {
+            const std::size_t at = pos;
+            if (!is_unicode_space(base::utf8::next(*text, pos))) packed.append(*text, at, pos - at);
+        }
     }
-    if (packed.size() >= kMaxBase64Chars) return {};
+    if (packed.size() > kMaxBase64Chars) return {};
+    // Padded groups of four give three bytes each, less the padding: too many is known before decoding.
+    const std::size_t padding = packed.ends_with("==") ? 2 : packed.ends_with('=') ? 1 : 0;
+    if (packed.size() % 4 == 0 && packed.size() / 4 * 3 - padding > kMaxPictureBytes) return {};
     auto decoded = base::base64::decode(packed);
     if (!decoded || decoded->size() > kMaxPictureBytes) return {};
     return std::move(*decoded);

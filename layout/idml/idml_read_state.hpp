@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,7 +35,15 @@ struct IdmlReadState {
     std::unordered_map<std::string, CharStyleFont> char_style_fonts;
     std::uint64_t item_count = 0;
     std::uint64_t default_layer = 0;
+    // The Self our writer gives the default document's styles ("ParagraphStyle/basic"), to their ids.
+    std::unordered_map<std::string, std::string> own_style_ids;
+    // Swatches of the starting document by name, until a colour of the package takes one over.
+    std::unordered_map<std::string, std::uint64_t> standard_swatches;
 };
+
+// The style id a Self names: the default document's own id for the Self our writer gives it, else the
+// Self cut to its first 200 characters.
+std::string idml_style_id(const IdmlReadState& state, std::string_view self);
 
 inline constexpr std::size_t kIdLength = 200;
 

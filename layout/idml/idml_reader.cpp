@@ -4,9 +4,11 @@
 
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_package.hpp"
+#include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_resources.hpp"
 #include "layout/idml/idml_spreads.hpp"
 #include "layout/idml/idml_stories.hpp"
+#include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/default_document.hpp"
 
@@ -27,11 +29,18 @@ std::vector<std::string> designmap_part_paths(pugi::xml_node designmap_root, std
     return paths;
 }
 
-Document starting_document() {
+// The default document cut down to what an import starts from; the state learns its style ids and swatches.
+Document starting_document(IdmlReadState& state) {
     Document document = default_styles(Setup{});
+    auto& sheet = document.styles.sheet;
+    for (const ParagraphStyle& style : sheet.paragraph_styles)
+        state.own_style_ids.emplace(idml_style_ref("ParagraphStyle", style.id), style.id);
+    for (const CharacterStyle& style : sheet.character_styles)
+        state.own_style_ids.emplace(idml_style_ref("CharacterStyle", style.id), style.id);
+    for (const Swatch& swatch : document.swatches.swatches)
+        state.standard_swatches.emplace(swatch.name, swatch.id);
     document.masters.clear();
     document.pages.clear();
-    auto& sheet = document.styles.sheet;
     std::erase_if(sheet.paragraph_styles, [](const ParagraphStyle& style) {
         return !(style.id == "basic" || style.id.starts_with("toc"));
     });
@@ -69,7 +78,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     const pugi::xml_node root = designmap->root_element();
 
     IdmlReadState state;
-    state.document = starting_document();
+    state.document = starting_document(state);
     state.default_layer = state.document.layers.empty() ? 0 : state.document.layers.front().id;
 
     auto simple = [&](void (*read)(IdmlReadState&, pugi::xml_node)) {
@@ -92,6 +101,22 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
         return std::unexpected(r.error());
     }
 
+    // Every page item of the package is counted before any is built, so a package of too many is refused
+    // at the cost of one part tree.
+    const std::vector<std::string> master_paths = designmap_part_paths(root, "MasterSpread");
+    const std::vector<std::string> spread_paths = designmap_part_paths(root, "Spread");
+    std::uint64_t items = 0;
+    auto count_items = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
+        items += count_idml_spread_items(tree.document->root());
+        if (items > kMaxItems) return std::unexpected(IdmlError::TooLarge);
+        return {};
+    };
+    const IdmlPackage::Totals before_count = package->totals();
+    for (const auto* paths : {&master_paths, &spread_paths}) {
+        if (auto r = for_each_part(*package, *paths, count_items); !r) return std::unexpected(r.error());
+    }
+    package->restore(before_count);
+
     std::vector<std::pair<std::string, std::string>> based_on;
     auto read_master = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
         const pugi::xml_node spread = find_idml_element(tree.document->root(), {"MasterSpread"});
@@ -105,7 +130,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
         }
         return read_idml_spread(state, tree.document->root(), info);
     };
-    if (auto r = for_each_part(*package, designmap_part_paths(root, "MasterSpread"), read_master); !r) {
+    if (auto r = for_each_part(*package, master_paths, read_master); !r) {
         return std::unexpected(r.error());
     }
     for (const auto& [self, base] : based_on) {
@@ -121,7 +146,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     auto read_spread = [&](const IdmlXml& tree) {
         return read_idml_spread(state, tree.document->root(), std::nullopt);
     };
-    if (auto r = for_each_part(*package, designmap_part_paths(root, "Spread"), read_spread); !r) {
+    if (auto r = for_each_part(*package, spread_paths, read_spread); !r) {
         return std::unexpected(r.error());
     }
 

@@ -18,7 +18,7 @@ constexpr std::size_t kPagesPerSpread = 10;
 
 struct PageSlot {
     geometry::Rect box;
-    geometry::Affine inverse;
+    geometry::Affine to_page;  // spread coordinates to the page's, its top-left corner at 0 0
     pugi::xml_node element;
     std::vector<Item> items;
 };
@@ -57,6 +57,12 @@ std::size_t slot_for(const std::vector<PageSlot>& slots, geometry::Point c) {
 
 }  // namespace
 
+std::uint64_t count_idml_spread_items(pugi::xml_node part) {
+    const pugi::xml_node spread = find_idml_element(part, {"Spread", "MasterSpread"});
+    if (!spread || !idml_child_element(spread, "Page")) return 0;
+    return count_idml_page_items(spread);
+}
+
 std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_node part,
                                                 const std::optional<TemplateInfo>& template_info) {
     const pugi::xml_node spread = find_idml_element(part, {"Spread", "MasterSpread"});
@@ -66,7 +72,11 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
         if (!is_element_named(child, "Page")) continue;
         if (slots.size() == kPagesPerSpread) break;
         const geometry::Affine t = idml_item_transform(child);
-        slots.push_back({t.apply(page_rect(state.document.setup, child)), inverse_or_identity(t), child, {}});
+        const geometry::Rect bounds = page_rect(state.document.setup, child);
+        // The model's page starts at its top-left corner, which the bounds need not put at 0 0.
+        const geometry::Affine to_page =
+            geometry::Affine::translate(-bounds.x0, -bounds.y0) * inverse_or_identity(t);
+        slots.push_back({t.apply(bounds), to_page, child, {}});
     }
     if (slots.empty()) return {};
 
@@ -75,7 +85,7 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
     for (Item& item : items) {
         const geometry::Point c = item.transform.apply(item.bounds).center();
         PageSlot& slot = slots[slot_for(slots, c)];
-        transform_idml_item(item, slot.inverse);
+        transform_idml_item(item, slot.to_page);
         slot.items.push_back(std::move(item));
     }
 

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct TemplateInfo {
     std::string name;
     std::string prefix;
 };
+
+// The page items the spread part would give, counted without building any.
+std::uint64_t count_idml_spread_items(pugi::xml_node part);
 
 // Appends the pages of a spread part, or one page template for a master-spread part.
 std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_node part,

@@ -50,7 +50,7 @@ void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
     if (walk.character_range) {
         if (auto applied = idml_attribute(walk.character_range, "AppliedCharacterStyle");
             applied && !ends_with(*applied, "[No character style]")) {
-            run.style = cut_chars(*applied, kIdLength);
+            run.style = idml_style_id(walk.state, *applied);
         }
         const std::string family = run_font_family(walk.state, effective_style(walk), run.style);
         run.props = read_char_props(walk.state, walk.character_range, family);
@@ -150,7 +150,7 @@ void read_story_nodes(const StoryWalk& walk) {
         } else if (name == "ParagraphStyleRange") {
             std::optional<std::string> style;
             if (auto applied = idml_attribute(child, "AppliedParagraphStyle"))
-                style = cut_chars(*applied, kIdLength);
+                style = idml_style_id(walk.state, *applied);
             if (walk.paragraph.runs.empty()) {
                 walk.paragraph.style = style;
                 walk.paragraph.props = read_para_props(child);

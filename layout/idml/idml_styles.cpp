@@ -59,11 +59,11 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
         const pugi::xml_node element = elements[n];
         const auto self = element_self(element);
         if (!self) continue;
-        const std::string id = cut_chars(*self, kIdLength);
+        const std::string id = idml_style_id(state, *self);
         const std::string name = display_name(element, *self);
         std::optional<std::string> based_on;
         if (auto value = idml_property(element, "BasedOn"); value && !ends_with(*value, kRootParagraph)) {
-            based_on = cut_chars(*value, kIdLength);
+            based_on = idml_style_id(state, *value);
         }
         std::optional<std::string> default_family = root_family;
         if (based_on) {
@@ -85,7 +85,11 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
             root_family = character.font ? std::optional(character.font->family) : std::nullopt;
             continue;
         }
-        if (const auto level = docimport::heading_level_of_style(name)) {
+        // A style read back onto a default one keeps that one's entry rather than getting a second.
+        const auto& extras_list = state.document.styles.paragraph_extras;
+        const bool has_extras = std::any_of(extras_list.begin(), extras_list.end(),
+                                            [&](const ParaExtras& extras) { return extras.id == id; });
+        if (const auto level = docimport::heading_level_of_style(name); level && !has_extras) {
             ParaExtras extras;
             extras.id = id;
             extras.toc_level = *level;
@@ -95,7 +99,7 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
         style.id = id;
         style.name = cut_chars(name, kIdLength);
         style.based_on = based_on;
-        if (auto next = idml_property(element, "NextStyle")) style.next = cut_chars(*next, kIdLength);
+        if (auto next = idml_property(element, "NextStyle")) style.next = idml_style_id(state, *next);
         style.props = {paragraph, character};
         std::erase_if(sheet.paragraph_styles, [&](const ParagraphStyle& s) { return s.id == id; });
         sheet.paragraph_styles.push_back(std::move(style));
@@ -109,7 +113,7 @@ void read_character_styles(IdmlReadState& state, pugi::xml_node part) {
         const pugi::xml_node element = elements[n];
         const auto self = element_self(element);
         if (!self) continue;
-        const std::string id = cut_chars(*self, kIdLength);
+        const std::string id = idml_style_id(state, *self);
         if (ends_with(id, kRootCharacter)) continue;
         const std::string name = display_name(element, *self);
         CharProps props = read_char_props(state, element, std::nullopt);
@@ -121,7 +125,7 @@ void read_character_styles(IdmlReadState& state, pugi::xml_node part) {
         style.id = id;
         style.name = cut_chars(name, kIdLength);
         if (auto value = idml_property(element, "BasedOn"); value && !ends_with(*value, kRootCharacter)) {
-            style.based_on = cut_chars(*value, kIdLength);
+            style.based_on = idml_style_id(state, *value);
         }
         style.props = std::move(props);
         std::erase_if(sheet.character_styles, [&](const CharacterStyle& s) { return s.id == id; });
@@ -130,6 +134,12 @@ void read_character_styles(IdmlReadState& state, pugi::xml_node part) {
 }
 
 }  // namespace
+
+std::string idml_style_id(const IdmlReadState& state, std::string_view self) {
+    std::string id = cut_chars(self, kIdLength);
+    if (const auto own = state.own_style_ids.find(id); own != state.own_style_ids.end()) return own->second;
+    return id;
+}
 
 void read_idml_styles(IdmlReadState& state, pugi::xml_node part) {
     read_paragraph_styles(state, part);

@@ -9,13 +9,26 @@
 
 namespace layout::idml {
 
-std::string idml_number(double value) {
+namespace {
+
+// Fixed notation with that many decimals, trailing zeros and a trailing point removed, "-0" as "0".
+std::string fixed_number(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
-    std::string text = fmt::format("{:.4f}", value);
+    std::string text = fmt::format("{:.{}f}", value, decimals);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     if (text == "-0") return "0";
     return text;
+}
+
+}  // namespace
+
+std::string idml_number(double value) {
+    return fixed_number(value, 4);
+}
+
+std::string idml_ratio(double value) {
+    return fixed_number(value, 10);
 }
 
 std::string escape_idml_text(std::string_view text) {

@@ -7,6 +7,9 @@ namespace layout::idml {
 
 // Every length, coordinate, percentage and tint: at most four decimals, no trailing zeros.
 std::string idml_number(double value);
+// The scale and rotation factors of a matrix, finer than lengths: over a page, four decimals of a
+// rotation would move a corner by hundredths of a point.
+std::string idml_ratio(double value);
 
 // Document text for an attribute value or element content.
 std::string escape_idml_text(std::string_view text);

@@ -41,15 +41,16 @@ std::string master_part(IdmlColorTable& table, const Document& document, const M
         fmt::format("<MasterSpread Self=\"ms{}\" Name=\"{}\" NamePrefix=\"{}\" PageCount=\"{}\"{}>\n",
                     master.id, escape_idml_text(master.name), escape_idml_text(master.prefix), pages.size(),
                     master.based_on ? fmt::format(" BasedOn=\"ms{}\"", *master.based_on) : "");
+    std::vector<geometry::Affine> placements;
     for (std::size_t k = 0; k < pages.size(); ++k) {
-        body += fmt::format(
-            "<Page Self=\"msp{}_{}\" GeometricBounds=\"0 0 {} {}\" ItemTransform=\"1 0 0 1 {} 0\"/>\n",
-            master.id, k, idml_number(setup.height), idml_number(setup.width),
-            idml_number(static_cast<double>(k) * setup.width));
+        const bool left = setup.facing && k == 0;
+        placements.push_back(idml_page_placement(left, setup.width, setup.height));
+        body += fmt::format("<Page Self=\"msp{}_{}\" GeometricBounds=\"0 0 {} {}\" ItemTransform=\"{}\"/>\n",
+                            master.id, k, idml_number(setup.height), idml_number(setup.width),
+                            idml_matrix_text(placements.back()));
     }
     for (std::size_t k = 0; k < pages.size(); ++k) {
-        const geometry::Affine outer = geometry::Affine::translate(static_cast<double>(k) * setup.width, 0.0);
-        for (const Item& item : *pages[k]->items) write_idml_item(table, body, item, outer, 0);
+        for (const Item& item : *pages[k]->items) write_idml_item(table, body, item, placements[k], 0);
     }
     body += "</MasterSpread>\n";
     return wrap_idml_part("MasterSpread", body);
@@ -58,25 +59,22 @@ std::string master_part(IdmlColorTable& table, const Document& document, const M
 std::string spread_part(IdmlColorTable& table, const Document& document, std::size_t s,
                         const std::vector<std::size_t>& spread) {
     std::string body = fmt::format("<Spread Self=\"sp{}\" PageCount=\"{}\">\n", s, spread.size());
-    std::vector<double> offsets;
-    double x = 0.0;
+    std::vector<geometry::Affine> placements;
     for (std::size_t p : spread) {
         const Page& page = document.pages[p];
         const double width = page.size ? page.size->width : document.setup.width;
         const double height = page.size ? page.size->height : document.setup.height;
+        placements.push_back(idml_page_placement(is_left_page(document.setup, p), width, height));
         body += fmt::format(
             "<Page Self=\"pg{}\" Name=\"{}\" AppliedMaster=\"{}\" GeometricBounds=\"0 0 {} {}\" "
-            "ItemTransform=\"1 0 0 1 {} 0\"/>\n",
+            "ItemTransform=\"{}\"/>\n",
             p, escape_idml_text(idml_page_name(document, p)),
             page.master ? fmt::format("ms{}", *page.master) : "n", idml_number(height), idml_number(width),
-            idml_number(x));
-        offsets.push_back(x);
-        x += width;
+            idml_matrix_text(placements.back()));
     }
     for (std::size_t i = 0; i < spread.size(); ++i) {
-        const geometry::Affine outer = geometry::Affine::translate(offsets[i], 0.0);
         for (const Item& item : *document.pages[spread[i]].items)
-            write_idml_item(table, body, item, outer, 0);
+            write_idml_item(table, body, item, placements[i], 0);
     }
     body += "</Spread>\n";
     return wrap_idml_part("Spread", body);
@@ -126,6 +124,10 @@ std::string designmap_text(const Document& document, const std::vector<Part>& pa
 }
 
 }  // namespace
+
+geometry::Affine idml_page_placement(bool left, double width, double height) {
+    return geometry::Affine::translate(left ? -width : 0.0, -height / 2.0);
+}
 
 std::string idml_page_name(const Document& document, std::size_t page) {
     const Section* section = nullptr;

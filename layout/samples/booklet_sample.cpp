@@ -10,9 +10,10 @@
 namespace layout::samples::detail {
 namespace {
 
-constexpr int kChapters = 10;
+// One chapter a page for the chain of frames on pages 2 to 8, so that the story fits its eight pages.
+constexpr int kChapters = 7;
 
-// Ten chapters of a heading and four body paragraphs; every chapter after the first starts a new page.
+// Chapters of a heading and four body paragraphs; every chapter after the first starts a new page.
 std::vector<model::Para> chapters(const SampleKit& kit) {
     std::vector<model::Para> out;
     for (int n = 1; n <= kChapters; ++n) {

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <sstream>
 
 #include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_story_writer.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/idml/tests/idml_fixture.hpp"
+#include "layout/model/item.hpp"
 #include "layout/model/story_text.hpp"
+#include "layout/samples/sample_document.hpp"
 
 namespace layout::idml {
 namespace {
+
+using namespace layout::model;
+using testing::corpus_folder;
+using testing::read_file;
 
 struct CorpusCase {
     const char* file;
@@ -27,20 +37,62 @@ const CorpusCase kCorpus[] = {
     {"page-9modules.idml", 1, 1, "HEADLINE"},
 };
 
-std::vector<std::byte> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
+Document read_or_fail(std::vector<std::byte> bytes) {
+    auto document = read_idml(std::move(bytes));
+    EXPECT_TRUE(document.has_value()) << idml_error_text(document.error());
+    return document ? std::move(*document) : Document{};
 }
 
+Document export_and_read(const Document& document) {
+    auto bytes = write_idml(document);
+    EXPECT_TRUE(bytes.has_value());
+    return bytes ? read_or_fail(std::move(*bytes)) : Document{};
+}
+
+void collect_boxes(const std::vector<Item>& items, std::vector<Rect>& out) {
+    for (const Item& item : items) {
+        out.push_back(item.transform.apply(item.bounds));
+        if (const auto* group = as_group(item)) collect_boxes(group->items, out);
+    }
+}
+
+// Every item's box in its page's coordinates, page by page, then the template sides.
+std::vector<std::vector<Rect>> page_boxes(const Document& document) {
+    std::vector<std::vector<Rect>> pages;
+    auto add = [&](const ItemList& items) { collect_boxes(*items, pages.emplace_back()); };
+    for (const Page& page : document.pages) add(page.items);
+    for (const Master& master : document.masters) {
+        add(master.left.items);
+        add(master.right.items);
+    }
+    return pages;
+}
+
+void expect_same_boxes(const Document& expected, const Document& actual) {
+    const auto a = page_boxes(expected);
+    const auto b = page_boxes(actual);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        ASSERT_EQ(a[p].size(), b[p].size()) << "page " << p;
+        for (std::size_t i = 0; i < a[p].size(); ++i) {
+            const Rect& x = a[p][i];
+            const Rect& y = b[p][i];
+            EXPECT_TRUE(std::abs(x.x0 - y.x0) < 0.01 && std::abs(x.y0 - y.y0) < 0.01 &&
+                        std::abs(x.x1 - y.x1) < 0.01 && std::abs(x.y1 - y.y1) < 0.01)
+                << "page " << p << " item " << i << ": " << x.x0 << " " << x.y0 << " " << x.x1 << " " << x.y1
+                << " became " << y.x0 << " " << y.y0 << " " << y.x1 << " " << y.y1;
+        }
+    }
+}
+
+#define SKIP_WITHOUT_CORPUS() \
+    if (!std::filesystem::exists(corpus_folder())) GTEST_SKIP() << "no corpus at " << corpus_folder()
+
 TEST(IdmlCorpus, EveryPackageReadsWithItsPagesStoriesAndText) {
-    const std::filesystem::path folder = std::filesystem::path(FOLVANE_SOURCE_DIR) / "../shared/corpus/idml";
-    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no corpus at " << folder;
+    SKIP_WITHOUT_CORPUS();
     for (const CorpusCase& c : kCorpus) {
         SCOPED_TRACE(c.file);
-        auto document = read_idml(read_file(folder / c.file));
+        auto document = read_idml(read_file(corpus_folder() / c.file));
         ASSERT_TRUE(document.has_value()) << layout::model::idml_error_text(document.error());
         EXPECT_EQ(document->pages.size(), c.pages);
         EXPECT_EQ(document->stories.size(), c.stories);
@@ -52,6 +104,167 @@ TEST(IdmlCorpus, EveryPackageReadsWithItsPagesStoriesAndText) {
         EXPECT_TRUE(longest.starts_with(c.longest_story_starts)) << longest.substr(0, 80);
         for (const auto& story : document->stories) EXPECT_LT(story->id, document->next_id);
     }
+}
+
+TEST(IdmlCorpus, WrittenAndReadAgainEveryItemKeepsItsPlaceOnItsPage) {
+    SKIP_WITHOUT_CORPUS();
+    for (const CorpusCase& c : kCorpus) {
+        SCOPED_TRACE(c.file);
+        const Document first = read_or_fail(read_file(corpus_folder() / c.file));
+        expect_same_boxes(first, export_and_read(first));
+    }
+}
+
+// The same pages with GeometricBounds moved to start at 0 0 and ItemTransform moved the other way, so each
+// page stands where it stood in the spread.
+std::string pages_from_origin(const std::string& part) {
+    static const std::regex page(R"(<Page [^>]*>)");
+    static const std::regex bounds(R"#(GeometricBounds="([^"]*)")#");
+    static const std::regex transform(R"#(ItemTransform="([^"]*)")#");
+    std::string out;
+    auto last = part.cbegin();
+    for (auto it = std::sregex_iterator(part.begin(), part.end(), page); it != std::sregex_iterator(); ++it) {
+        std::string element = it->str();
+        std::smatch b, t;
+        if (std::regex_search(element, b, bounds) && std::regex_search(element, t, transform)) {
+            double top, left, bottom, right, m[6];
+            std::istringstream(b[1].str()) >> top >> left >> bottom >> right;
+            std::istringstream in(t[1].str());
+            for (double& v : m) in >> v;
+            const double e = m[0] * left + m[2] * top + m[4];
+            const double f = m[1] * left + m[3] * top + m[5];
+            element = std::regex_replace(element, bounds,
+                                         "GeometricBounds=\"0 0 " + std::to_string(bottom - top) + " " +
+                                             std::to_string(right - left) + "\"");
+            element =
+                std::regex_replace(element, transform,
+                                   "ItemTransform=\"" + std::to_string(m[0]) + " " + std::to_string(m[1]) +
+                                       " " + std::to_string(m[2]) + " " + std::to_string(m[3]) + " " +
+                                       std::to_string(e) + " " + std::to_string(f) + "\"");
+        }
+        out.append(last, part.cbegin() + it->position());
+        out += element;
+        last = part.cbegin() + it->position() + it->length();
+    }
+    out.append(last, part.cend());
+    return out;
+}
+
+// interview.idml's pages start at -19.84 from the top, page-9modules' at 11.34: their items lie where
+// the same pages measured from 0 0 put them.
+TEST(IdmlCorpus, ItemsArePlacedFromTheTopLeftCornerOfTheirPage) {
+    SKIP_WITHOUT_CORPUS();
+    for (const char* file : {"interview.idml", "page-9modules.idml"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::byte> bytes = read_file(corpus_folder() / file);
+        auto parts = testing::parts_of(bytes);
+        bool moved = false;
+        for (auto& [name, text] : parts) {
+            if (!name.starts_with("Spreads/") && !name.starts_with("MasterSpreads/")) continue;
+            const std::string normal = pages_from_origin(text);
+            moved = moved || normal != text;
+            text = normal;
+        }
+        ASSERT_TRUE(moved);
+        const Document original = read_or_fail(bytes);
+        const Document normalised = read_or_fail(testing::zip_of(parts));
+        expect_same_boxes(normalised, original);
+        // Something of the original's page stands at its top edge, not 19.84 or 11.34 points from it.
+        double top = 1e9;
+        const auto boxes = page_boxes(original);
+        for (const Rect& box : boxes.front()) top = std::min(top, box.y0);
+        EXPECT_LT(std::abs(top), 60.0);
+    }
+}
+
+struct Resources {
+    std::vector<Swatch> swatches;
+    std::vector<ParagraphStyle> paragraph_styles;
+    std::vector<CharacterStyle> character_styles;
+    std::vector<ParaExtras> extras;
+    std::string written_styles;  // the settings as far as IDML writes them: lengths to four decimals
+    std::vector<std::pair<std::string, std::optional<std::string>>> pictures;  // name and link, frame order
+};
+
+void collect_pictures(const Document& document, const std::vector<Item>& items, Resources& out) {
+    for (const Item& item : items) {
+        if (const auto* group = as_group(item)) collect_pictures(document, group->items, out);
+        const auto* frame = as_image_frame(item);
+        if (!frame || !frame->asset) continue;
+        for (const PictureAsset& asset : document.assets) {
+            if (asset.id == *frame->asset) out.pictures.emplace_back(asset.name, asset.source);
+        }
+    }
+}
+
+Resources resources_of(const Document& document) {
+    Resources out{document.swatches.swatches,
+                  document.styles.sheet.paragraph_styles,
+                  document.styles.sheet.character_styles,
+                  document.styles.paragraph_extras,
+                  idml_styles_body(document),
+                  {}};
+    for (const Page& page : document.pages) collect_pictures(document, *page.items, out);
+    for (const Master& master : document.masters) {
+        collect_pictures(document, *master.left.items, out);
+        collect_pictures(document, *master.right.items, out);
+    }
+    return out;
+}
+
+void expect_same_resources(const Resources& a, const Resources& b) {
+    ASSERT_EQ(a.swatches.size(), b.swatches.size());
+    for (std::size_t i = 0; i < a.swatches.size(); ++i) {
+        EXPECT_EQ(a.swatches[i].name, b.swatches[i].name) << i;
+        EXPECT_EQ(a.swatches[i].id, b.swatches[i].id) << a.swatches[i].name;
+        EXPECT_TRUE(eq_color(a.swatches[i].color, b.swatches[i].color)) << a.swatches[i].name;
+    }
+    auto links = [](const auto& styles) {
+        std::vector<std::string> out;
+        for (const auto& style : styles) {
+            out.push_back(style.id + " / " + style.name + " / " + style.based_on.value_or("-") + " / " +
+                          style.next.value_or("-"));
+        }
+        return out;
+    };
+    EXPECT_EQ(links(a.paragraph_styles), links(b.paragraph_styles));
+    EXPECT_EQ(links(a.character_styles), links(b.character_styles));
+    EXPECT_EQ(a.written_styles, b.written_styles);
+    EXPECT_EQ(a.extras, b.extras);
+    EXPECT_EQ(a.pictures, b.pictures);
+}
+
+TEST(IdmlCorpus, ImportExportImportKeepsSwatchesStylesAndPictures) {
+    SKIP_WITHOUT_CORPUS();
+    for (const CorpusCase& c : kCorpus) {
+        SCOPED_TRACE(c.file);
+        const Document first = read_or_fail(read_file(corpus_folder() / c.file));
+        const Resources expected = resources_of(first);
+        const Document second = export_and_read(first);
+        expect_same_resources(expected, resources_of(second));
+        expect_same_resources(expected, resources_of(export_and_read(second)));
+    }
+}
+
+TEST(IdmlCorpus, TemplatesKeepSwatchesStylesAndPicturesOverRoundTrips) {
+    for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
+        SCOPED_TRACE(layout::samples::sample_ids[i]);
+        const Document first = export_and_read(layout::samples::build_sample_document(i).layout);
+        const Document second = export_and_read(first);
+        expect_same_resources(resources_of(first), resources_of(second));
+        // Our own settings are written exactly enough to come back unchanged.
+        EXPECT_EQ(first.styles.sheet.paragraph_styles, second.styles.sheet.paragraph_styles);
+        EXPECT_EQ(first.styles.sheet.character_styles, second.styles.sheet.character_styles);
+    }
+}
+
+// A linked picture that is not in the package comes back as a picture frame with its link.
+TEST(IdmlCorpus, LinkedPicturesWithoutBytesStayPictureFrames) {
+    SKIP_WITHOUT_CORPUS();
+    const Document first = read_or_fail(read_file(corpus_folder() / "2articles-1photo.idml"));
+    const Resources resources = resources_of(first);
+    ASSERT_FALSE(resources.pictures.empty());
+    EXPECT_TRUE(resources.pictures.front().second.has_value());
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "archive/zip_reader.hpp"
 #include "archive/zip_writer.hpp"
 
 namespace layout::idml::testing {
@@ -17,6 +22,37 @@ inline std::vector<std::byte> zip_of(const std::vector<std::pair<std::string, st
     }
     (void)writer.finish();
     return sink.take();
+}
+
+// Every entry of a package with its bytes as text, in directory order.
+inline std::vector<std::pair<std::string, std::string>> parts_of(const std::vector<std::byte>& bytes) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    auto zip = archive::ZipReader::open_memory(bytes);
+    if (!zip) return parts;
+    for (const archive::Entry& entry : zip->entries()) {
+        std::string text(entry.size, '\0');
+        auto read = zip->read(entry, std::as_writable_bytes(std::span(text.data(), text.size())));
+        text.resize(read ? read->size : 0);
+        parts.emplace_back(entry.name, std::move(text));
+    }
+    return parts;
+}
+
+// The shared corpus beside the main tree, or two levels up from a work tree.
+inline std::filesystem::path corpus_folder() {
+    const std::filesystem::path source(FOLVANE_SOURCE_DIR);
+    for (const char* up : {"../shared/corpus/idml", "../../shared/corpus/idml"}) {
+        if (std::filesystem::exists(source / up)) return source / up;
+    }
+    return source / "../shared/corpus/idml";
+}
+
+inline std::vector<std::byte> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
 }
 
 inline std::string designmap(const std::string& body) {

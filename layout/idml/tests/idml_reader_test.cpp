@@ -94,6 +94,42 @@ TEST(IdmlReader, GroupTransformReachesMembersAndItemsMoveToTheirPage) {
     EXPECT_EQ(right[1].id, member.id + 2);
 }
 
+// An item is placed from the top-left corner of its page's GeometricBounds, wherever the bounds start.
+TEST(IdmlReader, ItemsArePlacedFromTheCornerOfTheirPageBounds) {
+    struct Case {
+        const char* name;
+        std::string page;
+        geometry::Affine expected;
+    };
+    const Case cases[] = {
+        {"bounds from 0 0", "GeometricBounds=\"0 0 792 612\" ItemTransform=\"1 0 0 1 -612 -396\"",
+         geometry::Affine::translate(612, 396)},
+        {"bounds from above the origin",
+         "GeometricBounds=\"-20 0 772 612\" ItemTransform=\"1 0 0 1 -612 -376\"",
+         geometry::Affine::translate(612, 396)},
+        {"bounds from the right and below",
+         "GeometricBounds=\"10 30 802 642\" ItemTransform=\"1 0 0 1 -642 -406\"",
+         geometry::Affine::translate(612, 396)},
+        {"unusable bounds give the page from 0 0",
+         "GeometricBounds=\"0 0 792\" ItemTransform=\"1 0 0 1 -612 -396\"",
+         geometry::Affine::translate(612, 396)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The item's box, (-500, -300)-(-400, -250) in the spread, is (112, 96)-(212, 146) on the page.
+        const std::string spread =
+            "<Page Self=\"p\" " + c.page +
+            "/><Rectangle><Properties><PathGeometry><GeometryPathType><PathPointArray>"
+            "<PathPointType Anchor=\"-500 -300\"/><PathPointType Anchor=\"-400 -250\"/>"
+            "</PathPointArray></GeometryPathType></PathGeometry></Properties></Rectangle>";
+        auto document = read_idml(one_spread_package(spread, ""));
+        ASSERT_TRUE(document);
+        const Item& item = document->pages.at(0).items->at(0);
+        EXPECT_EQ(item.transform, c.expected);
+        EXPECT_EQ(item.transform.apply(item.bounds), (geometry::Rect{112, 96, 212, 146}));
+    }
+}
+
 TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
     const std::string story =
         "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
@@ -192,8 +228,11 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
     const std::string graphic = testing::wrapped(
         "Graphic",
         "<Color Self=\"Color/Black\" Space=\"CMYK\" ColorValue=\"0 0 0 100\" Name=\"Black\"/>"
-        "<Color Self=\"Color/r\" Space=\"RGB\" ColorValue=\"255 x 128 0\" Name=\"Red\"/>"
-        "<Color Self=\"Color/bad\" Space=\"RGB\" ColorValue=\"1 2 3 4\"/>");
+        "<Color Self=\"Color/r\" Space=\"RGB\" ColorValue=\"255 x 128 0\" Name=\"Orange\"/>"
+        "<Color Self=\"Color/bad\" Space=\"RGB\" ColorValue=\"1 2 3 4\"/>"
+        "<Color Self=\"Color/s5\" Space=\"CMYK\" ColorValue=\"0 100 100 0\" Name=\"Red\"/>"
+        "<Color Self=\"Color/s8\" Space=\"CMYK\" ColorValue=\"0 0 0 40\" Name=\"Grey\"/>"
+        "<Color Self=\"Color/again\" Space=\"CMYK\" ColorValue=\"0 0 0 60\" Name=\"Grey\"/>");
     const std::string styles = testing::wrapped(
         "Styles",
         "<RootParagraphStyleGroup><ParagraphStyle Self=\"ParagraphStyle/$ID/[No paragraph style]\" "
@@ -212,10 +251,17 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
         {{"Resources/Graphic.xml", graphic}, {"Resources/Styles.xml", styles}}));
     ASSERT_TRUE(document);
     const auto& swatches = document->swatches.swatches;
-    // Black maps onto the standard swatch, the bad colour makes none.
-    ASSERT_EQ(swatches.size(), 10u);
-    EXPECT_EQ(swatches.back().name, "Red");
-    EXPECT_TRUE(eq_color(swatches.back().color, Color{Process{Rgb{1.0f, 128.0f / 255.0f, 0.0f}}}));
+    // Black maps onto the standard swatch, the bad colour makes none; Red and the first Grey are the
+    // default document's swatches of those names (Grey taking the package's value), the second Grey is new.
+    ASSERT_EQ(swatches.size(), 11u);
+    const Swatch& orange = swatches[9];
+    EXPECT_EQ(orange.name, "Orange");
+    EXPECT_TRUE(eq_color(orange.color, Color{Process{Rgb{1.0f, 128.0f / 255.0f, 0.0f}}}));
+    const Swatch& grey = swatches[8];
+    EXPECT_EQ(grey.name, "Grey");
+    EXPECT_TRUE(eq_color(grey.color, Color{Process{Cmyk{0, 0, 0, 0.4f}}}));
+    EXPECT_EQ(swatches.back().name, "Grey");
+    EXPECT_TRUE(eq_color(swatches.back().color, Color{Process{Cmyk{0, 0, 0, 0.6f}}}));
     const auto& sheet = document->styles.sheet;
     EXPECT_EQ(sheet.base_character.size, 9.0f);
     const auto heading = std::find_if(sheet.paragraph_styles.begin(), sheet.paragraph_styles.end(),
@@ -226,7 +272,7 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
     const layout::model::Run& run = std::get<Para>(document->stories[0]->blocks[0]).runs[0];
     EXPECT_EQ(run.style, "CharacterStyle/Strong");
     EXPECT_EQ(run.props->font, (FontRequest{"Minion", 700, false, 100}));
-    EXPECT_EQ(run.props->paint, swatches.back().id + 1);
+    EXPECT_EQ(run.props->paint, orange.id + 1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "layout/idml/idml_story_writer.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_writer.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/idml/tests/idml_fixture.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/samples/sample_document.hpp"
 
@@ -66,6 +68,15 @@ TEST(IdmlItemWriter, PathsBecomeSubpathsWithDirections) {
                        "LeftDirection=\"4 2\" RightDirection=\"6 0\"/></PathPointArray>"),
               std::string::npos)
         << out;
+    // An open path of one point is written as a Polygon: a GraphicLine needs two.
+    item.kind = Shape{layout::model::Path{{geometry::MoveTo{{1, 2}}}}};
+    out.clear();
+    write_idml_item(table, out, item, {}, 0);
+    EXPECT_TRUE(out.starts_with("<Polygon ")) << out;
+    item.kind = Shape{layout::model::Path{{geometry::MoveTo{{1, 2}}, geometry::LineTo{{3, 4}}}}};
+    out.clear();
+    write_idml_item(table, out, item, {}, 0);
+    EXPECT_TRUE(out.starts_with("<GraphicLine ")) << out;
     const geometry::Rect box = picture_box({0, 0, 200, 200}, 100, 50, ImageFit::FillProportionally, {}, 1);
     EXPECT_EQ(box, (geometry::Rect{-100, 0, 300, 200}));
 }
@@ -126,6 +137,108 @@ TEST(IdmlWriter, StyleIdsKeepOnePrefixOverRoundTrips) {
                 EXPECT_EQ(para->style->find("ParagraphStyle/ParagraphStyle/"), std::string::npos);
             }
         }
+    }
+}
+
+// The Page elements of a written part with their ItemTransform, and the ItemTransform of each page item.
+std::vector<std::pair<std::string, std::string>> placements_in(
+    const std::vector<std::pair<std::string, std::string>>& parts, const std::string& name) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [entry, text] : parts) {
+        if (entry != name) continue;
+        auto tree = parse_idml_xml(text);
+        if (!tree) break;
+        for (pugi::xml_node node : tree->root_element().first_element_by_path(".").children()) {
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                out.emplace_back(child.name(), child.attribute("ItemTransform").value());
+            }
+        }
+    }
+    return out;
+}
+
+// Pages stand in their spread as the other program puts them: the spread's origin on the spine at half
+// the page height, a left page at x = -width, a right page (and every page without facing pages) at 0,
+// and items in the same system.
+TEST(IdmlWriter, SpreadsPutTheirOriginOnTheSpine) {
+    struct Case {
+        const char* name;
+        bool facing;
+        std::size_t pages;
+        const char* part;
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"single page",
+         false,
+         2,
+         "Spreads/Spread_sp1.xml",
+         {{"Page", "1 0 0 1 0 -400"}, {"Rectangle", "1 0 0 1 10 -380"}}},
+        {"first facing page alone",
+         true,
+         3,
+         "Spreads/Spread_sp0.xml",
+         {{"Page", "1 0 0 1 0 -400"}, {"Rectangle", "1 0 0 1 10 -380"}}},
+        {"facing pair",
+         true,
+         3,
+         "Spreads/Spread_sp1.xml",
+         {{"Page", "1 0 0 1 -500 -400"},
+          {"Page", "1 0 0 1 0 -400"},
+          {"Rectangle", "1 0 0 1 -490 -380"},
+          {"Rectangle", "1 0 0 1 10 -380"}}},
+        {"last left page alone",
+         true,
+         2,
+         "Spreads/Spread_sp1.xml",
+         {{"Page", "1 0 0 1 -500 -400"}, {"Rectangle", "1 0 0 1 -490 -380"}}},
+        {"template without facing pages",
+         false,
+         1,
+         "MasterSpreads/MasterSpread_ms50.xml",
+         {{"Page", "1 0 0 1 0 -400"}, {"Oval", "1 0 0 1 10 -380"}}},
+        {"facing template",
+         true,
+         1,
+         "MasterSpreads/MasterSpread_ms50.xml",
+         {{"Page", "1 0 0 1 -500 -400"},
+          {"Page", "1 0 0 1 0 -400"},
+          {"Oval", "1 0 0 1 -490 -380"},
+          {"Oval", "1 0 0 1 10 -380"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout::model::Setup setup;
+        setup.width = 500;
+        setup.height = 800;
+        setup.facing = c.facing;
+        Document document = default_styles(setup);
+        document.masters.resize(1);
+        Master& master = document.masters[0];
+        master.id = 50;
+        Item mark;
+        mark.bounds = {0, 0, 5, 5};
+        mark.transform = geometry::Affine::translate(10, 20);
+        mark.kind = Shape{Ellipse{}};
+        mark.id = 60;
+        master.left.items = ItemList(std::vector<Item>{mark});
+        mark.id = 61;
+        master.right.items = ItemList(std::vector<Item>{mark});
+        document.pages.assign(c.pages, Page{});
+        mark.kind = Shape{layout::model::Rectangle{}};
+        for (std::size_t p = 0; p < c.pages; ++p) {
+            mark.id = 100 + p;
+            document.pages[p].items = ItemList(std::vector<Item>{mark});
+        }
+        auto bytes = write_idml(document);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(placements_in(testing::parts_of(*bytes), c.part), c.expected);
+        // Read back, every item is where it was on its page.
+        auto back = read_idml(std::move(*bytes));
+        ASSERT_TRUE(back);
+        for (const Page& page : back->pages) EXPECT_EQ(page.items->at(0).transform, mark.transform);
+        EXPECT_EQ(back->masters.at(0).right.items->at(0).transform, mark.transform);
     }
 }
 

@@ -442,8 +442,9 @@ TEST(SampleDocument, BookletChaptersRunThroughTheChainOfFrames) {
     }
     const model::Story& book = story_of(document, page_items(document, 1)[0]);
     EXPECT_EQ(book.frames, chain);
-    ASSERT_EQ(book.blocks.size(), 50u);
-    for (std::size_t chapter = 0; chapter < 10; ++chapter) {
+    // Seven chapters, each after the first starting one of the pages 3 to 8.
+    ASSERT_EQ(book.blocks.size(), 35u);
+    for (std::size_t chapter = 0; chapter < 7; ++chapter) {
         const model::Para& head = para_at(book, chapter * 5);
         EXPECT_EQ(head.style, "h2");
         EXPECT_EQ(model::paragraph_text(head), "Chapter " + std::to_string(chapter + 1));
@@ -479,7 +480,7 @@ TEST_F(LocalizedSamples, ChapterHeadingsFollowTheLanguage) {
     const doc_format::DocumentState state = build_sample_document(6);
     const model::Story& book = story_of(state.layout, page_items(state.layout, 1)[0]);
     EXPECT_EQ(text_at(book, 0), "1. fejezet");
-    EXPECT_EQ(text_at(book, 45), "10. fejezet");
+    EXPECT_EQ(text_at(book, 30), "7. fejezet");
 }
 
 }  // namespace
