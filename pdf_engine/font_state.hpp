@@ -36,8 +36,7 @@ class GlyphRemapper {
 
   private:
     std::vector<std::uint16_t> old_ids_;
-    // By original id: the new id plus one, 0 when not handed out (filled on first use: every glyph of a
-    // run looks here).
+    // By original id: the new id plus one, 0 when not handed out (every glyph of a run looks here).
     std::vector<std::uint32_t> new_ids_;
 };
 
