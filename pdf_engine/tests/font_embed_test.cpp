@@ -100,6 +100,13 @@ struct Export {
 
     explicit Export(std::vector<FontProgram> list) : fonts(std::move(list)) { resources.fonts = &fonts; }
     void run(const GlyphRunNode& node) { write_glyph_run(resources, content, usage, node); }
+    // How often `what` appears in the content.
+    std::size_t count(const std::string& what) const {
+        std::size_t n = 0;
+        for (std::size_t at = content.find(what); at != std::string::npos; at = content.find(what, at + 1))
+            ++n;
+        return n;
+    }
 };
 
 GlyphRunNode run_of(std::vector<GlyphRecord> glyphs, float size = 12) {
@@ -274,17 +281,10 @@ TEST(GlyphRun, RunsInARowShareATextObjectAndEveryGlyphLandsWithinAThousandthOfAP
     }
     std::vector<LinkRecord> links;
     write_page_content(e.resources, e.content, e.usage, nodes, links);
-    const auto count = [&](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = e.content.find(what); at != std::string::npos;
-             at = e.content.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("BT"), 1u);
-    EXPECT_EQ(count(" Tf"), 1u);
-    EXPECT_EQ(count(" g\n"), 1u);
-    EXPECT_EQ(count(" Tm"), 1u);
+    EXPECT_EQ(e.count("BT"), 1u);
+    EXPECT_EQ(e.count(" Tf"), 1u);
+    EXPECT_EQ(e.count(" g\n"), 1u);
+    EXPECT_EQ(e.count(" Tm"), 1u);
     EXPECT_NE(e.content.find("\n1.2 TL T*\n"), std::string::npos) << e.content;
     EXPECT_NE(e.content.find("\n1 -1.2 Td\n"), std::string::npos) << e.content;
 
@@ -313,17 +313,10 @@ TEST(GlyphRun, BaselinesSplitSegments) {
     node.skew = 45;
     node.horizontal_scale = -1;  // not usable: 100 %
     e.run(node);
-    const auto count = [&](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = e.content.find(what); at != std::string::npos;
-             at = e.content.find(what, at + 1))
-            ++n;
-        return n;
-    };
     // The second baseline is a move from the first.
-    EXPECT_EQ(count(" Tm"), 1u);
-    EXPECT_EQ(count(" Td") + count("T*"), 1u);
-    EXPECT_EQ(count("]TJ"), 2u);
+    EXPECT_EQ(e.count(" Tm"), 1u);
+    EXPECT_EQ(e.count(" Td") + e.count("T*"), 1u);
+    EXPECT_EQ(e.count("]TJ"), 2u);
     // A 45 degree slant puts the size into the third matrix value.
     EXPECT_EQ(e.content.substr(0, 37), "BT\n0 g\n0 G\n0.36 w\n2 Tr\n/F0 1 Tf\n12 0 ");
     EXPECT_NEAR(std::stod(e.content.substr(37)), 12.0, 1e-4);
