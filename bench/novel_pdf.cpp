@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double peak_rss_mb() {
@@ -81,7 +88,7 @@ void BM_NovelToPdf(benchmark::State& state) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("folvane-novel-" + std::to_string(getpid()) + ".pdf");
     std::size_t pages = 0, glyphs = 0, bytes = 0, content = 0;
-    double compose_s = 0, export_s = 0, compose_rss = 0;
+    double compose_s = 0, export_s = 0, export_cpu_s = 0, compose_rss = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         // More frames than the text fills; only the pages it reaches are exported.
@@ -102,6 +109,7 @@ void BM_NovelToPdf(benchmark::State& state) {
         options.creation_date = pdf_engine::PdfDate{2026, 1, 1, 0, 0, 0};
         for (std::uint64_t page = 0; page <= last; ++page) options.pages.push_back(page);
         const Clock::time_point exported = Clock::now();
+        const double export_cpu_start = cpu_seconds();
         auto file = pdf_engine::export_pdf(document, composition, options);
         if (!file) {
             state.SkipWithError(std::string(layout::model::export_error_text(file.error())).c_str());
@@ -109,6 +117,7 @@ void BM_NovelToPdf(benchmark::State& state) {
         }
         std::ofstream(path, std::ios::binary).write(file->data(), static_cast<std::streamsize>(file->size()));
         export_s = seconds_since(exported);
+        export_cpu_s = cpu_seconds() - export_cpu_start;
         state.PauseTiming();
         pages = last + 1;
         glyphs = glyph_count(composition);
@@ -123,6 +132,7 @@ void BM_NovelToPdf(benchmark::State& state) {
     state.counters["content_bytes_per_glyph"] = glyphs ? static_cast<double>(content) / glyphs : 0.0;
     state.counters["compose_s"] = compose_s;
     state.counters["export_s"] = export_s;
+    state.counters["export_cpu_s"] = export_cpu_s;
     state.counters["compose_peak_rss_mb"] = compose_rss;
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }

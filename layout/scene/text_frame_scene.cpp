@@ -64,7 +64,9 @@ bool valid_utf8(std::string_view text) {
 
 std::string without_invisibles(std::string_view text) {
     // A tab, U+00AD and U+2028 are the only characters left out.
-    if (text.find_first_of("\t\xC2\xE2") == std::string_view::npos) return std::string(text);
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '\t' || c == '\xC2' || c == '\xE2'; }))
+        return std::string(text);
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = char_end(text, at);
