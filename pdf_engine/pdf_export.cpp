@@ -157,7 +157,7 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
             if (x != 0)
                 for (scene::SceneNode& node : drawn.nodes)
                     transform_scene_node(node, Affine::translate(x, 0));
-            emit_scene_nodes(page_context, drawn.nodes, links, out.nodes);
+            emit_scene_nodes(page_context, std::move(drawn.nodes), links, out.nodes);
             const model::PageSize size = model::page_size(document, page);
             geometry::Rect rect{x, 0, x + size.width, size.height};
             if (bleed) {

@@ -99,7 +99,7 @@ WrittenPage PdfPageWriter::written(PdfResources& resources, const PdfPage& page)
         const auto* uri = std::get_if<std::string>(&link.target);
         return uri && !link_uri_allowed(*uri);
     });
-    out.packed = deflate6(content);
+    out.packed = deflaters_.local().deflate(content);
     out.head = content.substr(0, kHeadBytes);
     return out;
 }

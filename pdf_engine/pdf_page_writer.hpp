@@ -1,11 +1,14 @@
 #pragma once
 
+#include <tbb/enumerable_thread_specific.h>
+
 #include <expected>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pdf_engine/errors.hpp"
+#include "pdf_engine/pdf_object_writer.hpp"
 #include "pdf_engine/pdf_write_input.hpp"
 
 namespace pdf_engine {
@@ -57,6 +60,7 @@ class PdfPageWriter {
 
     PdfResources resources_;
     std::vector<WrittenPage> pages_;
+    mutable tbb::enumerable_thread_specific<Deflater> deflaters_;  // one for each thread writing pages
     bool pdfx_ = false;
 };
 

@@ -277,15 +277,16 @@ std::optional<std::size_t> add_pdf_picture(ExportContext& context, std::span<con
     return context.pictures.size() - 1;
 }
 
-void emit_glyph_text(ExportContext& context, const scene::GlyphRunNode& run, std::vector<PdfNode>& out) {
+void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vector<PdfNode>& out) {
     if (!run.font || !run.font->face) return;
     const PdfColor color = output_color(context, run.color);
     if (const auto number = font_number(context, run.font)) {
         GlyphRunNode text;
         text.glyphs.reserve(run.glyphs.size());
-        for (const scene::SceneGlyph& glyph : run.glyphs) {
+        for (scene::SceneGlyph& glyph : run.glyphs) {
             if (glyph.glyph > 0xFFFF) continue;
-            text.glyphs.push_back({glyph.text, glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
+            text.glyphs.push_back(
+                {std::move(glyph.text), glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
         }
         text.color = color;
         text.skew = run.font->skew;
@@ -307,9 +308,9 @@ void emit_glyph_text(ExportContext& context, const scene::GlyphRunNode& run, std
     if (!outlines.empty()) out.push_back({FillNode{pdf_path(outlines), color}});
 }
 
-void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode>& nodes, bool links,
+void emit_scene_nodes(ExportContext& context, std::vector<scene::SceneNode> nodes, bool links,
                       std::vector<PdfNode>& out) {
-    for (const scene::SceneNode& node : nodes) {
+    for (scene::SceneNode& node : nodes) {
         if (const auto* path = std::get_if<scene::PathNode>(&node)) {
             if (path->fill) out.push_back({FillNode{pdf_path(path->path), pdf_paint(context, *path->fill)}});
             if (path->stroke) {
@@ -318,19 +319,19 @@ void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode
                     {StrokeNode{pdf_path(path->path), stroke.dashes, pdf_paint(context, stroke.paint),
                                 stroke.width, stroke.round_caps}});
             }
-        } else if (const auto* run = std::get_if<scene::GlyphRunNode>(&node)) {
+        } else if (auto* run = std::get_if<scene::GlyphRunNode>(&node)) {
             if (!run->font || !run->font->face) continue;
             std::vector<bool> done(run->glyphs.size(), false);
             if (text_engine::has_color_glyphs(run->font)) emit_color_glyphs(context, *run, done, out);
             if (std::find(done.begin(), done.end(), true) == done.end()) {
-                emit_glyph_text(context, *run, out);
+                emit_glyph_text(context, std::move(*run), out);
                 continue;
             }
             scene::GlyphRunNode rest = *run;
             rest.glyphs.clear();
             for (std::size_t i = 0; i < run->glyphs.size(); ++i)
                 if (!done[i]) rest.glyphs.push_back(run->glyphs[i]);
-            if (!rest.glyphs.empty()) emit_glyph_text(context, rest, out);
+            if (!rest.glyphs.empty()) emit_glyph_text(context, std::move(rest), out);
         } else if (const auto* picture = std::get_if<scene::PictureNode>(&node)) {
             auto found = context.picture_map.find(picture->picture_id);
             if (found == context.picture_map.end()) {
@@ -347,9 +348,9 @@ void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode
             if (picture->clip) group.clip = pdf_path(*picture->clip);
             group.children.push_back({ImageNode{matrix(picture->placement), *found->second}});
             out.push_back({std::move(group)});
-        } else if (const auto* group = std::get_if<scene::GroupNode>(&node)) {
+        } else if (auto* group = std::get_if<scene::GroupNode>(&node)) {
             GroupNode made;
-            emit_scene_nodes(context, group->children, links, made.children);
+            emit_scene_nodes(context, std::move(group->children), links, made.children);
             if (group->clip) made.clip = pdf_path(*group->clip);
             made.opacity = group->opacity;
             made.blend = group->blend;

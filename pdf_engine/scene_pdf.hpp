@@ -48,7 +48,7 @@ ExportContext page_context(const ExportContext& context);
 void merge_page_context(ExportContext& context, ExportContext& page, std::vector<PdfNode>& nodes);
 
 // Appends the page content of the scene nodes in order; link areas only when `links` is set.
-void emit_scene_nodes(ExportContext& context, const std::vector<layout::scene::SceneNode>& nodes, bool links,
+void emit_scene_nodes(ExportContext& context, std::vector<layout::scene::SceneNode> nodes, bool links,
                       std::vector<PdfNode>& out);
 
 PdfColor output_color(ExportContext& context, const layout::model::Color& color);
@@ -58,8 +58,7 @@ PdfPaint pdf_paint(ExportContext& context, const layout::scene::ScenePaint& pain
 std::optional<std::size_t> add_pdf_picture(ExportContext& context, std::span<const std::uint8_t> bytes);
 
 // The text of a glyph run, or its outlines when its font cannot be embedded.
-void emit_glyph_text(ExportContext& context, const layout::scene::GlyphRunNode& run,
-                     std::vector<PdfNode>& out);
+void emit_glyph_text(ExportContext& context, layout::scene::GlyphRunNode run, std::vector<PdfNode>& out);
 
 PdfPath pdf_path(const geometry::Path& path);
 

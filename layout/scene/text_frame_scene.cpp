@@ -241,26 +241,29 @@ Color run_color(const Document& document, std::uint32_t reference) {
 std::vector<std::string> glyph_cluster_texts(std::string_view text,
                                              const std::vector<std::uint64_t>& offsets) {
     // Glyphs by cluster, ties in glyph order; a left-to-right run is in that order already.
-    std::vector<std::size_t> order(offsets.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (!std::is_sorted(offsets.begin(), offsets.end()))
+    std::vector<std::size_t> order;
+    if (!std::is_sorted(offsets.begin(), offsets.end())) {
+        order.resize(offsets.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    }
+    const auto glyph = [&](std::size_t k) { return order.empty() ? k : order[k]; };
     std::vector<std::string> out(offsets.size());
-    for (std::size_t k = 0; k < order.size();) {
-        const std::uint64_t offset = offsets[order[k]];
+    for (std::size_t k = 0; k < offsets.size();) {
+        const std::uint64_t offset = offsets[glyph(k)];
         std::size_t next = k + 1;
-        while (next < order.size() && offsets[order[next]] == offset) ++next;
+        while (next < offsets.size() && offsets[glyph(next)] == offset) ++next;
         // The first glyph of a cluster stands for its characters, up to the next cluster; the others
         // for none.
         if (offset <= text.size()) {
             std::uint64_t end =
                 offset < text.size() ? char_end(text, static_cast<std::size_t>(offset)) : offset;
-            if (next < order.size()) end = std::max(end, offsets[order[next]]);
+            if (next < offsets.size()) end = std::max(end, offsets[glyph(next)]);
             end = std::min<std::uint64_t>(end, text.size());
             const std::string_view range =
                 text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
-            if (valid_utf8(range)) out[order[k]] = without_invisibles(range);
+            if (valid_utf8(range)) out[glyph(k)] = without_invisibles(range);
         }
         k = next;
     }
