@@ -119,7 +119,8 @@ void PdfPageWriter::take(PageDraft draft, const PdfPage& page) {
         for (auto& [glyph, text] : subset.texts) into.texts.try_emplace(glyph, std::move(text));
     }
     // Graphics states and separations are shared by value: the page keeps its numbers when the file
-    // has them the same. Shadings and forms are the page's own, numbered on from the file's.
+    // has them the same. Shadings and forms are the page's own and numbered on from the file's, so
+    // the page keeps its numbers only while the file has none; otherwise it is written again.
     bool same = same_numbers(made.graphics_states, [&](const GraphicsStateKey& key) {
         return graphics_state_index(resources_, key);
     });
