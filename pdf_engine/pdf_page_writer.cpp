@@ -83,7 +83,7 @@ WrittenPage PdfPageWriter::written(PdfResources& resources, const PdfPage& page)
     out.width = page.width;
     out.height = page.height;
     std::string content;
-    content.reserve(16384);
+    content.reserve(32768);  // a page of text is about 20 KB
     content += "1 0 0 -1 ";
     write_number(content, pdf_coordinate(-out.media.x0));
     content += ' ';
