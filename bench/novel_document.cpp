@@ -25,6 +25,10 @@ model::Para novel_paragraph(const std::string& text) {
 }  // namespace
 
 model::Document novel_document(std::size_t pages) {
+    return novel_document(pages, pages * 5200);
+}
+
+model::Document novel_document(std::size_t pages, std::size_t chars) {
     // The default style set, so paragraphs get its leading and fonts as in a new document.
     model::Document document = model::default_styles(model::Setup{});
     model::Story story;
@@ -40,12 +44,12 @@ model::Document novel_document(std::size_t pages) {
         document.pages.push_back(std::move(page));
         story.frames.push_back(frame.id);
     }
-    // The novel repeated until it fills the pages (about 5,000 characters a page).
+    // The novel's paragraphs in order, repeated until they hold `chars` characters.
     const auto& paragraphs = novel_paragraphs();
-    std::size_t chars = 0;
-    for (std::size_t i = 0; chars < pages * 5200 && !paragraphs.empty(); ++i) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; used < chars && !paragraphs.empty(); ++i) {
         const std::string& text = paragraphs[i % paragraphs.size()];
-        chars += text.size();
+        used += text.size();
         story.blocks.emplace_back(novel_paragraph(text));
     }
     document.stories.push_back(base::Cow<model::Story>(std::move(story)));

@@ -13,4 +13,7 @@ inline constexpr layout::model::Id kNovelStory = 1;
 // document with the default style set; the text repeats until it fills about 5,200 characters a page.
 layout::model::Document novel_document(std::size_t pages);
 
+// The same with the novel's paragraphs repeated until they hold `chars` characters.
+layout::model::Document novel_document(std::size_t pages, std::size_t chars);
+
 }  // namespace bench

@@ -52,10 +52,14 @@ std::vector<std::string> generated_paragraphs(std::size_t count) {
 
 const std::vector<std::string>& novel_paragraphs() {
     static const std::vector<std::string> paragraphs = [] {
-        std::filesystem::path script =
-            std::filesystem::path(FOLVANE_SOURCE_DIR) / ".." / "shared" / "bench" / "novel.py";
+        // The shared folder beside the checkout, or beside a folder of work trees above it.
         std::vector<std::string> lines;
-        if (std::filesystem::exists(script)) lines = run_novel_script(script.string());
+        for (std::filesystem::path dir = std::filesystem::path(FOLVANE_SOURCE_DIR).parent_path();
+             lines.empty() && !dir.empty(); dir = dir.parent_path()) {
+            const std::filesystem::path script = dir / "shared" / "bench" / "novel.py";
+            if (std::filesystem::exists(script)) lines = run_novel_script(script.string());
+            if (dir == dir.parent_path()) break;
+        }
         if (lines.empty()) lines = generated_paragraphs(6040);
         lines.resize(std::min(lines.size(), scaled(lines.size(), 4)));
         return lines;

@@ -2,6 +2,7 @@
 
 #include <hb-ot.h>
 #include <hb-subset.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,9 @@ bool cids_are_glyph_ids(const std::string& program, const GlyphRemapper& remappe
 }  // namespace
 
 std::uint16_t GlyphRemapper::map(std::uint16_t old_id) {
-    if (new_ids_.empty()) new_ids_.assign(65536, 0);
+    // Grown to the highest id asked for: a page's own subset is small and made often.
+    if (old_id >= new_ids_.size())
+        new_ids_.resize(std::max<std::size_t>(old_id + 1u, 2 * new_ids_.size()), 0);
     std::uint32_t& slot = new_ids_[old_id];
     if (slot == 0) {
         old_ids_.push_back(old_id);
@@ -214,27 +217,46 @@ std::string to_unicode_cmap(const FontSubset& subset) {
 
 std::expected<void, PdfExportError> embed_fonts(PdfResources& resources, PdfObjectWriter& writer,
                                                 std::span<const std::int32_t> font_numbers) {
-    for (const auto& [index, subset] : resources.font_subsets) {
-        const FontMetrics& metrics = font_metrics(resources, index);
-        if (!metrics.usable || index >= font_numbers.size())
-            return std::unexpected(PdfExportError::FontNotEmbedded);
-        const FontProgram& font = (*resources.fonts)[index];
+    // Each font is cut down, compressed and mapped on the pool; the objects follow in font order.
+    struct Embedded {
+        std::size_t index = 0;
+        const FontSubset* subset = nullptr;
+        const FontMetrics* metrics = nullptr;
+        std::optional<std::string> program;
+        std::string packed;
+        std::string cmap;
+    };
+    std::vector<Embedded> fonts;
+    for (const auto& [index, subset] : resources.font_subsets)
+        fonts.push_back({index, &subset, &font_metrics(resources, index), std::nullopt, {}, {}});
+    tbb::parallel_for(std::size_t{0}, fonts.size(), [&](std::size_t i) {
+        Embedded& e = fonts[i];
+        const FontMetrics& metrics = *e.metrics;
+        if (!metrics.usable || e.index >= font_numbers.size()) return;
+        const FontProgram& font = (*resources.fonts)[e.index];
         // CFF2 outlines have no place in a PDF font file.
         if (!metrics.is_cff) {
             const HbFace face = open_face(font);
-            if (!face || FontTable(face.get(), HB_TAG('C', 'F', 'F', '2')).size() > 0)
-                return std::unexpected(PdfExportError::FontNotEmbedded);
+            if (!face || FontTable(face.get(), HB_TAG('C', 'F', 'F', '2')).size() > 0) return;
         }
-        const std::optional<std::string> program = subset_font(font, subset.remapper);
-        if (!program || (metrics.is_cff && !cids_are_glyph_ids(*program, subset.remapper)))
-            return std::unexpected(PdfExportError::FontNotEmbedded);
-
+        e.program = subset_font(font, e.subset->remapper);
+        if (!e.program || (metrics.is_cff && !cids_are_glyph_ids(*e.program, e.subset->remapper))) {
+            e.program.reset();
+            return;
+        }
+        e.packed = deflate6(*e.program);
+        e.cmap = to_unicode_cmap(*e.subset);
+    });
+    for (const Embedded& e : fonts) {
+        if (!e.program) return std::unexpected(PdfExportError::FontNotEmbedded);
+        const FontMetrics& metrics = *e.metrics;
+        const FontSubset& subset = *e.subset;
         const std::int32_t cid_font = writer.allocate(), descriptor = writer.allocate(),
                            file = writer.allocate(), to_unicode = writer.allocate();
         const std::string name = subset_tag(subset.remapper) + "+" + metrics.postscript_name;
         const float scale = 1000.0f / metrics.units_per_em;
 
-        writer.begin_object(font_numbers[index]).begin_dict();
+        writer.begin_object(font_numbers[e.index]).begin_dict();
         writer.key("Type").name("Font");
         writer.key("Subtype").name("Type0");
         writer.key("BaseFont").name(name);
@@ -271,24 +293,22 @@ std::expected<void, PdfExportError> embed_fonts(PdfResources& resources, PdfObje
         writer.key(metrics.is_cff ? "FontFile3" : "FontFile2").reference(file);
         writer.end_dict().end_object();
 
-        const std::string packed = deflate6(*program);
-        writer.begin_object(file).begin_stream(packed.size());
+        writer.begin_object(file).begin_stream(e.packed.size());
         writer.key("Filter").name("FlateDecode");
         if (metrics.is_cff) {
             writer.key("Subtype").name("OpenType");
         } else {
-            writer.key("Length1").integer(static_cast<std::int64_t>(program->size()));
+            writer.key("Length1").integer(static_cast<std::int64_t>(e.program->size()));
         }
-        writer.end_stream(packed);
+        writer.end_stream(e.packed);
         writer.end_object();
 
-        const std::string cmap = to_unicode_cmap(subset);
-        writer.begin_object(to_unicode).begin_stream(cmap.size());
+        writer.begin_object(to_unicode).begin_stream(e.cmap.size());
         writer.key("Type").name("CMap");
         writer.key("CMapName").name("Custom");
         writer.key("CIDSystemInfo");
         write_cid_system_info(writer, "UCS");
-        writer.end_stream(cmap);
+        writer.end_stream(e.cmap);
         writer.end_object();
     }
     return {};

@@ -21,6 +21,12 @@ const FontMetrics& font_metrics(PdfResources& resources, std::size_t index);
 // glyphs, with an unusable font or a size that is not positive writes nothing.
 void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsage& usage,
                      const GlyphRunNode& run);
+// The same inside the stream's open text object (opening one when there is none), writing only what
+// differs from `state`.
+void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsage& usage,
+                     const GlyphRunNode& run, TextState& state);
+// Closes the open text object, if any.
+void end_text(std::string& content, TextState& state);
 
 // Writes the objects of every font a glyph run used, in increasing font index: the Type0 font under
 // `font_numbers[index]` (reserved by the document writer), then the CIDFont, descriptor, font file

@@ -82,12 +82,14 @@ FontMetrics read_metrics(const FontProgram& font) {
 
 const FontMetrics& font_metrics(PdfResources& resources, std::size_t index) {
     static const FontMetrics unusable;
+    if (index < resources.font_metrics.size()) return *resources.font_metrics[index];
     const std::size_t listed = resources.fonts ? resources.fonts->size() : 0;
     // An index beyond the list names no font; no records are made for it.
     if (index >= listed) return unusable;
     while (resources.font_metrics.size() <= index)
-        resources.font_metrics.push_back(read_metrics((*resources.fonts)[resources.font_metrics.size()]));
-    return resources.font_metrics[index];
+        resources.font_metrics.push_back(std::make_shared<const FontMetrics>(
+            read_metrics((*resources.fonts)[resources.font_metrics.size()])));
+    return *resources.font_metrics[index];
 }
 
 }  // namespace pdf_engine

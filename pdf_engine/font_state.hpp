@@ -36,8 +36,7 @@ class GlyphRemapper {
 
   private:
     std::vector<std::uint16_t> old_ids_;
-    // By original id: the new id plus one, 0 when not handed out (filled on first use: every glyph of a
-    // run looks here).
+    // By original id: the new id plus one, 0 when not handed out (every glyph of a run looks here).
     std::vector<std::uint32_t> new_ids_;
 };
 
@@ -46,6 +45,15 @@ struct FontSubset {
     GlyphRemapper remapper;
     // Original glyph id to the first non-empty cluster text seen for it (UTF-8).
     std::map<std::uint16_t, std::string> texts;
+    // Which ids have a text, so that a glyph shown again costs no lookup; only a hint.
+    std::vector<bool> with_text;
+
+    bool has_text(std::uint16_t glyph) const { return glyph < with_text.size() && with_text[glyph]; }
+    void add_text(std::uint16_t glyph, const std::string& text) {
+        texts.try_emplace(glyph, text);
+        if (glyph >= with_text.size()) with_text.resize(glyph + 1u);
+        with_text[glyph] = true;
+    }
 };
 
 }  // namespace pdf_engine

@@ -8,6 +8,9 @@ namespace pdf_engine {
 
 namespace {
 
+// Half of the thousandth of a point a page needs: every glyph lands within it.
+constexpr double kTolerance = 0.0005;
+
 void begin(std::string& content) {
     if (!content.empty()) content += '\n';
 }
@@ -21,36 +24,126 @@ void record(std::vector<std::size_t>& list, std::size_t index) {
     if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
 }
 
+// Writes `ops` and remembers it, unless it is what the state already holds.
+void set_state(std::string& content, std::string& held, std::string ops) {
+    if (ops == held) return;
+    line(content, ops);
+    held = std::move(ops);
+}
+
+// A glyph id as its two code bytes inside a literal string: only the bytes a reader would change or
+// end the string on are escaped.
+void write_code(std::string& content, std::uint16_t glyph) {
+    for (const auto byte : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
+        if (byte == '(' || byte == ')' || byte == '\\') {
+            content += '\\';
+            content += byte;
+        } else if (byte == '\r') {
+            content += "\\r";
+        } else {
+            content += byte;
+        }
+    }
+}
+
+// Moves the text line matrix to `linear` at (e, f): relative to the last line when the matrix is the
+// same (a bare T* for a line at the leading below it), else absolutely.
+void position(std::string& content, TextState& state, const std::array<float, 4>& linear, double e,
+              double f) {
+    const double det =
+        static_cast<double>(linear[0]) * linear[3] - static_cast<double>(linear[1]) * linear[2];
+    if (state.positioned && linear == state.linear && std::isfinite(det) && std::fabs(det) > 1e-9) {
+        const double de = e - state.x, df = f - state.y;
+        const double tx = (linear[3] * de - linear[2] * df) / det;
+        const double ty = (linear[0] * df - linear[1] * de) / det;
+        const double tolerance = kTolerance / std::sqrt(std::fabs(det));
+        std::string x_text;
+        const double x = write_rounded(x_text, tx, tolerance);
+        double y = 0;
+        begin(content);
+        if (x == 0) {
+            std::string leading;
+            y = -write_rounded(leading, -ty, tolerance);
+            if (leading != state.leading) {
+                content += leading;
+                content += " TL ";
+                state.leading = std::move(leading);
+            }
+            content += "T*";
+        } else {
+            content += x_text;
+            content += ' ';
+            y = write_rounded(content, ty, tolerance);
+            content += " Td";
+        }
+        state.x += linear[0] * x + linear[2] * y;
+        state.y += linear[1] * x + linear[3] * y;
+        return;
+    }
+    begin(content);
+    for (float value : linear) {
+        write_number(content, value);
+        content += ' ';
+    }
+    state.x = write_rounded(content, e, kTolerance);
+    content += ' ';
+    state.y = write_rounded(content, f, kTolerance);
+    content += " Tm";
+    state.linear = linear;
+    state.positioned = true;
+}
+
 }  // namespace
 
+void end_text(std::string& content, TextState& state) {
+    if (!state.open) return;
+    line(content, "ET");
+    state.open = false;
+    state.positioned = false;
+}
+
 void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsage& usage,
-                     const GlyphRunNode& run) {
+                     const GlyphRunNode& run, TextState& state) {
     const float s = run.size;
     if (run.glyphs.empty() || !std::isfinite(s) || !(s > 0)) return;
     const FontMetrics& metrics = font_metrics(resources, run.font);
     if (!metrics.usable) return;
-    auto advance_em = [&](std::uint16_t glyph) {
+    // Advances in thousandths of an em, as the font's widths array gives them to a reader.
+    const float thousandths = 1000.0f / metrics.units_per_em;
+    auto width = [&](std::uint16_t glyph) {
         return glyph < metrics.glyph_count && glyph < metrics.advances.size()
-                   ? metrics.advances[glyph] / metrics.units_per_em
-                   : 0.0f;
+                   ? static_cast<double>(metrics.advances[glyph] * thousandths)
+                   : 0.0;
     };
     record(usage.fonts, run.font);
     const float hs =
         std::isfinite(run.horizontal_scale) && run.horizontal_scale > 0 ? run.horizontal_scale : 1.0f;
     const double t = run.skew ? std::tan(*run.skew * 0.017453292) : 0.0;
-    const std::string font_name = "F" + std::to_string(run.font);
 
-    line(content, "q");
-    set_color(resources, content, usage, run.color, false);
-    if (run.synthetic_bold) {
-        set_color(resources, content, usage, run.color, true);
-        begin(content);
-        write_number(content, pdf_length(0.03 * s));
-        content += " w";
+    if (!state.open) {
+        line(content, "BT");
+        state.open = true;
+        state.positioned = false;
     }
-    line(content, "BT");
-    line(content, "/" + font_name + " 1 Tf");
-    if (run.synthetic_bold) line(content, "2 Tr");
+    std::string ops;
+    set_color(resources, ops, usage, run.color, false);
+    set_state(content, state.fill, std::move(ops));
+    if (run.synthetic_bold) {
+        ops.clear();
+        set_color(resources, ops, usage, run.color, true);
+        set_state(content, state.stroke, std::move(ops));
+        ops.clear();
+        write_number(ops, pdf_length(0.03 * s));
+        set_state(content, state.line_width, ops + " w");
+    }
+    if (run.synthetic_bold != state.fill_stroke) {
+        line(content, run.synthetic_bold ? "2 Tr" : "0 Tr");
+        state.fill_stroke = run.synthetic_bold;
+    }
+    if (state.font != run.font) {
+        line(content, "/F" + std::to_string(run.font) + " 1 Tf");
+        state.font = run.font;
+    }
 
     FontSubset& subset = resources.font_subsets[run.font];
     if (subset.remapper.old_ids().empty()) subset.remapper.map(0);
@@ -63,40 +156,45 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
         while (end < run.glyphs.size() && std::fabs(run.glyphs[end].y - baseline) < 0.001f) ++end;
 
         const double x = run.glyphs[start].x, y = baseline;
-        const double matrix[6] = {scale * a,         scale * b,         t * s * a - s * c,
-                                  t * s * b - s * d, c * y + a * x + e, d * y + b * x + f};
-        begin(content);
-        for (double value : matrix) {
-            write_number(content, pdf_coordinate(value));
-            content += ' ';
-        }
-        content += "Tm";
+        const std::array<float, 4> linear{pdf_coordinate(scale * a), pdf_coordinate(scale * b),
+                                          pdf_coordinate(t * s * a - s * c),
+                                          pdf_coordinate(t * s * b - s * d)};
+        position(content, state, linear, c * y + a * x + e, d * y + b * x + f);
 
+        // The pen in the run's space: a glyph off it by more than the tolerance gets an adjustment,
+        // written as the pen's distance to it so that rounding never adds up along the line.
         begin(content);
         content += '[';
+        bool in_string = false;
+        double pen = x;
         for (std::size_t i = start; i < end; ++i) {
             const GlyphRecord& glyph = run.glyphs[i];
             subset.remapper.map(glyph.glyph);
             // The subset keeps the font's own glyph numbering, so the glyph id is the character code.
-            if (!glyph.text.empty()) subset.texts.try_emplace(glyph.glyph, glyph.text);
-            if (i > start) {
-                const GlyphRecord& previous = run.glyphs[i - 1];
-                const double expected = previous.x + advance_em(previous.glyph) * scale;
-                const double adjustment = (expected - glyph.x) * 1000.0 / scale;
-                if (std::isfinite(adjustment) && std::fabs(adjustment) > 0.01) {
-                    write_number(content, pdf_coordinate(adjustment));
-                    content += ' ';
-                }
+            if (!glyph.text.empty() && !subset.has_text(glyph.glyph))
+                subset.add_text(glyph.glyph, glyph.text);
+            const double adjustment = (pen - glyph.x) * 1000.0 / scale;
+            if (std::fabs(pen - glyph.x) > kTolerance && std::isfinite(adjustment)) {
+                if (in_string) content += ')';
+                in_string = false;
+                pen -= write_rounded(content, adjustment, kTolerance * 1000.0 / scale) * scale / 1000.0;
             }
-            const char code[2] = {static_cast<char>(glyph.glyph >> 8), static_cast<char>(glyph.glyph & 0xFF)};
-            write_string(content, std::string_view(code, 2));
-            if (i + 1 < end) content += ' ';
+            if (!in_string) content += '(';
+            in_string = true;
+            write_code(content, glyph.glyph);
+            pen += width(glyph.glyph) * scale / 1000.0;
         }
-        content += "] TJ";
+        content += ")]TJ";
         start = end;
     }
-    line(content, "ET");
-    line(content, "Q");
+}
+
+void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsage& usage,
+                     const GlyphRunNode& run) {
+    TextState state;
+    write_glyph_run(resources, content, usage, run, state);
+    end_text(content, state);
+    if (state.fill_stroke) line(content, "0 Tr");
 }
 
 }  // namespace pdf_engine

@@ -52,6 +52,14 @@ std::size_t separation_index(PdfResources& resources, const std::string& name, c
     return resources.separations.size() - 1;
 }
 
+std::size_t graphics_state_index(PdfResources& resources, const GraphicsStateKey& key) {
+    const auto found = std::find(resources.graphics_states.begin(), resources.graphics_states.end(), key);
+    if (found != resources.graphics_states.end())
+        return static_cast<std::size_t>(found - resources.graphics_states.begin());
+    resources.graphics_states.push_back(key);
+    return resources.graphics_states.size() - 1;
+}
+
 void set_color(PdfResources& resources, std::string& content, ResourceUsage& usage, const PdfColor& color,
                bool stroke) {
     auto spot = [&](const std::string& name, const CmykColor& alternate, float tint) {
@@ -155,13 +163,25 @@ void write_path(std::string& content, const PdfPath& segments) {
     }
 }
 
-void write_page_content(PdfResources& resources, std::string& content, ResourceUsage& usage,
-                        const std::vector<PdfNode>& nodes, std::vector<LinkRecord>& links, unsigned depth) {
+namespace {
+
+void write_nodes(PdfResources& resources, std::string& content, ResourceUsage& usage,
+                 const std::vector<PdfNode>& nodes, std::vector<LinkRecord>& links, unsigned depth,
+                 TextState& text) {
     auto plain = [&](const char* name) {
         begin(content);
         content += name;
     };
     for (const PdfNode& node : nodes) {
+        if (const auto* run = std::get_if<GlyphRunNode>(&node.kind)) {
+            write_glyph_run(resources, content, usage, *run, text);
+            continue;
+        }
+        if (std::holds_alternative<LinkNode>(node.kind)) {
+            links.push_back({std::get<LinkNode>(node.kind).rect, std::get<LinkNode>(node.kind).target});
+            continue;
+        }
+        end_text(content, text);
         if (const auto* fill = std::get_if<FillNode>(&node.kind)) {
             plain("q");
             set_paint(resources, content, usage, fill->paint, false);
@@ -186,8 +206,6 @@ void write_page_content(PdfResources& resources, std::string& content, ResourceU
             write_path(content, stroke->path);
             plain("S");
             plain("Q");
-        } else if (const auto* run = std::get_if<GlyphRunNode>(&node.kind)) {
-            write_glyph_run(resources, content, usage, *run);
         } else if (const auto* image = std::get_if<ImageNode>(&node.kind)) {
             if (image->image >= resources.picture_count) continue;
             record(usage.images, image->image);
@@ -209,14 +227,8 @@ void write_page_content(PdfResources& resources, std::string& content, ResourceU
             const bool as_form = depth <= 63 && (!(group->opacity >= 1.0f) || group->blend != 0);
             if (as_form) {
                 const std::uint32_t alpha = alpha_of(group->opacity);
-                const GraphicsStateKey key{alpha, alpha, group->blend};
-                auto found =
-                    std::find(resources.graphics_states.begin(), resources.graphics_states.end(), key);
-                if (found == resources.graphics_states.end()) {
-                    resources.graphics_states.push_back(key);
-                    found = resources.graphics_states.end() - 1;
-                }
-                const auto gs = static_cast<std::size_t>(found - resources.graphics_states.begin());
+                const std::size_t gs =
+                    graphics_state_index(resources, GraphicsStateKey{alpha, alpha, group->blend});
                 record(usage.graphics_states, gs);
                 name_op(content, "GS" + std::to_string(gs), "gs");
                 FormRecord form;
@@ -227,12 +239,28 @@ void write_page_content(PdfResources& resources, std::string& content, ResourceU
                 record(usage.forms, index);
                 name_op(content, "Fm" + std::to_string(index), "Do");
             } else {
-                write_page_content(resources, content, usage, group->children, links, depth + 1);
+                // Q brings back the state q saved, and ends no text object: close it first.
+                const TextState saved = text;
+                write_nodes(resources, content, usage, group->children, links, depth + 1, text);
+                end_text(content, text);
+                text = saved;
             }
             plain("Q");
-        } else if (const auto* link = std::get_if<LinkNode>(&node.kind)) {
-            links.push_back({link->rect, link->target});
         }
+    }
+}
+
+}  // namespace
+
+void write_page_content(PdfResources& resources, std::string& content, ResourceUsage& usage,
+                        const std::vector<PdfNode>& nodes, std::vector<LinkRecord>& links, unsigned depth) {
+    TextState text;
+    write_nodes(resources, content, usage, nodes, links, depth, text);
+    end_text(content, text);
+    // The next content written into this stream starts from the default render mode.
+    if (text.fill_stroke) {
+        begin(content);
+        content += "0 Tr";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -154,10 +155,24 @@ struct PdfResources {
     std::size_t picture_count = 0;
     // The export's font list (not owned); glyph runs name fonts by their index in it.
     const std::vector<FontProgram>* fonts = nullptr;
-    // One record per font index up to the highest asked for, made in index order.
-    std::vector<FontMetrics> font_metrics;
+    // One record per font index up to the highest asked for, made in index order; shared with the
+    // resources of pages written on other threads.
+    std::vector<std::shared_ptr<const FontMetrics>> font_metrics;
     // The glyphs each used font showed, by font index.
     std::map<std::size_t, FontSubset> font_subsets;
+};
+
+// The text state a content stream holds between glyph runs, so that runs in a row share one text object
+// and repeat nothing the reader already has. Colours, font and leading are graphics state: a group's
+// Q brings back what its q saved.
+struct TextState {
+    bool open = false;        // inside BT ... ET
+    bool positioned = false;  // the line matrix below is the reader's
+    std::optional<std::size_t> font;
+    std::string fill, stroke, line_width, leading;  // the operators last written for them
+    bool fill_stroke = false;                       // render mode 2, for synthetic bold
+    std::array<float, 4> linear{};                  // the text line matrix as written
+    double x = 0, y = 0;                            // and its origin as a reader computes it
 };
 
 void write_page_content(PdfResources& resources, std::string& content, ResourceUsage& usage,
@@ -169,5 +184,6 @@ void set_color(PdfResources& resources, std::string& content, ResourceUsage& usa
                bool stroke);
 void write_path(std::string& content, const PdfPath& segments);
 std::size_t separation_index(PdfResources& resources, const std::string& name, const CmykColor& alternate);
+std::size_t graphics_state_index(PdfResources& resources, const GraphicsStateKey& key);
 
 }  // namespace pdf_engine

@@ -1,13 +1,20 @@
 #include "pdf_engine/pdf_export.hpp"
 
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "layout/compose/frame_queries.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/scene/item_scene.hpp"
 #include "layout/scene/text_frame_scene.hpp"
+#include "pdf_engine/pdf_page_writer.hpp"
 #include "pdf_engine/pdf_writer.hpp"
 #include "pdf_engine/scene_pdf.hpp"
 
@@ -131,15 +138,16 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
     if (context.converts_colors) context.picture_transform = make_picture_transform(context.converter);
 
     const auto spreads = export_spreads(document, options.pages, options.spreads);
+    std::map<std::uint64_t, std::uint64_t> page_map;
     for (std::size_t s = 0; s < spreads.size(); ++s)
-        for (std::size_t page : spreads[s]) context.page_map[page] = s;
+        for (std::size_t page : spreads[s]) page_map[page] = s;
+    context.page_map = std::make_shared<const std::map<std::uint64_t, std::uint64_t>>(std::move(page_map));
 
     const bool links = options.live_links && !profile_intent;
     const bool bleed = options.include_bleed || profile_intent;
     const scene::ComposedText text(document, composition);
-    PdfWriteInput input;
-    input.pages.reserve(spreads.size());
-    for (const auto& spread : spreads) {
+    // One page of the file, drawn on its own; the scenes are gone once its nodes are made.
+    auto draw_spread = [&](const std::vector<std::size_t>& spread, ExportContext& page_context) {
         PdfPage out;
         out.crop_marks = options.crop_marks;
         double x = 0, height = 0;
@@ -149,7 +157,7 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
             if (x != 0)
                 for (scene::SceneNode& node : drawn.nodes)
                     transform_scene_node(node, Affine::translate(x, 0));
-            emit_scene_nodes(context, drawn.nodes, links, out.nodes);
+            emit_scene_nodes(page_context, std::move(drawn.nodes), links, out.nodes);
             const model::PageSize size = model::page_size(document, page);
             geometry::Rect rect{x, 0, x + size.width, size.height};
             if (bleed) {
@@ -165,21 +173,67 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
         out.height = height;
         out.bleed = box;
         out.extent = box;
-        input.pages.push_back(std::move(out));
-    }
+        return out;
+    };
 
+    // Pages are drawn and written on the pool and taken in page order: fonts and pictures are numbered
+    // by first use in the file and shared resources by the page writer, whatever the number of threads.
+    // A page's nodes and content are dropped once it is taken; the file keeps its compressed stream.
+    PdfPageWriter writer(context.fonts, pdfx.has_value());
+    struct Slot {
+        std::size_t spread = 0;
+        ExportContext context;
+        PdfPage page;
+        PdfResources resources;
+        PageDraft draft;
+    };
+    using SlotPtr = std::unique_ptr<Slot>;
+    std::mutex taking;  // the export's context and the writer's resources, between the in-order steps
+    std::size_t next = 0;
+    const auto threads = static_cast<std::size_t>(std::max(tbb::this_task_arena::max_concurrency(), 1));
+    tbb::parallel_pipeline(
+        2 * threads + 2,
+        tbb::make_filter<void,
+                         Slot*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& control) -> Slot* {
+            if (next == spreads.size()) {
+                control.stop();
+                return nullptr;
+            }
+            auto slot = std::make_unique<Slot>();
+            slot->spread = next++;
+            return slot.release();
+        }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::parallel, [&](Slot* slot) {
+            slot->context = page_context(context);
+            slot->page = draw_spread(spreads[slot->spread], slot->context);
+            return slot;
+        }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::serial_in_order, [&](Slot* slot) {
+            const std::lock_guard lock(taking);
+            merge_page_context(context, slot->context, slot->page.nodes);
+            slot->context = ExportContext{};
+            slot->resources = writer.page_resources(context.pictures.size());
+            return slot;
+        }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::parallel, [&](Slot* slot) {
+            slot->draft = writer.write(slot->page, std::move(slot->resources));
+            return slot;
+        }) & tbb::make_filter<Slot*, void>(tbb::filter_mode::serial_in_order, [&](Slot* slot) {
+            const SlotPtr owned(slot);
+            const std::lock_guard lock(taking);
+            writer.take(std::move(slot->draft), slot->page);
+        }));
+
+    PdfWriteInput input;
     if (options.bookmarks) {
         for (const compose::PlacedHeading& heading :
              compose::collect_styled_paragraphs(composition, document)) {
-            const auto page = context.page_map.find(heading.page);
-            if (page == context.page_map.end()) continue;
+            const auto page = context.page_map->find(heading.page);
+            if (page == context.page_map->end()) continue;
             input.outline.push_back(
                 {heading.text, static_cast<std::size_t>(page->second), heading.y, heading.level});
         }
     }
     if (profile_intent && context.picture_failure) return std::unexpected(ExportError::PictureNotConverted);
 
-    input.fonts = std::move(context.fonts);
+    input.fonts = context.fonts;
     input.images = std::move(context.pictures);
     input.title = blank(document.info.title) ? options.fallback_title : document.info.title;
     input.author = document.info.author;
@@ -187,7 +241,9 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
     input.creator = std::move(options.creator);
     input.date = options.creation_date;
     input.pdfx = std::move(pdfx);
-    auto written = write_pdf(input);
+    if (auto problem = check_write_input(spreads.size(), input))
+        return std::unexpected(export_error(*problem));
+    auto written = writer.finish(input);
     if (!written) return std::unexpected(export_error(written.error()));
     return std::move(*written);
 }

@@ -205,19 +205,17 @@ libdeflate_compressor* new_compressor() {
 
 }  // namespace
 
-void PdfObjectWriter::CompressorFree::operator()(libdeflate_compressor* compressor) const {
+void Deflater::CompressorFree::operator()(libdeflate_compressor* compressor) const {
     libdeflate_free_compressor(compressor);
 }
 
-std::string PdfObjectWriter::deflate(std::string_view data) {
+std::string Deflater::deflate(std::string_view data) {
     if (!compressor_) compressor_.reset(new_compressor());
     return compress_with(compressor_.get(), data);
 }
 
 std::string deflate6(std::string_view data) {
-    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-        new_compressor(), libdeflate_free_compressor);
-    return compress_with(compressor.get(), data);
+    return Deflater().deflate(data);
 }
 
 }  // namespace pdf_engine

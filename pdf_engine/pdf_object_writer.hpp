@@ -10,6 +10,19 @@ struct libdeflate_compressor;
 
 namespace pdf_engine {
 
+// Deflate at level 6 in the zlib format, with one compressor made on first use and kept for the
+// streams it packs: for one thread at a time.
+class Deflater {
+  public:
+    std::string deflate(std::string_view data);
+
+  private:
+    struct CompressorFree {
+        void operator()(libdeflate_compressor* compressor) const;
+    };
+    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor_;
+};
+
 // Serialises the objects of one PDF file into one growing buffer and remembers where each object
 // starts. Dictionaries put every entry on a line of its own, indented two blanks a level; arrays stay
 // on one line. Calls chain: `w.key("Type").name("Font")`.
@@ -52,16 +65,12 @@ class PdfObjectWriter {
     void end_stream(std::string_view data);
 
     // The zlib format of deflate at level 6, with a compressor kept for the writer's streams.
-    std::string deflate(std::string_view data);
+    std::string deflate(std::string_view data) { return deflater_.deflate(data); }
 
     // Offsets of the written objects, indexed by number; 0 for numbers not written.
     const std::vector<std::uint64_t>& offsets() const { return offsets_; }
 
   private:
-    struct CompressorFree {
-        void operator()(libdeflate_compressor* compressor) const;
-    };
-
     void separate();
     void newline_indent();
 
@@ -72,7 +81,7 @@ class PdfObjectWriter {
     std::vector<bool> arrays_;
     std::vector<bool> first_;
     unsigned dict_depth_ = 0;
-    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor_;
+    Deflater deflater_;
 };
 
 // The zlib format of deflate at level 6.

@@ -32,6 +32,32 @@ void write_number(std::string& out, float value) {
     out.append(buffer, result.ptr);
 }
 
+double write_rounded(std::string& out, double value, double tolerance) {
+    value = std::isfinite(value) ? std::clamp(value, -10000000.0, 10000000.0) : 0.0;
+    double scale = 1;
+    for (int decimals = 0;; ++decimals, scale *= 10) {
+        const double rounded = std::round(value * scale) / scale;
+        if (decimals < 6 && !(std::fabs(rounded - value) <= tolerance)) continue;
+        if (rounded == 0) {
+            out += '0';
+            return 0;
+        }
+        char buffer[32];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+        std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        // ".5" and "-.5" are numbers too.
+        if (text.starts_with("0.")) {
+            text.remove_prefix(1);
+        } else if (text.starts_with("-0.")) {
+            out += '-';
+            text.remove_prefix(2);
+        }
+        out += text;
+        return rounded;
+    }
+}
+
 void write_string(std::string& out, std::string_view bytes) {
     const bool binary =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });

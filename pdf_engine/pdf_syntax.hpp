@@ -15,6 +15,9 @@ float pdf_length(double value);
 
 // A whole value as an integer, any other in the shortest decimal form that reads back as the same float.
 void write_number(std::string& out, float value);
+// The value with the fewest decimals (at most six) that stays within `tolerance` of it, written without
+// a zero before the point; not finite becomes 0. Returns the value as a reader gets it back.
+double write_rounded(std::string& out, double value, double tolerance);
 // A hexadecimal string when a byte is 0x80 or above, else a literal string with escapes.
 void write_string(std::string& out, std::string_view bytes);
 

@@ -137,7 +137,72 @@ std::optional<std::size_t> font_number(ExportContext& context, const text_engine
     return number;
 }
 
+void renumber(std::vector<PdfNode>& nodes, const std::vector<std::size_t>& fonts,
+              const std::vector<std::size_t>& pictures) {
+    for (PdfNode& node : nodes) {
+        if (auto* run = std::get_if<GlyphRunNode>(&node.kind)) {
+            run->font = fonts[run->font];
+        } else if (auto* image = std::get_if<ImageNode>(&node.kind)) {
+            image->image = pictures[image->image];
+        } else if (auto* group = std::get_if<GroupNode>(&node.kind)) {
+            renumber(group->children, fonts, pictures);
+        }
+    }
+}
+
+// The export's number of a page's picture, taken into the export when it is new there.
+template <typename Key>
+std::size_t merged_picture(ExportContext& context, std::map<Key, std::optional<std::size_t>>& known,
+                           const Key& key, PdfImage& image) {
+    auto found = known.find(key);
+    if (found != known.end() && found->second) return *found->second;
+    context.pictures.push_back(std::move(image));
+    known[key] = context.pictures.size() - 1;
+    return context.pictures.size() - 1;
+}
+
 }  // namespace
+
+ExportContext page_context(const ExportContext& context) {
+    ExportContext page;
+    page.converts_colors = context.converts_colors;
+    page.converter = context.converter;
+    page.srgb = context.srgb;
+    page.picture_transform = context.picture_transform;
+    page.page_map = context.page_map;
+    return page;
+}
+
+void merge_page_context(ExportContext& context, ExportContext& page, std::vector<PdfNode>& nodes) {
+    std::vector<std::size_t> fonts(page.fonts.size());
+    for (const auto& [handle, number] : page.font_table) {
+        const auto known =
+            std::find_if(context.font_table.begin(), context.font_table.end(),
+                         [&](const auto& entry) { return same_instance(entry.first, handle); });
+        if (known != context.font_table.end()) {
+            fonts[number] = known->second;
+            continue;
+        }
+        context.fonts.push_back(std::move(page.fonts[number]));
+        fonts[number] = context.fonts.size() - 1;
+        context.font_table.emplace_back(handle, fonts[number]);
+    }
+    // The page's pictures in the order it numbered them, each by what it was made from.
+    std::vector<std::optional<std::uint64_t>> picture_ids(page.pictures.size());
+    std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> glyph_keys(page.pictures.size());
+    for (const auto& [id, index] : page.picture_map)
+        if (index) picture_ids[*index] = id;
+    for (const auto& [key, index] : page.color_glyph_map)
+        if (index) glyph_keys[*index] = key;
+    std::vector<std::size_t> pictures(page.pictures.size());
+    for (std::size_t i = 0; i < page.pictures.size(); ++i) {
+        pictures[i] = picture_ids[i]
+                          ? merged_picture(context, context.picture_map, *picture_ids[i], page.pictures[i])
+                          : merged_picture(context, context.color_glyph_map, glyph_keys[i], page.pictures[i]);
+    }
+    context.picture_failure = context.picture_failure || page.picture_failure;
+    renumber(nodes, fonts, pictures);
+}
 
 PdfPath pdf_path(const geometry::Path& path) {
     using K = PathSegment::Kind;
@@ -212,15 +277,16 @@ std::optional<std::size_t> add_pdf_picture(ExportContext& context, std::span<con
     return context.pictures.size() - 1;
 }
 
-void emit_glyph_text(ExportContext& context, const scene::GlyphRunNode& run, std::vector<PdfNode>& out) {
+void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vector<PdfNode>& out) {
     if (!run.font || !run.font->face) return;
     const PdfColor color = output_color(context, run.color);
     if (const auto number = font_number(context, run.font)) {
         GlyphRunNode text;
         text.glyphs.reserve(run.glyphs.size());
-        for (const scene::SceneGlyph& glyph : run.glyphs) {
+        for (scene::SceneGlyph& glyph : run.glyphs) {
             if (glyph.glyph > 0xFFFF) continue;
-            text.glyphs.push_back({glyph.text, glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
+            text.glyphs.push_back(
+                {std::move(glyph.text), glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
         }
         text.color = color;
         text.skew = run.font->skew;
@@ -242,9 +308,9 @@ void emit_glyph_text(ExportContext& context, const scene::GlyphRunNode& run, std
     if (!outlines.empty()) out.push_back({FillNode{pdf_path(outlines), color}});
 }
 
-void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode>& nodes, bool links,
+void emit_scene_nodes(ExportContext& context, std::vector<scene::SceneNode> nodes, bool links,
                       std::vector<PdfNode>& out) {
-    for (const scene::SceneNode& node : nodes) {
+    for (scene::SceneNode& node : nodes) {
         if (const auto* path = std::get_if<scene::PathNode>(&node)) {
             if (path->fill) out.push_back({FillNode{pdf_path(path->path), pdf_paint(context, *path->fill)}});
             if (path->stroke) {
@@ -253,19 +319,19 @@ void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode
                     {StrokeNode{pdf_path(path->path), stroke.dashes, pdf_paint(context, stroke.paint),
                                 stroke.width, stroke.round_caps}});
             }
-        } else if (const auto* run = std::get_if<scene::GlyphRunNode>(&node)) {
+        } else if (auto* run = std::get_if<scene::GlyphRunNode>(&node)) {
             if (!run->font || !run->font->face) continue;
             std::vector<bool> done(run->glyphs.size(), false);
             if (text_engine::has_color_glyphs(run->font)) emit_color_glyphs(context, *run, done, out);
             if (std::find(done.begin(), done.end(), true) == done.end()) {
-                emit_glyph_text(context, *run, out);
+                emit_glyph_text(context, std::move(*run), out);
                 continue;
             }
             scene::GlyphRunNode rest = *run;
             rest.glyphs.clear();
             for (std::size_t i = 0; i < run->glyphs.size(); ++i)
                 if (!done[i]) rest.glyphs.push_back(run->glyphs[i]);
-            if (!rest.glyphs.empty()) emit_glyph_text(context, rest, out);
+            if (!rest.glyphs.empty()) emit_glyph_text(context, std::move(rest), out);
         } else if (const auto* picture = std::get_if<scene::PictureNode>(&node)) {
             auto found = context.picture_map.find(picture->picture_id);
             if (found == context.picture_map.end()) {
@@ -282,9 +348,9 @@ void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode
             if (picture->clip) group.clip = pdf_path(*picture->clip);
             group.children.push_back({ImageNode{matrix(picture->placement), *found->second}});
             out.push_back({std::move(group)});
-        } else if (const auto* group = std::get_if<scene::GroupNode>(&node)) {
+        } else if (auto* group = std::get_if<scene::GroupNode>(&node)) {
             GroupNode made;
-            emit_scene_nodes(context, group->children, links, made.children);
+            emit_scene_nodes(context, std::move(group->children), links, made.children);
             if (group->clip) made.clip = pdf_path(*group->clip);
             made.opacity = group->opacity;
             made.blend = group->blend;
@@ -295,8 +361,9 @@ void emit_scene_nodes(ExportContext& context, const std::vector<scene::SceneNode
             if (const auto* url = std::get_if<scene::UrlTarget>(&link->target)) {
                 out.push_back({LinkNode{url->url, rect}});
             } else {
-                const auto page = context.page_map.find(std::get<scene::PageTarget>(link->target).index);
-                if (page == context.page_map.end()) continue;
+                if (!context.page_map) continue;
+                const auto page = context.page_map->find(std::get<scene::PageTarget>(link->target).index);
+                if (page == context.page_map->end()) continue;
                 out.push_back({LinkNode{InternalTarget{static_cast<std::uint32_t>(page->second), 0}, rect}});
             }
         }

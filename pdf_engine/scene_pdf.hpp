@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -33,12 +34,21 @@ struct ExportContext {
     // (font source, face index, glyph id): index when prepared.
     std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, std::optional<std::size_t>>
         color_glyph_map;
-    std::map<std::uint64_t, std::uint64_t> page_map;  // page index: output page
+    // Page index: output page; shared by the contexts of pages drawn on other threads.
+    std::shared_ptr<const std::map<std::uint64_t, std::uint64_t>> page_map;
     bool picture_failure = false;
 };
 
+// The export's settings with fonts and pictures of its own, numbered from 0: for drawing one page on
+// any thread.
+ExportContext page_context(const ExportContext& context);
+
+// Takes a page's fonts and pictures into the export's, in their order on the page, the ones the export
+// already has by their numbers there, and renumbers the page's nodes to match.
+void merge_page_context(ExportContext& context, ExportContext& page, std::vector<PdfNode>& nodes);
+
 // Appends the page content of the scene nodes in order; link areas only when `links` is set.
-void emit_scene_nodes(ExportContext& context, const std::vector<layout::scene::SceneNode>& nodes, bool links,
+void emit_scene_nodes(ExportContext& context, std::vector<layout::scene::SceneNode> nodes, bool links,
                       std::vector<PdfNode>& out);
 
 PdfColor output_color(ExportContext& context, const layout::model::Color& color);
@@ -48,8 +58,7 @@ PdfPaint pdf_paint(ExportContext& context, const layout::scene::ScenePaint& pain
 std::optional<std::size_t> add_pdf_picture(ExportContext& context, std::span<const std::uint8_t> bytes);
 
 // The text of a glyph run, or its outlines when its font cannot be embedded.
-void emit_glyph_text(ExportContext& context, const layout::scene::GlyphRunNode& run,
-                     std::vector<PdfNode>& out);
+void emit_glyph_text(ExportContext& context, layout::scene::GlyphRunNode run, std::vector<PdfNode>& out);
 
 PdfPath pdf_path(const geometry::Path& path);
 

@@ -51,6 +51,8 @@ std::size_t char_end(std::string_view text, std::size_t at) {
 }
 
 bool valid_utf8(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = char_end(text, at);
@@ -61,6 +63,10 @@ bool valid_utf8(std::string_view text) {
 }
 
 std::string without_invisibles(std::string_view text) {
+    // A tab, U+00AD and U+2028 are the only characters left out.
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '\t' || c == '\xC2' || c == '\xE2'; }))
+        return std::string(text);
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = char_end(text, at);
@@ -90,16 +96,15 @@ std::optional<double> drawn_weight(const std::optional<ParaRule>& rule) {
     return w;
 }
 
-void paragraph_decoration(const Document& document, const ComposedStory& story, std::size_t frame,
-                          const Affine& transform, std::vector<SceneNode>& shadings,
-                          std::vector<SceneNode>& borders) {
+void paragraph_decoration(const Document& document, const ComposedStory& story,
+                          const std::vector<std::size_t>& lines_of_frame, const Affine& transform,
+                          std::vector<SceneNode>& shadings, std::vector<SceneNode>& borders) {
     const Story* source = find_story(document, story.story_id);
     if (!source) return;
     std::vector<LineGroup> groups;
     const auto& lines = story.lines;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const std::size_t i : lines_of_frame) {
         const compose::StoryLine& entry = lines[i];
-        if (entry.chain_frame != frame) continue;
         const ComposedLine& line = entry.line;
         const std::uint64_t paragraph = entry.block;
         const bool begins = i == 0 || lines[i - 1].block != paragraph;
@@ -235,28 +240,32 @@ Color run_color(const Document& document, std::uint32_t reference) {
 
 std::vector<std::string> glyph_cluster_texts(std::string_view text,
                                              const std::vector<std::uint64_t>& offsets) {
-    std::vector<std::uint64_t> boundaries = offsets;
-    std::sort(boundaries.begin(), boundaries.end());
-    boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
-    std::vector<std::string> out;
-    std::vector<std::uint64_t> seen;
-    for (const std::uint64_t offset : offsets) {
-        if (std::find(seen.begin(), seen.end(), offset) != seen.end()) {
-            out.emplace_back();
-            continue;
-        }
-        seen.push_back(offset);
-        std::uint64_t end = offset < text.size() ? char_end(text, static_cast<std::size_t>(offset)) : offset;
-        auto next = std::upper_bound(boundaries.begin(), boundaries.end(), offset);
-        if (next != boundaries.end()) end = std::max(end, *next);
-        end = std::min<std::uint64_t>(end, text.size());
-        if (offset <= end && offset <= text.size()) {
+    // Glyphs by cluster, ties in glyph order; a left-to-right run is in that order already.
+    std::vector<std::size_t> order;
+    if (!std::is_sorted(offsets.begin(), offsets.end())) {
+        order.resize(offsets.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    }
+    const auto glyph = [&](std::size_t k) { return order.empty() ? k : order[k]; };
+    std::vector<std::string> out(offsets.size());
+    for (std::size_t k = 0; k < offsets.size();) {
+        const std::uint64_t offset = offsets[glyph(k)];
+        std::size_t next = k + 1;
+        while (next < offsets.size() && offsets[glyph(next)] == offset) ++next;
+        // The first glyph of a cluster stands for its characters, up to the next cluster; the others
+        // for none.
+        if (offset <= text.size()) {
+            std::uint64_t end =
+                offset < text.size() ? char_end(text, static_cast<std::size_t>(offset)) : offset;
+            if (next < offsets.size()) end = std::max(end, offsets[glyph(next)]);
+            end = std::min<std::uint64_t>(end, text.size());
             const std::string_view range =
                 text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
-            out.push_back(valid_utf8(range) ? without_invisibles(range) : std::string());
-        } else {
-            out.emplace_back();
+            if (valid_utf8(range)) out[glyph(k)] = without_invisibles(range);
         }
+        k = next;
     }
     return out;
 }
@@ -274,12 +283,14 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
     for (const text_engine::GlyphRun& run : line.glyph_runs) {
         if (run.glyphs.empty()) continue;
         std::vector<std::uint64_t> offsets;
+        offsets.reserve(run.glyphs.size());
         for (const auto& g : run.glyphs) offsets.push_back(g.cluster);
-        const std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
+        std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
         GlyphRunNode node;
+        node.glyphs.reserve(run.glyphs.size());
         for (std::size_t i = 0; i < run.glyphs.size() && i < texts.size(); ++i)
             node.glyphs.push_back(
-                SceneGlyph{texts[i], run.glyphs[i].glyph, run.glyphs[i].x, run.glyphs[i].y});
+                SceneGlyph{std::move(texts[i]), run.glyphs[i].glyph, run.glyphs[i].x, run.glyphs[i].y});
         node.color = run_color(document, run.paint);
         node.font = run.font;
         node.transform = transform;
@@ -311,8 +322,24 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
     }
 }
 
+std::vector<std::vector<std::size_t>> frame_lines(const ComposedStory& story) {
+    std::vector<std::vector<std::size_t>> out(story.frames.size());
+    for (std::size_t i = 0; i < story.lines.size(); ++i)
+        if (story.lines[i].chain_frame < out.size()) out[story.lines[i].chain_frame].push_back(i);
+    return out;
+}
+
 void text_frame_scene(const Document& document, const ComposedStory& story, std::size_t frame,
                       std::vector<SceneNode>& nodes) {
+    if (frame >= story.frames.size()) return;
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < story.lines.size(); ++i)
+        if (story.lines[i].chain_frame == frame) lines.push_back(i);
+    text_frame_scene(document, story, frame, lines, nodes);
+}
+
+void text_frame_scene(const Document& document, const ComposedStory& story, std::size_t frame,
+                      const std::vector<std::size_t>& lines, std::vector<SceneNode>& nodes) {
     if (frame >= story.frames.size()) return;
     const compose::ChainFrame& record = story.frames[frame];
     if (record.text_path) {
@@ -349,11 +376,11 @@ void text_frame_scene(const Document& document, const ComposedStory& story, std:
         }
     }
     std::vector<SceneNode> shadings, borders;
-    paragraph_decoration(document, story, frame, transform, shadings, borders);
+    paragraph_decoration(document, story, lines, transform, shadings, borders);
     nodes.insert(nodes.end(), std::make_move_iterator(shadings.begin()),
                  std::make_move_iterator(shadings.end()));
-    for (const compose::StoryLine& entry : story.lines) {
-        if (entry.chain_frame != frame) continue;
+    for (const std::size_t i : lines) {
+        const compose::StoryLine& entry = story.lines[i];
         const std::string_view text = entry.block < story.texts.size() && story.texts[entry.block]
                                           ? std::string_view(*story.texts[entry.block])
                                           : "";
@@ -369,6 +396,12 @@ void text_frame_scene(const Document& document, const ComposedStory& story, std:
         for (const ComposedLine& line : area.lines)
             line_scene(document, line, text_at(area.texts, line.paragraph), transform, nodes, {});
     }
+}
+
+ComposedText::ComposedText(const Document& document, const std::vector<ComposedStory>& stories)
+    : document_(document), stories_(stories) {
+    lines_.reserve(stories.size());
+    for (const ComposedStory& story : stories) lines_.push_back(frame_lines(story));
 }
 
 std::pair<const ComposedStory*, std::size_t> ComposedText::locate(Id item, bool from_template,
@@ -394,7 +427,8 @@ std::vector<Item> ComposedText::append_text(Id item, bool from_template, std::ui
                                             std::vector<SceneNode>& nodes) const {
     const auto [story, index] = locate(item, from_template, page_index);
     if (!story) return {};
-    text_frame_scene(document_, *story, index, nodes);
+    text_frame_scene(document_, *story, index,
+                     lines_[static_cast<std::size_t>(story - stories_.data())][index], nodes);
     std::vector<Item> anchored;
     for (const compose::PlacedInlineObject& object : story->inline_objects) {
         if (object.frame != index) continue;

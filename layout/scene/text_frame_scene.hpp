@@ -16,6 +16,12 @@ namespace layout::scene {
 // and rules, footnotes; or, for text on a path, the glyphs placed one by one along it.
 void text_frame_scene(const model::Document& document, const compose::ComposedStory& story, std::size_t frame,
                       std::vector<SceneNode>& nodes);
+// The same given the indices of the frame's lines in the story, in story order.
+void text_frame_scene(const model::Document& document, const compose::ComposedStory& story, std::size_t frame,
+                      const std::vector<std::size_t>& lines, std::vector<SceneNode>& nodes);
+
+// The indices of each frame's lines in the story, in story order.
+std::vector<std::vector<std::size_t>> frame_lines(const compose::ComposedStory& story);
 
 // The nodes of one composed line; `links` is empty for lines in cells and footnotes.
 void line_scene(const model::Document& document, const text_engine::ComposedLine& line, std::string_view text,
@@ -33,11 +39,10 @@ std::optional<PathNode> paragraph_rule_band(const model::Document& document, con
 // A glyph run's colour reference: 0 none, otherwise the swatch id plus one; black when not found.
 Color run_color(const model::Document& document, std::uint32_t reference);
 
-// The composed text of a document as the item scenes read it.
+// The composed text of a document as the item scenes read it, with each frame's lines found once.
 class ComposedText final : public FrameTextSource {
   public:
-    ComposedText(const model::Document& document, const std::vector<compose::ComposedStory>& stories)
-        : document_(document), stories_(stories) {}
+    ComposedText(const model::Document& document, const std::vector<compose::ComposedStory>& stories);
     std::optional<ComposedFrameView> find_frame(model::Id item, bool from_template,
                                                 std::uint64_t page_index) const override;
     std::vector<model::Item> append_text(model::Id item, bool from_template, std::uint64_t page_index,
@@ -48,6 +53,7 @@ class ComposedText final : public FrameTextSource {
                                                                  std::uint64_t page_index) const;
     const model::Document& document_;
     const std::vector<compose::ComposedStory>& stories_;
+    std::vector<std::vector<std::vector<std::size_t>>> lines_;  // by story and frame
 };
 
 // The glyph runs of one text frame, for turning its text into outlines; empty when no composed story

@@ -19,6 +19,7 @@
 namespace pdf_engine {
 namespace {
 
+using namespace std::string_literals;
 using testing::run_tool;
 using testing::tool_available;
 using testing::write_temp;
@@ -99,6 +100,13 @@ struct Export {
 
     explicit Export(std::vector<FontProgram> list) : fonts(std::move(list)) { resources.fonts = &fonts; }
     void run(const GlyphRunNode& node) { write_glyph_run(resources, content, usage, node); }
+    // How often `what` appears in the content.
+    std::size_t count(const std::string& what) const {
+        std::size_t n = 0;
+        for (std::size_t at = content.find(what); at != std::string::npos; at = content.find(what, at + 1))
+            ++n;
+        return n;
+    }
 };
 
 GlyphRunNode run_of(std::vector<GlyphRecord> glyphs, float size = 12) {
@@ -191,7 +199,8 @@ TEST(GlyphRun, GlyphsAtTheirAdvancesNeedNoAdjustment) {
     const float advance = font_metrics(e.resources, 0).advances.at(a) / 2048.0f * 10;
     std::vector<GlyphRecord> glyphs{{"A", 0, 0, a}, {"V", advance, 0, v}};
     e.run(run_of(glyphs, 10));
-    EXPECT_EQ(e.content, "q\n0 g\nBT\n/F0 1 Tf\n10 0 0 -10 0 0 Tm\n[(\\000$) (\\0009)] TJ\nET\nQ");
+    // Both glyphs in one string of their two-byte codes.
+    EXPECT_EQ(e.content, "BT\n0 g\n/F0 1 Tf\n10 0 0 -10 0 0 Tm\n[(\0$\09)]TJ\nET"s);
     EXPECT_EQ(e.usage.fonts, std::vector<std::size_t>{0});
     const FontSubset& subset = e.resources.font_subsets.at(0);
     EXPECT_EQ(subset.remapper.old_ids(), (std::vector<std::uint16_t>{0, a, v}));
@@ -201,7 +210,96 @@ TEST(GlyphRun, GlyphsAtTheirAdvancesNeedNoAdjustment) {
     glyphs[1].x += 1;
     Export moved({program(dejavu)});
     moved.run(run_of(glyphs, 10));
-    EXPECT_NE(moved.content.find("[(\\000$) -100 (\\0009)] TJ"), std::string::npos) << moved.content;
+    EXPECT_NE(moved.content.find("[(\0$)-100(\09)]TJ"s), std::string::npos) << moved.content;
+}
+
+// Where a reader puts each glyph of the text objects of `content` (y down, as the runs give it), with a
+// text matrix that only scales by `size`: its position and id in shown order.
+std::vector<std::pair<std::uint16_t, std::array<double, 2>>> placed_glyphs(const std::string& content,
+                                                                           const FontMetrics& metrics,
+                                                                           double size) {
+    std::vector<std::pair<std::uint16_t, std::array<double, 2>>> out;
+    std::vector<double> numbers;
+    double e = 0, f = 0, leading = 0, pen = 0;
+    bool in_array = false;
+    for (std::size_t at = 0; at < content.size();) {
+        const char c = content[at];
+        if (c == ' ' || c == '\n' || c == '[') {
+            in_array = in_array || c == '[';
+            ++at;
+        } else if (c == '(') {
+            std::string bytes;
+            for (++at; content[at] != ')'; ++at) {
+                if (content[at] == '\\')
+                    bytes += content[++at] == 'r' ? '\r' : content[at];
+                else
+                    bytes += content[at];
+            }
+            ++at;
+            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                const auto glyph = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i]) << 8 |
+                                                              static_cast<unsigned char>(bytes[i + 1]));
+                out.push_back({glyph, {e + size * pen, f}});
+                pen += metrics.advances.at(glyph) * (1000.0f / metrics.units_per_em) / 1000.0;
+            }
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
+            std::size_t used = 0;
+            const double value = std::stod(content.substr(at), &used);
+            at += used;
+            if (in_array)
+                pen -= value / 1000.0;
+            else
+                numbers.push_back(value);
+        } else {
+            std::string op;
+            while (at < content.size() && content[at] != ' ' && content[at] != '\n') op += content[at++];
+            if (op == "Tm") e = numbers[4], f = numbers[5];
+            if (op == "TL") leading = numbers.back();
+            if (op == "T*") f += size * leading;  // the matrix flips y
+            if (op == "Td") e += size * numbers[0], f -= size * numbers[1];
+            if (op == "Tm" || op == "T*" || op == "Td") pen = 0;
+            if (op == "]TJ") in_array = false;
+            numbers.clear();
+        }
+    }
+    return out;
+}
+
+TEST(GlyphRun, RunsInARowShareATextObjectAndEveryGlyphLandsWithinAThousandthOfAPoint) {
+    Export e({program(dejavu)});
+    const FontMetrics& metrics = font_metrics(e.resources, 0);
+    // Justified lines: a little extra after every glyph, 12 pt apart, the third indented.
+    std::vector<PdfNode> nodes;
+    for (int line = 0; line < 3; ++line) {
+        std::vector<GlyphRecord> glyphs;
+        float x = line == 2 ? 20.0f : 10.0f;
+        for (std::uint16_t g = 36; g < 36 + 40; ++g) {
+            glyphs.push_back({"", x, 50.0f + 12.0f * line, g});
+            x += metrics.advances.at(g) / 2048.0f * 10 + 0.1234567f * (g % 3);
+        }
+        nodes.push_back({run_of(glyphs, 10)});
+    }
+    std::vector<LinkRecord> links;
+    write_page_content(e.resources, e.content, e.usage, nodes, links);
+    EXPECT_EQ(e.count("BT"), 1u);
+    EXPECT_EQ(e.count(" Tf"), 1u);
+    EXPECT_EQ(e.count(" g\n"), 1u);
+    EXPECT_EQ(e.count(" Tm"), 1u);
+    EXPECT_NE(e.content.find("\n1.2 TL T*\n"), std::string::npos) << e.content;
+    EXPECT_NE(e.content.find("\n1 -1.2 Td\n"), std::string::npos) << e.content;
+
+    const auto placed = placed_glyphs(e.content, metrics, 10);
+    std::size_t i = 0;
+    for (const PdfNode& node : nodes) {
+        for (const GlyphRecord& glyph : std::get<GlyphRunNode>(node.kind).glyphs) {
+            ASSERT_LT(i, placed.size());
+            EXPECT_EQ(placed[i].first, glyph.glyph);
+            EXPECT_NEAR(placed[i].second[0], glyph.x, 0.0005 + 1e-6) << i;
+            EXPECT_NEAR(placed[i].second[1], glyph.y, 0.0005 + 1e-6) << i;
+            ++i;
+        }
+    }
+    EXPECT_EQ(i, placed.size());
 }
 
 TEST(GlyphRun, BaselinesSplitSegments) {
@@ -215,18 +313,13 @@ TEST(GlyphRun, BaselinesSplitSegments) {
     node.skew = 45;
     node.horizontal_scale = -1;  // not usable: 100 %
     e.run(node);
-    const auto count = [&](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = e.content.find(what); at != std::string::npos;
-             at = e.content.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count(" Tm"), 2u);
-    EXPECT_EQ(count(" TJ"), 2u);
+    // The second baseline is a move from the first.
+    EXPECT_EQ(e.count(" Tm"), 1u);
+    EXPECT_EQ(e.count(" Td") + e.count("T*"), 1u);
+    EXPECT_EQ(e.count("]TJ"), 2u);
     // A 45 degree slant puts the size into the third matrix value.
-    EXPECT_EQ(e.content.substr(0, 39), "q\n0 g\n0 G\n0.36 w\nBT\n/F0 1 Tf\n2 Tr\n12 0 ");
-    EXPECT_NEAR(std::stod(e.content.substr(39)), 12.0, 1e-4);
+    EXPECT_EQ(e.content.substr(0, 37), "BT\n0 g\n0 G\n0.36 w\n2 Tr\n/F0 1 Tf\n12 0 ");
+    EXPECT_NEAR(std::stod(e.content.substr(37)), 12.0, 1e-4);
 }
 
 TEST(GlyphRun, RunsInsideFormsNameTheirFontInTheFormsUsage) {

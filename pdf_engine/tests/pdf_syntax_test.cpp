@@ -33,6 +33,31 @@ TEST(PdfSyntax, NumbersAreShortAndWithoutExponents) {
     EXPECT_EQ(pdf_component(1.7), 1.0f);
 }
 
+TEST(PdfSyntax, RoundedNumbersHaveTheFewestDigitsWithinTheTolerance) {
+    struct Case {
+        double value, tolerance;
+        const char* text;
+        double read;
+    };
+    const Case cases[] = {
+        {12.0004, 0.0005, "12", 12},
+        {12.3456, 0.0005, "12.346", 12.346},
+        {-63.74, 0.05, "-63.7", -63.7},
+        {0.25, 0.0005, ".25", 0.25},
+        {-0.25, 0.0005, "-.25", -0.25},
+        {-0.0001, 0.0005, "0", 0},
+        {0.1234567, 0, ".123457", 0.123457},
+        {1e-9, 0, "0", 0},
+        {123456789, 0.5, "10000000", 10000000},
+        {std::numeric_limits<double>::quiet_NaN(), 0.5, "0", 0},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_DOUBLE_EQ(write_rounded(out, c.value, c.tolerance), c.read) << c.value;
+        EXPECT_EQ(out, c.text) << c.value;
+    }
+}
+
 TEST(PdfSyntax, StringsEscapeOrTurnHexadecimal) {
     struct Case {
         std::string bytes;

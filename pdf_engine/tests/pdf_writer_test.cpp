@@ -1,10 +1,12 @@
 #include "pdf_engine/pdf_writer.hpp"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 #include <zlib.h>
 
 #include <regex>
 
+#include "pdf_engine/font_embed.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
 
 namespace pdf_engine {
@@ -35,6 +37,12 @@ std::string stream_of(const std::string& file, int number) {
     const std::size_t start = body.find("\nstream\n") + 8;
     const std::string data = body.substr(start, body.rfind("\nendstream") - start);
     return body.find("/FlateDecode") != std::string::npos ? inflate(data) : data;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
 }
 
 PdfPage blank_page(double w, double h) {
@@ -260,6 +268,62 @@ TEST(WritePdf, QpdfAcceptsAFileWithEveryResourceKind) {
         EXPECT_NE(checked.output.find("No syntax or stream encoding errors"), std::string::npos)
             << checked.output;
     }
+}
+
+// Forty pages sharing a font, graphics states, separations, shadings and forms in differing orders: the
+// file is the same on one thread and on all, and each page's content is what writing the pages one
+// after the other against one set of resources gives.
+TEST(WritePdf, PagesWrittenOnThePoolAreNumberedInPageOrder) {
+    PdfWriteInput input = rich_input();
+    input.fonts.push_back(
+        {text_engine::read_font_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0, {}});
+    const PdfPage rich = input.pages[0];
+    input.pages.clear();
+    for (int p = 0; p < 40; ++p) {
+        PdfPage page = p % 3 == 0 ? blank_page(300, 200) : rich;
+        GlyphRunNode run;
+        run.size = 10;
+        run.color = RgbColor{0, 0, 0};
+        for (int g = 0; g < 5; ++g)
+            run.glyphs.push_back({std::string(1, static_cast<char>('a' + (p + g) % 26)), g * 6.0f, 20,
+                                  static_cast<std::uint16_t>(68 + (p * 7 + g) % 26)});
+        page.nodes.push_back({run});
+        if (p % 4 == 1)
+            page.nodes.push_back(
+                {FillNode{rectangle(0, 0, 5, 5),
+                          PdfColor{SpotColor{"Orange " + std::to_string(p % 3), {0, 0.5f, 1, 0}, 1}}}});
+        if (p % 5 == 2)
+            page.nodes.push_back({GroupNode{{PdfNode{run}}, std::nullopt, p % 2 ? 0.25f : 0.75f, 0}});
+        input.pages.push_back(std::move(page));
+    }
+    const auto all = write_pdf(input);
+    std::expected<std::string, PdfExportError> one;
+    {
+        const tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+        one = write_pdf(input);
+    }
+    ASSERT_TRUE(all.has_value() && one.has_value());
+    EXPECT_TRUE(*all == *one);
+
+    PdfResources serial;
+    serial.fonts = &input.fonts;
+    serial.picture_count = input.images.size();
+    std::size_t at = 0;
+    for (const PdfPage& page : input.pages) {
+        std::string expected;
+        ResourceUsage usage;
+        std::vector<LinkRecord> links;
+        write_page_content(serial, expected, usage, page.nodes, links);
+        std::string marks;
+        if (page.crop_marks) write_page_content(serial, marks, usage, crop_mark_nodes(page), links);
+        at = all->find("/Contents ", at) + 10;
+        const std::string content = stream_of(*all, std::stoi(all->substr(at)));
+        EXPECT_NE(content.find(expected), std::string::npos) << content << "\n---\n" << expected;
+    }
+    EXPECT_NE(all->find("/BaseFont /" + subset_tag(serial.font_subsets.at(0).remapper) + "+"),
+              std::string::npos);
+    EXPECT_EQ(count_of(*all, "/Type /XObject\n  /Subtype /Form"), serial.forms.size());
+    EXPECT_EQ(count_of(*all, "/ShadingType"), serial.shadings.size());
 }
 
 }  // namespace

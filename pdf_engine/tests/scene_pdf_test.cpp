@@ -134,7 +134,8 @@ TEST(EmitSceneNodes, ConvertingTurnsRgbPicturesIntoCmykOrFlagsThem) {
 
 TEST(EmitSceneNodes, LinksAndGroups) {
     ExportContext context = context_for(false);
-    context.page_map[0] = 0;
+    context.page_map = std::make_shared<const std::map<std::uint64_t, std::uint64_t>>(
+        std::map<std::uint64_t, std::uint64_t>{{0, 0}});
     scene::GroupNode group;
     group.opacity = 0.5f;
     group.blend = 1;

@@ -4,12 +4,14 @@
 #include "shell/pdf_export.hpp"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 
 #include "base/json_parse.hpp"
+#include "color_management/color_context.hpp"
 #include "layout/model/story_edit.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/samples/blank_document.hpp"
@@ -17,6 +19,7 @@
 #include "layout/scene/item_scene.hpp"
 #include "layout/scene/page_raster.hpp"
 #include "layout/scene/text_frame_scene.hpp"
+#include "pdf_engine/pdf_export.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
 #include "shell/self_test.hpp"
 #include "text_engine/font_collection.hpp"
@@ -143,6 +146,32 @@ TEST_F(PdfExportFiles, HomeFilesAreValidWithEmbeddedSubsetsAndTheirText) {
         for (const std::string& word : words) found += text.output.find(word) != std::string::npos;
         if (!words.empty()) {
             EXPECT_GE(found * 2, words.size()) << entry.name << "\n" << text.output;
+        }
+    }
+}
+
+// Pages are drawn and written on the pool, but fonts, pictures and shared resources are numbered in page
+// order: one thread and all of them give the same bytes, with every kind of option.
+TEST_F(PdfExportFiles, OneThreadAndAllThreadsWriteTheSameFile) {
+    const auto profile = color_management::default_cmyk_context();
+    for (const Exported& entry : *exported_) {
+        for (int kind = 0; kind < 3; ++kind) {
+            pdf_engine::PdfOptions options;
+            options.creation_date = pdf_engine::PdfDate{2026, 3, 4, 5, 6, 7};
+            options.bookmarks = kind != 2;
+            options.live_links = kind == 1;
+            options.spreads = kind == 1;
+            options.crop_marks = kind == 2;
+            if (kind == 2 && profile) options.output_intent = pdf_engine::OutputProfile{{}, *profile};
+            const auto all = pdf_engine::export_pdf(entry.document, entry.composition, options);
+            std::expected<std::string, layout::model::ExportError> one;
+            {
+                const tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+                one = pdf_engine::export_pdf(entry.document, entry.composition, options);
+            }
+            ASSERT_TRUE(all.has_value()) << entry.name << " " << kind;
+            ASSERT_TRUE(one.has_value()) << entry.name << " " << kind;
+            EXPECT_TRUE(*all == *one) << entry.name << " " << kind;
         }
     }
 }

@@ -12,6 +12,8 @@ using namespace layout::model;
 TEST(GlyphClusterTexts, LigaturesDecompositionsAndInvisibles) {
     // "ffi" as one ligature glyph at 0, then "x" decomposed into two glyphs at 3.
     EXPECT_EQ(glyph_cluster_texts("ffix", {0, 3, 3}), (std::vector<std::string>{"ffi", "x", ""}));
+    // A right-to-left run gives its clusters in falling order.
+    EXPECT_EQ(glyph_cluster_texts("ffix", {3, 3, 0}), (std::vector<std::string>{"x", "", "ffi"}));
     EXPECT_EQ(glyph_cluster_texts("a\tb\u00AD", {0, 1, 2, 3}), (std::vector<std::string>{"a", "", "b", ""}));
     EXPECT_EQ(glyph_cluster_texts("\u00E9t\u00E9", {0, 3}), (std::vector<std::string>{"\u00E9t", "\u00E9"}));
     // Offsets off the text or inside a character give nothing.
