@@ -1,16 +1,12 @@
 #include "manifest_client/digest.hpp"
 
+#include "base/blake3.hpp"
+
 namespace manifest_client {
 
 std::string digest_hex(const Sha256& digest) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(64);
-    for (std::uint8_t byte : digest) {
-        out += digits[byte >> 4];
-        out += digits[byte & 0xf];
-    }
-    return out;
+    // Any 32-byte digest has the same hex form.
+    return base::to_hex(digest);
 }
 
 }  // namespace manifest_client

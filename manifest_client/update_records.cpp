@@ -16,21 +16,6 @@ namespace json = base::json;
 
 using Fail = std::unexpected<json::ReadError>;
 
-// The token a JSON pointer uses for a key.
-std::string pointer_token(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // A record's fields, found in its object or array form. The array form holds every field; the
 // object form may leave out the one at `optional` (none: N), which then stays null.
 template <std::size_t N>
@@ -136,7 +121,9 @@ std::expected<Manifest, std::string> read_manifest(std::string_view text) {
     if (!files.is_object()) return std::unexpected(json::ReadError::invalid_type(files, "a map").to_string());
     const std::string files_path = array_form ? "/4" : "/files";
     for (const auto& member : files.members()) {
-        auto asset = read_asset(member.value, files_path + "/" + pointer_token(member.key()), duplicates);
+        std::string path = files_path;
+        json::append_pointer_token(path, member.key());
+        auto asset = read_asset(member.value, path, duplicates);
         if (!asset) return std::unexpected(asset.error().to_string());
         manifest.files.insert_or_assign(std::string(member.key()), std::move(*asset));
     }

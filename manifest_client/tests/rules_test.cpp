@@ -131,6 +131,8 @@ TEST(UpdateRecords, ManifestNotesAreOptionalAndALaterFileEntryWins) {
             R"({"format":1,"product":"P","version":"1","files":{"a":{"url":"u","sha256":"s","size":1,"size":2}}})")
             .error(),
         "duplicate field `size`");
+    EXPECT_EQ(read_manifest(R"([1,"P","1",null,{"a/~":{"url":"u","sha256":"s","size":1,"size":2}}])").error(),
+              "duplicate field `size`");
     EXPECT_EQ(read_manifest(R"({"format":1,"product":"P","version":"1","files":{"a":["u","s"]}})").error(),
               "invalid length 2, expected struct Asset with 3 elements");
 }
