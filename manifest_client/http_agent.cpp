@@ -93,6 +93,8 @@ std::expected<HttpAnswer, std::string> HttpAgent::get(std::string_view url,
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, low_speed_seconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A local test server is reached directly, whatever proxy the environment names.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &write_body);

@@ -97,6 +97,11 @@ TEST(FetchUpdateOffer, ExchangeFailuresAreStatusOrNetwork) {
     const int before = f.server.connections();
     EXPECT_EQ(error_text(f.fetch(redirect)), "network: too many redirects");
     EXPECT_EQ(f.server.connections() - before, 6);
+
+    // HTTPS to a server that speaks no TLS fails in the handshake.
+    auto tls = fetch_update_offer(f.agent, "https" + f.server.url().substr(4), f.keys, product);
+    ASSERT_FALSE(tls.has_value());
+    EXPECT_TRUE(tls.error().is<UpdateError::Network>()) << tls.error().to_string();
 }
 
 TEST(FetchUpdateOffer, EnvelopeKeyAndSignatureAreChecked) {

@@ -58,7 +58,8 @@ class LoopbackServer {
             ++connections_;
             std::string head;
             char buffer[4096];
-            while (head.find("\r\n\r\n") == std::string::npos) {
+            // A TLS hello (0x16) never ends in a blank line; it is answered at once.
+            while (head.find("\r\n\r\n") == std::string::npos && !head.starts_with('\x16')) {
                 const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
                 if (n <= 0) break;
                 head.append(buffer, static_cast<std::size_t>(n));
