@@ -5,10 +5,11 @@
 #include "base/fatal.hpp"
 #include "platform/product_constants.hpp"
 #include "shell/logo.hpp"
-#include "shell/update_options.inc"
 
 namespace shell {
 namespace {
+
+#include "shell/update_options.inc"
 
 std::atomic<const AppInfo*> installed_app{nullptr};
 
@@ -19,11 +20,11 @@ std::optional<std::string> built_in(std::string_view value) {
 }
 
 std::optional<std::string> built_in_update_keys() {
-    return built_in(FOLVANE_UPDATE_KEYS);
+    return built_in(built_in_update_key_list);
 }
 
 std::optional<std::string> built_in_update_server() {
-    return built_in(FOLVANE_UPDATE_URL);
+    return built_in(built_in_update_url);
 }
 
 }  // namespace
