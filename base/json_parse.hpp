@@ -74,6 +74,9 @@ struct Parsed {
 // Parses one JSON value; only white space (space, tab, line feed, carriage return) may surround it.
 std::expected<Parsed, ParseError> parse(std::string_view text);
 
+// Appends "/" and `token` escaped as a JSON pointer's token ("~" as "~0", "/" as "~1").
+void append_pointer_token(std::string& path, std::string_view token);
+
 // Where the value at a JSON pointer ("/pages/0/size") ends in a text that parses: its last byte,
 // such as the closing brace of an object that lacks a member, for placing a reader's error.
 // With a repeated key, the pointer names the first occurrence.

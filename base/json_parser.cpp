@@ -70,19 +70,6 @@ std::size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
     return n;
 }
 
-void append_pointer_token(std::string& path, std::string_view token) {
-    path.push_back('/');
-    for (char c : token) {
-        if (c == '~') {
-            path += "~0";
-        } else if (c == '/') {
-            path += "~1";
-        } else {
-            path.push_back(c);
-        }
-    }
-}
-
 class Parser {
   public:
     explicit Parser(std::string_view text)
@@ -574,6 +561,19 @@ std::optional<Position> locate(std::string_view text, std::string_view pointer) 
     if (!parser.run()) return std::nullopt;
     if (auto end = parser.target_end()) return position_at(text, *end);
     return std::nullopt;
+}
+
+void append_pointer_token(std::string& path, std::string_view token) {
+    path.push_back('/');
+    for (char c : token) {
+        if (c == '~') {
+            path += "~0";
+        } else if (c == '/') {
+            path += "~1";
+        } else {
+            path.push_back(c);
+        }
+    }
 }
 
 }  // namespace base::json

@@ -21,7 +21,8 @@ TEST(AppInfo, TheFirstInstalledDescriptorStaysAndNamesTheIdentity) {
                                .product_tag = "",
                                .product_tag_2 = "",
                                .logo_svg = "",
-                               .update_keys = nullptr};
+                               .update_keys = nullptr,
+                               .update_server = nullptr};
     set_app(folvane_app_info());
     set_app(other);
     EXPECT_EQ(&app(), &folvane_app_info());
@@ -29,6 +30,9 @@ TEST(AppInfo, TheFirstInstalledDescriptorStaysAndNamesTheIdentity) {
     EXPECT_EQ(app().bundle_id, "org.folvane.Folvane");
     EXPECT_TRUE(app().logo_svg.starts_with("<svg"));
     EXPECT_NE(app().logo_svg.find("viewBox=\"0 0 1024 1024\""), std::string_view::npos);
+    // A default build names no update server and no keys.
+    EXPECT_EQ(app().update_server(), std::nullopt);
+    EXPECT_EQ(app().update_keys(), std::nullopt);
 
     const ai_bridge::AppIdentity identity = app_identity_record();
     EXPECT_EQ(identity.product_tag, "Tavril-quirel");
