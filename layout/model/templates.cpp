@@ -85,7 +85,7 @@ std::expected<Id, ModelError> override_master_item(Document& document, std::size
     link_copied_stories(document.stories, renewal);
     copy.overrides = template_item;
     const Id id = copy.id;
-    document.pages[page].items.make_mut().push_back(std::move(copy));
+    document.pages.make_mut(page).items.make_mut().push_back(std::move(copy));
     return id;
 }
 
