@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -49,7 +50,9 @@ void prefetch(const Value& v) {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-inline bool needs_escape(std::uint64_t w) {
+// The high bit of every byte of `w` that must be escaped; the lowest one set is exact (borrows only
+// run upwards), which is all the callers look at.
+inline std::uint64_t escape_bits(std::uint64_t w) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
     auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
@@ -58,22 +61,56 @@ inline bool needs_escape(std::uint64_t w) {
            highs;
 }
 
-void put_string(Sink& sink, std::string_view text) {
-    // Worst case: every byte becomes \u00XX.
-    char* start = sink.reserve(text.size() * 6 + 2);
-    char* o = start;
+inline bool is_escaped(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// The end of the run from `p` that needs no escape, found eight bytes at a time.
+inline const char* escape_free_end(const char* p, const char* end) {
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (const std::uint64_t bits = escape_bits(w)) return p + std::countr_zero(bits) / 8;
+        p += 8;
+    }
+    while (p != end && !is_escaped(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
+
+// Copies n bytes with at most two loads and stores for the short lengths of most keys and words.
+inline void copy_run(char* o, const char* p, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(o, p, n);
+    } else if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        std::memcpy(o, &a, 8);
+        std::memcpy(o + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        std::memcpy(o, &a, 4);
+        std::memcpy(o + n - 4, &b, 4);
+    } else if (n > 0) {
+        o[0] = p[0];
+        o[n / 2] = p[n / 2];
+        o[n - 1] = p[n - 1];
+    }
+}
+
+// The quoted text, followed by `after` unless it is 0; returns the end of what it wrote.
+char* put_quoted(char* o, std::string_view text, char after) {
     *o++ = '"';
     const char* p = text.data();
     const char* end = p + text.size();
     while (p != end) {
-        while (end - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (needs_escape(w)) break;
-            std::memcpy(o, p, 8);
-            o += 8;
-            p += 8;
-        }
+        // Each escape-free run is copied in one step.
+        const char* run_end = escape_free_end(p, end);
+        copy_run(o, p, static_cast<std::size_t>(run_end - p));
+        o += run_end - p;
+        p = run_end;
         if (p == end) break;
         unsigned char c = static_cast<unsigned char>(*p++);
         if (c == '"' || c == '\\') {
@@ -109,7 +146,22 @@ void put_string(Sink& sink, std::string_view text) {
         }
     }
     *o++ = '"';
-    sink.commit(static_cast<std::size_t>(o - start));
+    if (after) *o++ = after;
+    return o;
+}
+
+void put_string(Sink& sink, std::string_view text) {
+    // Worst case: every byte becomes \u00XX.
+    char* start = sink.reserve(text.size() * 6 + 2);
+    sink.commit(static_cast<std::size_t>(put_quoted(start, text, 0) - start));
+}
+
+// A member's key with the comma before it (unless it is the first) and the colon after it.
+void put_key(Sink& sink, std::string_view key, bool first) {
+    char* start = sink.reserve(key.size() * 6 + 4);
+    char* o = start;
+    if (!first) *o++ = ',';
+    sink.commit(static_cast<std::size_t>(put_quoted(o, key, ':') - start));
 }
 
 void put_float(Sink& sink, double d) {
@@ -211,10 +263,8 @@ void put_compact(Sink& sink, const Value& v) {
         sink.put('{');
         auto members = v.members();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i) sink.put(',');
             if (i + 1 < members.size()) prefetch(members[i + 1].value);
-            put_string(sink, members[i].key());
-            sink.put(':');
+            put_key(sink, members[i].key(), i == 0);
             put_compact(sink, members[i].value);
         }
         sink.put('}');
