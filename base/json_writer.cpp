@@ -65,52 +65,28 @@ inline bool is_escaped(unsigned char c) {
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-// The end of the run from `p` that needs no escape, found eight bytes at a time.
-inline const char* escape_free_end(const char* p, const char* end) {
-    while (end - p >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        if (const std::uint64_t bits = escape_bits(w)) return p + std::countr_zero(bits) / 8;
-        p += 8;
-    }
-    while (p != end && !is_escaped(static_cast<unsigned char>(*p))) ++p;
-    return p;
-}
-
-// Copies n bytes with at most two loads and stores for the short lengths of most keys and words.
-inline void copy_run(char* o, const char* p, std::size_t n) {
-    if (n >= 16) {
-        std::memcpy(o, p, n);
-    } else if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + n - 8, 8);
-        std::memcpy(o, &a, 8);
-        std::memcpy(o + n - 8, &b, 8);
-    } else if (n >= 4) {
-        std::uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        std::memcpy(o, &a, 4);
-        std::memcpy(o + n - 4, &b, 4);
-    } else if (n > 0) {
-        o[0] = p[0];
-        o[n / 2] = p[n / 2];
-        o[n - 1] = p[n - 1];
-    }
-}
-
-// The quoted text, followed by `after` unless it is 0; returns the end of what it wrote.
+// The quoted text, followed by `after` unless it is 0; returns the end of what it wrote. The output
+// has room for every byte escaped, so each word of eight is stored whole as it is tested and the
+// cursor moves on only by its escape-free part.
 char* put_quoted(char* o, std::string_view text, char after) {
     *o++ = '"';
     const char* p = text.data();
     const char* end = p + text.size();
     while (p != end) {
-        // Each escape-free run is copied in one step.
-        const char* run_end = escape_free_end(p, end);
-        copy_run(o, p, static_cast<std::size_t>(run_end - p));
-        o += run_end - p;
-        p = run_end;
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            std::memcpy(o, &w, 8);
+            if (const std::uint64_t bits = escape_bits(w)) {
+                const auto n = std::countr_zero(bits) / 8;
+                o += n;
+                p += n;
+                break;
+            }
+            o += 8;
+            p += 8;
+        }
+        while (p != end && !is_escaped(static_cast<unsigned char>(*p))) *o++ = *p++;
         if (p == end) break;
         unsigned char c = static_cast<unsigned char>(*p++);
         if (c == '"' || c == '\\') {
