@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/json_parse.hpp"
@@ -21,5 +23,9 @@ struct ParsedPart {
 // readers that walk the outer levels of a large text themselves and read it one part at a time.
 std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::size_t offset,
                                                  std::size_t depth);
+
+// Reads the string that starts at `offset`, after any white space, into `out` as the parse of the whole
+// text would read it; the offset just past it, or none when no well-formed string starts there.
+std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out);
 
 }  // namespace base::json

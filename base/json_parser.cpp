@@ -92,6 +92,16 @@ class Parser {
         return out;
     }
 
+    // Reads one string at `offset` into `out`, leaving the rest of the text alone.
+    std::optional<std::size_t> run_string(std::size_t offset, std::string& out) {
+        p_ = begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
+        skip_space();
+        std::string_view view;
+        if (p_ == end_ || *p_ != '"' || !parse_string(view)) return std::nullopt;
+        out.assign(view);
+        return static_cast<std::size_t>(p_ - begin_);
+    }
+
     std::expected<Parsed, ParseError> run() {
         Parsed out;
         skip_space();
@@ -553,6 +563,10 @@ std::expected<Parsed, ParseError> parse(std::string_view text) {
 std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::size_t offset,
                                                  std::size_t depth) {
     return Parser(text).run_part(offset, depth);
+}
+
+std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out) {
+    return Parser(text).run_string(offset, out);
 }
 
 std::optional<Position> locate(std::string_view text, std::string_view pointer) {

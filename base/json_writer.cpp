@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -49,7 +50,9 @@ void prefetch(const Value& v) {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-inline bool needs_escape(std::uint64_t w) {
+// The high bit of every byte of `w` that must be escaped; the lowest one set is exact (borrows only
+// run upwards), which is all the callers look at.
+inline std::uint64_t escape_bits(std::uint64_t w) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
     auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
@@ -58,10 +61,14 @@ inline bool needs_escape(std::uint64_t w) {
            highs;
 }
 
-void put_string(Sink& sink, std::string_view text) {
-    // Worst case: every byte becomes \u00XX.
-    char* start = sink.reserve(text.size() * 6 + 2);
-    char* o = start;
+inline bool is_escaped(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// The quoted text, followed by `after` unless it is 0; returns the end of what it wrote. The output
+// has room for every byte escaped, so each word of eight is stored whole as it is tested and the
+// cursor moves on only by its escape-free part.
+char* put_quoted(char* o, std::string_view text, char after) {
     *o++ = '"';
     const char* p = text.data();
     const char* end = p + text.size();
@@ -69,11 +76,17 @@ void put_string(Sink& sink, std::string_view text) {
         while (end - p >= 8) {
             std::uint64_t w;
             std::memcpy(&w, p, 8);
-            if (needs_escape(w)) break;
-            std::memcpy(o, p, 8);
+            std::memcpy(o, &w, 8);
+            if (const std::uint64_t bits = escape_bits(w)) {
+                const auto n = std::countr_zero(bits) / 8;
+                o += n;
+                p += n;
+                break;
+            }
             o += 8;
             p += 8;
         }
+        while (p != end && !is_escaped(static_cast<unsigned char>(*p))) *o++ = *p++;
         if (p == end) break;
         unsigned char c = static_cast<unsigned char>(*p++);
         if (c == '"' || c == '\\') {
@@ -109,7 +122,22 @@ void put_string(Sink& sink, std::string_view text) {
         }
     }
     *o++ = '"';
-    sink.commit(static_cast<std::size_t>(o - start));
+    if (after) *o++ = after;
+    return o;
+}
+
+void put_string(Sink& sink, std::string_view text) {
+    // Worst case: every byte becomes \u00XX.
+    char* start = sink.reserve(text.size() * 6 + 2);
+    sink.commit(static_cast<std::size_t>(put_quoted(start, text, 0) - start));
+}
+
+// A member's key with the comma before it (unless it is the first) and the colon after it.
+void put_key(Sink& sink, std::string_view key, bool first) {
+    char* start = sink.reserve(key.size() * 6 + 4);
+    char* o = start;
+    if (!first) *o++ = ',';
+    sink.commit(static_cast<std::size_t>(put_quoted(o, key, ':') - start));
 }
 
 void put_float(Sink& sink, double d) {
@@ -211,10 +239,8 @@ void put_compact(Sink& sink, const Value& v) {
         sink.put('{');
         auto members = v.members();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i) sink.put(',');
             if (i + 1 < members.size()) prefetch(members[i + 1].value);
-            put_string(sink, members[i].key());
-            sink.put(':');
+            put_key(sink, members[i].key(), i == 0);
             put_compact(sink, members[i].value);
         }
         sink.put('}');

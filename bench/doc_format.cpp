@@ -46,7 +46,7 @@ Document build_document() {
             PictureAsset{take_id(doc), "photo.jpg", 1600, 1068, std::nullopt,
                          PictureBytes(std::vector<std::uint8_t>(256 * 1024, std::uint8_t(i)))});
     doc.pages.resize(pages);
-    for (Page& page : doc.pages) {
+    for (Page& page : doc.pages.make_mut_all()) {
         Story story;
         story.id = take_id(doc);
         auto& items = page.items.make_mut();
@@ -152,8 +152,8 @@ void BM_CheckDocument(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Document copy = document();
-        for (Page& page : copy.pages) page.items.make_mut();
-        for (auto& story : copy.stories) story.make_mut();
+        for (Page& page : copy.pages.make_mut_all()) page.items.make_mut();
+        for (auto& story : copy.stories.make_mut_all()) story.make_mut();
         state.ResumeTiming();
         if (!doc_format::check_document(copy)) state.SkipWithError("refused");
         benchmark::DoNotOptimize(copy);

@@ -87,8 +87,9 @@ Document build_document(const Size& size) {
             }
             items.push_back(std::move(item));
         }
-        doc.pages[p].master = doc.masters.front().id;
-        doc.pages[p].items = ItemList(std::move(items));
+        Page& page = doc.pages.make_mut(p);
+        page.master = doc.masters.front().id;
+        page.items = ItemList(std::move(items));
         for (std::size_t k = 0; k < paras_per_story; ++k) {
             story.blocks.emplace_back(new_paragraph(k % 10 == 0 ? "h2" : "body",
                                                     "Paragraph text of a story, long enough for a line "));
@@ -102,7 +103,7 @@ Document build_document(const Size& size) {
 DocumentState one_character_edit(const DocumentState& current, std::size_t n) {
     DocumentState next = doc_format::clone_document_state(current);
     auto& stories = next.layout.stories;
-    Story& story = stories[n % stories.size()].make_mut();
+    Story& story = stories.make_mut(n % stories.size()).make_mut();
     auto& para = std::get<Para>(story.blocks[n % story.blocks.size()]);
     para.runs.front().text.insert(para.runs.front().text.size() / 2, 1, 'x');
     return next;

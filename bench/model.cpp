@@ -71,8 +71,8 @@ Document build_document(const Size& size) {
             }
             items.push_back(std::move(item));
         }
-        doc.pages[p].master = doc.masters.front().id;
-        doc.pages[p].items = ItemList(std::move(items));
+        doc.pages.make_mut(p).master = doc.masters.front().id;
+        doc.pages.make_mut(p).items = ItemList(std::move(items));
         for (std::size_t k = 0; k < paras_per_story; ++k) {
             Para para = new_paragraph(k % 10 == 0 ? "h2" : "body",
                                       "Paragraph text of a story, long enough for a line ");
@@ -103,7 +103,7 @@ void BM_CopyEditOneItemAndCompare(benchmark::State& state) {
     const std::size_t page = size.pages / 2;
     for (auto _ : state) {
         Document copy = clone_document(doc);
-        copy.pages[page].items.make_mut().front().bounds.x1 += 1.0;
+        copy.pages.make_mut(page).items.make_mut().front().bounds.x1 += 1.0;
         benchmark::DoNotOptimize(eq_document(doc, copy));
         benchmark::DoNotOptimize(copy);
     }

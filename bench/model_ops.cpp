@@ -34,7 +34,7 @@ Document shapes_document(std::size_t items) {
             item.bounds = {at, at, at + 50.0, at + 20.0};
             list.push_back(std::move(item));
         }
-        doc.pages[p].items = ItemList(std::move(list));
+        doc.pages.make_mut(p).items = ItemList(std::move(list));
     }
     return doc;
 }
@@ -97,10 +97,10 @@ void BM_UniteEllipses(benchmark::State& state) {
 BENCHMARK(BM_UniteEllipses)->Unit(benchmark::kMillisecond);
 
 // Stories of ten-word paragraphs; one word in fifty holds the letter searched for.
-std::vector<Cow<Story>> word_stories(std::size_t words) {
+StoryList word_stories(std::size_t words) {
     static const char* const kWords[] = {"the",  "quick", "brown", "fox", "jumps",
                                          "over", "idle",  "dog",   "and", "runs"};
-    std::vector<Cow<Story>> stories;
+    StoryList stories;
     Story story;
     std::string text;
     for (std::size_t w = 0; w < words; ++w) {
@@ -121,7 +121,7 @@ std::vector<Cow<Story>> word_stories(std::size_t words) {
 
 // The find sheet's search for one letter over a long document.
 void BM_FindOneLetter(benchmark::State& state) {
-    const std::vector<Cow<Story>> stories = word_stories(bench::scaled(1000000, 100));
+    const StoryList stories = word_stories(bench::scaled(1000000, 100));
     std::size_t matches = 0;
     for (auto _ : state) {
         auto found = find_matches(stories, "z", FindOptions{});

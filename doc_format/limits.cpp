@@ -183,7 +183,7 @@ void each_item(const std::vector<model::Item>& items, Visit& visit) {
 // Page items in page order, then each template's left and right side, each group's children right after it.
 template <typename Visit>
 void each_placed_item(model::Document& document, Visit visit) {
-    for (model::Page& page : document.pages) each_item(page.items.make_mut(), visit);
+    for (model::Page& page : document.pages.make_mut_all()) each_item(page.items.make_mut(), visit);
     for (model::Master& master : document.masters) {
         each_item(master.left.items.make_mut(), visit);
         each_item(master.right.items.make_mut(), visit);
@@ -394,7 +394,7 @@ std::expected<void, LimitError> check_document(model::Document& document) {
     const model::Id default_layer = document.layers.front().id;
     std::size_t item_count = 0;
 
-    for (model::Page& page : document.pages) {
+    for (model::Page& page : document.pages.make_mut_all()) {
         if (auto checked = check_items(page.items.make_mut(), 0, layers, default_layer, item_count); !checked)
             return checked;
         if (page.size) repair_page_size(page.size->width, page.size->height);
@@ -420,7 +420,7 @@ std::expected<void, LimitError> check_document(model::Document& document) {
     each_placed_item(std::as_const(document), [&](const model::Item& item) { placed.insert(item.id); });
     std::unordered_set<model::Id> claimed;
     ItemContext context{layers, default_layer, item_count};
-    for (auto& story : document.stories) {
+    for (auto& story : document.stories.make_mut_all()) {
         if (auto checked = check_story(story.make_mut(), placed, claimed, context); !checked) return checked;
     }
 

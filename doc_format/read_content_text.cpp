@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/json_parse.hpp"
@@ -39,6 +42,23 @@ class Walker {
         return pos_ == text_.size();
     }
 
+    // The next character is `c`; nothing is taken.
+    bool peek(char c) {
+        skip_space();
+        return pos_ != text_.size() && text_[pos_] == c;
+    }
+
+    std::size_t pos() const { return pos_; }
+    void seek(std::size_t pos) { pos_ = pos; }
+
+    // The string starting here, read into `out` without a value of its own.
+    bool string(std::string& out) {
+        const auto end = json::parse_string_part(text_, pos_, out);
+        if (!end) return false;
+        pos_ = *end;
+        return true;
+    }
+
     // The value starting here, inside `depth` open arrays and objects.
     std::optional<Value> value(std::size_t depth) {
         auto part = json::parse_part(text_, pos_, depth);
@@ -53,10 +73,13 @@ class Walker {
     bool object(std::size_t depth, Member&& member) {
         if (!take('{')) return false;
         if (take('}')) return true;
-        std::vector<std::string> seen;
+        // The keys of every open object at one depth share one list, so no object allocates its own.
+        if (keys_.size() < depth) keys_.resize(depth);
+        Keys& seen = keys_[depth - 1];
+        seen.count = 0;
         do {
-            if (!take_key(depth, seen)) return false;
-            if (!take(':') || !member(std::string_view(seen.back()))) return false;
+            if (!take_key(seen)) return false;
+            if (!take(':') || !member(std::string_view(seen.names[seen.count - 1]))) return false;
         } while (take(','));
         return take('}');
     }
@@ -82,28 +105,150 @@ class Walker {
     // A key not seen before in this object; a repeated one is left to the whole parse, which keeps its
     // first position with its later value. So are objects with far more members than the records here
     // have, which the whole parse checks for repeats through a hash table rather than this scan.
-    bool take_key(std::size_t depth, std::vector<std::string>& seen) {
-        if (seen.size() >= max_walked_members) return false;
+    struct Keys {
+        std::vector<std::string> names;
+        std::size_t count = 0;
+    };
+
+    bool take_key(Keys& seen) {
+        if (seen.count >= max_walked_members) return false;
         skip_space();
         if (pos_ == text_.size() || text_[pos_] != '"') return false;
-        auto key = value(depth);
-        if (!key || !key->is_string()) return false;
-        const std::string_view text = key->as_string();
-        if (std::find(seen.begin(), seen.end(), text) != seen.end()) return false;
-        seen.emplace_back(text);
+        if (seen.names.size() == seen.count) seen.names.emplace_back();
+        std::string& key = seen.names[seen.count];
+        if (!string(key)) return false;
+        const auto first = seen.names.begin();
+        if (std::find(first, first + static_cast<std::ptrdiff_t>(seen.count), key) !=
+            first + static_cast<std::ptrdiff_t>(seen.count))
+            return false;
+        ++seen.count;
         return true;
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::deque<Keys> keys_;  // grows at its end only, so an open object's list stays where it is
+};
+
+// Reads a story's records straight from the text into their places: no value tree is built for
+// paragraphs and runs. Other shapes (a table, a run in array form) are parsed as values and handed to
+// the record readers, and the fields these records share with them are read by the same functions,
+// so both ways read alike. Any refusal leaves the whole text to the full parse, as above.
+class StoryReader {
+  public:
+    explicit StoryReader(Walker& walker) : walker_(walker) {}
+
+    // The story object, inside the root, the layout and the story list.
+    bool story(model::Story& story) {
+        return record(
+            4, detail::story_schema,
+            [&](std::size_t i) -> std::optional<bool> {
+                if (i == 1)
+                    return list(5, blocks_, story.blocks, [&](model::Block& b) { return para_block(b); });
+                return std::nullopt;
+            },
+            [&](std::size_t i, const Value& v) { return detail::read_story_field(i, v, story); },
+            [&](std::string_view key, Value v) { story.extra.insert(key, std::move(v)); });
+    }
+
+  private:
+    // An object of `schema` inside `depth` containers. `direct(i)` reads the value of key i itself when it
+    // can; every other value is parsed and handed to `field`, or to `unknown` when the key is not the
+    // schema's.
+    template <typename Direct, typename Field, typename Unknown>
+    bool record(std::size_t depth, const detail::Schema& schema, Direct&& direct, Field&& field,
+                Unknown&& unknown) {
+        std::uint32_t seen = 0;
+        const bool read = walker_.object(depth, [&](std::string_view key) {
+            const std::size_t i = detail::key_index(schema, key);
+            if (i < schema.keys.size()) seen |= std::uint32_t{1} << i;
+            if (const std::optional<bool> took = direct(i)) return *took;
+            auto value = walker_.value(depth);
+            if (!value) return false;
+            if (i < schema.keys.size()) return field(i, *value).has_value();
+            unknown(key, std::move(*value));
+            return true;
+        });
+        return read && (seen & schema.required) == schema.required;
+    }
+
+    // The array of records starting here, inside `depth - 1` containers: each element is read by
+    // `direct`, or when that refuses its shape, parsed and read by the record reader. Elements are
+    // gathered in `gathered`, kept for the next list, and moved into `out` at exactly their number.
+    template <typename T, typename Direct>
+    bool list(std::size_t depth, std::vector<T>& gathered, std::vector<T>& out, Direct&& direct) {
+        std::vector<T> elements = std::move(gathered);
+        elements.clear();
+        const bool read = walker_.array([&] {
+            const std::size_t start = walker_.pos();
+            T& element = elements.emplace_back();
+            if (direct(element)) return true;
+            walker_.seek(start);
+            element = T{};
+            auto value = walker_.value(depth);
+            if (!value) return false;
+            if constexpr (std::is_same_v<T, model::Block>)
+                return detail::read_block_into(*value, element).has_value();
+            else
+                return detail::read_run_into(*value, element).has_value();
+        });
+        out.assign(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
+        gathered = std::move(elements);
+        return read;
+    }
+
+    // A string read in place, or none when the value is not a string.
+    std::optional<bool> text(std::string& out) {
+        if (!walker_.peek('"')) return std::nullopt;
+        return walker_.string(out);
+    }
+    std::optional<bool> text(std::optional<std::string>& out) {
+        if (!walker_.peek('"')) return std::nullopt;
+        return walker_.string(out.emplace());
+    }
+
+    // {"Para": {...}}
+    bool para_block(model::Block& block) {
+        if (!walker_.take('{') || !walker_.peek('"') || !walker_.string(name_) || name_ != "Para" ||
+            !walker_.take(':'))
+            return false;
+        model::Para& para = block.emplace<model::Para>();
+        return record(
+                   7, detail::para_schema,
+                   [&](std::size_t i) -> std::optional<bool> {
+                       if (i == 0) return text(para.style);
+                       if (i == 2) return list(8, runs_, para.runs, [&](model::Run& r) { return run(r); });
+                       return std::nullopt;
+                   },
+                   [&](std::size_t i, const Value& v) { return detail::read_para_field(i, v, para); },
+                   [&](std::string_view key, Value v) { para.extra.insert(key, std::move(v)); }) &&
+               walker_.take('}');
+    }
+
+    bool run(model::Run& run) {
+        return record(
+            9, detail::run_schema,
+            [&](std::size_t i) -> std::optional<bool> {
+                if (i == 0) return text(run.text);
+                if (i == 1) return text(run.style);
+                return std::nullopt;
+            },
+            [&](std::size_t i, const Value& v) { return detail::read_run_field(i, v, run); },
+            [](std::string_view, Value) {});  // a run keeps no members it does not know
+    }
+
+    Walker& walker_;
+    std::string name_;
+    std::vector<model::Block> blocks_;
+    std::vector<model::Run> runs_;
 };
 
 // The layout with its pages and stories read as they come; in `layout` they stand as empty lists.
 struct Parts {
     Value root = Value::object();
     Value layout = Value::object();
-    std::vector<model::Page> pages;
-    std::vector<base::Cow<model::Story>> stories;
+    model::PageList pages;
+    model::StoryList stories;
 };
 
 bool walk_layout(Walker& walker, Parts& parts) {
@@ -121,12 +266,11 @@ bool walk_layout(Walker& walker, Parts& parts) {
         }
         if (key == "stories") {
             parts.layout.insert(key, Value::array());
+            StoryReader reader(walker);
             return walker.array([&] {
-                auto value = walker.value(3);
-                if (!value) return false;
-                auto story = detail::read_story(*value);
-                if (!story) return false;
-                parts.stories.emplace_back(std::move(*story));
+                model::Story story;
+                if (!reader.story(story)) return false;
+                parts.stories.emplace_back(std::move(story));
                 return true;
             });
         }

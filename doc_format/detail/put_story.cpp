@@ -1,5 +1,6 @@
 #include <array>
 
+#include "doc_format/detail/prop_fields.hpp"
 #include "doc_format/detail/put.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -10,15 +11,11 @@ constexpr std::array<std::string_view, 3> story_keys = {"id", "blocks", "frames"
 constexpr std::array<std::string_view, 6> para_keys = {"style", "props", "runs", "start", "list", "decor"};
 
 bool any_set(const model::CharProps& c) {
-    return c.font || c.size || c.tracking || c.kerning || c.baseline_shift || c.position || c.caps ||
-           c.ligatures || c.features || c.variations || c.h_scale || c.v_scale || c.language || c.underline ||
-           c.strikethrough || c.no_break || c.paint;
+    return props::any_set(props::char_fields, c);
 }
 
 bool any_set(const model::ParaProps& p) {
-    return p.align || p.indent_left || p.indent_right || p.indent_first || p.space_before || p.space_after ||
-           p.leading || p.tabs || p.default_tab || p.hyphenation || p.drop_cap || p.keep || p.spacing ||
-           p.composer || p.direction || p.grid;
+    return props::any_set(props::para_fields, p);
 }
 
 bool any_set(const model::ParaDecor& d) {

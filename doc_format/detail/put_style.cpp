@@ -1,4 +1,5 @@
 #include "base/utf8.hpp"
+#include "doc_format/detail/prop_fields.hpp"
 #include "doc_format/detail/put.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -176,73 +177,117 @@ void variations(Out& out, const std::vector<model::Variation>& list) {
     out.end_array();
 }
 
+// Every field type of the settings tables, written as the style writes it.
+template <typename Out>
+void put_value(Out& out, float v) {
+    out.number(finite_or(v, 0.0));
+}
+template <typename Out>
+void put_value(Out& out, bool v) {
+    out.boolean(v);
+}
+template <typename Out>
+void put_value(Out& out, std::uint32_t v) {
+    out.integer(v);
+}
+template <typename Out>
+void put_value(Out& out, const model::Align& v) {
+    align(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const model::Leading& v) {
+    leading(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const std::vector<model::TabStop>& v) {
+    tabs(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const model::Hyphenation& v) {
+    hyphenation(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const std::optional<model::DropCap>& v) {
+    if (v)
+        drop_cap(out, *v);
+    else
+        out.null();
+}
+template <typename Out>
+void put_value(Out& out, const model::Keep& v) {
+    keep(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const model::Spacing& v) {
+    spacing(out, v);
+}
+template <typename Out>
+void put_value(Out& out, model::Composer v) {
+    out.text(names::of(names::composer, v));
+}
+template <typename Out>
+void put_value(Out& out, model::Direction v) {
+    out.text(names::of(names::direction, v));
+}
+template <typename Out>
+void put_value(Out& out, const model::FontRequest& v) {
+    font(out, v);
+}
+template <typename Out>
+void put_value(Out& out, model::Kerning v) {
+    out.text(names::of(names::kerning, v));
+}
+template <typename Out>
+void put_value(Out& out, model::Position v) {
+    out.text(names::of(names::position, v));
+}
+template <typename Out>
+void put_value(Out& out, model::Caps v) {
+    out.text(names::of(names::caps, v));
+}
+template <typename Out>
+void put_value(Out& out, const std::vector<model::Feature>& v) {
+    features(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const std::vector<model::Variation>& v) {
+    variations(out, v);
+}
+template <typename Out>
+void put_value(Out& out, const std::optional<std::string>& v) {
+    optional_text(out, v);
+}
+
+// A style writes every field; settings write those that are set.
+template <typename Out, typename Table, typename Style>
+void put_style_fields(Out& out, const Table& table, const Style& style) {
+    props::for_each(table, [&](const auto& field) {
+        out.key(field.key);
+        put_value(out, style.*field.style);
+    });
+}
+
+template <typename Out, typename Table, typename Props>
+void put_set_fields(Out& out, const Table& table, const Props& settings) {
+    props::for_each(table, [&](const auto& field) {
+        if (const auto& value = settings.*field.props) {
+            out.key(field.key);
+            put_value(out, *value);
+        }
+    });
+}
+
 template <typename Out>
 void para_style(Out& out, const model::ParaStyle& p) {
     out.begin_object();
-    out.key("align");
-    align(out, p.align);
-    f32(out, "indent_left", p.indent_left);
-    f32(out, "indent_right", p.indent_right);
-    f32(out, "indent_first", p.indent_first);
-    f32(out, "space_before", p.space_before);
-    f32(out, "space_after", p.space_after);
-    out.key("leading");
-    leading(out, p.leading);
-    out.key("tabs");
-    tabs(out, p.tabs);
-    f32(out, "default_tab", p.default_tab);
-    out.key("hyphenation");
-    hyphenation(out, p.hyphenation);
-    out.key("drop_cap");
-    if (p.drop_cap)
-        drop_cap(out, *p.drop_cap);
-    else
-        out.null();
-    out.key("keep");
-    keep(out, p.keep);
-    out.key("spacing");
-    spacing(out, p.spacing);
-    out.key("composer");
-    out.text(names::of(names::composer, p.composer));
-    out.key("direction");
-    out.text(names::of(names::direction, p.direction));
-    out.key("grid");
-    out.boolean(p.grid);
+    put_style_fields(out, props::para_fields, p);
     out.end_object();
 }
 
 template <typename Out>
 void char_style(Out& out, const model::CharStyle& c) {
     out.begin_object();
-    out.key("font");
-    font(out, c.font);
-    f32(out, "size", c.size);
-    f32(out, "tracking", c.tracking);
-    out.key("kerning");
-    out.text(names::of(names::kerning, c.kerning));
-    f32(out, "baseline_shift", c.baseline_shift);
-    out.key("position");
-    out.text(names::of(names::position, c.position));
-    out.key("caps");
-    out.text(names::of(names::caps, c.caps));
-    out.key("ligatures");
-    out.boolean(c.ligatures);
-    out.key("features");
-    features(out, c.features);
-    out.key("variations");
-    variations(out, c.variations);
-    f32(out, "h_scale", c.h_scale);
-    f32(out, "v_scale", c.v_scale);
-    out.key("language");
-    optional_text(out, c.language);
-    out.key("underline");
-    out.boolean(c.underline);
-    out.key("strikethrough");
-    out.boolean(c.strikethrough);
-    out.key("no_break");
-    out.boolean(c.no_break);
-    out.key("paint");
-    out.integer(c.paint);
+    put_style_fields(out, props::char_fields, c);
     if (c.object) {
         out.key("object");
         out.begin_array();
@@ -354,114 +399,14 @@ void optional_paint(Out& out, const std::optional<model::Paint>& paint) {
 template <typename Out>
 void put_para_props(Out& out, const model::ParaProps& p) {
     out.begin_object();
-    if (p.align) {
-        out.key("align");
-        align(out, *p.align);
-    }
-    if (p.indent_left) f32(out, "indent_left", *p.indent_left);
-    if (p.indent_right) f32(out, "indent_right", *p.indent_right);
-    if (p.indent_first) f32(out, "indent_first", *p.indent_first);
-    if (p.space_before) f32(out, "space_before", *p.space_before);
-    if (p.space_after) f32(out, "space_after", *p.space_after);
-    if (p.leading) {
-        out.key("leading");
-        leading(out, *p.leading);
-    }
-    if (p.tabs) {
-        out.key("tabs");
-        tabs(out, *p.tabs);
-    }
-    if (p.default_tab) f32(out, "default_tab", *p.default_tab);
-    if (p.hyphenation) {
-        out.key("hyphenation");
-        hyphenation(out, *p.hyphenation);
-    }
-    if (p.drop_cap) {
-        out.key("drop_cap");
-        if (*p.drop_cap)
-            drop_cap(out, **p.drop_cap);
-        else
-            out.null();
-    }
-    if (p.keep) {
-        out.key("keep");
-        keep(out, *p.keep);
-    }
-    if (p.spacing) {
-        out.key("spacing");
-        spacing(out, *p.spacing);
-    }
-    if (p.composer) {
-        out.key("composer");
-        out.text(names::of(names::composer, *p.composer));
-    }
-    if (p.direction) {
-        out.key("direction");
-        out.text(names::of(names::direction, *p.direction));
-    }
-    if (p.grid) {
-        out.key("grid");
-        out.boolean(*p.grid);
-    }
+    put_set_fields(out, props::para_fields, p);
     out.end_object();
 }
 
 template <typename Out>
 void put_char_props(Out& out, const model::CharProps& c) {
     out.begin_object();
-    if (c.font) {
-        out.key("font");
-        font(out, *c.font);
-    }
-    if (c.size) f32(out, "size", *c.size);
-    if (c.tracking) f32(out, "tracking", *c.tracking);
-    if (c.kerning) {
-        out.key("kerning");
-        out.text(names::of(names::kerning, *c.kerning));
-    }
-    if (c.baseline_shift) f32(out, "baseline_shift", *c.baseline_shift);
-    if (c.position) {
-        out.key("position");
-        out.text(names::of(names::position, *c.position));
-    }
-    if (c.caps) {
-        out.key("caps");
-        out.text(names::of(names::caps, *c.caps));
-    }
-    if (c.ligatures) {
-        out.key("ligatures");
-        out.boolean(*c.ligatures);
-    }
-    if (c.features) {
-        out.key("features");
-        features(out, *c.features);
-    }
-    if (c.variations) {
-        out.key("variations");
-        variations(out, *c.variations);
-    }
-    if (c.h_scale) f32(out, "h_scale", *c.h_scale);
-    if (c.v_scale) f32(out, "v_scale", *c.v_scale);
-    if (c.language) {
-        out.key("language");
-        optional_text(out, *c.language);
-    }
-    if (c.underline) {
-        out.key("underline");
-        out.boolean(*c.underline);
-    }
-    if (c.strikethrough) {
-        out.key("strikethrough");
-        out.boolean(*c.strikethrough);
-    }
-    if (c.no_break) {
-        out.key("no_break");
-        out.boolean(*c.no_break);
-    }
-    if (c.paint) {
-        out.key("paint");
-        out.integer(*c.paint);
-    }
+    put_set_fields(out, props::char_fields, c);
     out.end_object();
 }
 

@@ -107,8 +107,8 @@ Ok put(std::expected<U, E>&& read, T& target) {
 }
 
 // A list from a JSON array, element by element.
-template <typename T, typename Element>
-Ok read_list(const Value& value, std::vector<T>& out, Element&& element) {
+template <typename List, typename Element>
+Ok read_list(const Value& value, List& out, Element&& element) {
     if (!value.is_array()) return std::unexpected(ReadError::invalid_type(value, "a sequence"));
     const auto items = value.items();
     out.clear();
@@ -232,6 +232,17 @@ Read<model::ParaDecor> read_para_decor(const Value& value);
 Read<model::ParaExtras> read_para_extras(const Value& value);
 Read<model::CellProps> read_cell_props(const Value& value);
 Read<model::Styles> read_styles(const Value& value);
+
+// Stories field by field, for the content reader that reads them straight from the text: each
+// `read_*_field` reads the value of key i of its schema into the record.
+extern const Schema story_schema;
+extern const Schema para_schema;
+extern const Schema run_schema;
+Ok read_story_field(std::size_t i, const Value& v, model::Story& story);
+Ok read_para_field(std::size_t i, const Value& v, model::Para& para);
+Ok read_run_field(std::size_t i, const Value& v, model::Run& run);
+Ok read_run_into(const Value& value, model::Run& run);
+Ok read_block_into(const Value& value, model::Block& block);
 
 Read<model::Para> read_para(const Value& value);
 Ok read_para_into(const Value& value, model::Para& para);

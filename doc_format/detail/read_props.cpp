@@ -1,3 +1,4 @@
+#include "doc_format/detail/prop_fields.hpp"
 #include "doc_format/detail/read.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -7,11 +8,7 @@ namespace json = base::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 16> para_keys = {
-    "align",   "indent_left", "indent_right", "indent_first", "space_before", "space_after",
-    "leading", "tabs",        "default_tab",  "hyphenation",  "drop_cap",     "keep",
-    "spacing", "composer",    "direction",    "grid",
-};
+constexpr auto para_keys = props::keys(props::para_fields);
 constexpr std::uint32_t para_style_required = first_n(15) & ~bits({10});
 constexpr Schema para_style_schema{"ParaStyle", para_keys, para_style_required, para_style_required};
 constexpr Schema para_props_schema{"ParaProps", para_keys, 0, 0};
@@ -29,11 +26,7 @@ constexpr std::array<std::string_view, 5> spacing_keys = {"word_min", "word_desi
 constexpr Schema spacing_schema{"Spacing", spacing_keys, first_n(5), first_n(5)};
 constexpr std::array<std::string_view, 2> leading_names = {"Auto", "Fixed"};
 
-constexpr std::array<std::string_view, 18> char_keys = {
-    "font",     "size",      "tracking",      "kerning",    "baseline_shift", "position",
-    "caps",     "ligatures", "features",      "variations", "h_scale",        "v_scale",
-    "language", "underline", "strikethrough", "no_break",   "paint",          "object",
-};
+constexpr auto char_keys = props::keys(props::char_fields, "object");
 constexpr std::uint32_t char_style_required = first_n(17) & ~bits({12});
 constexpr Schema char_style_schema{"CharStyle", char_keys, char_style_required, char_style_required};
 constexpr Schema char_props_schema{"CharProps", std::span(char_keys).first(17), 0, 0};
@@ -182,38 +175,6 @@ Read<model::Spacing> read_spacing(const Value& value) {
     return s;
 }
 
-// The fields that paragraph styles and paragraph properties share, by key index.
-template <typename Target>
-Ok para_field(std::size_t i, const Value& v, Target&& set) {
-    switch (i) {
-        case 0:
-            return set(read_align(v));
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 8:
-            return set(read_f32_or(v, 0.0f));
-        case 6:
-            return set(read_leading(v));
-        case 7:
-            return set(read_tabs(v));
-        case 9:
-            return set(read_hyphenation(v));
-        case 11:
-            return set(read_keep(v));
-        case 12:
-            return set(read_spacing(v));
-        case 13:
-            return set(read_unit_enum<model::Composer>(v, names::composer));
-        case 14:
-            return set(read_unit_enum<model::Direction>(v, names::direction));
-        default:
-            return set(json::read_bool(v));
-    }
-}
-
 Read<model::FontRequest> read_font(const Value& value) {
     model::FontRequest f;
     DOC_FORMAT_TRY(read_record(value, font_schema, [&](std::size_t i, const Value& v) -> Ok {
@@ -273,83 +234,88 @@ Read<std::vector<model::Variation>> read_variations(const Value& value) {
     return out;
 }
 
-template <typename Target>
-Ok char_field(std::size_t i, const Value& v, Target&& set) {
-    switch (i) {
-        case 0:
-            return set(read_font(v));
-        case 1:
-            return set(read_f32_or(v, 12.0f));
-        case 10:
-        case 11:
-            return set(read_f32_or(v, 1.0f));
-        case 2:
-        case 4:
-            return set(read_f32_or(v, 0.0f));
-        case 3:
-            return set(read_unit_enum<model::Kerning>(v, names::kerning));
-        case 5:
-            return set(read_unit_enum<model::Position>(v, names::position));
-        case 6:
-            return set(read_unit_enum<model::Caps>(v, names::caps));
-        case 8:
-            return set(read_features(v));
-        case 9:
-            return set(read_variations(v));
-        case 12:
-            return set(read_text(v));
-        case 16:
-            return set(json::read_u32(v));
-        default:
-            return set(json::read_bool(v));
-    }
+// Every field type of the settings tables, read as the style reader reads it.
+Ok read_value(const Value& v, float& out, float replacement) {
+    return put(read_f32_or(v, replacement), out);
+}
+Ok read_value(const Value& v, bool& out, float) {
+    return put(json::read_bool(v), out);
+}
+Ok read_value(const Value& v, std::uint32_t& out, float) {
+    return put(json::read_u32(v), out);
+}
+Ok read_value(const Value& v, model::Align& out, float) {
+    return put(read_align(v), out);
+}
+Ok read_value(const Value& v, model::Leading& out, float) {
+    return put(read_leading(v), out);
+}
+Ok read_value(const Value& v, std::vector<model::TabStop>& out, float) {
+    return put(read_tabs(v), out);
+}
+Ok read_value(const Value& v, model::Hyphenation& out, float) {
+    return put(read_hyphenation(v), out);
+}
+Ok read_value(const Value& v, std::optional<model::DropCap>& out, float) {
+    return read_optional(v, out, read_drop_cap);
+}
+Ok read_value(const Value& v, model::Keep& out, float) {
+    return put(read_keep(v), out);
+}
+Ok read_value(const Value& v, model::Spacing& out, float) {
+    return put(read_spacing(v), out);
+}
+Ok read_value(const Value& v, model::Composer& out, float) {
+    return put(read_unit_enum<model::Composer>(v, names::composer), out);
+}
+Ok read_value(const Value& v, model::Direction& out, float) {
+    return put(read_unit_enum<model::Direction>(v, names::direction), out);
+}
+Ok read_value(const Value& v, model::FontRequest& out, float) {
+    return put(read_font(v), out);
+}
+Ok read_value(const Value& v, model::Kerning& out, float) {
+    return put(read_unit_enum<model::Kerning>(v, names::kerning), out);
+}
+Ok read_value(const Value& v, model::Position& out, float) {
+    return put(read_unit_enum<model::Position>(v, names::position), out);
+}
+Ok read_value(const Value& v, model::Caps& out, float) {
+    return put(read_unit_enum<model::Caps>(v, names::caps), out);
+}
+Ok read_value(const Value& v, std::vector<model::Feature>& out, float) {
+    return put(read_features(v), out);
+}
+Ok read_value(const Value& v, std::vector<model::Variation>& out, float) {
+    return put(read_variations(v), out);
+}
+Ok read_value(const Value& v, std::optional<std::string>& out, float) {
+    return read_optional(v, out, read_text);
 }
 
-// Assigns a read value to the field at `i` of a record whose fields are listed in key order.
-template <typename... Fields>
-struct FieldSet {
-    std::tuple<Fields*...> fields;
-    std::size_t index;
-
-    template <typename E>
-    Ok operator()(E&& read) {
-        if (!read) return std::unexpected(std::move(read.error()));
-        Ok result;
-        visit(std::forward<E>(read), std::index_sequence_for<Fields...>{}, result);
-        return result;
-    }
-
-    template <typename E, std::size_t... I>
-    void visit(E&& read, std::index_sequence<I...>, Ok& result) {
-        ((I == index ? assign(*std::get<I>(fields), std::move(*read), result) : void()), ...);
-    }
-
-    template <typename F, typename V>
-    static void assign(F& field, V&& value, Ok& result) {
-        if constexpr (std::is_assignable_v<F&, V&&>)
-            field = std::forward<V>(value);
-        else
-            result = std::unexpected(ReadFailure(std::string("field of an unexpected type")));
-    }
-};
-
-template <typename... Fields>
-FieldSet<Fields...> fields_at(std::size_t index, Fields&... fields) {
-    return FieldSet<Fields...>{{&fields...}, index};
+// The style's field at key index `i`.
+template <typename Table, typename Style>
+Ok read_style_field(const Table& table, std::size_t i, const Value& v, Style& style) {
+    Ok read;
+    props::at(table, i,
+              [&](const auto& field) { read = read_value(v, style.*field.style, field.replacement); });
+    return read;
 }
 
-template <typename Props>
-auto para_fields(Props& p, std::size_t i) {
-    return fields_at(i, p.align, p.indent_left, p.indent_right, p.indent_first, p.space_before, p.space_after,
-                     p.leading, p.tabs, p.default_tab, p.hyphenation, p.drop_cap, p.keep, p.spacing,
-                     p.composer, p.direction, p.grid);
-}
-
-template <typename Props>
-auto char_fields(Props& c, std::size_t i) {
-    return fields_at(i, c.font, c.size, c.tracking, c.kerning, c.baseline_shift, c.position, c.caps,
-                     c.ligatures, c.features, c.variations, c.h_scale, c.v_scale, c.language, c.underline,
-                     c.strikethrough, c.no_break, c.paint);
+// The settings' field at key index `i`: null leaves it unset, or sets to none a field whose style
+// member is optional.
+template <typename Table, typename Props>
+Ok read_set_field(const Table& table, std::size_t i, const Value& v, Props& settings) {
+    Ok read;
+    props::at(table, i, [&](const auto& field) {
+        auto& target = settings.*field.props;
+        using Member = typename std::remove_reference_t<decltype(target)>::value_type;
+        if (v.is_null() && !props::is_optional<Member>::value) return;
+        Member value{};
+        read = read_value(v, value, field.replacement);
+        if (read) target.emplace(std::move(value));
+    });
+    return read;
 }
 
 Read<model::ParaRule> read_para_rule(const Value& value) {
@@ -394,19 +360,16 @@ Read<model::ListKind> read_list_kind(const Value& value) {
 
 Read<model::ParaStyle> read_para_style(const Value& value) {
     model::ParaStyle p;
-    DOC_FORMAT_TRY(read_record(value, para_style_schema, [&](std::size_t i, const Value& v) -> Ok {
-        if (i == 10) return read_optional(v, p.drop_cap, read_drop_cap);
-        return para_field(i, v, para_fields(p, i));
+    DOC_FORMAT_TRY(read_record(value, para_style_schema, [&](std::size_t i, const Value& v) {
+        return read_style_field(props::para_fields, i, v, p);
     }));
     return p;
 }
 
 Read<model::ParaProps> read_para_props(const Value& value) {
     model::ParaProps p;
-    DOC_FORMAT_TRY(read_record(value, para_props_schema, [&](std::size_t i, const Value& v) -> Ok {
-        if (i == 10) return read_three_state(v, p.drop_cap, read_drop_cap);
-        if (v.is_null()) return {};
-        return para_field(i, v, para_fields(p, i));
+    DOC_FORMAT_TRY(read_record(value, para_props_schema, [&](std::size_t i, const Value& v) {
+        return read_set_field(props::para_fields, i, v, p);
     }));
     return p;
 }
@@ -414,8 +377,7 @@ Read<model::ParaProps> read_para_props(const Value& value) {
 Read<model::CharStyle> read_char_style(const Value& value) {
     model::CharStyle c;
     DOC_FORMAT_TRY(read_record(value, char_style_schema, [&](std::size_t i, const Value& v) -> Ok {
-        if (i == 12) return read_optional(v, c.language, read_text);
-        if (i == 17) {
+        if (i == char_keys.size() - 1) {
             return read_optional(v, c.object, [](const Value& o) -> Read<std::pair<float, float>> {
                 std::pair<float, float> size;
                 constexpr std::string_view expected = "a tuple of size 2";
@@ -431,17 +393,15 @@ Read<model::CharStyle> read_char_style(const Value& value) {
                 return size;
             });
         }
-        return char_field(i, v, char_fields(c, i));
+        return read_style_field(props::char_fields, i, v, c);
     }));
     return c;
 }
 
 Read<model::CharProps> read_char_props(const Value& value) {
     model::CharProps c;
-    DOC_FORMAT_TRY(read_record(value, char_props_schema, [&](std::size_t i, const Value& v) -> Ok {
-        if (i == 12) return read_three_state(v, c.language, read_text);
-        if (v.is_null()) return {};
-        return char_field(i, v, char_fields(c, i));
+    DOC_FORMAT_TRY(read_record(value, char_props_schema, [&](std::size_t i, const Value& v) {
+        return read_set_field(props::char_fields, i, v, c);
     }));
     return c;
 }

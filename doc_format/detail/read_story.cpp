@@ -8,16 +8,13 @@ namespace json = base::json;
 namespace {
 
 constexpr std::array<std::string_view, 6> para_keys = {"style", "props", "runs", "start", "list", "decor"};
-constexpr Schema para_schema{"Para", para_keys, bits({2}), bits({2}), true};
 constexpr std::array<std::string_view, 5> run_keys = {"text", "style", "props", "special", "link"};
-constexpr Schema run_schema{"Run", run_keys, bits({0}), bits({0})};
 constexpr std::array<std::string_view, 8> special_names = {
     "PageNumber", "Variable", "SectionMarker", "Anchor", "CrossRef", "Footnote", "Object", "IndexTerm"};
 constexpr std::array<std::string_view, 3> cross_ref_keys = {"target", "template", "missing"};
 constexpr Schema cross_ref_schema{"CrossRef", cross_ref_keys, first_n(3), first_n(3)};
 constexpr std::array<std::string_view, 2> target_names = {"Anchor", "Heading"};
 constexpr std::array<std::string_view, 3> story_keys = {"id", "blocks", "frames"};
-constexpr Schema story_schema{"Story", story_keys, first_n(3), first_n(3), true};
 constexpr std::array<std::string_view, 2> block_names = {"Para", "Table"};
 constexpr std::array<std::string_view, 7> table_keys = {"columns", "rows",  "header_rows", "footer_rows",
                                                         "cells",   "style", "space"};
@@ -84,23 +81,6 @@ Read<model::RunSpecial> read_special(const Value& value) {
     }
 }
 
-Ok read_run_into(const Value& value, model::Run& run) {
-    return read_record(value, run_schema, [&](std::size_t i, const Value& v) -> Ok {
-        switch (i) {
-            case 0:
-                return put(read_text(v), run.text);
-            case 1:
-                return read_optional(v, run.style, read_text);
-            case 2:
-                return put(read_char_props(v), run.props);
-            case 3:
-                return read_optional(v, run.special, read_special);
-            default:
-                return put(read_link_target(v), run.link);
-        }
-    });
-}
-
 Ok read_paras(const Value& value, std::vector<model::Para>& out) {
     return read_list_in_place(value, out, read_para_into);
 }
@@ -151,6 +131,59 @@ Read<model::Table> read_table(const Value& value) {
     return t;
 }
 
+}  // namespace
+
+const Schema para_schema{"Para", para_keys, bits({2}), bits({2}), true};
+const Schema run_schema{"Run", run_keys, bits({0}), bits({0})};
+const Schema story_schema{"Story", story_keys, first_n(3), first_n(3), true};
+
+Ok read_run_field(std::size_t i, const Value& v, model::Run& run) {
+    switch (i) {
+        case 0:
+            return put(read_text(v), run.text);
+        case 1:
+            return read_optional(v, run.style, read_text);
+        case 2:
+            return put(read_char_props(v), run.props);
+        case 3: {
+            std::optional<model::RunSpecial> special;
+            DOC_FORMAT_TRY(read_optional(v, special, read_special));
+            run.special = std::move(special);
+            return {};
+        }
+        default:
+            return put(read_link_target(v), run.link);
+    }
+}
+
+Ok read_run_into(const Value& value, model::Run& run) {
+    return read_record(value, run_schema,
+                       [&](std::size_t i, const Value& v) { return read_run_field(i, v, run); });
+}
+
+Ok read_para_field(std::size_t i, const Value& v, model::Para& para) {
+    switch (i) {
+        case 0:
+            return read_optional(v, para.style, read_text);
+        case 1:
+            return put(read_para_props(v), para.props);
+        case 2:
+            return read_list_in_place(v, para.runs, read_run_into);
+        case 3:
+            return put(read_unit_enum<model::ParaStart>(v, names::para_start), para.start);
+        case 4:
+            return read_three_state(v, para.list, read_list_record);
+        default:
+            return put(read_para_decor(v), para.decor);
+    }
+}
+
+Ok read_story_field(std::size_t i, const Value& v, model::Story& story) {
+    if (i == 0) return put(json::read_u64(v), story.id);
+    if (i == 1) return read_list_in_place(v, story.blocks, read_block_into);
+    return read_list(v, story.frames, [](const Value& n) { return json::read_u64(n); });
+}
+
 Ok read_block_into(const Value& value, model::Block& block) {
     auto variant = json::read_variant(value, block_names);
     if (!variant) return std::unexpected(std::move(variant.error()));
@@ -159,8 +192,6 @@ Ok read_block_into(const Value& value, model::Block& block) {
     if (variant->index == 0) return read_para_into(**data, block.emplace<model::Para>());
     return put(read_table(**data), block.emplace<model::Table>());
 }
-
-}  // namespace
 
 Read<model::Para> read_para(const Value& value) {
     model::Para para;
@@ -171,23 +202,7 @@ Read<model::Para> read_para(const Value& value) {
 Ok read_para_into(const Value& value, model::Para& para) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Para"));
     return read_record(
-        value, para_schema,
-        [&](std::size_t i, const Value& v) -> Ok {
-            switch (i) {
-                case 0:
-                    return read_optional(v, para.style, read_text);
-                case 1:
-                    return put(read_para_props(v), para.props);
-                case 2:
-                    return read_list_in_place(v, para.runs, read_run_into);
-                case 3:
-                    return put(read_unit_enum<model::ParaStart>(v, names::para_start), para.start);
-                case 4:
-                    return read_three_state(v, para.list, read_list_record);
-                default:
-                    return put(read_para_decor(v), para.decor);
-            }
-        },
+        value, para_schema, [&](std::size_t i, const Value& v) { return read_para_field(i, v, para); },
         &para.extra);
 }
 
@@ -195,12 +210,7 @@ Read<model::Story> read_story(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Story"));
     model::Story story;
     DOC_FORMAT_TRY(read_record(
-        value, story_schema,
-        [&](std::size_t i, const Value& v) -> Ok {
-            if (i == 0) return put(json::read_u64(v), story.id);
-            if (i == 1) return read_list_in_place(v, story.blocks, read_block_into);
-            return read_list(v, story.frames, [](const Value& n) { return json::read_u64(n); });
-        },
+        value, story_schema, [&](std::size_t i, const Value& v) { return read_story_field(i, v, story); },
         &story.extra));
     return story;
 }

@@ -30,7 +30,7 @@ class Generator {
             const std::size_t count_items = count(0, 5);
             for (std::size_t i = 0; i < count_items; ++i) items.push_back(item(d, 0));
             if (p == 0)
-                d.pages.front() = page;
+                d.pages.make_mut_front() = page;
             else
                 d.pages.push_back(page);
         }

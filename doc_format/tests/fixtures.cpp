@@ -43,10 +43,10 @@ model::Document rich_document() {
     picture.kind = model::ImageFrame{5, model::ImageFit::FitProportionally, {1.5, -2.5}, 0.25};
     picture.link = model::Link{model::PageLink{0}};
     group.kind = model::Group{{inner, picture, text_frame(103, 200)}};
-    d.pages[0].items.make_mut().push_back(group);
-    d.pages[0].guides = {{10.0, true}, {20.0, false}};
-    d.pages[0].hidden_master_items = {9, 3, 7};
-    d.pages[0].size = model::PageSize{300.0, 400.0};
+    d.pages.make_mut(0).items.make_mut().push_back(group);
+    d.pages.make_mut(0).guides = {{10.0, true}, {20.0, false}};
+    d.pages.make_mut(0).hidden_master_items = {9, 3, 7};
+    d.pages.make_mut(0).size = model::PageSize{300.0, 400.0};
 
     model::Story story;
     story.id = 200;

@@ -20,7 +20,7 @@ using Kind = LibraryItemError::Kind;
 model::Document one_page_document(std::size_t rectangles) {
     model::Document document = model::default_styles(model::Setup{});
     const model::Id layer = document.layers.at(0).id;
-    auto& items = document.pages.at(0).items.make_mut();
+    auto& items = document.pages.make_mut(0).items.make_mut();
     for (std::size_t i = 0; i < rectangles; ++i)
         items.push_back(fixtures::rectangle(document.next_id++, layer));
     return document;
@@ -55,7 +55,7 @@ TEST(LibraryItem, WrittenItemReadsBackEqual) {
     model::Document document = one_page_document(3);
     document.assets.push_back(picture(9, {1, 2, 3, 4}));
     document.assets.push_back(picture(10, {0x89, 'P', 'N', 'G'}));
-    auto& items = document.pages.at(0).items.make_mut();
+    auto& items = document.pages.make_mut(0).items.make_mut();
     items.at(0).kind = model::ImageFrame{9, model::ImageFit::Manual, {}, 1.0};
     ASSERT_TRUE(check_document(document).has_value());
 
@@ -163,7 +163,7 @@ TEST(LibraryItem, PageAndItemLimitsHoldForWritingAndReading) {
 
 TEST(LibraryItem, GroupsAtTheDeepestLevelRoundTrip) {
     model::Document document = one_page_document(1);
-    auto& items = document.pages.at(0).items.make_mut();
+    auto& items = document.pages.make_mut(0).items.make_mut();
     model::Item item = items.at(0);
     for (std::size_t level = 0; level < max_item_level; ++level) {
         model::Item group = fixtures::rectangle(document.next_id++, item.layer);

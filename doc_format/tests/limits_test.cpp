@@ -26,7 +26,7 @@ model::Document small_document() {
 }
 
 std::vector<model::Item>& page_items(model::Document& d, std::size_t page = 0) {
-    return d.pages[page].items.make_mut();
+    return d.pages.make_mut(page).items.make_mut();
 }
 
 std::string outcome(model::Document& d) {
@@ -136,11 +136,12 @@ TEST(CheckDocument, MissingLayerAndPageAreAdded) {
 
 TEST(CheckDocument, ReferencesAndGuides) {
     model::Document d = small_document();
-    d.pages[0].master = 99;
+    d.pages.make_mut(0).master = 99;
     d.masters[0].based_on = 98;
-    for (int i = 0; i < 1500; ++i) d.pages[0].guides.push_back(model::Guide{static_cast<double>(i), false});
-    d.pages[0].guides[3].at = nan;
-    d.pages[0].guides[4].at = 2e6;
+    for (int i = 0; i < 1500; ++i)
+        d.pages.make_mut(0).guides.push_back(model::Guide{static_cast<double>(i), false});
+    d.pages.make_mut(0).guides[3].at = nan;
+    d.pages.make_mut(0).guides[4].at = 2e6;
     model::Item item = rectangle(7, 42);
     page_items(d).push_back(item);
     d.sections.resize(2);

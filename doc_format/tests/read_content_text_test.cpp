@@ -132,6 +132,54 @@ TEST_F(ReadContentText, IrregularTextsReadAsTheirParse) {
     }
 }
 
+// Paragraphs and runs are read straight from the text; every other shape of a block or run, and every
+// fault in one, must read as the parsed root reads it.
+TEST_F(ReadContentText, StoriesOfEveryShapeReadAsTheirParse) {
+    const std::string nested_ok(base::json::max_depth - 9, '[');
+    const std::string nested_over(base::json::max_depth - 8, '[');
+    const std::vector<std::string> blocks = {
+        R"({"Para":{"runs":[["array form",null]]}})",
+        R"({"Para":{"style":null,"runs":[{"text":"a","style":null,"unknown":1}],"more":[1,{"x":2}]}})",
+        R"({"Para":{"runs":[{"text":"esc\n\u00e9\"q\" caf\u00c3","style":"b\u0041"}]}})",
+        "{\"Para\":{\"runs\":[{\"text\":\"caf\xc3\xa9 \xe2\x80\xa2\"}]}}",
+        "{\"Para\":{\"runs\":[{\"text\":\"bad \xff\"}]}}",
+        "{\"Para\":{\"runs\":[{\"text\":\"tab\tinside\"}]}}",
+        R"({"Para":{"runs":[{"text":"a","text":"b"}]}})",
+        R"({"Para":{"runs":[{"text":"a"}],"runs":[]}})",
+        R"({"Para":{"runs":[]}})",
+        R"({"Para":{}})",
+        R"({"Para":{"runs":[{"style":"x"}]}})",
+        R"({"Para":{"runs":[{"text":5}]}})",
+        R"({"Para":{"runs":{}}})",
+        R"({"Para":{"style":5,"runs":[]}})",
+        R"("Para")",
+        R"({"Para":{"runs":[{"text":"a"}]},"Table":{}})",
+        R"({"Para":[null,null,[]]})",
+        R"({"Table":{"columns":[10],"rows":[10],"cells":[]}})",
+        R"({"Para":{"props":{"drop_cap":null,"align":{"Justify":"Left"},"grid":null},"runs":[{"text":"x"}],"start":"NextPage"}})",
+        R"({"Para":{"runs":[{"text":"a","props":{"size":null,"language":null,"tracking":2.5}}]}})",
+        R"({"Para":{"runs":[{"text":"","special":"SectionMarker","link":null}]}})",
+        R"({"Para":{"runs":[{"text":"","special":{"Footnote":"n"}},{"text":"b"}]}})",
+        R"({"Para":{"runs":[{"text":"a","props":{"size":"big"}}]}})",
+        "{\"Para\":{\"runs\":[{\"text\":\"a\",\"deep\":" + nested_ok + std::string(nested_ok.size(), ']') +
+            "}]}}",
+        "{\"Para\":{\"runs\":[{\"text\":\"a\",\"deep\":" + nested_over +
+            std::string(nested_over.size(), ']') + "}]}}",
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(blocks[i]);
+        check(replaced("\"blocks\":[", "\"blocks\":[" + blocks[i] + ","));
+    }
+    for (const std::string& text :
+         {replaced("\"stories\":[{", "\"stories\":[{\"note\":[1],"),
+          replaced("\"stories\":[{", "\"stories\":[{\"blocks\":[],"),
+          replaced("\"stories\":[{", "\"stories\":[{\"frames\":[],"),
+          replaced("\"stories\":[{\"id\":", "\"stories\":[{\"blocks\":[],\"frames\":[],\"x\":")}) {
+        SCOPED_TRACE(text.substr(0, 200));
+        check(text);
+    }
+}
+
 // A page sits four containers deep: its own members may nest to the limit counted from the root.
 TEST_F(ReadContentText, DepthCountsTheLevelsAroundAPage) {
     for (std::size_t nested : {base::json::max_depth - 4, base::json::max_depth - 3}) {

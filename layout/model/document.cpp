@@ -10,8 +10,8 @@ const Story* find_story(const Document& document, Id story) {
 }
 
 Story* find_story_mut(Document& document, Id story) {
-    for (Cow<Story>& s : document.stories) {
-        if (s->id == story) return &s.make_mut();
+    for (std::size_t i = 0; i < document.stories.size(); ++i) {
+        if (document.stories[i]->id == story) return &document.stories.make_mut(i).make_mut();
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/cow.hpp"
+#include "base/cow_vector.hpp"
 #include "layout/model/color.hpp"
 #include "layout/model/extra.hpp"
 #include "layout/model/ids.hpp"
@@ -133,13 +134,16 @@ struct PictureAsset {
     friend bool operator==(const PictureAsset&, const PictureAsset&) = default;
 };
 
+// Shared in chunks, like the story list: a copy of the document copies only the chunks it changes.
+using PageList = base::CowVector<Page>;
+
 struct Document {
     Setup setup;
     FileInfo info;
     std::vector<Master> masters;
-    std::vector<Page> pages;
+    PageList pages;
     std::vector<Layer> layers;
-    std::vector<Cow<Story>> stories;
+    StoryList stories;
     Styles styles;
     SwatchBook swatches;
     std::vector<Section> sections;

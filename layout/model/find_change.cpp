@@ -75,8 +75,8 @@ std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex
 
 // Every paragraph in document order; `on_match(place, story, text, match)`.
 template <typename OnMatch>
-std::expected<void, PatternError> search_stories(const std::vector<base::Cow<Story>>& stories,
-                                                 const Regex& regex, OnMatch&& on_match) {
+std::expected<void, PatternError> search_stories(const StoryList& stories, const Regex& regex,
+                                                 OnMatch&& on_match) {
     for (const base::Cow<Story>& story : stories) {
         for (std::size_t b = 0; b < story->blocks.size(); ++b) {
             const Block& block = story->blocks[b];
@@ -225,7 +225,7 @@ std::expected<std::shared_ptr<const Regex>, std::string> compile_find_pattern(st
     return Regex::compile(pattern, !options.case_sensitive);
 }
 
-std::expected<std::vector<TextMatch>, PatternError> find_matches(const std::vector<base::Cow<Story>>& stories,
+std::expected<std::vector<TextMatch>, PatternError> find_matches(const StoryList& stories,
                                                                  std::string_view find,
                                                                  const FindOptions& options) {
     std::vector<TextMatch> matches;
@@ -241,8 +241,8 @@ std::expected<std::vector<TextMatch>, PatternError> find_matches(const std::vect
     return matches;
 }
 
-std::expected<std::uint64_t, PatternError> replace_all(std::vector<base::Cow<Story>>& stories,
-                                                       std::string_view find, std::string_view replacement,
+std::expected<std::uint64_t, PatternError> replace_all(StoryList& stories, std::string_view find,
+                                                       std::string_view replacement,
                                                        const FindOptions& options) {
     if (find.empty()) return 0;
     auto regex = compile_find_pattern(find, options);
@@ -269,7 +269,7 @@ std::expected<std::uint64_t, PatternError> replace_all(std::vector<base::Cow<Sto
         auto story = std::find_if(stories.begin(), stories.end(),
                                   [&](const base::Cow<Story>& s) { return s->id == edit->match.story; });
         if (story == stories.end()) continue;
-        if (apply_to_story(story->make_mut(), *edit)) ++count;
+        if (apply_to_story(stories.make_mut(story.index()).make_mut(), *edit)) ++count;
     }
     return count;
 }

@@ -63,14 +63,14 @@ std::expected<std::shared_ptr<const Regex>, std::string> compile_find_pattern(st
 
 // Every non-empty match in document order (stories, then blocks, table cells by their paragraphs), at most
 // 100000; matches covering an inline object are left out. An empty find text finds nothing.
-std::expected<std::vector<TextMatch>, PatternError> find_matches(const std::vector<base::Cow<Story>>& stories,
+std::expected<std::vector<TextMatch>, PatternError> find_matches(const StoryList& stories,
                                                                  std::string_view find,
                                                                  const FindOptions& options);
 
 // Replaces every match at once, keeping the format of the text around it; a replacement with line breaks
 // splits its paragraph. Returns the number replaced; on an error nothing is changed.
-std::expected<std::uint64_t, PatternError> replace_all(std::vector<base::Cow<Story>>& stories,
-                                                       std::string_view find, std::string_view replacement,
+std::expected<std::uint64_t, PatternError> replace_all(StoryList& stories, std::string_view find,
+                                                       std::string_view replacement,
                                                        const FindOptions& options);
 
 // The replacement with "$n", "$name", "${...}" filled from the match's groups of `subject`; "$$" is one "$",

@@ -82,7 +82,7 @@ const std::vector<Item>& item_list(const Document& document, const ItemListPlace
 std::vector<Item>& item_list_mut(Document& document, const ItemListPlace& place) {
     switch (place.owner) {
         case ItemListPlace::Owner::Page:
-            return document.pages[place.index].items.make_mut();
+            return document.pages.make_mut(place.index).items.make_mut();
         case ItemListPlace::Owner::TemplateLeft:
             return document.masters[place.index].left.items.make_mut();
         case ItemListPlace::Owner::TemplateRight:
@@ -175,17 +175,17 @@ void renew_item_ids(Document& document, Item& item, IdRenewal& renewal) {
     }
 }
 
-void link_copied_stories(std::vector<Cow<Story>>& stories, const IdRenewal& renewal) {
-    auto find = [&](Id id) -> Cow<Story>* {
-        for (Cow<Story>& story : stories) {
-            if (story->id == id) return &story;
+void link_copied_stories(StoryList& stories, const IdRenewal& renewal) {
+    auto find = [&](Id id) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < stories.size(); ++i) {
+            if (stories[i]->id == id) return i;
         }
-        return nullptr;
+        return std::nullopt;
     };
     for (const auto& [old_story, new_story] : renewal.stories) {
         std::vector<Id> chain;
-        if (const Cow<Story>* source = find(old_story)) {
-            for (Id frame : (*source)->frames) {
+        if (const auto source = find(old_story)) {
+            for (Id frame : stories[*source]->frames) {
                 if (auto it = renewal.items.find(frame); it != renewal.items.end())
                     chain.push_back(it->second);
             }
@@ -195,7 +195,8 @@ void link_copied_stories(std::vector<Cow<Story>>& stories, const IdRenewal& rene
                 if (story == new_story) chain.push_back(frame);
             }
         }
-        if (Cow<Story>* target = find(new_story)) target->make_mut().frames = std::move(chain);
+        if (const auto target = find(new_story))
+            stories.make_mut(*target).make_mut().frames = std::move(chain);
     }
 }
 

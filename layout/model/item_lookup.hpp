@@ -90,7 +90,7 @@ struct IdRenewal {
 void renew_item_ids(Document& document, Item& item, IdRenewal& renewal);
 
 // Threads the frames of the stories made by renew_item_ids in the order of the stories they were copied from.
-void link_copied_stories(std::vector<Cow<Story>>& stories, const IdRenewal& renewal);
+void link_copied_stories(StoryList& stories, const IdRenewal& renewal);
 
 // Drops the picture assets that no picture frame refers to, hidden and anchored ones included.
 void prune_unused_assets(Document& document);

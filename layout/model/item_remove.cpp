@@ -67,7 +67,7 @@ void remove_items(Document& document, std::span<const Id> ids) {
     if (ids.empty()) return;
     const std::unordered_set<Id> wanted(ids.begin(), ids.end());
     std::vector<Item> removed;
-    for (Page& page : document.pages) remove_from(page.items, ids, wanted, removed);
+    for (Page& page : document.pages.make_mut_all()) remove_from(page.items, ids, wanted, removed);
     for (Master& master : document.masters) {
         remove_from(master.left.items, ids, wanted, removed);
         remove_from(master.right.items, ids, wanted, removed);
@@ -82,17 +82,17 @@ void remove_items(Document& document, std::span<const Id> ids) {
             if (const TextFrame* frame = as_text_frame(i)) orphaned_stories.insert(frame->story);
         });
     }
-    for (Cow<Story>& story : document.stories) {
-        const auto& frames = story->frames;
+    for (std::size_t s = 0; s < document.stories.size(); ++s) {
+        const auto& frames = document.stories[s]->frames;
         if (std::none_of(frames.begin(), frames.end(), [&](Id f) { return gone.contains(f); })) continue;
-        std::erase_if(story.make_mut().frames, [&](Id f) { return gone.contains(f); });
+        std::erase_if(document.stories.make_mut(s).make_mut().frames, [&](Id f) { return gone.contains(f); });
     }
-    std::erase_if(document.stories, [&](const Cow<Story>& story) {
+    document.stories.erase_if([&](const Cow<Story>& story) {
         return story->frames.empty() && orphaned_stories.contains(story->id);
     });
 
     // Template groups are refreshed too, so a template group never keeps the bounds of children it lost.
-    for (Page& page : document.pages) refresh_groups(page.items);
+    for (Page& page : document.pages.make_mut_all()) refresh_groups(page.items);
     for (Master& master : document.masters) {
         refresh_groups(master.left.items);
         refresh_groups(master.right.items);

@@ -110,7 +110,7 @@ void add_primary_frame(Document& document, std::size_t page) {
     blocks.emplace_back(Para{});
     const auto frame_id = add_page_text_frame(document, page, content_box(document, page), std::move(blocks));
     if (!frame_id) return;
-    Item& frame = document.pages[page].items.make_mut().back();
+    Item& frame = document.pages.make_mut(page).items.make_mut().back();
     frame.extra.insert("primary", base::json::Value(true));
     as_text_frame(frame)->columns = document.setup.columns;
     // A threading that fails leaves the new frame with a story of its own.
@@ -151,12 +151,12 @@ void remap_page_refs(std::vector<Item>& items, const PageMapping& mapping) {
 }
 
 void remap_document_page_refs(Document& document, const PageMapping& mapping) {
-    for (Page& page : document.pages) remap_list(page.items, mapping);
+    for (Page& page : document.pages.make_mut_all()) remap_list(page.items, mapping);
     for (Master& master : document.masters) {
         remap_list(master.left.items, mapping);
         remap_list(master.right.items, mapping);
     }
-    for (Cow<Story>& story : document.stories) remap_story(story, mapping);
+    for (Cow<Story>& story : document.stories.make_mut_all()) remap_story(story, mapping);
 }
 
 std::expected<std::size_t, ModelError> insert_pages(Document& document, std::optional<std::size_t> after,
@@ -172,7 +172,7 @@ std::expected<std::size_t, ModelError> insert_pages(Document& document, std::opt
     blank.master = template_id;
     document.pages.insert(document.pages.begin() + static_cast<std::ptrdiff_t>(at), count, blank);
     // Every new page gets its own item list rather than sharing the blank one.
-    for (std::size_t i = at; i < at + count; ++i) document.pages[i].items = ItemList{};
+    for (std::size_t i = at; i < at + count; ++i) document.pages.make_mut(i).items = ItemList{};
 
     for (Section& section : document.sections) {
         if (section.start >= at && section.start != 0) section.start = saturating_add(section.start, count);
@@ -204,10 +204,11 @@ std::expected<void, ModelError> delete_pages(Document& document, std::span<const
         std::unordered_set<Id> gone;
         for (const Item& top : *page.items)
             visit_objects(top, [&](const Item& item) { gone.insert(item.id); });
-        for (Cow<Story>& story : document.stories) {
-            const auto& frames = story->frames;
+        for (std::size_t s = 0; s < document.stories.size(); ++s) {
+            const auto& frames = document.stories[s]->frames;
             if (std::none_of(frames.begin(), frames.end(), [&](Id f) { return gone.contains(f); })) continue;
-            std::erase_if(story.make_mut().frames, [&](Id f) { return gone.contains(f); });
+            std::erase_if(document.stories.make_mut(s).make_mut().frames,
+                          [&](Id f) { return gone.contains(f); });
         }
 
         const std::size_t remaining = document.pages.size();
@@ -219,7 +220,7 @@ std::expected<void, ModelError> delete_pages(Document& document, std::span<const
     }
 
     const std::unordered_set<Id> shown = shown_stories(document);
-    std::erase_if(document.stories, [&](const Cow<Story>& s) { return !shown.contains(s->id); });
+    document.stories.erase_if([&](const Cow<Story>& s) { return !shown.contains(s->id); });
     return {};
 }
 

@@ -5,7 +5,7 @@ namespace layout::model {
 std::vector<Item>* target_items(Document& document, const PlacementTarget& target) {
     if (const auto* page = std::get_if<PageTarget>(&target)) {
         if (page->page >= document.pages.size()) return nullptr;
-        return &document.pages[page->page].items.make_mut();
+        return &document.pages.make_mut(page->page).items.make_mut();
     }
     const auto& side = std::get<TemplateTarget>(target);
     for (Master& master : document.masters) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/box.hpp"
+#include "base/cow.hpp"
+#include "base/cow_vector.hpp"
 #include "layout/model/extra.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/item.hpp"
@@ -69,8 +71,8 @@ inline constexpr std::string_view kObjectReplacement = "\xEF\xBF\xBC";
 struct Run {
     std::string text;
     std::optional<std::string> style;  // character style id
-    base::Box<CharProps> props;  // boxed: most runs set none, and a run is among the commonest records
-    std::optional<RunSpecial> special;
+    base::Box<CharProps> props;        // boxed: most runs set none, and a run is among the commonest records
+    base::OptionalBox<RunSpecial> special;  // boxed: few runs hold one, and it would double a run's size
     std::optional<Link> link;
     friend bool operator==(const Run&, const Run&) = default;
 
@@ -138,5 +140,9 @@ struct Story {
     Extra extra;
     friend bool operator==(const Story&, const Story&) = default;
 };
+
+// A document's stories, each shared on its own and the list in chunks, so an edit copies one story and
+// one chunk of the list.
+using StoryList = base::CowVector<base::Cow<Story>>;
 
 }  // namespace layout::model

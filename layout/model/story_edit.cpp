@@ -78,13 +78,13 @@ void insert_table_block(Document& document, Id story_id, std::size_t paragraph, 
     if (at + 1 == blocks.size()) blocks.emplace_back(empty_body_paragraph());
 }
 
-void apply_style_range(std::vector<Cow<Story>>& stories, Id story_id, std::size_t first, std::size_t end,
+void apply_style_range(StoryList& stories, Id story_id, std::size_t first, std::size_t end,
                        const std::string& style, bool clear) {
     if (first >= end) return;
-    for (Cow<Story>& cow : stories) {
-        if (cow->id != story_id) continue;
-        if (first >= cow->blocks.size()) return;
-        std::vector<Block>& blocks = cow.make_mut().blocks;
+    for (std::size_t s = 0; s < stories.size(); ++s) {
+        if (stories[s]->id != story_id) continue;
+        if (first >= stories[s]->blocks.size()) return;
+        std::vector<Block>& blocks = stories.make_mut(s).make_mut().blocks;
         for (std::size_t i = first; i < end && i < blocks.size(); ++i) {
             Para* para = std::get_if<Para>(&blocks[i]);
             if (para == nullptr) continue;
@@ -120,9 +120,10 @@ void delete_paragraph_style(Document& document, const std::string& style) {
         const Para* para = std::get_if<Para>(&block);
         return para && para->style == style;
     };
-    for (Cow<Story>& story : document.stories) {
-        if (std::none_of(story->blocks.begin(), story->blocks.end(), uses)) continue;
-        for (Block& block : story.make_mut().blocks) {
+    for (std::size_t s = 0; s < document.stories.size(); ++s) {
+        const auto& blocks = document.stories[s]->blocks;
+        if (std::none_of(blocks.begin(), blocks.end(), uses)) continue;
+        for (Block& block : document.stories.make_mut(s).make_mut().blocks) {
             if (uses(block)) std::get<Para>(block).style = replacement;
         }
     }

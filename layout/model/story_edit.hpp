@@ -32,7 +32,7 @@ void insert_table_block(Document& document, Id story, std::size_t paragraph, std
 
 // Gives the paragraphs of blocks [first, end) the style; `clear` also drops their own paragraph and character
 // settings and their list setting.
-void apply_style_range(std::vector<Cow<Story>>& stories, Id story, std::size_t first, std::size_t end,
+void apply_style_range(StoryList& stories, Id story, std::size_t first, std::size_t end,
                        const std::string& style, bool clear);
 
 // Deletes a paragraph style ("basic" never), handing its paragraphs and the styles based on it to its parent.

@@ -87,7 +87,7 @@ std::expected<Id, ModelError> override_master_item(Document& document, std::size
     visit_objects_mut(copy, [](Item& item) { item.overrides.reset(); });
     copy.overrides = template_item;
     const Id id = copy.id;
-    document.pages[page].items.make_mut().push_back(std::move(copy));
+    document.pages.make_mut(page).items.make_mut().push_back(std::move(copy));
     return id;
 }
 

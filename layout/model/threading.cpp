@@ -60,7 +60,7 @@ std::expected<Id, ModelError> add_page_text_frame(Document& document, std::size_
     frame.kind =
         TextFrame{story_id, 1, document.setup.gutter, VerticalAlign::Top, false, false, std::nullopt};
     frame.bounds = bounds;
-    document.pages[page].items.make_mut().push_back(std::move(frame));
+    document.pages.make_mut(page).items.make_mut().push_back(std::move(frame));
     return frame_id;
 }
 
@@ -88,7 +88,7 @@ std::expected<void, ModelError> thread_frames(Document& document, Id a, Id b) {
             });
         moving.assign(first_content, source->blocks.end());
     }
-    std::erase_if(document.stories, [&](const Cow<Story>& s) { return s->id == story_b; });
+    document.stories.erase_if([&](const Cow<Story>& s) { return s->id == story_b; });
 
     Story& target = *find_story_mut(document, story_a);
     auto at = std::find(target.frames.begin(), target.frames.end(), a);

@@ -261,7 +261,7 @@ TEST_F(PdfExportFiles, ThePrintShopFileIsPdfx4WithBleedAndCropMarks) {
 
 // A shape with a web link and one with a link to the second page.
 layout::model::Document with_links(layout::model::Document document) {
-    auto& items = document.pages[0].items.make_mut();
+    auto& items = document.pages.make_mut(0).items.make_mut();
     for (int i = 0; i < 2; ++i) {
         layout::model::Item item;
         item.id = 900000 + i;

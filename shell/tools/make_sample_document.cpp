@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     const model::Id picture = asset.id;
     document.assets.push_back(std::move(asset));
     bool shown = false;
-    for (auto& page : document.pages) {
+    for (auto& page : document.pages.make_mut_all()) {
         for (auto& item : page.items.make_mut()) {
             if (auto* frame = std::get_if<model::ImageFrame>(&item.kind)) {
                 frame->asset = picture;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     }
     if (!shown) {
         layout::samples::detail::add_picture_frame(kit, 0, {40, 40, 240, 180});
-        for (auto& item : document.pages[0].items.make_mut()) {
+        for (auto& item : document.pages.make_mut(0).items.make_mut()) {
             if (auto* frame = std::get_if<model::ImageFrame>(&item.kind)) frame->asset = picture;
         }
     }

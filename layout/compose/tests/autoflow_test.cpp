@@ -112,8 +112,7 @@ TEST(Autoflow, OneCallAddsAtMost500Pages) {
 TEST(Autoflow, TheDocumentNeverGrowsPast10000Pages) {
     model::Document doc = flow_document(3, {20, 20, 260, 40});
     doc.setup.margins = {150, 150, 20, 40};
-    const model::Page blank;
-    doc.pages.resize(9995, blank);
+    doc.pages.resize(9995);
     EXPECT_EQ(autoflow(doc, kStory, clean_context(), CompositionJob{}),
               std::unexpected(ModelError::PageLimit));
     EXPECT_EQ(doc.pages.size(), 10000u);
@@ -139,7 +138,7 @@ TEST(Autoflow, RefusesStoriesThatCannotTakeNewPageFrames) {
     {
         // Text on a path cannot flow on: the pages and the first new frame stay.
         model::Document doc = flow_document(40);
-        model::Item& frame = doc.pages[0].items.make_mut()[0];
+        model::Item& frame = doc.pages.make_mut(0).items.make_mut()[0];
         frame.frame_shape = model::Path{{geometry::MoveTo{{0, 50}}, geometry::LineTo{{100, 50}}}};
         std::get<model::TextFrame>(frame.kind).path = model::PathText{};
         EXPECT_EQ(autoflow(doc, kStory, clean_context(), CompositionJob{}),

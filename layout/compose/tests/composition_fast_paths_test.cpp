@@ -257,7 +257,7 @@ TEST(CompositionFastPaths, SwitchingBetweenLongVersionsGivesThePlainResult) {
 
 TEST(CompositionFastPaths, ResultsShareCachedLinesAndNeverSeeVerticalAlignmentInTheCache) {
     model::Document doc = mixed_document(30);
-    auto& frame_item = doc.pages[0].items.make_mut()[0];
+    auto& frame_item = doc.pages.make_mut(0).items.make_mut()[0];
     std::get<model::TextFrame>(frame_item.kind).vertical = model::VerticalAlign::Bottom;
     LayoutContext& context = testing::clean_context();
     const ComposedStory first = compose(context, doc);

@@ -24,14 +24,14 @@ model::Run object_run() {
     return run;
 }
 
-std::vector<base::Cow<Story>> stories_of(std::vector<std::string> paragraphs, Id id = 7) {
+layout::model::StoryList stories_of(std::vector<std::string> paragraphs, Id id = 7) {
     Story story;
     story.id = id;
     for (const std::string& text : paragraphs) story.blocks.emplace_back(new_paragraph(std::nullopt, text));
     return {base::Cow<Story>(std::move(story))};
 }
 
-std::vector<base::Cow<Story>> stories_of_runs(std::vector<model::Run> runs) {
+layout::model::StoryList stories_of_runs(std::vector<model::Run> runs) {
     Story story;
     story.id = 7;
     Para para;
@@ -40,7 +40,7 @@ std::vector<base::Cow<Story>> stories_of_runs(std::vector<model::Run> runs) {
     return {base::Cow<Story>(std::move(story))};
 }
 
-std::vector<std::string> texts(const std::vector<base::Cow<Story>>& stories) {
+std::vector<std::string> texts(const layout::model::StoryList& stories) {
     std::vector<std::string> out;
     for (const Block& block : stories[0]->blocks) {
         if (const Para* para = std::get_if<Para>(&block)) out.push_back(paragraph_text(*para));
@@ -81,12 +81,12 @@ TEST(FindMatches, OptionsShapeThePattern) {
 }
 
 TEST(FindMatches, PlacesInDocumentOrderWithObjectsCountingThreeBytes) {
-    std::vector<base::Cow<Story>> stories = stories_of_runs({text_run("ab"), object_run(), text_run("cd")});
+    layout::model::StoryList stories = stories_of_runs({text_run("ab"), object_run(), text_run("cd")});
     Table table;
     Cell cell;
     cell.paragraphs = {new_paragraph(std::nullopt, "x"), new_paragraph(std::nullopt, "cd cd")};
     table.cells = {Cell{}, cell};
-    stories[0].make_mut().blocks.emplace_back(table);
+    stories.make_mut(0).make_mut().blocks.emplace_back(table);
     const auto found = find_matches(stories, "cd", kLiteral);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found,
@@ -181,7 +181,7 @@ TEST(ReplaceAll, ChangesTableCellsAndSplitsTheirParagraphs) {
     Cell cell;
     cell.paragraphs = {new_paragraph("body", "one;two"), new_paragraph(std::nullopt, "end")};
     table.cells = {cell};
-    stories[0].make_mut().blocks.emplace_back(table);
+    stories.make_mut(0).make_mut().blocks.emplace_back(table);
     ASSERT_EQ(replace_all(stories, ";", "\n", kLiteral), 1u);
     const Cell& changed = std::get<Table>(stories[0]->blocks[1]).cells[0];
     ASSERT_EQ(changed.paragraphs.size(), 3u);

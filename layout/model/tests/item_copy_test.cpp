@@ -54,7 +54,8 @@ TEST(CopyItems, CarriesWholeStoriesAndOnlyTheResourcesInUse) {
     second.layer = 1;
     Item photo = picture(12, 7);
     photo.appearance.fill = swatch_fill(3);
-    doc.pages[0].items = ItemList(std::vector<Item>{text_frame(10, 50), second, photo, text_frame(13, 50)});
+    doc.pages.make_mut(0).items =
+        ItemList(std::vector<Item>{text_frame(10, 50), second, photo, text_frame(13, 50)});
     Story story = *story_of(50, {10, 11, 13}, {"first", "second"});
     std::get<Para>(story.blocks[1]).runs[0].props->paint = 5;  // swatch 4
     doc.stories = {Cow<Story>(story)};
@@ -76,7 +77,7 @@ TEST(CopyItems, CarriesWholeStoriesAndOnlyTheResourcesInUse) {
 
 TEST(ImportItemResources, PastedFramesGetStoriesOfTheirOwnFromTheStart) {
     Document doc = base_document();
-    doc.pages[0].items =
+    doc.pages.make_mut(0).items =
         ItemList(std::vector<Item>{text_frame(10, 50), text_frame(11, 50), text_frame(12, 50)});
     doc.stories = {story_of(50, {10, 11, 12}, {"one", "two"})};
     const std::vector<Id> ids{11};
@@ -106,7 +107,7 @@ TEST(ImportItemResources, MatchesPicturesAndSwatchesAndFixesLayers) {
     g.layer = 2;
     std::get<Group>(g.kind).items[0].layer = 2;
     std::get<Group>(g.kind).items[0].appearance.fill = swatch_fill(4);
-    source.pages[0].items = ItemList(std::vector<Item>{photo, lost, g});
+    source.pages.make_mut(0).items = ItemList(std::vector<Item>{photo, lost, g});
     source.assets = {
         PictureAsset{7, "p.png", 2, 2, std::nullopt, PictureBytes(std::vector<std::uint8_t>{1, 2, 3})}};
     source.swatches.swatches = {swatch(3, "Red", 0), swatch(4, "Red", 0.5f)};
@@ -140,7 +141,7 @@ TEST(ImportItemResources, MatchesPicturesAndSwatchesAndFixesLayers) {
 
 TEST(ImportItemResources, AnUnknownTargetChangesNothing) {
     Document source = base_document();
-    source.pages[0].items = ItemList(std::vector<Item>{text_frame(10, 50), picture(11, 7)});
+    source.pages.make_mut(0).items = ItemList(std::vector<Item>{text_frame(10, 50), picture(11, 7)});
     source.stories = {story_of(50, {10}, {"x"})};
     source.assets = {PictureAsset{7, "p", 1, 1, std::nullopt, {}}};
     const std::vector<Id> ids{10, 11};
@@ -188,7 +189,7 @@ TEST(RenumberItem, GivesAnchoredItemsNewIdsAndEndsAtAStoryThatHoldsItsOwnFrame) 
 
 TEST(DuplicateItems, RepeatsOnlyTopLevelItemsInPlace) {
     Document doc = base_document();
-    doc.pages[0].items =
+    doc.pages.make_mut(0).items =
         ItemList(std::vector<Item>{group(10, {box(11, {0, 0, 1, 1}), box(12, {0, 0, 2, 2})})});
     Master master;
     master.id = 40;

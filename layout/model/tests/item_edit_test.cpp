@@ -287,7 +287,7 @@ TEST(PanPicture, SwitchesToManualWhereThePictureLiesNow) {
         Item frame = picture(1, 7);
         frame.bounds = {0, 0, 100, 100};
         std::get<ImageFrame>(frame.kind).fit = c.fit;
-        doc.pages[0].items = ItemList(std::vector<Item>{frame});
+        doc.pages.make_mut(0).items = ItemList(std::vector<Item>{frame});
         pan_picture(doc, 1, 3, 4);
         const auto& image = std::get<ImageFrame>(at(doc, 1).kind);
         EXPECT_EQ(image.fit, ImageFit::Manual);

@@ -92,7 +92,7 @@ TEST_F(LookupTest, StoryIdsOfItemsDropNeighbouringRepeats) {
 }
 
 TEST_F(LookupTest, PruneKeepsAssetsOfHiddenAndAnchoredPictures) {
-    doc.pages[1].items.make_mut()[1].hidden = true;
+    doc.pages.make_mut(1).items.make_mut()[1].hidden = true;
     prune_unused_assets(doc);
     std::vector<Id> kept;
     for (const PictureAsset& asset : doc.assets) kept.push_back(asset.id);

@@ -199,7 +199,7 @@ TEST(DeletePages, KeepsStoriesShownByAnchoredFrames) {
     Para para;
     para.runs.push_back(model::Run{"", std::nullopt, {}, AnchoredObject{text_frame(7, 200)}, std::nullopt});
     host.blocks.emplace_back(para);
-    doc.pages[0] = page_of({text_frame(1, 100)});
+    doc.pages.make_mut(0) = page_of({text_frame(1, 100)});
     host.frames = {1};
     doc.stories = {Cow<Story>(host), story_of(200, {7}, {"caption"})};
     ASSERT_TRUE(delete_pages(doc, std::vector<std::size_t>{1}));
@@ -282,7 +282,7 @@ TEST(PageGeometry, ContentBoxAndColumnsFollowTheSide) {
     doc.setup.height = 800;
     doc.setup.facing = true;
     doc.setup.margins = Margins{10, 20, 30, 40};
-    doc.pages[1].size = PageSize{300, 400};
+    doc.pages.make_mut(1).size = PageSize{300, 400};
     EXPECT_EQ(content_box(doc, 0), (Rect{30, 10, 560, 780}));
     EXPECT_EQ(content_box(doc, 1), (Rect{40, 10, 270, 380}));
     EXPECT_EQ(page_size(doc, 5).width, 600.0);

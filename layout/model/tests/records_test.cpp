@@ -23,7 +23,7 @@ Document sample_document() {
     doc.masters.push_back(master);
     doc.pages.push_back(page_of({text_frame(20, 30), group(21, {group(22, {group(23, {shape(24)})})})}));
     doc.pages.push_back(page_of({}));
-    doc.pages[1].hidden_master_items = IdSet{10, 3};
+    doc.pages.make_mut(1).hidden_master_items = IdSet{10, 3};
     doc.stories.push_back(story_of(30, {20}, {"one", "two"}));
     doc.assets.push_back(PictureAsset{40, "a.png", 2, 2, std::nullopt, PictureBytes({1, 2, 3})});
     return doc;
@@ -41,7 +41,7 @@ TEST(DocumentRecords, CopyComparesEqualAndSharesLargeParts) {
 TEST(DocumentRecords, ChangedCopyDetachesOnlyWhatChanged) {
     const Document doc = sample_document();
     Document copy = doc;
-    copy.pages[0].items.make_mut()[0].name = "renamed";
+    copy.pages.make_mut(0).items.make_mut()[0].name = "renamed";
     EXPECT_FALSE(copy.pages[0].items.shares_with(doc.pages[0].items));
     EXPECT_TRUE(copy.pages[1].items.shares_with(doc.pages[1].items));
     EXPECT_TRUE(copy.stories[0].shares_with(doc.stories[0]));
@@ -57,22 +57,22 @@ TEST(DocumentRecords, AnyChangedFieldMakesTheCopyUnequal) {
         {"next id", [](Document& d) { d.next_id += 1; }},
         {"deep group child",
          [](Document& d) {
-             Group& outer = *as_group(d.pages[0].items.make_mut()[1]);
+             Group& outer = *as_group(d.pages.make_mut(0).items.make_mut()[1]);
              Group& middle = *as_group(outer.items[0]);
              as_group(middle.items[0])->items[0].hidden = true;
          }},
-        {"hidden template item", [](Document& d) { d.pages[1].hidden_master_items.insert(11); }},
+        {"hidden template item", [](Document& d) { d.pages.make_mut(1).hidden_master_items.insert(11); }},
         {"story text",
-         [](Document& d) { std::get<Para>(d.stories[0].make_mut().blocks[0]).runs[0].text = "x"; }},
+         [](Document& d) { std::get<Para>(d.stories.make_mut(0).make_mut().blocks[0]).runs[0].text = "x"; }},
         {"picture bytes",
          [](Document& d) {
              d.assets[0].data = PictureBytes({1, 2, 4});
          }},
         {"template item", [](Document& d) { d.masters[0].left.items.make_mut()[0].locked = true; }},
-        {"item transform", [](Document& d) { d.pages[0].items.make_mut()[0].transform.e = 0.5; }},
+        {"item transform", [](Document& d) { d.pages.make_mut(0).items.make_mut()[0].transform.e = 0.5; }},
         {"paint tint",
          [](Document& d) {
-             d.pages[0].items.make_mut()[0].appearance.fill = Solid{SwatchRef{1}, 0.5f};
+             d.pages.make_mut(0).items.make_mut()[0].appearance.fill = Solid{SwatchRef{1}, 0.5f};
          }},
     };
     const Document doc = sample_document();
@@ -87,7 +87,7 @@ TEST(DocumentRecords, EqualityRulesForMapsSetsAndPictures) {
     const Document doc = sample_document();
     Document reordered = doc;
     reordered.extra = Extra{{"beta", base::json::Value("b")}, {"alpha", base::json::Value(1)}};
-    reordered.pages[1].hidden_master_items = IdSet{3, 10, 3};
+    reordered.pages.make_mut(1).hidden_master_items = IdSet{3, 10, 3};
     // Separate buffers with the same bytes compare by content.
     reordered.assets[0].data = PictureBytes({1, 2, 3});
     EXPECT_TRUE(eq_document(doc, reordered));
@@ -185,6 +185,24 @@ TEST(StoryRecords, ObjectRunsCountAsReplacementCharacter) {
               "ab\xEF\xBF\xBC"
               "c");
     EXPECT_EQ(paragraph_text_length(para), 6u);
+}
+
+// The special is held apart from the run: copies must not share it, and "none" must stay distinct from
+// a special whose value is the default one.
+TEST(StoryRecords, ARunsSpecialIsCopiedDeeplyAndComparedByValue) {
+    model::Run plain;
+    model::Run page = plain;
+    page.special = PageNumber{};
+    EXPECT_NE(plain, page);
+    model::Run copy = page;
+    EXPECT_EQ(copy, page);
+    EXPECT_NE(&*copy.special, &*page.special);
+    copy.special = Footnote{"note"};
+    EXPECT_NE(copy, page);
+    EXPECT_TRUE(std::holds_alternative<PageNumber>(*page.special));
+    copy.special.reset();
+    EXPECT_EQ(copy, plain);
+    EXPECT_FALSE(copy.is_object());
 }
 
 TEST(StoryRecords, ThreeStateFieldsKeepTheirStatesApart) {

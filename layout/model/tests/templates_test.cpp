@@ -41,9 +41,9 @@ TEST(TemplateChain, CyclesMissingTemplatesAndLength) {
     doc.masters = {master(1, 2, {}, {shape(11)}), master(2, 1, {}, {shape(21)}),
                    master(3, 404, {}, {shape(31)})};
     doc.pages = {page_of({shape(100)}), page_of({}), page_of({}), page_of({})};
-    doc.pages[0].master = 1;
-    doc.pages[2].master = 3;
-    doc.pages[3].master = 404;
+    doc.pages.make_mut(0).master = 1;
+    doc.pages.make_mut(2).master = 3;
+    doc.pages.make_mut(3).master = 404;
     EXPECT_EQ(shown(doc, 0), (std::vector<Shown>{{2, 21}, {1, 11}, {std::nullopt, 100}}));
     EXPECT_TRUE(shown(doc, 1).empty());
     EXPECT_EQ(shown(doc, 2), (std::vector<Shown>{{3, 31}}));
@@ -57,7 +57,7 @@ TEST(TemplateChain, CyclesMissingTemplatesAndLength) {
             master(id, id < 40 ? std::optional<Id>(id + 1) : std::nullopt, {}, {shape(id)}));
     }
     long_chain.pages = {page_of({})};
-    long_chain.pages[0].master = 1;
+    long_chain.pages.make_mut(0).master = 1;
     const auto chain = template_chain(long_chain, 0);
     ASSERT_EQ(chain.size(), 32u);
     EXPECT_EQ(chain.front()->id, 32u);  // the 8 most basic are not shown
@@ -68,8 +68,8 @@ TEST(TemplateChain, SidesFollowFacingPages) {
     Document doc;
     doc.masters = {master(1, std::nullopt, {shape(10)}, {shape(20)})};
     doc.pages = {page_of({}), page_of({}), page_of({})};
-    for (Page& p : doc.pages) p.master = 1;
-    doc.pages[1].guides = {Guide{5, true}};
+    for (Page& p : doc.pages.make_mut_all()) p.master = 1;
+    doc.pages.make_mut(1).guides = {Guide{5, true}};
     doc.setup.facing = true;
     EXPECT_EQ(shown(doc, 0), (std::vector<Shown>{{1, 20}}));
     EXPECT_EQ(shown(doc, 1), (std::vector<Shown>{{1, 10}}));
@@ -86,14 +86,14 @@ class OverrideTest : public ::testing::Test {
         doc.masters = {
             master(1, std::nullopt, {}, {text_frame(10, 100), group(11, {shape(12), shape(13)}), shape(14)})};
         doc.pages = {page_of({shape(50)}), page_of({})};
-        for (Page& p : doc.pages) p.master = 1;
+        for (Page& p : doc.pages.make_mut_all()) p.master = 1;
         doc.stories = {story_of(100, {10}, {"template text"})};
     }
     Document doc;
 };
 
 TEST_F(OverrideTest, CopyReplacesTheTemplateItemOnThatPageOnly) {
-    doc.pages[1].hidden_master_items.insert(14);
+    doc.pages.make_mut(1).hidden_master_items.insert(14);
     EXPECT_EQ(shown(doc, 1), (std::vector<Shown>{{1, 10}, {1, 11}}));
 
     const auto id = override_master_item(doc, 0, 11);

@@ -31,7 +31,7 @@ TEST(DrawPageItems, SkipsHiddenItemsAndLayersAndSortsByLayer) {
     add(13, 1, true);
     add(14, 3);
     add(15, 4);
-    document.pages[0].items = items;
+    document.pages.make_mut(0).items = items;
 
     const auto ids_of = [](const PageScene& scene) {
         std::vector<double> xs;
@@ -57,7 +57,7 @@ TEST(DrawPageItems, SortIsStableBeyondTwentyEntries) {
         item.layer = i % 2 ? 1 : 2;
         items.push_back(item);
     }
-    document.pages[0].items = items;
+    document.pages.make_mut(0).items = items;
     std::vector<PageDisplayItem> entries = page_display_items(document, 0);
     sort_items_by_layer(entries, document);
     std::vector<Id> order;
@@ -203,7 +203,7 @@ TEST(ItemScene, PicturesArePlacedAndClippedOrLeftOut) {
     std::get<ImageFrame>(missing.kind).asset = 6;
     missing.appearance.fill = solid(rgb(0, 0, 1));
     missing.link = UrlLink{"https://folvane.example"};
-    document.pages[0].items = std::vector<Item>{picture, missing};
+    document.pages.make_mut(0).items = std::vector<Item>{picture, missing};
     const PageScene scene = scene_of(document);
     ASSERT_EQ(scene.nodes.size(), 3u);
     const auto& node = std::get<PictureNode>(scene.nodes[0]);

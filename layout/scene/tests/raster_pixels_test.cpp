@@ -53,7 +53,8 @@ TEST(RasterPixels, BlurredShadowRimShowsOneStep) {
 TEST(RasterPixels, SpotTintDrawsItsTintedAlternate) {
     Document document = page_with({});
     document.swatches.swatches.push_back(Swatch{3, "Gold", Spot{"Gold", 1.0f, Rgb{1, 0, 0}}});
-    document.pages[0].items = std::vector<Item>{rectangle_item(1, {0, 0, 50, 50}, Solid{SwatchRef{3}, 0.5f})};
+    document.pages.make_mut(0).items =
+        std::vector<Item>{rectangle_item(1, {0, 0, 50, 50}, Solid{SwatchRef{3}, 0.5f})};
     const Raster raster = rasterise(scene_of(document));
     expect_pixel(raster, 20, 20, {255, 128, 128}, 1);
 }
@@ -63,7 +64,8 @@ TEST(RasterPixels, CmykSwatchGoesThroughTheProfile) {
     if (!profile) GTEST_SKIP() << "no CMYK profile installed";
     Document document = page_with({});
     document.swatches.swatches.push_back(Swatch{3, "Red", Process{Cmyk{0, 1, 1, 0}}});
-    document.pages[0].items = std::vector<Item>{rectangle_item(1, {0, 0, 50, 50}, Solid{SwatchRef{3}, 1.0f})};
+    document.pages.make_mut(0).items =
+        std::vector<Item>{rectangle_item(1, {0, 0, 50, 50}, Solid{SwatchRef{3}, 1.0f})};
     const Raster raster = rasterise(scene_of(document));
 
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
