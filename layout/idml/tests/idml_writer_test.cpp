@@ -225,11 +225,11 @@ TEST(IdmlWriter, SpreadsPutTheirOriginOnTheSpine) {
         master.left.items = ItemList(std::vector<Item>{mark});
         mark.id = 61;
         master.right.items = ItemList(std::vector<Item>{mark});
-        document.pages.assign(c.pages, Page{});
+        document.pages = layout::model::PageList(std::vector<Page>(c.pages));
         mark.kind = Shape{layout::model::Rectangle{}};
         for (std::size_t p = 0; p < c.pages; ++p) {
             mark.id = 100 + p;
-            document.pages[p].items = ItemList(std::vector<Item>{mark});
+            document.pages.make_mut(p).items = ItemList(std::vector<Item>{mark});
         }
         auto bytes = write_idml(document);
         ASSERT_TRUE(bytes);
