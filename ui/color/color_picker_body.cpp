@@ -143,6 +143,7 @@ gui::AnyElement ColorPicker::render(gui::Window& window, gui::Context<ColorPicke
                        .child(gui::div().text_size(px(13)).text_color(muted).child_text("#"))
                        .child(gui::div()
                                   .id("color-hex")
+                                  .flex_col()
                                   .grow(1)
                                   .shrink(1)
                                   .basis(px(0))

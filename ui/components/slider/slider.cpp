@@ -170,8 +170,8 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
                                     .border(1)
                                     .border_color(palette.accent)
                                     .bg(palette.card)
-                                    .flex()
-                                    .items_center()
+                                    .flex_col()
+                                    .justify_center()
                                     .on_key_down(
                                         [entry](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
                                             if (e.key != "enter" && e.key != "escape") return;
