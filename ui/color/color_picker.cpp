@@ -98,31 +98,25 @@ void ColorPicker::drag_to_pointer(DragTarget target, gui::Point pointer, gui::Co
     after_change(cx);
 }
 
-namespace {
-float unit_part(double value, float full) {
-    return std::clamp(static_cast<float>(value) / full, 0.0f, 1.0f);
-}
-}  // namespace
-
-void ColorPicker::set_hue_degrees(double value, gui::Context<ColorPicker>& cx) {
-    hue = unit_part(value, 360);
+void ColorPicker::set_from_slider(float ColorPicker::*component, double value, float full,
+                                  gui::Context<ColorPicker>& cx) {
+    hue = std::clamp(hue, 0.0f, 1.0f);
     saturation = std::clamp(saturation, 0.0f, 1.0f);
     brightness = std::clamp(brightness, 0.0f, 1.0f);
+    this->*component = std::clamp(static_cast<float>(value) / full, 0.0f, 1.0f);
     after_change(cx);
+}
+
+void ColorPicker::set_hue_degrees(double value, gui::Context<ColorPicker>& cx) {
+    set_from_slider(&ColorPicker::hue, value, 360, cx);
 }
 
 void ColorPicker::set_saturation_percent(double value, gui::Context<ColorPicker>& cx) {
-    saturation = unit_part(value, 100);
-    hue = std::clamp(hue, 0.0f, 1.0f);
-    brightness = std::clamp(brightness, 0.0f, 1.0f);
-    after_change(cx);
+    set_from_slider(&ColorPicker::saturation, value, 100, cx);
 }
 
 void ColorPicker::set_brightness_percent(double value, gui::Context<ColorPicker>& cx) {
-    brightness = unit_part(value, 100);
-    hue = std::clamp(hue, 0.0f, 1.0f);
-    saturation = std::clamp(saturation, 0.0f, 1.0f);
-    after_change(cx);
+    set_from_slider(&ColorPicker::brightness, value, 100, cx);
 }
 
 void ColorPicker::pick_recent(Rgb24 color, gui::Context<ColorPicker>& cx) {

@@ -70,6 +70,9 @@ class ColorPicker {
   private:
     void load(Rgb24 color);
     void after_change(gui::Context<ColorPicker>& cx);
+    // One slider's value over its full scale sets the component; all three stay within 0..1.
+    void set_from_slider(float ColorPicker::*component, double value, float full,
+                         gui::Context<ColorPicker>& cx);
     // The window it was last drawn in, for Enter in the hex entry.
     gui::WindowId shown_in_ = 0;
 };

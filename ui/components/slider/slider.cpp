@@ -11,6 +11,7 @@
 #include "gui_kit/text_input.hpp"
 #include "texts/ui_catalogue.hpp"
 #include "ui/decoration.hpp"
+#include "ui/focus.hpp"
 #include "ui/number.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -20,9 +21,6 @@ namespace {
 
 using gui::px;
 
-struct FocusCell {
-    gui::FocusHandle handle;
-};
 struct StateCell {
     gui::Entity<State> entity;
 };
@@ -93,10 +91,7 @@ gui::AnyElement Slider::into_element() && {
 gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
     const UiPalette& palette = ui_palette(app);
     const auto& ui_texts = texts::current_texts<texts::UiCatalogue>();
-    const gui::FocusHandle focus =
-        window
-            .use_keyed_state<FocusCell>(gui::ElementId(id), [&] { return FocusCell{app.new_focus_handle()}; })
-            ->handle;
+    const gui::FocusHandle focus = keyed_focus_handle(gui::ElementId(id), window, app);
     const gui::Entity<State> state =
         window
             .use_keyed_state<StateCell>(
