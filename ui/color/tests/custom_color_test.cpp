@@ -5,6 +5,7 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
+#include "gui_kit/theme.hpp"
 #include "texts/language.hpp"
 #include "ui/color/custom_color.hpp"
 #include "ui/color/trigger.hpp"
@@ -52,6 +53,11 @@ struct ControlFixture : ::testing::Test {
         const auto quote = dump.find('\'', at);
         return dump.substr(quote + 1, dump.find('\'', quote + 1) - quote - 1);
     }
+    // The pixel on the top of the ring, under its 2 px border.
+    std::uint32_t ring_pixel() {
+        const gui::Bounds ring = node("fill-other")->bounds;
+        return h.pixel(static_cast<int>(ring.center().x), static_cast<int>(ring.top()) + 1);
+    }
     bool tooltip_after_hover() {
         h.input().move_to({399, 619});
         h.input().hover("fill-other");
@@ -64,12 +70,18 @@ struct ControlFixture : ::testing::Test {
 TEST_F(ControlFixture, TriggerShowsTheColourAndOpensThePickerOnIt) {
     EXPECT_EQ(node("fill-other")->label, "#0A1BFF");
     EXPECT_FALSE(node("fill-other")->states.selected);
+    EXPECT_EQ(ring_pixel(), 0xffffffu) << "the ring is transparent";
     EXPECT_TRUE(tooltip_after_hover());
     ASSERT_TRUE(h.input().click("fill-other"));
     h.redraw();
     ASSERT_TRUE(open());
     EXPECT_EQ(hex_text(), "0A1BFF");
     EXPECT_TRUE(node("fill-other")->states.selected);
+    const gui::Rgba fg = gui_kit::theme_color(h.app, "foreground");
+    const auto channel = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    const std::uint32_t ring = ring_pixel();
+    EXPECT_NEAR(static_cast<int>(ring >> 16), static_cast<int>(channel(fg.r)), 24);
+    EXPECT_NEAR(static_cast<int>(ring & 0xff), static_cast<int>(channel(fg.b)), 24);
     EXPECT_FALSE(tooltip_after_hover()) << "no tooltip while selected";
 }
 

@@ -62,6 +62,25 @@ gui::AnyElement paint_nothing(std::function<void(gui::Bounds, gui::Window&, gui:
     return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute());
 }
 
+// The kit's input inside the entry's own box: its border and padding fall outside a clip, so only
+// its text and caret show.
+gui::AnyElement compact_input(const gui::Entity<gui_kit::InputState>& field) {
+    using gui_kit::input_padding_x, gui_kit::input_padding_y, gui_kit::input_line_height;
+    const float inner_height = 24 - 2;
+    const float outer_height = input_line_height + 2 * input_padding_y + 2;
+    return gui::div()
+        .w(gui::percent(100))
+        .h(px(inner_height))
+        .overflow_hidden()
+        .flex_col()
+        .child(gui::div()
+                   .flex_col()
+                   .margin({px(-(outer_height - inner_height) / 2), px(-(input_padding_x + 1)), px(0),
+                            px(-(input_padding_x + 1))})
+                   .child(gui_kit::TextInput("entry-input", field)))
+        .into_element();
+}
+
 std::function<gui::AnyElement(gui::Window&, gui::App&)> title_tip(std::string title) {
     tooltip::TipTexts texts;
     texts.title = std::move(title);
@@ -165,8 +184,6 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
                                     .border(1)
                                     .border_color(palette.accent)
                                     .bg(palette.card)
-                                    .flex_col()
-                                    .justify_center()
                                     .on_key_down(
                                         [entry](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
                                             if (e.key != "enter" && e.key != "escape") return;
@@ -174,7 +191,7 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
                                             entry.finish(e.key == "enter", w, app);
                                         },
                                         gui::DispatchPhase::Capture)
-                                    .child(gui_kit::TextInput("entry-input", *editing)));
+                                    .child(compact_input(*editing)));
     } else {
         std::move(header).child(
             apply_text_preset(gui::div(), {12, 16, 400, true})
