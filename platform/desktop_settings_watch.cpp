@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/desktop_portal.hpp"
+
 namespace platform {
 namespace {
 
-constexpr const char* portal_service = "org.freedesktop.portal.Desktop";
-constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
-constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
 // How often the thread looks whether it should stop.
 constexpr std::uint64_t wait_us = 200'000;
 
@@ -33,8 +32,8 @@ std::unique_ptr<DesktopSettingsWatch> DesktopSettingsWatch::start(OnDark on_dark
     if (sd_bus_open_user(&bus) < 0) return nullptr;
     auto callback = std::make_unique<OnDark>(std::move(on_dark));
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_match_signal(bus, &slot, portal_service, portal_path, settings_interface, "SettingChanged",
-                            on_setting_changed, callback.get()) < 0) {
+    if (sd_bus_match_signal(bus, &slot, portal::service, portal::path, portal::settings_interface,
+                            "SettingChanged", on_setting_changed, callback.get()) < 0) {
         sd_bus_flush_close_unref(bus);
         return nullptr;
     }

@@ -26,34 +26,9 @@ Hsla to_hsla(gui::Rgba color) {
 }
 
 gui::Rgba to_rgba(Hsla color) {
-    const float c = (1 - std::fabs(2 * color.l - 1)) * color.s;
-    const float h6 = color.h * 6;
-    const int sector = static_cast<int>(std::floor(h6)) % 6;
-    const float x = c * (1 - std::fabs(std::fmod(h6, 2.0f) - 1));
-    float r = 0, g = 0, b = 0;
-    switch (sector < 0 ? sector + 6 : sector) {
-        case 0:
-            r = c, g = x;
-            break;
-        case 1:
-            r = x, g = c;
-            break;
-        case 2:
-            g = c, b = x;
-            break;
-        case 3:
-            g = x, b = c;
-            break;
-        case 4:
-            r = x, b = c;
-            break;
-        default:
-            r = c, b = x;
-            break;
-    }
-    const float m = color.l - c / 2;
+    const gui::Rgba c = gui::hsla(color.h, color.s, color.l, color.a);
     const auto clamp = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-    return {clamp(r + m), clamp(g + m), clamp(b + m), clamp(color.a)};
+    return {clamp(c.r), clamp(c.g), clamp(c.b), clamp(c.a)};
 }
 
 gui::Rgba blend_over(gui::Rgba color, gui::Rgba background) {
