@@ -171,6 +171,11 @@ TEST_F(ButtonFixture, KeyCapsAndAFullWidthLabel) {
     }
     EXPECT_EQ(caps, light_palette().on_accent);
     EXPECT_NE(gui::headless::dump_tree(h.window()).find("'Ctrl+Shift+S'"), std::string::npos);
+    // A press on the key caps is a press on the button.
+    for (const auto& n : h.window().frame_record().nodes) {
+        if (n.text == "Ctrl+Shift+S") h.input().click_at(n.bounds.center());
+    }
+    EXPECT_EQ(clicks, 1);
     button.variant = ButtonVariant::Ghost;
     h.redraw();
     for (const auto& p : h.window().scene().primitives) {
