@@ -5,6 +5,7 @@
 #include "gui_kit/style.hpp"
 #include "ui/components/kbd.hpp"
 #include "ui/fit/fit_label.hpp"
+#include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -85,8 +86,7 @@ gui::AnyElement button_render(Button button, gui::Window& window, gui::App& app)
                    .bg(look.background)
                    .text_color(look.text)
                    .whitespace_nowrap()
-                   .focus_visible(gui::style().shadow({gui::BoxShadow{palette.surface, {0, 0}, 0, 2},
-                                                       gui::BoxShadow{palette.focus_ring, {0, 0}, 0, 4}}));
+                   .focus_visible(gui::style().shadow(focus_ring_shadows(palette)));
     box = apply_text_preset(std::move(box), preset);
     if (button.full_width) std::move(box).w(gui::percent(100)).min_w(gui::px(0)).shrink(1);
     if (button.variant == ButtonVariant::Secondary) std::move(box).shadow(outline(palette.dark));

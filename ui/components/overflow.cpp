@@ -9,6 +9,7 @@
 #include "gui_kit/popover.hpp"
 #include "gui_kit/style.hpp"
 #include "texts/ui_catalogue.hpp"
+#include "ui/floating.hpp"
 #include "ui/palette.hpp"
 #include "ui/widgets/icon_button.hpp"
 
@@ -16,15 +17,6 @@ namespace ui::components::overflow {
 namespace {
 
 constexpr float more_button_width = 28;
-
-std::vector<gui::BoxShadow> floating_shadows(bool dark) {
-    if (dark) {
-        return {gui::BoxShadow{gui::Rgba{0, 0, 0, 0.5f}, {0, 6}, 20, 0},
-                gui::BoxShadow{gui::Rgba{1, 1, 1, 0.08f}, {0, 0}, 0, 1}};
-    }
-    return {gui::BoxShadow{gui::Rgba{0, 0, 0, 0.1f}, {0, 4}, 16, 0},
-            gui::BoxShadow{gui::Rgba{0, 0, 0, 0.06f}, {0, 0}, 0, 1}};
-}
 
 // A canvas over its parent that hands its bounds to `record` while the frame is prepared.
 gui::Canvas<bool> measuring(std::function<void(gui::Bounds, gui::Window&)> record) {

@@ -10,8 +10,10 @@
 #include "gui_kit/style.hpp"
 #include "texts/ui_catalogue.hpp"
 #include "ui/components/menu.hpp"
+#include "ui/components/stepping.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/fit/fit_label.hpp"
+#include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/measure.hpp"
 #include "ui/palette.hpp"
@@ -38,15 +40,6 @@ float set_width(std::span<const float> widths, const std::vector<bool>& visible)
         ++count;
     }
     return count ? sum + tab_gap * static_cast<float>(count - 1) : 0;
-}
-
-std::vector<gui::BoxShadow> floating_shadows(bool dark) {
-    if (dark) {
-        return {gui::BoxShadow{gui::Rgba{0, 0, 0, 0.5f}, {0, 6}, 20, 0},
-                gui::BoxShadow{gui::Rgba{1, 1, 1, 0.08f}, {0, 0}, 0, 1}};
-    }
-    return {gui::BoxShadow{gui::Rgba{0, 0, 0, 0.1f}, {0, 4}, 16, 0},
-            gui::BoxShadow{gui::Rgba{0, 0, 0, 0.06f}, {0, 0}, 0, 1}};
 }
 
 }  // namespace
@@ -119,11 +112,10 @@ gui::AnyElement PanelTabs::render(gui::Window& window, gui::App& app) {
                    .bg(palette.panel)
                    .border_widths({0, 0, 1, 0})
                    .border_color(palette.border)
-                   .focus_visible(gui::style().shadow({gui::BoxShadow{palette.surface, {0, 0}, 0, 2},
-                                                       gui::BoxShadow{palette.focus_ring, {0, 0}, 0, 4}}))
+                   .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
                    .on_key_down([selected = selected, count = labels.size(), on_select = on_select](
                                     const gui::KeyDownEvent& event, gui::Window& w, gui::App& app) {
-                       const auto next = tab_step(event.key, selected, count);
+                       const auto next = changed_index(event.key, selected, count);
                        if (!next || !on_select) return;
                        w.stop_propagation();
                        (*on_select)(*next, w, app);

@@ -4,6 +4,7 @@
 #include "gui/view.hpp"
 #include "gui_kit/theme.hpp"
 #include "ui/components/tooltip.hpp"
+#include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -27,8 +28,7 @@ gui::AnyElement HelpSection::render(gui::Window& window, gui::App& app) {
                        .text_size(gui::px(12))
                        .font_weight(600)
                        .text_color(gui_kit::theme_color(app, "foreground"))
-                       .focus_visible(gui::style().shadow({gui::BoxShadow{palette.surface, {0, 0}, 0, 2},
-                                                           gui::BoxShadow{palette.focus_ring, {0, 0}, 0, 4}}))
+                       .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
                        .tooltip(tooltip::tip_tooltip({title, body}))
                        // Taken before the heading's own press handling, so a click leaves the focus.
                        .on_mouse_down(

@@ -5,7 +5,9 @@
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/style.hpp"
+#include "ui/components/stepping.hpp"
 #include "ui/fit/fit_label.hpp"
+#include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -35,18 +37,6 @@ float control_min_width(const std::vector<Segment>& segments, bool compact, bool
     return 4 + segments_width;
 }
 
-std::optional<std::size_t> stepped_index(std::string_view key, std::size_t selected, std::size_t count) {
-    if (count == 0) return std::nullopt;
-    const std::size_t last = count - 1;
-    // A selection outside the list counts as past its end, so no step leaves the list.
-    const std::size_t at = std::min(selected, count);
-    if (key == "up" || key == "left") return std::min(at == 0 ? 0 : at - 1, last);
-    if (key == "down" || key == "right") return std::min(at + 1, last);
-    if (key == "home") return 0;
-    if (key == "end") return last;
-    return std::nullopt;
-}
-
 gui::AnyElement SegmentedControl::into_element() && {
     return gui::component(std::move(*this));
 }
@@ -65,12 +55,11 @@ gui::AnyElement SegmentedControl::render(gui::Window& window, gui::App& app) {
                      .rounded(8)
                      .bg(palette.subtle)
                      .min_w(gui::px(control_min_width(segments, compact, wrap)))
-                     .focus_visible(gui::style().shadow({gui::BoxShadow{palette.surface, {0, 0}, 0, 2},
-                                                         gui::BoxShadow{palette.focus_ring, {0, 0}, 0, 4}}))
+                     .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
                      .on_key_down([selected = selected, count, on_change = on_change](
                                       const gui::KeyDownEvent& event, gui::Window& w, gui::App& app) {
                          if (event.modifiers.any()) return;
-                         const auto next = stepped_index(event.key, selected, count);
+                         const auto next = components::stepped_index(event.key, selected, count);
                          if (!next || *next == selected || !on_change) return;
                          w.stop_propagation();
                          (*on_change)(*next, w, app);

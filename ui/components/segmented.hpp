@@ -42,7 +42,4 @@ struct SegmentedControl {
 float segment_min_width(const Segment& segment, bool compact);
 float control_min_width(const std::vector<Segment>& segments, bool compact, bool wrap);
 
-// The index a key moves the selection to, or nothing for keys that do not move it.
-std::optional<std::size_t> stepped_index(std::string_view key, std::size_t selected, std::size_t count);
-
 }  // namespace ui::components::segmented

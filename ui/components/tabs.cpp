@@ -7,8 +7,10 @@
 #include "gui/view.hpp"
 #include "gui_kit/style.hpp"
 #include "texts/ui_catalogue.hpp"
+#include "ui/components/stepping.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/fit/fit_label.hpp"
+#include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -64,23 +66,6 @@ gui::Div close_button(std::size_t index, const Tab& tab, bool selected, const st
 
 }  // namespace
 
-std::optional<std::size_t> tab_step(std::string_view key, std::size_t selected, std::size_t count) {
-    if (count == 0) return std::nullopt;
-    const std::size_t last = count - 1;
-    std::optional<std::size_t> next;
-    if (key == "left" || key == "up") {
-        next = selected == 0 ? 0 : selected - 1;
-    } else if (key == "right" || key == "down") {
-        next = std::min(selected + 1, last);
-    } else if (key == "home") {
-        next = 0;
-    } else if (key == "end") {
-        next = last;
-    }
-    if (next == selected) return std::nullopt;
-    return next;
-}
-
 gui::AnyElement TabStrip::into_element() && {
     return gui::component(std::move(*this));
 }
@@ -104,11 +89,10 @@ gui::AnyElement TabStrip::render(gui::Window& window, gui::App& app) {
                      .bg(palette.backdrop)
                      .border_widths({0, 0, 1, 0})
                      .border_color(palette.border)
-                     .focus_visible(gui::style().shadow({gui::BoxShadow{palette.surface, {0, 0}, 0, 2},
-                                                         gui::BoxShadow{palette.focus_ring, {0, 0}, 0, 4}}))
+                     .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
                      .on_key_down([selected = selected, count = tabs.size(), on_select = on_select](
                                       const gui::KeyDownEvent& event, gui::Window& w, gui::App& app) {
-                         const auto next = tab_step(event.key, selected, count);
+                         const auto next = changed_index(event.key, selected, count);
                          if (!next || !on_select) return;
                          w.stop_propagation();
                          (*on_select)(*next, w, app);

@@ -34,7 +34,4 @@ struct TabStrip {
     gui::AnyElement render(gui::Window& window, gui::App& app);
 };
 
-// The tab a key steps to, or nothing when it stays.
-std::optional<std::size_t> tab_step(std::string_view key, std::size_t selected, std::size_t count);
-
 }  // namespace ui::components::tabs

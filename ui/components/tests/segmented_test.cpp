@@ -3,6 +3,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/components/segmented.hpp"
+#include "ui/components/stepping.hpp"
 
 namespace ui::components::segmented {
 namespace {
