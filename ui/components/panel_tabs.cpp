@@ -10,7 +10,6 @@
 #include "gui_kit/style.hpp"
 #include "texts/ui_catalogue.hpp"
 #include "ui/components/menu.hpp"
-#include "ui/components/stepping.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/fit/fit_label.hpp"
 #include "ui/floating.hpp"
@@ -113,13 +112,7 @@ gui::AnyElement PanelTabs::render(gui::Window& window, gui::App& app) {
                    .border_widths({0, 0, 1, 0})
                    .border_color(palette.border)
                    .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
-                   .on_key_down([selected = selected, count = labels.size(), on_select = on_select](
-                                    const gui::KeyDownEvent& event, gui::Window& w, gui::App& app) {
-                       const auto next = changed_index(event.key, selected, count);
-                       if (!next || !on_select) return;
-                       w.stop_propagation();
-                       (*on_select)(*next, w, app);
-                   })
+                   .on_key_down(select_on_step(selected, labels.size(), on_select))
                    .child(std::move(measure));
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (!fit.visible[i]) continue;

@@ -66,6 +66,17 @@ gui::Div close_button(std::size_t index, const Tab& tab, bool selected, const st
 
 }  // namespace
 
+std::function<void(const gui::KeyDownEvent&, gui::Window&, gui::App&)> select_on_step(
+    std::size_t selected, std::size_t count, std::shared_ptr<const OnIndex> on_select) {
+    return [selected, count, on_select = std::move(on_select)](const gui::KeyDownEvent& event, gui::Window& w,
+                                                               gui::App& app) {
+        const auto next = changed_index(event.key, selected, count);
+        if (!next || !on_select) return;
+        w.stop_propagation();
+        (*on_select)(*next, w, app);
+    };
+}
+
 gui::AnyElement TabStrip::into_element() && {
     return gui::component(std::move(*this));
 }
@@ -90,13 +101,7 @@ gui::AnyElement TabStrip::render(gui::Window& window, gui::App& app) {
                      .border_widths({0, 0, 1, 0})
                      .border_color(palette.border)
                      .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
-                     .on_key_down([selected = selected, count = tabs.size(), on_select = on_select](
-                                      const gui::KeyDownEvent& event, gui::Window& w, gui::App& app) {
-                         const auto next = changed_index(event.key, selected, count);
-                         if (!next || !on_select) return;
-                         w.stop_propagation();
-                         (*on_select)(*next, w, app);
-                     });
+                     .on_key_down(select_on_step(selected, tabs.size(), on_select));
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const Tab& tab = tabs[i];
         const bool chosen = i == selected;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/element_id.hpp"
+#include "gui/events.hpp"
 #include "gui/window.hpp"
 
 namespace ui::components::tabs {
@@ -20,6 +21,11 @@ struct Tab {
 };
 
 using OnIndex = std::function<void(std::size_t, gui::Window&, gui::App&)>;
+
+// The key handler of a row of tabs: a step to another tab asks `on_select` for it and goes no
+// further; every other key goes on.
+std::function<void(const gui::KeyDownEvent&, gui::Window&, gui::App&)> select_on_step(
+    std::size_t selected, std::size_t count, std::shared_ptr<const OnIndex> on_select);
 
 // The document tabs of an editor window. It reports the tab asked for or asked to close; the
 // caller keeps the selection.
