@@ -82,8 +82,10 @@ struct LayoutCursor {
     float carried_space = 0.0f;  // space after of the paragraph laid last
 };
 
+// Offsets within a paragraph are 32-bit: a paragraph's text is far below 4 GiB (a document part is at most
+// 256 MiB), and a character's glyph and caret records are most of a composition's memory.
 struct PlacedGlyph {
-    std::uint64_t cluster = 0;
+    std::uint32_t cluster = 0;
     std::uint32_t glyph = 0;
     float x = 0.0f;
     float y = 0.0f;
@@ -101,8 +103,8 @@ struct GlyphRun {
 };
 
 struct ClusterSpan {
-    std::uint64_t start = 0;
-    std::uint64_t end = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
     float x0 = 0.0f;
     float x1 = 0.0f;
     std::uint8_t rtl = 0;

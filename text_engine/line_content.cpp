@@ -117,7 +117,8 @@ void append_cluster_spans(std::string_view text, const LineRun& run, const std::
         std::uint64_t c_end = (has_next && next < fallback) ? next : fallback;
         c_end = std::min<std::uint64_t>(c_end, text.size());
         if (c_end <= c + 1) {  // the common case: one character, one caret
-            out.push_back({c, c_end, x0, x1, static_cast<std::uint8_t>(rtl ? 1 : 0)});
+            out.push_back({static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(c_end), x0, x1,
+                           static_cast<std::uint8_t>(rtl ? 1 : 0)});
             continue;
         }
         // Plain ASCII (without CR LF) is one cluster a byte; anything else asks the segmenter.
@@ -135,8 +136,8 @@ void append_cluster_spans(std::string_view text, const LineRun& run, const std::
         float share = (x1 - x0) / static_cast<float>(k);
         std::size_t first = out.size();
         for (std::size_t g = 0; g < k; ++g) {
-            std::uint64_t gs = bounds.size() >= 2 ? c + bounds[g] : c;
-            std::uint64_t ge = bounds.size() >= 2 ? c + bounds[g + 1] : c_end;
+            auto gs = static_cast<std::uint32_t>(bounds.size() >= 2 ? c + bounds[g] : c);
+            auto ge = static_cast<std::uint32_t>(bounds.size() >= 2 ? c + bounds[g + 1] : c_end);
             float fg = static_cast<float>(g);
             if (rtl) {
                 out.push_back({gs, ge, x1 - share * (fg + 1.0f), x1 - share * fg, 1});
@@ -273,8 +274,9 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         out.glyphs.reserve(cut.glyphs.size());
         float run_start = pen;
         for (const auto& glyph : cut.glyphs) {
-            out.glyphs.push_back({glyph.cluster, glyph.glyph, pen + glyph.x_offset,
-                                  run.baseline_offset + glyph.y_offset, glyph.x_advance});
+            out.glyphs.push_back({static_cast<std::uint32_t>(glyph.cluster), glyph.glyph,
+                                  pen + glyph.x_offset, run.baseline_offset + glyph.y_offset,
+                                  glyph.x_advance});
             pen += glyph.x_advance;
         }
         append_cluster_spans(text, cut, out.glyphs, le, scratch, line.clusters);
@@ -317,7 +319,8 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         bool rtl = shaped.base_level % 2 == 1;
         if (input.alignment == 5) x += input.available / 2.0f;
         if (input.alignment == 6 || rtl) x += input.available;
-        line.clusters.push_back({ls, ls, x, x, static_cast<std::uint8_t>(rtl ? 1 : 0)});
+        line.clusters.push_back({static_cast<std::uint32_t>(ls), static_cast<std::uint32_t>(ls), x, x,
+                                 static_cast<std::uint8_t>(rtl ? 1 : 0)});
     }
 
     // 13. Onto the baseline.

@@ -366,7 +366,7 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
                 float pen_end = pen_start;
                 for (const auto& g : run.glyphs) pen_end = std::max(pen_end, g.x + g.advance);
                 spans.push_back({std::min(run.glyphs.front().cluster, run.glyphs.back().cluster),
-                                 drop_cap->end, pen_start, pen_end, run.rtl});
+                                 static_cast<std::uint32_t>(drop_cap->end), pen_start, pen_end, run.rtl});
             }
             line.glyph_runs.insert(line.glyph_runs.begin(), std::make_move_iterator(cap.glyph_runs.begin()),
                                    std::make_move_iterator(cap.glyph_runs.end()));

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "base/fatal.hpp"
 #include "text_engine/color_glyphs.hpp"
 #include "text_engine/font_fallback.hpp"
 #include "text_engine/font_lookup.hpp"
@@ -139,6 +142,9 @@ std::vector<StyledRun> paragraph_spans(const ParagraphInput& paragraph) {
 }
 
 ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection& collection) {
+    // Placed glyphs and carets hold 32-bit offsets into the paragraph.
+    if (paragraph.text.size() > std::numeric_limits<std::uint32_t>::max())
+        base::fatal("a paragraph's text is shorter than 4 GiB");
     ShapedParagraph result;
     result.text = paragraph.text;
     result.spans = paragraph_spans(paragraph);

@@ -97,7 +97,7 @@ std::optional<GlyphRun> leader_glyph_run(const TabLeader& leader, const ShapedPa
     for (int k = 0; k < 4096; ++k) {
         float x = origin + leader.x0 + b / 2.0f + static_cast<float>(k) * b;
         if (x + b > limit) break;
-        out.glyphs.push_back({run.start, *glyph, x, run.baseline_offset, b});
+        out.glyphs.push_back({static_cast<std::uint32_t>(run.start), *glyph, x, run.baseline_offset, b});
     }
     if (out.glyphs.empty()) return std::nullopt;
     return out;

@@ -27,9 +27,9 @@ text_engine::ComposedLine line_of(std::uint64_t start, std::uint64_t end, std::u
 }
 
 // One cluster a byte, 10 units wide, from x 0.
-std::vector<text_engine::ClusterSpan> ascii_clusters(std::uint64_t from, std::uint64_t to) {
+std::vector<text_engine::ClusterSpan> ascii_clusters(std::uint32_t from, std::uint32_t to) {
     std::vector<text_engine::ClusterSpan> clusters;
-    for (std::uint64_t i = from; i < to; ++i) {
+    for (std::uint32_t i = from; i < to; ++i) {
         const auto x = static_cast<float>(i - from) * 10.0f;
         clusters.push_back({i, i + 1, x, x + 10.0f, 0});
     }

@@ -106,7 +106,7 @@ std::string describe(const ComposedStory& story) {
             put(out, run.style);
             put(out, run.size);
             for (const auto& g : run.glyphs) {
-                put(out, g.cluster);
+                put(out, std::uint64_t{g.cluster});
                 put(out, std::uint64_t{g.glyph});
                 put(out, g.x);
                 put(out, g.y);
@@ -114,7 +114,7 @@ std::string describe(const ComposedStory& story) {
             }
         }
         for (const auto& c : line.clusters) {
-            put(out, c.start);
+            put(out, std::uint64_t{c.start});
             put(out, c.x0);
             put(out, c.x1);
         }

@@ -34,7 +34,8 @@ TEST(ParagraphLanguage, RunThenStyleThenDocumentThenInterface) {
     EXPECT_EQ(paragraph_language(document, para, 0), "fr-FR");
     para.runs[1].props->language = std::optional<std::string>("de-AT");
     EXPECT_EQ(paragraph_language(document, para, 0), "de-AT");
-    para.runs[0].props->language = std::optional<std::string>("  ");  // blank: the document's, not the style's
+    para.runs[0].props->language =
+        std::optional<std::string>("  ");  // blank: the document's, not the style's
     document.info.language = "hu";
     EXPECT_EQ(paragraph_language(document, para, 0), "hu");
     document.info.language = " ";
@@ -99,7 +100,7 @@ TEST(SpellingMarks, OnlyComposedParagraphsAndCoveredSpans) {
     line.line.start = 0;
     line.line.end = 5;
     line.line.next_start = 5;
-    for (std::uint64_t i = 0; i < 5; ++i) {
+    for (std::uint32_t i = 0; i < 5; ++i) {
         line.line.clusters.push_back(
             {i, i + 1, static_cast<float>(i) * 5.0f, static_cast<float>(i + 1) * 5.0f, 0});
     }

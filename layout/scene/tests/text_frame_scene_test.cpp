@@ -38,11 +38,10 @@ compose::ComposedStory one_frame_story() {
     text_engine::GlyphRun run;
     run.size = 10;
     run.paint = 42 + 1;  // a deleted swatch
-    for (std::uint64_t i = 0; i < 5; ++i)
-        run.glyphs.push_back(
-            text_engine::PlacedGlyph{i, 10 + static_cast<std::uint32_t>(i), 6.0f * i, 10, 6});
+    for (std::uint32_t i = 0; i < 5; ++i)
+        run.glyphs.push_back(text_engine::PlacedGlyph{i, 10 + i, 6.0f * i, 10, 6});
     line.line.glyph_runs.push_back(run);
-    for (std::uint64_t i = 0; i < 5; ++i)
+    for (std::uint32_t i = 0; i < 5; ++i)
         line.line.clusters.push_back(text_engine::ClusterSpan{i, i + 1, 6.0f * i, 6.0f * (i + 1)});
     line.line.decorations.push_back(text_engine::LineDecoration{0, 30, 12, 0.0f, 0});
     line.links = std::make_shared<const std::vector<compose::LinkRange>>(
