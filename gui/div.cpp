@@ -188,6 +188,17 @@ void Div::register_listeners(Window& window, App&) {
     const Extras& e = extras();
     const HitboxId hitbox = hitbox_;
     auto state = state_;
+    // Keys follow the focus, not the pointer: a box needs no hitbox to hear them.
+    for (auto& h : e.key_down_) {
+        window.on_key_event([h](const KeyEvent& e, DispatchPhase phase, Window& w, App& app) {
+            if (auto* down = std::get_if<KeyDownEvent>(&e); down && phase == h.phase) h.f(*down, w, app);
+        });
+    }
+    for (auto& h : e.key_up_) {
+        window.on_key_event([h](const KeyEvent& e, DispatchPhase phase, Window& w, App& app) {
+            if (auto* up = std::get_if<KeyUpEvent>(&e); up && phase == h.phase) h.f(*up, w, app);
+        });
+    }
     if (!hitbox) return;
 
     for (auto& l : e.mouse_down_) {
@@ -315,16 +326,6 @@ void Div::register_listeners(Window& window, App&) {
                 auto* pinch = std::get_if<PinchEvent>(&e);
                 if (pinch && phase == DispatchPhase::Bubble && w.is_hovered(hitbox)) f(*pinch, w, app);
             });
-    }
-    for (auto& h : e.key_down_) {
-        window.on_key_event([h](const KeyEvent& e, DispatchPhase phase, Window& w, App& app) {
-            if (auto* down = std::get_if<KeyDownEvent>(&e); down && phase == h.phase) h.f(*down, w, app);
-        });
-    }
-    for (auto& h : e.key_up_) {
-        window.on_key_event([h](const KeyEvent& e, DispatchPhase phase, Window& w, App& app) {
-            if (auto* up = std::get_if<KeyUpEvent>(&e); up && phase == h.phase) h.f(*up, w, app);
-        });
     }
     if (e.drag_) {
         window.on_mouse_event([drag = *e.drag_, state, hitbox, origin = bounds_.origin](

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <utility>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace gui {
 namespace {
 
@@ -103,32 +106,33 @@ bool keystroke_matches(const Keystroke& keystroke, const KeyDownEvent& event) {
     return keystroke.modifiers == without_shift;
 }
 
-std::string keystroke_label(const Keystroke& keystroke) {
+std::string key_label(bool control, bool alt, bool shift, std::string_view key) {
     std::string label;
-    const auto add = [&](std::string_view part) {
-        if (!label.empty()) label += "+";
-        label += part;
-    };
-    if (keystroke.modifiers.control) add("Ctrl");
-    if (keystroke.modifiers.alt) add("Alt");
-    if (keystroke.modifiers.shift) add("Shift");
-    if (keystroke.modifiers.platform) add("Super");
-    if (keystroke.modifiers.function) add("Fn");
+    if (control) label += "Ctrl+";
+    if (alt) label += "Alt+";
+    if (shift) label += "Shift+";
     static constexpr std::pair<std::string_view, std::string_view> names[] = {
-        {"escape", "Esc"}, {"pageup", "Page Up"}, {"pagedown", "Page Down"}, {"backspace", "Backspace"},
-        {"up", "Up"},      {"down", "Down"},      {"left", "Left"},          {"right", "Right"},
+        {"up", "\u2191"},     {"down", "\u2193"},      {"left", "\u2190"}, {"right", "\u2192"},
+        {"enter", "\u21a9"},  {"tab", "Tab"},          {"space", "Space"}, {"escape", "Esc"},
+        {"delete", "\u2326"}, {"backspace", "\u232b"},
     };
-    for (const auto& [key, name] : names) {
-        if (keystroke.key == key) {
-            add(name);
-            return label;
-        }
+    for (const auto& [name, shown] : names) {
+        if (key == name) return label += shown;
     }
-    std::string key = keystroke.key;
-    if (!key.empty() && static_cast<unsigned char>(key[0]) < 0x80)
-        key[0] = static_cast<char>(std::toupper(key[0]));
-    add(key);
-    return label;
+    if (key.empty()) {
+        if (!label.empty()) label.pop_back();
+        return label;
+    }
+    std::string upper;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<std::int32_t>(key.size())))
+        .toUpper(icu::Locale::getRoot())
+        .toUTF8String(upper);
+    return label += upper;
+}
+
+std::string keystroke_label(const Keystroke& keystroke) {
+    return key_label(keystroke.modifiers.control, keystroke.modifiers.alt, keystroke.modifiers.shift,
+                     keystroke.key);
 }
 
 }  // namespace gui

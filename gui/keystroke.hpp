@@ -30,7 +30,12 @@ std::expected<std::vector<Keystroke>, KeystrokeError> parse_keystrokes(std::stri
 // character it types with Shift dropped ("cmd-+" is Ctrl with the key that types "+").
 bool keystroke_matches(const Keystroke& keystroke, const KeyDownEvent& event);
 
-// "Ctrl+Shift+S".
+// The one way a shortcut is written for people: "Ctrl", "Alt", "Shift" in that order, joined to each
+// other and to the key by "+"; the arrows, Enter, Delete and Backspace as symbols, "Tab", "Space"
+// and "Esc" as words, any other key upper-cased ("ß" becomes "SS").
+std::string key_label(bool control, bool alt, bool shift, std::string_view key);
+
+// "Ctrl+Shift+S"; only Ctrl, Alt and Shift are shown.
 std::string keystroke_label(const Keystroke& keystroke);
 
 }  // namespace gui

@@ -101,8 +101,8 @@ void SdlPlatform::attach(App& app) {
         by_sdl_id_.erase(it->second->sdl_id());
         windows_.erase(it);
     });
-    const auto settings = platform::read_desktop_settings();
-    app.reduce_motion = settings.reduce_motion;
+    desktop_ = platform::read_desktop_settings();
+    app.reduce_motion = desktop_.reduce_motion;
     start_waker();
 }
 
@@ -124,7 +124,7 @@ std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options
     Window* gui_window = app_->window(id);
     gui_window->set_backend(sdl_window.get());
     gui_window->set_scale_factor(scale);
-    gui_window->set_dark_appearance(platform::read_desktop_settings().dark);
+    gui_window->set_dark_appearance(desktop_.dark);
     by_sdl_id_[sdl_window->sdl_id()] = id;
     windows_[id] = std::move(sdl_window);
     SDL_ShowWindow(window);

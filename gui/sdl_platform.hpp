@@ -17,6 +17,7 @@
 #include "gui/sdl_window.hpp"
 #include "gui/subscription.hpp"
 #include "gui/view.hpp"
+#include "platform/desktop_settings.hpp"
 
 namespace gui::sdl {
 
@@ -35,7 +36,10 @@ class SdlPlatform {
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     std::shared_ptr<Clipboard> clipboard() const { return clipboard_; }
+    // Reads the desktop's settings, once for the run.
     void attach(App& app);
+    // What the desktop said when the platform was attached.
+    const platform::DesktopSettings& desktop_settings() const { return desktop_; }
     // Before the App goes: stops the waker and closes the SDL windows.
     void detach();
 
@@ -64,6 +68,7 @@ class SdlPlatform {
     App* app_ = nullptr;
     std::shared_ptr<Clipboard> clipboard_;
     float scale_ = 1;
+    platform::DesktopSettings desktop_;
     std::uint32_t wake_event_ = 0;
     std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
     std::map<std::uint32_t, WindowId> by_sdl_id_;

@@ -190,7 +190,8 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
 
     // Keep the caret in view of a single line, with last frame's width.
     float scroll_x = s.scroll_x;
-    if (!s.multi_line()) {
+    // Before the first layout the room is unknown: scrolling against nothing would hide the text.
+    if (!s.multi_line() && !s.text_bounds->empty()) {
         const float caret_x = metrics->width(std::string_view(e.text).substr(0, e.head));
         const float room = std::max(0.0f, s.text_bounds->size.width - 2);
         if (caret_x - scroll_x > room) scroll_x = caret_x - room;

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/desktop_portal.hpp"
+
 namespace platform {
 namespace {
 
-constexpr const char* portal_service = "org.freedesktop.portal.Desktop";
-constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
-constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
 // A desktop without a portal must not hold up the start.
 constexpr std::uint64_t call_timeout_us = 500'000;
 
@@ -35,8 +34,8 @@ std::optional<T> read_setting(sd_bus* bus, const char* space, const char* key, c
         Reply reply;
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* call = nullptr;
-        if (sd_bus_message_new_method_call(bus, &call, portal_service, portal_path, settings_interface,
-                                           method) < 0) {
+        if (sd_bus_message_new_method_call(bus, &call, portal::service, portal::path,
+                                           portal::settings_interface, method) < 0) {
             return std::nullopt;
         }
         sd_bus_message_append(call, "ss", space, key);

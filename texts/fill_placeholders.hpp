@@ -13,8 +13,9 @@ struct Placeholder {
     std::string_view value;
 };
 
-// Replaces every "{key}" of each pair, pair by pair in the order given. A placeholder that no pair
-// names stays as written; a value is never searched again for the pattern that inserted it.
+// Replaces every "{key}" that a pair names, in one pass from left to right: a value is put in where
+// its placeholder stands and never searched again, so a name such as "{fonts}" given as a value
+// stays as written. A placeholder that no pair names stays too; the first pair of a key wins.
 std::string fill_placeholders(std::string_view text, std::span<const Placeholder> pairs);
 
 inline std::string fill_placeholders(std::string_view text, std::initializer_list<Placeholder> pairs) {

@@ -176,5 +176,21 @@ TEST(TextInput, MultiLineGrowsWithItsLinesUpToTheLimit) {
     EXPECT_FLOAT_EQ(h.bounds("notes")->size.height, one_row + 2 * input_line_height);
 }
 
+TEST(TextInput, TextGivenBeforeTheFirstLayoutStartsAtTheLeft) {
+    std::optional<gui::Entity<InputState>> state;
+    testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
+        if (!state) {
+            state = cx.app().new_entity<InputState>([](auto& c) {
+                InputState s(c.app());
+                s.set_text("1D3557");
+                return s;
+            });
+        }
+        return gui::div().child(TextInput("hex", *state).width(200)).into_element();
+    });
+    h.redraw();
+    EXPECT_EQ(state->read(h.app).scroll_x, 0);
+}
+
 }  // namespace
 }  // namespace gui_kit

@@ -8,7 +8,7 @@
 namespace texts {
 namespace {
 
-TEST(FillPlaceholders, ReplacesPairByPairAndKeepsUnknownPlaceholders) {
+TEST(FillPlaceholders, ReplacesInOnePassAndKeepsUnknownPlaceholders) {
     struct Case {
         std::string text;
         std::vector<Placeholder> pairs;
@@ -17,8 +17,11 @@ TEST(FillPlaceholders, ReplacesPairByPairAndKeepsUnknownPlaceholders) {
     const std::vector<Case> cases = {
         {"{n} of {n}", {{"n", "3"}}, "3 of 3"},
         {"{name} and {other}", {{"name", "Body"}}, "Body and {other}"},
-        {"{a}", {{"a", "{b}"}, {"b", "x"}}, "x"},    // later pairs see earlier values
-        {"{b}", {{"a", "1"}, {"b", "{a}"}}, "{a}"},  // earlier pairs never see later values
+        {"{a}", {{"a", "{b}"}, {"b", "x"}}, "{b}"},  // values are never searched again
+        {"{b}", {{"a", "1"}, {"b", "{a}"}}, "{a}"},
+        {"{name} and {n}", {{"name", "{n}"}, {"n", "3"}}, "{n} and 3"},
+        {"{{fonts}", {{"fonts", "a"}}, "{a"},
+        {"{open", {{"open", "x"}}, "{open"},
         {"{{n}}", {{"n", "5"}}, "{5}"},
         {"{}", {{"", "x"}}, "x"},
         {"{Name}", {{"name", "x"}}, "{Name}"},

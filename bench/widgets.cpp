@@ -1,0 +1,126 @@
+// The widget library in a 1400x880 window: a frame of fitted labels, icon buttons and a toast, and
+// the first render of the brand logo at a new size.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_main.hpp"
+#include "gui/app.hpp"
+#include "gui/div.hpp"
+#include "gui/headless.hpp"
+#include "gui/text_system.hpp"
+#include "gui/window.hpp"
+#include "gui_kit/icons.hpp"
+#include "gui_kit/root.hpp"
+#include "gui_kit/style.hpp"
+#include "ui/appearance.hpp"
+#include "ui/fit/fit_label.hpp"
+#include "ui/logo/brand_logo.hpp"
+#include "ui/toast.hpp"
+#include "ui/widgets/icon_button.hpp"
+
+namespace {
+
+using namespace gui;
+
+std::shared_ptr<TextSystem> bench_fonts() {
+    static auto system = headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts.conf");
+    return system;
+}
+
+struct Board {
+    std::size_t labels;
+    std::size_t buttons;
+    AnyElement render(Window&, Context<Board>&) {
+        auto grid = div().flex_row().flex_wrap().gap(px(4)).p(px(8)).text_size(px(13));
+        for (std::size_t i = 0; i < labels; ++i) {
+            // Every third label is too narrow for its caption and is cut.
+            const float width = i % 3 ? 120.0f : 48.0f;
+            std::move(grid).child(ui::fit::FitLabel{std::nullopt, static_cast<std::int64_t>(i),
+                                                    "Caption number " + std::to_string(i),
+                                                    div().w(px(width))});
+        }
+        auto tools = div().flex_row().flex_wrap().gap(px(2)).p(px(8));
+        for (std::size_t i = 0; i < buttons; ++i) {
+            ui::widgets::IconButton button{gui_kit::icon(i % 2 ? "icons/x.svg" : "icons/circle-alert.svg"),
+                                           "button-" + std::to_string(i), "Close"};
+            button.selected = i % 5 == 0;
+            button.disabled = i % 7 == 0;
+            std::move(tools).child(std::move(button));
+        }
+        return div().size_full().flex_col().child(std::move(tools)).child(std::move(grid)).into_element();
+    }
+};
+
+struct Harness {
+    App app;
+    WindowId id = 0;
+    explicit Harness(std::function<AnyView(Window&, App&)> build) : app(options()) {
+        gui_kit::init(app);
+        ui::install_theme(app);
+        WindowOptions window_options;
+        window_options.size = {1400, 880};
+        id = gui_kit::open_window(app, window_options, std::move(build));
+        app.run_until_idle();
+        app.run_until_idle();
+    }
+    static AppOptions options() {
+        AppOptions o;
+        o.clock = std::make_shared<FakeClock>();
+        o.text_system = bench_fonts();
+        o.assets = std::make_shared<gui_kit::KitAssets>();
+        return o;
+    }
+    Window& window() { return *app.window(id); }
+};
+
+void BM_widget_frame(benchmark::State& state) {
+    const std::size_t labels = bench::scaled(200, 2), buttons = bench::scaled(40, 1);
+    std::optional<Entity<Board>> board;
+    Harness h([&](Window&, App& app) {
+        board = app.new_entity<Board>([&](Context<Board>&) { return Board{labels, buttons}; });
+        return AnyView(*board);
+    });
+    ui::install_toast_layer(h.app);
+    ui::show_toast(ui::Toast{"The file could not be saved: the disk is full", std::nullopt, true}, h.app);
+    h.app.run_until_idle();
+    h.app.run_until_idle();
+    for (auto _ : state) {
+        h.window().refresh();
+        h.app.draw_windows();
+        benchmark::DoNotOptimize(h.window().surface());
+    }
+    state.counters["labels"] = static_cast<double>(labels);
+    state.counters["buttons"] = static_cast<double>(buttons);
+}
+BENCHMARK(BM_widget_frame)->Unit(benchmark::kMillisecond);
+
+struct Logo {
+    float size = 40;
+    AnyElement render(Window&, Context<Logo>&) { return ui::logo::BrandLogo{size}.into_element(); }
+};
+
+// One window for every size, so the master is rendered once.
+struct LogoHarness {
+    std::optional<Entity<Logo>> logo;
+    Harness h{[this](Window&, App& app) {
+        logo = app.new_entity<Logo>([](Context<Logo>&) { return Logo{}; });
+        return AnyView(*logo);
+    }};
+};
+
+// A size never drawn before is resampled from the master, which the first frame made.
+void BM_first_logo_render(benchmark::State& state) {
+    static LogoHarness harness;
+    Harness& h = harness.h;
+    const auto size = static_cast<float>(state.range(0));
+    harness.logo->update(h.app, [&](Logo& logo, Context<Logo>&) { logo.size = size; });
+    const std::uint32_t pixels = ui::logo::logo_pixel_size(size, 1);
+    for (auto _ : state) {
+        h.app.global<ui::logo::BrandLogoCache>().images.erase(pixels);
+        h.window().refresh();
+        h.app.draw_windows();
+        benchmark::DoNotOptimize(h.window().surface());
+    }
+}
+BENCHMARK(BM_first_logo_render)->Arg(40)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+
+}  // namespace

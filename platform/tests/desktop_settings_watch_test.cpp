@@ -1,0 +1,70 @@
+#include "platform/desktop_settings_watch.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <systemd/sd-bus.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "platform/tests/environment_guard.hpp"
+
+namespace platform {
+namespace {
+
+// A private session bus of its own, gone with the test.
+struct PrivateBus {
+    std::string address;
+    pid_t pid = 0;
+    PrivateBus() {
+        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+        if (!out) return;
+        char line[512];
+        if (std::fgets(line, sizeof line, out)) address = line;
+        if (std::fgets(line, sizeof line, out)) pid = static_cast<pid_t>(std::atol(line));
+        ::pclose(out);
+        while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+    }
+    ~PrivateBus() {
+        if (pid > 0) ::kill(pid, SIGTERM);
+    }
+};
+
+// The portal's side: owns its name and signals a changed setting.
+void signal_setting(const char* space, const char* key, std::uint32_t value) {
+    sd_bus* bus = nullptr;
+    ASSERT_GE(sd_bus_open_user(&bus), 0);
+    ASSERT_GE(sd_bus_request_name(bus, "org.freedesktop.portal.Desktop", 0), 0);
+    ASSERT_GE(sd_bus_emit_signal(bus, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                 "SettingChanged", "ssv", space, key, "u", value),
+              0);
+    sd_bus_flush_close_unref(bus);
+}
+
+TEST(DesktopSettingsWatch, ReportsTheColourSchemeThePortalSignals) {
+    PrivateBus daemon;
+    if (daemon.address.empty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    testing::EnvironmentGuard env("DBUS_SESSION_BUS_ADDRESS", daemon.address);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<bool> seen;
+    auto watch = DesktopSettingsWatch::start([&](bool dark) {
+        std::lock_guard lock(mutex);
+        seen.push_back(dark);
+        changed.notify_all();
+    });
+    ASSERT_NE(watch, nullptr);
+    signal_setting("org.gnome.desktop.interface", "color-scheme", 1);  // another namespace: ignored
+    signal_setting("org.freedesktop.appearance", "color-scheme", 1);
+    signal_setting("org.freedesktop.appearance", "color-scheme", 2);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return seen.size() >= 2; }));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace platform

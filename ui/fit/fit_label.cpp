@@ -1,0 +1,68 @@
+#include "ui/fit/fit_label.hpp"
+
+#include <memory>
+
+#include "gui/elements.hpp"
+#include "gui/text_system.hpp"
+#include "gui/view.hpp"
+#include "ui/components/tooltip.hpp"
+
+namespace ui::fit {
+namespace {
+
+// What the last measuring found; written while a frame is prepared, read by the next render.
+struct Fit {
+    bool truncated = false;
+    bool hidden = false;
+};
+
+// How much wider than its room a text may be before it counts as cut.
+constexpr float tolerance = 0.5f;
+
+}  // namespace
+
+gui::Div truncate_text(gui::Div element) {
+    return std::move(element).overflow_hidden().whitespace_nowrap().text_ellipsis();
+}
+
+gui::AnyElement FitLabel::into_element() && {
+    return gui::component(std::move(*this));
+}
+
+gui::AnyElement FitLabel::render(gui::Window& window, gui::App& app) {
+    return fit_label_render(std::move(*this), window, app);
+}
+
+gui::AnyElement fit_label_render(FitLabel label, gui::Window& window, gui::App&) {
+    const std::shared_ptr<Fit> fit = window.use_keyed_state<Fit>(label.id, [] { return Fit{}; });
+    auto outer = truncate_text(std::move(label.base).id(label.id).relative().min_w(gui::px(20)));
+    if (fit->hidden) {
+        std::move(outer).child(gui::div().invisible().child_text(label.text));
+    } else {
+        std::move(outer).child_text(label.text);
+    }
+    auto measure = gui::canvas<bool>(
+                       [fit, text = label.text, hide_below = label.hide_below](
+                           gui::Bounds bounds, gui::Window& w, gui::App& app) {
+                           const gui::TextStyle& style = w.text_style();
+                           const float width = app.text_system().line_width(
+                               text, gui::Font{style.families, style.weight, style.italic}, style.size);
+                           const bool truncated = width > bounds.size.width + tolerance;
+                           const bool narrow = hide_below && bounds.size.width < *hide_below;
+                           const bool hidden = truncated && narrow;
+                           if (truncated != fit->truncated || hidden != fit->hidden) {
+                               *fit = Fit{truncated, hidden};
+                               w.refresh();
+                           }
+                           return true;
+                       },
+                       [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
+                       .absolute()
+                       .size_full();
+    std::move(outer).child(std::move(measure));
+    if (fit->truncated && !fit->hidden)
+        std::move(outer).tooltip(components::tooltip::tip_tooltip({label.text}));
+    return std::move(outer).into_element();
+}
+
+}  // namespace ui::fit

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "gui/headless.hpp"
+#include "gui/window.hpp"
+
+namespace ui::testing {
+
+// Compares the window's last frame with ui/tests/references/<name>; FOLVANE_UPDATE_REFERENCES
+// rewrites the reference first.
+inline void expect_matches_reference(const gui::Window& window, std::string_view name) {
+    const std::filesystem::path reference =
+        std::filesystem::path(FOLVANE_SOURCE_DIR "/ui/tests/references") / name;
+    if (std::getenv("FOLVANE_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(gui::headless::save_png(window, reference));
+    }
+    auto difference = gui::headless::compare_with_png(window, reference, 8);
+    ASSERT_TRUE(difference.has_value()) << difference.error() << ": " << name;
+    EXPECT_LT(difference->differing_fraction, 0.002)
+        << name << ": max channel difference " << difference->max_channel_difference;
+}
+
+}  // namespace ui::testing
