@@ -14,6 +14,7 @@
 #include "manifest_client/tests/loopback_server.hpp"
 #include "models/model_catalogue.hpp"
 #include "shell/ml/download_job.hpp"
+#include "shell/ml/download_start.hpp"
 #include "shell/ml/models_folder.hpp"
 #include "shell/ml/tests/test_catalogue.hpp"
 
@@ -90,15 +91,11 @@ class DownloadTest : public ::testing::Test {
         auto [events_sender, events] = base::mpsc::bounded<doc::JobId>(256);
         auto [outcome_sender, outcome] = base::mpsc::bounded<DownloadOutcome>(1);
         auto job = std::make_shared<doc::Job>("download " + model.id, 1);
-        std::string base = server_->url("");
-        ModelDownloadJob input{.user_agent = "Tavril-quirel/1.2.1 models",
-                               .models_folder = folder_,
-                               .base_url = base,
-                               .model = model,
-                               .allow_loopback = true,
-                               .job = job,
-                               .events = std::move(events_sender),
-                               .outcome = std::move(outcome_sender)};
+        ModelDownloadJob input = download_input(model, server_->url(""), folder_);
+        input.allow_loopback = true;
+        input.job = job;
+        input.events = std::move(events_sender);
+        input.outcome = std::move(outcome_sender);
         return Run{std::move(input), std::move(events), std::move(outcome), job};
     }
 
