@@ -23,12 +23,6 @@ struct Fault {
 template <typename T>
 using Read = std::expected<T, Fault>;
 
-constexpr std::array<std::string_view, 3> list_keys{"format", "base_url", "model"};
-constexpr std::array<std::string_view, 11> model_keys{"id",      "name",   "version", "kind",
-                                                      "quality", "needs",  "licence", "weights_licence",
-                                                      "project", "source", "file"};
-constexpr std::array<std::string_view, 8> file_keys{"name",     "platform", "size",           "sha256",
-                                                    "upstream", "archive",  "archive_sha256", "member"};
 constexpr std::array<std::string_view, 6> kind_names{"speech",   "subject",   "people",
                                                      "language", "translate", "runtime"};
 
@@ -92,10 +86,47 @@ std::vector<std::pair<const toml::key*, const toml::node*>> entries_in_text_orde
     return entries;
 }
 
-// Reads a table's keys into a record: `read_field(index, node)` fills the field of that key.
-template <std::size_t N, typename F>
-Read<void> read_table(const toml::table& table, const std::array<std::string_view, N>& keys,
-                      std::span<const bool> required, F&& read_field) {
+template <typename T>
+Read<void> assign(T& field, Read<T> value) {
+    if (!value) return std::unexpected(std::move(value.error()));
+    field = std::move(*value);
+    return {};
+}
+
+template <typename T>
+Read<void> assign(std::optional<T>& field, Read<T> value) {
+    if (!value) return std::unexpected(std::move(value.error()));
+    field = std::move(*value);
+    return {};
+}
+
+// One key of a record: its name, whether it must be given, and how its value is read.
+template <typename R>
+struct Field {
+    std::string_view key;
+    bool required;
+    Read<void> (*read)(R& record, const toml::node& node);
+};
+
+template <typename R, auto member>
+Read<void> text_field(R& record, const toml::node& node) {
+    return assign(record.*member, read_text(node));
+}
+
+template <typename R, auto member, typename T>
+Read<void> unsigned_field(R& record, const toml::node& node) {
+    static constexpr std::string_view names[] = {"u8", "u32", "u64"};
+    constexpr std::size_t name = sizeof(T) == 1 ? 0 : sizeof(T) == 4 ? 1 : 2;
+    return assign(record.*member, read_unsigned<T>(node, names[name]));
+}
+
+// Reads a table into a record, its keys in the order of the text; then names the first missing
+// required key in declaration order.
+template <typename R, std::size_t N>
+Read<R> read_record(const toml::table& table, const std::array<Field<R>, N>& fields) {
+    std::array<std::string_view, N> keys;
+    std::ranges::transform(fields, keys.begin(), &Field<R>::key);
+    R record;
     std::array<bool, N> seen{};
     for (const auto& [key, node] : entries_in_text_order(table)) {
         const auto* found = std::ranges::find(keys, key->str());
@@ -105,14 +136,15 @@ Read<void> read_table(const toml::table& table, const std::array<std::string_vie
         }
         const auto index = static_cast<std::size_t>(found - keys.begin());
         seen[index] = true;
-        if (auto read = read_field(index, *node); !read) return read;
+        if (auto read = fields[index].read(record, *node); !read)
+            return std::unexpected(std::move(read.error()));
     }
     for (std::size_t i = 0; i < N; ++i) {
-        if (required[i] && !seen[i]) {
+        if (fields[i].required && !seen[i]) {
             return std::unexpected(Fault{table.source().begin, fmt::format("missing field `{}`", keys[i])});
         }
     }
-    return {};
+    return record;
 }
 
 // Each element of an array of tables, read by `read_element`.
@@ -132,99 +164,60 @@ Read<std::vector<T>> read_sequence(const toml::node& node, std::string_view elem
     return out;
 }
 
-template <typename T>
-Read<void> assign(T& field, Read<T> value) {
-    if (!value) return std::unexpected(std::move(value.error()));
-    field = std::move(*value);
-    return {};
+Read<ModelFile> read_file(const toml::table& table);
+Read<Model> read_model(const toml::table& table);
+
+Read<void> kind_field(Model& model, const toml::node& node) {
+    return assign(model.kind, read_kind(node));
 }
 
-template <typename T>
-Read<void> assign(std::optional<T>& field, Read<T> value) {
-    if (!value) return std::unexpected(std::move(value.error()));
-    field = std::move(*value);
-    return {};
+Read<void> files_field(Model& model, const toml::node& node) {
+    return assign(model.file, read_sequence<ModelFile>(node, "struct ModelFile", read_file));
 }
+
+Read<void> models_field(ModelList& list, const toml::node& node) {
+    return assign(list.model, read_sequence<Model>(node, "struct Model", read_model));
+}
+
+using F = ModelFile;
+constexpr std::array<Field<F>, 8> file_fields{{
+    {"name", true, text_field<F, &F::name>},
+    {"platform", false, text_field<F, &F::platform>},
+    {"size", true, unsigned_field<F, &F::size, std::uint64_t>},
+    {"sha256", true, text_field<F, &F::sha256>},
+    {"upstream", false, text_field<F, &F::upstream>},
+    {"archive", false, text_field<F, &F::archive>},
+    {"archive_sha256", false, text_field<F, &F::archive_sha256>},
+    {"member", false, text_field<F, &F::member>},
+}};
+
+using M = Model;
+constexpr std::array<Field<M>, 11> model_fields{{
+    {"id", true, text_field<M, &M::id>},
+    {"name", true, text_field<M, &M::name>},
+    {"version", true, text_field<M, &M::version>},
+    {"kind", true, kind_field},
+    {"quality", false, unsigned_field<M, &M::quality, std::uint8_t>},
+    {"needs", false, text_field<M, &M::needs>},
+    {"licence", true, text_field<M, &M::licence>},
+    {"weights_licence", true, text_field<M, &M::weights_licence>},
+    {"project", true, text_field<M, &M::project>},
+    {"source", true, text_field<M, &M::source>},
+    {"file", true, files_field},
+}};
+
+using L = ModelList;
+constexpr std::array<Field<L>, 3> list_fields{{
+    {"format", true, unsigned_field<L, &L::format, std::uint32_t>},
+    {"base_url", true, text_field<L, &L::base_url>},
+    {"model", true, models_field},
+}};
 
 Read<ModelFile> read_file(const toml::table& table) {
-    static constexpr std::array<bool, 8> required{true, false, true, true, false, false, false, false};
-    ModelFile file;
-    auto read =
-        read_table(table, file_keys, required, [&](std::size_t index, const toml::node& node) -> Read<void> {
-            switch (index) {
-                case 0:
-                    return assign(file.name, read_text(node));
-                case 1:
-                    return assign(file.platform, read_text(node));
-                case 2:
-                    return assign(file.size, read_unsigned<std::uint64_t>(node, "u64"));
-                case 3:
-                    return assign(file.sha256, read_text(node));
-                case 4:
-                    return assign(file.upstream, read_text(node));
-                case 5:
-                    return assign(file.archive, read_text(node));
-                case 6:
-                    return assign(file.archive_sha256, read_text(node));
-                default:
-                    return assign(file.member, read_text(node));
-            }
-        });
-    if (!read) return std::unexpected(std::move(read.error()));
-    return file;
+    return read_record(table, file_fields);
 }
-
 Read<Model> read_model(const toml::table& table) {
-    static constexpr std::array<bool, 11> required{true, true, true, true, false, false,
-                                                   true, true, true, true, true};
-    Model model;
-    auto read =
-        read_table(table, model_keys, required, [&](std::size_t index, const toml::node& node) -> Read<void> {
-            switch (index) {
-                case 0:
-                    return assign(model.id, read_text(node));
-                case 1:
-                    return assign(model.name, read_text(node));
-                case 2:
-                    return assign(model.version, read_text(node));
-                case 3:
-                    return assign(model.kind, read_kind(node));
-                case 4:
-                    return assign(model.quality, read_unsigned<std::uint8_t>(node, "u8"));
-                case 5:
-                    return assign(model.needs, read_text(node));
-                case 6:
-                    return assign(model.licence, read_text(node));
-                case 7:
-                    return assign(model.weights_licence, read_text(node));
-                case 8:
-                    return assign(model.project, read_text(node));
-                case 9:
-                    return assign(model.source, read_text(node));
-                default:
-                    return assign(model.file, read_sequence<ModelFile>(node, "struct ModelFile", read_file));
-            }
-        });
-    if (!read) return std::unexpected(std::move(read.error()));
-    return model;
-}
-
-Read<ModelList> read_list(const toml::table& table) {
-    static constexpr std::array<bool, 3> required{true, true, true};
-    ModelList list;
-    auto read =
-        read_table(table, list_keys, required, [&](std::size_t index, const toml::node& node) -> Read<void> {
-            switch (index) {
-                case 0:
-                    return assign(list.format, read_unsigned<std::uint32_t>(node, "u32"));
-                case 1:
-                    return assign(list.base_url, read_text(node));
-                default:
-                    return assign(list.model, read_sequence<Model>(node, "struct Model", read_model));
-            }
-        });
-    if (!read) return std::unexpected(std::move(read.error()));
-    return list;
+    return read_record(table, model_fields);
 }
 
 std::string parse_reason(std::string_view description) {
@@ -244,7 +237,7 @@ std::expected<ModelList, std::string> read_model_records(std::string_view text) 
         const auto& at = error.source().begin;
         return std::unexpected(toml_message(text, at.line, at.column, parse_reason(error.description())));
     }
-    auto list = read_list(root);
+    auto list = read_record(root, list_fields);
     if (!list)
         return std::unexpected(
             toml_message(text, list.error().at.line, list.error().at.column, list.error().reason));
