@@ -42,13 +42,16 @@ std::optional<std::filesystem::path> home_dir() {
     return user_database_home();
 }
 
+std::optional<std::filesystem::path> data_home() {
+    if (auto base = xdg_data_home()) return base;
+    auto home = home_dir();
+    if (!home) return std::nullopt;
+    return *home / ".local" / "share";
+}
+
 std::optional<std::filesystem::path> data_dir() {
-    std::optional<std::filesystem::path> base = xdg_data_home();
-    if (!base) {
-        auto home = home_dir();
-        if (!home) return std::nullopt;
-        base = *home / ".local" / "share";
-    }
+    std::optional<std::filesystem::path> base = data_home();
+    if (!base) return std::nullopt;
     std::filesystem::path folder = *base / std::string(bundle_id);
     (void)create_private_folders(folder);
     return folder;

@@ -11,6 +11,9 @@ namespace platform {
 // HOME when set and not empty, else the user database's entry when not empty.
 std::optional<std::filesystem::path> home_dir();
 
+// ${XDG_DATA_HOME:-$HOME/.local/share}, without creating it; none without a home folder.
+std::optional<std::filesystem::path> data_home();
+
 // ${XDG_DATA_HOME:-$HOME/.local/share}/org.folvane.Folvane, created 0700 when missing (a failure to
 // create it is left to the writers to meet). None without a home folder. Every path of the
 // application's own files is built from this one.

@@ -22,6 +22,9 @@ constexpr std::size_t main_count = 0
 constexpr std::size_t colour_picker_count = 0
 #include "texts/messages/colour_picker.def"
     ;
+constexpr std::size_t models_count = 0
+#include "texts/messages/models.def"
+    ;
 #undef FOLVANE_MESSAGE
 
 #define FOLVANE_MESSAGE(field, ...) Message{#field, {__VA_ARGS__}},
@@ -40,6 +43,9 @@ constexpr std::array<Message, main_count> main_table{{
 constexpr std::array<Message, colour_picker_count> colour_picker_table{{
 #include "texts/messages/colour_picker.def"
 }};
+constexpr std::array<Message, models_count> models_table{{
+#include "texts/messages/models.def"
+}};
 #undef FOLVANE_MESSAGE
 
 constexpr CatalogueMessages tables[] = {
@@ -48,6 +54,7 @@ constexpr CatalogueMessages tables[] = {
     {"ShellCatalogue", shell_table},
     {"Catalogue", main_table},
     {"ColourPickerCatalogue", colour_picker_table},
+    {"ModelsCatalogue", models_table},
 };
 
 #define FOLVANE_PLURAL(field, ...)                                                           \
