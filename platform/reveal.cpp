@@ -36,7 +36,8 @@ bool show_items(const std::string& uri) {
 std::string file_uri(const std::filesystem::path& path) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
-    for (const char ch : std::filesystem::absolute(path).native()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    for (const char ch : absolute.native()) {
         const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '.' || c == '_' || c == '~' || c == '/';
