@@ -74,6 +74,10 @@ ReadError ReadError::unknown_variant(std::string_view name, std::span<const std:
     return {Code::unknown_variant, std::string(name), quoted_names(names)};
 }
 
+ReadError ReadError::unknown_field(std::string_view key, std::span<const std::string_view> names) {
+    return {Code::unknown_field, std::string(key), quoted_names(names)};
+}
+
 std::string ReadError::to_string() const {
     switch (code_) {
         case Code::missing_field:
@@ -88,6 +92,8 @@ std::string ReadError::to_string() const {
             return fmt::format("invalid length {}, expected {}", first_, second_);
         case Code::unknown_variant:
             return fmt::format("unknown variant `{}`, expected {}", first_, second_);
+        case Code::unknown_field:
+            return fmt::format("unknown field `{}`, expected {}", first_, second_);
     }
     return {};
 }

@@ -22,6 +22,7 @@ class ReadError {
         invalid_value,
         invalid_length,
         unknown_variant,
+        unknown_field,
     };
 
     static ReadError missing_field(std::string_view key);
@@ -33,6 +34,8 @@ class ReadError {
     static ReadError invalid_value(std::string found, std::string_view expected);
     static ReadError invalid_length(std::size_t count, std::string_view expected);
     static ReadError unknown_variant(std::string_view name, std::span<const std::string_view> names);
+    // A record's object naming a field the record does not have; `names` are the record's fields.
+    static ReadError unknown_field(std::string_view key, std::span<const std::string_view> names);
 
     Code code() const { return code_; }
     // Such as "invalid type: floating point `3.0`, expected u64".

@@ -5,15 +5,25 @@
 #include "base/fatal.hpp"
 #include "platform/product_constants.hpp"
 #include "shell/logo.hpp"
+#include "shell/update_options.inc"
 
 namespace shell {
 namespace {
 
 std::atomic<const AppInfo*> installed_app{nullptr};
 
-// No update keys are built in yet, so the update check never runs.
-std::optional<std::string> no_update_keys() {
-    return std::nullopt;
+// Both are build options (FOLVANE_UPDATE_URL, FOLVANE_UPDATE_KEYS); empty, the update check never runs.
+std::optional<std::string> built_in(std::string_view value) {
+    if (value.empty()) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> built_in_update_keys() {
+    return built_in(FOLVANE_UPDATE_KEYS);
+}
+
+std::optional<std::string> built_in_update_server() {
+    return built_in(FOLVANE_UPDATE_URL);
 }
 
 }  // namespace
@@ -27,7 +37,8 @@ const AppInfo& folvane_app_info() {
         .product_tag = "Tavril-quirel",
         .product_tag_2 = "Tavril-quirel",
         .logo_svg = logo_svg,
-        .update_keys = &no_update_keys,
+        .update_keys = &built_in_update_keys,
+        .update_server = &built_in_update_server,
     };
     return info;
 }

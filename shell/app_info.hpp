@@ -17,8 +17,9 @@ struct AppInfo {
     std::string_view website;
     std::string_view product_tag;
     std::string_view product_tag_2;
-    std::string_view logo_svg;                    // a 1024 by 1024 view box
-    std::optional<std::string> (*update_keys)();  // the trusted keys of the update check, if any
+    std::string_view logo_svg;                      // a 1024 by 1024 view box
+    std::optional<std::string> (*update_keys)();    // the trusted keys of the update check, if any
+    std::optional<std::string> (*update_server)();  // the address of the signed update information, if any
 };
 
 // The record of this program.

@@ -21,7 +21,8 @@ TEST(AppInfo, TheFirstInstalledDescriptorStaysAndNamesTheIdentity) {
                                .product_tag = "",
                                .product_tag_2 = "",
                                .logo_svg = "",
-                               .update_keys = nullptr};
+                               .update_keys = nullptr,
+                               .update_server = nullptr};
     set_app(folvane_app_info());
     set_app(other);
     EXPECT_EQ(&app(), &folvane_app_info());

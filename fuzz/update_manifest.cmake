@@ -1,0 +1,1 @@
+folvane_fuzz(update_manifest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_manifest.cpp DEPS manifest_client)
