@@ -19,8 +19,9 @@ bool show_items(const std::string& uri) {
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     bool shown = false;
-    if (sd_bus_message_new_method_call(bus, &call, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                                       "org.freedesktop.FileManager1", "ShowItems") >= 0 &&
+    if (sd_bus_message_new_method_call(bus, &call, "org.freedesktop.FileManager1",
+                                       "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+                                       "ShowItems") >= 0 &&
         sd_bus_message_append(call, "as", 1, uri.c_str()) >= 0 && sd_bus_message_append(call, "s", "") >= 0) {
         shown = sd_bus_call(bus, call, call_timeout_us, &error, &reply) >= 0;
     }
@@ -39,8 +40,8 @@ std::string file_uri(const std::filesystem::path& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path);
     for (const char ch : absolute.native()) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             uri.push_back(ch);
         } else {

@@ -11,7 +11,9 @@
 namespace shell {
 
 struct SharedTextHash {
-    std::size_t operator()(const SharedText& text) const { return std::hash<std::string_view>{}(text.view()); }
+    std::size_t operator()(const SharedText& text) const {
+        return std::hash<std::string_view>{}(text.view());
+    }
 };
 
 // A guide's checklist as the editor window shows it.

@@ -102,13 +102,16 @@ class AppContent {
     virtual void open_documents(std::vector<std::filesystem::path> paths, gui::WindowId window,
                                 gui::App& app) const = 0;
     virtual ThumbnailReader thumbnail_reader() const = 0;
-    virtual std::optional<SharedText> recent_detail(const std::filesystem::path& path, gui::App& app) const = 0;
+    virtual std::optional<SharedText> recent_detail(const std::filesystem::path& path,
+                                                    gui::App& app) const = 0;
     virtual bool can_open(const std::filesystem::path& path) const = 0;
     virtual bool offers_motion_and_mode_settings() const = 0;
     virtual std::optional<SharedText> intro_line(gui::WindowId window, gui::App& app) const = 0;
     virtual bool shows_brand_logo() const { return false; }
     virtual std::vector<StartCard> extra_start_cards() const { return {}; }
-    virtual RecentThumbnail recent_thumbnail_override(const std::filesystem::path&, gui::App&) const { return {}; }
+    virtual RecentThumbnail recent_thumbnail_override(const std::filesystem::path&, gui::App&) const {
+        return {};
+    }
     virtual std::optional<gui::AnyElement> guide_media(std::string_view, gui::WindowId, gui::App&) const {
         return std::nullopt;
     }

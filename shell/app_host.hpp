@@ -14,9 +14,9 @@ namespace shell {
 
 // A settings page the application adds after the settings window's own.
 struct AppSettingsPage {
-    std::string_view id;                // "Pages"
+    std::string_view id;                 // "Pages"
     std::function<std::string()> title;  // in the current interface language
-    std::string_view icon;              // a name of the kit's icon set
+    std::string_view icon;               // a name of the kit's icon set
 };
 
 // Everything the shell needs of the application, which the shell does not know. Main thread only.

@@ -32,7 +32,8 @@ ArticleRuns article_runs(std::string_view text) {
             if (const auto close = text.find('}', i + key_open.size()); close != std::string_view::npos) {
                 const std::size_t start = out.size();
                 out.append(narrow_space);
-                out.append(ui::keystroke_symbols(text.substr(i + key_open.size(), close - i - key_open.size())));
+                out.append(
+                    ui::keystroke_symbols(text.substr(i + key_open.size(), close - i - key_open.size())));
                 out.append(narrow_space);
                 runs.spans.push_back({start, out.size(), RunKind::Keys});
                 i = close + 1;

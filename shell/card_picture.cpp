@@ -23,7 +23,8 @@ std::uint32_t argb_word(const std::uint8_t* rgba) {
 std::shared_ptr<const gui::Image> decode_picture(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > max_input) return nullptr;
     const auto format = image_import::sniff_format(bytes.first(std::min<std::size_t>(bytes.size(), 16)));
-    if (format != image_import::SniffedFormat::Png && format != image_import::SniffedFormat::Jpeg) return nullptr;
+    if (format != image_import::SniffedFormat::Png && format != image_import::SniffedFormat::Jpeg)
+        return nullptr;
     image_import::DecodeLimits limits;
     limits.max_width = max_side;
     limits.max_height = max_side;

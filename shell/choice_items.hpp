@@ -31,13 +31,16 @@ std::vector<gui_kit::MenuItem> choice_items(const ChoiceRow& row);
 // The menu with one checkable item per entry appended, checked where the value equals `current`;
 // choosing one hands its value to `change`.
 template <typename Value>
-gui_kit::Menu choice_menu_items(gui_kit::Menu menu, const std::vector<ChoiceEntry<Value>>& entries, Value current,
+gui_kit::Menu choice_menu_items(gui_kit::Menu menu, const std::vector<ChoiceEntry<Value>>& entries,
+                                Value current,
                                 std::shared_ptr<const std::function<void(Value, gui::App&)>> change) {
     for (const auto& entry : entries) {
         gui_kit::MenuItem item;
         item.label = entry.label;
         item.checked = entry.value == current;
-        item.on_select = [change, value = entry.value](gui::Window&, gui::App& app) { (*change)(value, app); };
+        item.on_select = [change, value = entry.value](gui::Window&, gui::App& app) {
+            (*change)(value, app);
+        };
         menu.items.push_back(std::move(item));
     }
     return menu;

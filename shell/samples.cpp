@@ -29,7 +29,8 @@ std::unexpected<SampleError> failure(SampleError::Kind kind) {
 }
 
 std::unexpected<SampleError> io_failure(int error_number) {
-    return std::unexpected(SampleError{SampleError::Kind::Io, std::error_code(error_number, std::generic_category())});
+    return std::unexpected(
+        SampleError{SampleError::Kind::Io, std::error_code(error_number, std::generic_category())});
 }
 
 // A path's last component as a name; none for "", "." and "..".
@@ -78,8 +79,8 @@ std::expected<void, SampleError> write_all(int fd, std::span<const std::uint8_t>
     return {};
 }
 
-std::expected<void, SampleError> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                            int flags) {
+std::expected<void, SampleError> write_file(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes, int flags) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd < 0) return io_failure(errno);
     auto written = write_all(fd, bytes);
@@ -87,7 +88,8 @@ std::expected<void, SampleError> write_file(const std::filesystem::path& path, s
     return written;
 }
 
-std::expected<std::filesystem::path, SampleError> write_single_file(const SampleEntry& entry, const NameParts& parts,
+std::expected<std::filesystem::path, SampleError> write_single_file(const SampleEntry& entry,
+                                                                    const NameParts& parts,
                                                                     const std::filesystem::path& folder) {
     for (int n = 1; n <= last_number; ++n) {
         const auto candidate = folder / parts.numbered(n);
@@ -104,7 +106,8 @@ std::expected<std::filesystem::path, SampleError> write_single_file(const Sample
     return failure(SampleError::Kind::NoFreeName);
 }
 
-std::expected<std::filesystem::path, SampleError> write_folder(const SampleEntry& entry, const NameParts& parts,
+std::expected<std::filesystem::path, SampleError> write_folder(const SampleEntry& entry,
+                                                               const NameParts& parts,
                                                                const std::string& name,
                                                                const std::filesystem::path& folder) {
     std::optional<std::filesystem::path> own;
@@ -121,7 +124,8 @@ std::expected<std::filesystem::path, SampleError> write_folder(const SampleEntry
             return std::unexpected(written.error());
     }
     const auto document = *own / name;
-    if (auto written = write_file(document, entry.package, O_TRUNC); !written) return std::unexpected(written.error());
+    if (auto written = write_file(document, entry.package, O_TRUNC); !written)
+        return std::unexpected(written.error());
     return document;
 }
 
@@ -165,9 +169,11 @@ void copy_sample(const SampleEntry& entry, gui::WindowId target, gui::App& app) 
     auto copy = write_sample_copy(entry, *folder);
     if (!copy) {
         const std::string reason = copy.error().to_string();
-        base::log(base::LogLevel::Warn, "shell::home::view", fmt::format("sample {}: {}", entry.id.view(), reason));
+        base::log(base::LogLevel::Warn, "shell::home::view",
+                  fmt::format("sample {}: {}", entry.id.view(), reason));
         const auto& texts = texts::current_texts<texts::ShellCatalogue>();
-        ui::show_toast(ui::Toast{texts::fill_placeholders(texts.sample_copy_failed, {{"error", reason}})}, app);
+        ui::show_toast(ui::Toast{texts::fill_placeholders(texts.sample_copy_failed, {{"error", reason}})},
+                       app);
         return;
     }
     const auto host = app_host(app);

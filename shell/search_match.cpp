@@ -36,11 +36,15 @@ void append_folded(std::string& out, char32_t c) {
     std::size_t lo = 0, hi = folds.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (folds[mid].from < c) lo = mid + 1;
-        else hi = mid;
+        if (folds[mid].from < c)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    if (lo < folds.size() && folds[lo].from == c) out.push_back(folds[lo].to);
-    else base::utf8::append(out, c);
+    if (lo < folds.size() && folds[lo].from == c)
+        out.push_back(folds[lo].to);
+    else
+        base::utf8::append(out, c);
 }
 
 // The full lower-case mapping of one character, up to three characters.
@@ -91,8 +95,8 @@ std::vector<std::string_view> words_split_at_space(std::string_view text) {
 // Whether `word` begins one of the alphanumeric runs of `label`.
 bool begins_a_word(std::string_view label, std::string_view word) {
     bool inside = false;
-    for (auto it = base::utf8::CodePoints(label).begin(), end = base::utf8::CodePoints(label).end(); it != end;
-         ++it) {
+    for (auto it = base::utf8::CodePoints(label).begin(), end = base::utf8::CodePoints(label).end();
+         it != end; ++it) {
         const bool alnum = is_alphanumeric(*it);
         if (alnum && !inside && label.substr(it.offset()).starts_with(word)) {
             // The label word must reach at least as far as the query word.
@@ -111,7 +115,8 @@ std::string_view trim_space(std::string_view text) {
     const auto words = words_split_at_space(text);
     if (words.empty()) return {};
     const std::size_t first = static_cast<std::size_t>(words.front().data() - text.data());
-    const std::size_t last = static_cast<std::size_t>(words.back().data() - text.data()) + words.back().size();
+    const std::size_t last =
+        static_cast<std::size_t>(words.back().data() - text.data()) + words.back().size();
     return text.substr(first, last - first);
 }
 

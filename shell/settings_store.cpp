@@ -47,7 +47,8 @@ ShellSettings PreferencesStore::shell_settings() const {
 }
 
 SettingsHandle PreferencesStore::with_shell_settings(const ShellSettings& settings) const {
-    return std::make_shared<PreferencesStore>(shell::with_shell_settings(*record_of<Preferences>(*this), settings));
+    return std::make_shared<PreferencesStore>(
+        shell::with_shell_settings(*record_of<Preferences>(*this), settings));
 }
 
 bool PreferencesStore::same_as(const SettingsStore& other) const {
@@ -97,7 +98,8 @@ void apply_settings_change(const SettingsHandle& previous, SettingsHandle next, 
     if (next->same_as(*previous)) return;
     const ShellSettings was = previous->shell_settings();
     const ShellSettings now = next->shell_settings();
-    if (auto language = texts::language_after_change(language_byte(was.language), language_byte(now.language)))
+    if (auto language =
+            texts::language_after_change(language_byte(was.language), language_byte(now.language)))
         effects.set_language(*language);
     effects.save(*next, app);
     // Setting the global marks it, so its observers run once the current update is over.

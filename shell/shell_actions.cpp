@@ -7,7 +7,8 @@ gui::ActionRegistration set_appearance_registration() {
     gui::ActionRegistration registration;
     registration.name = SetAppearance::action_name;
     registration.type = typeid(SetAppearance);
-    registration.build = [](const base::json::Value&) -> std::expected<gui::BoxedAction, gui::ActionBuildError> {
+    registration.build =
+        [](const base::json::Value&) -> std::expected<gui::BoxedAction, gui::ActionBuildError> {
         return std::unexpected(gui::ActionBuildError{gui::ActionBuildError::Kind::InvalidData,
                                                      std::string(SetAppearance::action_name),
                                                      "shell::SetAppearance cannot be built from JSON"});

@@ -7,10 +7,10 @@
 
 namespace shell {
 
-#define FOLVANE_SHELL_ACTION(type)                                           \
-    struct type {                                                            \
-        static constexpr std::string_view action_name = "shell::" #type;     \
-        friend bool operator==(const type&, const type&) = default;          \
+#define FOLVANE_SHELL_ACTION(type)                                       \
+    struct type {                                                        \
+        static constexpr std::string_view action_name = "shell::" #type; \
+        friend bool operator==(const type&, const type&) = default;      \
     }
 
 FOLVANE_SHELL_ACTION(CheckForUpdates);

@@ -55,7 +55,8 @@ void open_paths(std::vector<std::filesystem::path> paths, gui::WindowId window, 
     if (!content) return;
     std::erase_if(paths, [content](const std::filesystem::path& path) { return !content->can_open(path); });
     if (paths.empty()) {
-        ui::show_toast(ui::Toast{std::string(texts::current_texts<texts::ShellCatalogue>().cannot_open_kind)}, app);
+        ui::show_toast(ui::Toast{std::string(texts::current_texts<texts::ShellCatalogue>().cannot_open_kind)},
+                       app);
         return;
     }
     content->open_documents(std::move(paths), window, app);

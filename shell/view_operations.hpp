@@ -25,9 +25,11 @@ void update_view(const gui::WeakEntity<View>& view, gui::App& app, F&& f) {
 
 // Runs `f(view, target, cx)` each time `target` notifies, until the view is gone.
 template <typename View, typename Target>
-gui::Subscription observe_for_view(const gui::Entity<Target>& target, gui::WeakEntity<View> view, gui::App& app,
+gui::Subscription observe_for_view(const gui::Entity<Target>& target, gui::WeakEntity<View> view,
+                                   gui::App& app,
                                    std::function<void(View&, gui::Entity<Target>, gui::Context<View>&)> f) {
-    return app.observe_entity(target.id(), [view, weak_target = target.downgrade(), f = std::move(f)](gui::App& app) {
+    return app.observe_entity(target.id(), [view, weak_target = target.downgrade(),
+                                            f = std::move(f)](gui::App& app) {
         auto strong_target = weak_target.upgrade();
         if (!strong_target) return false;
         return view.update(app, [&](View& value, gui::Context<View>& cx) { f(value, *strong_target, cx); })
@@ -63,7 +65,8 @@ std::pair<gui::Entity<gui_kit::InputState>, gui::Subscription> wire_search_input
         [&](gui::Context<gui_kit::InputState>&) { return gui_kit::InputState(app); });
     auto subscription = subscribe_for_view<gui_kit::InputEvent, Panel, gui_kit::InputState>(
         input, cx.weak_entity(), app,
-        [](Panel&, gui::Entity<gui_kit::InputState>, const gui_kit::InputEvent& event, gui::Context<Panel>& cx) {
+        [](Panel&, gui::Entity<gui_kit::InputState>, const gui_kit::InputEvent& event,
+           gui::Context<Panel>& cx) {
             if (event.kind == gui_kit::InputEvent::Kind::Change) cx.notify();
         });
     return {std::move(input), std::move(subscription)};

@@ -1,8 +1,8 @@
 #include "platform/reveal.hpp"
 
 #include <gtest/gtest.h>
-#include <systemd/sd-bus.h>
 #include <sys/stat.h>
+#include <systemd/sd-bus.h>
 
 #include <atomic>
 #include <chrono>
@@ -73,13 +73,14 @@ TEST(Reveal, AsksTheFileManagerOnTheBus) {
 }
 
 TEST(Reveal, WithoutABusTheFolderGoesToXdgOpen) {
-    const auto folder = std::filesystem::temp_directory_path() / ("folvane-reveal-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("folvane-reveal-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto record = folder / "opened.txt";
     {
         std::ofstream script(folder / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.native() << ".part' && mv '" << record.native()
-               << ".part' '" << record.native() << "'\n";
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.native() << ".part' && mv '"
+               << record.native() << ".part' '" << record.native() << "'\n";
     }
     ::chmod((folder / "xdg-open").c_str(), 0755);
     testing::EnvironmentGuard path("PATH", folder.native() + ":/usr/bin:/bin");

@@ -8,7 +8,8 @@
 namespace shell::testing {
 
 // An 8-bit RGBA PNG of one colour, its first pixel `first`.
-inline std::vector<std::uint8_t> png_of(std::uint32_t width, std::uint32_t height, std::uint32_t first_rgba = 0xFF0000FF) {
+inline std::vector<std::uint8_t> png_of(std::uint32_t width, std::uint32_t height,
+                                        std::uint32_t first_rgba = 0xFF0000FF) {
     image_import::PicturePixels pixels;
     pixels.width = width;
     pixels.height = height;

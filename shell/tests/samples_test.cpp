@@ -52,7 +52,8 @@ TEST(Samples, CopiesTakeTheFirstFreeName) {
         {entry_named("report.v2.qrld"), {"report.v2.qrld", "report.v2 2.qrld"}},
         {entry_named("inner/Menu.qrld"), {"Menu.qrld", "Menu 2.qrld"}},
         {with_companions, {"Guide/Guide.qrld", "Guide 2/Guide.qrld"}},
-        {nameless_companion, {"error: a companion needs a file name", "error: a companion needs a file name"}},
+        {nameless_companion,
+         {"error: a companion needs a file name", "error: a companion needs a file name"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry.file_name));
@@ -73,7 +74,8 @@ TEST(Samples, WithEveryNameTakenTheCopyFailsWithOneWarningAndOneToast) {
     ASSERT_TRUE(folder);
     std::filesystem::create_directories(*folder);
     testing::write_file(*folder / "Autumn flyer.qrld", "");
-    for (int n = 2; n <= 999; ++n) testing::write_file(*folder / ("Autumn flyer " + std::to_string(n) + ".qrld"), "");
+    for (int n = 2; n <= 999; ++n)
+        testing::write_file(*folder / ("Autumn flyer " + std::to_string(n) + ".qrld"), "");
 
     std::vector<std::string> lines;
     base::set_log_sink([&](base::LogLevel level, std::string_view target, std::string_view message) {
@@ -86,7 +88,8 @@ TEST(Samples, WithEveryNameTakenTheCopyFailsWithOneWarningAndOneToast) {
     base::set_log_sink({});
     ::unsetenv("XDG_DATA_HOME");
 
-    EXPECT_EQ(lines, (std::vector<std::string>{"WARN shell::home::view sample flyer: no free name for the sample"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"WARN shell::home::view sample flyer: no free name for the sample"}));
     ASSERT_TRUE(app.has_global<ui::ToastState>());
     const auto& toast = app.global<ui::ToastState>();
     toasts = static_cast<int>(toast.counter);
@@ -103,7 +106,8 @@ TEST(Samples, TheThumbnailIsThePackagesOwn) {
     const auto png = testing::png_of(4, 4);
     const auto write = [&](std::optional<std::vector<std::uint8_t>> thumbnail) {
         const auto path = temp / "doc.qrld";
-        EXPECT_TRUE(doc::write_document_package(path, package->contents, [&] { return thumbnail; }, false));
+        EXPECT_TRUE(doc::write_document_package(
+            path, package->contents, [&] { return thumbnail; }, false));
         const std::string bytes = testing::read_file(path);
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     };

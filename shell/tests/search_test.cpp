@@ -46,8 +46,8 @@ TEST(SearchMatch, ScoresWordsAgainstTheLabelAndTheText) {
         std::optional<std::uint32_t> score;
     };
     const Case cases[] = {
-        {"bleed", "Bleed and marks", "", 5},        // starts a word, and the label starts with it
-        {"leed", "Bleed and marks", "", 2},         // inside the label only
+        {"bleed", "Bleed and marks", "", 5},  // starts a word, and the label starts with it
+        {"leed", "Bleed and marks", "", 2},   // inside the label only
         {"cmyk", "Bleed and marks", "colour cmyk", 1},
         {"pdf cmyk", "Export a PDF", "cmyk", 4},
         {"pdf zebra", "Export a PDF", "cmyk", std::nullopt},
@@ -73,7 +73,8 @@ TEST(SearchMatch, NormalisingLowersAndFoldsButKeepsSomeLetters) {
     EXPECT_EQ(normalize_search_text("ΣΩ"), "σω");
 }
 
-Article article(std::string title, std::optional<std::string> section, std::vector<ArticleBlock> blocks = {}) {
+Article article(std::string title, std::optional<std::string> section,
+                std::vector<ArticleBlock> blocks = {}) {
     Article a;
     a.title = title;
     a.id = title;

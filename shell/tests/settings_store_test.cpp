@@ -77,32 +77,40 @@ TEST(SettingsChange, SideEffectsFollowWhatChanged) {
     const Case cases[] = {
         {"mode already in effect", preferences_store(), false,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_shell_setting(app, [](ShellSettings& s) { s.advanced = false; }, fx);
+             change_shell_setting(
+                 app, [](ShellSettings& s) { s.advanced = false; }, fx);
          },
          0, std::nullopt, 0, 0, 0, 0},
-        {"German to the system's language", preferences_store([](Preferences& p) { p.language = Language::German; }),
-         false,
+        {"German to the system's language",
+         preferences_store([](Preferences& p) { p.language = Language::German; }), false,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_shell_setting(app, [](ShellSettings& s) { s.language.reset(); }, fx);
+             change_shell_setting(
+                 app, [](ShellSettings& s) { s.language.reset(); }, fx);
          },
          1, system, 0, 0, 0, 1},
         {"language stays absent while another field changes", preferences_store(), false,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_shell_setting(app, [](ShellSettings& s) { s.welcomed = true; }, fx);
+             change_shell_setting(
+                 app, [](ShellSettings& s) { s.welcomed = true; }, fx);
          },
          1, std::nullopt, 0, 0, 0, 1},
         {"a language above 6 is capped", preferences_store(), false,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_shell_setting(app, [](ShellSettings& s) { s.language = static_cast<Language>(9); }, fx);
+             change_shell_setting(
+                 app, [](ShellSettings& s) { s.language = static_cast<Language>(9); }, fx);
          },
          1, Language::Romanian, 0, 0, 0, 1},
         {"nudge alone", preferences_store(), false,
-         [](gui::App& app, const SettingsEffects& fx) { change_preference(app, [](Preferences& p) { p.nudge = 2; }, fx); },
+         [](gui::App& app, const SettingsEffects& fx) {
+             change_preference(
+                 app, [](Preferences& p) { p.nudge = 2; }, fx);
+         },
          1, std::nullopt, 0, 0, 0, 1},
         {"reduce motion off while the desktop reduces it",
          preferences_store([](Preferences& p) { p.reduce_motion = true; }), true,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_shell_setting(app, [](ShellSettings& s) { s.reduce_motion = false; }, fx);
+             change_shell_setting(
+                 app, [](ShellSettings& s) { s.reduce_motion = false; }, fx);
          },
          1, std::nullopt, 0, 0, 1, 1, true},
         {"appearance and mode", preferences_store(), false,
@@ -118,12 +126,18 @@ TEST(SettingsChange, SideEffectsFollowWhatChanged) {
          1, std::nullopt, 1, 1, 0, 1},
         {"recent colour slot 3 empty against black", preferences_store(), false,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_preference(app, [](Preferences& p) { p.recent_colors[3] = Rgb{0, 0, 0}; }, fx);
+             change_preference(
+                 app,
+                 [](Preferences& p) {
+                     p.recent_colors[3] = Rgb{0, 0, 0};
+                 },
+                 fx);
          },
          1, std::nullopt, 0, 0, 0, 1},
         {"a NaN never equals itself", preferences_store([nan](Preferences& p) { p.nudge = nan; }), false,
          [](gui::App& app, const SettingsEffects& fx) {
-             change_preference(app, [](Preferences&) {}, fx);
+             change_preference(
+                 app, [](Preferences&) {}, fx);
          },
          1, std::nullopt, 0, 0, 0, 1},
     };
@@ -158,7 +172,8 @@ TEST(SettingsChange, WithNoStoreTheShellPartIsInstalledAndSaved) {
     gui::App app;
     EXPECT_EQ(current_settings(app), Preferences{});
     Spies spies;
-    change_shell_setting(app, [](ShellSettings& s) { s.advanced = true; }, spies.effects());
+    change_shell_setting(
+        app, [](ShellSettings& s) { s.advanced = true; }, spies.effects());
     EXPECT_EQ(spies.seen.saved_kind, "shell");
     EXPECT_EQ(spies.seen.mode, 1);
     ASSERT_NE(installed_settings(app), nullptr);
@@ -167,7 +182,8 @@ TEST(SettingsChange, WithNoStoreTheShellPartIsInstalledAndSaved) {
     EXPECT_EQ(current_settings(app), Preferences{});
 
     // An editor preference then replaces it with the full record.
-    change_preference(app, [](Preferences& p) { p.units = Units::Inches; }, spies.effects());
+    change_preference(
+        app, [](Preferences& p) { p.units = Units::Inches; }, spies.effects());
     EXPECT_EQ(spies.seen.saved_kind, "preferences");
     EXPECT_EQ(current_settings(app).units, Units::Inches);
 }

@@ -137,7 +137,9 @@ TEST(ViewOperations, ThePlaceholderShowsOnlyWhileTheQueryIsEmpty) {
         return SearchPage{std::move(input), std::move(wiring)};
     });
     h.view.update(h.app, [&](FunctionView& v, gui::Context<FunctionView>&) {
-        v.build = [page](gui::Window&, gui::Context<FunctionView>&) { return gui::AnyView(page).into_element(); };
+        v.build = [page](gui::Window&, gui::Context<FunctionView>&) {
+            return gui::AnyView(page).into_element();
+        };
     });
     h.redraw();
     ASSERT_TRUE(h.bounds("search-field"));
