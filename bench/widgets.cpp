@@ -1,5 +1,5 @@
-// The widget library in a 1400x880 window: a frame of fitted labels, icon buttons and a toast, and
-// the first render of the brand logo at a new size.
+// The widget library in a 1400x880 window: a frame of fitted labels, icon buttons and a toast, a
+// frame of the window controls, and the first render of the brand logo at a new size.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.hpp"
@@ -12,6 +12,10 @@
 #include "gui_kit/root.hpp"
 #include "gui_kit/style.hpp"
 #include "ui/appearance.hpp"
+#include "ui/components/button.hpp"
+#include "ui/components/overflow.hpp"
+#include "ui/components/panel_tabs.hpp"
+#include "ui/components/tabs.hpp"
 #include "ui/fit/fit_label.hpp"
 #include "ui/logo/brand_logo.hpp"
 #include "ui/toast.hpp"
@@ -92,6 +96,54 @@ void BM_widget_frame(benchmark::State& state) {
     state.counters["buttons"] = static_cast<double>(buttons);
 }
 BENCHMARK(BM_widget_frame)->Unit(benchmark::kMillisecond);
+
+// The controls a window is built from: a tab strip, panel tabs, an overflow row and buttons.
+struct Controls {
+    std::size_t tabs, panel_tabs, row_items, buttons;
+    AnyElement render(Window&, Context<Controls>&) {
+        using namespace ui::components;
+        tabs::TabStrip strip{{}, "doc-tabs", 0};
+        for (std::size_t i = 0; i < this->tabs; ++i)
+            strip.tabs.push_back({"doc-" + std::to_string(i), "Document " + std::to_string(i), i % 3 == 0});
+        tabs::PanelTabs panel{{}, {}, "inspector-tabs", 1};
+        for (std::size_t i = 0; i < panel_tabs; ++i) panel.labels.push_back("Tab " + std::to_string(i));
+        overflow::OverflowRow row{{}, "context-controls"};
+        for (std::size_t i = 0; i < row_items; ++i) {
+            row.items.push_back({div().w(px(60)).h(px(24)).bg(rgb(0xdddddd)).into_element(),
+                                 menu::MenuItem{"item-" + std::to_string(i), "Item " + std::to_string(i)}});
+        }
+        auto grid = div().flex_row().flex_wrap().gap(px(4)).p(px(8));
+        for (std::size_t i = 0; i < buttons; ++i) {
+            button::Button b{"button-" + std::to_string(i), "Button " + std::to_string(i)};
+            b.variant = static_cast<button::ButtonVariant>(i % 4);
+            b.size = static_cast<button::ButtonSize>(i % 3);
+            std::move(grid).child(std::move(b));
+        }
+        return div()
+            .size_full()
+            .flex_col()
+            .child(std::move(strip))
+            .child(div().w(px(320)).child(std::move(panel)))
+            .child(div().h(px(40)).flex_row().child(std::move(row)))
+            .child(std::move(grid))
+            .into_element();
+    }
+};
+
+void BM_controls_frame(benchmark::State& state) {
+    const Controls controls{bench::scaled(20, 2), bench::scaled(8, 2), bench::scaled(30, 2),
+                            bench::scaled(50, 2)};
+    Harness h([&](Window&, App& app) {
+        return AnyView(app.new_entity<Controls>([&](Context<Controls>&) { return controls; }));
+    });
+    for (auto _ : state) {
+        h.window().refresh();
+        h.app.draw_windows();
+        benchmark::DoNotOptimize(h.window().surface());
+    }
+    state.counters["buttons"] = static_cast<double>(controls.buttons);
+}
+BENCHMARK(BM_controls_frame)->Unit(benchmark::kMillisecond);
 
 struct Logo {
     float size = 40;

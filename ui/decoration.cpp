@@ -27,4 +27,23 @@ gui::AnyElement decoration(gui::Div styled) {
     return layer;
 }
 
+gui::AnyElement bounds_recorder(BoundsCell cell) {
+    auto layer = gui::canvas<int>(
+        [cell = std::move(cell)](gui::Bounds b, gui::Window&, gui::App&) {
+            *cell = b;
+            return 0;
+        },
+        [](gui::Bounds, int&, gui::Window&, gui::App&) {});
+    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute());
+}
+
+gui::AnyElement paint_hook(std::function<void(gui::Window&, gui::App&)> paint) {
+    auto layer =
+        std::make_unique<gui::Canvas<int>>([](gui::Bounds, gui::Window&, gui::App&) { return 0; },
+                                           [paint = std::move(paint)](gui::Bounds, int&, gui::Window& window,
+                                                                      gui::App& app) { paint(window, app); });
+    layer->style.width = layer->style.height = gui::px(0);
+    return layer;
+}
+
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "texts/ui_catalogue.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/easing.hpp"
+#include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -46,8 +47,7 @@ gui::Div toast_button(const char* id, const UiPalette& palette, std::function<vo
         .rounded(6)
         .cursor_pointer()
         .hover(gui::style().bg(palette.toast_hover))
-        .focus_visible(gui::style().shadow({gui::BoxShadow{palette.surface, {0, 0}, 0, 2},
-                                            gui::BoxShadow{palette.focus_ring, {0, 0}, 0, 4}}))
+        .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
         // A focused element with a click handler is pressed by Enter or Space alone, and the key
         // goes no further.
         .on_click([press](const gui::ClickEvent&, gui::Window&, gui::App& app) { press(app); });

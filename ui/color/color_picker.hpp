@@ -13,14 +13,12 @@
 #include "gui/window.hpp"
 #include "gui_kit/input_state.hpp"
 #include "ui/color/conversions.hpp"
+#include "ui/decoration.hpp"
 
 namespace ui::color {
 
 // Which area a pointer drag moves.
 enum class DragTarget : std::uint8_t { Field = 0, Hue = 1, None = 2 };
-
-// The bounds an area had when it was last laid out; empty until then.
-using BoundsCell = std::shared_ptr<std::optional<gui::Bounds>>;
 
 using OnApply = std::shared_ptr<const std::function<void(Rgb24, gui::Window&, gui::App&)>>;
 

@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include "gui/div.hpp"
-#include "gui/elements.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/theme.hpp"
@@ -24,17 +23,6 @@ gui::Rgba rgba_of(Rgb24 c) {
 
 gui::Rgba pure_hue(float hue) {
     return gui::hsla(std::clamp(hue, 0.0f, 1.0f), 1, 0.5f, 1);
-}
-
-// Records where an area was laid out, painting nothing.
-gui::AnyElement bounds_recorder(BoundsCell cell) {
-    auto layer = gui::canvas<int>(
-        [cell = std::move(cell)](gui::Bounds b, gui::Window&, gui::App&) {
-            *cell = b;
-            return 0;
-        },
-        [](gui::Bounds, int&, gui::Window&, gui::App&) {});
-    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute());
 }
 
 gui::AnyElement knob(float left, float top, std::optional<gui::Rgba> fill) {
@@ -227,11 +215,9 @@ gui::AnyElement ColorPicker::render(gui::Window& window, gui::Context<ColorPicke
                        })));
 
     // While a drag runs, moves anywhere in the window keep moving the colour; any release ends it.
-    auto listeners = gui::canvas<int>(
-        [](gui::Bounds, gui::Window&, gui::App&) { return 0; },
-        [self](gui::Bounds, int&, gui::Window& w, gui::App&) {
-            w.on_mouse_event([self](const gui::MouseEvent& e, gui::DispatchPhase phase, gui::Window&,
-                                    gui::App& app) {
+    std::move(body).child(paint_hook([self](gui::Window& w, gui::App&) {
+        w.on_mouse_event(
+            [self](const gui::MouseEvent& e, gui::DispatchPhase phase, gui::Window&, gui::App& app) {
                 if (phase != gui::DispatchPhase::Bubble) return;
                 if (auto* move = std::get_if<gui::MouseMoveEvent>(&e)) {
                     if (move->pressed_button != gui::MouseButton::Left) return;
@@ -242,11 +228,7 @@ gui::AnyElement ColorPicker::render(gui::Window& window, gui::Context<ColorPicke
                     (void)self.update(app, [](ColorPicker& p, gui::Context<ColorPicker>&) { p.end_drag(); });
                 }
             });
-        });
-    gui::LayoutStyle zero;
-    zero.width = zero.height = px(0);
-    std::move(body).child(
-        gui::AnyElement(std::make_unique<gui::Canvas<int>>(std::move(listeners).with_style(zero))));
+    }));
     return std::move(body).into_element();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/components/kbd.hpp"
 
 #include "gui/div.hpp"
+#include "gui/elements.hpp"
 #include "gui/keystroke.hpp"
 #include "gui/view.hpp"
 #include "ui/palette.hpp"
@@ -49,15 +50,25 @@ gui::AnyElement Kbd::into_element() && {
 
 gui::AnyElement Kbd::render(gui::Window&, gui::App& app) {
     const UiPalette& palette = ui_palette(app);
+    const gui::Rgba fill = color ? color->scale_alpha(0.2f) : palette.subtle;
+    // The fill is painted rather than a box's background, so that a key cap inside a button or a
+    // row does not take the pointer from it.
+    auto backdrop = gui::canvas<bool>([](gui::Bounds, gui::Window&, gui::App&) { return true; },
+                                      [fill](gui::Bounds bounds, bool&, gui::Window& w, gui::App&) {
+                                          w.paint_quad(gui::Quad{bounds, fill, {}, {}, {4, 4, 4, 4}});
+                                      })
+                        .absolute()
+                        .size_full();
     auto cap = gui::div()
+                   .relative()
                    .flex_none()
                    .h(gui::px(18))
                    .p_x(gui::px(5))
                    .flex_row()
                    .items_center()
                    .rounded(4)
-                   .bg(color ? color->scale_alpha(0.2f) : palette.subtle)
-                   .text_color(color ? *color : palette.secondary_text);
+                   .text_color(color ? *color : palette.secondary_text)
+                   .child(std::move(backdrop));
     return apply_text_preset(std::move(cap), {12, 18, 500}).child_text(std::move(label)).into_element();
 }
 

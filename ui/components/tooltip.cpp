@@ -7,6 +7,7 @@
 #include "texts/fill_placeholders.hpp"
 #include "texts/ui_catalogue.hpp"
 #include "ui/components/kbd.hpp"
+#include "ui/floating.hpp"
 #include "ui/measure.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
@@ -21,14 +22,6 @@ constexpr float min_key_cap_room = 60;
 constexpr float key_cap_padding = 5;
 constexpr float key_cap_gap = 8;
 
-std::vector<gui::BoxShadow> card_shadows(bool dark) {
-    if (dark) {
-        return {gui::BoxShadow{gui::Rgba{0, 0, 0, 0.5f}, {0, 6}, 20, 0},
-                gui::BoxShadow{gui::Rgba{1, 1, 1, 0.08f}, {0, 0}, 0, 1}};
-    }
-    return {gui::BoxShadow{gui::Rgba{0, 0, 0, 0.1f}, {0, 4}, 16, 0},
-            gui::BoxShadow{gui::Rgba{0, 0, 0, 0.06f}, {0, 0}, 0, 1}};
-}
 }  // namespace
 
 float tip_card_width(const TipMeasures& m) {
@@ -73,7 +66,7 @@ gui::AnyElement Tip::render(gui::Window& window, gui::Context<Tip>& cx) {
                     .padding({gui::px(9), gui::px(side_padding), gui::px(9), gui::px(side_padding)})
                     .rounded(8)
                     .bg(palette.card)
-                    .shadow(card_shadows(palette.dark))
+                    .shadow(floating_shadows(palette.dark))
                     .flex_col()
                     .child(std::move(header));
     const auto line = [&](float space_above, gui::Rgba color, std::string text) {

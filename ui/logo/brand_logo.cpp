@@ -184,7 +184,8 @@ gui::AnyElement brand_logo_render(BrandLogo logo, gui::Window& window, gui::App&
     if (found == cache.images.end()) found = cache.images.emplace(n, make_image(cache, n)).first;
     const float side = std::isfinite(logo.size) ? std::max(logo.size, 0.0f) : 0.0f;
     auto box = gui::div().flex_none().w(gui::px(side)).h(gui::px(side));
-    if (found->second) {
+    // An empty box shows nothing, and cairo cannot scale a picture into it.
+    if (found->second && side > 0) {
         std::move(box).child(
             gui::img(found->second).size(gui::percent(100), gui::percent(100)).fit(gui::ObjectFit::Fill));
     }

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "gui/div.hpp"
-#include "gui/elements.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/text_input.hpp"
@@ -26,7 +25,7 @@ struct StateCell {
 };
 // The track's rectangle as last laid out; empty until then.
 struct TrackCell {
-    std::shared_ptr<std::optional<gui::Bounds>> rect = std::make_shared<std::optional<gui::Bounds>>();
+    BoundsCell rect = std::make_shared<std::optional<gui::Bounds>>();
 };
 
 // What the typed-entry handlers need of one render.
@@ -48,19 +47,6 @@ struct Entry {
         window.refresh();
     }
 };
-
-gui::AnyElement paint_nothing(std::function<void(gui::Bounds, gui::Window&, gui::App&)> prepaint,
-                              std::function<void(gui::Window&, gui::App&)> paint) {
-    auto layer = gui::canvas<int>(
-        [prepaint = std::move(prepaint)](gui::Bounds b, gui::Window& w, gui::App& app) {
-            if (prepaint) prepaint(b, w, app);
-            return 0;
-        },
-        [paint = std::move(paint)](gui::Bounds, int&, gui::Window& w, gui::App& app) {
-            if (paint) paint(w, app);
-        });
-    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute());
-}
 
 // The kit's input inside the entry's own box: its border and padding fall outside a clip, so only
 // its text and caret show.
@@ -274,8 +260,7 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
                 w.stop_propagation();
                 setter->commit_value(candidate, w, app);
             })
-            .child(
-                paint_nothing([track_rect](gui::Bounds b, gui::Window&, gui::App&) { *track_rect = b; }, {}))
+            .child(bounds_recorder(track_rect))
             .child(decoration(
                 gui::div().id("rail").absolute().top(px(7)).left(px(0)).right(px(0)).h(px(4)).rounded(4).bg(
                     rail_paint(track_style, palette))));
@@ -314,7 +299,7 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
                                           .shadow({gui::BoxShadow{palette.slider_ring, {0, 0}, 0, 1},
                                                    gui::BoxShadow{palette.slider_shadow, {0, 1}, 3, 0}})));
     if (state.read(app).dragging) {
-        std::move(track).child(paint_nothing({}, [setter, state, track_rect](gui::Window& window, gui::App&) {
+        std::move(track).child(paint_hook([setter, state, track_rect](gui::Window& window, gui::App&) {
             window.on_mouse_event([setter, state, track_rect](const gui::MouseEvent& e,
                                                               gui::DispatchPhase phase, gui::Window& w,
                                                               gui::App& app) {
