@@ -1,6 +1,7 @@
 #include "shell/settings_store.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "shell/preferences_save.hpp"
@@ -17,48 +18,43 @@ const Record* record_of(const SettingsStore& store) {
     return std::any_cast<Record>(&store.as_any());
 }
 
-// Off the UI thread; the save orders itself against any other running save.
-template <typename Record>
-void spawn_preferences_save(gui::App& app, Record record) {
-    app.spawn(app.background_spawn([save = PreferencesSave(std::move(record))] { save.run(); })).detach();
-}
-
 }  // namespace
 
-ShellSettings ShellSettingsStore::shell_settings() const {
-    return *record_of<ShellSettings>(*this);
+template <typename Record>
+ShellSettings RecordStore<Record>::shell_settings() const {
+    const Record& record = *record_of<Record>(*this);
+    if constexpr (std::is_same_v<Record, Preferences>) {
+        return shell_settings_of(record);
+    } else {
+        return record;
+    }
 }
 
-SettingsHandle ShellSettingsStore::with_shell_settings(const ShellSettings& settings) const {
-    return std::make_shared<ShellSettingsStore>(settings);
+template <typename Record>
+SettingsHandle RecordStore<Record>::with_shell_settings(const ShellSettings& settings) const {
+    if constexpr (std::is_same_v<Record, Preferences>) {
+        // Every editor preference is this store's.
+        return std::make_shared<RecordStore>(shell::with_shell_settings(*record_of<Record>(*this), settings));
+    } else {
+        return std::make_shared<RecordStore>(settings);
+    }
 }
 
-bool ShellSettingsStore::same_as(const SettingsStore& other) const {
-    const auto* theirs = record_of<ShellSettings>(other);
-    return theirs && *theirs == *record_of<ShellSettings>(*this);
+template <typename Record>
+bool RecordStore<Record>::same_as(const SettingsStore& other) const {
+    const auto* theirs = record_of<Record>(other);
+    return theirs && *theirs == *record_of<Record>(*this);
 }
 
-void ShellSettingsStore::save(gui::App& app) const {
-    spawn_preferences_save(app, shell_settings());
+template <typename Record>
+void RecordStore<Record>::save(gui::App& app) const {
+    // Off the UI thread; the save orders itself against any other running save.
+    app.spawn(app.background_spawn([save = PreferencesSave(*record_of<Record>(*this))] { save.run(); }))
+        .detach();
 }
 
-ShellSettings PreferencesStore::shell_settings() const {
-    return shell_settings_of(*record_of<Preferences>(*this));
-}
-
-SettingsHandle PreferencesStore::with_shell_settings(const ShellSettings& settings) const {
-    return std::make_shared<PreferencesStore>(
-        shell::with_shell_settings(*record_of<Preferences>(*this), settings));
-}
-
-bool PreferencesStore::same_as(const SettingsStore& other) const {
-    const auto* theirs = record_of<Preferences>(other);
-    return theirs && *theirs == *record_of<Preferences>(*this);
-}
-
-void PreferencesStore::save(gui::App& app) const {
-    spawn_preferences_save(app, *record_of<Preferences>(*this));
-}
+template class RecordStore<ShellSettings>;
+template class RecordStore<Preferences>;
 
 SettingsHandle installed_settings(gui::App& app) {
     if (!app.has_global<SettingsGlobal>()) return nullptr;

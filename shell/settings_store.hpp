@@ -27,9 +27,12 @@ class SettingsStore {
 
 using SettingsHandle = std::shared_ptr<const SettingsStore>;
 
-class ShellSettingsStore final : public SettingsStore {
+// A store of one record type: the shell's part alone, or every preference. Saving writes the
+// shell-only form or the full form of the file.
+template <typename Record>
+class RecordStore final : public SettingsStore {
   public:
-    explicit ShellSettingsStore(ShellSettings settings = {}) : record_(std::move(settings)) {}
+    explicit RecordStore(Record record = {}) : record_(std::move(record)) {}
     ShellSettings shell_settings() const override;
     SettingsHandle with_shell_settings(const ShellSettings& settings) const override;
     const std::any& as_any() const override { return record_; }
@@ -40,18 +43,8 @@ class ShellSettingsStore final : public SettingsStore {
     std::any record_;
 };
 
-class PreferencesStore final : public SettingsStore {
-  public:
-    explicit PreferencesStore(Preferences preferences = {}) : record_(std::move(preferences)) {}
-    ShellSettings shell_settings() const override;
-    SettingsHandle with_shell_settings(const ShellSettings& settings) const override;
-    const std::any& as_any() const override { return record_; }
-    bool same_as(const SettingsStore& other) const override;
-    void save(gui::App& app) const override;
-
-  private:
-    std::any record_;
-};
+using ShellSettingsStore = RecordStore<ShellSettings>;
+using PreferencesStore = RecordStore<Preferences>;
 
 // The App global holding the current store.
 struct SettingsGlobal {
