@@ -44,9 +44,8 @@ ArticleRuns article_runs(std::string_view text) {
             i += app_name.size();
             continue;
         }
-        // One character, whole, so a multi-byte one is never split.
-        std::size_t next = i + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        // Plain text up to the next mark; no mark starts inside a multi-byte character.
+        const std::size_t next = std::min(text.find_first_of("[{", i + 1), text.size());
         out.append(text.substr(i, next - i));
         i = next;
     }

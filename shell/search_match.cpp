@@ -73,38 +73,50 @@ bool is_alphanumeric(char32_t c) {
 }
 
 bool is_space(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
     return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+// The character at `pos`, moving past it; ASCII, most of what is searched, without a call.
+char32_t next_char(std::string_view text, std::size_t& pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        ++pos;
+        return byte;
+    }
+    return base::utf8::next(text, pos);
 }
 
 std::vector<std::string_view> words_split_at_space(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t start = std::string_view::npos;
-    for (auto it = base::utf8::CodePoints(text).begin(), end = base::utf8::CodePoints(text).end(); it != end;
-         ++it) {
-        if (is_space(*it)) {
-            if (start != std::string_view::npos) words.push_back(text.substr(start, it.offset() - start));
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        if (is_space(next_char(text, pos))) {
+            if (start != std::string_view::npos) words.push_back(text.substr(start, at - start));
             start = std::string_view::npos;
         } else if (start == std::string_view::npos) {
-            start = it.offset();
+            start = at;
         }
     }
     if (start != std::string_view::npos) words.push_back(text.substr(start));
     return words;
 }
 
-// Whether `word` begins one of the alphanumeric runs of `label`.
+// Whether `word` begins one of the alphanumeric runs of `label`, the run at least as long.
 bool begins_a_word(std::string_view label, std::string_view word) {
     bool inside = false;
-    for (auto it = base::utf8::CodePoints(label).begin(), end = base::utf8::CodePoints(label).end();
-         it != end; ++it) {
-        const bool alnum = is_alphanumeric(*it);
-        if (alnum && !inside && label.substr(it.offset()).starts_with(word)) {
-            // The label word must reach at least as far as the query word.
-            std::size_t run_end = it.offset();
-            for (auto run = it; run != end && is_alphanumeric(*run); ++run) run_end = run.offset();
-            std::size_t after = run_end;
-            (void)base::utf8::next(label, after);
-            if (after - it.offset() >= word.size()) return true;
+    for (std::size_t pos = 0; pos < label.size();) {
+        const std::size_t at = pos;
+        const bool alnum = is_alphanumeric(next_char(label, pos));
+        if (alnum && !inside && label.substr(at).starts_with(word)) {
+            std::size_t run_end = pos;
+            while (run_end < label.size()) {
+                std::size_t after = run_end;
+                if (!is_alphanumeric(next_char(label, after))) break;
+                run_end = after;
+            }
+            if (run_end - at >= word.size()) return true;
         }
         inside = alnum;
     }
@@ -125,7 +137,15 @@ std::string_view trim_space(std::string_view text) {
 std::string normalize_search_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : base::utf8::CodePoints(text)) append_lower(out, c);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte));
+            ++pos;
+        } else {
+            append_lower(out, base::utf8::next(text, pos));
+        }
+    }
     return out;
 }
 
