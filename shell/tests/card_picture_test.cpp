@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "pdf_engine/picture_encode.hpp"
 #include "shell/tests/png_fixture.hpp"
 
 namespace shell {
@@ -24,7 +25,10 @@ TEST(DecodePicture, OnlyPngAndJpegWithinTheLimitsAndAtMost480) {
     padded.resize(16777216, 0);
     auto over = padded;
     over.push_back(0);
+    const std::string jpeg =
+        pdf_engine::encode_rgb_jpeg(std::string(600 * 300 * 3, '\x40'), 600, 300).value();
     const Case cases[] = {
+        {"a JPEG", bytes_of(jpeg), 480, 240},
         {"a 16 MiB picture", padded, 20, 10},
         {"one byte more", over, 0, 0},
         {"1000 × 500", testing::png_of(1000, 500), 480, 240},

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui_kit/tests/kit_harness.hpp"
 #include "shell/choice_items.hpp"
 #include "shell/reduce_motion.hpp"
+#include "shell/tests/temp_folder.hpp"
 #include "texts/system_language.hpp"
+#include "ui/interface_mode.hpp"
 
 namespace shell {
 namespace {
@@ -240,6 +245,28 @@ TEST(SystemReduceMotion, SettingFirstThenTheDesktopAndARedrawOnlyOnAChange) {
     system_reduce_motion(h.app, ask);
     EXPECT_FALSE(h.app.reduce_motion);
     EXPECT_TRUE(h.window().needs_draw());
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(SettingsChange, TheLiveSaveWritesTheModeInTheBackground) {
+    testing::TempFolder temp;
+    ::setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+    gui::App app;
+    choose_interface_mode(true, app);
+    EXPECT_EQ(ui::interface_mode(app), 1);
+    const auto file = temp / "org.folvane.Folvane" / "preferences.json";
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) {
+        app.run_until_idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    // The shell core writes the shell part over the editor preferences on disk, so it reads back.
+    EXPECT_NE(testing::read_file(file).find("\"advanced\": true"), std::string::npos);
 }
 
 }  // namespace
