@@ -5,6 +5,7 @@
 namespace gui {
 
 std::string ActionBuildError::to_string() const {
+    if (!message.empty()) return message;
     if (kind == Kind::InvalidData) return "the data for the action " + name + " is not valid";
     return "there is no action named " + name;
 }
@@ -25,7 +26,7 @@ std::expected<BoxedAction, ActionBuildError> ActionRegistry::build(std::string_v
                                                                    const base::json::Value& data) const {
     auto it = by_name_.find(name);
     if (it == by_name_.end())
-        return std::unexpected(ActionBuildError{ActionBuildError::Kind::UnknownName, std::string(name)});
+        return std::unexpected(ActionBuildError{ActionBuildError::Kind::UnknownName, std::string(name), {}});
     return it->second(data);
 }
 

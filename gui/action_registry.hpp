@@ -18,6 +18,8 @@ struct ActionBuildError {
     enum class Kind { UnknownName, InvalidData };
     Kind kind = Kind::UnknownName;
     std::string name;
+    // A builder's own sentence, which then stands in place of the general one.
+    std::string message;
     std::string to_string() const;
 };
 
@@ -62,7 +64,7 @@ void ActionRegistry::add() {
             auto action = A::from_json(data);
             if (!action)
                 return std::unexpected(
-                    ActionBuildError{ActionBuildError::Kind::InvalidData, std::string(A::action_name)});
+                    ActionBuildError{ActionBuildError::Kind::InvalidData, std::string(A::action_name), {}});
             return BoxedAction::of(std::move(*action));
         } else {
             return BoxedAction::of(A{});

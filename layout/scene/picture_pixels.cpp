@@ -155,9 +155,14 @@ std::optional<RgbaPixels> decode_picture_pixels(std::span<const std::uint8_t> by
     limits.max_height = kMostSide;
     limits.max_pixels = kMostPixels;
     limits.max_decoded_bytes = kMostBytes;
+    return decode_picture_pixels(bytes, max_side, limits);
+}
+
+std::optional<RgbaPixels> decode_picture_pixels(std::span<const std::uint8_t> bytes, std::uint32_t max_side,
+                                                const image_import::DecodeLimits& limits) {
     auto info = image_import::read_picture_info(bytes, limits);
     if (!info || info->width == 0 || info->height == 0) return std::nullopt;
-    if (std::uint64_t{info->width} * info->height > kMostPixels) return std::nullopt;
+    if (std::uint64_t{info->width} * info->height > limits.max_pixels) return std::nullopt;
     auto decoded = image_import::decode_image(bytes, info->format, limits);
     if (!decoded) return std::nullopt;
     const auto& picture = decoded->pixels;

@@ -1,37 +1,18 @@
 #include "platform/desktop_settings_watch.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <systemd/sd-bus.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "platform/tests/environment_guard.hpp"
+#include "platform/tests/private_bus.hpp"
 
 namespace platform {
 namespace {
-
-// A private session bus of its own, gone with the test.
-struct PrivateBus {
-    std::string address;
-    pid_t pid = 0;
-    PrivateBus() {
-        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-        if (!out) return;
-        char line[512];
-        if (std::fgets(line, sizeof line, out)) address = line;
-        if (std::fgets(line, sizeof line, out)) pid = static_cast<pid_t>(std::atol(line));
-        ::pclose(out);
-        while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
-    }
-    ~PrivateBus() {
-        if (pid > 0) ::kill(pid, SIGTERM);
-    }
-};
 
 // The portal's side: owns its name and signals a changed setting.
 void signal_setting(const char* space, const char* key, std::uint32_t value) {
@@ -45,7 +26,7 @@ void signal_setting(const char* space, const char* key, std::uint32_t value) {
 }
 
 TEST(DesktopSettingsWatch, ReportsTheColourSchemeThePortalSignals) {
-    PrivateBus daemon;
+    testing::PrivateBus daemon;
     if (daemon.address.empty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
     testing::EnvironmentGuard env("DBUS_SESSION_BUS_ADDRESS", daemon.address);
 
