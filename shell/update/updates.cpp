@@ -10,6 +10,7 @@
 #include "platform/product_constants.hpp"
 #include "shell/app_info.hpp"
 #include "shell/main_window.hpp"
+#include "shell/settings_store.hpp"
 #include "shell/update/update_stamp.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/shell_catalogue.hpp"
@@ -63,8 +64,8 @@ std::uint64_t wall_clock_seconds() {
     return since.count() < 0 ? 0 : static_cast<std::uint64_t>(since.count());
 }
 
-bool automatic_checks_on(gui::App&) {
-    return true;
+bool automatic_checks_on(gui::App& app) {
+    return settings_or_fallback(app)->shell_settings().check_updates;
 }
 
 void start_update_check(Updates& updates, gui::Context<Updates>& cx, bool manual) {

@@ -40,8 +40,8 @@ using CheckResult = std::expected<std::optional<manifest_client::UpdateOffer>, m
 CheckResult run_update_exchange(const UpdateConfig& config);
 // Whole seconds since 1970, 0 for a clock set before it.
 std::uint64_t wall_clock_seconds();
-// Automatic checks follow the `check_updates` setting; no settings store is registered in this
-// build, so its default (on) holds.
+// Automatic checks follow the `check_updates` setting of the installed store (on before one is
+// installed).
 bool automatic_checks_on(gui::App& app);
 
 // What checks and the schedule need of the world; tests hand in fakes.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/settings_store.hpp"
 #include "shell/update/tests/update_fixture.hpp"
 
 namespace shell::update {
@@ -199,6 +200,18 @@ TEST(UpdateSchedule, AutomaticChecksOffStillLetTheUserCheckAndStamp) {
     f.fake->answer(0, CheckResult(std::nullopt));
     f.settle();
     EXPECT_EQ(f.stamp(), f.wall_now());
+}
+
+TEST(UpdateSchedule, AutomaticChecksFollowTheInstalledSetting) {
+    gui::App app;
+    EXPECT_TRUE(automatic_checks_on(app));
+    Preferences off;
+    off.check_updates = false;
+    app.set_global(SettingsGlobal{std::make_shared<const PreferencesStore>(off)});
+    EXPECT_FALSE(automatic_checks_on(app));
+    ShellSettings on;
+    app.set_global(SettingsGlobal{std::make_shared<const ShellSettingsStore>(on)});
+    EXPECT_TRUE(automatic_checks_on(app));
 }
 
 TEST(UpdateKeys, ListRules) {
