@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/appearance.hpp"
 #include "ui/easing.hpp"
+#include "ui/tests/reference_image.hpp"
 #include "ui/toast.hpp"
 
 namespace ui {
@@ -233,16 +231,8 @@ TEST(ToastScreenshot, AStickyToastWithAnActionMatchesItsReferencePerTheme) {
         apply_theme_mode(dark, h.app);
         h.clock->advance(1s);
         h.redraw();
-        const std::filesystem::path reference =
-            std::filesystem::path(FOLVANE_SOURCE_DIR "/ui/tests/references") /
-            (dark ? "sticky_toast_dark.png" : "sticky_toast_light.png");
-        if (std::getenv("FOLVANE_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(gui::headless::save_png(h.window(), reference));
-        }
-        auto difference = gui::headless::compare_with_png(h.window(), reference, 8);
-        ASSERT_TRUE(difference.has_value()) << difference.error();
-        EXPECT_LT(difference->differing_fraction, 0.002)
-            << "max channel difference " << difference->max_channel_difference;
+        testing::expect_matches_reference(h.window(),
+                                          dark ? "sticky_toast_dark.png" : "sticky_toast_light.png");
     }
 }
 
