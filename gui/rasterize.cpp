@@ -474,7 +474,37 @@ void blur_alpha(std::vector<float>& a, int width, int height, float sigma) {
     }
 }
 
-void draw_shadow(cairo_t* cr, const Shadow& s) {
+cairo_surface_t* blurred_shadow_mask(Bounds shape, const Corners<float>& radii, float sigma, int left,
+                                     int top, int width, int height) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    {
+        cairo_t* m = cairo_create(mask);
+        cairo_translate(m, -left, -top);
+        rounded_rect(m, shape, radii);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        cairo_fill(m);
+        cairo_destroy(m);
+    }
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    std::vector<float> alpha(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<std::size_t>(y) * width + x] = data[y * stride + x] / 255.0f;
+    }
+    blur_alpha(alpha, width, height, sigma);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            data[y * stride + x] = static_cast<unsigned char>(
+                std::clamp(alpha[static_cast<std::size_t>(y) * width + x], 0.0f, 1.0f) * 255 + 0.5f);
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    return mask;
+}
+
+void draw_shadow(cairo_t* cr, const Shadow& s, MaskCache* cache) {
     const BoxShadow& bs = s.shadow;
     if (bs.color.a <= 0) return;
     Bounds shape{{s.bounds.origin.x - bs.spread + bs.offset.x, s.bounds.origin.y - bs.spread + bs.offset.y},
@@ -510,34 +540,27 @@ void draw_shadow(cairo_t* cr, const Shadow& s) {
         cairo_restore(cr);
         return;
     }
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    {
-        cairo_t* m = cairo_create(mask);
-        cairo_translate(m, -left, -top);
-        rounded_rect(m, shape, radii);
-        cairo_set_source_rgba(m, 0, 0, 0, 1);
-        cairo_fill(m);
-        cairo_destroy(m);
-    }
-    cairo_surface_flush(mask);
-    unsigned char* data = cairo_image_surface_get_data(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    std::vector<float> alpha(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            alpha[static_cast<std::size_t>(y) * width + x] = data[y * stride + x] / 255.0f;
-    }
-    blur_alpha(alpha, width, height, sigma);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            data[y * stride + x] = static_cast<unsigned char>(
-                std::clamp(alpha[static_cast<std::size_t>(y) * width + x], 0.0f, 1.0f) * 255 + 0.5f);
-        }
-    }
-    cairo_surface_mark_dirty(mask);
+    // The same shadow at the same sub-pixel offset is the same mask: most frames redraw a few.
+    const MaskCache::Key key{{quarter(shape.size.width), quarter(shape.size.height),
+                              quarter(shape.origin.x - std::floor(shape.origin.x)),
+                              quarter(shape.origin.y - std::floor(shape.origin.y)), quarter(radii.top_left),
+                              quarter(radii.top_right), quarter(radii.bottom_right),
+                              quarter(radii.bottom_left), quarter(bs.blur), width, height, -1}};
+    // Only shadows of up to 4 MiB are kept, so the cache stays small whatever the window draws.
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > (std::size_t{1} << 22))
+        cache = nullptr;
+    const MaskCache::Entry* cached = cache ? cache->find_shadow(key) : nullptr;
+    cairo_surface_t* mask =
+        cached ? cached->surface : blurred_shadow_mask(shape, radii, sigma, left, top, width, height);
     set_color(cr, bs.color);
     cairo_mask_surface(cr, mask, left, top);
-    cairo_surface_destroy(mask);
+    if (!cached) {
+        if (cache) {
+            cache->insert_shadow(key, mask);
+        } else {
+            cairo_surface_destroy(mask);
+        }
+    }
     cairo_restore(cr);
 }
 
@@ -663,11 +686,25 @@ MaskCache::MaskCache() : glyphs_(std::make_unique<GlyphMasks>()) {}
 
 MaskCache::~MaskCache() {
     for (auto& [key, entry] : masks_) cairo_surface_destroy(entry.surface);
+    for (auto& [key, entry] : shadows_) cairo_surface_destroy(entry.surface);
 }
 
 const MaskCache::Entry* MaskCache::find(const Key& key) {
     auto it = masks_.find(key);
     return it == masks_.end() ? nullptr : &it->second;
+}
+
+const MaskCache::Entry* MaskCache::find_shadow(const Key& key) {
+    auto it = shadows_.find(key);
+    return it == shadows_.end() ? nullptr : &it->second;
+}
+
+const MaskCache::Entry& MaskCache::insert_shadow(const Key& key, cairo_surface_t* mask) {
+    if (shadows_.size() >= 32) {
+        for (auto& [k, entry] : shadows_) cairo_surface_destroy(entry.surface);
+        shadows_.clear();
+    }
+    return shadows_[key] = Entry{mask};
 }
 
 const MaskCache::Entry& MaskCache::insert(const Key& key, cairo_surface_t* mask) {
@@ -709,7 +746,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                 if constexpr (std::is_same_v<P, Quad>) {
                     draw_quad(cr, p, masks, direct);
                 } else if constexpr (std::is_same_v<P, Shadow>) {
-                    draw_shadow(cr, p);
+                    draw_shadow(cr, p, masks);
                 } else if constexpr (std::is_same_v<P, TextRun>) {
                     draw_text(cr, p, masks, direct, options);
                 } else if constexpr (std::is_same_v<P, Underline>) {

@@ -141,6 +141,11 @@ class MaskCache {
     const Tile* find_tile(const TileKey& key);
     const Tile& insert_tile(const TileKey& key, Tile tile);
 
+    // Blurred box shadows: far dearer to make than to draw, larger and fewer than box masks, so
+    // kept apart in a smaller cache.
+    const Entry* find_shadow(const Key& key);
+    const Entry& insert_shadow(const Key& key, cairo_surface_t* mask);
+
     GlyphMasks& glyphs() { return *glyphs_; }
 
   private:
@@ -155,6 +160,7 @@ class MaskCache {
         std::size_t operator()(const TileKey& key) const { return (*this)(key.values); }
     };
     std::unordered_map<Key, Entry, KeyHash> masks_;
+    std::unordered_map<Key, Entry, KeyHash> shadows_;
     std::unordered_map<TileKey, Tile, KeyHash> tiles_;
     std::size_t tile_bytes_ = 0;
     std::unique_ptr<GlyphMasks> glyphs_;

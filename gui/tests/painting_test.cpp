@@ -216,6 +216,11 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
         {{{150, 20}, {30.5f, 70}}, Background{rgb(0x808080)}, {1, 1, 1, 1}, rgba(0xffffffff), {}},
     };
     for (const auto& box : boxes) scene.primitives.push_back(box);
+    // Blurred shadows, one at a fractional position: kept masks draw as freshly made ones.
+    scene.primitives.push_back(
+        Shadow{{{30, 20}, {40, 20}}, {4, 4, 4, 4}, BoxShadow{rgba(0x00000080), {0, 4}, 12, 0}});
+    scene.primitives.push_back(
+        Shadow{{{120.25f, 70.5f}, {40, 20}}, {4, 4, 4, 4}, BoxShadow{rgba(0x00000080), {0, 4}, 12, 2}});
     // One clipped by a rectangle: only its visible part may be drawn.
     scene.primitives.push_back(PushClip{{{0, 95}, {200, 10}}, {}});
     scene.primitives.push_back(
