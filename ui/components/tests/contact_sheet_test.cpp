@@ -110,6 +110,14 @@ TEST(ContactSheet, TheControlsMatchTheirReferencePerTheme) {
         h.app.run_until_idle();
         ui::testing::expect_matches_reference(h.window(), "controls_more_states_" + theme + ".png");
         h.window().blur();
+
+        // A menu row pressed, and the help heading focused from the keyboard with its text shown.
+        h.input().mouse_down(h.bounds("m-cut")->center());
+        ASSERT_TRUE(tab_onto(h, "help"));
+        h.app.run_until_idle();
+        ui::testing::expect_matches_reference(h.window(), "controls_pressed_and_help_" + theme + ".png");
+        h.input().mouse_up(h.bounds("m-cut")->center());
+        h.window().blur();
     }
 }
 
