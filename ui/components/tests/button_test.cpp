@@ -4,6 +4,7 @@
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/components/button.hpp"
 #include "ui/components/empty.hpp"
+#include "ui/components/tests/probes.hpp"
 #include "ui/palette.hpp"
 
 namespace ui::components::button {
@@ -59,6 +60,12 @@ struct ButtonFixture : ::testing::Test {
         }
         return 0;
     }
+    float label_inset() {
+        for (const auto& n : h.window().frame_record().nodes) {
+            if (n.text == button.label) return n.bounds.origin.x - h.bounds("go")->origin.x;
+        }
+        return -1;
+    }
     bool layered_at(float opacity) {
         for (const auto& p : h.window().scene().primitives) {
             if (const auto* o = std::get_if<gui::PushOpacity>(&p); o && o->opacity == opacity) return true;
@@ -95,6 +102,7 @@ TEST_F(ButtonFixture, LooksBySizeVariantAndState) {
                     const gui::Bounds box = *h.bounds("go");
                     EXPECT_EQ(box.size.height, s.height);
                     EXPECT_EQ(text_size(), s.text);
+                    EXPECT_EQ(label_inset(), s.padding);
                     const auto* label = h.window().frame_record().find("go");
                     ASSERT_NE(label, nullptr);
                     EXPECT_EQ(layered_at(0.4f), disabled);
@@ -109,16 +117,6 @@ TEST_F(ButtonFixture, LooksBySizeVariantAndState) {
                     button.on_click = on_click;
                 }
             }
-        }
-    }
-    // The side padding: the label starts that far in.
-    button = Button{"go", "Export"};
-    button.size = ButtonSize::Large;
-    h.redraw();
-    const auto& nodes = h.window().frame_record().nodes;
-    for (const auto& n : nodes) {
-        if (n.text == "Export") {
-            EXPECT_EQ(n.bounds.origin.x - h.bounds("go")->origin.x, 16);
         }
     }
 }
@@ -187,6 +185,15 @@ TEST_F(ButtonFixture, KeyCapsAndAFullWidthLabel) {
     button.full_width = true;
     h.redraw();
     EXPECT_LE(h.bounds("go")->size.width, 160);
+    const auto runs = testing::runs_in(h.window().scene(), *h.bounds("go"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(testing::ends_in_ellipsis(*runs[0], h.app));
+    // A label that fits is drawn whole.
+    button.label = "Export";
+    h.redraw();
+    const auto whole = testing::runs_in(h.window().scene(), *h.bounds("go"));
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_FALSE(testing::ends_in_ellipsis(*whole[0], h.app));
 }
 
 TEST(EmptyState, TheTreeWithAndWithoutAnActionAndSeparateFocus) {

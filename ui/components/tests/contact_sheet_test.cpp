@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/appearance.hpp"
@@ -13,6 +10,7 @@
 #include "ui/components/section.hpp"
 #include "ui/components/segmented.hpp"
 #include "ui/components/tabs.hpp"
+#include "ui/tests/reference_image.hpp"
 
 namespace ui::components {
 namespace {
@@ -79,12 +77,22 @@ gui::AnyElement sheet() {
         .into_element();
 }
 
+// Steps the keyboard focus on until `id` holds it.
+bool tab_onto(gui_kit::testing::KitHarness& h, std::string_view id) {
+    for (int step = 0; step < 20; ++step) {
+        h.input().press("tab");
+        if (const auto* node = h.window().frame_record().find(id); node && node->states.focused) return true;
+    }
+    return false;
+}
+
 TEST(ContactSheet, TheControlsMatchTheirReferencePerTheme) {
     gui_kit::testing::KitHarness h(
         [](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) { return sheet(); }, {900, 420});
     install_theme(h.app);
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark);
+        const std::string theme = dark ? "dark" : "light";
         apply_theme_mode(dark, h.app);
         h.redraw();
         h.app.run_until_idle();
@@ -92,17 +100,23 @@ TEST(ContactSheet, TheControlsMatchTheirReferencePerTheme) {
         h.input().press("tab");                               // Danger, focused from the keyboard
         h.input().hover("b-Secondary");                       // hovered
         h.app.run_until_idle();
-        const std::filesystem::path reference =
-            std::filesystem::path(FOLVANE_SOURCE_DIR "/ui/tests/references") /
-            (dark ? "controls_dark.png" : "controls_light.png");
-        if (std::getenv("FOLVANE_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(gui::headless::save_png(h.window(), reference));
-        }
-        auto difference = gui::headless::compare_with_png(h.window(), reference, 8);
-        ASSERT_TRUE(difference.has_value()) << difference.error();
-        EXPECT_LT(difference->differing_fraction, 0.002)
-            << "max channel difference " << difference->max_channel_difference;
+        ui::testing::expect_matches_reference(h.window(), "controls_" + theme + ".png");
         h.input().mouse_up(h.bounds("b-Ghost")->center());
+        h.window().blur();
+
+        // The segmented control focused from the keyboard and the unsaved tab hovered.
+        ASSERT_TRUE(tab_onto(h, "seg"));
+        h.input().hover("doc-tabs-doc-1");
+        h.app.run_until_idle();
+        ui::testing::expect_matches_reference(h.window(), "controls_more_states_" + theme + ".png");
+        h.window().blur();
+
+        // A menu row pressed, and the help heading focused from the keyboard with its text shown.
+        h.input().mouse_down(h.bounds("m-cut")->center());
+        ASSERT_TRUE(tab_onto(h, "help"));
+        h.app.run_until_idle();
+        ui::testing::expect_matches_reference(h.window(), "controls_pressed_and_help_" + theme + ".png");
+        h.input().mouse_up(h.bounds("m-cut")->center());
         h.window().blur();
     }
 }

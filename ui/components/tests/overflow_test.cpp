@@ -3,6 +3,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/components/overflow.hpp"
+#include "ui/components/tests/probes.hpp"
 
 namespace ui::components::overflow {
 namespace {
@@ -79,13 +80,18 @@ struct OverflowFixture : ::testing::Test {
     bool with_builder = false;
     std::size_t built = 5;
     std::vector<std::string> log;
+    // The "More" popover once open, and whether it was closed when each action ran.
+    std::shared_ptr<gui_kit::Popover::State> popover;
+    std::vector<bool> closed_first;
     gui_kit::testing::KitHarness h{
         [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
             OverflowRow row{{}, "bar"};
             for (int i = 0; i < 5; ++i) {
                 const std::string name = "item-" + std::to_string(i);
-                auto action = std::make_shared<const menu::MenuAction>(
-                    [this, name](gui::Window&, gui::App&) { log.push_back(name); });
+                auto action = std::make_shared<const menu::MenuAction>([this, name](gui::Window&, gui::App&) {
+                    log.push_back(name);
+                    closed_first.push_back(popover && !popover->open);
+                });
                 row.items.push_back({gui::div().id(name).w(gui::px(80)).h(gui::px(24)).into_element(),
                                      menu::MenuItem{name, name, std::nullopt, action}});
             }
@@ -99,8 +105,9 @@ struct OverflowFixture : ::testing::Test {
                         return out;
                     });
             }
+            // A width of 0 follows the window.
             return gui::div()
-                .w(gui::px(width))
+                .w(width > 0 ? gui::px(width) : gui::percent(100))
                 .h(gui::px(40))
                 .flex_row()
                 .child(std::move(row))
@@ -126,11 +133,49 @@ TEST_F(OverflowFixture, TheFirstFrameShowsEverythingAndTheSecondFits) {
     EXPECT_FALSE(h.window().needs_draw());
 }
 
-TEST_F(OverflowFixture, AChosenHiddenItemClosesThePopoverAndActs) {
+TEST_F(OverflowFixture, AResizedWindowSettlesWithinTwoFramesAndAnUnchangedOneAsksForNoMore) {
+    width = 0;
+    settle();
+    EXPECT_FALSE(h.bounds("bar-more-button"));
+    const struct {
+        float width;
+        bool more;
+    } sizes[] = {{300, true}, {650, false}, {200, true}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.width);
+        const auto frames = h.window().frame_count();
+        h.window().resize({s.width, 300});
+        // Each call draws one frame while the window keeps asking for more.
+        for (int call = 0; call < 5 && h.window().needs_draw(); ++call) h.app.run_until_idle();
+        EXPECT_LE(h.window().frame_count(), frames + 2);
+        EXPECT_EQ(h.bounds("bar-more-button").has_value(), s.more);
+        EXPECT_FALSE(h.window().needs_draw());
+        const auto settled = h.window().frame_count();
+        h.app.run_until_idle();
+        EXPECT_EQ(h.window().frame_count(), settled);
+    }
+}
+
+TEST(OverflowRow, CloseThenActRunsTheCloseFirst) {
+    std::vector<std::string> order;
+    gui_kit::testing::KitHarness h([](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
+        return gui::div().into_element();
+    });
+    const auto act = std::make_shared<const menu::MenuAction>(
+        [&order](gui::Window&, gui::App&) { order.push_back("act"); });
+    close_then_act([&order](gui::Window&, gui::App&) { order.push_back("close"); }, act)(h.window(), h.app);
+    close_then_act([&order](gui::Window&, gui::App&) { order.push_back("close"); }, nullptr)(h.window(),
+                                                                                             h.app);
+    EXPECT_EQ(order, (std::vector<std::string>{"close", "act", "close"}));
+}
+
+TEST_F(OverflowFixture, AChosenHiddenItemClosesThePopoverBeforeItActs) {
     width = 300;
     settle();
     ASSERT_TRUE(h.input().click("bar-more-button"));
     ASSERT_TRUE(h.bounds("bar-more-content"));
+    popover = testing::popover_state(h.window(), "bar-more");
+    ASSERT_TRUE(popover && popover->open);
     // The hidden items are the last ones; the menu rows carry their keys.
     const auto& nodes = h.window().frame_record().nodes;
     std::string row;
@@ -140,6 +185,7 @@ TEST_F(OverflowFixture, AChosenHiddenItemClosesThePopoverAndActs) {
     ASSERT_FALSE(row.empty());
     ASSERT_TRUE(h.input().click(row));
     EXPECT_EQ(log, (std::vector<std::string>{row}));
+    EXPECT_EQ(closed_first, (std::vector<bool>{true}));
     EXPECT_FALSE(h.bounds("bar-more-content"));
 }
 

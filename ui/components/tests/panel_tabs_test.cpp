@@ -3,6 +3,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/components/panel_tabs.hpp"
+#include "ui/components/tests/probes.hpp"
 
 namespace ui::components::tabs {
 namespace {
@@ -38,6 +39,9 @@ struct PanelTabsFixture : ::testing::Test {
     std::size_t selected = 0;
     float width = 600;
     std::vector<std::string> calls;
+    // The "More" menu once open, and whether it was closed when `on_select` ran.
+    std::shared_ptr<gui_kit::Popover::State> menu;
+    std::vector<bool> closed_first;
     gui_kit::testing::KitHarness h{
         [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
             PanelTabs tabs{{"Page", "Text", "Picture", "Colours", "Effects"},
@@ -46,6 +50,7 @@ struct PanelTabsFixture : ::testing::Test {
                            selected};
             tabs.on_select = std::make_shared<const OnIndex>([this](std::size_t i, gui::Window&, gui::App&) {
                 calls.push_back(std::to_string(i));
+                closed_first.push_back(menu && !menu->open);
                 selected = i;
             });
             return gui::div().w(gui::px(width)).child(std::move(tabs)).into_element();
@@ -91,21 +96,43 @@ TEST_F(PanelTabsFixture, SteppingOntoAHiddenTabSelectsItAndTheNextFrameShowsIt) 
     EXPECT_TRUE(shown(4));
 }
 
-TEST_F(PanelTabsFixture, AMenuEntryClosesTheMenuAndSelects) {
-    width = 260;
+TEST_F(PanelTabsFixture, AMenuEntryClosesTheMenuBeforeItSelects) {
+    width = 130;
     h.redraw();
     h.app.run_until_idle();
     ASSERT_TRUE(h.input().click("more"));
-    ASSERT_TRUE(h.bounds("inspector-tabs-more: 3"));
-    ASSERT_TRUE(h.input().click("inspector-tabs-more: 3"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"3"}));
-    EXPECT_FALSE(h.bounds("inspector-tabs-more: 3"));
+    ASSERT_TRUE(h.bounds("inspector-tabs-more: 1"));
+    menu = testing::popover_state(h.window(), "inspector-tabs-more");
+    ASSERT_TRUE(menu && menu->open);
+    ASSERT_TRUE(h.input().click("inspector-tabs-more: 1"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(closed_first, (std::vector<bool>{true}));
+    EXPECT_FALSE(h.bounds("inspector-tabs-more: 1"));
+    EXPECT_TRUE(shown(1));
 }
 
-TEST_F(PanelTabsFixture, AHintTabShowsItsTooltip) {
+TEST(PanelTabs, AHintTabEndsItsCutLabelInAnEllipsisAndShowsItsTooltip) {
+    gui_kit::testing::KitHarness h(
+        [](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
+            return gui::div()
+                .w(gui::px(130))
+                .child(PanelTabs{{"Page", "Typography and paragraphs"},
+                                 {std::nullopt, "Fonts and paragraphs"},
+                                 "narrow",
+                                 1})
+                .into_element();
+        },
+        {400, 300});
+    h.app.run_until_idle();
+    gui::Bounds tab{};
     for (const auto& n : h.window().frame_record().nodes) {
-        if (n.role == gui::Role::Tab && n.id == "1") h.input().move_to(n.bounds.center());
+        if (n.role == gui::Role::Tab && n.id == "1") tab = n.bounds;
     }
+    ASSERT_GT(tab.size.width, 0);
+    const auto runs = testing::runs_in(h.window().scene(), tab);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(testing::ends_in_ellipsis(*runs[0], h.app));
+    h.input().move_to(tab.center());
     h.clock->advance(2s);
     h.app.run_until_idle();
     EXPECT_NE(gui::headless::dump_tree(h.window()).find("'Fonts and paragraphs'"), std::string::npos);
