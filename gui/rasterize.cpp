@@ -718,11 +718,30 @@ const MaskCache::Entry& MaskCache::insert(const Key& key, cairo_surface_t* mask)
     return masks_[key] = entry;
 }
 
+namespace {
+
+// Whether the scene starts with an opaque box over every pixel, which makes clearing the frame a wasted pass.
+bool covered_by_first_box(const Scene& scene, cairo_surface_t* target) {
+    if (scene.primitives.empty()) return false;
+    const Quad* q = std::get_if<Quad>(&scene.primitives.front());
+    if (!q || !q->background || q->radii != Corners<float>{}) return false;
+    const Rgba* solid = std::get_if<Rgba>(&*q->background);
+    const Bounds& b = q->bounds;
+    return solid && solid->a >= 1 && b.origin.x <= 0 && b.origin.y <= 0 &&
+           b.origin.x == std::floor(b.origin.x) && b.origin.y == std::floor(b.origin.y) &&
+           b.right() >= static_cast<float>(cairo_image_surface_get_width(target)) &&
+           b.bottom() >= static_cast<float>(cairo_image_surface_get_height(target));
+}
+
+}  // namespace
+
 void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks) {
     cairo_t* cr = cairo_create(target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    set_color(cr, clear_color);
-    cairo_paint(cr);
+    if (!covered_by_first_box(scene, target)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        set_color(cr, clear_color);
+        cairo_paint(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_font_options_t* options = cairo_font_options_create();
     // Grey-scale antialiasing without hinting keeps glyphs identical on every machine.

@@ -282,6 +282,34 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
 namespace gui {
 namespace {
 
+TEST(Painting, AFrameIsClearedUnlessItsFirstBoxCoversEveryPixel) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+    auto pixel = [&](int x, int y) {
+        cairo_surface_flush(surface);
+        std::uint32_t value;
+        std::memcpy(
+            &value,
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
+        return value;
+    };
+    for (const float width : {20.0f, 19.5f}) {
+        SCOPED_TRACE(width);
+        cairo_t* cr = cairo_create(surface);  // last frame's pixels, all red
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        Scene scene;
+        scene.primitives.push_back(Quad{{{0, 0}, {width, 10}}, Background{rgb(0x0000ff)}, {}, {}, {}});
+        MaskCache cache;
+        rasterize(scene, surface, Rgba{1, 1, 1, 1}, &cache);
+        EXPECT_EQ(pixel(0, 0), 0xff0000ffu);
+        // Half covered, the last column blends over the clear colour, never over the old frame.
+        const std::uint32_t last = pixel(19, 5);
+        EXPECT_EQ((last >> 16) & 0xff, width == 20 ? 0u : (last >> 8) & 0xff);
+    }
+    cairo_surface_destroy(surface);
+}
+
 TEST(Painting, PathsFillAndStrokeInsideTheMaskAndTheOpacity) {
     std::size_t paths = 0;
     Harness h([&](Window&, Context<FunctionView>&) {
