@@ -6,13 +6,10 @@
 #include <mutex>
 
 #include "base/fatal.hpp"
+#include "manifest_client/get_options.hpp"
 
 namespace manifest_client {
 namespace {
-
-constexpr long max_redirects = 5;
-constexpr long connect_seconds = 15;
-constexpr long low_speed_seconds = 60;
 
 void init_curl_once() {
     static std::once_flag once;
@@ -73,7 +70,6 @@ std::expected<HttpAnswer, std::string> HttpAgent::get(std::string_view url,
     CURL* curl = handle_->curl;
     curl_easy_reset(curl);
     const std::string address(url);
-    const char* protocols = allow_loopback_ ? "http,https" : "https";
     HeaderList header_list;
     for (std::string_view line : headers) {
         header_list.list = curl_slist_append(header_list.list, std::string(line).c_str());
@@ -81,22 +77,8 @@ std::expected<HttpAnswer, std::string> HttpAgent::get(std::string_view url,
     HttpAnswer answer;
     BodySink sink{&answer.body, body_limit};
     char error_text[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent_.c_str());
+    set_get_options(curl, address, user_agent_, allow_loopback_);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.list);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connect_seconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, low_speed_seconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // A local test server is reached directly, whatever proxy the environment names.
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &write_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);

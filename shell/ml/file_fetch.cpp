@@ -4,13 +4,10 @@
 #include <fmt/format.h>
 
 #include "base/fatal.hpp"
+#include "manifest_client/get_options.hpp"
 
 namespace shell::ml {
 namespace {
-
-constexpr long max_redirects = 5;
-constexpr long connect_seconds = 15;
-constexpr long low_speed_seconds = 60;
 
 struct Exchange {
     CURL* curl;
@@ -63,22 +60,9 @@ std::expected<std::uint16_t, std::string> FileFetcher::get(
     CURL* curl = static_cast<CURL*>(curl_);
     curl_easy_reset(curl);
     const std::string address(url);
-    const char* protocols = allow_loopback_ ? "http,https" : "https";
     Exchange exchange{curl, &on_status, &on_body};
     char error_text[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent_.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connect_seconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, low_speed_seconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    manifest_client::set_get_options(curl, address, user_agent_, allow_loopback_);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, block_size_);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
