@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -39,7 +40,14 @@ struct WindowOptions {
     Size size{1400, 880};
     float rem_size = 16;
     std::string title;
+    std::optional<Size> minimum_size;
+    // Top-left corner on the display; none centres the window on the primary display.
+    std::optional<Point> origin;
 };
+
+// How a platform puts windows on screen; none when it could not make the window.
+using WindowOpener =
+    std::function<std::optional<WindowId>(WindowOptions, std::function<AnyView(Window&, App&)>)>;
 
 // The clipboard the platform gives; tests use the in-memory one.
 class Clipboard {
@@ -114,6 +122,15 @@ class App {
     template <typename F>
     auto update_window(WindowId id, F&& f) -> std::expected<std::invoke_result_t<F, Window&, App&>, Error>;
     Subscription on_window_closed(std::function<void(App&, WindowId)> observer);
+    // Set by a platform while it is attached; without one, windows are headless.
+    void set_window_opener(WindowOpener opener) { window_opener_ = std::move(opener); }
+    // A window of the attached platform, else a headless one; none when the platform failed.
+    std::optional<WindowId> open_platform_window(WindowOptions options,
+                                                 std::function<AnyView(Window&, App&)> build_root);
+    // Runs `observer` when the window turns light or dark, and once after the update that opened
+    // it; a false answer ends it.
+    Subscription observe_window_appearance(WindowId id, std::function<bool(Window&, App&)> observer);
+    void notify_window_appearance(WindowId id);
     // Draws every window that was notified or is animating.
     void draw_windows();
 
@@ -227,6 +244,8 @@ class App {
     std::map<std::uint64_t, std::vector<Listener>> bubble_actions_;
     std::map<std::uint64_t, std::vector<Listener>> quit_observers_;
     std::map<std::uint64_t, std::vector<Listener>> window_closed_observers_;
+    std::map<std::uint64_t, std::vector<Listener>> window_appearance_observers_;
+    WindowOpener window_opener_;
     std::vector<std::function<void(App&)>> next_frame_;
     std::deque<Effect> effects_;
     std::set<EntityId> notified_;

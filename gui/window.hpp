@@ -78,6 +78,7 @@ class Window {
     void set_backend(WindowBackend* backend) { backend_ = backend; }
     WindowBackend* backend() const { return backend_; }
     void set_minimum_size(Size size);
+    std::optional<Size> minimum_size() const { return minimum_size_; }
     void minimize();
     void zoom();
     // The title bar's double-click: zoom, as Linux desktops do by default.
@@ -85,6 +86,8 @@ class Window {
     // Moves the window with the pointer while the button stays down.
     void start_window_move();
     bool is_active() const { return active_; }
+    // Brings the window to the front and gives it the keyboard.
+    void activate();
     void set_active(bool active);
     bool dark_appearance() const { return dark_appearance_; }
     void set_dark_appearance(bool dark);
@@ -291,6 +294,7 @@ class Window {
     std::string title_;
     bool fullscreen_ = false;
     WindowBackend* backend_ = nullptr;
+    std::optional<Size> minimum_size_;
     bool active_ = true;
     bool dark_appearance_ = false;
     float scale_factor_ = 1;
