@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/app.hpp"
+#include "gui/headless.hpp"
+#include "gui_kit/icons.hpp"
+#include "gui_kit/root.hpp"
+#include "gui_kit/tests/kit_harness.hpp"
+#include "shell/app_content.hpp"
+#include "shell/app_host.hpp"
+#include "shell/settings/settings_window.hpp"
+#include "shell/settings_store.hpp"
+#include "ui/appearance.hpp"
+
+namespace shell::settings::testing {
+
+// Whether the test descriptor offers an update configuration; off unless a test turns it on.
+extern bool update_configured;
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A fresh folder under the test's temporary folder, removed at the end.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder();
+    ~TempFolder();
+};
+
+// Content that offers the guides, the tour and the mode.
+struct GuidedContent final : AppContent {
+    std::string_view app_icon() const override { return "book-open"; }
+    AccentColor accent_color() const override { return {}; }
+    SharedText subject() const override { return "page layout"; }
+    std::vector<StartCard> tasks() const override { return {}; }
+    std::vector<StartCard> presets() const override { return {}; }
+    WindowAction custom_size_action() const override { return nullptr; }
+    std::optional<SharedText> custom_size_detail() const override { return std::nullopt; }
+    std::vector<StartCard> templates() const override { return {}; }
+    std::vector<SampleEntry> samples() const override { return {}; }
+    std::vector<Article> articles() const override { return {}; }
+    std::vector<std::filesystem::path> recent_documents(gui::App&) const override { return {}; }
+    void forget_recent_document(const std::filesystem::path&, gui::App&) const override {}
+    void open_documents(std::vector<std::filesystem::path>, gui::WindowId, gui::App&) const override {}
+    ThumbnailReader thumbnail_reader() const override { return nullptr; }
+    std::optional<SharedText> recent_detail(const std::filesystem::path&, gui::App&) const override {
+        return std::nullopt;
+    }
+    bool can_open(const std::filesystem::path&) const override { return false; }
+    bool offers_motion_and_mode_settings() const override { return true; }
+    std::optional<SharedText> intro_line(gui::WindowId, gui::App&) const override { return std::nullopt; }
+};
+
+// The application's host as the editor gives it: recent documents, the page "Pages" with two rows.
+struct EditorLikeHost final : AppHost {
+    GuidedContent guided;
+    bool recent = false;
+    int cleared = 0;
+    std::vector<std::string> rows_asked;
+    void request_quit(gui::App&) override {}
+    bool keeps_recent_documents() const override { return true; }
+    bool has_recent_documents(gui::App&) override { return recent; }
+    void clear_recent_documents(gui::App&) override {
+        ++cleared;
+        recent = false;
+    }
+    std::vector<AppSettingsPage> extra_settings_pages() const override {
+        return {{"Pages", [] { return std::string("Pages"); }, "book-open"}};
+    }
+    const AppContent* content() const override { return &guided; }
+    std::vector<gui::AnyElement> render_settings_page(std::string_view page, gui::App& app) override;
+};
+
+// A store of the shell settings that counts its saves instead of writing a file.
+class CountingStore final : public SettingsStore {
+  public:
+    explicit CountingStore(ShellSettings settings, std::shared_ptr<int> saves = std::make_shared<int>(0))
+        : record_(settings), saves_(std::move(saves)) {}
+    ShellSettings shell_settings() const override { return std::any_cast<ShellSettings>(record_); }
+    SettingsHandle with_shell_settings(const ShellSettings& settings) const override {
+        return std::make_shared<CountingStore>(settings, saves_);
+    }
+    const std::any& as_any() const override { return record_; }
+    bool same_as(const SettingsStore& other) const override {
+        const auto* theirs = std::any_cast<ShellSettings>(&other.as_any());
+        return theirs && *theirs == shell_settings();
+    }
+    void save(gui::App&) const override { ++*saves_; }
+    int saves() const { return *saves_; }
+
+  private:
+    std::any record_;
+    std::shared_ptr<int> saves_;
+};
+
+// An App with the kit, the theme and pinned fonts; the settings window opened through the opener.
+struct SettingsHarness {
+    std::shared_ptr<gui::FakeClock> clock = std::make_shared<gui::FakeClock>();
+    gui::App app{options()};
+    std::vector<std::string> opened_urls;
+
+    SettingsHarness();
+    ~SettingsHarness();
+    gui::AppOptions options();
+
+    // Opens (or fronts) the window and draws it.
+    gui::WindowId open(gui::Size size = {760, 540});
+    gui::WindowId window_id() const;
+    gui::Window& window();
+    gui::headless::InputDriver input() { return gui::headless::InputDriver(app, window_id()); }
+    std::optional<gui::Bounds> bounds(std::string_view id) { return input().bounds_of(id); }
+    bool has(std::string_view id) { return bounds(id).has_value(); }
+    std::string dump() { return gui::headless::dump_tree(window()); }
+    void redraw();
+    void resize(gui::Size size);
+    void show(SettingsPage page);
+    // The texts of the nodes under the element, in drawing order, joined by "|".
+    std::string texts_under(std::string_view id);
+    std::shared_ptr<CountingStore> install_store(ShellSettings settings = {});
+};
+
+}  // namespace shell::settings::testing
