@@ -20,6 +20,14 @@
 
 namespace shell::settings::testing {
 
+// Default shell settings with one change.
+template <typename F>
+ShellSettings settings_with(F change) {
+    ShellSettings settings;
+    change(settings);
+    return settings;
+}
+
 // Whether the test descriptor offers an update configuration; off unless a test turns it on.
 extern bool update_configured;
 
