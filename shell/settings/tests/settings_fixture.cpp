@@ -150,7 +150,8 @@ std::optional<std::string> test_update_server() {
 
 std::optional<std::string> test_update_keys() {
     if (!update_configured) return std::nullopt;
-    return "test: " + std::string(43, 'A') + "=";
+    // The curve's base point: a usable key that signs nothing of ours.
+    return "test: WGZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmY=";
 }
 
 // The descriptor, with an update configuration a test can switch, and the tests' catalogue.
