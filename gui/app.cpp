@@ -4,6 +4,7 @@
 
 #include "gui/text_system.hpp"
 #include "gui/window.hpp"
+#include "platform/open_external.hpp"
 
 namespace gui {
 
@@ -189,6 +190,14 @@ WindowId App::open_window(WindowOptions options, std::function<AnyView(Window&, 
     defer([id](App& app) { app.notify_window_appearance(id); });
     end_update();
     return id;
+}
+
+void App::open_url(const std::string& target) {
+    if (url_opener_) {
+        url_opener_(target);
+        return;
+    }
+    (void)platform::open_external(target);
 }
 
 std::optional<WindowId> App::open_platform_window(WindowOptions options,

@@ -114,6 +114,11 @@ class App {
     template <typename A>
     Subscription on_action(DispatchPhase phase, std::function<void(const A&, App&)> listener);
 
+    // --- the desktop: a link, a mail address or a folder opened by the user's handler; a failure
+    // is not reported. Tests put a fake in the real opener's place.
+    void open_url(const std::string& target);
+    void set_url_opener(std::function<void(const std::string&)> opener) { url_opener_ = std::move(opener); }
+
     // --- windows
     WindowId open_window(WindowOptions options, std::function<AnyView(Window&, App&)> build_root);
     void close_window(WindowId id);
@@ -164,7 +169,9 @@ class App {
     // posted work can wake it), and a wait that ends when work is posted, wake() is called or the
     // deadline passes.
     std::optional<std::chrono::steady_clock::time_point> next_wake_deadline() const;
-    void wait_for_work(std::optional<std::chrono::steady_clock::time_point> deadline) { queue_.wait(deadline); }
+    void wait_for_work(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        queue_.wait(deadline);
+    }
     void wake() { queue_.wake(); }
 
     Clock& clock() { return *clock_; }
@@ -246,6 +253,7 @@ class App {
     std::map<std::uint64_t, std::vector<Listener>> window_closed_observers_;
     std::map<std::uint64_t, std::vector<Listener>> window_appearance_observers_;
     WindowOpener window_opener_;
+    std::function<void(const std::string&)> url_opener_;
     std::vector<std::function<void(App&)>> next_frame_;
     std::deque<Effect> effects_;
     std::set<EntityId> notified_;

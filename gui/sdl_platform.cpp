@@ -106,12 +106,12 @@ void SdlPlatform::attach(App& app) {
     desktop_ = platform::read_desktop_settings();
     app.reduce_motion = desktop_.reduce_motion;
     // Every window the application opens through the App is a real one, with the default buttons.
-    app.set_window_opener(
-        [this](WindowOptions options, std::function<AnyView(Window&, App&)> build) -> std::optional<WindowId> {
-            auto opened = open_window(std::move(options), std::move(build));
-            if (!opened) return std::nullopt;
-            return *opened;
-        });
+    app.set_window_opener([this](WindowOptions options,
+                                 std::function<AnyView(Window&, App&)> build) -> std::optional<WindowId> {
+        auto opened = open_window(std::move(options), std::move(build));
+        if (!opened) return std::nullopt;
+        return *opened;
+    });
     start_waker();
 }
 

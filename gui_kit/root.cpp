@@ -54,8 +54,8 @@ gui::WindowId open_window(gui::App& app, gui::WindowOptions options,
     return app.open_window(std::move(options), rooted(app, std::move(build)));
 }
 
-std::optional<gui::WindowId> open_platform_window(gui::App& app, gui::WindowOptions options,
-                                                  std::function<gui::AnyView(gui::Window&, gui::App&)> build) {
+std::optional<gui::WindowId> open_platform_window(
+    gui::App& app, gui::WindowOptions options, std::function<gui::AnyView(gui::Window&, gui::App&)> build) {
     return app.open_platform_window(std::move(options), rooted(app, std::move(build)));
 }
 

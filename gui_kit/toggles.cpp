@@ -75,9 +75,10 @@ struct Toggle {
                        .cursor_pointer()
                        .track_focus(state->focus)
                        .focus_visible(gui::style().shadow(focus_ring(app)))
-                       .on_click([f = on_toggle, on = on](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
-                           if (f) f(!on, w, app);
-                       }))
+                       .on_click(
+                           [f = on_toggle, on = on](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
+                               if (f) f(!on, w, app);
+                           }))
             .into_element();
     }
 };

@@ -78,10 +78,11 @@ TEST(WindowOpener, APlatformOpensTheWindowsAndMayRefuse) {
     EXPECT_NE(app.window(*headless), nullptr);
 
     int asked = 0;
-    app.set_window_opener([&](WindowOptions, std::function<AnyView(Window&, App&)>) -> std::optional<WindowId> {
-        ++asked;
-        return std::nullopt;
-    });
+    app.set_window_opener(
+        [&](WindowOptions, std::function<AnyView(Window&, App&)>) -> std::optional<WindowId> {
+            ++asked;
+            return std::nullopt;
+        });
     EXPECT_FALSE(app.open_platform_window({}, build).has_value());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(app.windows().size(), 1u);

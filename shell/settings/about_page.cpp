@@ -124,7 +124,8 @@ std::vector<Acknowledgement> acknowledgements(gui::App& app) {
             continue;
         std::vector<std::string_view> licences;
         for (const models::Model* other : listed) {
-            if (other->project == model->project && std::ranges::find(licences, other->weights_licence) == licences.end())
+            if (other->project == model->project &&
+                std::ranges::find(licences, other->weights_licence) == licences.end())
                 licences.push_back(other->weights_licence);
         }
         std::string joined;
@@ -133,8 +134,9 @@ std::vector<Acknowledgement> acknowledgements(gui::App& app) {
             joined += licence;
         }
         rows.push_back({model->id,
-                        model->kind == models::ModelKind::Translate ? std::string(t.translation_models_title)
-                                                                    : std::string(ml::model_texts(model->id).name),
+                        model->kind == models::ModelKind::Translate
+                            ? std::string(t.translation_models_title)
+                            : std::string(ml::model_texts(model->id).name),
                         model->project, std::move(joined)});
     }
     return rows;
@@ -168,7 +170,11 @@ std::vector<gui::AnyElement> render_about_page(gui::App& app, const ShellSetting
                                    .style(gui_kit::ButtonStyle::Outlined)
                                    .on_click([](gui::Window&, gui::App& app) { open_logs_folder(app); })
                                    .into_element()));
-    auto column = gui::div().flex_col().gap(gui::px(16)).child(header(app)).child(settings_section(app, std::move(help)));
+    auto column = gui::div()
+                      .flex_col()
+                      .gap(gui::px(16))
+                      .child(header(app))
+                      .child(settings_section(app, std::move(help)));
     const auto acks = acknowledgements(app);
     if (!acks.empty()) {
         std::vector<gui::AnyElement> rows;
@@ -177,8 +183,9 @@ std::vector<gui::AnyElement> render_about_page(gui::App& app, const ShellSetting
             gui::div()
                 .flex_col()
                 .gap(gui::px(8))
-                .child(text_line(app, std::string(texts::current_texts<texts::ModelsCatalogue>().acknowledgements_heading),
-                                 13, 500, "foreground"))
+                .child(text_line(
+                    app, std::string(texts::current_texts<texts::ModelsCatalogue>().acknowledgements_heading),
+                    13, 500, "foreground"))
                 .child(settings_section(app, std::move(rows))));
     }
     std::vector<gui::AnyElement> blocks;

@@ -53,26 +53,27 @@ std::vector<gui::AnyElement> guide_rows(gui::App& app, const ShellSettings& sett
     namespace segmented = ui::components::segmented;
     namespace button = ui::components::button;
     std::vector<gui::AnyElement> rows;
-    rows.push_back(setting_row(
-        app, std::string(home.start_in_label), std::string(home.start_in_hint),
-        segmented::SegmentedControl{
-            .segments = {{.label = std::string(home.mode_simple)}, {.label = std::string(home.mode_advanced)}},
-            .id = gui::ElementId("setting-mode"),
-            .selected = settings.advanced ? 1u : 0u,
-            .on_change = std::make_shared<const segmented::OnChange>(
-                [](std::size_t index, gui::Window&, gui::App& app) {
-                    change_shell_setting(app, [&](ShellSettings& s) { pick_interface_mode(s, index); });
-                })}
-            .into_element()));
+    rows.push_back(
+        setting_row(app, std::string(home.start_in_label), std::string(home.start_in_hint),
+                    segmented::SegmentedControl{.segments = {{.label = std::string(home.mode_simple)},
+                                                             {.label = std::string(home.mode_advanced)}},
+                                                .id = gui::ElementId("setting-mode"),
+                                                .selected = settings.advanced ? 1u : 0u,
+                                                .on_change = std::make_shared<const segmented::OnChange>(
+                                                    [](std::size_t index, gui::Window&, gui::App& app) {
+                                                        change_shell_setting(app, [&](ShellSettings& s) {
+                                                            pick_interface_mode(s, index);
+                                                        });
+                                                    })}
+                        .into_element()));
     rows.push_back(setting_row(app, std::string(home.guide_on_task_start), std::nullopt,
                                setting_switch("show-guides", settings.show_guides, &set_show_guides)));
     rows.push_back(setting_row(
         app, std::string(home.replay_welcome), std::string(home.replay_welcome_hint),
         button::Button{.id = gui::ElementId("replay-tour"),
                        .label = std::string(home.show_tour),
-                       .on_click = std::make_shared<const button::OnClick>([](gui::Window&, gui::App& app) {
-                           change_shell_setting(app, &replay_welcome);
-                       })}
+                       .on_click = std::make_shared<const button::OnClick>(
+                           [](gui::Window&, gui::App& app) { change_shell_setting(app, &replay_welcome); })}
             .into_element()));
     return rows;
 }
@@ -87,7 +88,8 @@ std::vector<ChoiceEntry<std::uint8_t>> language_options() {
                                   {{"language", texts::native_language_name(texts::system_language())}}),
          texts::follow_system_language});
     for (std::uint8_t index = 0; index < texts::language_count; ++index)
-        options.push_back({std::string(texts::native_language_name(static_cast<texts::Language>(index))), index});
+        options.push_back(
+            {std::string(texts::native_language_name(static_cast<texts::Language>(index))), index});
     return options;
 }
 
@@ -95,18 +97,19 @@ std::vector<gui::AnyElement> render_general_page(gui::App& app, const ShellSetti
                                                  std::vector<gui::AnyElement> extra_rows) {
     const auto& shell = texts::current_texts<texts::ShellCatalogue>();
     std::vector<gui::AnyElement> rows;
-    rows.push_back(setting_row(app, std::string(shell.language_title), std::string(shell.language_description),
-                               choice_dropdown<std::uint8_t>("language", language_options(),
-                                                             language_byte(settings.language), &set_language)));
+    rows.push_back(
+        setting_row(app, std::string(shell.language_title), std::string(shell.language_description),
+                    choice_dropdown<std::uint8_t>("language", language_options(),
+                                                  language_byte(settings.language), &set_language)));
     if (app_host(app)->keeps_recent_documents()) {
-        rows.push_back(setting_row(
-            app, std::string(shell.on_launch_title), std::nullopt,
-            choice_dropdown<std::uint8_t>("on-launch",
-                                          {{std::string(shell.on_launch_start_screen), 0},
-                                           {std::string(shell.on_launch_last_document), 1}},
-                                          on_launch_byte(settings.on_launch), &set_on_launch)));
-        rows.push_back(setting_row(app, std::string(shell.recent_title), std::string(shell.recent_description),
-                                   recent_control(app, settings)));
+        rows.push_back(
+            setting_row(app, std::string(shell.on_launch_title), std::nullopt,
+                        choice_dropdown<std::uint8_t>("on-launch",
+                                                      {{std::string(shell.on_launch_start_screen), 0},
+                                                       {std::string(shell.on_launch_last_document), 1}},
+                                                      on_launch_byte(settings.on_launch), &set_on_launch)));
+        rows.push_back(setting_row(app, std::string(shell.recent_title),
+                                   std::string(shell.recent_description), recent_control(app, settings)));
     }
     for (auto& row : extra_rows) rows.push_back(std::move(row));
     std::vector<gui::AnyElement> sections;
@@ -117,8 +120,7 @@ std::vector<gui::AnyElement> render_general_page(gui::App& app, const ShellSetti
 
 gui::AnyElement appearance_segment(gui::App& app, const ChooserLook& look, std::uint8_t index, bool selected,
                                    std::string label, std::string_view icon) {
-    const gui::Rgba text =
-        gui_kit::theme_color(app, selected ? "foreground" : "muted.foreground");
+    const gui::Rgba text = gui_kit::theme_color(app, selected ? "foreground" : "muted.foreground");
     auto segment = gui::div()
                        .id(gui::ElementId("appearance-" + std::to_string(index)))
                        .role(gui::Role::RadioButton)
@@ -141,7 +143,8 @@ gui::AnyElement appearance_segment(gui::App& app, const ChooserLook& look, std::
     return std::move(segment)
         .child(gui_kit::icon("icons/" + std::string(icon) + ".svg", 13).flex_none().text_color(text))
         .child_text(std::move(label))
-        .on_click([index](const gui::ClickEvent&, gui::Window&, gui::App& app) { pick_appearance(index, app); })
+        .on_click(
+            [index](const gui::ClickEvent&, gui::Window&, gui::App& app) { pick_appearance(index, app); })
         .into_element();
 }
 
@@ -171,8 +174,9 @@ std::vector<gui::AnyElement> render_appearance_page(gui::App& app, const ShellSe
                                std::move(chooser).into_element()));
     if (offers_guided_help(app)) {
         const auto& home = texts::HomeCatalogue::current();
-        rows.push_back(setting_row(app, std::string(home.reduce_motion), std::string(home.reduce_motion_hint),
-                                   setting_switch("reduce-motion", settings.reduce_motion, &set_reduce_motion)));
+        rows.push_back(
+            setting_row(app, std::string(home.reduce_motion), std::string(home.reduce_motion_hint),
+                        setting_switch("reduce-motion", settings.reduce_motion, &set_reduce_motion)));
     }
     for (auto& row : extra_rows) rows.push_back(std::move(row));
     std::vector<gui::AnyElement> sections;

@@ -28,9 +28,9 @@ namespace {
 enum class ModelState { NotAvailable, NotDownloaded, Downloaded, Downloading };
 
 bool every_file_present(const std::filesystem::path& folder, const models::Model& model) {
-    return std::ranges::all_of(models::files_for_this_computer(model.file), [&](const models::ModelFile* file) {
-        return models::file_present(folder, model, *file);
-    });
+    return std::ranges::all_of(
+        models::files_for_this_computer(model.file),
+        [&](const models::ModelFile* file) { return models::file_present(folder, model, *file); });
 }
 
 const ml::Downloading* running_download(gui::App& app, std::string_view id) {
@@ -86,8 +86,10 @@ gui::AnyElement model_row(const models::Model& model, const std::optional<std::f
     switch (state_of(model, folder, catalogue, app)) {
         case ModelState::Downloading: {
             const float progress = running_download(app, model.id)->progress;
-            status = texts::fill_placeholders(t.downloading, {{"n", fmt::format("{:.0f}", progress * 100.0f)}});
-            control = model_button("model-cancel-" + model.id, t.cancel_button, model.id, &ml::cancel_model_download);
+            status =
+                texts::fill_placeholders(t.downloading, {{"n", fmt::format("{:.0f}", progress * 100.0f)}});
+            control = model_button("model-cancel-" + model.id, t.cancel_button, model.id,
+                                   &ml::cancel_model_download);
             break;
         }
         case ModelState::NotAvailable:
@@ -95,13 +97,15 @@ gui::AnyElement model_row(const models::Model& model, const std::optional<std::f
             break;
         case ModelState::NotDownloaded:
             status = texts::fill_placeholders(t.not_downloaded, {{"size", size}});
-            control = model_button("model-download-" + model.id, t.download_button, model.id, &ml::start_model_download);
+            control = model_button("model-download-" + model.id, t.download_button, model.id,
+                                   &ml::start_model_download);
             break;
         case ModelState::Downloaded:
             status = texts::fill_placeholders(t.downloaded, {{"size", size}});
-            control = model_button("model-delete-" + model.id, t.delete_button, model.id,
-                                   [](std::string_view id, gui::App& app) { ml::delete_model(id, app); },
-                                   needed_by_a_downloaded_model(model, *folder, catalogue));
+            control = model_button(
+                "model-delete-" + model.id, t.delete_button, model.id,
+                [](std::string_view id, gui::App& app) { ml::delete_model(id, app); },
+                needed_by_a_downloaded_model(model, *folder, catalogue));
             break;
     }
     const ml::ModelTexts names = ml::model_texts(model.id);
@@ -135,12 +139,11 @@ std::vector<gui::AnyElement> render_models_page(gui::Window&, gui::App& app) {
     if (speech) {
         const auto& t = texts::current_texts<texts::ModelsCatalogue>();
         std::vector<gui::AnyElement> gpu;
-        gpu.push_back(setting_row(
-            app, std::string(t.gpu_title), std::string(t.gpu_description),
-            gui_kit::switch_toggle("models-gpu", ml::gpu_enabled(app), "",
-                                   [](bool on, gui::Window& window, gui::App& app) {
-                                       ml::set_gpu_enabled(on, &window, app);
-                                   })));
+        gpu.push_back(setting_row(app, std::string(t.gpu_title), std::string(t.gpu_description),
+                                  gui_kit::switch_toggle("models-gpu", ml::gpu_enabled(app), "",
+                                                         [](bool on, gui::Window& window, gui::App& app) {
+                                                             ml::set_gpu_enabled(on, &window, app);
+                                                         })));
         cards.push_back(settings_section(app, std::move(gpu)));
     }
     return cards;

@@ -61,12 +61,8 @@ gui::AnyElement setting_row_nowrap(gui::App& app, std::string title, std::option
 
 gui::AnyElement settings_section(gui::App& app, std::vector<gui::AnyElement> rows) {
     const gui::Rgba border = gui_kit::theme_color(app, "border");
-    auto card = gui::div()
-                    .flex_col()
-                    .border(1)
-                    .border_color(border)
-                    .rounded(12)
-                    .bg(gui_kit::theme_color(app, "background"));
+    auto card = gui::div().flex_col().border(1).border_color(border).rounded(12).bg(
+        gui_kit::theme_color(app, "background"));
     const std::size_t count = rows.size();
     for (std::size_t i = 0; i < count; ++i) {
         auto wrapper = gui::div().flex_col().child(std::move(rows[i]));

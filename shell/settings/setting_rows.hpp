@@ -40,8 +40,8 @@ using ShellValueSetter = void (*)(ShellSettings&, Value);
 template <typename Value>
 std::vector<gui_kit::MenuItem> choice_menu(const std::vector<ChoiceEntry<Value>>& options, Value current,
                                            ShellValueSetter<Value> setter) {
-    auto change = std::make_shared<const std::function<void(Value, gui::App&)>>(
-        [setter](Value value, gui::App& app) {
+    auto change =
+        std::make_shared<const std::function<void(Value, gui::App&)>>([setter](Value value, gui::App& app) {
             change_shell_setting(app, [&](ShellSettings& s) { setter(s, value); });
         });
     return choice_menu_items(gui_kit::Menu{}, options, current, std::move(change)).items;

@@ -61,7 +61,8 @@ std::string settings_page_label(const SettingsPage& page, std::span<const AppSet
         case SettingsPage::Kind::Appearance:
             return std::string(shell.settings_appearance);
         case SettingsPage::Kind::Host:
-            if (const auto* host = find_host_page(page.host, host_pages); host && host->title) return host->title();
+            if (const auto* host = find_host_page(page.host, host_pages); host && host->title)
+                return host->title();
             return {};
         case SettingsPage::Kind::AiConnect:
             return {};

@@ -3,13 +3,13 @@
 #include "gui/div.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
+#include "shell/ml/wanted_models.hpp"
 #include "shell/settings/about_page.hpp"
 #include "shell/settings/general_page.hpp"
 #include "shell/settings/models_page.hpp"
 #include "shell/settings/setting_rows.hpp"
 #include "shell/settings/settings_title_bar.hpp"
 #include "shell/shell_actions.hpp"
-#include "shell/ml/wanted_models.hpp"
 #include "texts/shell_catalogue.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/fit/fit_label.hpp"
@@ -62,7 +62,7 @@ gui::AnyElement settings_nav_item(const SettingsPage& page, const Settings& view
         std::move(item).justify_center().tooltip(ui::components::tooltip::tip_tooltip({.title = title}));
     } else {
         std::move(item).child(ui::fit::FitLabel{.hide_below = std::nullopt,
-.id = gui::ElementId("label"),
+                                                .id = gui::ElementId("label"),
                                                 .text = title,
                                                 .base = gui::div().grow(1).shrink(1).min_w(gui::px(0))});
     }

@@ -21,15 +21,16 @@ template <typename Target>
 void redraw_on_change(const gui::Entity<Target>& target, const gui::WeakEntity<Settings>& view, gui::App& app,
                       std::vector<gui::Subscription>& subscriptions) {
     subscriptions.push_back(observe_for_view<Settings, Target>(
-        target, view, app, [](Settings& s, gui::Entity<Target>, gui::Context<Settings>& cx) { redraw(s, cx); }));
+        target, view, app,
+        [](Settings& s, gui::Entity<Target>, gui::Context<Settings>& cx) { redraw(s, cx); }));
 }
 
 Settings new_settings_view(gui::Window& window, gui::Context<Settings>& cx) {
     gui::App& app = cx.app();
     const auto weak = cx.weak_entity();
     Settings view;
-    view.subscriptions.push_back(app.observe_global<SettingsGlobal>(
-        [weak](gui::App& app) { update_view(weak, app, redraw); }));
+    view.subscriptions.push_back(
+        app.observe_global<SettingsGlobal>([weak](gui::App& app) { update_view(weak, app, redraw); }));
     view.subscriptions.push_back(
         app.observe_window_appearance(window.id(), [weak](gui::Window& window, gui::App& app) {
             if (!weak.upgrade()) return false;

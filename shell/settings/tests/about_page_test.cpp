@@ -54,14 +54,16 @@ TEST_F(AboutPage, OneRowPerProjectWithItsLicencesAndTheFullAddressOpened) {
 TEST_F(AboutPage, WithoutAnUpdateConfigurationTheMiddleRowIsEmpty) {
     show();
     const std::string body = h.texts_under("settings-body");
-    EXPECT_EQ(body, "About|Folvane|Version 1.2.1|Support|support@folvane.example|Write to us|Log files|"
-                    "Support may ask for these. They hold no document content.|Open folder");
+    EXPECT_EQ(body,
+              "About|Folvane|Version 1.2.1|Support|support@folvane.example|Write to us|Log files|"
+              "Support may ask for these. They hold no document content.|Open folder");
     EXPECT_EQ(h.window().frame_record().find("check-updates"), nullptr);
 }
 
 TEST_F(AboutPage, TheCheckButtonWaitsWhileACheckRuns) {
     testing::update_configured = true;
-    auto updates = h.app.new_entity<update::Updates>([](gui::Context<update::Updates>&) { return update::Updates{}; });
+    auto updates =
+        h.app.new_entity<update::Updates>([](gui::Context<update::Updates>&) { return update::Updates{}; });
     h.app.set_global(update::UpdatesGlobal{updates});
     int asked = 0;
     auto listener = h.app.on_action<CheckForUpdates>(gui::DispatchPhase::Bubble,

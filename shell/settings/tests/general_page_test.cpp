@@ -18,8 +18,9 @@ TEST(LanguageOptions, TheSystemsLanguageInItsOwnWords) {
         const char* language;
         const char* first;
     };
-    for (const Case c : {Case{"de_DE.UTF-8", "Same as system (Deutsch)"}, Case{"hu", "Same as system (Magyar)"},
-                         Case{"ja_JP.UTF-8", "Same as system (English)"}}) {
+    for (const Case c :
+         {Case{"de_DE.UTF-8", "Same as system (Deutsch)"}, Case{"hu", "Same as system (Magyar)"},
+          Case{"ja_JP.UTF-8", "Same as system (English)"}}) {
         ScopedEnv language("LANGUAGE", c.language);
         const auto options = language_options();
         ASSERT_EQ(options.size(), 8u);
@@ -34,7 +35,8 @@ TEST(LanguageOptions, TheSystemsLanguageInItsOwnWords) {
 TEST(GeneralPage, ChoosingTheSystemsLanguageStoresFollowTheSystem) {
     ScopedEnv language("LANGUAGE", "de_DE.UTF-8");
     SettingsHarness h;
-    auto store = h.install_store(testing::settings_with([](ShellSettings& s) { s.language = texts::Language::French; }));
+    auto store = h.install_store(
+        testing::settings_with([](ShellSettings& s) { s.language = texts::Language::French; }));
     h.open();
     EXPECT_EQ(h.texts_under("language"), "Français");
     h.input().click("language");
@@ -87,7 +89,8 @@ gui::Rgba background_of(SettingsHarness& h, std::string_view id) {
     const auto bounds = *h.bounds(id);
     for (const auto& p : h.window().scene().primitives) {
         if (const auto* quad = std::get_if<gui::Quad>(&p)) {
-            if (quad->bounds.origin == bounds.origin && quad->bounds.size == bounds.size && quad->background) {
+            if (quad->bounds.origin == bounds.origin && quad->bounds.size == bounds.size &&
+                quad->background) {
                 if (const auto* solid = std::get_if<gui::Rgba>(&*quad->background)) return *solid;
             }
         }

@@ -90,7 +90,8 @@ TEST_F(ModelsPage, EachModelShowsItsStateAndTheOneActionThatFits) {
 
     // Once subject's files are gone the runtime may go too.
     std::filesystem::remove_all(models::model_version_folder(
-        *ml::models_folder(), *std::ranges::find(models::model_catalogue().model, "subject", &models::Model::id)));
+        *ml::models_folder(),
+        *std::ranges::find(models::model_catalogue().model, "subject", &models::Model::id)));
     h.redraw();
     EXPECT_FALSE(node("model-delete-runtime")->states.disabled);
     EXPECT_NE(node("model-download-subject"), nullptr);

@@ -29,8 +29,8 @@ TEST(SettingRow, TheControlWrapsUnderTheLabelWhenTheRowIsTooNarrow) {
                 return gui::div()
                     .flex_col()
                     .w(gui::px(c.row_width))
-                    .child(gui::div().id("row").flex_col().child(setting_row(cx.app(), "Title", std::nullopt,
-                                                                  fixed_control("control", 100))))
+                    .child(gui::div().id("row").flex_col().child(
+                        setting_row(cx.app(), "Title", std::nullopt, fixed_control("control", 100))))
                     .into_element();
             },
             {600, 300});
@@ -55,7 +55,10 @@ TEST(SettingsSection, LinesSitBetweenRowsOnly) {
             std::vector<gui::AnyElement> rows;
             for (std::size_t i = 0; i < count; ++i)
                 rows.push_back(setting_row(cx.app(), "Row", std::nullopt, fixed_control("c", 10)));
-            return gui::div().p(gui::px(10)).child(settings_section(cx.app(), std::move(rows))).into_element();
+            return gui::div()
+                .p(gui::px(10))
+                .child(settings_section(cx.app(), std::move(rows)))
+                .into_element();
         });
         // A line is a quad with only a bottom border.
         std::size_t lines = 0;
@@ -77,7 +80,8 @@ TEST(ChoiceMenu, ChecksTheCurrentValueAndAnUnknownOneShowsNothing) {
     EXPECT_TRUE(items[1].checked);
     EXPECT_EQ(choice_label<std::uint64_t>(options, 10), "10");
     EXPECT_EQ(choice_label<std::uint64_t>(options, 7), "");
-    for (const auto& item : choice_menu<std::uint64_t>(options, 7, &set_recent_limit)) EXPECT_FALSE(item.checked);
+    for (const auto& item : choice_menu<std::uint64_t>(options, 7, &set_recent_limit))
+        EXPECT_FALSE(item.checked);
 }
 
 TEST(ChangeShellSetting, TheCurrentOptionSavesAndRedrawsNothing) {

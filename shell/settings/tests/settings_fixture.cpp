@@ -49,7 +49,8 @@ std::vector<gui::AnyElement> EditorLikeHost::render_settings_page(std::string_vi
     std::vector<gui::AnyElement> rows;
     if (page != "Pages") return rows;
     for (const char* title : {"Units", "Nudge"})
-        rows.push_back(setting_row(app, title, std::nullopt, gui::div().w(gui::px(40)).h(gui::px(20)).into_element()));
+        rows.push_back(
+            setting_row(app, title, std::nullopt, gui::div().w(gui::px(40)).h(gui::px(20)).into_element()));
     return rows;
 }
 
@@ -170,11 +171,14 @@ class Environment : public ::testing::Environment {
                 file_entry("big.bin", 1'500'000'000);
         text += model_entry("speech-small", "speech", "https://github.com/acme/speech", "CC-BY-4.0") +
                 file_entry("small.bin", 999'500'000);
-        text += model_entry("subject", "subject", "https://huggingface.co/people/subject", "Apache-2.0", "runtime") +
+        text += model_entry("subject", "subject", "https://huggingface.co/people/subject", "Apache-2.0",
+                            "runtime") +
                 file_entry("s.bin", 3000);
-        text += model_entry("runtime", "runtime", "https://example.org/runtime", "MIT") + file_entry("r.bin", 2000);
-        text += model_entry("elsewhere", "people", "https://github.com/https://github.com/acme/people", "MIT") +
-                file_entry("e.bin", 10, "macos-x86_64");
+        text += model_entry("runtime", "runtime", "https://example.org/runtime", "MIT") +
+                file_entry("r.bin", 2000);
+        text +=
+            model_entry("elsewhere", "people", "https://github.com/https://github.com/acme/people", "MIT") +
+            file_entry("e.bin", 10, "macos-x86_64");
         models::install_model_catalogue(std::move(text));
     }
 };

@@ -35,7 +35,8 @@ TEST(SettingsWindow, WideAndNarrowSidebars) {
     EXPECT_EQ(h.texts_under("settings-General"), "General");
     EXPECT_EQ(h.texts_under("settings-body").substr(0, 8), "General|");
     // With the shell's default host: the window's own pages only, and no Models without wanted models.
-    EXPECT_EQ(sidebar_ids(h), (std::vector<std::string>{"settings-General", "settings-Appearance", "settings-About"}));
+    EXPECT_EQ(sidebar_ids(h),
+              (std::vector<std::string>{"settings-General", "settings-Appearance", "settings-About"}));
 
     h.resize({639, 540});
     EXPECT_EQ(h.bounds("settings-sidebar")->size.width, 52);
@@ -58,8 +59,9 @@ TEST(SettingsWindow, ListsTheHostsPageAndModelsWhileWanted) {
                                                         "settings-Pages", "settings-About"}));
     ml::models_state(h.app).wanted = {"subject"};
     h.redraw();
-    EXPECT_EQ(sidebar_ids(h), (std::vector<std::string>{"settings-General", "settings-Appearance",
-                                                        "settings-Pages", "settings-Models", "settings-About"}));
+    EXPECT_EQ(sidebar_ids(h),
+              (std::vector<std::string>{"settings-General", "settings-Appearance", "settings-Pages",
+                                        "settings-Models", "settings-About"}));
     ml::models_state(h.app).wanted.clear();
     h.redraw();
     EXPECT_FALSE(h.has("settings-Models"));
@@ -69,7 +71,8 @@ TEST(SettingsWindow, ListsTheHostsPageAndModelsWhileWanted) {
     // The title, then one card of the host's rows.
     EXPECT_EQ(h.texts_under("settings-body"), "Pages|Units|Nudge");
     EXPECT_EQ(host->rows_asked.back(), "Pages");
-    EXPECT_EQ(settings_page_icon(SettingsPage::host_page("Pages"), host->extra_settings_pages()), "book-open");
+    EXPECT_EQ(settings_page_icon(SettingsPage::host_page("Pages"), host->extra_settings_pages()),
+              "book-open");
     EXPECT_EQ(settings_page_icon(SettingsPage::host_page("Gone"), {}), "sliders-horizontal");
     EXPECT_EQ(settings_page_label(SettingsPage::host_page("Gone"), host->extra_settings_pages()), "");
 }
@@ -120,7 +123,8 @@ TEST(SettingsWindow, OpeningOnAPageShowsItAtOnce) {
 
 TEST(SettingsWindow, FollowsTheWindowsAppearanceAndRedrawsForTheUpdateChecker) {
     SettingsHarness h;
-    auto updates = h.app.new_entity<update::Updates>([](gui::Context<update::Updates>&) { return update::Updates{}; });
+    auto updates =
+        h.app.new_entity<update::Updates>([](gui::Context<update::Updates>&) { return update::Updates{}; });
     h.app.set_global(update::UpdatesGlobal{updates});
     h.open();
     EXPECT_FALSE(gui_kit::theme(h.app).is_dark());
