@@ -5,9 +5,8 @@
 #include "gui_kit/toggles.hpp"
 
 namespace shell::settings {
-namespace {
 
-gui::Div label_column(gui::App& app, std::string title, std::optional<std::string> description) {
+gui::Div setting_label_column(gui::App& app, std::string title, std::optional<std::string> description) {
     auto column = gui::div()
                       .flex_col()
                       .grow(1)
@@ -29,8 +28,6 @@ gui::Div label_column(gui::App& app, std::string title, std::optional<std::strin
     return column;
 }
 
-}  // namespace
-
 gui::AnyElement setting_row(gui::App& app, std::string title, std::optional<std::string> description,
                             gui::AnyElement control) {
     return gui::div()
@@ -41,20 +38,21 @@ gui::AnyElement setting_row(gui::App& app, std::string title, std::optional<std:
         .p_x(gui::px(16))
         .gap_x(gui::px(20))
         .gap_y(gui::px(8))
-        .child(label_column(app, std::move(title), std::move(description)).min_w(gui::px(180)))
+        .child(setting_label_column(app, std::move(title), std::move(description)).min_w(gui::px(180)))
         .child(gui::div().flex_none().max_w(gui::percent(100)).min_w(gui::px(0)).child(std::move(control)))
         .into_element();
 }
 
 gui::AnyElement setting_row_nowrap(gui::App& app, std::string title, std::optional<std::string> description,
                                    std::optional<gui::AnyElement> trailing) {
-    auto row = gui::div()
-                   .flex_row()
-                   .items_center()
-                   .p_y(gui::px(12))
-                   .p_x(gui::px(16))
-                   .gap(gui::px(16))
-                   .child(label_column(app, std::move(title), std::move(description)).min_w(gui::px(0)));
+    auto row =
+        gui::div()
+            .flex_row()
+            .items_center()
+            .p_y(gui::px(12))
+            .p_x(gui::px(16))
+            .gap(gui::px(16))
+            .child(setting_label_column(app, std::move(title), std::move(description)).min_w(gui::px(0)));
     if (trailing) std::move(row).child(gui::div().flex_none().child(std::move(*trailing)));
     return std::move(row).into_element();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/app.hpp"
+#include "gui/div.hpp"
 #include "gui/element.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/menu.hpp"
@@ -14,6 +15,9 @@
 #include "shell/settings_store.hpp"
 
 namespace shell::settings {
+
+// The title over the optional description, taking the row's free width from a basis of 0.
+gui::Div setting_label_column(gui::App& app, std::string title, std::optional<std::string> description);
 
 // A title with an optional description beside a control; the control moves under the title when
 // the row is too narrow for both.
