@@ -193,7 +193,15 @@ gui::WeakEntity<ApprovalView> open_approval_dialog(gui::Window& window, gui::App
     });
     gui_kit::DialogOptions options;
     options.width = 480;
-    options.content = [view](gui::Window&, gui::App&) { return gui::AnyView(view).into_element(); };
+    // The frame's inset, as the kit's own prompts have it; the view itself has none.
+    options.content = [view](gui::Window&, gui::App&) {
+        return gui::div()
+            .flex()
+            .flex_col()
+            .p(gui::px(16))
+            .child(gui::AnyView(view).into_element())
+            .into_element();
+    };
     // Escape and every other way out that is not a button: the user said no.
     options.on_close = [sender](gui::App&) { (void)sender->try_send(ApprovalAnswer::Deny); };
     gui_kit::open_dialog(window, app, std::move(options));
