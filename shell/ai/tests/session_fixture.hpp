@@ -19,10 +19,12 @@
 #include "ai_bridge/bridge_client.hpp"
 #include "ai_bridge/bridge_paths.hpp"
 #include "ai_bridge/peer.hpp"
+#include "ai_bridge/tests/bridge_fixture.hpp"
 #include "ai_bridge/tool_catalogue.hpp"
 #include "base/log.hpp"
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
+#include "platform/tests/environment_guard.hpp"
 #include "shell/ai/ai_host.hpp"
 #include "shell/ai/session.hpp"
 #include "shell/app_info.hpp"
@@ -30,46 +32,8 @@
 
 namespace shell::ai::testing {
 
-// A private folder under /tmp, short enough for a socket address.
-class ShortTempFolder {
-  public:
-    ShortTempFolder() {
-        char pattern[] = "/tmp/fv-ai-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~ShortTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Sets an environment variable for the life of the value and puts the old one back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using ShortTempFolder = ai_bridge::testing::TempFolder;  // short enough for a socket address
+using ScopedEnv = platform::testing::EnvironmentGuard;
 
 // The log records of the test, info level and up.
 class LogRecorder {

@@ -129,6 +129,21 @@ TEST(AiSession, ConnectionsAreListedEachAndRemovedByNumber) {
     EXPECT_EQ(s.session().connected[0].assistant, SharedText("Claude"));
 }
 
+TEST(AiSession, ARefusedConnectionIsLoggedAndListsNobody) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    ai_bridge::testing::RawClient intruder(s.paths.socket);
+    ASSERT_TRUE(intruder.hello(std::string(64, '0'), "Intruder"));
+    ASSERT_TRUE(s.pump_until([&] {
+        for (const auto& line : log.lines()) {
+            if (line.starts_with("shell::ai AI Connect refused a connection: ")) return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(s.session().connected.empty());
+}
+
 TEST(AiSession, CallsQueuedAtSwitchOffAreAnsweredOffInOrder) {
     SessionHarness s;
     std::vector<std::string> replies;
