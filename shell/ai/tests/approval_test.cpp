@@ -9,6 +9,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/theme.hpp"
+#include "texts/language.hpp"
 
 namespace shell::ai::approval {
 namespace {
@@ -104,6 +105,25 @@ TEST(ApprovalView, ShowsEightChangeLinesAndOnlyTheButtonsTheToolAllows) {
     EXPECT_EQ(tree.find("ai-approval-preview"), std::string::npos);
     EXPECT_EQ(tree.find("Document:"), std::string::npos);
     EXPECT_EQ(tree.find("undo"), std::string::npos);
+}
+
+TEST(ApprovalView, TheLanguageByteChoosesTheTexts) {
+    const struct {
+        std::uint8_t byte;
+        const char* title;
+        const char* deny;
+    } cases[] = {{7, "Claude wants to do this", "Don’t Allow"},
+                 {8, "Claude möchte Folgendes tun", "Nicht erlauben"}};
+    for (const auto& c : cases) {
+        texts::set_ui_language(static_cast<texts::Language>(c.byte));
+        OpenDialog dialog;
+        ApprovalRequest request;
+        request.summary = "Insert pages";
+        const std::string tree = dialog.open(request);
+        texts::set_ui_language(texts::Language::English);
+        EXPECT_NE(tree.find(c.title), std::string::npos) << int(c.byte);
+        EXPECT_NE(tree.find(c.deny), std::string::npos) << int(c.byte);
+    }
 }
 
 TEST(ApprovalView, AButtonsAnswerClosesTheDialogAndTheCloseCallbacksDenyIsRefused) {
