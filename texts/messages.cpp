@@ -28,6 +28,9 @@ constexpr std::size_t models_count = 0
 constexpr std::size_t home_count = 0
 #include "texts/messages/home.def"
     ;
+constexpr std::size_t ai_connect_count = 0
+#include "texts/messages/ai_connect.def"
+    ;
 #undef FOLVANE_MESSAGE
 
 #define FOLVANE_MESSAGE(field, ...) Message{#field, {__VA_ARGS__}},
@@ -52,6 +55,9 @@ constexpr std::array<Message, models_count> models_table{{
 constexpr std::array<Message, home_count> home_table{{
 #include "texts/messages/home.def"
 }};
+constexpr std::array<Message, ai_connect_count> ai_connect_table{{
+#include "texts/messages/ai_connect.def"
+}};
 #undef FOLVANE_MESSAGE
 
 constexpr CatalogueMessages tables[] = {
@@ -62,6 +68,7 @@ constexpr CatalogueMessages tables[] = {
     {"ColourPickerCatalogue", colour_picker_table},
     {"ModelsCatalogue", models_table},
     {"HomeCatalogue", home_table},
+    {"AiConnectTexts", ai_connect_table},
 };
 
 #define FOLVANE_PLURAL(field, ...)                                                           \
