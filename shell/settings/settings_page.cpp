@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "texts/ai_connect_texts.hpp"
 #include "texts/models_catalogue.hpp"
 #include "texts/shell_catalogue.hpp"
 
@@ -65,7 +66,7 @@ std::string settings_page_label(const SettingsPage& page, std::span<const AppSet
                 return host->title();
             return {};
         case SettingsPage::Kind::AiConnect:
-            return {};
+            return std::string(texts::AiConnectTexts::current().ai_connect_title);
         case SettingsPage::Kind::Models:
             return std::string(texts::current_texts<texts::ModelsCatalogue>().page_title);
         case SettingsPage::Kind::About:

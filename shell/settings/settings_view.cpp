@@ -3,8 +3,10 @@
 #include "gui/div.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
+#include "shell/ai/session.hpp"
 #include "shell/ml/wanted_models.hpp"
 #include "shell/settings/about_page.hpp"
+#include "shell/settings/ai_connect_page.hpp"
 #include "shell/settings/general_page.hpp"
 #include "shell/settings/models_page.hpp"
 #include "shell/settings/setting_rows.hpp"
@@ -24,6 +26,7 @@ std::vector<SettingsPage> listed_settings_pages(const Settings& view, gui::App& 
     using Kind = SettingsPage::Kind;
     std::vector<SettingsPage> pages{SettingsPage::of(Kind::General), SettingsPage::of(Kind::Appearance)};
     for (const auto& host : view.host_pages) pages.push_back(SettingsPage::host_page(host.id));
+    if (ai::ai_session_exists(app)) pages.push_back(SettingsPage::of(Kind::AiConnect));
     if (!ml::wanted_models(app).empty()) pages.push_back(SettingsPage::of(Kind::Models));
     pages.push_back(SettingsPage::of(Kind::About));
     return pages;
@@ -93,6 +96,7 @@ gui::AnyElement settings_page_body(const Settings& view, bool narrow, gui::Windo
             blocks.push_back(settings_section(app, std::move(extra)));
             break;
         case Kind::AiConnect:
+            blocks = render_ai_connect_page(app);
             break;
         case Kind::Models:
             blocks = render_models_page(window, app);

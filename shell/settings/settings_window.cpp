@@ -1,6 +1,7 @@
 #include "shell/settings/settings_window.hpp"
 
 #include "gui_kit/root.hpp"
+#include "shell/ai/session.hpp"
 #include "shell/app_host.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/update/updates.hpp"
@@ -39,6 +40,7 @@ Settings new_settings_view(gui::Window& window, gui::Context<Settings>& cx) {
         }));
     if (app.has_global<update::UpdatesGlobal>())
         redraw_on_change(app.global<update::UpdatesGlobal>().entity, weak, app, view.subscriptions);
+    if (auto session = ai::find_session(app)) redraw_on_change(*session, weak, app, view.subscriptions);
     view.focus_handle = app.new_focus_handle();
     view.host_pages = app_host(app)->extra_settings_pages();
     return view;

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ai_bridge/tool_catalogue.hpp"
 #include "gui/app.hpp"
 #include "gui/headless.hpp"
 #include "gui_kit/icons.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
+#include "platform/tests/environment_guard.hpp"
+#include "shell/ai/ai_host.hpp"
 #include "shell/app_content.hpp"
 #include "shell/app_host.hpp"
 #include "shell/settings/settings_window.hpp"
@@ -32,17 +35,23 @@ ShellSettings settings_with(F change) {
 // Whether the test descriptor offers an update configuration; off unless a test turns it on.
 extern bool update_configured;
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
+using ScopedEnv = platform::testing::EnvironmentGuard;
 
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
+// An AI Connect host whose tools are never called here.
+struct IdleHost final : ai::AiHost {
+    std::span<const ai_bridge::ToolSpec> tools() const override { return ai_bridge::tool_catalogue(); }
+    bool window_busy(gui::App&) override { return false; }
+    gui::Task<ai::CallOutcome> call(ai::ToolRequest, gui::App&) override {
+        co_return ai::CallOutcome{
+            ai::CallOutcome::Done{ai_bridge::ToolOutput{"", std::nullopt, std::nullopt}}};
+    }
+};
+
+// A folder under /tmp short enough for the bridge's socket address.
+struct ShortFolder {
+    std::filesystem::path path;
+    ShortFolder();
+    ~ShortFolder();
 };
 
 // A fresh folder under the test's temporary folder, removed at the end.
