@@ -38,9 +38,14 @@ TEST(SettingRow, TheControlWrapsUnderTheLabelWhenTheRowIsTooNarrow) {
         const auto control = *h.bounds("control");
         SCOPED_TRACE(c.row_width);
         if (c.wraps) {
-            // Under the label line (12 of padding, a line of text), 8 below it, at the left.
+            // 8 under the label column, at the left.
+            const gui::FrameNode* title = nullptr;
+            for (const auto& node : h.window().frame_record().nodes) {
+                if (node.text == "Title") title = &node;
+            }
+            ASSERT_NE(title, nullptr);
             EXPECT_EQ(control.left(), 16);
-            EXPECT_GT(control.top(), row.top() + 12 + 10);
+            EXPECT_FLOAT_EQ(control.top(), title->bounds.bottom() + 8);
             EXPECT_EQ(row.size.height, control.bottom() - row.top() + 12);
         } else {
             EXPECT_EQ(control.right(), c.row_width - 16);
