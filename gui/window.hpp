@@ -91,6 +91,10 @@ class Window {
     void set_active(bool active);
     bool dark_appearance() const { return dark_appearance_; }
     void set_dark_appearance(bool dark);
+    // Hears each change between light and dark, and the reading after the window opened.
+    Subscription observe_appearance(std::function<bool(Window&, App&)> observer) {
+        return app_.observe_window_appearance(id_, std::move(observer));
+    }
     // Device pixels per logical pixel: the screen window's scale, 1 for a headless one unless a
     // test sets it.
     float scale_factor() const { return scale_factor_; }

@@ -45,7 +45,7 @@ TEST(WindowAppearance, ObserversHearTheOpeningAndEachRealChange) {
     options.size = {300, 200};
     options.minimum_size = Size{200, 100};
     const WindowId id = app.open_window(options, [&](Window& window, App& app) {
-        observer = app.observe_window_appearance(window.id(), [&](Window& w, App&) {
+        observer = window.observe_appearance([&](Window& w, App&) {
             heard.push_back(w.dark_appearance());
             return true;
         });

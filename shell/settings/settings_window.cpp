@@ -32,12 +32,11 @@ Settings new_settings_view(gui::Window& window, gui::Context<Settings>& cx) {
     Settings view;
     view.subscriptions.push_back(
         app.observe_global<SettingsGlobal>([weak](gui::App& app) { update_view(weak, app, redraw); }));
-    view.subscriptions.push_back(
-        app.observe_window_appearance(window.id(), [weak](gui::Window& window, gui::App& app) {
-            if (!weak.upgrade()) return false;
-            ui::follow_system_appearance(window.dark_appearance(), app);
-            return true;
-        }));
+    view.subscriptions.push_back(window.observe_appearance([weak](gui::Window& window, gui::App& app) {
+        if (!weak.upgrade()) return false;
+        ui::follow_system_appearance(window.dark_appearance(), app);
+        return true;
+    }));
     if (app.has_global<update::UpdatesGlobal>())
         redraw_on_change(app.global<update::UpdatesGlobal>().entity, weak, app, view.subscriptions);
     if (auto session = ai::find_session(app)) redraw_on_change(*session, weak, app, view.subscriptions);
