@@ -87,6 +87,10 @@ const GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont
         cairo_show_glyphs(cr, &one, 1);
         cairo_destroy(cr);
         cairo_surface_flush(mask.surface);
+        mask.data = cairo_image_surface_get_data(mask.surface);
+        mask.width = cairo_image_surface_get_width(mask.surface);
+        mask.height = cairo_image_surface_get_height(mask.surface);
+        mask.stride = cairo_image_surface_get_stride(mask.surface);
     }
     return masks_.emplace(key, mask).first->second;
 }

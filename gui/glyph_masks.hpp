@@ -22,6 +22,9 @@ class GlyphMasks {
     struct Mask {
         cairo_surface_t* surface = nullptr;  // none: the glyph draws nothing (a space)
         int origin_x = 0, origin_y = 0;      // where the glyph's origin lies in the mask
+        // The surface's coverage bytes, read straight when blending.
+        const unsigned char* data = nullptr;
+        int width = 0, height = 0, stride = 0;
     };
 
     GlyphMasks() = default;
