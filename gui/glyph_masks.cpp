@@ -62,8 +62,8 @@ bool GlyphMasks::monochrome(const std::shared_ptr<const DrawingFont>& face, floa
     return font(face, size, options).monochrome;
 }
 
-const GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont>& face, float size,
-                                         std::uint32_t glyph, const cairo_font_options_t* options) {
+GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont>& face, float size,
+                                   std::uint32_t glyph, const cairo_font_options_t* options) {
     const Key key{face.get(), size_key(size), glyph};
     if (auto it = masks_.find(key); it != masks_.end()) return it->second;
     if (masks_.size() >= max_glyphs) clear();
@@ -91,6 +91,14 @@ const GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont
         mask.width = cairo_image_surface_get_width(mask.surface);
         mask.height = cairo_image_surface_get_height(mask.surface);
         mask.stride = cairo_image_surface_get_stride(mask.surface);
+        mask.rows.resize(static_cast<std::size_t>(mask.height));
+        for (int y = 0; y < mask.height; ++y) {
+            const unsigned char* row = mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride;
+            int first = 0, end = mask.width;
+            while (first < end && row[first] == 0) ++first;
+            while (end > first && row[end - 1] == 0) --end;
+            mask.rows[static_cast<std::size_t>(y)] = {first, end};
+        }
     }
     return masks_.emplace(key, mask).first->second;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
@@ -25,6 +26,17 @@ class GlyphMasks {
         // The surface's coverage bytes, read straight when blending.
         const unsigned char* data = nullptr;
         int width = 0, height = 0, stride = 0;
+        // Per row, the columns [first, second) outside which the coverage is 0: a glyph's image has a
+        // pixel of room around it, and most rows of a narrow glyph are shorter still.
+        std::vector<std::pair<int, int>> rows;
+        // The glyph already blended in a colour over a flat background, for text over a plain fill:
+        // drawing it is then a copy of its covered pixels. A few pairs are kept, the oldest replaced.
+        struct Tinted {
+            std::uint32_t colour = 0, background = 0;  // premultiplied
+            std::vector<std::uint32_t> pixels;         // width × height
+        };
+        std::vector<Tinted> tinted;
+        std::size_t next_tinted = 0;
     };
 
     GlyphMasks() = default;
@@ -36,8 +48,8 @@ class GlyphMasks {
     bool monochrome(const std::shared_ptr<const DrawingFont>& face, float size,
                     const cairo_font_options_t* options);
     // Only for a face and size that monochrome() accepted.
-    const Mask& mask(const std::shared_ptr<const DrawingFont>& face, float size, std::uint32_t glyph,
-                     const cairo_font_options_t* options);
+    Mask& mask(const std::shared_ptr<const DrawingFont>& face, float size, std::uint32_t glyph,
+               const cairo_font_options_t* options);
 
   private:
     struct Font {

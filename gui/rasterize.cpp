@@ -141,8 +141,16 @@ inline std::uint32_t over_pixel(std::uint32_t s, std::uint32_t d) {
     return s + scale_pixel(d, 255 - (s >> 24));
 }
 
+// A solid colour at an 8-bit coverage over one pixel.
+inline std::uint32_t blend_pixel(std::uint32_t d, std::uint32_t m, std::uint32_t colour) {
+    if (m == 0) return d;
+    const std::uint32_t s = m == 255 ? colour : scale_pixel(colour, m);
+    return m == 255 && (colour >> 24) == 255 ? s : over_pixel(s, d);
+}
+
 // A solid colour through an 8-bit mask (none: full coverage) over a row of pixels.
-void over_span(std::uint32_t* dst, const unsigned char* mask, int count, std::uint32_t colour) {
+[[gnu::always_inline]] inline void over_span(std::uint32_t* dst, const unsigned char* mask, int count,
+                                             std::uint32_t colour) {
     const bool opaque = (colour >> 24) == 255;
     int i = 0;
 #if defined(__SSE2__)
@@ -197,12 +205,7 @@ void over_span(std::uint32_t* dst, const unsigned char* mask, int count, std::ui
         return;
     }
 #endif
-    for (; i < count; ++i) {
-        const std::uint32_t m = mask ? mask[i] : 255;
-        if (m == 0) continue;
-        const std::uint32_t s = m == 255 ? colour : scale_pixel(colour, m);
-        dst[i] = m == 255 && opaque ? s : over_pixel(s, dst[i]);
-    }
+    for (; i < count; ++i) dst[i] = blend_pixel(dst[i], mask ? mask[i] : 255, colour);
 }
 
 // A colour as a premultiplied 32-bit ARGB pixel.
@@ -272,21 +275,70 @@ struct DirectTarget {
         if (ax2 <= ax1 || ay2 <= ay1) return;
         cairo_surface_flush(surface);
         for (const Glyph& glyph : *run.glyphs) {
-            const GlyphMasks::Mask& mask = masks.mask(run.face, run.size, glyph.id, options);
+            GlyphMasks::Mask& mask = masks.mask(run.face, run.size, glyph.id, options);
             if (!mask.surface) continue;
             // Cairo puts a glyph's image at the rounded position of its origin.
             const int left = nearest(run.origin.x + glyph.x) - mask.origin_x;
             const int top = nearest(run.origin.y + glyph.y) - mask.origin_y;
-            const int x1 = std::max(ax1, left), x2 = std::min(ax2, left + mask.width);
+            const bool whole =
+                left >= ax1 && top >= ay1 && left + mask.width <= ax2 && top + mask.height <= ay2;
+            if (whole) {
+                blend_tinted(mask, left, top, colour);
+                continue;
+            }
             const int y1 = std::max(ay1, top), y2 = std::min(ay2, top + mask.height);
-            if (x2 <= x1) continue;
             for (int y = y1; y < y2; ++y) {
+                // Only the part of the row with any coverage: the rest would leave the frame as it is.
+                const auto [first, end] = mask.rows[static_cast<std::size_t>(y - top)];
+                const int x1 = std::max(ax1, left + first), x2 = std::min(ax2, left + end);
+                if (x2 <= x1) continue;
                 over_span(pixels + static_cast<std::ptrdiff_t>(y) * stride + x1,
                           mask.data + static_cast<std::ptrdiff_t>(y - top) * mask.stride + (x1 - left),
                           x2 - x1, colour);
             }
         }
         cairo_surface_mark_dirty(surface);
+    }
+    // A wholly visible glyph, mostly over pixels of one colour (the first it covers): its blend over
+    // that colour is made once, and copied wherever the pixel beneath has that colour. The few other
+    // pixels, where a neighbouring glyph's edge shares the pixel, are blended one by one.
+    void blend_tinted(GlyphMasks::Mask& mask, int left, int top, std::uint32_t colour) {
+        auto frame_row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(top + y) * stride + left; };
+        std::optional<std::uint32_t> background;
+        for (int y = 0; y < mask.height && !background; ++y) {
+            const auto [first, end] = mask.rows[static_cast<std::size_t>(y)];
+            if (first < end) background = frame_row(y)[first];
+        }
+        if (!background) return;  // no coverage anywhere
+        auto found = std::find_if(mask.tinted.begin(), mask.tinted.end(), [&](const auto& t) {
+            return t.colour == colour && t.background == *background;
+        });
+        if (found == mask.tinted.end()) {
+            GlyphMasks::Mask::Tinted tinted{colour, *background, {}};
+            tinted.pixels.assign(static_cast<std::size_t>(mask.width) * mask.height, *background);
+            for (int y = 0; y < mask.height; ++y) {
+                over_span(tinted.pixels.data() + static_cast<std::ptrdiff_t>(y) * mask.width,
+                          mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride, mask.width, colour);
+            }
+            constexpr std::size_t kept = 4;
+            if (mask.tinted.size() < kept) {
+                found = mask.tinted.insert(mask.tinted.end(), std::move(tinted));
+            } else {
+                found = mask.tinted.begin() + static_cast<std::ptrdiff_t>(mask.next_tinted);
+                *found = std::move(tinted);
+                mask.next_tinted = (mask.next_tinted + 1) % kept;
+            }
+        }
+        const std::uint32_t under = *background;
+        for (int y = 0; y < mask.height; ++y) {
+            const auto [first, end] = mask.rows[static_cast<std::size_t>(y)];
+            const std::uint32_t* source = found->pixels.data() + static_cast<std::ptrdiff_t>(y) * mask.width;
+            const unsigned char* coverage = mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride;
+            std::uint32_t* row = frame_row(y);
+            for (int x = first; x < end; ++x) {
+                row[x] = row[x] == under ? source[x] : blend_pixel(row[x], coverage[x], colour);
+            }
+        }
     }
     // Only when usable(): a picture's alpha as the coverage of a colour, one picture pixel to one frame
     // pixel, as cairo masks with a picture at a whole-pixel offset.

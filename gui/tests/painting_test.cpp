@@ -180,11 +180,18 @@ TEST(Painting, CachedGlyphsMatchCairosText) {
                            .text_color(rgba(0xd83b3bb0))
                            .child_text("Italic Äpfel, ÿ"))
                 .child(div().h(px(12)).overflow_hidden().text_size(px(20)).child_text("Clipped gyq"))
+                // Partly over a darker band: the pixels beneath a glyph are not all one colour.
+                .child(
+                    div()
+                        .relative()
+                        .text_size(px(15))
+                        .child(div().absolute().left(px(0)).top(px(7)).w(px(90)).h(px(3)).bg(rgb(0x202020)))
+                        .child_text("Striped AVA wall"))
                 .into_element();
         },
-        {260, 110});
+        {260, 130});
     auto draw = [&](MaskCache* cache) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 260, 110);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 260, 130);
         rasterize(h.window().scene(), surface, Rgba{1, 1, 1, 1}, cache);
         return surface;
     };
