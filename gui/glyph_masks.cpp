@@ -16,6 +16,7 @@ namespace {
 
 // A bounded cache: past this many glyphs it starts again.
 constexpr std::size_t max_glyphs = 8192;
+constexpr std::size_t max_tinted_bytes = std::size_t{8} << 20;
 
 int size_key(float size) {
     return static_cast<int>(std::lround(size * 64));
@@ -32,6 +33,7 @@ void GlyphMasks::clear() {
         if (mask.surface) cairo_surface_destroy(mask.surface);
     }
     masks_.clear();
+    tinted_bytes_ = 0;
     for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.scaled);
     fonts_.clear();
 }
@@ -55,6 +57,12 @@ GlyphMasks::Font& GlyphMasks::font(const std::shared_ptr<const DrawingFont>& fac
         font.monochrome = false;
     }
     return fonts_.emplace(key, std::move(font)).first->second;
+}
+
+bool GlyphMasks::take_tinted_bytes(std::size_t bytes) {
+    if (tinted_bytes_ + bytes > max_tinted_bytes) return false;
+    tinted_bytes_ += bytes;
+    return true;
 }
 
 bool GlyphMasks::monochrome(const std::shared_ptr<const DrawingFont>& face, float size,

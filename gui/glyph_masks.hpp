@@ -51,6 +51,10 @@ class GlyphMasks {
     Mask& mask(const std::shared_ptr<const DrawingFont>& face, float size, std::uint32_t glyph,
                const cairo_font_options_t* options);
 
+    // Room for one more tinted copy of this many bytes: the copies share a budget of a few
+    // megabytes, which starts again with the masks.
+    bool take_tinted_bytes(std::size_t bytes);
+
   private:
     struct Font {
         std::shared_ptr<const DrawingFont> face;  // kept alive while its glyphs are cached
@@ -77,6 +81,7 @@ class GlyphMasks {
 
     std::map<std::pair<const DrawingFont*, int>, Font> fonts_;
     std::unordered_map<Key, Mask, KeyHash> masks_;
+    std::size_t tinted_bytes_ = 0;
 };
 
 }  // namespace gui

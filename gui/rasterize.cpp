@@ -282,10 +282,7 @@ struct DirectTarget {
             const int top = nearest(run.origin.y + glyph.y) - mask.origin_y;
             const bool whole =
                 left >= ax1 && top >= ay1 && left + mask.width <= ax2 && top + mask.height <= ay2;
-            if (whole) {
-                blend_tinted(mask, left, top, colour);
-                continue;
-            }
+            if (whole && blend_tinted(masks, mask, left, top, colour)) continue;
             const int y1 = std::max(ay1, top), y2 = std::min(ay2, top + mask.height);
             for (int y = y1; y < y2; ++y) {
                 // Only the part of the row with any coverage: the rest would leave the frame as it is.
@@ -302,25 +299,29 @@ struct DirectTarget {
     // A wholly visible glyph, mostly over pixels of one colour (the first it covers): its blend over
     // that colour is made once, and copied wherever the pixel beneath has that colour. The few other
     // pixels, where a neighbouring glyph's edge shares the pixel, are blended one by one.
-    void blend_tinted(GlyphMasks::Mask& mask, int left, int top, std::uint32_t colour) {
+    // False, with nothing drawn, when the copies are out of room.
+    bool blend_tinted(GlyphMasks& masks, GlyphMasks::Mask& mask, int left, int top, std::uint32_t colour) {
         auto frame_row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(top + y) * stride + left; };
         std::optional<std::uint32_t> background;
         for (int y = 0; y < mask.height && !background; ++y) {
             const auto [first, end] = mask.rows[static_cast<std::size_t>(y)];
             if (first < end) background = frame_row(y)[first];
         }
-        if (!background) return;  // no coverage anywhere
+        if (!background) return true;  // no coverage anywhere
         auto found = std::find_if(mask.tinted.begin(), mask.tinted.end(), [&](const auto& t) {
             return t.colour == colour && t.background == *background;
         });
         if (found == mask.tinted.end()) {
+            const std::size_t bytes = static_cast<std::size_t>(mask.width) * mask.height * 4;
+            constexpr std::size_t kept = 4;
+            // A replaced copy frees as much as its successor takes.
+            if (mask.tinted.size() < kept && !masks.take_tinted_bytes(bytes)) return false;
             GlyphMasks::Mask::Tinted tinted{colour, *background, {}};
             tinted.pixels.assign(static_cast<std::size_t>(mask.width) * mask.height, *background);
             for (int y = 0; y < mask.height; ++y) {
                 over_span(tinted.pixels.data() + static_cast<std::ptrdiff_t>(y) * mask.width,
                           mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride, mask.width, colour);
             }
-            constexpr std::size_t kept = 4;
             if (mask.tinted.size() < kept) {
                 found = mask.tinted.insert(mask.tinted.end(), std::move(tinted));
             } else {
@@ -339,6 +340,7 @@ struct DirectTarget {
                 row[x] = row[x] == under ? source[x] : blend_pixel(row[x], coverage[x], colour);
             }
         }
+        return true;
     }
     // Only when usable(): a picture's alpha as the coverage of a colour, one picture pixel to one frame
     // pixel, as cairo masks with a picture at a whole-pixel offset.
