@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -117,18 +116,13 @@ std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) 
     // Rows first: every master row into n columns, then every column into n rows.
     std::vector<float> wide(master_side * n * 4, 0.0f);
     const std::size_t row_floats = master_side * 4;
-    // A logo is mostly flat shapes: a row like the one above it resamples to the same, so only the
-    // rows that differ from their predecessor are computed.
+    // Only the first row of each run of equal rows is computed; a master without the runs counts
+    // every row as its own.
+    const bool runs_known = m.same_as.size() == master_side;
+    const auto source_row = [&](std::size_t row) -> std::size_t { return runs_known ? m.same_as[row] : row; };
     std::vector<std::size_t> distinct;
-    std::vector<std::size_t> same_as(master_side);
     for (std::size_t row = 0; row < master_side; ++row) {
-        const float* here = &m.pixels[row * row_floats];
-        if (row > 0 && std::memcmp(here, here - row_floats, row_floats * sizeof(float)) == 0) {
-            same_as[row] = same_as[row - 1];
-        } else {
-            same_as[row] = row;
-            distinct.push_back(row);
-        }
+        if (source_row(row) == row) distinct.push_back(row);
     }
     std::vector<float> spare(std::size_t{n} * 4);
     for (std::size_t b = 0; b < distinct.size(); b += 4) {
@@ -144,8 +138,8 @@ std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) 
         resample_rows(columns, source, out);
     }
     for (std::size_t row = 0; row < master_side; ++row) {
-        if (same_as[row] == row) continue;
-        std::copy_n(&wide[same_as[row] * n * 4], std::size_t{n} * 4, &wide[row * n * 4]);
+        if (const std::size_t from = source_row(row); from != row)
+            std::copy_n(&wide[from * n * 4], std::size_t{n} * 4, &wide[row * n * 4]);
     }
     std::vector<float> square(std::size_t{n} * n * 4, 0.0f);
     for (std::size_t r = 0; r < n; ++r) {
