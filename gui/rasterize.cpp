@@ -151,9 +151,9 @@ inline std::uint32_t blend_pixel(std::uint32_t d, std::uint32_t m, std::uint32_t
 // A solid colour through an 8-bit mask (none: full coverage) over a row of pixels.
 [[gnu::always_inline]] inline void over_span(std::uint32_t* dst, const unsigned char* mask, int count,
                                              std::uint32_t colour) {
-    const bool opaque = (colour >> 24) == 255;
     int i = 0;
 #if defined(__SSE2__)
+    const bool opaque = (colour >> 24) == 255;
     // Four pixels at a time in 16-bit lanes; groups of four with no coverage, or full coverage of an
     // opaque colour, skip the arithmetic. The lanes compute exactly what the single-pixel form does.
     const __m128i zero = _mm_setzero_si128();
