@@ -2,6 +2,8 @@
 // frame of the window controls, and the first render of the brand logo at a new size.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/bench_main.hpp"
 #include "gui/app.hpp"
 #include "gui/div.hpp"
@@ -86,6 +88,8 @@ void BM_widget_frame(benchmark::State& state) {
     ui::install_toast_layer(h.app);
     ui::show_toast(ui::Toast{"The file could not be saved: the disk is full", std::nullopt, true}, h.app);
     h.app.run_until_idle();
+    // Past its entrance, so the toast is drawn as it stays on screen rather than still transparent.
+    static_cast<FakeClock&>(h.app.clock()).advance(std::chrono::seconds(1));
     h.app.run_until_idle();
     for (auto _ : state) {
         h.window().refresh();
