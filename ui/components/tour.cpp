@@ -177,19 +177,9 @@ gui::AnyElement tour_overlay(Tour& tour, gui::Window& window, gui::Context<Tour>
 
     auto root = gui::div()
                     .id("tour")
-                    .track_focus(tour.focus_handle)
                     .relative()
                     .w(gui::px(viewport.width))
                     .h(gui::px(viewport.height))
-                    .on_key_down([weak](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
-                        void (*step)(Tour&, gui::Window&, gui::Context<Tour>&) = nullptr;
-                        if (e.key == "left") step = tour_back;
-                        if (e.key == "right" || e.key == "enter") step = tour_next;
-                        if (e.key == "escape") step = tour_skip;
-                        if (!step) return;
-                        w.stop_propagation();
-                        on_tour(weak, w, app, step);
-                    })
                     .child(std::move(watcher));
     for (const gui::Bounds& rect : scrim_rectangles(target, viewport)) {
         std::move(root).child(gui::div()
@@ -263,7 +253,23 @@ gui::AnyElement tour_overlay(Tour& tour, gui::Window& window, gui::Context<Tour>
                 std::move(card).margin({gui::px((1 - p) * 8), gui::px(0), gui::px(0), gui::px(0)});
             return card;
         }));
-    return gui::into_any(gui::deferred(gui::anchored().position({0, 0}).child(std::move(root))));
+    // The keys are heard where the tour sits in the window, so that those it leaves go on to the
+    // containers around it and their key contexts; only the drawing is lifted above the window.
+    return gui::div()
+        .absolute()
+        .size(gui::px(0))
+        .track_focus(tour.focus_handle)
+        .on_key_down([weak](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
+            void (*step)(Tour&, gui::Window&, gui::Context<Tour>&) = nullptr;
+            if (e.key == "left") step = tour_back;
+            if (e.key == "right" || e.key == "enter") step = tour_next;
+            if (e.key == "escape") step = tour_skip;
+            if (!step) return;
+            w.stop_propagation();
+            on_tour(weak, w, app, step);
+        })
+        .child(gui::deferred(gui::anchored().position({0, 0}).child(std::move(root))))
+        .into_element();
 }
 
 }  // namespace ui::components::tour

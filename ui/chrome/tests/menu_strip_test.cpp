@@ -66,7 +66,8 @@ Menu nested(int depth) {
     Menu menu{"Level " + std::to_string(depth), {}};
     if (depth < 3) menu.items.push_back(MenuItem::submenu_item(nested(depth + 1)));
     for (int i = 0; i < 30; ++i)
-        menu.items.push_back(MenuItem::action_item("Row " + std::to_string(i), gui::BoxedAction::of(Pick{i})));
+        menu.items.push_back(
+            MenuItem::action_item("Row " + std::to_string(i), gui::BoxedAction::of(Pick{i})));
     return menu;
 }
 
@@ -74,17 +75,18 @@ struct MenuStripFixture : ::testing::Test {
     bool compact = false;
     std::vector<int> picked;
     gui::FocusHandle page_focus;
-    gui_kit::testing::KitHarness h{
-        [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
-            return gui::div()
-                .id("page")
-                .size_full()
-                .track_focus(page_focus)
-                .on_action<Pick>([this](const Pick& p, gui::Window&, gui::App&) { picked.push_back(p.index); })
-                .child(MenuStrip{compact})
-                .into_element();
-        },
-        {640, 300}};
+    gui_kit::testing::KitHarness h{[this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
+                                       return gui::div()
+                                           .id("page")
+                                           .size_full()
+                                           .track_focus(page_focus)
+                                           .on_action<Pick>([this](const Pick& p, gui::Window&, gui::App&) {
+                                               picked.push_back(p.index);
+                                           })
+                                           .child(MenuStrip{compact})
+                                           .into_element();
+                                   },
+                                   {640, 300}};
 
     void SetUp() override {
         page_focus = h.app.new_focus_handle();
@@ -92,9 +94,9 @@ struct MenuStripFixture : ::testing::Test {
         auto locked = MenuItem::action_item("Locked", gui::BoxedAction::of(Pick{8}));
         locked.disabled = true;
         std::vector<Menu> menus{
-            Menu{"File", {MenuItem::action_item("Open", gui::BoxedAction::of(Pick{1})), MenuItem::separator()}},
-            Menu{"View", {grid, locked, MenuItem::services("Services")}},
-            nested(1)};
+            Menu{"File",
+                 {MenuItem::action_item("Open", gui::BoxedAction::of(Pick{1})), MenuItem::separator()}},
+            Menu{"View", {grid, locked, MenuItem::services("Services")}}, nested(1)};
         gui_kit::set_menus(h.app, std::move(menus), gui::Keymap{}, gui_kit::TrailingSeparator::Keep);
         h.redraw();
         h.window().focus(page_focus);
@@ -120,7 +122,7 @@ TEST_F(MenuStripFixture, AMenuShowsItsItemsAndSendsItsActionToTheFocusedElement)
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->states.toggled);  // drawn with the check mark
     ASSERT_TRUE(h.input().click("app-menu-1-dropdown-menu-item-1"));
-    EXPECT_EQ(picked, (std::vector<int>{1}));  // disabled
+    EXPECT_EQ(picked, (std::vector<int>{1}));                   // disabled
     EXPECT_FALSE(h.bounds("app-menu-1-dropdown-menu-item-2"));  // the system menu left nothing
 }
 

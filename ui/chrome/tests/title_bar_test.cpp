@@ -41,9 +41,11 @@ struct TitleBarFixture : ::testing::Test {
                     .h(gui::px(28))
                     .on_click([this](const gui::ClickEvent&, gui::Window&, gui::App&) { ++leading_clicks; })
                     .into_element());
-            bar.leading.push_back(DocTitle{"Spring flyer", "Edited", gui::Rgba{0.2f, 0.4f, 0.9f, 1}, 0}.into_element());
-            bar.trailing.push_back({gui::div().id("trail").w(gui::px(60)).h(gui::px(28)).cursor_pointer().into_element(),
-                                    components::menu::MenuItem{"trail-row", "Trail"}});
+            bar.leading.push_back(
+                DocTitle{"Spring flyer", "Edited", gui::Rgba{0.2f, 0.4f, 0.9f, 1}, 0}.into_element());
+            bar.trailing.push_back(
+                {gui::div().id("trail").w(gui::px(60)).h(gui::px(28)).cursor_pointer().into_element(),
+                 components::menu::MenuItem{"trail-row", "Trail"}});
             bar.center = gui::div()
                              .id("centre")
                              .on_mouse_down(gui::MouseButton::Left,
@@ -114,7 +116,9 @@ TEST_F(TitleBarFixture, PointerSequences) {
          {{Kind::Down, "empty"}, {Kind::StartDrag, "empty"}, {Kind::Move, "empty", {5, 0}}},
          1,
          true},
-        {"released before moving", {{Kind::Down, "empty"}, {Kind::Up, "empty"}, {Kind::Move, "empty", {9, 0}}}, 0},
+        {"released before moving",
+         {{Kind::Down, "empty"}, {Kind::Up, "empty"}, {Kind::Move, "empty", {9, 0}}},
+         0},
         {"a press in the leading group", {{Kind::Down, "lead"}, {Kind::Move, "lead", {9, 0}}}, 0},
         {"a press on a trailing item", {{Kind::Down, "trail"}, {Kind::Move, "trail", {9, 0}}}, 0},
         {"a press on the centre text", {{Kind::Down, "centre"}, {Kind::Move, "centre", {5, 0}}}, 1},
@@ -124,7 +128,8 @@ TEST_F(TitleBarFixture, PointerSequences) {
         backend.moves = 0;
         pause();
         for (const Step& step : c.steps) {
-            const gui::Point at = (std::string_view(step.at) == "empty" ? empty_point() : centre_of(step.at)) + step.offset;
+            const gui::Point at =
+                (std::string_view(step.at) == "empty" ? empty_point() : centre_of(step.at)) + step.offset;
             switch (step.kind) {
                 case Kind::Down:
                     h.input().mouse_down(at);
@@ -136,7 +141,8 @@ TEST_F(TitleBarFixture, PointerSequences) {
                     h.input().mouse_up(at);
                     break;
                 case Kind::StartDrag:
-                    h.window().start_drag(gui::ActiveDrag{typeid(int), std::make_shared<const int>(1), nullptr, at, {}});
+                    h.window().start_drag(
+                        gui::ActiveDrag{typeid(int), std::make_shared<const int>(1), nullptr, at, {}});
                     break;
             }
         }

@@ -15,7 +15,8 @@ gui_kit::IconIndex icon(const char* path) {
 }
 
 RailTool tool(std::string id, std::vector<RailTool> alternates = {}) {
-    return RailTool{id, "Tool " + id, "Does " + id, "V", std::nullopt, icon("icons/x.svg"), std::move(alternates)};
+    return RailTool{id,           "Tool " + id,        "Does " + id,         "V",
+                    std::nullopt, icon("icons/x.svg"), std::move(alternates)};
 }
 
 struct ToolRailFixture : ::testing::Test {
@@ -27,18 +28,22 @@ struct ToolRailFixture : ::testing::Test {
     std::vector<bool> closed_first;
     gui_kit::testing::KitHarness h{
         [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
-            ToolRail rail{{tool("select"), Separator{}, tool("shape", {tool("ellipse"), tool("polygon")}), tool("text")},
+            ToolRail rail{{tool("select"), Separator{}, tool("shape", {tool("ellipse"), tool("polygon")}),
+                           tool("text")},
                           {},
                           "rail",
                           selected};
             rail.labels = labels;
-            rail.on_select = std::make_shared<const OnSelect>([this](const std::string& id, gui::Window&, gui::App&) {
-                picks.push_back(id);
-                closed_first.push_back(flyout && !flyout->open);
-            });
+            rail.on_select =
+                std::make_shared<const OnSelect>([this](const std::string& id, gui::Window&, gui::App&) {
+                    picks.push_back(id);
+                    closed_first.push_back(flyout && !flyout->open);
+                });
             return gui::div()
                 .size_full()
-                .on_key_down([this](const gui::KeyDownEvent& e, gui::Window&, gui::App&) { propagated.push_back(e.key); })
+                .on_key_down([this](const gui::KeyDownEvent& e, gui::Window&, gui::App&) {
+                    propagated.push_back(e.key);
+                })
                 .child(std::move(rail))
                 .into_element();
         },
@@ -94,9 +99,9 @@ TEST_F(ToolRailFixture, TheKeysStepBetweenGroupsAndLeaveTheEndsAlone) {
         std::optional<std::string> pick;
     };
     const Case cases[] = {
-        {"select", "down", "shape"}, {"shape", "up", "select"}, {"select", "end", "text"}, {"text", "home", "select"},
-        {"select", "up", std::nullopt}, {"select", "home", std::nullopt}, {"text", "end", std::nullopt},
-        {"text", "right", std::nullopt}, {"shape", "a", std::nullopt},
+        {"select", "down", "shape"},   {"shape", "up", "select"},       {"select", "end", "text"},
+        {"text", "home", "select"},    {"select", "up", std::nullopt},  {"select", "home", std::nullopt},
+        {"text", "end", std::nullopt}, {"text", "right", std::nullopt}, {"shape", "a", std::nullopt},
     };
     h.input().press("tab");
     ASSERT_TRUE(node("rail")->states.focused);
@@ -150,7 +155,8 @@ TEST(BoundsRegistry, OneNameInTwoWindowsGivesTwoEntries) {
         return gui::div().into_element();
     });
     EXPECT_TRUE(bounds_registry(h.app).entries.empty());
-    const gui::WindowId other = gui_kit::open_window(h.app, {}, [&](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
+    const gui::WindowId other =
+        gui_kit::open_window(h.app, {}, [&](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
     gui::Window& second = *h.app.window(other);
     record_bounds("tool: select", {{1, 2}, {3, 4}}, h.window(), h.app);
     record_bounds("tool: select", {{5, 6}, {7, 8}}, h.window(), h.app);
