@@ -152,7 +152,14 @@ gui::AnyElement rename_box(const Shared& list, const UiPalette& palette) {
                 }
             },
             gui::DispatchPhase::Capture)
-        .child(gui_kit::TextInput(list->id + "-rename-input", *list->renaming->input))
+        // A column stretches the input across the box.
+        .child(gui::div()
+                   .grow(1)
+                   .shrink(1)
+                   .basis(gui::percent(0))
+                   .min_w(gui::px(0))
+                   .flex_col()
+                   .child(gui_kit::TextInput(list->id + "-rename-input", *list->renaming->input)))
         // The border goes over the input, which fills the box.
         .child(decoration(
             gui::div().absolute().inset(gui::px(0)).rounded(4).border(1).border_color(palette.accent)))
