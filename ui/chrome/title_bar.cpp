@@ -97,9 +97,10 @@ gui::AnyElement title_bar_render(TitleBar bar, gui::Window& window, gui::App& ap
             if (!armed->point) return;
             const gui::Point d = e.position - *armed->point;
             if (std::hypot(d.x, d.y) < window_move_distance) return;
+            const gui::Point grab = *armed->point;
             armed->point.reset();
             if (w.active_drag()) w.cancel_drag();
-            w.start_window_move();
+            w.start_window_move(grab);
         })
         .on_click([empty](const gui::ClickEvent& e, gui::Window& w, gui::App&) {
             if (!e.from_keyboard && e.click_count == 2 && empty->value) w.title_bar_double_click();

@@ -22,7 +22,7 @@ struct RecordingBackend final : gui::WindowBackend {
     void set_fullscreen(bool on) override { fullscreen = on; }
     void minimize() override {}
     void toggle_zoom() override { ++zooms; }
-    void start_move() override { ++moves; }
+    void start_move(std::optional<gui::Point>) override { ++moves; }
     void set_cursor(gui::CursorStyle) override {}
     void activate() override {}
 };
