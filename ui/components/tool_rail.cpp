@@ -36,7 +36,6 @@ gui::AnyElement tool_icon(gui_kit::IconIndex icon, float size) {
 
 gui::AnyElement flyout_content(const RailTool& group, const std::shared_ptr<const OnSelect>& on_select,
                                const gui_kit::PopoverHandle& handle, gui::App& app) {
-    const UiPalette& palette = ui_palette(app);
     std::vector<menu::MenuEntry> entries;
     auto add = [&](const RailTool& tool) {
         auto action = std::make_shared<const menu::MenuAction>(
@@ -48,14 +47,7 @@ gui::AnyElement flyout_content(const RailTool& group, const std::shared_ptr<cons
     };
     add(group);
     for (const RailTool& alternate : group.alternates) add(alternate);
-    return gui::div()
-        .track_focus(handle.focus)
-        .p(gui::px(4))
-        .rounded(8)
-        .bg(palette.card)
-        .shadow(floating_shadows(palette.dark))
-        .child(menu::menu_element(std::move(entries)))
-        .into_element();
+    return menu::menu_popover_panel(std::move(entries), handle, app);
 }
 
 }  // namespace
