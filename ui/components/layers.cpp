@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/style.hpp"
@@ -29,6 +32,12 @@ struct ListContext {
     std::shared_ptr<Renaming> renaming;
 };
 using Shared = std::shared_ptr<const ListContext>;
+
+// Where the list was laid out and what of the window it could show, last frame.
+struct SeenArea {
+    std::optional<gui::Bounds> list;
+    std::optional<gui::Bounds> visible;
+};
 
 void end_rename(Renaming& renaming) {
     renaming.key.reset();
@@ -96,9 +105,19 @@ gui::AnyElement row_toggle_button(const ToggleDescription& toggle, const LayerRo
                                   const std::string& group, const UiPalette& palette, gui::Window& window,
                                   gui::App& app) {
     const gui::FocusHandle focus = keyed_focus_handle(toggle.focus_id, window, app);
+    const std::string own_group = toggle.focus_id;
+    // At rest only a toggle that is on shows, so hidden and locked rows show their state. The icon
+    // is hidden by its colour: a layer of opacity would cost a whole-window group per toggle.
+    auto icon = gui::div()
+                    .flex()
+                    .text_color(toggle.active ? palette.muted : gui::Rgba{0, 0, 0, 0})
+                    .group_hover(group, gui::style().text(palette.muted))
+                    .group_hover(own_group, gui::style().text(palette.text))
+                    .child(gui_kit::icon(toggle.icon, 14));
     auto button =
         gui::div()
             .id(toggle.element_id)
+            .group(own_group)
             .role(gui::Role::Button)
             .label(fmt::format("{}: {}", toggle.label, row.name))
             .track_focus(focus)
@@ -108,9 +127,8 @@ gui::AnyElement row_toggle_button(const ToggleDescription& toggle, const LayerRo
             .items_center()
             .justify_center()
             .rounded(4)
-            .text_color(palette.muted)
             .cursor_pointer()
-            .hover(gui::style().bg(palette.pressed).text(palette.text))
+            .hover(gui::style().bg(palette.pressed))
             .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
             .tooltip(tooltip::tip_tooltip({std::string(toggle.label)}))
             .on_key_down([callback = toggle.callback, key = row.key, focus](const gui::KeyDownEvent& e,
@@ -120,9 +138,7 @@ gui::AnyElement row_toggle_button(const ToggleDescription& toggle, const LayerRo
                 w.stop_propagation();
                 if (callback) (*callback)(key, w, app);
             })
-            .child(gui_kit::icon(toggle.icon, 14));
-    // At rest only a toggle that is on shows, so hidden and locked rows show their state.
-    if (!toggle.active) std::move(button).opacity(0).group_hover(group, gui::style().with_opacity(1));
+            .child(std::move(icon));
     return on_row_click(claims_presses(std::move(button)), toggle.callback, row.key).into_element();
 }
 
@@ -317,6 +333,17 @@ std::optional<std::size_t> select_by_arrow_key(std::string_view key, const std::
     return *found > 0 ? std::optional(*found - 1) : std::nullopt;
 }
 
+RowRange visible_rows(std::size_t count, std::optional<gui::Bounds> list,
+                      std::optional<gui::Bounds> visible) {
+    if (!list || !visible) return {0, count};
+    const float pitch = layer_row_height + layer_row_gap;
+    const float top = visible->top() - list->top(), bottom = visible->bottom() - list->top();
+    if (bottom <= 0 || visible->empty()) return {0, 0};
+    const auto first = static_cast<std::size_t>(std::max(0.0f, std::floor(top / pitch)));
+    const auto last = static_cast<std::size_t>(std::max(0.0f, std::ceil(bottom / pitch)));
+    return {std::min(first, count), std::min(last, count)};
+}
+
 std::optional<std::string> committed_name(std::string_view typed) {
     const std::string_view trimmed = trim_unicode_space(typed);
     if (trimmed.empty()) return std::nullopt;
@@ -360,6 +387,7 @@ gui::AnyElement layer_list_render(LayerList list, gui::Window& window, gui::App&
     auto column = gui::div()
                       .id(list.id)
                       .role(gui::Role::List)
+                      .relative()
                       .track_focus(focus)
                       .flex_col()
                       .w(gui::percent(100))
@@ -373,8 +401,30 @@ gui::AnyElement layer_list_render(LayerList list, gui::Window& window, gui::App&
                           w.stop_propagation();
                           (*on_select)((*rows)[*next].key, w, app);
                       });
-    for (std::size_t i = 0; i < rows->size(); ++i)
+    // Only the rows that show are built: a long list laid out whole would cost a frame dearly. The
+    // rest keep their room, and the next frame follows what this one saw.
+    const auto seen = window.use_keyed_state<SeenArea>(list.id + "-seen", [] { return SeenArea{}; });
+    const RowRange range = visible_rows(rows->size(), seen->list, seen->visible);
+    std::move(column).child(
+        gui::canvas<int>(
+            [seen, count = rows->size(), range](gui::Bounds bounds, gui::Window& w, gui::App&) {
+                seen->list = bounds;
+                seen->visible = w.content_mask();
+                if (visible_rows(count, seen->list, seen->visible) != range) w.refresh();
+                return 0;
+            },
+            [](gui::Bounds, int&, gui::Window&, gui::App&) {})
+            .absolute()
+            .size_full());
+    const auto spacer = [](std::size_t count) {
+        return gui::div()
+            .h(gui::px(static_cast<float>(count) * (layer_row_height + layer_row_gap) - layer_row_gap))
+            .flex_none();
+    };
+    if (range.first > 0) std::move(column).child(spacer(range.first));
+    for (std::size_t i = range.first; i < range.last; ++i)
         std::move(column).child(layer_row(i, (*rows)[i], shared, palette, window, app));
+    if (range.last < rows->size()) std::move(column).child(spacer(rows->size() - range.last));
     return std::move(column).into_element();
 }
 

@@ -11,6 +11,7 @@
 #include "gui/color.hpp"
 #include "gui/element.hpp"
 #include "gui/entity.hpp"
+#include "gui/geometry.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/input_state.hpp"
 
@@ -79,6 +80,18 @@ gui::AnyElement dragged_row_render(const DraggedRow& row, const UiPalette& palet
 // is selected; none at the ends and for other keys.
 std::optional<std::size_t> select_by_arrow_key(std::string_view key, const std::vector<LayerRow>& rows,
                                                const std::optional<std::string>& selected);
+
+inline constexpr float layer_row_height = 40;
+inline constexpr float layer_row_gap = 1;
+
+// The rows [first, last) that reach into `visible` (window pixels) of a list laid out at `list`;
+// every row when either is unknown.
+struct RowRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    friend bool operator==(const RowRange&, const RowRange&) = default;
+};
+RowRange visible_rows(std::size_t count, std::optional<gui::Bounds> list, std::optional<gui::Bounds> visible);
 
 // A name as committed: Unicode white space trimmed at both ends; none when nothing is left.
 std::optional<std::string> committed_name(std::string_view typed);

@@ -32,6 +32,29 @@ TEST(LayerList, ArrowKeysAndCommittedNames) {
     EXPECT_EQ(committed_name(" \t "), std::nullopt);
 }
 
+TEST(LayerList, OnlyTheRowsThatShowAreBuiltAndTheRestKeepTheirRoom) {
+    EXPECT_EQ(visible_rows(100, std::nullopt, gui::Bounds{{0, 0}, {100, 100}}), (RowRange{0, 100}));
+    EXPECT_EQ(visible_rows(100, gui::Bounds{{0, 50}, {300, 4099}}, gui::Bounds{{0, 0}, {400, 300}}),
+              (RowRange{0, 7}));
+    EXPECT_EQ(visible_rows(100, gui::Bounds{{0, -420}, {300, 4099}}, gui::Bounds{{0, 0}, {400, 300}}),
+              (RowRange{10, 18}));
+    EXPECT_EQ(visible_rows(5, gui::Bounds{{0, 400}, {300, 204}}, gui::Bounds{{0, 0}, {400, 300}}),
+              (RowRange{0, 0}));
+
+    gui_kit::testing::KitHarness h(
+        [](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
+            LayerList list{{}, "long"};
+            for (int i = 0; i < 100; ++i)
+                list.rows.push_back({std::to_string(i), "Layer " + std::to_string(i)});
+            return gui::div().size_full().overflow_hidden().child(std::move(list)).into_element();
+        },
+        {340, 300});
+    h.redraw();
+    EXPECT_EQ(h.bounds("long-6")->top(), 6 * 41);
+    EXPECT_FALSE(h.bounds("long-8"));
+    EXPECT_FALSE(h.bounds("long-99"));
+}
+
 struct LayerListFixture : ::testing::Test {
     std::vector<std::string> calls;
     std::optional<std::string> selected = "1";
