@@ -22,13 +22,7 @@ gui::AnyElement title_bar_render(TitleBar bar, gui::Window& window, gui::App& ap
     const auto empty =
         window.use_keyed_state<EmptyPress>("title-bar-empty-press", [] { return EmptyPress{}; });
 
-    auto leading = gui::div()
-                       .id("title-bar-leading")
-                       .flex_row()
-                       .items_center()
-                       .gap(gui::px(4))
-                       .h(gui::percent(100))
-                       .occlude();
+    auto leading = gui::div().id("title-bar-leading").flex_row().items_center().gap(gui::px(4)).occlude();
     if (bar.show_menu_strip) std::move(leading).child(MenuStrip{bar.compact_menu_strip});
     std::move(leading).children(std::move(bar.leading));
 

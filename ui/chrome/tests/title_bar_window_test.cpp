@@ -27,8 +27,19 @@ class XConnection {
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
     bool open() const { return display_ != nullptr; }
+    // A window manager has taken the screen and finished starting: it owns the selection and has
+    // announced itself on the root window.
     bool window_manager_running() const {
-        return XGetSelectionOwner(display_, XInternAtom(display_, "WM_S0", False)) != None;
+        if (XGetSelectionOwner(display_, XInternAtom(display_, "WM_S0", False)) == 0) return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(display_, DefaultRootWindow(display_),
+                                              XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
+                                              False, AnyPropertyType, &type, &format, &items, &left, &data);
+        if (data) XFree(data);
+        return status == Success && items == 1;
     }
     // The window's top-left corner on the screen and its size.
     gui::Bounds geometry(unsigned long window) const {
@@ -56,6 +67,8 @@ class TitleBarOnScreen : public ::testing::Test {
         ASSERT_TRUE(x_.open());
         for (int i = 0; i < 500 && !x_.window_manager_running(); ++i) std::this_thread::sleep_for(10ms);
         ASSERT_TRUE(x_.window_manager_running());
+        // What it does right after announcing itself (reading its theme) is left to finish.
+        std::this_thread::sleep_for(300ms);
         auto started = gui::sdl::SdlPlatform::start();
         ASSERT_TRUE(started.has_value()) << started.error().to_string();
         platform_ = std::move(*started);
