@@ -76,6 +76,18 @@ void start_rename(const ListContext& list, const std::string& key, const std::st
     window.refresh();
 }
 
+// A small square control of a row, its icon centred.
+gui::Div square_control(float side) {
+    return gui::div()
+        .size(gui::px(side))
+        .flex_none()
+        .flex()
+        .items_center()
+        .justify_center()
+        .rounded(4)
+        .cursor_pointer();
+}
+
 // A press on a control inside a row neither selects, drags nor renames the row.
 gui::Div claims_presses(gui::Div control) {
     return std::move(control).on_mouse_down(
@@ -115,19 +127,12 @@ gui::AnyElement row_toggle_button(const ToggleDescription& toggle, const LayerRo
                     .group_hover(own_group, gui::style().text(palette.text))
                     .child(gui_kit::icon(toggle.icon, 14));
     auto button =
-        gui::div()
+        square_control(24)
             .id(toggle.element_id)
             .group(own_group)
             .role(gui::Role::Button)
             .label(fmt::format("{}: {}", toggle.label, row.name))
             .track_focus(focus)
-            .size(gui::px(24))
-            .flex_none()
-            .flex()
-            .items_center()
-            .justify_center()
-            .rounded(4)
-            .cursor_pointer()
             .hover(gui::style().bg(palette.pressed))
             .focus_visible(gui::style().shadow(focus_ring_shadows(palette)))
             .tooltip(tooltip::tip_tooltip({std::string(toggle.label)}))
@@ -239,15 +244,8 @@ gui::AnyElement layer_row(std::size_t index, const LayerRow& row, const Shared& 
     if (row.folded) {
         const bool folded = *row.folded;
         auto fold =
-            gui::div()
+            square_control(16)
                 .id(row_id + "-fold")
-                .size(gui::px(16))
-                .flex_none()
-                .flex()
-                .items_center()
-                .justify_center()
-                .rounded(4)
-                .cursor_pointer()
                 .text_color(palette.muted)
                 .hover(gui::style().bg(palette.hover))
                 .tooltip(tooltip::tip_tooltip(
