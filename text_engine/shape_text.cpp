@@ -206,8 +206,10 @@ void append_signature(std::string& key, const ShapeParams& params) {
 
 // The glyphs of a piece, shaped after a space when `after_space`, with clusters from the piece's start.
 WordShapeCache::Piece shape_piece(std::string_view piece, bool after_space, const FontFace& instance,
-                                  float point_size, const ShapeParams& params, std::uint8_t level) {
+                                  float point_size, const ShapeParams& params, std::uint8_t level,
+                                  WordShapeCache::Glyphs& glyphs) {
     WordShapeCache::Piece out;
+    glyphs.clear();
     thread_local std::string padded;
     padded.clear();
     if (after_space) padded.push_back(' ');
@@ -223,7 +225,6 @@ WordShapeCache::Piece shape_piece(std::string_view piece, bool after_space, cons
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    out.glyphs.reserve(count);
     for (unsigned k = 0; k < count; ++k) {
         if (infos[k].cluster < lead) {
             out.space_advance =
@@ -233,8 +234,8 @@ WordShapeCache::Piece shape_piece(std::string_view piece, bool after_space, cons
             continue;
         }
         const bool unsafe = (hb_glyph_info_get_glyph_flags(&infos[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
-        out.glyphs.push_back({infos[k].codepoint, infos[k].cluster - lead, positions[k].x_advance,
-                              positions[k].x_offset, positions[k].y_offset, unsafe});
+        glyphs.push_back({infos[k].codepoint, infos[k].cluster - lead, positions[k].x_advance,
+                          positions[k].x_offset, positions[k].y_offset, unsafe});
     }
     return out;
 }
@@ -245,13 +246,13 @@ bool shape_by_words(std::string_view text, std::size_t start, std::size_t end, c
                     float point_size, const ShapeParams& params, std::uint8_t level, WordShapeCache& cache,
                     std::vector<ShapedGlyph>& glyphs) {
     if (end - start > 0xFFFFFFFF) return false;
-    WordShapeCache::Words* words = cache.font_words(instance.hb_font());
-    if (words == nullptr) return false;
     thread_local std::string key;
     key.clear();
     append_signature(key, params);
-    const std::size_t prefix = key.size();
+    WordShapeCache::Words* words = cache.font_words(instance.hb_font(), key);
+    if (words == nullptr) return false;
     thread_local WordShapeCache::Glyphs raw;  // clusters from the run's start
+    thread_local WordShapeCache::Glyphs shaped_glyphs;
     raw.clear();
     for (std::size_t p = start; p < end;) {
         std::size_t q = p;
@@ -262,22 +263,24 @@ bool shape_by_words(std::string_view text, std::size_t start, std::size_t end, c
         }
         const std::string_view piece = text.substr(p, q - p);
         const bool after_space = p != start;
-        key.resize(prefix);
+        key.clear();
         key.push_back(after_space ? ' ' : '\0');
         key.append(piece);
-        auto found = words->find(std::string_view(key));
-        if (found == words->end())
-            found = words->emplace(key, shape_piece(piece, after_space, instance, point_size, params, level))
-                        .first;
-        const WordShapeCache::Piece& shaped = found->second;
+        const std::uint64_t hash = WordShapeCache::Words::hash(key);
+        const WordShapeCache::Piece* shaped = words->find(key, hash);
+        if (shaped == nullptr) {
+            const WordShapeCache::Piece made =
+                shape_piece(piece, after_space, instance, point_size, params, level, shaped_glyphs);
+            shaped = &words->add(key, hash, made, shaped_glyphs);
+        }
         if (after_space && !raw.empty()) {
             WordShapeCache::Glyph& space = raw.back();
-            space.x_advance += shaped.space_advance;
-            space.x_offset += shaped.space_x_offset;
-            space.y_offset += shaped.space_y_offset;
+            space.x_advance += shaped->space_advance;
+            space.x_offset += shaped->space_x_offset;
+            space.y_offset += shaped->space_y_offset;
         }
         const auto base = static_cast<std::uint32_t>(p - start);
-        for (WordShapeCache::Glyph g : shaped.glyphs) {
+        for (WordShapeCache::Glyph g : words->glyphs(*shaped)) {
             g.cluster += base;
             raw.push_back(g);
         }

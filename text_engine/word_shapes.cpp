@@ -2,11 +2,52 @@
 
 #include <hb-ot.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "text_engine/sfnt.hpp"
 
 namespace text_engine {
+
+std::uint64_t WordShapeCache::Words::hash(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
+const WordShapeCache::Piece* WordShapeCache::Words::find(std::string_view key, std::uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = slots_[at];
+        if (slot == 0) return nullptr;
+        const Entry& entry = entries_[slot - 1];
+        if (entry.hash == hash && entry.key == key) return &entry.piece;
+    }
+}
+
+const WordShapeCache::Piece& WordShapeCache::Words::add(std::string_view key, std::uint64_t hash, Piece piece,
+                                                        std::span<const Glyph> glyphs) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+    piece.first = static_cast<std::uint32_t>(glyphs_.size());
+    piece.count = static_cast<std::uint32_t>(glyphs.size());
+    glyphs_.insert(glyphs_.end(), glyphs.begin(), glyphs.end());
+    entries_.push_back(Entry{hash, std::string(key), piece});
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(entries_.size());
+    return entries_.back().piece;
+}
+
+void WordShapeCache::Words::grow() {
+    slots_.assign(std::max<std::size_t>(slots_.size() * 2, 256), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t at = entries_[i].hash & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = static_cast<std::uint32_t>(i + 1);
+    }
+}
 
 WordShapeCache::WordShapeCache(WordShapeCache&& other) noexcept : fonts_(std::exchange(other.fonts_, {})) {}
 
@@ -22,11 +63,19 @@ WordShapeCache::~WordShapeCache() {
     clear();
 }
 
-WordShapeCache::Words* WordShapeCache::font_words(hb_font_t* font) {
+WordShapeCache::Words* WordShapeCache::font_words(hb_font_t* font, std::string_view signature) {
     if (size() >= kLimit) clear();
-    for (FontWords& entry : fonts_)
-        if (entry.font == font) return entry.spaces_part ? &entry.words : nullptr;
-    FontWords& entry = fonts_.emplace_back(FontWords{hb_font_reference(font), spaces_part_words(font), {}});
+    bool known_font = false;
+    bool spaces_part = false;
+    for (FontWords& entry : fonts_) {
+        if (entry.font != font) continue;
+        if (entry.signature == signature) return entry.spaces_part ? &entry.words : nullptr;
+        known_font = true;
+        spaces_part = entry.spaces_part;
+    }
+    if (!known_font) spaces_part = spaces_part_words(font);
+    FontWords& entry =
+        fonts_.emplace_back(FontWords{hb_font_reference(font), std::string(signature), spaces_part, {}});
     return entry.spaces_part ? &entry.words : nullptr;
 }
 

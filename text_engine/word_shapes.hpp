@@ -3,9 +3,9 @@
 #include <hb.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace text_engine {
@@ -26,18 +26,38 @@ class WordShapeCache {
     };
     using Glyphs = std::vector<Glyph>;
     struct Piece {
-        Glyphs glyphs;
+        std::uint32_t first = 0;  // its glyphs in the table's list
+        std::uint32_t count = 0;
         // What kerning with the piece's first glyph adds to the space before it.
         std::int32_t space_advance = 0;
         std::int32_t space_x_offset = 0;
         std::int32_t space_y_offset = 0;
     };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+
+    // The pieces of one font and settings, keyed by whether a space stands before the piece, then its
+    // text; open addressing over one list of entries and one of glyphs, so a look-up touches little.
+    class Words {
+      public:
+        static std::uint64_t hash(std::string_view key);
+        const Piece* find(std::string_view key, std::uint64_t hash) const;
+        const Piece& add(std::string_view key, std::uint64_t hash, Piece piece,
+                         std::span<const Glyph> glyphs);
+        std::span<const Glyph> glyphs(const Piece& piece) const {
+            return {glyphs_.data() + piece.first, piece.count};
+        }
+        std::size_t size() const { return entries_.size(); }
+
+      private:
+        struct Entry {
+            std::uint64_t hash = 0;
+            std::string key;
+            Piece piece;
+        };
+        void grow();
+        std::vector<std::uint32_t> slots_;  // entry index + 1; 0 for none
+        std::vector<Entry> entries_;
+        std::vector<Glyph> glyphs_;
     };
-    // Keyed by the settings' signature followed by the piece's text.
-    using Words = std::unordered_map<std::string, Piece, Hash, std::equal_to<>>;
 
     WordShapeCache() = default;
     WordShapeCache(WordShapeCache&& other) noexcept;
@@ -46,9 +66,10 @@ class WordShapeCache {
     WordShapeCache& operator=(const WordShapeCache&) = delete;
     ~WordShapeCache();
 
-    // The pieces shaped so far in the font; none when a rule of the font other than pair kerning takes
-    // in the space glyph, so that text on either side of a space could change the other.
-    Words* font_words(hb_font_t* font);
+    // The pieces shaped so far in the font with the settings `signature` stands for; none when a rule of
+    // the font other than pair kerning takes in the space glyph, so that text on either side of a space
+    // could change the other.
+    Words* font_words(hb_font_t* font, std::string_view signature);
     void clear();
     std::size_t size() const;
 
@@ -58,6 +79,7 @@ class WordShapeCache {
   private:
     struct FontWords {
         hb_font_t* font = nullptr;  // referenced, so that no other font takes its address while cached
+        std::string signature;
         bool spaces_part = false;
         Words words;
     };
@@ -65,8 +87,7 @@ class WordShapeCache {
 };
 
 // Whether no rule of the font takes in its space glyph but pair kerning of the first glyph of a pair,
-// and the font carries no rules
-// the shaper reads from other tables than GSUB and GPOS.
+// and the font carries no rules the shaper reads from other tables than GSUB and GPOS.
 bool spaces_part_words(hb_font_t* font);
 
 }  // namespace text_engine
