@@ -245,15 +245,20 @@ WordShapeCache::Piece shape_piece(std::string_view piece, bool after_space, cons
 bool shape_by_words(std::string_view text, std::size_t start, std::size_t end, const FontFace& instance,
                     float point_size, const ShapeParams& params, std::uint8_t level, WordShapeCache& cache,
                     std::vector<ShapedGlyph>& glyphs) {
-    if (end - start > 0xFFFFFFFF) return false;
+    if (end > 0xFFFFFFFF) return false;
     thread_local std::string key;
     key.clear();
     append_signature(key, params);
     WordShapeCache::Words* words = cache.font_words(instance.hb_font(), key);
     if (words == nullptr) return false;
-    thread_local WordShapeCache::Glyphs raw;  // clusters from the run's start
-    thread_local WordShapeCache::Glyphs shaped_glyphs;
-    raw.clear();
+    thread_local WordShapeCache::Glyphs made;
+    // The last glyph waits in shaper units: kerning with the next piece may still move it.
+    std::optional<WordShapeCache::Glyph> last;
+    auto put = [&](const WordShapeCache::Glyph& g) {
+        glyphs.push_back(converted(text, g.cluster, g.glyph, g.x_advance, g.x_offset, g.y_offset,
+                                   g.unsafe_to_break, params));
+    };
+    glyphs.reserve(end - start);
     for (std::size_t p = start; p < end;) {
         std::size_t q = p;
         for (;;) {
@@ -269,27 +274,32 @@ bool shape_by_words(std::string_view text, std::size_t start, std::size_t end, c
         const std::uint64_t hash = WordShapeCache::Words::hash(key);
         const WordShapeCache::Piece* shaped = words->find(key, hash);
         if (shaped == nullptr) {
-            const WordShapeCache::Piece made =
-                shape_piece(piece, after_space, instance, point_size, params, level, shaped_glyphs);
-            shaped = &words->add(key, hash, made, shaped_glyphs);
+            const WordShapeCache::Piece piece_made =
+                shape_piece(piece, after_space, instance, point_size, params, level, made);
+            shaped = &words->add(key, hash, piece_made, made);
         }
-        if (after_space && !raw.empty()) {
-            WordShapeCache::Glyph& space = raw.back();
-            space.x_advance += shaped->space_advance;
-            space.x_offset += shaped->space_x_offset;
-            space.y_offset += shaped->space_y_offset;
+        const std::span<const WordShapeCache::Glyph> piece_glyphs = words->glyphs(*shaped);
+        if (last && after_space) {
+            last->x_advance += shaped->space_advance;
+            last->x_offset += shaped->space_x_offset;
+            last->y_offset += shaped->space_y_offset;
         }
-        const auto base = static_cast<std::uint32_t>(p - start);
-        for (WordShapeCache::Glyph g : words->glyphs(*shaped)) {
-            g.cluster += base;
-            raw.push_back(g);
+        if (last && !piece_glyphs.empty()) {
+            put(*last);
+            last.reset();
+        }
+        for (std::size_t i = 0; i < piece_glyphs.size(); ++i) {
+            WordShapeCache::Glyph g = piece_glyphs[i];
+            g.cluster += static_cast<std::uint32_t>(p);
+            if (i + 1 < piece_glyphs.size()) {
+                put(g);
+            } else {
+                last = g;
+            }
         }
         p = q;
     }
-    glyphs.reserve(raw.size());
-    for (const WordShapeCache::Glyph& g : raw)
-        glyphs.push_back(converted(text, start + g.cluster, g.glyph, g.x_advance, g.x_offset, g.y_offset,
-                                   g.unsafe_to_break, params));
+    if (last) put(*last);
     return true;
 }
 
