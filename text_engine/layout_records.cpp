@@ -14,14 +14,10 @@ void push_styled_text(ParagraphInput& paragraph, std::string_view text, layout::
 }
 
 void append_glyph_spans(const GlyphRun& run, std::vector<ClusterSpan>& out) {
-    const std::size_t n = run.glyphs.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const PlacedGlyph& g = run.glyphs[i];
-        if (g.cluster >= run.caret_end) continue;
-        const std::uint32_t end =
-            i + 1 < n ? std::min(run.glyphs[i + 1].cluster, run.caret_end) : run.caret_end;
-        out.push_back({g.cluster, end, g.x, g.x + g.advance, run.rtl});
-    }
+    for_each_glyph_span(run, [&out](const ClusterSpan& span) {
+        out.push_back(span);
+        return true;
+    });
 }
 
 std::vector<ClusterSpan> line_clusters(const ComposedLine& line) {

@@ -146,8 +146,20 @@ struct ComposedLine {
 std::vector<ClusterSpan> line_clusters(const ComposedLine& line);
 // Makes the line keep its caret spans itself, so that they can change apart from the glyphs.
 void keep_line_clusters(ComposedLine& line);
-// The caret spans of a run: one a glyph before `caret_end`, from the glyph's cluster to the next one's
-// (or `caret_end`), as wide as the glyph's advance.
+// Visits the caret spans of a run's glyphs: one a glyph before `caret_end`, from the glyph's cluster to
+// the next one's (or `caret_end`), as wide as the glyph's advance; stops when `visit` returns false.
+template <typename Visit>
+bool for_each_glyph_span(const GlyphRun& run, Visit&& visit) {
+    const std::size_t n = run.glyphs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlacedGlyph& g = run.glyphs[i];
+        if (g.cluster >= run.caret_end) continue;
+        const std::uint32_t next = i + 1 < n ? run.glyphs[i + 1].cluster : run.caret_end;
+        const std::uint32_t end = next < run.caret_end ? next : run.caret_end;
+        if (!visit(ClusterSpan{g.cluster, end, g.x, g.x + g.advance, run.rtl})) return false;
+    }
+    return true;
+}
 void append_glyph_spans(const GlyphRun& run, std::vector<ClusterSpan>& out);
 
 struct FrameLineRange {

@@ -154,20 +154,20 @@ void append_cluster_spans(std::string_view text, const LineRun& run, const std::
 void keep_spans_unless_derived(ComposedLine& line, std::size_t first_run,
                                const std::vector<ClusterSpan>& spans,
                                const std::vector<std::size_t>& run_spans) {
-    thread_local std::vector<ClusterSpan> derived;
     bool same = true;
     std::size_t from = 0;
     for (std::size_t r = 0; r < run_spans.size() && same; ++r) {
         GlyphRun& run = line.glyph_runs[first_run + r];
         run.caret_end = run_spans[r] > from ? spans[run_spans[r] - 1].end : 0;
-        derived.clear();
-        append_glyph_spans(run, derived);
-        same = derived.size() == run_spans[r] - from &&
-               std::equal(derived.begin(), derived.end(), spans.begin() + static_cast<std::ptrdiff_t>(from),
-                          [](const ClusterSpan& a, const ClusterSpan& b) {
-                              return a.start == b.start && a.end == b.end && a.x0 == b.x0 && a.x1 == b.x1 &&
-                                     a.rtl == b.rtl;
-                          });
+        std::size_t at = from;
+        same = for_each_glyph_span(run,
+                                   [&](const ClusterSpan& a) {
+                                       if (at == run_spans[r]) return false;
+                                       const ClusterSpan& b = spans[at++];
+                                       return a.start == b.start && a.end == b.end && a.x0 == b.x0 &&
+                                              a.x1 == b.x1 && a.rtl == b.rtl;
+                                   }) &&
+               at == run_spans[r];
         from = run_spans[r];
     }
     for (std::size_t r = 0; r < run_spans.size(); ++r) line.glyph_runs[first_run + r].caret_spans = same;
