@@ -183,7 +183,7 @@ void add_tracking(std::vector<ShapedGlyph>& glyphs, const ShapeParams& params) {
 }
 
 // Left-to-right Latin text keeps its context out of the shaper, so a piece between spaces shapes the
-// same wherever it stands, unless the font's rules reach across the space (which the shaper reports).
+// same wherever it stands, unless the font's rules reach across the space (spaces_part_words).
 bool shapes_by_words(const FontFace& instance, const ShapeParams& params, std::uint8_t level) {
     if (params.uppercase || level % 2 != 0 || params.script != kScriptLatin || reads_point_size(instance))
         return false;
