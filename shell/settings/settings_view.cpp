@@ -10,9 +10,9 @@
 #include "shell/settings/general_page.hpp"
 #include "shell/settings/models_page.hpp"
 #include "shell/settings/setting_rows.hpp"
-#include "shell/settings/settings_title_bar.hpp"
 #include "shell/shell_actions.hpp"
 #include "texts/shell_catalogue.hpp"
+#include "ui/chrome/title_bar.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/fit/fit_label.hpp"
 
@@ -163,7 +163,12 @@ gui::AnyElement render_settings(Settings& view, gui::Window& window, gui::Contex
         .flex_col()
         .bg(gui_kit::theme_color(app, "background"))
         .text_color(gui_kit::theme_color(app, "foreground"))
-        .child(settings_title_bar(app, title))
+        .child(ui::chrome::TitleBar{.center = gui::div()
+                                                  .text_size(gui::px(13))
+                                                  .font_weight(600)
+                                                  .text_color(gui_kit::theme_color(app, "foreground"))
+                                                  .child_text(title)
+                                                  .into_element()})
         .child(gui::div()
                    .flex_row()
                    .grow(1)

@@ -98,6 +98,7 @@ TEST(ChangeShellSetting, TheCurrentOptionSavesAndRedrawsNothing) {
     EXPECT_EQ(h.texts_under("recent-limit"), "");
 
     // Switching a switch to its own state draws no frame and saves nothing.
+    h.app.run_until_idle();
     const auto frames = h.window().frame_count();
     change_shell_setting(h.app, [](ShellSettings& s) { set_show_guides(s, true); });
     h.app.run_until_idle();
