@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "bench/bench_main.hpp"
@@ -71,20 +70,16 @@ Session& session() {
     return s;
 }
 
-// Timed by hand: the layout read between the edits is left out.
+// Edits back to back: a commit builds no layout.
 void BM_ObjectEdit(benchmark::State& state) {
     Session& s = session();
     double by = 1;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         s.move_item(by);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         by = -by;
-        s.read_layout();
     }
 }
-BENCHMARK(BM_ObjectEdit)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ObjectEdit)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutAfterObjectEdit(benchmark::State& state) {
     Session& s = session();
