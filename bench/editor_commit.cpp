@@ -1,5 +1,7 @@
-// One edit in the editor on the 1,100-page novel: moving one text frame through the object edit, the
-// layout read right after it, and the layout read after a selection change alone.
+// One edit in the editor on the 1,100-page novel with a rectangle on its middle page: moving the
+// rectangle through the object edit, the layout read right after it, the layout read after a selection
+// change alone, and for contrast the layout after moving the middle page's frame of the threaded story,
+// which composes the rest of the novel anew.
 
 #include <benchmark/benchmark.h>
 
@@ -40,20 +42,26 @@ struct Session {
                              [&](Editor& e, EditorContext& cx) { return f(e, *app.window(window), cx); });
     }
     Session() {
-        run([](Editor& e, gui::Window& w, EditorContext& cx) {
-            open_new_document(e, doc_format::document_from_layout(bench::novel_document(bench::scaled(1100))),
-                              "Novel", no_sample, w, cx);
+        layout::model::Document novel = bench::novel_document(bench::scaled(1100));
+        page = novel.pages.size() / 2;
+        layout::model::Item rectangle;
+        rectangle.id = 1;
+        rectangle.kind = layout::model::Shape{layout::model::Rectangle{}};
+        rectangle.bounds = {20, 20, 120, 60};
+        novel.pages.make_mut(page).items.make_mut().push_back(rectangle);
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            open_new_document(e, doc_format::document_from_layout(std::move(novel)), "Novel", no_sample, w,
+                              cx);
             (void)current_layout(*e.current());
         });
-        page = editor.read(app).tabs[0].history().current_state().layout.pages.size() / 2;
     }
-    // Moves the frame of the middle page by one point, back and forth.
-    void move_item(double by) {
+    // Moves an item of the middle page by one point, back and forth: the rectangle (last) or the frame.
+    void move_item(double by, bool frame = false) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             object_edit(e, w, cx, &texts::Catalogue::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
-                            auto& item = s.layout.pages.make_mut(page).items.make_mut().front();
-                            item.transform.e += by;
+                            auto& items = s.layout.pages.make_mut(page).items.make_mut();
+                            (frame ? items.front() : items.back()).transform.e += by;
                             return {};
                         });
         });
@@ -107,5 +115,18 @@ void BM_LayoutAfterSelectionChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutAfterSelectionChange)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAfterFrameMove(benchmark::State& state) {
+    Session& s = session();
+    double by = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.move_item(by, true);
+        by = -by;
+        state.ResumeTiming();
+        s.read_layout();
+    }
+}
+BENCHMARK(BM_LayoutAfterFrameMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace

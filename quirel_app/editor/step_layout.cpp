@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "layout/compose/document_composition.hpp"
@@ -39,6 +40,125 @@ bool reusable(const StepLayout& previous, const Document& document, std::optiona
     return previous.document && previous.composition && previous.template_key == template_key &&
            previous.job == job && layout::model::eq_document(*previous.document, document);
 }
+
+// Everything of a document a page scene reads besides its page and the stories' composed text.
+bool same_surroundings(const Document& a, const Document& b) {
+    return a.pages.size() == b.pages.size() && a.setup == b.setup && a.info == b.info &&
+           a.masters == b.masters && a.layers == b.layers && a.styles == b.styles &&
+           a.swatches == b.swatches && a.sections == b.sections && a.assets == b.assets &&
+           a.variables == b.variables && a.extra == b.extra;
+}
+
+bool same_frame(const layout::compose::ChainFrame& a, const layout::compose::ChainFrame& b) {
+    return !a.text_path && !b.text_path && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+           a.transform == b.transform && a.page_index == b.page_index && a.item_id == b.item_id &&
+           a.content_bottom == b.content_bottom && a.vertical_align == b.vertical_align &&
+           a.auto_height == b.auto_height && a.from_template == b.from_template && a.overset == b.overset;
+}
+
+// The chain frames of a story by the page they lie on, and the lines of each frame.
+struct StoryIndex {
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> frames_on_page;
+    std::vector<std::vector<std::size_t>> lines_of_frame;
+
+    explicit StoryIndex(const layout::compose::ComposedStory& story) : lines_of_frame(story.frames.size()) {
+        for (std::size_t f = 0; f < story.frames.size(); ++f)
+            frames_on_page[story.frames[f].page_index].push_back(f);
+        for (std::size_t i = 0; i < story.lines.size(); ++i)
+            if (story.lines[i].chain_frame < lines_of_frame.size())
+                lines_of_frame[story.lines[i].chain_frame].push_back(i);
+    }
+    const std::vector<std::size_t>* frames(std::uint64_t page) const {
+        auto it = frames_on_page.find(page);
+        return it == frames_on_page.end() ? nullptr : &it->second;
+    }
+};
+
+// Which page scenes of an earlier build still hold: the page, its surroundings and the composed text it
+// shows are the very same. Composed lines count as the same only when they are the same shared
+// objects, and stories with tables, footnotes or anchored objects are always drawn anew, so a reused
+// scene is the scene a full build draws.
+class SceneReuse {
+  public:
+    SceneReuse(const StepLayout& previous, const Document& document, const ComposedStories& composition)
+        : previous_(previous), document_(document), composition_(composition) {
+        usable_ = !previous.template_key && previous.document && previous.composition &&
+                  previous.composition->size() == composition.size() &&
+                  same_surroundings(*previous.document, document);
+        for (std::size_t k = 0; usable_ && k < composition.size(); ++k) {
+            const auto& a = composition[k];
+            const auto& b = (*previous.composition)[k];
+            usable_ = a.story_id == b.story_id && a.template_page == b.template_page && same_story(k);
+        }
+    }
+
+    layout::scene::SharedPageScene find(std::size_t page) {
+        if (!usable_ || page >= previous_.page_scenes.size()) return nullptr;
+        if (!(previous_.document->pages[page] == document_.pages[page])) return nullptr;
+        for (std::size_t k = 0; k < composition_.size(); ++k)
+            if (!same_text_on(k, page)) return nullptr;
+        return previous_.page_scenes[page];
+    }
+
+  private:
+    // The story record itself, which decorations read; the same shared one, or equal.
+    bool same_story(std::size_t k) const {
+        const Id id = composition_[k].story_id;
+        const auto* now = layout::model::find_story(document_, id);
+        const auto* before = layout::model::find_story(*previous_.document, id);
+        return now == before || (now && before && *now == *before);
+    }
+
+    bool same_text_on(std::size_t k, std::size_t page) {
+        const auto& now = composition_[k];
+        const auto& before = (*previous_.composition)[k];
+        if (now.template_page && *now.template_page != page) return true;
+        if (index_.size() <= k) index_.resize(composition_.size());
+        if (!index_[k]) index_[k] = std::pair(StoryIndex(now), StoryIndex(before));
+        const auto& [index_now, index_before] = *index_[k];
+        const auto* frames_now = now.template_page ? nullptr : index_now.frames(page);
+        const auto* frames_before = now.template_page ? nullptr : index_before.frames(page);
+        if (!now.template_page && !frames_now && !frames_before) return true;
+        if (now.frames.size() != before.frames.size() || !now.table_layouts.empty() ||
+            !before.table_layouts.empty() || !now.footnote_areas.empty() || !before.footnote_areas.empty() ||
+            !now.inline_objects.empty() || !before.inline_objects.empty())
+            return false;
+        auto same_frame_text = [&](std::size_t f) {
+            const auto& lines = index_now.lines_of_frame[f];
+            if (!same_frame(now.frames[f], before.frames[f]) || lines != index_before.lines_of_frame[f])
+                return false;
+            for (std::size_t i : lines) {
+                // Decorations look at the lines on either side.
+                if (!same_line(now, before, i) || (i > 0 && !same_line(now, before, i - 1)) ||
+                    (i + 1 < now.lines.size() && !same_line(now, before, i + 1)))
+                    return false;
+            }
+            return true;
+        };
+        if (now.template_page) {
+            for (std::size_t f = 0; f < now.frames.size(); ++f)
+                if (!same_frame_text(f)) return false;
+            return true;
+        }
+        if (!frames_now || !frames_before || *frames_now != *frames_before) return false;
+        return std::all_of(frames_now->begin(), frames_now->end(), same_frame_text);
+    }
+
+    static bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
+                          std::size_t i) {
+        if (i >= a.lines.size() || i >= b.lines.size() || &a.lines[i] != &b.lines[i]) return false;
+        const std::uint64_t block = a.lines[i].block;
+        const std::string* text_a = block < a.texts.size() ? a.texts[block].get() : nullptr;
+        const std::string* text_b = block < b.texts.size() ? b.texts[block].get() : nullptr;
+        return text_a == text_b;
+    }
+
+    const StepLayout& previous_;
+    const Document& document_;
+    const ComposedStories& composition_;
+    bool usable_ = false;
+    std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
+};
 
 }  // namespace
 
@@ -106,10 +226,15 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
     auto composition = std::make_shared<const ComposedStories>(
         layout::compose::compose_document(*context.layout, *document, job));
     const layout::scene::ComposedText text(*document, *composition);
+    std::optional<SceneReuse> reuse;
+    if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
     result.page_scenes.reserve(document->pages.size());
     for (std::size_t page = 0; page < document->pages.size(); ++page) {
-        result.page_scenes.push_back(std::make_shared<const layout::scene::PageScene>(
-            layout::scene::draw_page_items(*document, text, page, false)));
+        layout::scene::SharedPageScene scene = reuse ? reuse->find(page) : nullptr;
+        if (!scene)
+            scene = std::make_shared<const layout::scene::PageScene>(
+                layout::scene::draw_page_items(*document, text, page, false));
+        result.page_scenes.push_back(std::move(scene));
     }
     result.placements = template_key ? template_placements(*document) : page_placements(*document);
     if (template_key) result.template_document = document;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -90,26 +92,71 @@ TEST_F(StepLayouts, TheCacheLastsUntilTheChangeCounterMoves) {
     EXPECT_EQ(after.page_scenes, scenes) << "an equal document takes the scenes over";
 }
 
+// Story 30 threaded through a frame on each of the three pages, beside the sample's shapes.
+doc_format::DocumentState threaded_state() {
+    auto state = testing::sample_state();
+    auto& d = state.layout;
+    layout::model::Story& story = d.stories.make_mut(0).make_mut();
+    for (int i = 0; i < 40; ++i)
+        story.blocks.push_back(testing::paragraph("A line of the threaded story, long enough to wrap."));
+    for (std::size_t page = 0; page < 3; ++page) {
+        layout::model::Item frame;
+        frame.id = 50 + page;
+        frame.kind = layout::model::TextFrame{30,    1,     12.0,        layout::model::VerticalAlign::Top,
+                                              false, false, std::nullopt};
+        frame.bounds = {36, 36, 300, 300};
+        d.pages.make_mut(page).items.make_mut().push_back(frame);
+        story.frames.push_back(frame.id);
+    }
+    return state;
+}
+
 TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
-    open();
-    (void)current_layout(tab());
-    run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
-            s.layout.pages.make_mut(0).items.make_mut()[0].bounds.x1 = 300;
-            return {};
+    struct Case {
+        const char* name;
+        std::function<void(doc_format::DocumentState&)> change;
+        std::vector<bool> reused;  // by page
+    } cases[] = {
+        {"a shape moved on page 0",
+         [](doc_format::DocumentState& s) {
+             s.layout.pages.make_mut(0).items.make_mut()[0].transform.e += 5;
+         },
+         {false, true, true}},
+        {"the text edited",
+         [](doc_format::DocumentState& s) {
+             auto& para = std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks[1]);
+             layout::model::insert_paragraph_text(para, 0, "More ");
+         },
+         {false, false, false}},
+        {"a layer renamed",
+         [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
+         {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
+        open(threaded_state());
+        const auto before = current_layout(tab()).page_scenes;
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+                        [&](doc_format::DocumentState& s) -> EditResult {
+                            c.change(s);
+                            return {};
+                        });
         });
-        set_selection(e, {11}, cx);
-    });
-    const StepLayout& reused = current_layout(tab());
-    const StepLayout full = lay_out_step(tab().text_context, tab().history().current_state(), std::nullopt,
-                                         tab().history().selection_changes);
-    ASSERT_EQ(reused.page_scenes.size(), full.page_scenes.size());
-    for (std::size_t i = 0; i < full.page_scenes.size(); ++i)
-        EXPECT_EQ(*reused.page_scenes[i], *full.page_scenes[i]) << "page " << i;
-    EXPECT_EQ(*reused.document, *full.document);
-    EXPECT_EQ(reused.placements.size(), full.placements.size());
-    EXPECT_EQ(reused.job, full.job);
-    EXPECT_EQ(reused.job.date, layout::compose::today_utc());
+        const StepLayout& reused = current_layout(tab());
+        const StepLayout full = lay_out_step(tab().text_context, tab().history().current_state(),
+                                             std::nullopt, tab().history().selection_changes);
+        ASSERT_EQ(reused.page_scenes.size(), full.page_scenes.size()) << c.name;
+        ASSERT_FALSE(full.composition->empty());
+        EXPECT_GT(full.composition->front().lines.size(), 10u) << "the frames show the story";
+        for (std::size_t i = 0; i < full.page_scenes.size(); ++i) {
+            EXPECT_EQ(*reused.page_scenes[i], *full.page_scenes[i]) << c.name << ", page " << i;
+            EXPECT_EQ(reused.page_scenes[i] == before[i], c.reused[i]) << c.name << ", page " << i;
+        }
+        EXPECT_EQ(*reused.document, *full.document) << c.name;
+        EXPECT_EQ(reused.job, full.job);
+    }
+    EXPECT_EQ(current_layout(tab()).job.date, layout::compose::today_utc());
 }
 
 }  // namespace
