@@ -27,11 +27,6 @@ bool contains_item(const layout::model::Document& document, Id id) {
     return false;
 }
 
-void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
-    if (editor.services && editor.services->canvas_refresh)
-        editor.services->canvas_refresh(editor, window, cx);
-}
-
 }  // namespace
 
 std::vector<Id> surviving_selection(const std::vector<Id>& selection,
@@ -63,7 +58,7 @@ bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLab
                            : doc::commit_step(history, std::get<doc::CatalogueText>(label), std::move(copy),
                                               std::move(selection), now);
     invalidate_step_cache(editor);
-    if (added || history.selection_changes != changes_before) refresh_canvas(editor, window, cx);
+    if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
     if (added && learn) mark_learned(editor, *learn, cx.app());
     return added;
 }
@@ -95,7 +90,7 @@ bool caret_edit(
     editor.caret_shown = true;
     if (changed) {
         invalidate_step_cache(editor);
-        refresh_canvas(editor, window, cx);
+        canvas_refresh(editor, window, cx);
         mark_learned(editor, learn_text, cx.app());
     } else {
         cx.notify();

@@ -115,6 +115,11 @@ std::optional<StepLayout> clone_current_layout(Editor& editor) {
     return current_layout(*tab);
 }
 
+void canvas_refresh(Editor& editor, gui::Window& window, EditorContext& cx) {
+    if (editor.services && editor.services->canvas_refresh)
+        editor.services->canvas_refresh(editor, window, cx);
+}
+
 void set_selection(Editor& editor, std::vector<Id> ids, EditorContext& cx) {
     if (DocumentTab* tab = editor.current()) {
         auto& history = tab->history();

@@ -178,6 +178,9 @@ std::vector<layout::model::Item> selected_objects(const Editor& editor);
 // The layout of the document in view.
 std::optional<StepLayout> clone_current_layout(Editor& editor);
 
+// Hands the canvas a new snapshot of the document in view, through the canvas's service.
+void canvas_refresh(Editor& editor, gui::Window& window, EditorContext& cx);
+
 void set_selection(Editor& editor, std::vector<layout::model::Id> ids, EditorContext& cx);
 
 // After every change of the current step: drops the transient state, clamps the current page and
