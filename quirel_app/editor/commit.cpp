@@ -17,16 +17,6 @@ using layout::model::Id;
 constexpr std::string_view sample_names[] = {"flyer",      "poster", "trifold", "menu",
                                              "newsletter", "card",   "booklet"};
 
-bool contains_item(const layout::model::Document& document, Id id) {
-    for (const auto& page : document.pages)
-        if (layout::model::find_item(*page.items, id)) return true;
-    for (const auto& master : document.masters)
-        if (layout::model::find_item(*master.left.items, id) ||
-            layout::model::find_item(*master.right.items, id))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<Id> surviving_selection(const std::vector<Id>& selection,
@@ -34,7 +24,8 @@ std::vector<Id> surviving_selection(const std::vector<Id>& selection,
     std::vector<Id> kept;
     kept.reserve(selection.size());
     for (Id id : selection)
-        if (contains_item(document, id)) kept.push_back(id);
+        if (!std::holds_alternative<layout::model::Absent>(layout::model::locate_item(document, id)))
+            kept.push_back(id);
     return kept;
 }
 

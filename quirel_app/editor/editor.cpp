@@ -12,13 +12,11 @@ namespace {
 using layout::model::Id;
 using layout::model::Item;
 
+// The item with the id on a page or a template side, through groups; none when it is gone.
 const Item* find_in_document(const layout::model::Document& document, Id id) {
-    for (const auto& page : document.pages)
-        if (const Item* item = layout::model::find_item(*page.items, id)) return item;
-    for (const auto& master : document.masters) {
-        if (const Item* item = layout::model::find_item(*master.left.items, id)) return item;
-        if (const Item* item = layout::model::find_item(*master.right.items, id)) return item;
-    }
+    const auto location = layout::model::locate_item(document, id);
+    if (const auto* page = std::get_if<layout::model::PageLocation>(&location)) return page->item;
+    if (const auto* side = std::get_if<layout::model::TemplateLocation>(&location)) return side->item;
     return nullptr;
 }
 
