@@ -6,6 +6,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "shell/active_guide.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -318,6 +319,39 @@ TEST_F(EditorCore, EnteringATemplateClearsSelectionAndCaretEveryTime) {
         EXPECT_EQ(tab().current_page, 0u);
         EXPECT_EQ(log->shown_pages.back(), 0u);
     }
+}
+
+TEST_F(EditorCore, LearnTasksTickOnceInTheGuideOfTheSample) {
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        open_new_document(e, testing::sample_state(), "Make a flyer", 0, w, cx);
+    });
+    int notified = 0;
+    auto watch = h.app.observe_global<shell::ActiveGuide>([&](gui::App&) { ++notified; });
+    auto mark = [&](std::string_view task) {
+        run([&](Editor& e, gui::Window&, EditorContext& cx) { mark_learned(e, task, cx.app()); });
+        h.app.run_until_idle();
+    };
+    mark(learn_text);  // no guide shown: nothing
+    EXPECT_FALSE(h.app.has_global<shell::ActiveGuide>());
+    h.app.set_global(shell::ActiveGuide{shell::GuideRecord{{}, "quirel-poster", "Poster", {}}});
+    mark(learn_text);  // another sample's guide
+    EXPECT_TRUE(h.app.global<shell::ActiveGuide>().guide->done.empty());
+    h.app.global<shell::ActiveGuide>().guide->id = "quirel-flyer";
+    h.app.run_until_idle();
+    const int before = notified;
+    mark(learn_text);
+    EXPECT_EQ(h.app.global<shell::ActiveGuide>().guide->done.size(), 1u);
+    EXPECT_EQ(notified, before + 1);
+    mark(learn_text);
+    EXPECT_EQ(notified, before + 1) << "ticked twice changes nothing";
+}
+
+TEST(EditorServicesSlots, EverySlotIsNamedUntilFilled) {
+    EXPECT_EQ(missing_services(EditorServices{}).size(), 19u);
+    const auto recorded = testing::recording_services(std::make_shared<testing::ServiceLog>());
+    const auto missing = missing_services(*recorded);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "canvas_refresh"), 0);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "show_about"), 1);
 }
 
 TEST(CanvasGesture, AnchorPointsGoClockwiseFromTheTopLeft) {
