@@ -5,6 +5,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/active_guide.hpp"
 #include "ui/toast.hpp"
@@ -319,6 +320,35 @@ TEST_F(EditorCore, EnteringATemplateClearsSelectionAndCaretEveryTime) {
         EXPECT_EQ(tab().current_page, 0u);
         EXPECT_EQ(log->shown_pages.back(), 0u);
     }
+}
+
+TEST_F(EditorCore, APreviewIsShownInsteadOfTheStepUntilTheCacheIsInvalidated) {
+    auto preview = [&](Id extra) {
+        auto state = testing::sample_state();
+        state.layout.pages.make_mut(0).items.make_mut().push_back(testing::shape(extra));
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            show_preview_state(e, std::move(state), w, cx);
+        });
+    };
+    preview(60);  // no tab: dropped, nothing refreshed
+    EXPECT_FALSE(read().transient);
+    EXPECT_EQ(log->refreshes, 0);
+    open();
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {61, 10}, cx); });
+    preview(60);
+    preview(61);  // the latest replaces the first
+    EXPECT_EQ(log->refreshes, 2);
+    std::vector<Id> found;
+    for (const auto& item : selected_objects(read())) found.push_back(item.id);
+    EXPECT_EQ(found, (std::vector<Id>{61, 10})) << "items come from the preview";
+    EXPECT_EQ(view_document(read())->layout.pages[0].items->size(), 3u);
+    EXPECT_EQ(current_step_document(read())->layout.pages[0].items->size(), 2u);
+    const auto layout = run([](Editor& e, gui::Window&, EditorContext&) { return clone_current_layout(e); });
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->document->pages[0].items->size(), 3u);
+    invalidate();
+    EXPECT_FALSE(read().transient);
+    EXPECT_EQ(view_document(read())->layout.pages[0].items->size(), 2u);
 }
 
 TEST_F(EditorCore, LearnTasksTickOnceInTheGuideOfTheSample) {
