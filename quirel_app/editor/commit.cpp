@@ -78,6 +78,7 @@ bool caret_edit(
         changed = doc::commit_step(history, label, std::move(copy), history.selection, now);
     }
     tab->caret = TextCaret{caret.frame, caret.story, after, after};
+    editor.marked_range.reset();
     editor.caret_shown = true;
     if (changed) {
         invalidate_step_cache(editor);

@@ -139,7 +139,9 @@ void invalidate_step_cache(Editor& editor) {
                                  ? (document.setup.facing ? 1 : 0)
                                  : (document.pages.empty() ? 0 : document.pages.size() - 1);
     tab->current_page = std::min(tab->current_page, last);
+    const std::optional<TextCaret> caret = tab->caret;
     revalidate_caret(*tab, document);
+    if (tab->caret != caret) editor.marked_range.reset();
     revalidate_cell(*tab, document);
 }
 
