@@ -12,6 +12,10 @@
 namespace base::json {
 namespace {
 
+// Blocks of the elements this many ahead are asked for while one is written: writing an element takes
+// less time than fetching the next one's block from memory.
+constexpr std::size_t prefetch_distance = 4;
+
 void prefetch(const Value& v) {
     if (const void* block = detail::Builder::block_of(v)) __builtin_prefetch(block);
 }
@@ -223,9 +227,10 @@ void put_compact(Sink& sink, const Value& v) {
         case Kind::array: {
             sink.put('[');
             auto items = v.items();
+            for (std::size_t i = 0; i < items.size() && i < prefetch_distance; ++i) prefetch(items[i]);
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i) sink.put(',');
-                if (i + 1 < items.size()) prefetch(items[i + 1]);
+                if (i + prefetch_distance < items.size()) prefetch(items[i + prefetch_distance]);
                 put_compact(sink, items[i]);
             }
             sink.put(']');
@@ -234,8 +239,10 @@ void put_compact(Sink& sink, const Value& v) {
         case Kind::object: {
             sink.put('{');
             auto members = v.members();
+            for (std::size_t i = 0; i < members.size() && i < prefetch_distance; ++i)
+                prefetch(members[i].value);
             for (std::size_t i = 0; i < members.size(); ++i) {
-                if (i + 1 < members.size()) prefetch(members[i + 1].value);
+                if (i + prefetch_distance < members.size()) prefetch(members[i + prefetch_distance].value);
                 put_key(sink, members[i].key(), i == 0);
                 put_compact(sink, members[i].value);
             }
