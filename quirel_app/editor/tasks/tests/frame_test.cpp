@@ -81,11 +81,11 @@ std::vector<Kind> kinds() {
     };
 }
 
-// Lets the App run until a job posted from the pool came back.
+// Lets the App run until something was delivered, or a job posted from the pool surely came back.
 void settle_with_jobs(TaskFixture& f) {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 100 && f.calls().empty(); ++i) {
         f.settle();
-        std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(2ms);
     }
     f.settle();
 }
@@ -111,21 +111,25 @@ TEST_F(Frame, EachKindDeliversOnceOnTheMainThreadInTheWindowAndInTheApplication)
     channel_sender.reset();
 }
 
+// A save-as task whose continuation counts; the follow-up is the probe's.
+void save_as(TaskFixture& f, const FollowUpProbe& probe, int& continued) {
+    save_as_task<Recorder>(
+        f.h.app, f.h.window_id, f.weak(), f.save_panel(), 1, probe.make(),
+        [&continued](Recorder&, std::filesystem::path, std::uint32_t, testing::RecordedFollowUp, gui::Window&,
+                     gui::Context<Recorder>&) { ++continued; });
+}
+
 TEST_F(Frame, ACancelledPanelOrAPromptErrorCallsNothingAndDropsTheFollowUpUnrun) {
     FollowUpProbe probe;
     int continued = 0;
-    save_as_task<Recorder>(h.app, h.window_id, weak(), save_panel(), 1, probe.make(),
-                           [&](Recorder&, std::filesystem::path, std::uint32_t, testing::RecordedFollowUp,
-                               gui::Window&, gui::Context<Recorder>&) { ++continued; });
+    save_as(*this, probe, continued);
     settle();
     EXPECT_TRUE(probe.held());
     panels->answer_save(gui_kit::SavePanelResult(std::nullopt));
     settle();
     EXPECT_FALSE(probe.held());
 
-    save_as_task<Recorder>(h.app, h.window_id, weak(), save_panel(), 1, probe.make(),
-                           [&](Recorder&, std::filesystem::path, std::uint32_t, testing::RecordedFollowUp,
-                               gui::Window&, gui::Context<Recorder>&) { ++continued; });
+    save_as(*this, probe, continued);
     panels->answer_save(gui_kit::SavePanelResult(std::unexpected(gui_kit::PanelError{})));
     settle();
     EXPECT_FALSE(probe.held());
@@ -146,9 +150,7 @@ TEST_F(Frame, ACancelledPanelOrAPromptErrorCallsNothingAndDropsTheFollowUpUnrun)
 TEST_F(Frame, AWindowClosedOrATargetReleasedDropsTheResultWithoutALogLine) {
     FollowUpProbe probe;
     int continued = 0;
-    save_as_task<Recorder>(h.app, h.window_id, weak(), save_panel(), 1, probe.make(),
-                           [&](Recorder&, std::filesystem::path, std::uint32_t, testing::RecordedFollowUp,
-                               gui::Window&, gui::Context<Recorder>&) { ++continued; });
+    save_as(*this, probe, continued);
     settle();
     h.app.close_window(h.window_id);
     settle();
