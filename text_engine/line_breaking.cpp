@@ -167,7 +167,7 @@ void cap_active(std::vector<Group>& groups, std::size_t begin) {
         Group& g = regrouped.back();
         g.entries[g.count] = f.entry;
         g.entries[g.count++].dominated = false;  // its group may have changed
-        g.least = std::fmin(g.least, f.entry.total);
+        g.least = std::min(g.least, f.entry.total);
     }
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(begin), groups.end());
     groups.insert(groups.end(), regrouped.begin(), regrouped.end());
@@ -306,7 +306,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
             std::uint8_t hyphens = hyphen ? static_cast<std::uint8_t>(std::min(c.hyphens + 1, 255)) : 0;
             g.entries[g.count++] = Entry{c.total, static_cast<std::uint32_t>(links.size() - 1),
                                          static_cast<std::int8_t>(fitness), hyphens};
-            g.least = std::fmin(g.least, c.total);
+            g.least = std::min(g.least, c.total);
         }
         for (std::size_t i = made_from; i < active.size(); ++i)
             mark_dominated(active[i], context.max_consecutive != 0);
