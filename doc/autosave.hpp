@@ -39,6 +39,7 @@ struct DocumentSession {
     std::string display_name;
     std::optional<std::filesystem::path> file_path;
     doc_format::PackageInfo package;
+    bool imported = false;  // the file is of another format: saving asks for a new document file
 };
 
 enum class AutosaveOutcome { Nothing, Written, Failed };
