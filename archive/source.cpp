@@ -38,9 +38,9 @@ std::expected<Source, Error> Source::file(const std::filesystem::path& path) {
     auto file = base::RegularFile::open(path);
     if (!file) {
         const bool irregular = file.error().text == "not a regular file";
-        return std::unexpected(Error::io(irregular ? fmt::format("{} is not a regular file", path.string())
-                                                   : fmt::format("cannot open {}: {}", path.string(),
-                                                                 file.error().text)));
+        return std::unexpected(
+            Error::io(irregular ? fmt::format("{} is not a regular file", path.string())
+                                : fmt::format("cannot open {}: {}", path.string(), file.error().text)));
     }
     return opened(std::move(*file), path.string());
 }

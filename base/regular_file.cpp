@@ -36,7 +36,8 @@ std::expected<RegularFile, FileError> RegularFile::adopt(int fd) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::unexpected(FileError{std::make_error_code(std::errc::invalid_argument), "not a regular file"});
+        return std::unexpected(
+            FileError{std::make_error_code(std::errc::invalid_argument), "not a regular file"});
     }
     return RegularFile(fd, static_cast<std::uint64_t>(st.st_size));
 }
@@ -62,7 +63,7 @@ int RegularFile::release() {
 }
 
 std::expected<std::size_t, FileError> RegularFile::read_at(std::uint64_t offset,
-                                                          std::span<std::byte> out) const {
+                                                           std::span<std::byte> out) const {
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t got =

@@ -37,8 +37,8 @@ enum class DocumentForm : std::uint8_t { Tree, Text };
 struct VerifiedPackage {
     PackageContents contents;
     std::optional<std::vector<std::uint8_t>> document_text;  // with DocumentForm::Text, unless upgraded
-    doc_format::PackageManifest manifest;  // as read
-    bool upgraded = false;                 // the content was upgraded from format 1
+    doc_format::PackageManifest manifest;                    // as read
+    bool upgraded = false;                                   // the content was upgraded from format 1
 };
 
 // Reads the container within the limits, then verifies it with the mimetype check on.
@@ -51,8 +51,7 @@ std::expected<VerifiedPackage, ProjectFileError> unpack_package_file(const std::
                                                                      DocumentForm form = DocumentForm::Tree);
 
 // Checks that the entries make a document of this program, every chunk against its id.
-std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked,
-                                                                bool check_mimetype,
+std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked, bool check_mimetype,
                                                                 DocumentForm form = DocumentForm::Tree);
 
 }  // namespace doc

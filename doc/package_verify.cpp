@@ -70,7 +70,8 @@ std::vector<bool> chunks_match(const doc_format::ChunkMap& chunks,
 }  // namespace
 
 std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked,
-                                                                bool check_mimetype_entry, DocumentForm form) {
+                                                                bool check_mimetype_entry,
+                                                                DocumentForm form) {
     if (check_mimetype_entry) {
         if (auto checked = check_mimetype(unpacked.mimetype); !checked)
             return std::unexpected(checked.error());

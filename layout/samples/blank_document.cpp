@@ -67,7 +67,8 @@ void add_first_primary_frame(Document& document) {
 model::Rect first_page_frame_box(const model::Document& document) {
     const model::PageSize size = model::page_size(document, 0);
     const model::Margins& m = document.setup.margins;
-    return {m.inside, m.top, std::max(size.width - m.outside, m.inside), std::max(size.height - m.bottom, m.top)};
+    return {m.inside, m.top, std::max(size.width - m.outside, m.inside),
+            std::max(size.height - m.bottom, m.top)};
 }
 
 doc_format::DocumentState build_blank_document(NewDocumentSettings settings) {

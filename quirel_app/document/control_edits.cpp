@@ -49,7 +49,8 @@ std::uint16_t set_cell_bold(model::Cell& cell, bool bold) {
 }
 
 void apply_fade_setter(model::Item& item, const FadeSetter& setter, double value) {
-    model::Fade fade = item.appearance.fade.value_or(model::Fade{.on = true, .start = 0.0f, .end = 1.0f, .angle = 0.0});
+    model::Fade fade =
+        item.appearance.fade.value_or(model::Fade{.on = true, .start = 0.0f, .end = 1.0f, .angle = 0.0});
     setter(fade, value);
     item.appearance.fade = fade;
 }

@@ -35,7 +35,8 @@ std::expected<std::vector<std::byte>, doc::OpenErrorKind> read_idml_file(const s
     if (!file) return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(file.error()))));
     if (file->size() > idml_size_limit) return std::unexpected(doc::OpenErrorKind::too_large());
     auto bytes = file->read_all<std::byte>(idml_size_limit);
-    if (!bytes) return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(bytes.error()))));
+    if (!bytes)
+        return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(bytes.error()))));
     return std::move(*bytes);
 }
 
@@ -61,7 +62,8 @@ Opened open_text_document(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::expected<doc::DocumentSession, doc::OpenErrorKind> open_file_dispatch(const std::filesystem::path& path) {
+std::expected<doc::DocumentSession, doc::OpenErrorKind> open_file_dispatch(
+    const std::filesystem::path& path) {
     const auto route = open_route(path);
     if (!route) return std::unexpected(doc::OpenErrorKind::unsupported());
     switch (*route) {

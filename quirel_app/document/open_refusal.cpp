@@ -15,7 +15,8 @@ doc::OpenErrorKind log_refused_quirel_file(doc::ProjectFileError error) {
 }
 
 doc::OpenErrorKind log_refused_idml_file(layout::idml::IdmlError error) {
-    log_document_info(std::string("an IDML file was refused: ") + std::string(layout::model::idml_error_text(error)));
+    log_document_info(std::string("an IDML file was refused: ") +
+                      std::string(layout::model::idml_error_text(error)));
     return doc::OpenErrorKind::damaged();
 }
 

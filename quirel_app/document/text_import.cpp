@@ -114,7 +114,8 @@ std::expected<Bytes, doc::OpenErrorKind> read_text_file(const std::filesystem::p
     if (!file) return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(file.error()))));
     if (file->size() > limit) return std::unexpected(doc::OpenErrorKind::too_large());
     auto bytes = file->read_all<std::uint8_t>(limit);
-    if (!bytes) return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(bytes.error()))));
+    if (!bytes)
+        return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(bytes.error()))));
     return std::move(*bytes);
 }
 

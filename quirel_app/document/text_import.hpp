@@ -15,7 +15,7 @@ namespace quirel_app::document {
 
 // A text document read for one story.
 struct ImportedText {
-    std::vector<layout::model::Block> blocks;  // never empty
+    std::vector<layout::model::Block> blocks;                                // never empty
     std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> pictures;  // in document order
     std::optional<std::string> title;
 };
@@ -28,6 +28,7 @@ std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const layou
 
 // A new A4 document holding the text document's story in a frame on the first page, flowed onto as many
 // added pages as it needs. The pictures found are not kept.
-std::expected<layout::model::Document, doc::OpenErrorKind> build_text_document(const std::filesystem::path& path);
+std::expected<layout::model::Document, doc::OpenErrorKind> build_text_document(
+    const std::filesystem::path& path);
 
 }  // namespace quirel_app::document

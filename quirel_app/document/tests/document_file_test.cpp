@@ -145,7 +145,8 @@ TEST(DocumentFileRoute, ContentThatDoesNotReadIsLoggedOnce) {
     const LogCapture log;
     EXPECT_EQ(open_file_dispatch(dir / "x.qrld"), std::unexpected(doc::OpenErrorKind::damaged()));
     ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_TRUE(log.messages()[0].starts_with("a quirel document does not hold together: ")) << log.messages()[0];
+    EXPECT_TRUE(log.messages()[0].starts_with("a quirel document does not hold together: "))
+        << log.messages()[0];
 }
 
 TEST(DocumentFileRoute, NothingIsLoggedAtTheDefaultLevel) {

@@ -34,13 +34,20 @@ TEST(OpenRoute, IsDecidedByTheLastExtensionInLowerCase) {
         std::optional<OpenRoute> route;
     };
     const Case cases[] = {
-        {"/d/Report.QRLD", OpenRoute::DocumentFile}, {"/d/archive.tar.qrld", OpenRoute::DocumentFile},
-        {"/d/a.qrld/", OpenRoute::DocumentFile},     {"/d/Brochure.IdMl", OpenRoute::Idml},
-        {"/d/Report.TXT", OpenRoute::TextDocument},  {"/d/x.webarchive", OpenRoute::TextDocument},
-        {"/d/.qrld", std::nullopt},                  {"/d/README", std::nullopt},
-        {"/d/photo.jpg", std::nullopt},              {"/d/paper.pdf", std::nullopt},
-        {"/d/notes.", std::nullopt},                 {"/d/.txt", std::nullopt},
-        {"/d/x.qrld/..", std::nullopt},              {"/", std::nullopt},
+        {"/d/Report.QRLD", OpenRoute::DocumentFile},
+        {"/d/archive.tar.qrld", OpenRoute::DocumentFile},
+        {"/d/a.qrld/", OpenRoute::DocumentFile},
+        {"/d/Brochure.IdMl", OpenRoute::Idml},
+        {"/d/Report.TXT", OpenRoute::TextDocument},
+        {"/d/x.webarchive", OpenRoute::TextDocument},
+        {"/d/.qrld", std::nullopt},
+        {"/d/README", std::nullopt},
+        {"/d/photo.jpg", std::nullopt},
+        {"/d/paper.pdf", std::nullopt},
+        {"/d/notes.", std::nullopt},
+        {"/d/.txt", std::nullopt},
+        {"/d/x.qrld/..", std::nullopt},
+        {"/", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(open_route(c.path), c.route) << c.path;

@@ -22,7 +22,8 @@ TEST(OpenErrorText, EachRefusalHasItsSentence) {
         {doc::OpenErrorKind::newer(), "This file was made by a newer version. Update the app to open it."},
         {doc::OpenErrorKind::other_app(), "This file belongs to another app of the suite."},
         {doc::OpenErrorKind::unsupported(),
-         "This kind of file can\u2019t be used here. Try a quirel document, IDML, DOCX, RTF, Markdown, text, or a "
+         "This kind of file can\u2019t be used here. Try a quirel document, IDML, DOCX, RTF, Markdown, text, "
+         "or a "
          "picture."},
         {doc::OpenErrorKind::too_large(), "The file is too large."},
         {doc::OpenErrorKind::unreadable("disk on fire"), damaged + " (disk on fire)"},
@@ -44,14 +45,16 @@ TEST(OpenErrorText, FollowsTheLanguageOfTheMomentItIsShown) {
     const auto opened = open_file_dispatch("/no/such/photo.jpg");
     ASSERT_FALSE(opened.has_value());
     const LanguageScope german(texts::Language::German);
-    EXPECT_TRUE(open_error_text(opened.error()).starts_with("Diese Art von Datei")) << open_error_text(opened.error());
+    EXPECT_TRUE(open_error_text(opened.error()).starts_with("Diese Art von Datei"))
+        << open_error_text(opened.error());
 }
 
 TEST(OpenFileDispatch, FifosAreRefusedWithoutBlocking) {
     TempDir dir;
     for (const char* name : {"notes.txt", "b.idml", "x.qrld"}) {
         ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0) << name;
-        EXPECT_EQ(open_file_dispatch(dir / name), std::unexpected(doc::OpenErrorKind::unreadable("not a regular file")))
+        EXPECT_EQ(open_file_dispatch(dir / name),
+                  std::unexpected(doc::OpenErrorKind::unreadable("not a regular file")))
             << name;
     }
 }
@@ -67,8 +70,8 @@ TEST(IdmlRoute, ADamagedPackageIsLogged) {
     write_file(dir / "b.idml", "PK\x03\x04 not really");
     const LogCapture log;
     EXPECT_EQ(open_file_dispatch(dir / "b.idml"), std::unexpected(doc::OpenErrorKind::damaged()));
-    EXPECT_EQ(log.messages(),
-              std::vector<std::string>{"an IDML file was refused: the file is not an IDML file or is damaged"});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{
+                                  "an IDML file was refused: the file is not an IDML file or is damaged"});
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST(TextImport, ReaderRefusalsAreLoggedWithTheirKind) {
 
 TEST(TextImport, ADocxWithDamagedStylesStillOpens) {
     TempDir dir;
-    write_bytes(dir / "a.docx", make_zip({{"word/document.xml", docx_body}, {"word/styles.xml", "<w:styles"}}));
+    write_bytes(dir / "a.docx",
+                make_zip({{"word/document.xml", docx_body}, {"word/styles.xml", "<w:styles"}}));
     const auto read = import(dir / "a.docx");
     ASSERT_TRUE(read.has_value()) << read.error().debug_string();
     EXPECT_EQ(first_text(*read), "Hello");
@@ -111,7 +112,8 @@ TEST(TextImport, AReaderYieldingNothingGivesOneEmptyParagraph) {
 TEST(BuildTextDocument, ALongTextFlowsOntoA4PagesInsideTheMargins) {
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 400; ++i) text += fmt::format("Line {} of a text long enough to need several pages.\n", i);
+    for (int i = 0; i < 400; ++i)
+        text += fmt::format("Line {} of a text long enough to need several pages.\n", i);
     write_file(dir / "long.txt", text);
     const auto document = build_text_document(dir / "long.txt");
     ASSERT_TRUE(document.has_value());
