@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/regular_file.hpp"
 #include "doc/document_title.hpp"
 #include "doc/package_limits.hpp"
 #include "doc/package_reader.hpp"
 #include "doc_format/limits.hpp"
 #include "layout/idml/idml_reader.hpp"
+#include "quirel_app/document/bounded_read.hpp"
 #include "quirel_app/document/document_session.hpp"
 #include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/document/open_refusal.hpp"
@@ -29,19 +29,8 @@ Opened open_document_file(const std::filesystem::path& path) {
     return check_document_integrity(std::move(*package), path, doc::document_title(path));
 }
 
-// The whole package, judged by its size before a byte is read.
-std::expected<std::vector<std::byte>, doc::OpenErrorKind> read_idml_file(const std::filesystem::path& path) {
-    auto file = base::RegularFile::open(path);
-    if (!file) return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(file.error()))));
-    if (file->size() > idml_size_limit) return std::unexpected(doc::OpenErrorKind::too_large());
-    auto bytes = file->read_all<std::byte>(idml_size_limit);
-    if (!bytes)
-        return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(bytes.error()))));
-    return std::move(*bytes);
-}
-
 Opened open_idml(const std::filesystem::path& path) {
-    auto bytes = read_idml_file(path);
+    auto bytes = read_bounded_file<std::byte>(path, idml_size_limit);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     auto document = layout::idml::read_idml(std::move(*bytes));
     if (!document) return std::unexpected(log_refused_idml_file(document.error()));

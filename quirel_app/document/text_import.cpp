@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "base/regular_file.hpp"
 #include "docimport/docx_import.hpp"
 #include "docimport/html_import.hpp"
 #include "docimport/markdown_import.hpp"
@@ -19,6 +18,7 @@
 #include "layout/model/threading.hpp"
 #include "layout/samples/blank_document.hpp"
 #include "layout/samples/default_swatches.hpp"
+#include "quirel_app/document/bounded_read.hpp"
 #include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/document/import_nodes.hpp"
 #include "quirel_app/document/open_refusal.hpp"
@@ -97,28 +97,6 @@ Read run_reader(TextKind kind, Bytes bytes) {
     return std::unexpected(ImportError::Unsupported);
 }
 
-// The "TXT.rtf" inside an RTF package folder; anything amiss with it makes the package damaged.
-std::expected<Bytes, doc::OpenErrorKind> read_rtf_package(const std::filesystem::path& folder) {
-    const std::uint64_t limit = text_size_limit(TextKind::RtfPackage);
-    auto file = base::RegularFile::open(folder / "TXT.rtf");
-    if (!file) return std::unexpected(doc::OpenErrorKind::damaged());
-    if (file->size() > limit) return std::unexpected(doc::OpenErrorKind::too_large());
-    auto bytes = file->read_all<std::uint8_t>(limit);
-    if (!bytes) return std::unexpected(doc::OpenErrorKind::damaged());
-    return std::move(*bytes);
-}
-
-std::expected<Bytes, doc::OpenErrorKind> read_text_file(const std::filesystem::path& path, TextKind kind) {
-    const std::uint64_t limit = text_size_limit(kind);
-    auto file = base::RegularFile::open(path);
-    if (!file) return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(file.error()))));
-    if (file->size() > limit) return std::unexpected(doc::OpenErrorKind::too_large());
-    auto bytes = file->read_all<std::uint8_t>(limit);
-    if (!bytes)
-        return std::unexpected(doc::OpenErrorKind::unreadable(io_error_text(std::move(bytes.error()))));
-    return std::move(*bytes);
-}
-
 doc::OpenErrorKind refused(ImportError error) {
     log_document_info(std::string("a text file was refused: ") + std::string(error_name(error)));
     return doc::OpenErrorKind::damaged();
@@ -131,7 +109,11 @@ std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const model
                                                                      double frame_width) {
     const auto kind = text_kind(path);
     if (!kind) return std::unexpected(doc::OpenErrorKind::unsupported());
-    auto bytes = *kind == TextKind::RtfPackage ? read_rtf_package(path) : read_text_file(path, *kind);
+    // Anything amiss with the "TXT.rtf" inside an RTF package folder makes the package damaged.
+    auto bytes = *kind == TextKind::RtfPackage
+                     ? read_bounded_file<std::uint8_t>(path / "TXT.rtf", text_size_limit(*kind),
+                                                       doc::OpenErrorKind::damaged())
+                     : read_bounded_file<std::uint8_t>(path, text_size_limit(*kind));
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     // A file that grew past its limit since its size was looked at.
     if (bytes->size() > text_size_limit(*kind)) return std::unexpected(refused(ImportError::TooLarge));

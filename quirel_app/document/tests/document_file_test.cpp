@@ -34,6 +34,16 @@ std::string chunk_name(const std::vector<RawEntry>& entries) {
     return {};
 }
 
+// A good file with one more entry, "extras/x", of `size` bytes that claims `claimed`.
+std::vector<std::byte> with_claimed_entry(std::size_t size, archive::Compression compression,
+                                          std::uint32_t claimed) {
+    auto entries = good_entries();
+    entries.push_back({"extras/x", std::string(size, 'x'), compression});
+    auto zip = make_zip(entries);
+    patch_declared_size(zip, "extras/x", claimed);
+    return zip;
+}
+
 struct Crafted {
     const char* what;
     std::function<std::vector<std::byte>()> bytes;
@@ -69,13 +79,7 @@ TEST(DocumentFileRoute, RefusalsAndTheirLogLines) {
          Kind::Damaged,
          {refused + "over a limit: 200001 entries"}},
         {"a ratio of 1048",
-         [] {
-             auto entries = good_entries();
-             entries.push_back({"extras/x", std::string(2000, 'x'), archive::Compression::Stored});
-             auto zip = make_zip(entries);
-             patch_declared_size(zip, "extras/x", 2097152);
-             return zip;
-         },
+         [] { return with_claimed_entry(2000, archive::Compression::Stored, 2097152); },
          Kind::Damaged,
          {refused + "over a limit: extras/x is packed 1048 to 1"}},
         {"a chunk claiming 2147483649 bytes",
@@ -97,13 +101,7 @@ TEST(DocumentFileRoute, RefusalsAndTheirLogLines) {
          Kind::Damaged,
          {refused + "damaged: chunks/ twice"}},
         {"data shorter than claimed",
-         [] {
-             auto entries = good_entries();
-             entries.push_back({"extras/x", std::string(500, 'x'), archive::Compression::Deflate});
-             auto zip = make_zip(entries);
-             patch_declared_size(zip, "extras/x", 600);
-             return zip;
-         },
+         [] { return with_claimed_entry(500, archive::Compression::Deflate, 600); },
          Kind::Damaged,
          {refused + "damaged: extras/x is not the size it claims"}},
         {"another program's mimetype",
