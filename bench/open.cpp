@@ -75,7 +75,7 @@ std::filesystem::path novel_docx() {
 }
 
 // The peak counter is the high-water mark reached while opening, above the resident size before it, per
-// byte of content.
+// byte of content. Timed by the clock: the unpacking and the hashing run on several threads.
 void BM_OpenDocumentFile(benchmark::State& state) {
     const SavedDocument& saved = saved_document();
     if (saved.path.empty()) {
@@ -107,7 +107,7 @@ void BM_OpenDocumentFile(benchmark::State& state) {
     state.counters["content_MB"] = static_cast<double>(saved.content_bytes) / 1e6;
     state.counters["peak_per_content_byte"] = peak_ratio;
 }
-BENCHMARK(BM_OpenDocumentFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenNovelDocx(benchmark::State& state) {
     const std::filesystem::path path = novel_docx();
@@ -128,6 +128,6 @@ void BM_OpenNovelDocx(benchmark::State& state) {
     state.counters["docx_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(BM_OpenNovelDocx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNovelDocx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
