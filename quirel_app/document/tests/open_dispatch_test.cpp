@@ -6,10 +6,13 @@
 #include <string>
 
 #include "doc/package_contents.hpp"
+#include "doc/package_limits.hpp"
+#include "doc/package_reader.hpp"
 #include "doc/package_writer.hpp"
 #include "doc_format/content.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/model/default_document.hpp"
+#include "quirel_app/document/document_session.hpp"
 #include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/document/tests/fixtures.hpp"
 
@@ -101,6 +104,20 @@ TEST(OpenFileDispatch, TheFirstStepIsNamedInTheLanguageOfTheOpening) {
     const auto session = open_file_dispatch(dir / "Notes.txt");
     ASSERT_TRUE(session.has_value());
     EXPECT_EQ(session->history.steps.at(0).label.text(), "Geöffnet");
+}
+
+TEST(CheckDocumentIntegrity, ReadsAPackageVerifiedIntoATreeToo) {
+    // As a journal restore hands it over: parsed, with no file path.
+    TempDir dir;
+    write_document_file(dir / "Report.qrld");
+    auto package = doc::unpack_package(doc::fixtures::read_file(dir / "Report.qrld"), doc::open_limits);
+    ASSERT_TRUE(package.has_value());
+    ASSERT_FALSE(package->document_text.has_value());
+    const auto session = check_document_integrity(std::move(*package), std::nullopt, "Report (recovered)");
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->display_name, "Report (recovered)");
+    EXPECT_EQ(session->history.saved_step, 0u);
+    EXPECT_FALSE(session->imported);
 }
 
 }  // namespace
