@@ -1,0 +1,105 @@
+#include "quirel_app/editor/commit.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "doc/history.hpp"
+#include "layout/compose/story_text_model.hpp"
+#include "layout/model/item_lookup.hpp"
+#include "shell/active_guide.hpp"
+#include "ui/toast.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+using layout::model::Id;
+
+constexpr std::string_view sample_names[] = {"flyer",      "poster", "trifold", "menu",
+                                             "newsletter", "card",   "booklet"};
+
+}  // namespace
+
+std::vector<Id> surviving_selection(const std::vector<Id>& selection,
+                                    const layout::model::Document& document) {
+    std::vector<Id> kept;
+    kept.reserve(selection.size());
+    for (Id id : selection)
+        if (!std::holds_alternative<layout::model::Absent>(layout::model::locate_item(document, id)))
+            kept.push_back(id);
+    return kept;
+}
+
+bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+                 const std::function<EditResult(doc_format::DocumentState&)>& change,
+                 std::optional<std::string_view> learn) {
+    DocumentTab* tab = editor.current();
+    if (!tab) return false;
+    doc::DocumentHistory& history = tab->history();
+    const std::uint64_t changes_before = history.selection_changes;
+    const doc::MonotonicTime now = cx.app().now();
+    doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
+    if (auto result = change(copy); !result) {
+        if (result.error().message) ui::show_toast({*result.error().message}, cx.app());
+        return false;
+    }
+    std::vector<Id> selection = surviving_selection(history.selection, copy.layout);
+    const bool added = std::holds_alternative<std::string>(label)
+                           ? doc::commit_labeled_step(history, std::get<std::string>(std::move(label)),
+                                                      std::move(copy), std::move(selection), now)
+                           : doc::commit_step(history, std::get<doc::CatalogueText>(label), std::move(copy),
+                                              std::move(selection), now);
+    invalidate_step_cache(editor);
+    if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
+    if (added && learn) mark_learned(editor, *learn, cx.app());
+    return added;
+}
+
+bool caret_edit(
+    Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label, CaretCommit commit,
+    const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change) {
+    DocumentTab* tab = editor.current();
+    if (!tab || !tab->caret) return false;
+    const TextCaret caret = *tab->caret;
+    doc::DocumentHistory& history = tab->history();
+    doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
+    layout::model::Story* story = layout::model::find_story_mut(copy.layout, caret.story);
+    if (!story) return false;
+    const auto [start, end] = std::minmax(caret.anchor, caret.head, [](const auto& a, const auto& b) {
+        return std::pair(a.paragraph, a.offset) < std::pair(b.paragraph, b.offset);
+    });
+    const layout::model::TextPos at = layout::compose::delete_story_range(story->blocks, start, end);
+    const layout::model::TextPos after = change(*story, at);
+    const doc::MonotonicTime now = cx.app().now();
+    bool changed;
+    if (commit == CaretCommit::MergeTyping) {
+        changed = doc::commit_or_merge_step(history, doc::merge_key_typing, label, std::move(copy), now);
+    } else {
+        history.merge_time.reset();
+        changed = doc::commit_step(history, label, std::move(copy), history.selection, now);
+    }
+    tab->caret = TextCaret{caret.frame, caret.story, after, after};
+    editor.marked_range.reset();
+    editor.caret_shown = true;
+    if (changed) {
+        invalidate_step_cache(editor);
+        canvas_refresh(editor, window, cx);
+        mark_learned(editor, learn_text, cx.app());
+    } else {
+        cx.notify();
+    }
+    return changed;
+}
+
+void mark_learned(Editor& editor, std::string_view task, gui::App& app) {
+    const DocumentTab* tab = editor.current();
+    if (!tab || tab->sample >= std::size(sample_names)) return;
+    if (!app.has_global<shell::ActiveGuide>()) return;
+    const std::string id = "quirel-" + std::string(sample_names[tab->sample]);
+    const auto& guide = app.global<shell::ActiveGuide>().guide;
+    if (!guide || guide->id.view() != id || guide->done.contains(shell::SharedText(task))) return;
+    app.update_global<shell::ActiveGuide>(
+        [&](shell::ActiveGuide& active, gui::App&) { active.guide->done.insert(shell::SharedText(task)); });
+    app.refresh_windows();
+}
+
+}  // namespace quirel_app::editor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "doc/edit_step.hpp"
+#include "doc_format/document_state.hpp"
+#include "layout/model/story.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/editor.hpp"
+
+namespace quirel_app::editor {
+
+// An undo label: a catalogue text, or one built at run time (the assistant's edits).
+using EditLabel = std::variant<doc::CatalogueText, std::string>;
+
+// Why an edit changed nothing. A message is shown as a toast; without one the edit ends silently.
+struct EditRefusal {
+    std::optional<std::string> message;
+};
+using EditResult = std::expected<void, EditRefusal>;
+
+// The learn-checklist tasks an edit may tick.
+inline constexpr std::string_view learn_text = "text";
+inline constexpr std::string_view learn_picture = "picture";
+inline constexpr std::string_view learn_colour = "colour";
+inline constexpr std::string_view learn_export = "export";
+
+// Every edit that is not typed at the caret: changes a copy of the current step's state and commits it
+// with the surviving selection. True when a step was added.
+bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+                 const std::function<EditResult(doc_format::DocumentState&)>& change,
+                 std::optional<std::string_view> learn = std::nullopt);
+
+// How a caret edit commits: typing without a line break merges into the typing before it.
+enum class CaretCommit : std::uint8_t { MergeTyping, NewStep };
+
+// Text inserted or split at the caret: `change` gets the caret's story in a copy of the current state
+// with the selected range already deleted and the position there, and returns the position after what
+// it inserted. True when the state changed.
+bool caret_edit(
+    Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label, CaretCommit commit,
+    const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change);
+
+// The selection without the ids the document no longer has, in order.
+std::vector<layout::model::Id> surviving_selection(const std::vector<layout::model::Id>& selection,
+                                                   const layout::model::Document& document);
+
+// Ticks a task of the learn checklist of the built-in sample the current document came from.
+void mark_learned(Editor& editor, std::string_view task, gui::App& app);
+
+}  // namespace quirel_app::editor

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+#include "gui/app.hpp"
+#include "gui/window.hpp"
+
+namespace quirel_app::editor {
+
+struct Editor;
+using EditorContext = gui::Context<Editor>;
+
+// Work that waited for the user and comes back to the editor: it runs at most once and is dropped
+// unrun on cancel or failure.
+using EditorContinuation = std::function<void(Editor&, gui::Window&, EditorContext&)>;
+
+}  // namespace quirel_app::editor

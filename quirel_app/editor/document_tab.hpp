@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "canvas/viewport.hpp"
+#include "doc/autosave.hpp"
+#include "layout/model/ids.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/step_layout.hpp"
+
+namespace quirel_app::editor {
+
+// The text caret and text selection: anchor and head are paragraph indices with byte offsets in
+// which an inline object counts 3 bytes.
+struct TextCaret {
+    std::optional<layout::model::Id> frame;
+    layout::model::Id story = 0;
+    layout::model::TextPos anchor;
+    layout::model::TextPos head;
+    friend bool operator==(const TextCaret&, const TextCaret&) = default;
+};
+
+// The selected table cell: a table block of a story and the cell's row and column.
+struct CellSelection {
+    layout::model::Id story = 0;
+    std::size_t block = 0;
+    std::uint64_t row = 0;
+    std::uint64_t column = 0;
+    friend bool operator==(const CellSelection&, const CellSelection&) = default;
+};
+
+inline constexpr std::uint8_t no_sample = 255;
+
+// One open document in an editor tab: its session and the tab's view state.
+struct DocumentTab {
+    doc::DocumentSession session;
+    std::optional<TextCaret> caret;
+    std::optional<CellSelection> cell_selection;
+    std::size_t current_page = 0;
+    std::optional<StepLayout> layout_cache;
+    TextContext text_context;
+    std::optional<canvas::Viewport> saved_view;
+    std::uint8_t sample = no_sample;
+
+    // The tab's serial: prompts and background work find the tab again by it.
+    std::uint32_t serial() const { return static_cast<std::uint32_t>(session.autosave.session_number); }
+    doc::DocumentHistory& history() { return session.history; }
+    const doc::DocumentHistory& history() const { return session.history; }
+};
+
+// No question is needed before closing: saved, or the user chose not to save at exactly this state.
+bool needs_no_question(const DocumentTab& tab);
+
+// The tab's layout of its current step, built when the cache does not fit the change counter and the
+// edited template.
+const StepLayout& current_layout(DocumentTab& tab);
+
+}  // namespace quirel_app::editor

@@ -1,0 +1,166 @@
+#include "quirel_app/editor/editor.hpp"
+
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "layout/compose/story_text_model.hpp"
+#include "layout/model/item_lookup.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+using layout::model::Id;
+using layout::model::Item;
+
+// The item with the id on a page or a template side, through groups; none when it is gone.
+const Item* find_in_document(const layout::model::Document& document, Id id) {
+    const auto location = layout::model::locate_item(document, id);
+    if (const auto* page = std::get_if<layout::model::PageLocation>(&location)) return page->item;
+    if (const auto* side = std::get_if<layout::model::TemplateLocation>(&location)) return side->item;
+    return nullptr;
+}
+
+// Moves a caret that no longer fits its story to the end of the story's last paragraph.
+void revalidate_caret(DocumentTab& tab, const layout::model::Document& document) {
+    if (!tab.caret) return;
+    const layout::model::Story* story = layout::model::find_story(document, tab.caret->story);
+    if (!story) {
+        tab.caret.reset();
+        return;
+    }
+    auto fits = [&](const layout::model::TextPos& pos) {
+        if (pos.paragraph >= story->blocks.size()) return false;
+        const auto* para = std::get_if<layout::model::Para>(&story->blocks[pos.paragraph]);
+        return para && pos.offset <= layout::model::paragraph_text_length(*para);
+    };
+    if (fits(tab.caret->head) && fits(tab.caret->anchor)) return;
+    const layout::model::TextPos end = layout::compose::story_end_position(story->blocks);
+    tab.caret->anchor = end;
+    tab.caret->head = end;
+}
+
+void revalidate_cell(DocumentTab& tab, const layout::model::Document& document) {
+    if (!tab.cell_selection) return;
+    const CellSelection& cell = *tab.cell_selection;
+    const layout::model::Story* story = layout::model::find_story(document, cell.story);
+    const layout::model::Table* table = story && cell.block < story->blocks.size()
+                                            ? std::get_if<layout::model::Table>(&story->blocks[cell.block])
+                                            : nullptr;
+    const bool found = table && std::any_of(table->cells.begin(), table->cells.end(), [&](const auto& c) {
+                           return c.row == cell.row && c.column == cell.column;
+                       });
+    if (!found) tab.cell_selection.reset();
+}
+
+}  // namespace
+
+gui::Entity<Editor> new_editor(gui::App& app, gui::WindowId window, EditorOptions options) {
+    auto canvas = canvas::view::new_tile_canvas(app, window, nullptr, options.pool);
+    auto editor = app.new_entity<Editor>([&](EditorContext&) {
+        Editor e;
+        e.window = window;
+        e.recent_files = std::move(options.recent_files);
+        e.polygon_sides = std::clamp<std::uint16_t>(options.settings.polygon_sides, 3, 100);
+        e.units = static_cast<doc_format::Units>(options.settings.units);
+        e.inspector_tab = std::min<std::uint8_t>(options.settings.panel_tab, 3);
+        e.canvas = std::move(canvas);
+        e.root_focus = app.new_focus_handle();
+        e.canvas_focus = app.new_focus_handle();
+        e.start_screen_focus = app.new_focus_handle();
+        e.services = std::move(options.services);
+        return e;
+    });
+    app.set_global(ActiveEditor{editor.downgrade()});
+    return editor;
+}
+
+std::optional<gui::Entity<Editor>> active_editor(gui::App& app) {
+    if (!app.has_global<ActiveEditor>()) return std::nullopt;
+    auto editor = app.global<ActiveEditor>().editor.upgrade();
+    if (!editor) return std::nullopt;
+    return std::move(*editor);
+}
+
+const doc_format::DocumentState* view_document(const Editor& editor) {
+    if (!editor.current()) return nullptr;
+    if (editor.transient) return &editor.transient->state;
+    return current_step_document(editor);
+}
+
+const doc_format::DocumentState* current_step_document(const Editor& editor) {
+    const DocumentTab* tab = editor.current();
+    return tab ? &tab->history().current_state() : nullptr;
+}
+
+std::vector<Id> selection_ids(const Editor& editor) {
+    const DocumentTab* tab = editor.current();
+    return tab ? tab->history().selection : std::vector<Id>{};
+}
+
+std::vector<Item> selected_objects(const Editor& editor) {
+    std::vector<Item> items;
+    const doc_format::DocumentState* state = view_document(editor);
+    if (!state) return items;
+    for (Id id : editor.current()->history().selection)
+        if (const Item* item = find_in_document(state->layout, id)) items.push_back(*item);
+    return items;
+}
+
+std::optional<StepLayout> clone_current_layout(Editor& editor) {
+    DocumentTab* tab = editor.current();
+    if (!tab) return std::nullopt;
+    if (editor.transient) return editor.transient->layout;
+    return current_layout(*tab);
+}
+
+void canvas_refresh(Editor& editor, gui::Window& window, EditorContext& cx) {
+    if (editor.services && editor.services->canvas_refresh)
+        editor.services->canvas_refresh(editor, window, cx);
+}
+
+void set_selection(Editor& editor, std::vector<Id> ids, EditorContext& cx) {
+    if (DocumentTab* tab = editor.current()) {
+        auto& history = tab->history();
+        if (ids != history.selection) {
+            history.selection = std::move(ids);
+            ++history.selection_changes;
+        }
+        tab->cell_selection.reset();
+    }
+    cx.notify();
+}
+
+void invalidate_step_cache(Editor& editor) {
+    editor.transient.reset();
+    DocumentTab* tab = editor.current();
+    if (!tab) return;
+    const layout::model::Document& document = tab->history().current_state().layout;
+    const std::size_t last = tab->history().edited_template
+                                 ? (document.setup.facing ? 1 : 0)
+                                 : (document.pages.empty() ? 0 : document.pages.size() - 1);
+    tab->current_page = std::min(tab->current_page, last);
+    const std::optional<TextCaret> caret = tab->caret;
+    revalidate_caret(*tab, document);
+    if (tab->caret != caret) editor.marked_range.reset();
+    revalidate_cell(*tab, document);
+}
+
+bool needs_no_question(const DocumentTab& tab) {
+    const auto& history = tab.history();
+    return history.saved_step == history.current_step ||
+           tab.session.autosave.no_journal_at == history.edit_count;
+}
+
+const StepLayout& current_layout(DocumentTab& tab) {
+    const auto& history = tab.history();
+    const bool fits = tab.layout_cache && tab.layout_cache->change_counter == history.selection_changes &&
+                      tab.layout_cache->template_key == history.edited_template;
+    if (fits) return *tab.layout_cache;
+    StepLayout built =
+        lay_out_step(tab.text_context, history.current_state(), history.edited_template,
+                     history.selection_changes, tab.layout_cache ? &*tab.layout_cache : nullptr);
+    tab.layout_cache = std::move(built);
+    return *tab.layout_cache;
+}
+
+}  // namespace quirel_app::editor

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "canvas/pool/render_pool.hpp"
+#include "canvas/view/tile_canvas.hpp"
+#include "doc_format/document_state.hpp"
+#include "gui/app.hpp"
+#include "gui/error.hpp"
+#include "gui/focus.hpp"
+#include "gui/input_handler.hpp"
+#include "gui/subscription.hpp"
+#include "gui/task.hpp"
+#include "gui/window.hpp"
+#include "layout/model/item.hpp"
+#include "quirel_app/editor/canvas_gesture.hpp"
+#include "quirel_app/editor/continuation.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor_services.hpp"
+#include "shell/preferences.hpp"
+
+namespace quirel_app::editor {
+
+// The current tool: a kind byte (0 the selection tool) and a sub byte.
+struct Tool {
+    std::uint8_t kind = 0;
+    std::uint8_t sub = 0;
+    friend bool operator==(const Tool&, const Tool&) = default;
+};
+
+struct PenPoint {
+    geometry::Point at;
+    geometry::Point handle;  // (0, 0) for a corner
+};
+
+// The pen tool's path in progress.
+struct PenPath {
+    std::vector<PenPoint> points;
+};
+
+// A state shown on the canvas instead of the current step during drags and previews.
+struct Preview {
+    doc_format::DocumentState state;
+    StepLayout layout;
+};
+
+// Where a gesture shows its marker: a kind (0 or 1) and a document point.
+struct GestureMarker {
+    std::uint8_t kind = 0;
+    geometry::Point at;
+};
+
+struct GestureAnchor {
+    std::uint32_t value = 0;
+    std::pair<float, float> point{0.0f, 0.0f};
+};
+
+// A byte range of the caret's paragraph.
+struct ByteRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    friend bool operator==(const ByteRange&, const ByteRange&) = default;
+};
+
+// What Copy and Cut left for Paste: items or text.
+using CopiedContent = std::variant<std::vector<layout::model::Item>, std::string>;
+
+// The state of an editor window: its documents as tabs, the tool, and the transient interaction state
+// that the canvas, the workspace, the inspector, the sheets and the handlers share.
+struct Editor {
+    // Documents
+    std::vector<DocumentTab> tabs;
+    std::optional<std::size_t> current_tab;
+    std::uint32_t next_session_id = 1;
+    std::vector<std::filesystem::path> recent_files;
+
+    // Transient document state
+    std::optional<Preview> transient;
+    std::optional<CanvasGesture> gesture;
+    std::optional<GestureMarker> gesture_marker;
+    GestureAnchor gesture_anchor;
+    bool snap_active = true;
+    std::optional<layout::model::Id> pending_thread;
+    std::optional<ByteRange> marked_range;
+
+    // Editing context
+    std::optional<layout::model::Id> active_layer;
+    std::optional<CopiedContent> clipboard;
+    Tool tool;
+    bool tool_chosen = false;
+    Tool rail_choice;
+    std::optional<PenPath> pen_path;
+    std::uint16_t polygon_sides = 6;
+    doc_format::Units units = doc_format::Units::Millimetres;
+
+    // Spelling
+    std::uint64_t spelling_generation = 0;
+
+    // View state
+    gui::WindowId window = 0;
+    gui::Entity<canvas::view::TileCanvas> canvas;
+    gui::FocusHandle root_focus;
+    gui::FocusHandle canvas_focus;
+    gui::FocusHandle start_screen_focus;
+    std::uint64_t canvas_generation = 1;
+    double zoom = 1.0;
+    bool caret_shown = true;
+    bool preview_mode = false;
+    bool panels_shown = true;
+    std::uint8_t inspector_tab = 0;
+    bool help_shown = false;
+    bool space_panning = false;
+    std::vector<gui::Task<void>> tasks;
+    std::vector<gui::Subscription> subscriptions;
+
+    std::shared_ptr<const EditorServices> services;
+
+    DocumentTab* current() {
+        return current_tab && *current_tab < tabs.size() ? &tabs[*current_tab] : nullptr;
+    }
+    const DocumentTab* current() const {
+        return current_tab && *current_tab < tabs.size() ? &tabs[*current_tab] : nullptr;
+    }
+};
+
+// The App global naming the editor of the editor window.
+struct ActiveEditor {
+    gui::WeakEntity<Editor> editor;
+};
+
+struct EditorOptions {
+    std::vector<std::filesystem::path> recent_files;
+    shell::Preferences settings;
+    std::shared_ptr<const EditorServices> services;
+    canvas::pool::TilePool* pool = canvas::pool::render_pool();
+};
+
+// The editor of a new editor window, with its canvas; it becomes the active editor.
+gui::Entity<Editor> new_editor(gui::App& app, gui::WindowId window, EditorOptions options);
+
+// Runs `f(editor, window, cx)` on the editor; "entity released" when it is gone, and `f` does not run.
+template <typename F>
+std::expected<void, gui::Error> update_editor(const gui::WeakEntity<Editor>& handle, gui::Window& window,
+                                              gui::App& app, F&& f) {
+    auto editor = handle.upgrade();
+    if (!editor) return std::unexpected(editor.error());
+    editor->update(app, [&](Editor& e, EditorContext& cx) { f(e, window, cx); });
+    return {};
+}
+
+// Runs `f(canvas, cx, now)` on the canvas with the current monotonic time.
+template <typename F>
+void update_canvas(Editor& editor, gui::App& app, F&& f) {
+    if (!editor.canvas) return;
+    const gui::Instant now = app.now();
+    editor.canvas.update(app,
+                         [&](canvas::view::TileCanvas& canvas, gui::Context<canvas::view::TileCanvas>& cx) {
+                             f(canvas, cx, std::optional<gui::Instant>(now));
+                         });
+}
+
+// The editor of the editor window, when there is one and it is alive.
+std::optional<gui::Entity<Editor>> active_editor(gui::App& app);
+
+// The document in view: the transient state, else the current step; none without a current tab.
+const doc_format::DocumentState* view_document(const Editor& editor);
+// The current step's document, ignoring the transient state.
+const doc_format::DocumentState* current_step_document(const Editor& editor);
+std::vector<layout::model::Id> selection_ids(const Editor& editor);
+// Copies of the selected items in selection order, from the document in view; ids not found skipped.
+std::vector<layout::model::Item> selected_objects(const Editor& editor);
+// The layout of the document in view.
+std::optional<StepLayout> clone_current_layout(Editor& editor);
+
+// Hands the canvas a new snapshot of the document in view, through the canvas's service.
+void canvas_refresh(Editor& editor, gui::Window& window, EditorContext& cx);
+
+void set_selection(Editor& editor, std::vector<layout::model::Id> ids, EditorContext& cx);
+
+// After every change of the current step: drops the transient state, clamps the current page and
+// re-validates the caret and the selected cell against the current step.
+void invalidate_step_cache(Editor& editor);
+
+// The editor's end of text input on the canvas; its answers come with typing at the caret.
+class EditorInputHandler final : public gui::InputHandler {
+  public:
+    explicit EditorInputHandler(gui::WeakEntity<Editor> editor) : editor_(std::move(editor)) {}
+    void insert_text(std::string_view) override {}
+    void set_marked_text(std::string_view, int) override {}
+    void unmark_text() override {}
+
+  private:
+    gui::WeakEntity<Editor> editor_;
+};
+
+}  // namespace quirel_app::editor

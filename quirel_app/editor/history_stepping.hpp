@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "layout/model/ids.hpp"
+#include "quirel_app/editor/editor.hpp"
+
+namespace quirel_app::editor {
+
+// Undo (`undo` true) or Redo on the current tab; nothing at either end of the history or during a gesture.
+void step_history(Editor& editor, bool undo, gui::Window& window, EditorContext& cx);
+
+// Shows a page template for editing, or the pages again with none.
+void set_edited_template(Editor& editor, std::optional<layout::model::Id> edited, gui::Window& window,
+                         EditorContext& cx);
+
+}  // namespace quirel_app::editor

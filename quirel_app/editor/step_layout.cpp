@@ -1,0 +1,269 @@
+#include "quirel_app/editor/step_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "layout/compose/document_composition.hpp"
+#include "layout/model/page_geometry.hpp"
+#include "layout/scene/item_scene.hpp"
+#include "layout/scene/text_frame_scene.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+using layout::model::Document;
+using layout::model::Id;
+using layout::scene::PagePlacement;
+
+constexpr double row_gap = 48.0;
+
+// The document showing only the template: one empty page using it, two when facing, no sections.
+std::optional<Document> template_copy(const Document& document, std::optional<Id> edited_template) {
+    if (!edited_template) return std::nullopt;
+    const bool exists = std::any_of(document.masters.begin(), document.masters.end(),
+                                    [&](const layout::model::Master& m) { return m.id == *edited_template; });
+    if (!exists) return std::nullopt;
+    Document copy = layout::model::clone_document(document);
+    layout::model::Page page;
+    page.master = *edited_template;
+    copy.pages = layout::model::PageList();
+    copy.pages.push_back(page);
+    if (copy.setup.facing) copy.pages.push_back(page);
+    copy.sections.clear();
+    return copy;
+}
+
+bool reusable(const StepLayout& previous, const Document& document, std::optional<Id> template_key,
+              const layout::compose::CompositionJob& job) {
+    return previous.document && previous.composition && previous.template_key == template_key &&
+           previous.job == job && layout::model::eq_document(*previous.document, document);
+}
+
+// Everything of a document a page scene reads besides its page and the stories' composed text.
+bool same_surroundings(const Document& a, const Document& b) {
+    return a.pages.size() == b.pages.size() && a.setup == b.setup && a.info == b.info &&
+           a.masters == b.masters && a.layers == b.layers && a.styles == b.styles &&
+           a.swatches == b.swatches && a.sections == b.sections && a.assets == b.assets &&
+           a.variables == b.variables && a.extra == b.extra;
+}
+
+bool same_frame(const layout::compose::ChainFrame& a, const layout::compose::ChainFrame& b) {
+    return !a.text_path && !b.text_path && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+           a.transform == b.transform && a.page_index == b.page_index && a.item_id == b.item_id &&
+           a.content_bottom == b.content_bottom && a.vertical_align == b.vertical_align &&
+           a.auto_height == b.auto_height && a.from_template == b.from_template && a.overset == b.overset;
+}
+
+// Groups of indices in one flat list: group g is [offsets[g], offsets[g + 1]).
+struct Groups {
+    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> items;
+
+    // `group_of(i)` for each of `count` items; groups at or beyond `groups` are left out.
+    template <typename GroupOf>
+    Groups(std::size_t groups, std::size_t count, GroupOf group_of) : offsets(groups + 1, 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (const std::size_t g = group_of(i); g < groups) ++offsets[g + 1];
+        for (std::size_t g = 0; g < groups; ++g) offsets[g + 1] += offsets[g];
+        items.resize(offsets[groups]);
+        std::vector<std::size_t> next(offsets.begin(), offsets.end() - 1);
+        for (std::size_t i = 0; i < count; ++i)
+            if (const std::size_t g = group_of(i); g < groups) items[next[g]++] = i;
+    }
+    std::span<const std::size_t> operator[](std::size_t g) const {
+        return std::span(items).subspan(offsets[g], offsets[g + 1] - offsets[g]);
+    }
+};
+
+bool same_indices(std::span<const std::size_t> a, std::span<const std::size_t> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// The chain frames of a story by the page they lie on, and the lines of each frame.
+struct StoryIndex {
+    Groups frames_on_page;
+    Groups lines_of_frame;
+
+    StoryIndex(const layout::compose::ComposedStory& story, std::size_t pages)
+        : frames_on_page(pages, story.frames.size(),
+                         [&](std::size_t f) { return story.frames[f].page_index; }),
+          lines_of_frame(story.frames.size(), story.lines.size(),
+                         [&](std::size_t i) { return story.lines[i].chain_frame; }) {}
+};
+
+// Which page scenes of an earlier build still hold: the page, its surroundings and the composed text it
+// shows are the very same. Composed lines count as the same only when they are the same shared
+// objects, and stories with tables, footnotes or anchored objects are always drawn anew, so a reused
+// scene is the scene a full build draws.
+class SceneReuse {
+  public:
+    SceneReuse(const StepLayout& previous, const Document& document, const ComposedStories& composition)
+        : previous_(previous), document_(document), composition_(composition) {
+        usable_ = !previous.template_key && previous.document && previous.composition &&
+                  previous.composition->size() == composition.size() &&
+                  same_surroundings(*previous.document, document);
+        for (std::size_t k = 0; usable_ && k < composition.size(); ++k) {
+            const auto& a = composition[k];
+            const auto& b = (*previous.composition)[k];
+            usable_ = a.story_id == b.story_id && a.template_page == b.template_page && same_story(k);
+        }
+    }
+
+    layout::scene::SharedPageScene find(std::size_t page) {
+        if (!usable_ || page >= previous_.page_scenes.size()) return nullptr;
+        if (!(previous_.document->pages[page] == document_.pages[page])) return nullptr;
+        for (std::size_t k = 0; k < composition_.size(); ++k)
+            if (!same_text_on(k, page)) return nullptr;
+        return previous_.page_scenes[page];
+    }
+
+  private:
+    // The story record itself, which decorations read; the same shared one, or equal.
+    bool same_story(std::size_t k) const {
+        const Id id = composition_[k].story_id;
+        const auto* now = layout::model::find_story(document_, id);
+        const auto* before = layout::model::find_story(*previous_.document, id);
+        return now == before || (now && before && *now == *before);
+    }
+
+    bool same_text_on(std::size_t k, std::size_t page) {
+        const auto& now = composition_[k];
+        const auto& before = (*previous_.composition)[k];
+        if (now.template_page && *now.template_page != page) return true;
+        if (index_.size() <= k) index_.resize(composition_.size());
+        if (!index_[k]) {
+            const std::size_t pages = document_.pages.size();
+            index_[k] = std::pair(StoryIndex(now, pages), StoryIndex(before, pages));
+        }
+        const auto& [index_now, index_before] = *index_[k];
+        const auto frames_now = index_now.frames_on_page[page];
+        const auto frames_before = index_before.frames_on_page[page];
+        if (!now.template_page && frames_now.empty() && frames_before.empty()) return true;
+        if (now.frames.size() != before.frames.size() || !now.table_layouts.empty() ||
+            !before.table_layouts.empty() || !now.footnote_areas.empty() || !before.footnote_areas.empty() ||
+            !now.inline_objects.empty() || !before.inline_objects.empty())
+            return false;
+        auto same_frame_text = [&](std::size_t f) {
+            const auto lines = index_now.lines_of_frame[f];
+            if (!same_frame(now.frames[f], before.frames[f]) ||
+                !same_indices(lines, index_before.lines_of_frame[f]))
+                return false;
+            for (std::size_t i : lines) {
+                // Decorations look at the lines on either side.
+                if (!same_line(now, before, i) || (i > 0 && !same_line(now, before, i - 1)) ||
+                    (i + 1 < now.lines.size() && !same_line(now, before, i + 1)))
+                    return false;
+            }
+            return true;
+        };
+        if (now.template_page) {
+            for (std::size_t f = 0; f < now.frames.size(); ++f)
+                if (!same_frame_text(f)) return false;
+            return true;
+        }
+        if (!same_indices(frames_now, frames_before)) return false;
+        return std::all_of(frames_now.begin(), frames_now.end(), same_frame_text);
+    }
+
+    static bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
+                          std::size_t i) {
+        if (i >= a.lines.size() || i >= b.lines.size() || &a.lines[i] != &b.lines[i]) return false;
+        const std::uint64_t block = a.lines[i].block;
+        const std::string* text_a = block < a.texts.size() ? a.texts[block].get() : nullptr;
+        const std::string* text_b = block < b.texts.size() ? b.texts[block].get() : nullptr;
+        return text_a == text_b;
+    }
+
+    const StepLayout& previous_;
+    const Document& document_;
+    const ComposedStories& composition_;
+    bool usable_ = false;
+    std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
+};
+
+}  // namespace
+
+std::vector<PagePlacement> page_placements(const Document& document) {
+    std::vector<PagePlacement> placements;
+    placements.reserve(document.pages.size());
+    const bool facing = document.setup.facing;
+    double y = 0;
+    const auto spreads = layout::model::page_spreads(facing, document.pages.size());
+    for (std::size_t s = 0; s < spreads.size(); ++s) {
+        const auto& spread = spreads[s];
+        double row_height = 0;
+        for (std::size_t page : spread) {
+            const double height = layout::model::page_size(document, page).height;
+            if (!std::isnan(height)) row_height = std::max(row_height, height);
+        }
+        double x = 0;
+        if (facing) {
+            // Left-hand pages lead the spread and lie left of the spine.
+            for (std::size_t page : spread) {
+                if (page % 2 == 0) break;
+                x -= layout::model::page_size(document, page).width;
+            }
+        }
+        for (std::size_t page : spread) {
+            const auto size = layout::model::page_size(document, page);
+            placements.push_back({x, y, size.width, size.height, page, s});
+            x += size.width;
+        }
+        y += row_height + row_gap;
+    }
+    return placements;
+}
+
+std::vector<PagePlacement> template_placements(const Document& document) {
+    const double w = document.setup.width;
+    const double h = document.setup.height;
+    if (document.setup.facing) return {{-w, 0, w, h, 1, 0}, {0, 0, w, h, 0, 0}};
+    return {{0, 0, w, h, 0, 0}};
+}
+
+StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& state,
+                        std::optional<Id> edited_template, std::uint64_t change_counter,
+                        const StepLayout* previous) {
+    std::optional<Document> substituted = template_copy(state.layout, edited_template);
+    const std::optional<Id> template_key = substituted ? edited_template : std::nullopt;
+    const layout::compose::CompositionJob job{context.name, layout::compose::today_utc()};
+    const Document& source = substituted ? *substituted : state.layout;
+
+    StepLayout result;
+    result.template_key = template_key;
+    result.change_counter = change_counter;
+    result.job = job;
+    if (previous && reusable(*previous, source, template_key, job)) {
+        result.page_scenes = previous->page_scenes;
+        result.placements = previous->placements;
+        result.document = previous->document;
+        result.composition = previous->composition;
+        result.template_document = previous->template_document;
+        return result;
+    }
+
+    auto document = std::make_shared<const Document>(
+        substituted ? std::move(*substituted) : layout::model::clone_document(state.layout));
+    auto composition = std::make_shared<const ComposedStories>(
+        layout::compose::compose_document(*context.layout, *document, job));
+    const layout::scene::ComposedText text(*document, *composition);
+    std::optional<SceneReuse> reuse;
+    if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
+    result.page_scenes.reserve(document->pages.size());
+    for (std::size_t page = 0; page < document->pages.size(); ++page) {
+        layout::scene::SharedPageScene scene = reuse ? reuse->find(page) : nullptr;
+        if (!scene)
+            scene = std::make_shared<const layout::scene::PageScene>(
+                layout::scene::draw_page_items(*document, text, page, false));
+        result.page_scenes.push_back(std::move(scene));
+    }
+    result.placements = template_key ? template_placements(*document) : page_placements(*document);
+    if (template_key) result.template_document = document;
+    result.document = std::move(document);
+    result.composition = std::move(composition);
+    return result;
+}
+
+}  // namespace quirel_app::editor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "doc_format/document_state.hpp"
+#include "layout/compose/composition_cache.hpp"
+#include "layout/compose/composition_records.hpp"
+#include "layout/model/document.hpp"
+#include "layout/scene/page_raster.hpp"
+#include "layout/scene/scene.hpp"
+
+namespace quirel_app::editor {
+
+using ComposedStories = std::vector<layout::compose::ComposedStory>;
+
+// The composed form of one history step: every story flowed, every page drawn and placed. Shared parts
+// are immutable once built, so the canvas's render threads may hold them.
+struct StepLayout {
+    std::optional<layout::model::Id> template_key;  // set only when a template is really shown
+    std::vector<layout::scene::SharedPageScene> page_scenes;
+    std::vector<layout::scene::PagePlacement> placements;
+    std::shared_ptr<const layout::model::Document> document;
+    std::shared_ptr<const ComposedStories> composition;
+    std::uint64_t change_counter = 0;
+    std::shared_ptr<const layout::model::Document> template_document;  // the same as `document` when set
+    layout::compose::CompositionJob job;  // the name and date it was composed with
+};
+
+// What composition reads of a tab: its fonts with their caches, and the name file-name variables show.
+struct TextContext {
+    std::shared_ptr<layout::compose::LayoutContext> layout;
+    std::string name;
+};
+
+// Lays out a state, showing the edited template on one page (two when facing) when the document has it.
+// `previous`, when given, is an earlier layout of the same tab: when it was built from an equal document
+// with the same template, name and date, its parts are taken over, which equals a full build.
+StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& state,
+                        std::optional<layout::model::Id> edited_template, std::uint64_t change_counter,
+                        const StepLayout* previous = nullptr);
+
+// Where the pages of a document lie on the canvas plane: spreads in rows 48 pt apart, the spine of a
+// facing spread at x = 0.
+std::vector<layout::scene::PagePlacement> page_placements(const layout::model::Document& document);
+
+// The placements of an edited template: one default-size page at the origin, or with facing pages its
+// left page (index 1) first at x = -width.
+std::vector<layout::scene::PagePlacement> template_placements(const layout::model::Document& document);
+
+}  // namespace quirel_app::editor

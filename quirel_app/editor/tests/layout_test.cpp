@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/step_layout.hpp"
+#include "quirel_app/editor/tests/editor_fixture.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+using layout::scene::PagePlacement;
+
+bool same(const PagePlacement& a, const PagePlacement& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+           a.page_index == b.page_index && a.spread == b.spread;
+}
+
+layout::model::Document pages(bool facing, std::vector<std::pair<double, double>> sizes) {
+    layout::model::Document d;
+    d.setup.width = 500;
+    d.setup.height = 700;
+    d.setup.facing = facing;
+    for (auto [w, h] : sizes) {
+        layout::model::Page page;
+        if (w > 0) page.size = layout::model::PageSize{w, h};
+        d.pages.push_back(page);
+    }
+    return d;
+}
+
+TEST(PagePlacements, RowsAndSpreads) {
+    struct Case {
+        const char* name;
+        layout::model::Document document;
+        std::vector<PagePlacement> expected;
+    } cases[] = {
+        {"facing: [0], [1, 2] around the spine",
+         pages(true, {{0, 0}, {300, 400}, {0, 0}}),
+         {{0, 0, 500, 700, 0, 0}, {-300, 748, 300, 400, 1, 1}, {0, 748, 500, 700, 2, 1}}},
+        {"single pages: one row each",
+         pages(false, {{0, 0}, {200, 900}, {0, 0}}),
+         {{0, 0, 500, 700, 0, 0}, {0, 748, 200, 900, 1, 1}, {0, 1696, 500, 700, 2, 2}}},
+        {"a spread as tall as its tallest page",
+         pages(true, {{0, 0}, {500, 1000}, {0, 0}, {0, 0}}),
+         {{0, 0, 500, 700, 0, 0},
+          {-500, 748, 500, 1000, 1, 1},
+          {0, 748, 500, 700, 2, 1},
+          {-500, 1796, 500, 700, 3, 2}}},
+    };
+    for (const auto& c : cases) {
+        const auto placements = page_placements(c.document);
+        ASSERT_EQ(placements.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < placements.size(); ++i)
+            EXPECT_TRUE(same(placements[i], c.expected[i])) << c.name << " page " << i;
+    }
+}
+
+struct StepLayouts : testing::EditorFixture {};
+
+TEST_F(StepLayouts, AFacingTemplateShowsTwoDefaultPagesAroundTheSpine) {
+    auto state = testing::sample_state();
+    state.layout.setup.facing = true;
+    state.layout.sections.push_back({});
+    open(std::move(state));
+    tab().history().edited_template = 20;
+    const StepLayout& layout = current_layout(tab());
+    EXPECT_EQ(layout.template_key, layout::model::Id{20});
+    ASSERT_EQ(layout.document->pages.size(), 2u);
+    EXPECT_EQ(layout.template_document, layout.document);
+    EXPECT_TRUE(layout.document->sections.empty());
+    EXPECT_EQ(layout.page_scenes.size(), 2u);
+    const double w = layout.document->setup.width, h = layout.document->setup.height;
+    ASSERT_EQ(layout.placements.size(), 2u);
+    EXPECT_TRUE(same(layout.placements[0], {-w, 0, w, h, 1, 0}));
+    EXPECT_TRUE(same(layout.placements[1], {0, 0, w, h, 0, 0}));
+    // A template the document does not have: the pages, and no template key.
+    tab().history().edited_template = 99;
+    EXPECT_FALSE(current_layout(tab()).template_key);
+    EXPECT_EQ(current_layout(tab()).page_scenes.size(), 3u);
+}
+
+TEST_F(StepLayouts, TheCacheLastsUntilTheChangeCounterMoves) {
+    open();
+    const StepLayout* first = &current_layout(tab());
+    const auto scenes = first->page_scenes;
+    EXPECT_EQ(&current_layout(tab()), first);
+    EXPECT_EQ(current_layout(tab()).page_scenes, scenes) << "read twice, built once";
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
+    const StepLayout& after = current_layout(tab());
+    EXPECT_EQ(after.change_counter, tab().history().selection_changes);
+    EXPECT_EQ(after.page_scenes, scenes) << "an equal document takes the scenes over";
+}
+
+// Story 30 threaded through a frame on each of the three pages, beside the sample's shapes.
+doc_format::DocumentState threaded_state() {
+    auto state = testing::sample_state();
+    auto& d = state.layout;
+    layout::model::Story& story = d.stories.make_mut(0).make_mut();
+    for (int i = 0; i < 40; ++i)
+        story.blocks.push_back(testing::paragraph("A line of the threaded story, long enough to wrap."));
+    for (std::size_t page = 0; page < 3; ++page) {
+        layout::model::Item frame;
+        frame.id = 50 + page;
+        frame.kind = layout::model::TextFrame{30,    1,     12.0,        layout::model::VerticalAlign::Top,
+                                              false, false, std::nullopt};
+        frame.bounds = {36, 36, 300, 300};
+        d.pages.make_mut(page).items.make_mut().push_back(frame);
+        story.frames.push_back(frame.id);
+    }
+    return state;
+}
+
+TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
+    struct Case {
+        const char* name;
+        std::function<void(doc_format::DocumentState&)> change;
+        std::vector<bool> reused;  // by page
+    } cases[] = {
+        {"a shape moved on page 0",
+         [](doc_format::DocumentState& s) {
+             s.layout.pages.make_mut(0).items.make_mut()[0].transform.e += 5;
+         },
+         {false, true, true}},
+        {"the text edited",
+         [](doc_format::DocumentState& s) {
+             auto& para = std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks[1]);
+             layout::model::insert_paragraph_text(para, 0, "More ");
+         },
+         {false, false, false}},
+        {"a layer renamed",
+         [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
+         {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
+        open(threaded_state());
+        const auto before = current_layout(tab()).page_scenes;
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+                        [&](doc_format::DocumentState& s) -> EditResult {
+                            c.change(s);
+                            return {};
+                        });
+        });
+        const StepLayout& reused = current_layout(tab());
+        const StepLayout full = lay_out_step(tab().text_context, tab().history().current_state(),
+                                             std::nullopt, tab().history().selection_changes);
+        ASSERT_EQ(reused.page_scenes.size(), full.page_scenes.size()) << c.name;
+        ASSERT_FALSE(full.composition->empty());
+        EXPECT_GT(full.composition->front().lines.size(), 10u) << "the frames show the story";
+        for (std::size_t i = 0; i < full.page_scenes.size(); ++i) {
+            EXPECT_EQ(*reused.page_scenes[i], *full.page_scenes[i]) << c.name << ", page " << i;
+            EXPECT_EQ(reused.page_scenes[i] == before[i], c.reused[i]) << c.name << ", page " << i;
+        }
+        EXPECT_EQ(*reused.document, *full.document) << c.name;
+        EXPECT_EQ(reused.job, full.job);
+    }
+    EXPECT_EQ(current_layout(tab()).job.date, layout::compose::today_utc());
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
