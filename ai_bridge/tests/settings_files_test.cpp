@@ -7,6 +7,7 @@
 #include "ai_bridge/claude_config.hpp"
 #include "ai_bridge/codex_config.hpp"
 #include "ai_bridge/tests/bridge_fixture.hpp"
+#include "base/json_parse.hpp"
 
 namespace ai_bridge {
 namespace {
@@ -82,6 +83,101 @@ TEST(ClaudeConfig, StartsFromNothingAndRefusesWhatItCannotEdit) {
     EXPECT_EQ(edit_claude_config(R"({"mcpServers": []})", entry, app).error().to_string(),
               "\"mcpServers\" is not an object");
     EXPECT_EQ(edit_claude_config("[]", entry, app).error().kind(), SettingsError::Kind::invalid_json);
+}
+
+// What the whole tree says of a text: the answer the entry scan must give for every input.
+std::string tree_answer(std::string_view text) {
+    namespace json = base::json;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "none";
+    auto parsed = json::parse(text);
+    if (!parsed) return "error: not valid JSON settings (" + parsed.error().to_string() + ")";
+    if (!parsed->value.is_object()) return "error: not valid JSON settings (not an object)";
+    const json::Value* servers = parsed->value.find("mcpServers");
+    if (servers == nullptr) return "none";
+    if (!servers->is_object()) return "error: \"mcpServers\" is not an object";
+    const json::Value* server = servers->find(entry);
+    if (server == nullptr) return "none";
+    const json::Value* command = server->is_object() ? server->find("command") : nullptr;
+    return "command: " +
+           (command != nullptr && command->is_string() ? std::string(command->as_string()) : "");
+}
+
+std::string scan_answer(std::string_view text) {
+    auto command = claude_entry_command(text, entry);
+    if (!command) return "error: " + command.error().to_string();
+    return *command ? "command: " + **command : "none";
+}
+
+TEST(ClaudeConfig, TheEntryScanAnswersAsTheWholeTree) {
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    std::string large = "{\"mcpServers\": {";
+    for (int i = 0; i < 2000; ++i)
+        large += "\"s" + std::to_string(i) + "\": {\"command\": \"x\", \"args\": []},";
+    large += "\"Tavril-quirel\": {\"command\": \"/a\"}}";
+    const std::vector<std::string> cases = {
+        "",
+        " \r\n\t",
+        "{}",
+        "[]",
+        "\"text\"",
+        "\xEF\xBB\xBF{}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\", \"args\": [\"--mcp\"]}}}",
+        "{\r\n  \"mcpServers\": {\r\n    \"Tavril-quirel\": {\"command\": \"/a\"}\r\n  }\r\n}\r\n",
+        // Repeated keys: the last value counts, at every level.
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}}, "mcpServers": {}})",
+        R"({"mcpServers": {}, "mcpServers": {"Tavril-quirel": {"command": "/b"}}})",
+        R"({"mcpServers": 1, "mcpServers": {"Tavril-quirel": {"command": "/b"}}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}}, "mcpServers": []})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}, "Tavril-quirel": {"command": "/b"}}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}, "Tavril-quirel": 7}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a", "command": "/c"}}})",
+        // The entry, its command or the servers of another shape.
+        R"({"mcpServers": {"Tavril-quirel": "/a"}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": ["/a"]}}})",
+        R"({"mcpServers": {"Tavril-quirel": {}}})",
+        R"({"mcpServers": "none"})",
+        R"({"mcpServers": null})",
+        R"({"other": {"mcpServers": {"Tavril-quirel": {"command": "/a"}}}})",
+        R"({"mcpServers": {"other": {"Tavril-quirel": {"command": "/a"}}}})",
+        // Escapes in keys and values.
+        R"({"mcp\u0053ervers": {"Tavril\u002dquirel": {"command": "/\u00e9\n"}}})",
+        R"({"mcpServers": {"Tavril-quirel\u0000": {"command": "/a"}}})",
+        // Broken at each level, and at the end of a large file.
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}}}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}}} x",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"},}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}},}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\",}}}",
+        "{\"mcpServers\" {}}",
+        "{\"mcpServers\": {Tavril: {}}}",
+        "{mcpServers: {}}",
+        "{\"a\": 1 \"b\": 2}",
+        "{\"a\": 01}",
+        "{\"a\": \"\x01\"}",
+        "{\"a\": \"\xC3\"}",
+        "{\"mcpServers\": {\"\xFF\": 1}}",
+        "{,}",
+        "{\"a\"}",
+        "{\"a\":}",
+        "{\"a\": tru}",
+        large + "}",
+        large + "}}",
+        large + ", }}",
+        large + "} ]",
+        // The depth limit counts the outer objects.
+        "{\"a\": " + nested(126) + "}",
+        "{\"a\": " + nested(127) + "}",
+        "{\"mcpServers\": {\"s\": " + nested(125) + "}}",
+        "{\"mcpServers\": {\"s\": " + nested(126) + "}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": " + nested(126) + "}}",
+    };
+    for (const auto& text : cases) {
+        EXPECT_EQ(scan_answer(text), tree_answer(text)) << text.substr(0, 120);
+    }
+    EXPECT_EQ(scan_answer(large + "}"), "command: /a");
 }
 
 const std::string codex_file = R"(# Codex settings, kept by hand
