@@ -1,5 +1,8 @@
 #include "ai_bridge/toml_scan.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,18 +21,26 @@ bool bare_key_char(char c) {
 // valid UTF-8 without a byte order mark.
 bool plain_bytes(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) return false;
-    bool wide = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            wide = true;
-        } else if (c == 0x7f || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
-            return false;
-        } else if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-            return false;
+    enum : std::uint8_t { control = 1, carriage_return = 2, wide = 4 };
+    static constexpr auto classes = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (int c = 0; c < 0x20; ++c) table[c] = control;
+        table['\t'] = table['\n'] = 0;
+        table['\r'] = carriage_return;
+        table[0x7f] = control;
+        for (int c = 0x80; c < 0x100; ++c) table[c] = wide;
+        return table;
+    }();
+    // One pass that only gathers what was seen; the rare kinds are looked at again.
+    std::uint8_t seen = 0;
+    for (char c : text) seen |= classes[static_cast<unsigned char>(c)];
+    if (seen & control) return false;
+    if (seen & carriage_return) {
+        for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1)) {
+            if (i + 1 == text.size() || text[i + 1] != '\n') return false;
         }
     }
-    return !wide || base::utf8::is_valid(text);
+    return !(seen & wide) || base::utf8::is_valid(text);
 }
 
 // Key paths by a hash of their parts, with what each one is. Two paths of one hash count as one:
@@ -37,6 +48,10 @@ bool plain_bytes(std::string_view text) {
 class Paths {
   public:
     enum Kind : std::uint64_t { implicit_table = 1, table = 2, value = 3 };
+
+    // Room for about as many paths as the text has lines.
+    explicit Paths(std::size_t text_size)
+        : slots_(std::bit_ceil(std::max<std::size_t>(1024, text_size / 8))) {}
 
     static std::uint64_t child(std::uint64_t parent, std::string_view part) {
         std::uint64_t x = (parent * 0x100000001b3ULL) ^ std::hash<std::string_view>{}(part);
@@ -61,7 +76,7 @@ class Paths {
     }
 
   private:
-    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024);
+    std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
 
     std::uint64_t& slot(std::uint64_t hash) {
@@ -85,7 +100,7 @@ class Paths {
 class Scan {
   public:
     Scan(std::string_view text, std::string_view table, std::string_view entry)
-        : text_(text), table_(table), entry_(entry) {}
+        : text_(text), table_(table), entry_(entry), paths_(text.size()) {}
 
     std::optional<std::optional<std::string>> run() {
         if (!plain_bytes(text_)) return std::nullopt;
