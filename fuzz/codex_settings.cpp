@@ -35,6 +35,6 @@ std::optional<std::optional<std::string>> parsed_command(std::string_view text) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto scanned = ai_bridge::toml_scan::entry_command(text, "mcp_servers", entry);
-    if (scanned && *scanned != parsed_command(text)) std::abort();
+    if (scanned && scanned != parsed_command(text)) std::abort();
     return 0;
 }
