@@ -121,7 +121,7 @@ class Scan {
 
   private:
     static constexpr std::uint64_t root_ = 0x6a09e667f3bcc908ULL;
-    static constexpr int max_nesting = 16;
+    static constexpr int max_nesting = 16;  // of arrays, and of the parts of a header
 
     std::string_view text_;
     std::string_view table_;
@@ -190,7 +190,7 @@ class Scan {
             std::string_view part;
             if (!key(part)) return false;
             if (ours == parts && parts < 2 && part == (parts == 0 ? table_ : entry_)) ++ours;
-            ++parts;
+            if (++parts > static_cast<std::size_t>(max_nesting)) return false;
             path = Paths::child(path, part);
             skip_blank();
             if (looking_at(']')) break;

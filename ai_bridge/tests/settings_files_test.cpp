@@ -181,6 +181,26 @@ TEST(ClaudeConfig, TheEntryScanAnswersAsTheWholeTree) {
         EXPECT_EQ(scan_answer(text), tree_answer(text)) << text.substr(0, 120);
     }
     EXPECT_EQ(scan_answer(large + "}"), "command: /a");
+
+    // Broken copies of a plain file, as the parse of the whole tree reads them.
+    const std::string plain =
+        "{\"a\": [1, -2.5e3, true, null], \"mcpServers\": {\"files\": {\"command\": \"npx\"},\r\n"
+        "\"Tavril-quirel\": {\"command\": \"/a\\u00e9\", \"args\": [\"--mcp\"]}, \"web\": {}}, \"b\": "
+        "\"\\\"\"}";
+    std::mt19937 random(11);
+    const std::string pieces = "{}[]:,\"\\ \n0-eu";
+    for (int round = 0; round < 4000; ++round) {
+        std::string copy = plain;
+        for (int change = 0; change < 1 + round % 3; ++change) {
+            const std::size_t at = random() % copy.size();
+            if (random() % 2 == 0) {
+                copy.erase(at, 1);
+            } else {
+                copy.insert(at, 1, pieces[random() % pieces.size()]);
+            }
+        }
+        ASSERT_EQ(scan_answer(copy), tree_answer(copy)) << copy;
+    }
 }
 
 const std::string codex_file = R"(# Codex settings, kept by hand
