@@ -65,6 +65,11 @@ class Paths {
     // The kind of the path, 0 when it is not taken.
     std::uint64_t kind(std::uint64_t hash) { return slot(hash) & 3; }
 
+    // The table is far larger than the caches: its slot is fetched while the value is read.
+    void prefetch(std::uint64_t hash) const {
+        __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+    }
+
     void set(std::uint64_t hash, Kind kind) {
         std::uint64_t& s = slot(hash);
         if (s == 0 && ++count_ * 2 > slots_.size()) {
@@ -220,15 +225,13 @@ class Scan {
         // The servers' table as a value, or the entry as one, are the parser's to judge.
         if ((section_ == root_ && name == table_) || (in_table_ && name == entry_)) return false;
         const std::uint64_t path = Paths::child(section_, name);
-        if (paths_.kind(path) != 0) return false;
+        paths_.prefetch(path);
+        std::string command;
+        const bool ours = in_entry_ && name == "command";
+        if (!value(0, ours ? &command : nullptr) || paths_.kind(path) != 0) return false;
         paths_.set(path, Paths::value);
-        if (in_entry_ && name == "command") {
-            std::string command;
-            if (!value(0, &command)) return false;
-            command_ = std::move(command);
-            return true;
-        }
-        return value(0, nullptr);
+        if (ours) command_ = std::move(command);
+        return true;
     }
 
     // After a number or a boolean.
