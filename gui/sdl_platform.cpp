@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 #include "gui/sdl_clipboard.hpp"
 #include "gui/sdl_keys.hpp"
@@ -86,13 +85,11 @@ std::expected<std::unique_ptr<SdlPlatform>, SdlError> SdlPlatform::start() {
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // Frames are drawn by cairo: the plain X11 framebuffer shows them with no GL behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL opens its displays, so the handler SDL keeps and puts back when it quits is ours:
+    // its quitting closes a second connection, for wake messages, whose late errors then meet it.
+    const XErrorHandler earlier = XSetErrorHandler(tolerate_destroyed_windows);
+    if (earlier != tolerate_destroyed_windows) earlier_x_error_handler() = earlier;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::unexpected(SdlError{SDL_GetError()});
-    const char* driver = SDL_GetCurrentVideoDriver();
-    // Again at every start: SDL's quitting puts back the handler it found.
-    if (driver && std::string_view(driver) == "x11") {
-        const XErrorHandler earlier = XSetErrorHandler(tolerate_destroyed_windows);
-        if (earlier != tolerate_destroyed_windows) earlier_x_error_handler() = earlier;
-    }
     auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
     platform->wake_event_ = SDL_RegisterEvents(1);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
