@@ -105,7 +105,7 @@ struct Editor {
 
     // Spelling
     std::uint64_t spelling_generation = 0;
-    bool check_spelling = true;                        // marks while typing, and the context menu's words
+    bool check_spelling = true;                         // marks while typing, and the context menu's words
     std::shared_ptr<spelling::SpellingCache> spelling;  // the shell's checker, taken on first use
     std::optional<spelling::MarksCache> spelling_marks;
 

@@ -13,7 +13,8 @@ namespace quirel_app::editor::sheets {
 namespace {
 
 std::string counted(const texts::PluralForms& forms, std::uint64_t n) {
-    const auto shown = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max()));
+    const auto shown =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max()));
     return texts::plural_text(forms, shown);
 }
 
@@ -51,9 +52,10 @@ void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx
     sheet.status = counted(texts::current_texts<texts::PluralCatalogue>().found, hits.size());
     // A hit in a table cell is counted, but the caret cannot go there.
     if (const auto* para = std::get_if<layout::model::BlockPara>(&hit.place)) {
-        (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
-            select_find_hit(e, hit.story, para->block, hit.start, hit.end, w, ecx);
-        });
+        (void)update_editor(sheet.editor, window, cx.app(),
+                            [&](Editor& e, gui::Window& w, EditorContext& ecx) {
+                                select_find_hit(e, hit.story, para->block, hit.start, hit.end, w, ecx);
+                            });
     }
     cx.notify();
 }

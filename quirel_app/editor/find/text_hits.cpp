@@ -23,8 +23,8 @@ void show_story_range(Editor& editor, layout::model::Id story, layout::model::Te
     cx.notify();
 }
 
-bool replace_selection_as_step(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
-                               std::string_view text) {
+bool replace_selection_as_step(Editor& editor, gui::Window& window, EditorContext& cx,
+                               doc::CatalogueText label, std::string_view text) {
     const DocumentTab* tab = editor.current();
     if (!tab) return false;
     const auto& styles = tab->history().current_state().layout.styles.sheet.paragraph_styles;

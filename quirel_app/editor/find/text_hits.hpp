@@ -15,7 +15,7 @@ void show_story_range(Editor& editor, layout::model::Id story, layout::model::Te
                       layout::model::TextPos head, gui::Window& window, EditorContext& cx);
 
 // The caret's selection replaced by the text as a step of its own, never merged into typing.
-bool replace_selection_as_step(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
-                               std::string_view text);
+bool replace_selection_as_step(Editor& editor, gui::Window& window, EditorContext& cx,
+                               doc::CatalogueText label, std::string_view text);
 
 }  // namespace quirel_app::editor::find

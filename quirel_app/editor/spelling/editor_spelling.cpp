@@ -9,7 +9,9 @@
 namespace quirel_app::editor::spelling {
 namespace {
 
-std::uint32_t interface_language() { return static_cast<std::uint32_t>(texts::current_language()); }
+std::uint32_t interface_language() {
+    return static_cast<std::uint32_t>(texts::current_language());
+}
 
 text_engine::WordChecker cached_check(SpellingCache& cache) {
     return [&cache](std::string_view word, std::string_view language) {
@@ -51,7 +53,8 @@ MarksResult spelling_marks(Editor& editor, bool limited) {
         })
                 : cached_check(cache);
     auto marks = std::make_shared<const std::vector<layout::compose::SpellingMark>>(
-        layout::compose::story_spelling_marks(*layout.document, *layout.composition, check, interface_language()));
+        layout::compose::story_spelling_marks(*layout.document, *layout.composition, check,
+                                              interface_language()));
     const bool complete = !(limited && budget.exhausted);
     MarksCache stored = key;
     stored.marks = marks;
@@ -82,8 +85,8 @@ std::optional<FoundMisspelling> find_next_misspelling(Editor& editor,
     const doc_format::DocumentState* state = current_step_document(editor);
     if (!state) return std::nullopt;
     SpellingCache& cache = spelling_service(editor);
-    std::optional<Misspelling> found =
-        layout::compose::collect_misspellings(state->layout, cached_check(cache), start, interface_language());
+    std::optional<Misspelling> found = layout::compose::collect_misspellings(
+        state->layout, cached_check(cache), start, interface_language());
     if (!found) return std::nullopt;
     show_text_hit(editor, *found, window, cx);
     std::vector<std::string> suggestions = cache.checker->word_guesses(found->word, found->language);
@@ -108,7 +111,8 @@ bool replace_misspelling(Editor& editor, const Misspelling& location, std::strin
     DocumentTab* tab = editor.current();
     if (!tab) return false;
     tab->caret = TextCaret{std::nullopt, location.story, location.start, location.end};
-    return find::replace_selection_as_step(editor, window, cx, &texts::Catalogue::undo_spelling_fix, suggestion);
+    return find::replace_selection_as_step(editor, window, cx, &texts::Catalogue::undo_spelling_fix,
+                                           suggestion);
 }
 
 }  // namespace quirel_app::editor::spelling

@@ -9,15 +9,17 @@ void spelling_next(SpellSheet& sheet, gui::Window& window, SpellSheetContext& cx
                                                   sheet.current->start.offset};
     }
     std::optional<FoundMisspelling> found;
-    const auto updated = update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
-        found = find_next_misspelling(e, start, w, ecx);
-    });
+    const auto updated =
+        update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
+            found = find_next_misspelling(e, start, w, ecx);
+        });
     if (!updated) {
         cx.notify();
         return;
     }
     const bool same = found && start && found->word.story == start->story &&
-                      found->word.start.paragraph == start->paragraph && found->word.start.offset == start->offset;
+                      found->word.start.paragraph == start->paragraph &&
+                      found->word.start.offset == start->offset;
     if (!found || same) {
         sheet.current.reset();
         sheet.suggestions.clear();
@@ -28,7 +30,8 @@ void spelling_next(SpellSheet& sheet, gui::Window& window, SpellSheetContext& cx
     cx.notify();
 }
 
-void spelling_command(SpellSheet& sheet, SpellingCommand command, gui::Window& window, SpellSheetContext& cx) {
+void spelling_command(SpellSheet& sheet, SpellingCommand command, gui::Window& window,
+                      SpellSheetContext& cx) {
     if (!sheet.current) return;
     const std::string word = sheet.current->word;
     (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window&, EditorContext& ecx) {

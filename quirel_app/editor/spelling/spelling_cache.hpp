@@ -19,7 +19,8 @@ inline constexpr std::size_t spelling_marks_budget = 150;
 struct WordKeyHash {
     std::size_t operator()(const std::pair<std::string, std::string>& key) const noexcept {
         const std::size_t word = std::hash<std::string>{}(key.first);
-        return word ^ (std::hash<std::string>{}(key.second) + 0x9e3779b97f4a7c15ULL + (word << 6) + (word >> 2));
+        return word ^
+               (std::hash<std::string>{}(key.second) + 0x9e3779b97f4a7c15ULL + (word << 6) + (word >> 2));
     }
 };
 

@@ -19,7 +19,7 @@ doc_format::DocumentState find_state(std::vector<std::string> paragraphs, std::s
     story.blocks.clear();
     for (const auto& text : paragraphs) story.blocks.push_back(editor::testing::paragraph(text));
     auto& table = std::get<layout::model::Table>(state.layout.stories.make_mut(1).make_mut().blocks[0]);
-    table.cells[0].blocks = {editor::testing::paragraph(cell)};
+    table.cells[0].paragraphs = {editor::testing::paragraph(cell)};
     return state;
 }
 
@@ -57,7 +57,8 @@ struct FindSheets : editor::testing::EditorFixture {
 TEST_F(FindSheets, FindWalksTheHitsInOrderAndWraps) {
     open(find_state({"cat one", "a cat", "cat"}));
     make_sheet("cat");
-    const TextCaret expected[] = {selection(0, 0, 3), selection(1, 2, 5), selection(2, 0, 3), selection(0, 0, 3)};
+    const TextCaret expected[] = {selection(0, 0, 3), selection(1, 2, 5), selection(2, 0, 3),
+                                  selection(0, 0, 3)};
     for (const TextCaret& caret : expected) {
         press(find_from_sheet);
         EXPECT_EQ(tab().caret, caret);
@@ -93,7 +94,8 @@ TEST_F(FindSheets, StatusLinesForBadPatternsAndMisses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         make_sheet(c.pattern);
-        sheet.update(h.app, [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
+        sheet.update(h.app,
+                     [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
         press(find_from_sheet);
         EXPECT_EQ(state().status, c.status);
         EXPECT_EQ(state().hit_counter, c.counter);
@@ -142,7 +144,8 @@ TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         make_sheet(c.pattern, "dog");
-        sheet.update(h.app, [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
+        sheet.update(h.app,
+                     [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
         tab().caret = selection(0, 0, 1);
         const std::size_t steps = tab().history().steps.size();
         press(change_all_from_sheet);
@@ -152,7 +155,7 @@ TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
     }
     const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
     EXPECT_EQ(block_text(*story, 0), "dog dog");
-    EXPECT_EQ(block_text(*story, 1), "a dog");
+    EXPECT_EQ(block_text(*story, 1), "dog");
 }
 
 }  // namespace

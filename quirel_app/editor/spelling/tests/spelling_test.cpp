@@ -57,7 +57,8 @@ TEST_F(Cache, KeysHoldTheLanguageAndTheMapEmptiesPast50000) {
     EXPECT_EQ(checker->calls, 2);
 
     cache.results.clear();
-    for (std::size_t i = 0; i < most_cached_words; ++i) cache.results.emplace(std::pair("w" + std::to_string(i), "en"), true);
+    for (std::size_t i = 0; i < most_cached_words; ++i)
+        cache.results.emplace(std::pair("w" + std::to_string(i), "en"), true);
     check_word_cached(cache, "one", "en");
     EXPECT_EQ(cache.results.size(), most_cached_words + 1);
     check_word_cached(cache, "two", "en");
@@ -82,8 +83,8 @@ doc_format::DocumentState framed_state(std::vector<std::string> paragraphs) {
     for (const auto& text : paragraphs) story.blocks.push_back(editor::testing::paragraph(text));
     layout::model::Item frame;
     frame.id = 50;
-    frame.kind = layout::model::TextFrame{30,    1,     12.0,        layout::model::VerticalAlign::Top,
-                                          false, false, std::nullopt};
+    frame.kind =
+        layout::model::TextFrame{30, 1, 12.0, layout::model::VerticalAlign::Top, false, false, std::nullopt};
     frame.bounds = {36, 36, 400, 600};
     d.pages.make_mut(0).items.make_mut().push_back(frame);
     story.frames.push_back(frame.id);
@@ -111,25 +112,29 @@ struct EditorSpelling : editor::testing::EditorFixture {
 
 TEST_F(EditorSpelling, MarksAreServedFromTheCacheOnlyWhenComplete) {
     open(framed_state({"Hello wrold here", "and some speling too"}));
-    const MarksResult first = run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, true); });
+    const MarksResult first =
+        run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, true); });
     ASSERT_TRUE(first.complete);
     ASSERT_EQ(first.marks->size(), 2u);
     EXPECT_EQ((*first.marks)[0].start, 6u);
     EXPECT_EQ((*first.marks)[1].paragraph, 1u);
-    const MarksResult again = run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, true); });
+    const MarksResult again =
+        run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, true); });
     EXPECT_EQ(again.marks, first.marks) << "the same shared list";
 
     // An incomplete result is stored but computed again.
-    run([](Editor& e, gui::Window&, EditorContext&) {
-        e.spelling_marks->complete = false;
-    });
-    const MarksResult redone = run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, true); });
+    run([](Editor& e, gui::Window&, EditorContext&) { e.spelling_marks->complete = false; });
+    const MarksResult redone =
+        run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, true); });
     EXPECT_NE(redone.marks, first.marks);
 
-    run([](Editor& e, gui::Window&, EditorContext& cx) { learn_or_ignore_word(e, "wrold", SpellingCommand::Learn, cx); });
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        learn_or_ignore_word(e, "wrold", SpellingCommand::Learn, cx);
+    });
     EXPECT_FALSE(read().spelling_marks) << "dropped after learning";
     EXPECT_EQ(read().spelling_generation, 1u);
-    const MarksResult learned = run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, false); });
+    const MarksResult learned =
+        run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, false); });
     ASSERT_EQ(learned.marks->size(), 1u);
     EXPECT_EQ((*learned.marks)[0].paragraph, 1u);
 }
@@ -149,7 +154,8 @@ TEST_F(EditorSpelling, NextAndIgnoreClearTheSheetOnTheOnlyMisspelling) {
     for (const bool ignore : {false, true}) {
         SCOPED_TRACE(ignore ? "Ignore" : "Next");
         auto sheet = new_sheet();
-        on_sheet(sheet, [](SpellSheet& s, gui::Window& w, SpellSheetContext& cx) { spelling_next(s, w, cx); });
+        on_sheet(sheet,
+                 [](SpellSheet& s, gui::Window& w, SpellSheetContext& cx) { spelling_next(s, w, cx); });
         ASSERT_TRUE(sheet.read(h.app).current);
         EXPECT_EQ(sheet.read(h.app).current->word, "wrold");
         EXPECT_EQ(sheet.read(h.app).suggestions, std::vector<std::string>{"wrolds"});
@@ -171,7 +177,9 @@ TEST_F(EditorSpelling, ReplacingIsOneSpellingFixStepAndMovesOn) {
     auto sheet = new_sheet();
     on_sheet(sheet, [](SpellSheet& s, gui::Window& w, SpellSheetContext& cx) { spelling_next(s, w, cx); });
     const std::size_t steps = tab().history().steps.size();
-    on_sheet(sheet, [](SpellSheet& s, gui::Window& w, SpellSheetContext& cx) { replace_from_sheet(s, "world", w, cx); });
+    on_sheet(sheet, [](SpellSheet& s, gui::Window& w, SpellSheetContext& cx) {
+        replace_from_sheet(s, "world", w, cx);
+    });
     EXPECT_EQ(tab().history().steps.size(), steps + 1);
     EXPECT_EQ(layout::model::paragraph_text(std::get<layout::model::Para>(
                   layout::model::find_story(tab().history().current_state().layout, 30)->blocks[0])),
@@ -190,7 +198,8 @@ TEST_F(EditorSpelling, TheRealDictionaryMarksTehWithTheAmongItsGuesses) {
             std::make_shared<shell::SystemSpellChecker>(dictionaries, std::nullopt, std::string("en_US"));
     });
     open(framed_state({"This is teh house"}));
-    const MarksResult marks = run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, false); });
+    const MarksResult marks =
+        run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, false); });
     ASSERT_EQ(marks.marks->size(), 1u);
     EXPECT_EQ((*marks.marks)[0].start, 8u);
     const auto found = run([](Editor& e, gui::Window& w, EditorContext& cx) {
