@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/find/text_hits.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/language.hpp"
@@ -113,6 +114,34 @@ bool replace_misspelling(Editor& editor, const Misspelling& location, std::strin
     tab->caret = TextCaret{std::nullopt, location.story, location.start, location.end};
     return find::replace_selection_as_step(editor, window, cx, &texts::Catalogue::undo_spelling_fix,
                                            suggestion);
+}
+
+std::optional<SpellingLookup> spelling_at_text_position(Editor& editor,
+                                                        const layout::compose::SpellingPosition& at) {
+    if (!editor.check_spelling) return std::nullopt;
+    const MarksResult result = spelling_marks(editor, false);
+    const auto mark = std::ranges::find_if(*result.marks, [&](const layout::compose::SpellingMark& m) {
+        return m.story == at.story && m.paragraph == at.paragraph && m.start <= at.offset &&
+               at.offset <= m.end;
+    });
+    if (mark == result.marks->end()) return std::nullopt;
+    const doc_format::DocumentState* state = current_step_document(editor);
+    const layout::model::Story* story =
+        state ? layout::model::find_story(state->layout, mark->story) : nullptr;
+    if (!story) return std::nullopt;
+    SpellingLookup lookup{mark->story, mark->paragraph, mark->start, mark->end, {}, {}};
+    lookup.text = layout::compose::story_range_text(story->blocks, {mark->paragraph, mark->start},
+                                                    {mark->paragraph, mark->end});
+    lookup.suggestions = spelling_service(editor).checker->word_guesses(lookup.text, mark->language);
+    return lookup;
+}
+
+bool apply_spelling_suggestion(Editor& editor, const SpellingLookup& lookup, std::string_view suggestion,
+                               gui::Window& window, EditorContext& cx) {
+    return replace_misspelling(
+        editor,
+        {lookup.text, {}, lookup.story, {lookup.paragraph, lookup.start}, {lookup.paragraph, lookup.end}},
+        suggestion, window, cx);
 }
 
 }  // namespace quirel_app::editor::spelling

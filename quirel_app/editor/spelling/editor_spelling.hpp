@@ -53,4 +53,22 @@ void learn_or_ignore_word(Editor& editor, std::string_view word, SpellingCommand
 bool replace_misspelling(Editor& editor, const Misspelling& location, std::string_view suggestion,
                          gui::Window& window, EditorContext& cx);
 
+// The marked word under a context click and what the menu offers for it.
+struct SpellingLookup {
+    layout::model::Id story = 0;
+    std::uint64_t paragraph = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::string text;
+    std::vector<std::string> suggestions;
+};
+
+// The mark holding the text position (both ends inclusive); none with spelling switched off. The
+// position is the one the pointer's hit test found under the click.
+std::optional<SpellingLookup> spelling_at_text_position(Editor& editor,
+                                                        const layout::compose::SpellingPosition& at);
+// The menu's suggestion in place of the marked word, one "Spelling fix" step.
+bool apply_spelling_suggestion(Editor& editor, const SpellingLookup& lookup, std::string_view suggestion,
+                               gui::Window& window, EditorContext& cx);
+
 }  // namespace quirel_app::editor::spelling

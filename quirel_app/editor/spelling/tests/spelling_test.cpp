@@ -139,6 +139,38 @@ TEST_F(EditorSpelling, MarksAreServedFromTheCacheOnlyWhenComplete) {
     EXPECT_EQ((*learned.marks)[0].paragraph, 1u);
 }
 
+TEST_F(EditorSpelling, AContextClickFindsTheMarkAtEitherEndUnlessSpellingIsOff) {
+    open(framed_state({"Hello wrold here"}));
+    for (const std::size_t offset : {6u, 11u}) {
+        const auto lookup = run([&](Editor& e, gui::Window&, EditorContext&) {
+            return spelling_at_text_position(e, {30, 0, offset});
+        });
+        ASSERT_TRUE(lookup) << offset;
+        EXPECT_EQ(lookup->text, "wrold");
+        EXPECT_EQ(lookup->suggestions, std::vector<std::string>{"wrolds"});
+    }
+    EXPECT_FALSE(run([](Editor& e, gui::Window&, EditorContext&) {
+        return spelling_at_text_position(e, {30, 0, 12});
+    }));
+
+    const auto lookup = run([](Editor& e, gui::Window&, EditorContext&) {
+        return spelling_at_text_position(e, {30, 0, 8});
+    });
+    ASSERT_TRUE(lookup);
+    const std::size_t steps = tab().history().steps.size();
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        apply_spelling_suggestion(e, *lookup, "world", w, cx);
+    });
+    EXPECT_EQ(tab().history().steps.size(), steps + 1);
+    EXPECT_EQ(tab().history().steps.back().label.text(), "Spelling fix");
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.check_spelling = false; });
+    checker->misspelled = {"world"};
+    EXPECT_FALSE(run([](Editor& e, gui::Window&, EditorContext&) {
+        return spelling_at_text_position(e, {30, 0, 8});
+    }));
+}
+
 TEST_F(EditorSpelling, WordsForTheAssistantCarrySuggestions) {
     EXPECT_FALSE(run([](Editor& e, gui::Window&, EditorContext&) { return spelling_words_for_ai(e); }));
     open(framed_state({"Hello wrold here"}));
