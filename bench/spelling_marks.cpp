@@ -7,10 +7,8 @@
 #include <memory>
 
 #include "bench/bench_main.hpp"
+#include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
-#include "gui/div.hpp"
-#include "gui/view.hpp"
-#include "gui/window.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "quirel_app/editor/tabs.hpp"
@@ -20,27 +18,10 @@ namespace {
 
 using namespace quirel_app::editor;
 
-struct EmptyView {
-    gui::AnyElement render(gui::Window&, gui::Context<EmptyView>&) { return gui::div().into_element(); }
-};
-
 // About six characters a word with its space.
 constexpr std::size_t kStoryChars = 20000 * 6;
 
-struct Session {
-    gui::App app;
-    gui::Entity<EmptyView> view =
-        app.new_entity<EmptyView>([](gui::Context<EmptyView>&) { return EmptyView{}; });
-    gui::WindowId window =
-        app.open_window({}, [this](gui::Window&, gui::App&) { return gui::AnyView(view); });
-    gui::Entity<Editor> editor =
-        new_editor(app, window, {{}, {}, std::make_shared<EditorServices>(), nullptr});
-
-    template <typename F>
-    decltype(auto) run(F&& f) {
-        return editor.update(app,
-                             [&](Editor& e, EditorContext& cx) { return f(e, *app.window(window), cx); });
-    }
+struct Session : bench::EditorSession {
     Session() {
         const std::size_t chars = bench::scaled(kStoryChars, 200);
         layout::model::Document novel = bench::novel_document(chars / 5000 + 2, chars);
