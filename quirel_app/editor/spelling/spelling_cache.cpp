@@ -3,9 +3,7 @@
 namespace quirel_app::editor::spelling {
 namespace {
 
-using Key = std::pair<std::string, std::string>;
-
-std::optional<bool> remembered(SpellingCache& cache, const Key& key) {
+std::optional<bool> remembered(SpellingCache& cache, const WordKeyView& key) {
     const std::scoped_lock lock(cache.mutex);
     const auto found = cache.results.find(key);
     if (found == cache.results.end()) return std::nullopt;
@@ -15,18 +13,17 @@ std::optional<bool> remembered(SpellingCache& cache, const Key& key) {
 }  // namespace
 
 bool check_word_cached(SpellingCache& cache, std::string_view word, std::string_view language) {
-    Key key{std::string(word), std::string(language)};
-    if (const auto answer = remembered(cache, key)) return *answer;
+    if (const auto answer = remembered(cache, {word, language})) return *answer;
     // The checker may be slow; other passes keep reading the cache meanwhile.
     const bool correct = cache.checker->check_word(word, language);
     const std::scoped_lock lock(cache.mutex);
     if (cache.results.size() > most_cached_words) cache.results.clear();
-    cache.results.insert_or_assign(std::move(key), correct);
+    cache.results.insert_or_assign(WordKey(word, language), correct);
     return correct;
 }
 
 bool check_word_within_budget(CheckBudget& budget, std::string_view word, std::string_view language) {
-    if (const auto answer = remembered(budget.cache, Key{std::string(word), std::string(language)})) {
+    if (const auto answer = remembered(budget.cache, {word, language})) {
         return *answer;
     }
     if (budget.remaining > 0) {
