@@ -62,6 +62,7 @@ gui::Entity<Editor> new_editor(gui::App& app, gui::WindowId window, EditorOption
         e.recent_files = std::move(options.recent_files);
         e.polygon_sides = std::clamp<std::uint16_t>(options.settings.polygon_sides, 3, 100);
         e.units = static_cast<doc_format::Units>(options.settings.units);
+        e.check_spelling = options.settings.spelling;
         e.inspector_tab = std::min<std::uint8_t>(options.settings.panel_tab, 3);
         e.canvas = std::move(canvas);
         e.root_focus = app.new_focus_handle();

@@ -25,6 +25,8 @@
 #include "quirel_app/editor/continuation.hpp"
 #include "quirel_app/editor/document_tab.hpp"
 #include "quirel_app/editor/editor_services.hpp"
+#include "quirel_app/editor/spelling/marks_cache.hpp"
+#include "quirel_app/editor/spelling/spelling_cache.hpp"
 #include "shell/preferences.hpp"
 
 namespace quirel_app::editor {
@@ -103,6 +105,9 @@ struct Editor {
 
     // Spelling
     std::uint64_t spelling_generation = 0;
+    bool check_spelling = true;                         // marks while typing, and the context menu's words
+    std::shared_ptr<spelling::SpellingCache> spelling;  // the shell's checker, taken on first use
+    std::optional<spelling::MarksCache> spelling_marks;
 
     // View state
     gui::WindowId window = 0;

@@ -1,0 +1,109 @@
+#include "quirel_app/editor/find/find_sheet.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/find/text_hits.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/lookup.hpp"
+#include "texts/plural_catalogue.hpp"
+
+namespace quirel_app::editor::sheets {
+namespace {
+
+std::string counted(const texts::PluralForms& forms, std::uint64_t n) {
+    const auto shown =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max()));
+    return texts::plural_text(forms, shown);
+}
+
+void set_status(FindSheet& sheet, std::string status, FindSheetContext& cx) {
+    sheet.status = std::move(status);
+    cx.notify();
+}
+
+std::string input_text(const gui::Entity<gui_kit::InputState>& input, gui::App& app) {
+    return input ? input.read(app).text() : std::string();
+}
+
+}  // namespace
+
+void select_find_hit(Editor& editor, layout::model::Id story, std::uint64_t block, std::uint64_t start,
+                     std::uint64_t end, gui::Window& window, EditorContext& cx) {
+    find::show_story_range(editor, story, {block, start}, {block, end}, window, cx);
+}
+
+void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {
+    const auto& catalogue = texts::current_texts<texts::Catalogue>();
+    const std::string pattern = input_text(sheet.find_input, cx.app());
+    std::optional<std::expected<std::vector<layout::model::TextMatch>, layout::model::PatternError>> matches;
+    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window&, EditorContext&) {
+        if (const doc_format::DocumentState* state = current_step_document(e)) {
+            matches = layout::model::find_matches(state->layout.stories, pattern, sheet.options());
+        }
+    });
+    if (!matches) return set_status(sheet, std::string(catalogue.find_not_found), cx);
+    if (!*matches) return set_status(sheet, std::string(catalogue.find_pattern_not_valid), cx);
+    const std::vector<layout::model::TextMatch>& hits = **matches;
+    if (hits.empty()) return set_status(sheet, std::string(catalogue.find_not_found), cx);
+    const layout::model::TextMatch hit = hits[sheet.hit_counter % hits.size()];
+    ++sheet.hit_counter;
+    sheet.status = counted(texts::current_texts<texts::PluralCatalogue>().found, hits.size());
+    // A hit in a table cell is counted, but the caret cannot go there.
+    if (const auto* para = std::get_if<layout::model::BlockPara>(&hit.place)) {
+        (void)update_editor(sheet.editor, window, cx.app(),
+                            [&](Editor& e, gui::Window& w, EditorContext& ecx) {
+                                select_find_hit(e, hit.story, para->block, hit.start, hit.end, w, ecx);
+                            });
+    }
+    cx.notify();
+}
+
+bool change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
+                          gui::Window& window, EditorContext& cx) {
+    const DocumentTab* tab = editor.current();
+    if (!tab || tab->caret != caret) return false;
+    return find::replace_selection_as_step(editor, window, cx, &texts::Catalogue::undo_change, replacement);
+}
+
+void change_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {
+    const std::string replacement = input_text(sheet.replacement_input, cx.app());
+    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
+        const DocumentTab* tab = e.current();
+        if (!tab || !tab->caret || tab->caret->anchor == tab->caret->head) return;
+        const TextCaret snapshot = *tab->caret;
+        change_selected_text(e, snapshot, replacement, w, ecx);
+    });
+    find_from_sheet(sheet, window, cx);
+}
+
+std::expected<std::uint64_t, layout::model::PatternError> change_all_matches(
+    Editor& editor, std::string_view pattern, std::string_view replacement,
+    const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx) {
+    if (DocumentTab* tab = editor.current()) tab->caret.reset();
+    std::expected<std::uint64_t, layout::model::PatternError> result = 0;
+    object_edit(editor, window, cx, &texts::Catalogue::undo_change_all,
+                [&](doc_format::DocumentState& state) -> EditResult {
+                    result = layout::model::replace_all(state.layout.stories, pattern, replacement, options);
+                    if (!result) return std::unexpected(EditRefusal{});
+                    return {};
+                });
+    return result;
+}
+
+void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {
+    const std::string pattern = input_text(sheet.find_input, cx.app());
+    const std::string replacement = input_text(sheet.replacement_input, cx.app());
+    std::expected<std::uint64_t, layout::model::PatternError> result = 0;
+    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
+        result = change_all_matches(e, pattern, replacement, sheet.options(), w, ecx);
+    });
+    if (!result) {
+        set_status(sheet, std::string(texts::current_texts<texts::Catalogue>().find_pattern_not_valid), cx);
+        return;
+    }
+    set_status(sheet, counted(texts::current_texts<texts::PluralCatalogue>().changes, *result), cx);
+}
+
+}  // namespace quirel_app::editor::sheets

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "quirel_app/editor/find/find_sheet.hpp"
+#include "quirel_app/editor/tests/editor_fixture.hpp"
+
+namespace quirel_app::editor::sheets {
+namespace {
+
+using layout::model::Para;
+
+std::string block_text(const layout::model::Story& story, std::size_t block) {
+    return layout::model::paragraph_text(std::get<Para>(story.blocks[block]));
+}
+
+// Story 30 with the paragraphs; story 31's table cell holds the cell text.
+doc_format::DocumentState find_state(std::vector<std::string> paragraphs, std::string cell = "") {
+    auto state = editor::testing::sample_state();
+    auto& story = state.layout.stories.make_mut(0).make_mut();
+    story.blocks.clear();
+    for (const auto& text : paragraphs) story.blocks.push_back(editor::testing::paragraph(text));
+    auto& table = std::get<layout::model::Table>(state.layout.stories.make_mut(1).make_mut().blocks[0]);
+    table.cells[0].paragraphs = {editor::testing::paragraph(cell)};
+    return state;
+}
+
+struct FindSheets : editor::testing::EditorFixture {
+    gui::Entity<FindSheet> sheet;
+
+    void make_sheet(std::string pattern, std::string replacement = "") {
+        auto input = [&](std::string text) {
+            return h.app.new_entity<gui_kit::InputState>([&](auto& c) {
+                gui_kit::InputState s(c.app());
+                s.set_text(text);
+                return s;
+            });
+        };
+        auto find = input(std::move(pattern));
+        auto change = input(std::move(replacement));
+        sheet = h.app.new_entity<FindSheet>([&](auto&) {
+            FindSheet s;
+            s.editor = editor.downgrade();
+            s.find_input = find;
+            s.replacement_input = change;
+            return s;
+        });
+    }
+    template <typename F>
+    void press(F&& command) {
+        sheet.update(h.app, [&](FindSheet& s, FindSheetContext& cx) { command(s, h.window(), cx); });
+    }
+    const FindSheet& state() { return sheet.read(h.app); }
+    TextCaret selection(std::uint64_t block, std::uint64_t start, std::uint64_t end) {
+        return {std::nullopt, 30, {block, start}, {block, end}};
+    }
+};
+
+TEST_F(FindSheets, FindWalksTheHitsInOrderAndWraps) {
+    open(find_state({"cat one", "a cat", "cat"}));
+    make_sheet("cat");
+    const TextCaret expected[] = {selection(0, 0, 3), selection(1, 2, 5), selection(2, 0, 3),
+                                  selection(0, 0, 3)};
+    for (const TextCaret& caret : expected) {
+        press(find_from_sheet);
+        EXPECT_EQ(tab().caret, caret);
+        EXPECT_EQ(state().status, "3 found.");
+        EXPECT_EQ(read().tool, Tool{});
+    }
+    EXPECT_EQ(state().hit_counter, 4u);
+}
+
+TEST_F(FindSheets, AHitInATableCellIsCountedButLeavesTheCaret) {
+    open(find_state({"cat"}, "cat"));
+    make_sheet("cat");
+    press(find_from_sheet);
+    press(find_from_sheet);
+    EXPECT_EQ(tab().caret, selection(0, 0, 3)) << "the cell's hit is stepped over";
+    EXPECT_EQ(state().status, "2 found.");
+    EXPECT_EQ(state().hit_counter, 2u);
+}
+
+TEST_F(FindSheets, StatusLinesForBadPatternsAndMisses) {
+    struct Case {
+        const char* pattern;
+        bool regular_expression;
+        std::optional<std::string> status;
+        std::uint64_t counter;
+    } cases[] = {
+        {"[", true, "The pattern is not valid.", 0},
+        {"[", false, "1 found.", 1},
+        {"dog", false, "Not found.", 0},
+        {"", false, "Not found.", 0},
+    };
+    open(find_state({"a [cat]"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        make_sheet(c.pattern);
+        sheet.update(h.app,
+                     [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
+        press(find_from_sheet);
+        EXPECT_EQ(state().status, c.status);
+        EXPECT_EQ(state().hit_counter, c.counter);
+    }
+}
+
+TEST_F(FindSheets, WithoutADocumentFindFindsNothing) {
+    make_sheet("cat");
+    press(find_from_sheet);
+    EXPECT_EQ(state().status, "Not found.");
+}
+
+TEST_F(FindSheets, ChangeReplacesTheSelectedHitAndFindsTheNextByCount) {
+    open(find_state({"A1 x", "B1 x", "C1 x"}));
+    make_sheet("[ABC]1", "done");
+    sheet.update(h.app, [&](FindSheet& s, FindSheetContext&) { s.regular_expression = true; });
+    press(find_from_sheet);
+    const std::size_t steps = tab().history().steps.size();
+    press(change_from_sheet);
+    const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
+    EXPECT_EQ(block_text(*story, 0), "done x");
+    EXPECT_EQ(tab().history().steps.size(), steps + 1);
+    EXPECT_EQ(tab().caret, selection(2, 0, 2)) << "counter 1 of the two left is C";
+    EXPECT_EQ(state().status, "2 found.");
+
+    // An empty selection changes nothing and only finds.
+    tab().caret = selection(1, 1, 1);
+    press(change_from_sheet);
+    EXPECT_EQ(tab().history().steps.size(), steps + 1);
+    EXPECT_EQ(tab().caret, selection(1, 0, 2));
+}
+
+TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
+    open(find_state({"cat cat", "a cat"}));
+    struct Case {
+        const char* pattern;
+        bool regular_expression;
+        const char* status;
+        std::size_t added;
+    } cases[] = {
+        {"a cat", false, "1 change.", 1},
+        {"cat", false, "2 changes.", 1},
+        {"cat", false, "0 changes.", 0},
+        {"(", true, "The pattern is not valid.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        make_sheet(c.pattern, "dog");
+        sheet.update(h.app,
+                     [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
+        tab().caret = selection(0, 0, 1);
+        const std::size_t steps = tab().history().steps.size();
+        press(change_all_from_sheet);
+        EXPECT_EQ(state().status, c.status);
+        EXPECT_EQ(tab().history().steps.size(), steps + c.added);
+        EXPECT_FALSE(tab().caret) << "the caret is gone in every case";
+    }
+    const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
+    EXPECT_EQ(block_text(*story, 0), "dog dog");
+    EXPECT_EQ(block_text(*story, 1), "dog");
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::sheets

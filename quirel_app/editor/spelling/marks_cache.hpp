@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "layout/compose/story_spelling.hpp"
+#include "layout/model/ids.hpp"
+
+namespace quirel_app::editor::spelling {
+
+using SharedMarks = std::shared_ptr<const std::vector<layout::compose::SpellingMark>>;
+
+// The marks of the layout in view and what they were computed for.
+struct MarksCache {
+    SharedMarks marks;
+    bool complete = false;
+    std::int32_t session_number = 0;
+    std::uint64_t change_counter = 0;
+    std::optional<layout::model::Id> template_key;
+    std::uint64_t generation = 0;
+};
+
+}  // namespace quirel_app::editor::spelling
