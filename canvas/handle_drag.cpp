@@ -21,29 +21,6 @@ double scale_factor(double current, double start) {
 
 }  // namespace
 
-geometry::Point handle_point(const geometry::Rect& b, std::uint8_t handle) {
-    const double mx = (b.x0 + b.x1) / 2.0;
-    const double my = (b.y0 + b.y1) / 2.0;
-    switch (handle) {
-        case 1:
-            return {mx, b.y0};
-        case 2:
-            return {b.x1, b.y0};
-        case 3:
-            return {b.x1, my};
-        case 4:
-            return {b.x1, b.y1};
-        case 5:
-            return {mx, b.y1};
-        case 6:
-            return {b.x0, b.y1};
-        case 7:
-            return {b.x0, my};
-        default:
-            return {b.x0, b.y0};
-    }
-}
-
 geometry::Rect resize_rect_by_handle(const geometry::Rect& rect, std::uint8_t handle, bool keep_proportions,
                                      double x, double y) {
     geometry::Rect r = rect;

@@ -8,9 +8,8 @@
 
 namespace canvas {
 
-// Selection handles clockwise from the top left corner: 0 top left, 1 top, 2 top right, 3 right,
+// Selection handles run clockwise from the top left corner: 0 top left, 1 top, 2 top right, 3 right,
 // 4 bottom right, 5 bottom, 6 bottom left, 7 left.
-geometry::Point handle_point(const geometry::Rect& bounds, std::uint8_t handle);
 
 // The rectangle after dragging a handle to (x, y), in the item's coordinates: an edge handle moves its edge,
 // a corner moves against the opposite corner, keeping the width to height ratio when asked. A handle above
