@@ -58,14 +58,6 @@ std::expected<void, SettingsError> write_new_file(const fs::path& path, std::str
     return {};
 }
 
-std::expected<std::optional<std::string>, SettingsError> edit(AssistantKind kind,
-                                                              std::optional<std::string_view> current,
-                                                              std::string_view entry,
-                                                              const std::optional<fs::path>& executable) {
-    return kind == AssistantKind::ClaudeDesktop ? edit_claude_config(current, entry, executable)
-                                                : edit_codex_config(current, entry, executable);
-}
-
 std::vector<fs::path> settings_folders(AssistantKind kind, const AssistantConfigDirs& dirs) {
     if (kind == AssistantKind::ClaudeDesktop) return {dirs.app_support / "Claude"};
     return {dirs.codex_home};
@@ -127,25 +119,31 @@ std::expected<void, SettingsError> write_settings_file(const fs::path& path, Ass
 
     auto current = read_settings_file(target);
     if (!current) return std::unexpected(current.error());
-    auto edited = edit(kind, *current, entry, executable);
+    auto edited = edit_settings_text(kind, *current, entry, executable);
     if (!edited) return std::unexpected(edited.error());
     if (!*edited) return {};
+    return replace_settings_file(target, *current, **edited, entry);
+}
 
+std::expected<void, SettingsError> replace_settings_file(const fs::path& target,
+                                                         const std::optional<std::string>& current,
+                                                         std::string_view text, std::string_view entry) {
     const fs::path folder = target.parent_path();
     const std::string name = target.filename().string();
+    std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return std::unexpected(SettingsError::io(base::IoError{"create folder", folder, ec}));
 
     mode_t mode = 0600;
-    if (*current) {
+    if (current) {
         struct stat status {};
         if (::stat(target.c_str(), &status) != 0) return std::unexpected(io_error("read", target));
         mode = status.st_mode & 07777;
         const fs::path backup = folder / (name + "." + std::string(entry) + ".bak");
-        if (auto kept = write_new_file(backup, **current, mode); !kept) return kept;
+        if (auto kept = write_new_file(backup, *current, mode); !kept) return kept;
     }
     const fs::path temp = folder / ("." + name + "." + std::string(entry) + ".tmp");
-    auto written = write_new_file(temp, **edited, mode);
+    auto written = write_new_file(temp, text, mode);
     if (written && ::rename(temp.c_str(), target.c_str()) != 0)
         written = std::unexpected(io_error("rename", temp));
     if (!written) {
@@ -154,6 +152,13 @@ std::expected<void, SettingsError> write_settings_file(const fs::path& path, Ass
     }
     (void)base::sync_directory(folder);
     return {};
+}
+
+std::expected<std::optional<std::string>, SettingsError> edit_settings_text(
+    AssistantKind kind, std::optional<std::string_view> current, std::string_view entry,
+    const std::optional<fs::path>& executable) {
+    return kind == AssistantKind::ClaudeDesktop ? edit_claude_config(current, entry, executable)
+                                                : edit_codex_config(current, entry, executable);
 }
 
 AssistantStatus assistant_setup_status(AssistantKind kind, const AssistantConfigDirs& dirs,

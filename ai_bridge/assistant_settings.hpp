@@ -39,6 +39,19 @@ std::expected<void, SettingsError> write_settings_file(const std::filesystem::pa
                                                        std::string_view entry,
                                                        const std::filesystem::path& executable);
 
+// Writes the new text over the file (its folder made when missing): the old text, when there was
+// one, is kept as "{file name}.{entry}.bak" with the file's mode, and the new text goes to
+// ".{file name}.{entry}.tmp", given that mode and renamed over the file.
+std::expected<void, SettingsError> replace_settings_file(const std::filesystem::path& target,
+                                                         const std::optional<std::string>& current,
+                                                         std::string_view text, std::string_view entry);
+
+// The assistant's editor: the entry set to the executable, or taken out without one; nothing
+// when the text would not change.
+std::expected<std::optional<std::string>, SettingsError> edit_settings_text(
+    AssistantKind kind, std::optional<std::string_view> current, std::string_view entry,
+    const std::optional<std::filesystem::path>& executable);
+
 enum class SetupState : std::uint8_t {
     NotFound,  // none of the assistant's settings folders exists
     NotSetUp,

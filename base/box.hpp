@@ -108,6 +108,10 @@ class OptionalBox {
         return a.value_ == b.value_ || *a.value_ == *b.value_;
     }
     friend bool operator==(const OptionalBox& a, std::nullopt_t) { return !a.value_; }
+    friend bool operator==(const OptionalBox& a, const T& b) { return a.value_ && *a.value_ == b; }
+    friend bool operator==(const OptionalBox& a, const std::optional<T>& b) {
+        return a.value_ ? b.has_value() && *a.value_ == *b : !b.has_value();
+    }
 
   private:
     std::unique_ptr<T> value_;

@@ -27,7 +27,10 @@ struct ChannelState {
     std::size_t capacity = 0;  // 0: unbounded
     std::size_t senders = 0;
     bool receiver_alive = true;
-    std::function<void()> waker;  // run after each send, outside the lock
+    // Run after each send and when the last sender goes, outside `mutex` but under its own lock,
+    // so a receiver that closes waits for a waker still running and no waker runs after it.
+    std::mutex waker_mutex;
+    std::function<void()> waker;
 
     bool full() const { return capacity != 0 && queue.size() >= capacity; }
 };
@@ -96,12 +99,8 @@ class Sender {
         state_.reset();
     }
     void wake() {
-        std::function<void()> waker;
-        {
-            std::lock_guard lock(state_->mutex);
-            waker = state_->waker;
-        }
-        if (waker) waker();
+        std::lock_guard lock(state_->waker_mutex);
+        if (state_->waker) state_->waker();
     }
     std::expected<void, SendError> push(T value, bool wait) {
         {
@@ -158,7 +157,7 @@ class Receiver {
     // Called after every send and when the last sender goes, from the sender's thread: the UI loop
     // installs one that wakes it.
     void set_waker(std::function<void()> waker) {
-        std::lock_guard lock(state_->mutex);
+        std::lock_guard lock(state_->waker_mutex);
         state_->waker = std::move(waker);
     }
 
@@ -176,8 +175,15 @@ class Receiver {
         state_->writable.notify_one();
         return value;
     }
+    // Senders that outlive the receiver (a bridge thread ending after the App) must not wake what
+    // the waker points into; the waker itself is let go last, as it may own this receiver.
     void close() {
         if (!state_) return;
+        std::function<void()> waker;
+        {
+            std::lock_guard lock(state_->waker_mutex);
+            waker = std::exchange(state_->waker, nullptr);
+        }
         {
             std::lock_guard lock(state_->mutex);
             state_->receiver_alive = false;

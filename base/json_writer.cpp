@@ -6,43 +6,15 @@
 #include <cstring>
 
 #include "base/json_builder.hpp"
+#include "base/json_sink.hpp"
 #include "base/json_write.hpp"
 
 namespace base::json {
 namespace {
 
-// Appends into a string through a raw cursor, growing it geometrically, so small writes cost a
-// bounds check and a copy rather than a call each.
-class Sink {
-  public:
-    explicit Sink(std::string& out) : out_(out), length_(out.size()) {}
-    ~Sink() { out_.resize(length_); }
-
-    char* reserve(std::size_t n) {
-        if (length_ + n > out_.size()) [[unlikely]]
-            grow(n);
-        return out_.data() + length_;
-    }
-    void commit(std::size_t n) { length_ += n; }
-    void put(char c) {
-        *reserve(1) = c;
-        ++length_;
-    }
-    void put(std::string_view s) {
-        std::memcpy(reserve(s.size()), s.data(), s.size());
-        length_ += s.size();
-    }
-
-  private:
-    // Grows without filling: every byte up to length_ is written before it is read.
-    void grow(std::size_t n) {
-        std::size_t size = std::max(out_.size() * 2, length_ + n + 256);
-        out_.resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
-    }
-
-    std::string& out_;
-    std::size_t length_;
-};
+// Blocks of the elements this many ahead are asked for while one is written: writing an element takes
+// less time than fetching the next one's block from memory.
+constexpr std::size_t prefetch_distance = 4;
 
 void prefetch(const Value& v) {
     if (const void* block = detail::Builder::block_of(v)) __builtin_prefetch(block);
@@ -126,11 +98,15 @@ char* put_quoted(char* o, std::string_view text, char after) {
     return o;
 }
 
+}  // namespace
+
 void put_string(Sink& sink, std::string_view text) {
     // Worst case: every byte becomes \u00XX.
     char* start = sink.reserve(text.size() * 6 + 2);
     sink.commit(static_cast<std::size_t>(put_quoted(start, text, 0) - start));
 }
+
+namespace {
 
 // A member's key with the comma before it (unless it is the first) and the colon after it.
 void put_key(Sink& sink, std::string_view key, bool first) {
@@ -140,9 +116,20 @@ void put_key(Sink& sink, std::string_view key, bool first) {
     sink.commit(static_cast<std::size_t>(put_quoted(o, key, ':') - start));
 }
 
+}  // namespace
+
 void put_float(Sink& sink, double d) {
     if (!std::isfinite(d)) {
         sink.put("null");
+        return;
+    }
+    // A whole number below 2^53 is its own shortest form, and positional.
+    if (d == std::trunc(d) && std::fabs(d) < 0x1p53 && (d != 0.0 || !std::signbit(d))) {
+        char* start = sink.reserve(24);
+        char* o = std::to_chars(start, start + 22, static_cast<std::int64_t>(d)).ptr;
+        *o++ = '.';
+        *o++ = '0';
+        sink.commit(static_cast<std::size_t>(o - start));
         return;
     }
     char sci[32];
@@ -195,6 +182,8 @@ void put_float(Sink& sink, double d) {
     sink.commit(static_cast<std::size_t>(o - start));
 }
 
+namespace {
+
 void put_scalar(Sink& sink, const Value& v) {
     switch (v.kind()) {
         case Kind::null:
@@ -225,29 +214,47 @@ void put_scalar(Sink& sink, const Value& v) {
     }
 }
 
+}  // namespace
+
 void put_compact(Sink& sink, const Value& v) {
-    if (v.is_array()) {
-        sink.put('[');
-        auto items = v.items();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) sink.put(',');
-            if (i + 1 < items.size()) prefetch(items[i + 1]);
-            put_compact(sink, items[i]);
+    switch (v.kind()) {
+        case Kind::string:
+            put_string(sink, v.as_string());
+            return;
+        case Kind::f64:
+            put_float(sink, v.as_f64());
+            return;
+        case Kind::array: {
+            sink.put('[');
+            auto items = v.items();
+            for (std::size_t i = 0; i < items.size() && i < prefetch_distance; ++i) prefetch(items[i]);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i) sink.put(',');
+                if (i + prefetch_distance < items.size()) prefetch(items[i + prefetch_distance]);
+                put_compact(sink, items[i]);
+            }
+            sink.put(']');
+            return;
         }
-        sink.put(']');
-    } else if (v.is_object()) {
-        sink.put('{');
-        auto members = v.members();
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i + 1 < members.size()) prefetch(members[i + 1].value);
-            put_key(sink, members[i].key(), i == 0);
-            put_compact(sink, members[i].value);
+        case Kind::object: {
+            sink.put('{');
+            auto members = v.members();
+            for (std::size_t i = 0; i < members.size() && i < prefetch_distance; ++i)
+                prefetch(members[i].value);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i + prefetch_distance < members.size()) prefetch(members[i + prefetch_distance].value);
+                put_key(sink, members[i].key(), i == 0);
+                put_compact(sink, members[i].value);
+            }
+            sink.put('}');
+            return;
         }
-        sink.put('}');
-    } else {
-        put_scalar(sink, v);
+        default:
+            put_scalar(sink, v);
     }
 }
+
+namespace {
 
 void put_line(Sink& sink, std::size_t level) {
     char* o = sink.reserve(1 + 2 * level);

@@ -83,6 +83,8 @@ void compose_from_nothing(benchmark::State& state) {
     for (auto _ : state) {
         f.context->stories.clear();
         f.context->hyphenation.clear();
+        f.context->fonts.word_shapes.clear();
+        f.context->worker_fonts.reset();  // and the word shapes of the preparing threads
         auto composed = compose_once(f, f.document);
         lines = composed.lines.size();
         overset = composed.overset;

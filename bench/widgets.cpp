@@ -1,6 +1,9 @@
 // The widget library in a 1400x880 window: a frame of fitted labels, icon buttons and a toast, a
-// frame of the window controls, and the first render of the brand logo at a new size.
+// frame of the window controls, a frame of the window chrome (title bar, tool rail, layer list and
+// a running tour), and the first render of the brand logo at a new size.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "bench/bench_main.hpp"
 #include "gui/app.hpp"
@@ -12,10 +15,15 @@
 #include "gui_kit/root.hpp"
 #include "gui_kit/style.hpp"
 #include "ui/appearance.hpp"
+#include "ui/chrome/doc_title.hpp"
+#include "ui/chrome/title_bar.hpp"
 #include "ui/components/button.hpp"
+#include "ui/components/layers.hpp"
 #include "ui/components/overflow.hpp"
 #include "ui/components/panel_tabs.hpp"
 #include "ui/components/tabs.hpp"
+#include "ui/components/tool_rail.hpp"
+#include "ui/components/tour.hpp"
 #include "ui/fit/fit_label.hpp"
 #include "ui/logo/brand_logo.hpp"
 #include "ui/toast.hpp"
@@ -86,6 +94,8 @@ void BM_widget_frame(benchmark::State& state) {
     ui::install_toast_layer(h.app);
     ui::show_toast(ui::Toast{"The file could not be saved: the disk is full", std::nullopt, true}, h.app);
     h.app.run_until_idle();
+    // Past its entrance, so the toast is drawn as it stays on screen rather than still transparent.
+    static_cast<FakeClock&>(h.app.clock()).advance(std::chrono::seconds(1));
     h.app.run_until_idle();
     for (auto _ : state) {
         h.window().refresh();
@@ -144,6 +154,82 @@ void BM_controls_frame(benchmark::State& state) {
     state.counters["buttons"] = static_cast<double>(controls.buttons);
 }
 BENCHMARK(BM_controls_frame)->Unit(benchmark::kMillisecond);
+
+// An editor window's chrome: the title bar, a rail of tool groups, a long layer list and a tour
+// pointing at a rail button.
+struct Chrome {
+    std::size_t groups, rows;
+    Entity<ui::components::tour::Tour> tour;
+    AnyElement render(Window&, Context<Chrome>&) {
+        using namespace ui::components;
+        const auto icon = gui_kit::icon_index("icons/x.svg").value_or(0);
+        ui::chrome::TitleBar bar;
+        bar.leading.push_back(
+            ui::chrome::DocTitle{"Spring catalogue", "Edited", Rgba{0.55f, 0.35f, 0.85f, 1}, icon}
+                .into_element());
+        for (int i = 0; i < 6; ++i) {
+            bar.trailing.push_back(
+                {div().w(px(28)).h(px(28)).bg(rgb(0xdddddd)).into_element(),
+                 menu::MenuItem{"command-" + std::to_string(i), "Command " + std::to_string(i)}});
+        }
+        tool_rail::ToolRail rail{{}, {}, "rail", "tool-0"};
+        for (std::size_t i = 0; i < groups; ++i) {
+            const std::string id = "tool-" + std::to_string(i);
+            tool_rail::RailTool tool{
+                id, "Tool " + std::to_string(i), "What the tool does", "V", std::nullopt, icon};
+            if (i % 3 == 0)
+                tool.alternates.push_back(
+                    {id + "-b", "Other tool", "Another", std::nullopt, std::nullopt, icon});
+            rail.entries.emplace_back(std::move(tool));
+            if (i % 4 == 3) rail.entries.emplace_back(tool_rail::Separator{});
+        }
+        layers::LayerList list{{}, "layers", "3"};
+        for (std::size_t i = 0; i < rows; ++i) {
+            layers::LayerRow row{std::to_string(i), "Layer " + std::to_string(i), i % 3};
+            row.visible = i % 5 != 0;
+            row.has_effects = i % 7 == 0;
+            list.rows.push_back(std::move(row));
+        }
+        auto noop = std::make_shared<const layers::OnKey>([](const std::string&, Window&, App&) {});
+        list.on_select = list.on_toggle_visible = list.on_toggle_lock = noop;
+        return div()
+            .size_full()
+            .flex_col()
+            .child(std::move(bar))
+            .child(div()
+                       .grow(1)
+                       .min_h(px(0))
+                       .flex_row()
+                       .child(std::move(rail))
+                       .child(div().w(px(320)).h(percent(100)).overflow_hidden().child(std::move(list))))
+            .child(AnyView(tour).into_element())
+            .into_element();
+    }
+};
+
+void BM_chrome_frame(benchmark::State& state) {
+    const std::size_t groups = bench::scaled(12, 2), rows = bench::scaled(500, 5);
+    std::optional<Entity<ui::components::tour::Tour>> tour;
+    Harness h([&](Window&, App& app) {
+        tour = app.new_entity<ui::components::tour::Tour>(
+            [&](Context<ui::components::tour::Tour>&) { return ui::components::tour::Tour(app); });
+        return AnyView(app.new_entity<Chrome>([&](Context<Chrome>&) { return Chrome{groups, rows, *tour}; }));
+    });
+    tour->update(h.app, [&](ui::components::tour::Tour& t, Context<ui::components::tour::Tour>& cx) {
+        ui::components::tour::start_tour(t, {{"tool: tool-1", "Tools", "Pick a tool here."}}, h.window(), cx);
+    });
+    h.app.run_until_idle();
+    h.app.run_until_idle();
+    if (!h.window().frame_record().find("coach")) state.SkipWithError("the tour shows no coach card");
+    for (auto _ : state) {
+        h.window().refresh();
+        h.app.draw_windows();
+        benchmark::DoNotOptimize(h.window().surface());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_chrome_frame)->Unit(benchmark::kMillisecond);
 
 struct Logo {
     float size = 40;

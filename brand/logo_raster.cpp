@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace brand {
@@ -98,6 +99,13 @@ std::expected<LogoRaster, LogoError> measure_logo(const SquarePixels& square) {
         }
     }
     if (max_x < 0) return std::unexpected(LogoError(LogoError::Kind::Empty));
+    const std::size_t row_bytes = std::size_t{n} * 4;
+    raster.same_as.resize(square.height);
+    for (std::uint32_t row = 0; row < square.height; ++row) {
+        const std::uint8_t* here = square.pixels.data() + row * row_bytes;
+        raster.same_as[row] =
+            row > 0 && std::memcmp(here, here - row_bytes, row_bytes) == 0 ? raster.same_as[row - 1] : row;
+    }
     raster.x0 = static_cast<float>(min_x);
     raster.y0 = static_cast<float>(min_y);
     raster.width = static_cast<float>(max_x + 1 - min_x);

@@ -48,6 +48,9 @@ struct LogoRaster {
     float y0 = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
+    // Per row, the first row of the run of equal rows it belongs to: a logo of flat shapes repeats
+    // many rows, and what is made from one serves them all.
+    std::vector<std::uint32_t> same_as;
 };
 
 // Holds the logo and, after the first call of logo_bounds, its measured rendering or the failure.

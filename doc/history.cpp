@@ -69,21 +69,6 @@ void replace_current_step(DocumentHistory& history, DocumentState state, Selecti
     trim_history(history);
 }
 
-// Bookkeeping shared by every commit that changed the document.
-void note_change(DocumentHistory& history, MonotonicTime now) {
-    ++history.selection_changes;
-    ++history.edit_count;
-    if (!history.first_pending_edit) history.first_pending_edit = now;
-    history.last_edit = now;
-    if (history.edited_template) {
-        const auto& masters = history.current_state().layout.masters;
-        const bool exists = std::any_of(masters.begin(), masters.end(), [&](const layout::model::Master& m) {
-            return m.id == *history.edited_template;
-        });
-        if (!exists) history.edited_template.reset();
-    }
-}
-
 bool commit(DocumentHistory& history, UndoLabel label, DocumentState state, Selection selection,
             MonotonicTime now) {
     if (doc_format::eq_document(state, history.current_state())) {
@@ -102,6 +87,20 @@ bool commit(DocumentHistory& history, UndoLabel label, DocumentState state, Sele
 }
 
 }  // namespace
+
+void note_change(DocumentHistory& history, MonotonicTime now) {
+    ++history.selection_changes;
+    ++history.edit_count;
+    if (!history.first_pending_edit) history.first_pending_edit = now;
+    history.last_edit = now;
+    if (history.edited_template) {
+        const auto& masters = history.current_state().layout.masters;
+        const bool exists = std::any_of(masters.begin(), masters.end(), [&](const layout::model::Master& m) {
+            return m.id == *history.edited_template;
+        });
+        if (!exists) history.edited_template.reset();
+    }
+}
 
 DocumentHistory new_document_history(DocumentState state, UndoLabel label) {
     DocumentHistory history;

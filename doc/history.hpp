@@ -65,6 +65,10 @@ bool commit_labeled_step(DocumentHistory& history, std::string label, doc_format
 bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, CatalogueText label,
                           doc_format::DocumentState state, MonotonicTime now);
 
+// The bookkeeping of every change of the current step (a commit, undo or redo): the counters, the edit
+// times, and template editing ends when the template is gone.
+void note_change(DocumentHistory& history, MonotonicTime now);
+
 // The state to show after undo or redo, and the selection to restore.
 struct HistoryMove {
     doc_format::DocumentState state;

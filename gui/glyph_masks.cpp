@@ -16,6 +16,7 @@ namespace {
 
 // A bounded cache: past this many glyphs it starts again.
 constexpr std::size_t max_glyphs = 8192;
+constexpr std::size_t max_tinted_bytes = std::size_t{8} << 20;
 
 int size_key(float size) {
     return static_cast<int>(std::lround(size * 64));
@@ -32,6 +33,7 @@ void GlyphMasks::clear() {
         if (mask.surface) cairo_surface_destroy(mask.surface);
     }
     masks_.clear();
+    tinted_bytes_ = 0;
     for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.scaled);
     fonts_.clear();
 }
@@ -57,13 +59,19 @@ GlyphMasks::Font& GlyphMasks::font(const std::shared_ptr<const DrawingFont>& fac
     return fonts_.emplace(key, std::move(font)).first->second;
 }
 
+bool GlyphMasks::take_tinted_bytes(std::size_t bytes) {
+    if (tinted_bytes_ + bytes > max_tinted_bytes) return false;
+    tinted_bytes_ += bytes;
+    return true;
+}
+
 bool GlyphMasks::monochrome(const std::shared_ptr<const DrawingFont>& face, float size,
                             const cairo_font_options_t* options) {
     return font(face, size, options).monochrome;
 }
 
-const GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont>& face, float size,
-                                         std::uint32_t glyph, const cairo_font_options_t* options) {
+GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont>& face, float size,
+                                   std::uint32_t glyph, const cairo_font_options_t* options) {
     const Key key{face.get(), size_key(size), glyph};
     if (auto it = masks_.find(key); it != masks_.end()) return it->second;
     if (masks_.size() >= max_glyphs) clear();
@@ -87,6 +95,18 @@ const GlyphMasks::Mask& GlyphMasks::mask(const std::shared_ptr<const DrawingFont
         cairo_show_glyphs(cr, &one, 1);
         cairo_destroy(cr);
         cairo_surface_flush(mask.surface);
+        mask.data = cairo_image_surface_get_data(mask.surface);
+        mask.width = cairo_image_surface_get_width(mask.surface);
+        mask.height = cairo_image_surface_get_height(mask.surface);
+        mask.stride = cairo_image_surface_get_stride(mask.surface);
+        mask.rows.resize(static_cast<std::size_t>(mask.height));
+        for (int y = 0; y < mask.height; ++y) {
+            const unsigned char* row = mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride;
+            int first = 0, end = mask.width;
+            while (first < end && row[first] == 0) ++first;
+            while (end > first && row[end - 1] == 0) --end;
+            mask.rows[static_cast<std::size_t>(y)] = {first, end};
+        }
     }
     return masks_.emplace(key, mask).first->second;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
@@ -22,6 +23,20 @@ class GlyphMasks {
     struct Mask {
         cairo_surface_t* surface = nullptr;  // none: the glyph draws nothing (a space)
         int origin_x = 0, origin_y = 0;      // where the glyph's origin lies in the mask
+        // The surface's coverage bytes, read straight when blending.
+        const unsigned char* data = nullptr;
+        int width = 0, height = 0, stride = 0;
+        // Per row, the columns [first, second) outside which the coverage is 0: a glyph's image has a
+        // pixel of room around it, and most rows of a narrow glyph are shorter still.
+        std::vector<std::pair<int, int>> rows;
+        // The glyph already blended in a colour over a flat background, for text over a plain fill:
+        // drawing it is then a copy of its covered pixels. A few pairs are kept, the oldest replaced.
+        struct Tinted {
+            std::uint32_t colour = 0, background = 0;  // premultiplied
+            std::vector<std::uint32_t> pixels;         // width × height
+        };
+        std::vector<Tinted> tinted;
+        std::size_t next_tinted = 0;
     };
 
     GlyphMasks() = default;
@@ -33,8 +48,12 @@ class GlyphMasks {
     bool monochrome(const std::shared_ptr<const DrawingFont>& face, float size,
                     const cairo_font_options_t* options);
     // Only for a face and size that monochrome() accepted.
-    const Mask& mask(const std::shared_ptr<const DrawingFont>& face, float size, std::uint32_t glyph,
-                     const cairo_font_options_t* options);
+    Mask& mask(const std::shared_ptr<const DrawingFont>& face, float size, std::uint32_t glyph,
+               const cairo_font_options_t* options);
+
+    // Room for one more tinted copy of this many bytes: the copies share a budget of a few
+    // megabytes, which starts again with the masks.
+    bool take_tinted_bytes(std::size_t bytes);
 
   private:
     struct Font {
@@ -62,6 +81,7 @@ class GlyphMasks {
 
     std::map<std::pair<const DrawingFont*, int>, Font> fonts_;
     std::unordered_map<Key, Mask, KeyHash> masks_;
+    std::size_t tinted_bytes_ = 0;
 };
 
 }  // namespace gui

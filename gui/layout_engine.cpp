@@ -40,6 +40,10 @@ struct LayoutEngine::Item {
     float base = 0;
     float hypothetical = 0;
     float min_main = 0;
+    // The automatic minimum of an item whose own size is its basis is never above that basis, so it
+    // only matters when the line shrinks the item: until then it is left unmeasured.
+    bool min_deferred = false;
+    std::optional<float> min_cross_basis, min_cross_available, min_size;
     float max_main = infinity;
     float pb_main = 0;
     float target = 0;
@@ -330,10 +334,12 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
             const Overflow overflow = row ? c.overflow_x : c.overflow_y;
             if (is_scroll_container(overflow) || (nodes_[child].children.empty() && !nodes_[child].measure)) {
                 item.min_main = 0;
+            } else if (size_main && !c.basis.resolve(main_basis, rem_) && item.base <= item.max_main) {
+                item.min_deferred = true;
+                item.min_cross_basis = cross_for_basis;
+                item.min_cross_available = item_avail_cross;
+                item.min_size = size_main;
             } else {
-                // Along a row the narrowest width is asked for; a height has no narrowest form
-                // (it is the height at the given width), so a column asks as for the basis and
-                // usually finds that answer already measured.
                 const Opt min_room = row ? Opt(0.0f) : std::nullopt;
                 const Size min_content =
                     compute_node(child, make_axes(std::nullopt, cross_for_basis),
@@ -344,9 +350,23 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
             }
         }
         item.min_main = std::max(item.min_main, item.pb_main);
-        item.hypothetical = clamp_size(item.base, item.min_main, item.max_main);
+        // A deferred minimum is at most the basis, which is at most the maximum.
+        item.hypothetical =
+            item.min_deferred ? item.base : clamp_size(item.base, item.min_main, item.max_main);
         items.push_back(item);
     }
+    // Along a row the narrowest width is asked for; a height has no narrowest form (it is the height
+    // at the given width), so a column asks as for the basis and usually finds that answer already
+    // measured.
+    auto measure_min = [&](Item& item) {
+        item.min_deferred = false;
+        const Opt min_room = row ? Opt(0.0f) : std::nullopt;
+        const Size min_content =
+            compute_node(item.id, make_axes(std::nullopt, item.min_cross_basis),
+                         make_axes(min_room, item.min_cross_available), percent_basis, false, true);
+        const float automatic = std::min(main_of(min_content), *item.min_size);
+        item.min_main = std::max(std::min(automatic, item.max_main), item.pb_main);
+    };
 
     // Lines.
     auto& lines = scratch.lines;
@@ -446,7 +466,11 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
             float violation = 0;
             for (std::size_t i = begin; i < end; ++i) {
                 if (items[i].frozen) continue;
-                items[i].clamped = clamp_size(items[i].target, items[i].min_main, items[i].max_main);
+                // Not below the basis, the target is not below a deferred minimum either.
+                if (items[i].min_deferred && items[i].target < items[i].base) measure_min(items[i]);
+                items[i].clamped = items[i].min_deferred
+                                       ? std::min(items[i].target, items[i].max_main)
+                                       : clamp_size(items[i].target, items[i].min_main, items[i].max_main);
                 violation += items[i].clamped - items[i].target;
             }
             for (std::size_t i = begin; i < end; ++i) {

@@ -11,6 +11,7 @@
 
 #include "gui/drawing_font.hpp"
 #include "gui/glyph_masks.hpp"
+#include "gui/group_extent.hpp"
 #include "gui/scene.hpp"
 
 namespace gui {
@@ -140,30 +141,44 @@ inline std::uint32_t over_pixel(std::uint32_t s, std::uint32_t d) {
     return s + scale_pixel(d, 255 - (s >> 24));
 }
 
+// A solid colour at an 8-bit coverage over one pixel.
+inline std::uint32_t blend_pixel(std::uint32_t d, std::uint32_t m, std::uint32_t colour) {
+    if (m == 0) return d;
+    const std::uint32_t s = m == 255 ? colour : scale_pixel(colour, m);
+    return m == 255 && (colour >> 24) == 255 ? s : over_pixel(s, d);
+}
+
 // A solid colour through an 8-bit mask (none: full coverage) over a row of pixels.
-void over_span(std::uint32_t* dst, const unsigned char* mask, int count, std::uint32_t colour) {
-    const bool opaque = (colour >> 24) == 255;
+[[gnu::always_inline]] inline void over_span(std::uint32_t* dst, const unsigned char* mask, int count,
+                                             std::uint32_t colour) {
     int i = 0;
 #if defined(__SSE2__)
+    const bool opaque = (colour >> 24) == 255;
     // Four pixels at a time in 16-bit lanes; groups of four with no coverage, or full coverage of an
-    // opaque colour, skip the arithmetic.
+    // opaque colour, skip the arithmetic. The lanes compute exactly what the single-pixel form does.
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(0x80);
     const __m128i full = _mm_set1_epi16(0xFF);
     const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    // x * y / 255 rounded: (t + (t >> 8)) >> 8 of t = x * y + 128 is the high half of t * 257.
+    const __m128i scale = _mm_set1_epi16(257);
     auto mul_un8 = [&](__m128i x, __m128i y) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), half), scale);
     };
-    // Two pixels in 16-bit lanes over two destination pixels, with their coverages m0 and m1.
-    auto blend_pair = [&](__m128i d, std::uint32_t m0, std::uint32_t m1) {
-        const __m128i m = _mm_set_epi16(
-            static_cast<short>(m1), static_cast<short>(m1), static_cast<short>(m1), static_cast<short>(m1),
-            static_cast<short>(m0), static_cast<short>(m0), static_cast<short>(m0), static_cast<short>(m0));
+    // Two pixels in 16-bit lanes over two destination pixels, each coverage in its pixel's lanes.
+    auto blend_pair = [&](__m128i d, __m128i m) {
         const __m128i s = mul_un8(source, m);
         __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
         alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
         return _mm_add_epi16(s, mul_un8(d, _mm_sub_epi16(full, alpha)));
+    };
+    auto blend_four = [&](std::uint32_t* at, std::uint32_t coverage) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i m = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(coverage)), zero);
+        m = _mm_unpacklo_epi16(m, m);
+        const __m128i low = blend_pair(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(m, m));
+        const __m128i high = blend_pair(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(m, m));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(low, high));
     };
     for (; i + 4 <= count; i += 4) {
         std::uint32_t coverage = 0xFFFFFFFFu;
@@ -173,18 +188,24 @@ void over_span(std::uint32_t* dst, const unsigned char* mask, int count, std::ui
             dst[i] = dst[i + 1] = dst[i + 2] = dst[i + 3] = colour;
             continue;
         }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i low = blend_pair(_mm_unpacklo_epi8(d, zero), coverage & 0xFF, (coverage >> 8) & 0xFF);
-        const __m128i high = blend_pair(_mm_unpackhi_epi8(d, zero), (coverage >> 16) & 0xFF, coverage >> 24);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+        blend_four(dst + i, coverage);
+    }
+    // The last one to three pixels as one more group, padded with pixels of no coverage; glyph rows
+    // are short, and this is most of them.
+    if (const int rest = count - i; rest > 0) {
+        alignas(16) std::uint32_t pixels[4] = {0, 0, 0, 0};
+        std::uint32_t coverage = 0;
+        for (int k = 0; k < rest; ++k) {
+            pixels[k] = dst[i + k];
+            coverage |= std::uint32_t{mask ? mask[i + k] : 255u} << (8 * k);
+        }
+        if (coverage == 0) return;
+        blend_four(pixels, coverage);
+        for (int k = 0; k < rest; ++k) dst[i + k] = pixels[k];
+        return;
     }
 #endif
-    for (; i < count; ++i) {
-        const std::uint32_t m = mask ? mask[i] : 255;
-        if (m == 0) continue;
-        const std::uint32_t s = m == 255 ? colour : scale_pixel(colour, m);
-        dst[i] = m == 255 && opaque ? s : over_pixel(s, dst[i]);
-    }
+    for (; i < count; ++i) dst[i] = blend_pixel(dst[i], mask ? mask[i] : 255, colour);
 }
 
 // A colour as a premultiplied 32-bit ARGB pixel.
@@ -223,20 +244,124 @@ struct DirectTarget {
         }
         return true;
     }
-    // The visible part of a box of this size at (left, top): the frame within the open clips.
-    bool visible_rect(int left, int top, int width, int height, int& x1, int& y1, int& x2, int& y2) const {
-        x1 = std::max(left, 0);
-        y1 = std::max(top, 0);
-        x2 = std::min(left + width, cairo_image_surface_get_width(surface));
-        y2 = std::min(top + height, cairo_image_surface_get_height(surface));
+    // The frame within the open clips, in whole pixels.
+    void visible_area(int& x1, int& y1, int& x2, int& y2) const {
+        x1 = y1 = 0;
+        x2 = cairo_image_surface_get_width(surface);
+        y2 = cairo_image_surface_get_height(surface);
         for (const auto& c : clips) {
             x1 = std::max(x1, nearest(c->left()));
             y1 = std::max(y1, nearest(c->top()));
             x2 = std::min(x2, nearest(c->right()));
             y2 = std::min(y2, nearest(c->bottom()));
         }
+    }
+    // The visible part of a box of this size at (left, top).
+    bool visible_rect(int left, int top, int width, int height, int& x1, int& y1, int& x2, int& y2) const {
+        visible_area(x1, y1, x2, y2);
+        x1 = std::max(x1, left);
+        y1 = std::max(y1, top);
+        x2 = std::min(x2, left + width);
+        y2 = std::min(y2, top + height);
         return x2 > x1 && y2 > y1;
     }
+    // Only when usable(): a run's glyphs through their cached masks. The frame is flushed and marked
+    // once for the run, and the visible area found once, rather than per glyph.
+    void blend_glyphs(const TextRun& run, GlyphMasks& masks, const cairo_font_options_t* options) {
+        const std::uint32_t colour = premultiplied(run.color);
+        if (colour == 0) return;
+        int ax1, ay1, ax2, ay2;
+        visible_area(ax1, ay1, ax2, ay2);
+        if (ax2 <= ax1 || ay2 <= ay1) return;
+        cairo_surface_flush(surface);
+        for (const Glyph& glyph : *run.glyphs) {
+            GlyphMasks::Mask& mask = masks.mask(run.face, run.size, glyph.id, options);
+            if (!mask.surface) continue;
+            // Cairo puts a glyph's image at the rounded position of its origin.
+            const int left = nearest(run.origin.x + glyph.x) - mask.origin_x;
+            const int top = nearest(run.origin.y + glyph.y) - mask.origin_y;
+            const bool whole =
+                left >= ax1 && top >= ay1 && left + mask.width <= ax2 && top + mask.height <= ay2;
+            if (whole && blend_tinted(masks, mask, left, top, colour)) continue;
+            const int y1 = std::max(ay1, top), y2 = std::min(ay2, top + mask.height);
+            for (int y = y1; y < y2; ++y) {
+                // Only the part of the row with any coverage: the rest would leave the frame as it is.
+                const auto [first, end] = mask.rows[static_cast<std::size_t>(y - top)];
+                const int x1 = std::max(ax1, left + first), x2 = std::min(ax2, left + end);
+                if (x2 <= x1) continue;
+                over_span(pixels + static_cast<std::ptrdiff_t>(y) * stride + x1,
+                          mask.data + static_cast<std::ptrdiff_t>(y - top) * mask.stride + (x1 - left),
+                          x2 - x1, colour);
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+    // A wholly visible glyph, mostly over pixels of one colour (the first it covers): its blend over
+    // that colour is made once, and copied wherever the pixel beneath has that colour. The few other
+    // pixels, where a neighbouring glyph's edge shares the pixel, are blended one by one.
+    // False, with nothing drawn, when the copies are out of room.
+    bool blend_tinted(GlyphMasks& masks, GlyphMasks::Mask& mask, int left, int top, std::uint32_t colour) {
+        auto frame_row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(top + y) * stride + left; };
+        std::optional<std::uint32_t> background;
+        for (int y = 0; y < mask.height && !background; ++y) {
+            const auto [first, end] = mask.rows[static_cast<std::size_t>(y)];
+            if (first < end) background = frame_row(y)[first];
+        }
+        if (!background) return true;  // no coverage anywhere
+        auto found = std::find_if(mask.tinted.begin(), mask.tinted.end(), [&](const auto& t) {
+            return t.colour == colour && t.background == *background;
+        });
+        if (found == mask.tinted.end()) {
+            const std::size_t bytes = static_cast<std::size_t>(mask.width) * mask.height * 4;
+            constexpr std::size_t kept = 4;
+            // A replaced copy frees as much as its successor takes.
+            if (mask.tinted.size() < kept && !masks.take_tinted_bytes(bytes)) return false;
+            GlyphMasks::Mask::Tinted tinted{colour, *background, {}};
+            tinted.pixels.assign(static_cast<std::size_t>(mask.width) * mask.height, *background);
+            for (int y = 0; y < mask.height; ++y) {
+                over_span(tinted.pixels.data() + static_cast<std::ptrdiff_t>(y) * mask.width,
+                          mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride, mask.width, colour);
+            }
+            if (mask.tinted.size() < kept) {
+                found = mask.tinted.insert(mask.tinted.end(), std::move(tinted));
+            } else {
+                found = mask.tinted.begin() + static_cast<std::ptrdiff_t>(mask.next_tinted);
+                *found = std::move(tinted);
+                mask.next_tinted = (mask.next_tinted + 1) % kept;
+            }
+        }
+        const std::uint32_t under = *background;
+        for (int y = 0; y < mask.height; ++y) {
+            const auto [first, end] = mask.rows[static_cast<std::size_t>(y)];
+            const std::uint32_t* source = found->pixels.data() + static_cast<std::ptrdiff_t>(y) * mask.width;
+            const unsigned char* coverage = mask.data + static_cast<std::ptrdiff_t>(y) * mask.stride;
+            std::uint32_t* row = frame_row(y);
+            for (int x = first; x < end; ++x) {
+                row[x] = row[x] == under ? source[x] : blend_pixel(row[x], coverage[x], colour);
+            }
+        }
+        return true;
+    }
+    // Only when usable(): a picture's alpha as the coverage of a colour, one picture pixel to one frame
+    // pixel, as cairo masks with a picture at a whole-pixel offset.
+    void blend_alpha(const Image& image, int left, int top, Rgba color) {
+        const std::uint32_t colour = premultiplied(color);
+        int x1, y1, x2, y2;
+        if (colour == 0 || !visible_rect(left, top, image.width, image.height, x1, y1, x2, y2)) return;
+        cairo_surface_flush(surface);
+        coverage.resize(static_cast<std::size_t>(x2 - x1));
+        for (int y = y1; y < y2; ++y) {
+            const std::uint32_t* source =
+                image.pixels.data() + static_cast<std::ptrdiff_t>(y - top) * image.width;
+            for (int x = x1; x < x2; ++x)
+                coverage[static_cast<std::size_t>(x - x1)] =
+                    static_cast<unsigned char>(source[x - left] >> 24);
+            over_span(pixels + static_cast<std::ptrdiff_t>(y) * stride + x1, coverage.data(), x2 - x1,
+                      colour);
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+    std::vector<unsigned char> coverage;  // a picture row's alpha
     // Only when usable().
     void blend_tile(const MaskCache::Tile& tile, int left, int top) {
         int x1, y1, x2, y2;
@@ -599,7 +724,16 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p) {
     cairo_surface_destroy(surface);
 }
 
-void draw_mask(cairo_t* cr, const MonochromePicture& p) {
+void draw_mask(cairo_t* cr, const MonochromePicture& p, DirectTarget& direct) {
+    // An icon drawn at its own size at a whole-pixel place needs no scaling, so no filter.
+    const Bounds& b = p.bounds;
+    if (direct.usable() && b.size.width == static_cast<float>(p.mask->width) &&
+        b.size.height == static_cast<float>(p.mask->height) && b.origin.x == std::floor(b.origin.x) &&
+        b.origin.y == std::floor(b.origin.y) && std::fabs(b.origin.x) < 1e8f &&
+        std::fabs(b.origin.y) < 1e8f) {
+        direct.blend_alpha(*p.mask, static_cast<int>(b.origin.x), static_cast<int>(b.origin.y), p.color);
+        return;
+    }
     cairo_surface_t* surface = image_surface(*p.mask);
     cairo_save(cr);
     cairo_translate(cr, p.bounds.origin.x, p.bounds.origin.y);
@@ -614,15 +748,7 @@ void draw_text(cairo_t* cr, const TextRun& run, MaskCache* cache, DirectTarget& 
                const cairo_font_options_t* options) {
     if (!run.face || !run.glyphs || run.glyphs->empty()) return;
     if (cache && direct.usable() && cache->glyphs().monochrome(run.face, run.size, options)) {
-        GlyphMasks& masks = cache->glyphs();
-        for (const Glyph& glyph : *run.glyphs) {
-            const GlyphMasks::Mask& mask = masks.mask(run.face, run.size, glyph.id, options);
-            if (!mask.surface) continue;
-            // Cairo puts a glyph's image at the rounded position of its origin.
-            const int left = nearest(run.origin.x + glyph.x) - mask.origin_x;
-            const int top = nearest(run.origin.y + glyph.y) - mask.origin_y;
-            direct.blend(MaskCache::Entry{mask.surface}, left, top, run.color);
-        }
+        direct.blend_glyphs(run, cache->glyphs(), options);
         return;
     }
     const std::vector<Glyph>& source = *run.glyphs;
@@ -758,7 +884,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
         direct.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
         direct.stride = cairo_image_surface_get_stride(target) / 4;
     }
-    for (const auto& primitive : scene.primitives) {
+    for (std::size_t index = 0; index < scene.primitives.size(); ++index) {
         std::visit(
             [&](const auto& p) {
                 using P = std::decay_t<decltype(p)>;
@@ -775,7 +901,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                 } else if constexpr (std::is_same_v<P, ImagePrimitive>) {
                     draw_image(cr, p);
                 } else if constexpr (std::is_same_v<P, MonochromePicture>) {
-                    draw_mask(cr, p);
+                    draw_mask(cr, p, direct);
                 } else if constexpr (std::is_same_v<P, PathPrimitive>) {
                     draw_path(cr, p);
                 } else if constexpr (std::is_same_v<P, PushClip>) {
@@ -793,6 +919,26 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                     cairo_restore(cr);
                     if (!direct.clips.empty()) direct.clips.pop_back();
                 } else if constexpr (std::is_same_v<P, PushOpacity>) {
+                    // Cairo paints nothing at an alpha this small: the group need not be drawn.
+                    if (!(p.opacity > 255.0 / 65535.0)) {
+                        index = group_end(scene, index);
+                        return;
+                    }
+                    // A group is a surface of the clip's size, cleared and then composited whole:
+                    // bounded to what it holds, a small faded control no longer costs two passes
+                    // over the frame.
+                    const auto extent = masks ? group_extent(scene, index, masks->glyphs(), options)
+                                              : std::optional<PixelRect>();
+                    if (extent && extent->empty()) {
+                        index = group_end(scene, index);
+                        return;
+                    }
+                    cairo_save(cr);
+                    if (extent) {
+                        cairo_rectangle(cr, extent->x1, extent->y1, extent->x2 - extent->x1,
+                                        extent->y2 - extent->y1);
+                        cairo_clip(cr);
+                    }
                     cairo_push_group(cr);
                     opacities.push_back(p.opacity);
                     ++direct.opacity_groups;
@@ -800,11 +946,12 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                     if (opacities.empty()) return;
                     cairo_pop_group_to_source(cr);
                     cairo_paint_with_alpha(cr, opacities.back());
+                    cairo_restore(cr);
                     opacities.pop_back();
                     --direct.opacity_groups;
                 }
             },
-            primitive);
+            scene.primitives[index]);
     }
     cairo_destroy(cr);
     cairo_font_options_destroy(options);

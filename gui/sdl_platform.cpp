@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "gui/sdl_clipboard.hpp"
 #include "gui/sdl_keys.hpp"
@@ -51,6 +52,21 @@ Modifiers current_modifiers() {
     return modifiers_of(static_cast<Uint16>(SDL_GetModState()));
 }
 
+// Xlib keeps one error handler for the process, so the one it had before ours is kept here.
+XErrorHandler& earlier_x_error_handler() {
+    static XErrorHandler handler = nullptr;
+    return handler;
+}
+
+// SDL wakes its waiting event loop with a message sent to one of its windows, and a wake from
+// another thread can reach the server just after that window was destroyed. The server's BadWindow
+// for it is harmless; Xlib's default handler would end the program over it.
+int tolerate_destroyed_windows(::Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    const XErrorHandler earlier = earlier_x_error_handler();
+    return earlier ? earlier(display, error) : 0;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() : clipboard_(std::make_shared<SdlClipboard>()) {}
@@ -70,6 +86,12 @@ std::expected<std::unique_ptr<SdlPlatform>, SdlError> SdlPlatform::start() {
     // Frames are drawn by cairo: the plain X11 framebuffer shows them with no GL behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::unexpected(SdlError{SDL_GetError()});
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // Again at every start: SDL's quitting puts back the handler it found.
+    if (driver && std::string_view(driver) == "x11") {
+        const XErrorHandler earlier = XSetErrorHandler(tolerate_destroyed_windows);
+        if (earlier != tolerate_destroyed_windows) earlier_x_error_handler() = earlier;
+    }
     auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
     platform->wake_event_ = SDL_RegisterEvents(1);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
@@ -78,6 +100,9 @@ std::expected<std::unique_ptr<SdlPlatform>, SdlError> SdlPlatform::start() {
 
 SdlPlatform::~SdlPlatform() {
     detach();
+    // SDL puts Xlib's default error handler back before it closes the connection, and closing
+    // collects the errors still on their way: collected here, a late BadWindow meets ours instead.
+    if (x11_display_) XSync(static_cast<::Display*>(x11_display_), False);
     SDL_Quit();
 }
 
@@ -119,6 +144,12 @@ std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options
     SDL_SetWindowSize(window, static_cast<int>(std::lround(options.size.width * scale)),
                       static_cast<int>(std::lround(options.size.height * scale)));
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (!x11_display_) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+            x11_display_ = info.info.x11.display;
+    }
     auto sdl_window = std::make_unique<SdlWindow>(window, scale, sdl_options);
     const WindowId id = app_->open_window(options, std::move(build_root));
     Window* gui_window = app_->window(id);

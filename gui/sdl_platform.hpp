@@ -70,6 +70,7 @@ class SdlPlatform {
     float scale_ = 1;
     platform::DesktopSettings desktop_;
     std::uint32_t wake_event_ = 0;
+    void* x11_display_ = nullptr;  // SDL's X connection, once a window has shown it
     std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
     std::map<std::uint32_t, WindowId> by_sdl_id_;
     std::map<WindowId, std::vector<std::filesystem::path>> drops_;

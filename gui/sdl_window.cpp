@@ -168,17 +168,23 @@ void SdlWindow::toggle_zoom() {
     }
 }
 
-void SdlWindow::start_move() {
+void SdlWindow::start_move(std::optional<Point> grab) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
     // The window manager's own move (as desktops do for client-side title bars): it follows the
-    // pointer until the button is released.
+    // pointer until the button is released, moving the window as far as the pointer went from the
+    // point it is given.
     ::Display* display = info.info.x11.display;
     ::Window root = 0, child = 0;
     int root_x = 0, root_y = 0, x = 0, y = 0;
     unsigned int mask = 0;
     XQueryPointer(display, info.info.x11.window, &root, &child, &root_x, &root_y, &x, &y, &mask);
+    if (grab) {
+        XTranslateCoordinates(display, info.info.x11.window, root,
+                              static_cast<int>(std::lround(grab->x * scale_)),
+                              static_cast<int>(std::lround(grab->y * scale_)), &root_x, &root_y, &child);
+    }
     XUngrabPointer(display, CurrentTime);
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -191,6 +197,22 @@ void SdlWindow::start_move() {
     event.xclient.data.l[3] = Button1;
     event.xclient.data.l[4] = 1;  // a normal application
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // The window manager now holds the pointer and takes the release, so SDL would think the
+    // button still down and drop the next press; a release sent to ourselves ends the press here.
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = display;
+    release.xbutton.window = info.info.x11.window;
+    release.xbutton.root = root;
+    release.xbutton.time = CurrentTime;
+    release.xbutton.x = x;
+    release.xbutton.y = y;
+    release.xbutton.x_root = root_x;
+    release.xbutton.y_root = root_y;
+    release.xbutton.state = Button1Mask;
+    release.xbutton.button = Button1;
+    release.xbutton.same_screen = True;
+    XSendEvent(display, info.info.x11.window, False, ButtonReleaseMask, &release);
     XFlush(display);
 }
 

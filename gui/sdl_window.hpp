@@ -51,7 +51,7 @@ class SdlWindow final : public WindowBackend {
     void set_fullscreen(bool on) override;
     void minimize() override;
     void toggle_zoom() override;
-    void start_move() override;
+    void start_move(std::optional<Point> grab) override;
     void set_cursor(CursorStyle style) override;
     void activate() override;
 

@@ -14,12 +14,13 @@ const std::shared_ptr<const TextLayout>& Text::Measured::at(std::optional<float>
                                                             const TextStyle& style, float rem) {
     if (!unwrapped) unwrapped = system.shared_layout(content, style, std::nullopt, rem);
     if (!at_width || unwrapped->size.width <= *at_width) return unwrapped;
-    if (!valid || !width || std::fabs(*width - *at_width) > 0.01f) {
-        layout = system.shared_layout(content, style, at_width, rem);
-        width = at_width;
-        valid = true;
+    for (const AtWidth& kept : widths) {
+        if (kept.layout && std::fabs(kept.width - *at_width) <= 0.01f) return kept.layout;
     }
-    return layout;
+    AtWidth& slot = widths[next];
+    next = (next + 1) % widths.size();
+    slot = {*at_width, system.shared_layout(content, style, at_width, rem)};
+    return slot.layout;
 }
 
 LayoutId Text::request_layout(Window& window, App& app) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,15 @@ class Text final : public Element {
 
   private:
     struct Measured {
+        struct AtWidth {
+            float width = 0;
+            std::shared_ptr<const TextLayout> layout;  // none: the slot is free
+        };
         std::shared_ptr<const TextLayout> unwrapped;
-        std::optional<float> width;
-        std::shared_ptr<const TextLayout> layout;  // at `width`, when the text is wider
-        bool valid = false;
+        // The layouts at the last few widths narrower than the text: flex layout asks at several
+        // in turn (the narrowest, the basis, the final width).
+        std::array<AtWidth, 4> widths;
+        std::size_t next = 0;  // the slot to fill next
 
         const std::shared_ptr<const TextLayout>& at(std::optional<float> width, TextSystem& system,
                                                     const std::string& content, const TextStyle& style,

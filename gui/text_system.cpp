@@ -27,9 +27,9 @@ void append_bytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Cache keys are built per call on the hot path, so raw bytes rather than formatted numbers.
-std::string font_key(const Font& font) {
-    std::string key;
+// Cache keys are built per call on the hot path, so raw bytes rather than formatted numbers, written
+// into a buffer that is reused: a lookup that hits allocates nothing.
+void append_font_key(std::string& key, const Font& font) {
     if (font.families) {
         for (const auto& f : *font.families) {
             key += f;
@@ -38,11 +38,17 @@ std::string font_key(const Font& font) {
     }
     append_bytes(key, font.weight);
     key += font.italic ? 'i' : 'r';
+}
+
+std::string font_key(const Font& font) {
+    std::string key;
+    append_font_key(key, font);
     return key;
 }
 
-std::string shape_key(std::string_view text, const Font& font, float size) {
-    std::string key = font_key(font);
+const std::string& shape_key(std::string& key, std::string_view text, const Font& font, float size) {
+    key.clear();
+    append_font_key(key, font);
     append_bytes(key, size);
     key += text;
     return key;
@@ -292,8 +298,8 @@ std::string TextSystem::resolved_family(const Font& font, char32_t ch) {
 }
 
 ShapedLine TextSystem::shape_line(std::string_view text, const Font& font, float size) {
-    std::string key = shape_key(text, font, size);
-    if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+    if (auto it = shaped_.find(shape_key(key_, text, font, size)); it != shaped_.end()) return it->second;
+    std::string key = key_;
 
     ShapedLine line;
     line.text = std::string(text);
@@ -324,8 +330,8 @@ ShapedLine TextSystem::shape_line(std::string_view text, const Font& font, float
 }
 
 float TextSystem::line_width(std::string_view text, const Font& font, float size) {
-    std::string key = shape_key(text, font, size);
-    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    if (auto it = widths_.find(shape_key(key_, text, font, size)); it != widths_.end()) return it->second;
+    std::string key = key_;
     const float width = shape_line(text, font, size).width;
     if (widths_.size() > cache_limit) widths_.clear();
     widths_[key] = width;
@@ -397,7 +403,9 @@ TextLayout TextSystem::layout(std::string_view text, const TextStyle& style, std
 std::shared_ptr<const TextLayout> TextSystem::shared_layout(std::string_view text, const TextStyle& style,
                                                             std::optional<float> wrap_width, float rem) {
     const Font font{style.families, style.weight, style.italic};
-    std::string key = font_key(font);
+    std::string& key = key_;
+    key.clear();
+    append_font_key(key, font);
     append_bytes(key, style.size);
     append_bytes(key, style.line_height_px(rem));
     key += style.no_wrap ? 'n' : 'w';
@@ -407,9 +415,11 @@ std::shared_ptr<const TextLayout> TextSystem::shared_layout(std::string_view tex
     append_bytes(key, wrap_width.value_or(0.0f));
     key += text;
     if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    // Laying out measures, which reuses the buffer.
+    std::string kept = key;
     auto laid_out = std::make_shared<const TextLayout>(lay_out(text, style, font, wrap_width, rem));
     if (layouts_.size() > cache_limit) layouts_.clear();
-    layouts_.emplace(std::move(key), laid_out);
+    layouts_.emplace(std::move(kept), laid_out);
     return laid_out;
 }
 

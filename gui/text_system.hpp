@@ -96,6 +96,7 @@ class TextSystem {
     std::unordered_map<std::string, float> widths_;
     std::unordered_map<std::string, ShapedLine> shaped_;
     std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts_;
+    std::string key_;  // where cache keys are built
 };
 
 }  // namespace gui

@@ -64,8 +64,8 @@ void Window::zoom() {
     if (backend_) backend_->toggle_zoom();
 }
 
-void Window::start_window_move() {
-    if (backend_) backend_->start_move();
+void Window::start_window_move(std::optional<Point> grab) {
+    if (backend_) backend_->start_move(grab);
 }
 
 void Window::set_active(bool active) {

@@ -82,8 +82,9 @@ class Window {
     void zoom();
     // The title bar's double-click: zoom, as Linux desktops do by default.
     void title_bar_double_click() { zoom(); }
-    // Moves the window with the pointer while the button stays down.
-    void start_window_move();
+    // Moves the window with the pointer while the button stays down, keeping the point `grab`
+    // (where the press began) under the pointer; without it, the pointer's place now.
+    void start_window_move(std::optional<Point> grab = std::nullopt);
     bool is_active() const { return active_; }
     void set_active(bool active);
     bool dark_appearance() const { return dark_appearance_; }

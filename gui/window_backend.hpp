@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gui/geometry.hpp"
@@ -18,8 +19,9 @@ class WindowBackend {
     virtual void minimize() = 0;
     // Maximises, or restores a maximised window.
     virtual void toggle_zoom() = 0;
-    // Moves the window with the pointer until the button is released.
-    virtual void start_move() = 0;
+    // Moves the window with the pointer until the button is released; `grab`, in window
+    // coordinates, is where the press began, so the window keeps that point under the pointer.
+    virtual void start_move(std::optional<Point> grab) = 0;
     virtual void set_cursor(CursorStyle style) = 0;
     virtual void activate() = 0;
 };

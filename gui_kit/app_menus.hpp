@@ -15,8 +15,10 @@ struct AppMenus {
 };
 
 // Replaces the installed menus; each action item's shortcut is the label of its action's first
-// binding in `keymap` (its own shortcut, when set, stays). Separators are tidied as menus draw them.
-void set_menus(gui::App& app, std::vector<Menu> menus, const gui::Keymap& keymap);
+// binding in `keymap` (its own shortcut, when set, stays). Separators are tidied as menus draw them,
+// a trailing one kept or dropped by `trailing`.
+void set_menus(gui::App& app, std::vector<Menu> menus, const gui::Keymap& keymap,
+               TrailingSeparator trailing = TrailingSeparator::Drop);
 // The installed menus; none before the first set_menus.
 const AppMenus* installed_menus(gui::App& app);
 

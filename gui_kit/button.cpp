@@ -72,7 +72,7 @@ gui::AnyElement Button::render_box(bool open, gui::Window& window, gui::App& app
     if (icon_only) {
         std::move(box).w(gui::px(28));
     } else {
-        std::move(box).p_x(gui::px(12));
+        std::move(box).p_x(gui::px(padding_x_));
     }
     if (colors.border) std::move(box).border(1).border_color(*colors.border);
     if (colors.background) std::move(box).bg(*colors.background);
@@ -117,7 +117,8 @@ gui::AnyElement Button::render(gui::Window& window, gui::App& app) {
     auto items = self->menu_;
     return gui_kit::dropdown_menu(
         self->id_ + "-dropdown",
-        [self](bool open, gui::Window& w, gui::App& app) { return self->render_box(open, w, app); }, items);
+        [self](bool open, gui::Window& w, gui::App& app) { return self->render_box(open, w, app); }, items,
+        self->menu_options_);
 }
 
 }  // namespace gui_kit

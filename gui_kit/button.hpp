@@ -56,6 +56,15 @@ class Button {
         menu_ = std::move(items);
         return std::move(*this);
     }
+    Button&& menu_options(MenuOptions options) && {
+        menu_options_ = options;
+        return std::move(*this);
+    }
+    // The side padding of a button with a label (12 px by default).
+    Button&& padding_x(float padding) && {
+        padding_x_ = padding;
+        return std::move(*this);
+    }
 
     gui::AnyElement into_element() &&;
     gui::AnyElement render(gui::Window& window, gui::App& app);
@@ -72,6 +81,8 @@ class Button {
     gui::BoxedAction action_;
     std::function<void(gui::Window&, gui::App&)> on_click_;
     std::function<std::vector<MenuItem>(gui::Window&, gui::App&)> menu_;
+    MenuOptions menu_options_;
+    float padding_x_ = 12;
 };
 
 inline Button button(std::string id) {

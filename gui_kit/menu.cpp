@@ -43,14 +43,15 @@ MenuItem MenuItem::services(std::string title) {
     return item;
 }
 
-std::vector<MenuItem> tidy_items(std::vector<MenuItem> items) {
+std::vector<MenuItem> tidy_items(std::vector<MenuItem> items, TrailingSeparator trailing) {
     std::vector<MenuItem> tidy;
     for (auto& item : items) {
         const bool separator = item.kind == MenuItem::Kind::Separator;
         if (separator && (tidy.empty() || tidy.back().kind == MenuItem::Kind::Separator)) continue;
         tidy.push_back(std::move(item));
     }
-    if (!tidy.empty() && tidy.back().kind == MenuItem::Kind::Separator) tidy.pop_back();
+    if (trailing == TrailingSeparator::Drop && !tidy.empty() && tidy.back().kind == MenuItem::Kind::Separator)
+        tidy.pop_back();
     return tidy;
 }
 

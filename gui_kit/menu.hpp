@@ -44,8 +44,12 @@ struct MenuItem {
     }
 };
 
-// The items as drawn: no separator first, last or next to another.
-std::vector<MenuItem> tidy_items(std::vector<MenuItem> items);
+// Whether a separator at the end of a menu is drawn; menus mirrored from elsewhere keep theirs.
+enum class TrailingSeparator : bool { Drop, Keep };
+
+// The items as drawn: no separator first or next to another, and none last unless kept.
+std::vector<MenuItem> tidy_items(std::vector<MenuItem> items,
+                                 TrailingSeparator trailing = TrailingSeparator::Drop);
 
 inline constexpr float menu_row_height = 28;
 inline constexpr float menu_separator_height = 9;
@@ -54,6 +58,8 @@ inline constexpr float menu_padding = 4;
 struct MenuOptions {
     float min_width = 180;
     float max_height = 420;
+    // Submenus take the same choice.
+    TrailingSeparator trailing_separator = TrailingSeparator::Drop;
 };
 
 // The panel of a menu: rows of items that scroll inside the maximum height, with keyboard
@@ -63,7 +69,7 @@ class MenuPanel {
   public:
     MenuPanel(std::string id, std::vector<MenuItem> items, PopoverHandle popover, MenuOptions options = {})
         : id_(std::move(id)),
-          items_(tidy_items(std::move(items))),
+          items_(tidy_items(std::move(items), options.trailing_separator)),
           popover_(std::move(popover)),
           options_(options) {}
     gui::AnyElement into_element() &&;

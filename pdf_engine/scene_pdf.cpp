@@ -226,7 +226,9 @@ PdfPath pdf_path(const geometry::Path& path) {
     return out;
 }
 
-PdfColor output_color(ExportContext& context, const model::Color& color) {
+namespace {
+
+PdfColor converted_color(ExportContext& context, const model::Color& color) {
     if (!context.converts_colors) {
         if (!context.srgb) return RgbColor{0, 0, 0};
         auto rgb = color_management::convert_color_rgb8(context.converter, color, *context.srgb);
@@ -238,6 +240,15 @@ PdfColor output_color(ExportContext& context, const model::Color& color) {
     const auto& process = std::get<model::Process>(color);
     if (const auto* gray = std::get_if<model::Gray>(&process)) return GrayColor{unit(gray->v)};
     return target_cmyk(context, process);
+}
+
+}  // namespace
+
+PdfColor output_color(ExportContext& context, const model::Color& color) {
+    if (context.last_color && context.last_color->first == color) return context.last_color->second;
+    PdfColor converted = converted_color(context, color);
+    context.last_color.emplace(color, converted);
+    return converted;
 }
 
 PdfPaint pdf_paint(ExportContext& context, const scene::ScenePaint& paint) {

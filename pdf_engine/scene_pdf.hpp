@@ -37,6 +37,8 @@ struct ExportContext {
     // Page index: output page; shared by the contexts of pages drawn on other threads.
     std::shared_ptr<const std::map<std::uint64_t, std::uint64_t>> page_map;
     bool picture_failure = false;
+    // The colour converted last and what it gave: runs of text mostly repeat the colour before.
+    std::optional<std::pair<layout::model::Color, PdfColor>> last_color;
 };
 
 // The export's settings with fonts and pictures of its own, numbered from 0: for drawing one page on

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -83,10 +84,10 @@ gui::AnyElement search_field(const gui::Entity<gui_kit::InputState>& input, std:
 void open_paths(std::vector<std::filesystem::path> paths, gui::WindowId window, gui::App& app);
 
 // An approval prompt waiting for its answer.
-template <typename View>
+template <typename View, typename Answer = std::uint8_t>
 struct PendingApproval {
     gui::WindowId window = 0;
-    base::mpsc::Sender<std::uint8_t> reply;
+    base::mpsc::Sender<Answer> reply;
     gui::WeakEntity<View> view;
 };
 
@@ -95,8 +96,9 @@ bool close_prompt_window(gui::WindowId window, gui::App& app);
 
 // Answers the prompt and closes it, only when the answer was taken: a full or closed reply
 // channel, or a released view, ends it silently.
-template <typename View>
-void send_or_close_window(PendingApproval<View>& pending, std::uint8_t answer, gui::App& app) {
+template <typename View, typename Answer>
+void send_or_close_window(PendingApproval<View, Answer>& pending, std::type_identity_t<Answer> answer,
+                          gui::App& app) {
     if (!pending.reply.try_send(answer)) return;
     if (!pending.view.upgrade()) return;
     (void)close_prompt_window(pending.window, app);

@@ -15,6 +15,7 @@
 #include "text_engine/font_handle.hpp"
 #include "text_engine/font_info.hpp"
 #include "text_engine/variation.hpp"
+#include "text_engine/word_shapes.hpp"
 
 namespace text_engine {
 
@@ -177,6 +178,7 @@ class FontCollection {
     std::map<FallbackCacheKey, FontHandle> fallback_cache;
     std::map<std::uint32_t, ScriptFallbackEntry> script_fallback_store;
     std::optional<ScriptMemo> script_memo;
+    WordShapeCache word_shapes;
     // Counts of system recommendation queries, so callers can see the store working.
     std::size_t script_recommendation_queries = 0;
 

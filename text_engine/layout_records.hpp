@@ -100,6 +100,9 @@ struct GlyphRun {
     float h_scale = 1.0f;
     std::uint32_t paint = 0;
     std::uint8_t rtl = 0;
+    // The run's glyphs give the line's caret spans, one a glyph before `caret_end` (see line_clusters).
+    bool caret_spans = false;
+    std::uint32_t caret_end = 0;
 };
 
 struct ClusterSpan {
@@ -121,7 +124,7 @@ struct LineDecoration {
 
 struct ComposedLine {
     std::vector<GlyphRun> glyph_runs;
-    std::vector<ClusterSpan> clusters;
+    std::vector<ClusterSpan> clusters;  // none kept when the runs' glyphs give them
     std::vector<LineDecoration> decorations;
     std::uint64_t paragraph = 0;
     std::uint64_t start = 0;
@@ -138,6 +141,26 @@ struct ComposedLine {
     std::uint8_t hyphenated = 0;
     std::uint8_t rtl = 0;
 };
+
+// The line's caret spans in order: those it keeps, else those its runs' glyphs give.
+std::vector<ClusterSpan> line_clusters(const ComposedLine& line);
+// Makes the line keep its caret spans itself, so that they can change apart from the glyphs.
+void keep_line_clusters(ComposedLine& line);
+// Visits the caret spans of a run's glyphs: one a glyph before `caret_end`, from the glyph's cluster to
+// the next one's (or `caret_end`), as wide as the glyph's advance; stops when `visit` returns false.
+template <typename Visit>
+bool for_each_glyph_span(const GlyphRun& run, Visit&& visit) {
+    const std::size_t n = run.glyphs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlacedGlyph& g = run.glyphs[i];
+        if (g.cluster >= run.caret_end) continue;
+        const std::uint32_t next = i + 1 < n ? run.glyphs[i + 1].cluster : run.caret_end;
+        const std::uint32_t end = next < run.caret_end ? next : run.caret_end;
+        if (!visit(ClusterSpan{g.cluster, end, g.x, g.x + g.advance, run.rtl})) return false;
+    }
+    return true;
+}
+void append_glyph_spans(const GlyphRun& run, std::vector<ClusterSpan>& out);
 
 struct FrameLineRange {
     std::uint64_t first_line = 0;

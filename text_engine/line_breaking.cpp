@@ -236,13 +236,17 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
         std::size_t keep = begin;
         double loose_room = INFINITY;  // the least room of a group found too loose at this break
         const bool may_skip = ordered && !pass.emergency && !forced;
+        // Read once: the loop writes groups, which the compiler cannot tell from the sums.
+        const double width_b = sums.width[b];
+        const double stretch_b = sums.stretch[b];
+        const double shrink_b = sums.shrink[b];
         for (std::size_t i = begin; i < active.size(); ++i) {
             const Group& a = active[i];
             bool stays = true;
             if (a.first <= b && !(may_skip && a.available >= loose_room)) {
-                double width = sums.width[b] - a.width0 + extra;
-                double stretch = sums.stretch[b] - a.stretch0;
-                double shrink = sums.shrink[b] - a.shrink0;
+                double width = width_b - a.width0 + extra;
+                double stretch = stretch_b - a.stretch0;
+                double shrink = shrink_b - a.shrink0;
                 double r = adjustment_ratio(width, a.available, stretch, shrink);
                 bool overfull = r < -1.0;
                 stays = overfull ? pass.emergency && !forced : !forced;

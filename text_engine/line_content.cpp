@@ -149,6 +149,31 @@ void append_cluster_spans(std::string_view text, const LineRun& run, const std::
     }
 }
 
+// Most lines have one glyph a character: their caret spans follow from the glyphs, and the line keeps
+// none of its own. The others keep the spans as they were made.
+void keep_spans_unless_derived(ComposedLine& line, std::size_t first_run,
+                               const std::vector<ClusterSpan>& spans,
+                               const std::vector<std::size_t>& run_spans) {
+    bool same = true;
+    std::size_t from = 0;
+    for (std::size_t r = 0; r < run_spans.size() && same; ++r) {
+        GlyphRun& run = line.glyph_runs[first_run + r];
+        run.caret_end = run_spans[r] > from ? spans[run_spans[r] - 1].end : 0;
+        std::size_t at = from;
+        same = for_each_glyph_span(run,
+                                   [&](const ClusterSpan& a) {
+                                       if (at == run_spans[r]) return false;
+                                       const ClusterSpan& b = spans[at++];
+                                       return a.start == b.start && a.end == b.end && a.x0 == b.x0 &&
+                                              a.x1 == b.x1 && a.rtl == b.rtl;
+                                   }) &&
+               at == run_spans[r];
+        from = run_spans[r];
+    }
+    for (std::size_t r = 0; r < run_spans.size(); ++r) line.glyph_runs[first_run + r].caret_spans = same;
+    if (!same) line.clusters.insert(line.clusters.end(), spans.begin(), spans.end());
+}
+
 }  // namespace
 
 LineAlignment line_alignment_of(const layout::model::Align& align) {
@@ -265,9 +290,11 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
     float pen = input.origin + offset;
     line.glyph_runs.reserve(runs.size() + leaders.size());
     thread_local SpanScratch scratch;
-    std::size_t glyph_count = 0;
-    for (const auto& cut : runs) glyph_count += cut.glyphs.size();
-    line.clusters.reserve(glyph_count + 1);
+    thread_local std::vector<ClusterSpan> spans;
+    thread_local std::vector<std::size_t> run_spans;  // where each run's spans end
+    spans.clear();
+    run_spans.clear();
+    const std::size_t first_run = line.glyph_runs.size();
     for (const auto& cut : runs) {
         const ShapedRun& run = shaped.runs[cut.run];
         GlyphRun out;
@@ -279,7 +306,8 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
                                   glyph.x_advance});
             pen += glyph.x_advance;
         }
-        append_cluster_spans(text, cut, out.glyphs, le, scratch, line.clusters);
+        append_cluster_spans(text, cut, out.glyphs, le, scratch, spans);
+        run_spans.push_back(spans.size());
         bool style_valid = run.span < shaped.spans.size();
         if (style_valid && run.font) {
             const auto& format = shaped.spans[run.span].style;
@@ -306,6 +334,8 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         out.rtl = cut.level % 2;
         line.glyph_runs.push_back(std::move(out));
     }
+
+    keep_spans_unless_derived(line, first_run, spans, run_spans);
 
     // 11. Leaders after every run.
     for (const auto& leader : leaders) {

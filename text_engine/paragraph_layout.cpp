@@ -368,6 +368,9 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
                 spans.push_back({std::min(run.glyphs.front().cluster, run.glyphs.back().cluster),
                                  static_cast<std::uint32_t>(drop_cap->end), pen_start, pen_end, run.rtl});
             }
+            // The cap's spans stand for its runs, ahead of the line's own.
+            for (auto& run : cap.glyph_runs) run.caret_spans = false;
+            keep_line_clusters(line);
             line.glyph_runs.insert(line.glyph_runs.begin(), std::make_move_iterator(cap.glyph_runs.begin()),
                                    std::make_move_iterator(cap.glyph_runs.end()));
             line.clusters.insert(line.clusters.begin(), spans.begin(), spans.end());

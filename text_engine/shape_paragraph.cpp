@@ -231,7 +231,8 @@ ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection&
     for (const auto& run : pending) {
         if (!run.font) continue;
         const TextFormat& format = result.spans[run.span].style;
-        ShapedRun shaped = shape_run(text, run.start, run.end, run.font, format, run, small_caps);
+        ShapedRun shaped =
+            shape_run(text, run.start, run.end, run.font, format, run, small_caps, &collection.word_shapes);
         if (format.object) {
             float width = format.object->first;
             width = std::isfinite(width) ? std::clamp(width, 0.0f, 100000.0f) : 0.0f;

@@ -35,7 +35,7 @@ FontHandle variation_instance(const FontHandle& font,
 
 ShapedRun shape_run(std::string_view text, std::uint64_t start, std::uint64_t end, const FontHandle& font,
                     const layout::model::TextFormat& format, const PendingRun& run,
-                    const SmallCapsSupport& small_caps) {
+                    const SmallCapsSupport& small_caps, WordShapeCache* words) {
     using layout::model::Caps;
     using layout::model::Kerning;
     using layout::model::Position;
@@ -91,7 +91,7 @@ ShapedRun shape_run(std::string_view text, std::uint64_t start, std::uint64_t en
     result.size = size;
     result.baseline_offset = baseline;
     result.h_scale = h_scale;
-    result.glyphs = shape_text(text, start, end, *result.face, size, params, run.level);
+    result.glyphs = shape_text(text, start, end, *result.face, size, params, run.level, words);
 
     if (format.kerning == Kerning::Optical && result.glyphs.size() >= 2) {
         float k = params.scale * h_scale;

@@ -42,7 +42,7 @@ struct ShapedRun {
 
 ShapedRun shape_run(std::string_view text, std::uint64_t start, std::uint64_t end, const FontHandle& font,
                     const layout::model::TextFormat& format, const PendingRun& run,
-                    const SmallCapsSupport& small_caps);
+                    const SmallCapsSupport& small_caps, WordShapeCache* words = nullptr);
 
 // The handle of the font at the format's variation settings, with a source id derived from them; the
 // font itself when the format sets none.

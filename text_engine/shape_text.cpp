@@ -8,6 +8,7 @@
 #include <array>
 
 #include "text_engine/unicode_text.hpp"
+#include "text_engine/word_shapes.hpp"
 
 namespace text_engine {
 namespace {
@@ -71,6 +72,10 @@ hb_buffer_t* thread_buffer() {
     return holder.buffer;
 }
 
+bool reads_point_size(const FontFace& instance) {
+    return instance.has_tables() && !instance.table(make_tag("trak")).empty();
+}
+
 }  // namespace
 
 std::uint32_t normalise_script_tag(std::uint32_t tag) {
@@ -103,51 +108,11 @@ std::uint32_t normalise_script_tag(std::uint32_t tag) {
     return t;
 }
 
-std::vector<ShapedGlyph> shape_text(std::string_view text, std::size_t start, std::size_t end,
-                                    const FontFace& instance, float point_size, const ShapeParams& params,
-                                    std::uint8_t level) {
-    std::vector<ShapedGlyph> glyphs;
-    if (start > end || end > text.size() || !is_boundary(text, start) || !is_boundary(text, end))
-        return glyphs;
-    if (start == end) return glyphs;
+namespace {
 
-    hb_buffer_t* buffer = thread_buffer();
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
-
-    std::string upper;
-    std::vector<std::uint32_t> byte_map;
-    std::size_t cluster_base = start;  // what a shaper cluster is relative to
-    if (params.uppercase) {
-        bool turkic =
-            params.language && params.language->size() >= 2 &&
-            (params.language->compare(0, 2, "tr") == 0 || params.language->compare(0, 2, "az") == 0);
-        for (std::size_t i = start; i < end;) {
-            DecodedChar d = decode_utf8(text, i);
-            std::size_t before = upper.size();
-            append_upper(upper, d.ch, turkic);
-            byte_map.resize(upper.size(), static_cast<std::uint32_t>(i - start));
-            (void)before;
-            i += d.length;
-        }
-        hb_buffer_add_utf8(buffer, upper.data(), static_cast<int>(upper.size()), 0,
-                           static_cast<int>(upper.size()));
-    } else {
-        std::size_t context_start = start;
-        for (int n = 0; n < 16 && context_start > 0; ++n) {
-            --context_start;
-            while (context_start > 0 && !is_boundary(text, context_start)) --context_start;
-        }
-        std::size_t context_end = end;
-        for (int n = 0; n < 16 && context_end < text.size(); ++n) {
-            context_end += decode_utf8(text, context_end).length;
-        }
-        context_end = std::min(context_end, text.size());
-        cluster_base = context_start;
-        hb_buffer_add_utf8(buffer, text.data() + context_start, static_cast<int>(context_end - context_start),
-                           static_cast<unsigned>(start - context_start), static_cast<int>(end - start));
-    }
-
+// Direction, script and language of the buffer, then the shaper's plan run on it.
+bool run_shaper(hb_buffer_t* buffer, const FontFace& instance, float point_size, const ShapeParams& params,
+                std::uint8_t level) {
     hb_buffer_set_direction(buffer, (level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     if (params.script != 0) {
         hb_buffer_set_script(buffer, hb_script_from_iso15924_tag(normalise_script_tag(params.script)));
@@ -169,7 +134,7 @@ std::vector<ShapedGlyph> shape_text(std::string_view text, std::size_t start, st
 
     hb_font_t* font = instance.hb_font();
     hb_font_t* sized = nullptr;
-    if (instance.has_tables() && !instance.table(make_tag("trak")).empty()) {
+    if (reads_point_size(instance)) {
         // Only tracking tables read the point size; other fonts share one font object.
         sized = hb_font_create_sub_font(font);
         hb_font_set_ptem(sized, point_size);
@@ -185,40 +150,228 @@ std::vector<ShapedGlyph> shape_text(std::string_view text, std::size_t start, st
         hb_shape_plan_execute(plan, font, buffer, features.data(), static_cast<unsigned>(features.size()));
     hb_shape_plan_destroy(plan);
     if (sized != nullptr) hb_font_destroy(sized);
-    if (!ok) return glyphs;
+    return ok;
+}
+
+// One glyph of the shaper in points, at a cluster of the whole text.
+ShapedGlyph converted(std::string_view text, std::size_t cluster, std::uint32_t glyph, std::int32_t x_advance,
+                      std::int32_t x_offset, std::int32_t y_offset, bool unsafe_to_break,
+                      const ShapeParams& params) {
+    const float sx = params.scale * params.h_scale;
+    ShapedGlyph g;
+    g.cluster = cluster;
+    g.glyph = glyph;
+    g.x_advance = static_cast<float>(x_advance) * sx;
+    g.x_offset = static_cast<float>(x_offset) * sx;
+    g.y_offset = -static_cast<float>(y_offset) * params.scale;
+    g.unsafe_to_break = unsafe_to_break;
+    if (cluster < text.size()) {
+        // Only these lead bytes can start one of the zero-width characters.
+        auto lead = static_cast<unsigned char>(text[cluster]);
+        bool candidate = (lead >= 0x0A && lead <= 0x0D) || lead == 0xC2 || lead == 0xE2 || lead == 0xEF;
+        if (candidate && is_zero_width_control(decode_utf8(text, cluster).ch)) g.x_advance = 0.0f;
+    }
+    return g;
+}
+
+void add_tracking(std::vector<ShapedGlyph>& glyphs, const ShapeParams& params) {
+    if (params.tracking == 0.0f) return;
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        bool last_of_cluster = k + 1 == glyphs.size() || glyphs[k + 1].cluster != glyphs[k].cluster;
+        if (last_of_cluster && glyphs[k].x_advance > 0.0f) glyphs[k].x_advance += params.tracking;
+    }
+}
+
+// Left-to-right Latin text keeps its context out of the shaper, so a piece between spaces shapes the
+// same wherever it stands, unless the font's rules reach across the space (spaces_part_words).
+bool shapes_by_words(const FontFace& instance, const ShapeParams& params, std::uint8_t level) {
+    if (params.uppercase || level % 2 != 0 || params.script != kScriptLatin || reads_point_size(instance))
+        return false;
+    return std::all_of(params.features.begin(), params.features.end(),
+                       [](const FeatureSetting& f) { return f.start == 0 && f.end == 0xFFFFFFFF; });
+}
+
+// The settings that decide a piece's glyphs besides its font and text.
+void append_signature(std::string& key, const ShapeParams& params) {
+    auto put = [&key](std::uint32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(params.script);
+    put(static_cast<std::uint32_t>(params.features.size()));
+    for (const auto& f : params.features) {
+        put(f.tag);
+        put(f.value);
+    }
+    if (params.language) key += *params.language;
+    key.push_back('\0');
+}
+
+// The glyphs of a piece, shaped after a space when `after_space`, with clusters from the piece's start.
+WordShapeCache::Piece shape_piece(std::string_view piece, bool after_space, const FontFace& instance,
+                                  float point_size, const ShapeParams& params, std::uint8_t level,
+                                  WordShapeCache::Glyphs& glyphs) {
+    WordShapeCache::Piece out;
+    glyphs.clear();
+    thread_local std::string padded;
+    padded.clear();
+    if (after_space) padded.push_back(' ');
+    padded.append(piece);
+    const std::uint32_t lead = after_space ? 1 : 0;
+    hb_buffer_t* buffer = thread_buffer();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT);
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+    hb_buffer_add_utf8(buffer, padded.data(), static_cast<int>(padded.size()), 0,
+                       static_cast<int>(padded.size()));
+    if (!run_shaper(buffer, instance, point_size, params, level)) return out;
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned k = 0; k < count; ++k) {
+        if (infos[k].cluster < lead) {
+            out.space_advance =
+                positions[k].x_advance - hb_font_get_glyph_h_advance(instance.hb_font(), infos[k].codepoint);
+            out.space_x_offset = positions[k].x_offset;
+            out.space_y_offset = positions[k].y_offset;
+            continue;
+        }
+        const bool unsafe = (hb_glyph_info_get_glyph_flags(&infos[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+        glyphs.push_back({infos[k].codepoint, infos[k].cluster - lead, positions[k].x_advance,
+                          positions[k].x_offset, positions[k].y_offset, unsafe});
+    }
+    return out;
+}
+
+// The run's glyphs put together from pieces that end after a space before an ASCII character; false
+// (and no glyphs) when the font's rules reach across spaces.
+bool shape_by_words(std::string_view text, std::size_t start, std::size_t end, const FontFace& instance,
+                    float point_size, const ShapeParams& params, std::uint8_t level, WordShapeCache& cache,
+                    std::vector<ShapedGlyph>& glyphs) {
+    if (end > 0xFFFFFFFF) return false;
+    thread_local std::string key;
+    key.clear();
+    append_signature(key, params);
+    WordShapeCache::Words* words = cache.font_words(instance.hb_font(), key);
+    if (words == nullptr) return false;
+    thread_local WordShapeCache::Glyphs made;
+    // The last glyph waits in shaper units: kerning with the next piece may still move it.
+    std::optional<WordShapeCache::Glyph> last;
+    auto put = [&](const WordShapeCache::Glyph& g) {
+        glyphs.push_back(converted(text, g.cluster, g.glyph, g.x_advance, g.x_offset, g.y_offset,
+                                   g.unsafe_to_break, params));
+    };
+    glyphs.reserve(end - start);
+    for (std::size_t p = start; p < end;) {
+        std::size_t q = p;
+        for (;;) {
+            while (q < end && text[q] != ' ') ++q;
+            while (q < end && text[q] == ' ') ++q;
+            if (q == end || static_cast<unsigned char>(text[q]) < 0x80) break;
+        }
+        const std::string_view piece = text.substr(p, q - p);
+        const bool after_space = p != start;
+        key.clear();
+        key.push_back(after_space ? ' ' : '\0');
+        key.append(piece);
+        const std::uint64_t hash = WordShapeCache::Words::hash(key);
+        const WordShapeCache::Piece* shaped = words->find(key, hash);
+        if (shaped == nullptr) {
+            const WordShapeCache::Piece piece_made =
+                shape_piece(piece, after_space, instance, point_size, params, level, made);
+            shaped = &words->add(key, hash, piece_made, made);
+        }
+        const std::span<const WordShapeCache::Glyph> piece_glyphs = words->glyphs(*shaped);
+        if (last && after_space) {
+            last->x_advance += shaped->space_advance;
+            last->x_offset += shaped->space_x_offset;
+            last->y_offset += shaped->space_y_offset;
+        }
+        if (last && !piece_glyphs.empty()) {
+            put(*last);
+            last.reset();
+        }
+        for (std::size_t i = 0; i < piece_glyphs.size(); ++i) {
+            WordShapeCache::Glyph g = piece_glyphs[i];
+            g.cluster += static_cast<std::uint32_t>(p);
+            if (i + 1 < piece_glyphs.size()) {
+                put(g);
+            } else {
+                last = g;
+            }
+        }
+        p = q;
+    }
+    if (last) put(*last);
+    return true;
+}
+
+}  // namespace
+
+std::vector<ShapedGlyph> shape_text(std::string_view text, std::size_t start, std::size_t end,
+                                    const FontFace& instance, float point_size, const ShapeParams& params,
+                                    std::uint8_t level, WordShapeCache* words) {
+    std::vector<ShapedGlyph> glyphs;
+    if (start > end || end > text.size() || !is_boundary(text, start) || !is_boundary(text, end))
+        return glyphs;
+    if (start == end) return glyphs;
+    if (words != nullptr && shapes_by_words(instance, params, level) &&
+        shape_by_words(text, start, end, instance, point_size, params, level, *words, glyphs)) {
+        add_tracking(glyphs, params);
+        return glyphs;
+    }
+
+    hb_buffer_t* buffer = thread_buffer();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT);
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+
+    std::string upper;
+    std::vector<std::uint32_t> byte_map;
+    std::size_t cluster_base = start;  // what a shaper cluster is relative to
+    if (params.uppercase) {
+        bool turkic =
+            params.language && params.language->size() >= 2 &&
+            (params.language->compare(0, 2, "tr") == 0 || params.language->compare(0, 2, "az") == 0);
+        for (std::size_t i = start; i < end;) {
+            DecodedChar d = decode_utf8(text, i);
+            append_upper(upper, d.ch, turkic);
+            byte_map.resize(upper.size(), static_cast<std::uint32_t>(i - start));
+            i += d.length;
+        }
+        hb_buffer_add_utf8(buffer, upper.data(), static_cast<int>(upper.size()), 0,
+                           static_cast<int>(upper.size()));
+    } else {
+        std::size_t context_start = start;
+        for (int n = 0; n < 16 && context_start > 0; ++n) {
+            --context_start;
+            while (context_start > 0 && !is_boundary(text, context_start)) --context_start;
+        }
+        std::size_t context_end = end;
+        for (int n = 0; n < 16 && context_end < text.size(); ++n) {
+            context_end += decode_utf8(text, context_end).length;
+        }
+        context_end = std::min(context_end, text.size());
+        cluster_base = context_start;
+        hb_buffer_add_utf8(buffer, text.data() + context_start, static_cast<int>(context_end - context_start),
+                           static_cast<unsigned>(start - context_start), static_cast<int>(end - start));
+    }
+    if (!run_shaper(buffer, instance, point_size, params, level)) return glyphs;
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     glyphs.resize(count);
-    float sx = params.scale * params.h_scale;
     for (unsigned k = 0; k < count; ++k) {
-        ShapedGlyph& g = glyphs[k];
         std::size_t cluster = infos[k].cluster;
         if (params.uppercase) {
             cluster = start + (cluster < byte_map.size() ? byte_map[cluster] : 0);
         } else {
             cluster += cluster_base;
         }
-        g.cluster = cluster;
-        g.glyph = infos[k].codepoint;
-        g.x_advance = static_cast<float>(positions[k].x_advance) * sx;
-        g.x_offset = static_cast<float>(positions[k].x_offset) * sx;
-        g.y_offset = -static_cast<float>(positions[k].y_offset) * params.scale;
-        g.unsafe_to_break = (hb_glyph_info_get_glyph_flags(&infos[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
-        if (cluster < text.size()) {
-            // Only these lead bytes can start one of the zero-width characters.
-            auto lead = static_cast<unsigned char>(text[cluster]);
-            bool candidate = (lead >= 0x0A && lead <= 0x0D) || lead == 0xC2 || lead == 0xE2 || lead == 0xEF;
-            if (candidate && is_zero_width_control(decode_utf8(text, cluster).ch)) g.x_advance = 0.0f;
-        }
+        glyphs[k] = converted(text, cluster, infos[k].codepoint, positions[k].x_advance,
+                              positions[k].x_offset, positions[k].y_offset,
+                              (hb_glyph_info_get_glyph_flags(&infos[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0,
+                              params);
     }
-    if (params.tracking != 0.0f) {
-        for (unsigned k = 0; k < count; ++k) {
-            bool last_of_cluster = k + 1 == count || glyphs[k + 1].cluster != glyphs[k].cluster;
-            if (last_of_cluster && glyphs[k].x_advance > 0.0f) glyphs[k].x_advance += params.tracking;
-        }
-    }
+    add_tracking(glyphs, params);
     return glyphs;
 }
 

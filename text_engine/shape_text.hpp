@@ -41,11 +41,14 @@ struct ShapedGlyph {
     bool unsafe_to_break = false;
 };
 
+class WordShapeCache;
+
 // Shapes text[start, end) with the rest of the text as context; glyphs in visual order. A range that
-// is not inside the text or not on character boundaries gives no glyphs.
+// is not inside the text or not on character boundaries gives no glyphs. With a cache, text that can be
+// shaped a word at a time takes its words from it (the glyphs are the same).
 std::vector<ShapedGlyph> shape_text(std::string_view text, std::size_t start, std::size_t end,
                                     const FontFace& instance, float point_size, const ShapeParams& params,
-                                    std::uint8_t level);
+                                    std::uint8_t level, WordShapeCache* words = nullptr);
 
 // The shaper's script for a tag: case-insensitive, with the aliases of old and variant codes.
 std::uint32_t normalise_script_tag(std::uint32_t tag);

@@ -25,6 +25,9 @@ constexpr std::size_t colour_picker_count = 0
 constexpr std::size_t models_count = 0
 #include "texts/messages/models.def"
     ;
+constexpr std::size_t ai_connect_count = 0
+#include "texts/messages/ai_connect.def"
+    ;
 #undef FOLVANE_MESSAGE
 
 #define FOLVANE_MESSAGE(field, ...) Message{#field, {__VA_ARGS__}},
@@ -46,6 +49,9 @@ constexpr std::array<Message, colour_picker_count> colour_picker_table{{
 constexpr std::array<Message, models_count> models_table{{
 #include "texts/messages/models.def"
 }};
+constexpr std::array<Message, ai_connect_count> ai_connect_table{{
+#include "texts/messages/ai_connect.def"
+}};
 #undef FOLVANE_MESSAGE
 
 constexpr CatalogueMessages tables[] = {
@@ -55,6 +61,7 @@ constexpr CatalogueMessages tables[] = {
     {"Catalogue", main_table},
     {"ColourPickerCatalogue", colour_picker_table},
     {"ModelsCatalogue", models_table},
+    {"AiConnectTexts", ai_connect_table},
 };
 
 #define FOLVANE_PLURAL(field, ...)                                                           \

@@ -31,6 +31,19 @@ TEST(Mpsc, DeliversEveryValueFromManyThreadsThenDisconnects) {
     EXPECT_EQ(rx.try_recv().error(), base::RecvError::Disconnected);
 }
 
+TEST(Mpsc, SendersOutlivingTheReceiverWakeNothing) {
+    auto [tx, rx] = base::mpsc::unbounded<int>();
+    auto wakes = std::make_shared<int>(0);
+    rx.set_waker([wakes] { ++*wakes; });
+    EXPECT_TRUE(tx.send(1).has_value());
+    EXPECT_EQ(*wakes, 1);
+    { auto closed = std::move(rx); }
+    EXPECT_EQ(wakes.use_count(), 1);  // the waker went with the receiver
+    EXPECT_EQ(tx.send(2).error(), base::SendError::Disconnected);
+    { auto last = std::move(tx); }
+    EXPECT_EQ(*wakes, 1);
+}
+
 TEST(Mpsc, BoundedReportsFullAndClosedReceiverDisconnects) {
     auto [tx, rx] = base::mpsc::bounded<int>(2);
     EXPECT_TRUE(tx.try_send(1).has_value());

@@ -59,6 +59,13 @@ TEST(LogoBounds, MeasuresVisiblePixelsAndRemembersEmptiness) {
     EXPECT_EQ(measured->y0, 20);
     EXPECT_EQ(measured->width, 1);
     EXPECT_EQ(measured->height, 1);
+    // Rows 0 to 19 and 21 to 31 are clear; row 20 holds the pixel, so it starts a run of its own.
+    ASSERT_EQ(measured->same_as.size(), 32u);
+    EXPECT_EQ(measured->same_as[0], 0u);
+    EXPECT_EQ(measured->same_as[19], 0u);
+    EXPECT_EQ(measured->same_as[20], 20u);
+    EXPECT_EQ(measured->same_as[21], 21u);
+    EXPECT_EQ(measured->same_as[31], 21u);
 }
 
 TEST(Lanczos, IdentityScaleHitsItsOwnSample) {

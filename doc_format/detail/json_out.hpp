@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_sink.hpp"
 #include "base/json_value.hpp"
 #include "base/json_write.hpp"
 #include "doc_format/write_error.hpp"
@@ -29,7 +30,7 @@ bool readable_value(const base::json::Value& value);
 // Compact JSON appended to a string, byte for byte what write_compact gives for the value tree.
 class ByteOut {
   public:
-    explicit ByteOut(std::string& out) : out_(out) {}
+    explicit ByteOut(std::string& out) : sink_(out) {}
 
     void begin_object() { open('{'); }
     void end_object() { close('}'); }
@@ -37,71 +38,62 @@ class ByteOut {
     void end_array() { close(']'); }
 
     void key(std::string_view name) {
-        // One append for the separator, the quoted name and the colon.
-        char buffer[64];
-        std::size_t n = 0;
-        if (!first_) buffer[n++] = ',';
+        // The separator, the quoted name and the colon in one step.
+        char* start = sink_.reserve(name.size() + 4);
+        char* o = start;
+        if (!first_) *o++ = ',';
         first_ = false;
-        if (name.size() > sizeof buffer - 4) [[unlikely]] {
-            out_.append(buffer, n);
-            out_.push_back('"');
-            out_.append(name);
-            out_.append("\":", 2);
-        } else {
-            buffer[n++] = '"';
-            std::memcpy(buffer + n, name.data(), name.size());
-            n += name.size();
-            buffer[n++] = '"';
-            buffer[n++] = ':';
-            out_.append(buffer, n);
-        }
+        *o++ = '"';
+        std::memcpy(o, name.data(), name.size());
+        o += name.size();
+        *o++ = '"';
+        *o++ = ':';
+        sink_.commit(static_cast<std::size_t>(o - start));
         after_key_ = true;
     }
     void any_key(std::string_view name) {
         comma();
         check(readable_text(name));
-        base::json::write_string(name, out_);
-        out_.push_back(':');
+        base::json::put_string(sink_, name);
+        sink_.put(':');
         after_key_ = true;
     }
 
     void null() {
         element();
-        out_.append("null", 4);
+        sink_.put("null");
     }
     void boolean(bool b) {
         element();
-        if (b)
-            out_.append("true", 4);
-        else
-            out_.append("false", 5);
+        sink_.put(b ? std::string_view("true") : std::string_view("false"));
     }
     void integer(std::uint64_t n) {
         element();
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        out_.append(digits, static_cast<std::size_t>(end - digits));
+        char* start = sink_.reserve(24);
+        sink_.commit(static_cast<std::size_t>(std::to_chars(start, start + 24, n).ptr - start));
     }
     void number(double d) {
         element();
-        base::json::write_float(d, out_);
+        base::json::put_float(sink_, d);
     }
     void text(std::string_view s) {
         element();
         check(readable_text(s));
-        base::json::write_string(s, out_);
+        base::json::put_string(sink_, s);
     }
     void value(const base::json::Value& v) {
         element();
         check(readable_value(v));
-        base::json::write_compact(v, out_);
+        base::json::put_compact(sink_, v);
     }
 
     bool failed() const { return failed_; }
+    // Drops everything written after the first `n` bytes of the string.
+    void truncate(std::size_t n) { sink_.truncate(n); }
 
   private:
     void comma() {
-        if (!first_) out_.push_back(',');
+        if (!first_) sink_.put(',');
         first_ = false;
     }
     void element() {
@@ -112,16 +104,16 @@ class ByteOut {
     }
     void open(char bracket) {
         element();
-        out_.push_back(bracket);
+        sink_.put(bracket);
         first_ = true;
     }
     void close(char bracket) {
-        out_.push_back(bracket);
+        sink_.put(bracket);
         first_ = false;
     }
     void check(bool ok) { failed_ = failed_ || !ok; }
 
-    std::string& out_;
+    base::json::Sink sink_;
     bool first_ = true;
     bool after_key_ = false;
     bool failed_ = false;
@@ -216,7 +208,7 @@ std::expected<void, WriteError> build_bytes(std::string& bytes, Write&& write) {
     ByteOut out(bytes);
     write(out);
     if (out.failed()) {
-        bytes.resize(start);
+        out.truncate(start);
         return std::unexpected(WriteError::invalid_text());
     }
     return {};

@@ -146,11 +146,11 @@ Ok read_optional(const Value& value, std::optional<T>& out, Reader&& reader) {
     return {};
 }
 
-// Null is "set to none"; absence (not reaching here) stays unset.
-template <typename T, typename Reader>
-Ok read_three_state(const Value& value, model::ThreeState<T>& out, Reader&& reader) {
+// Null is "set to none"; absence (not reaching here) stays unset. `out` is a ThreeState, or one boxed.
+template <typename ThreeState, typename Reader>
+Ok read_three_state(const Value& value, ThreeState& out, Reader&& reader) {
     if (value.is_null()) {
-        out = model::set_to_none<T>();
+        out.emplace(std::nullopt);
         return {};
     }
     auto read = reader(value);

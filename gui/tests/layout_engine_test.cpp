@@ -97,5 +97,44 @@ TEST(LayoutEngine, RemsDisplayNoneAndContentSizeForScrolling) {
     EXPECT_EQ(engine.content_size(root).height, 238) << "children and the bottom padding reach past the box";
 }
 
+// Items sized by their own width: shrinking stops at each one's content minimum (a 90 px word, or
+// a 10 px one), and growing never asks for it.
+TEST(LayoutEngine, SizedItemsShrinkToTheirContentMinimumAndGrowFreely) {
+    struct Case {
+        const char* name;
+        float container;
+        bool grow;
+        bool first_is_one_long_word;  // else four short words, as the second always is
+        float first, second;
+    };
+    const Case cases[] = {
+        {"both shrink, the long word stops at 90", 150, false, true, 90, 60},
+        {"both shrink within their minimums", 150, false, false, 75, 75},
+        {"room left over, nothing shrinks", 300, false, true, 100, 100},
+        {"growing", 300, true, true, 150, 150},
+    };
+    const MeasureFn long_word = [](std::optional<float>, std::optional<float>, std::optional<float>,
+                                   std::optional<float>) {
+        return Size{90, 12};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutEngine engine;
+        LayoutStyle item;
+        item.width = px(100);
+        item.height = px(20);
+        if (c.grow) item.grow = 1;
+        const LayoutId first =
+            engine.add_measured(item, c.first_is_one_long_word ? long_word : measure_words(4));
+        const LayoutId second = engine.add_measured(item, measure_words(4));
+        LayoutStyle row;
+        row.width = px(c.container);
+        const LayoutId root = engine.add(row, std::vector<LayoutId>{first, second});
+        engine.compute(root, {400, 100}, 16);
+        EXPECT_FLOAT_EQ(engine.bounds(first).size.width, c.first);
+        EXPECT_FLOAT_EQ(engine.bounds(second).size.width, c.second);
+    }
+}
+
 }  // namespace
 }  // namespace gui

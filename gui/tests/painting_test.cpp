@@ -1,11 +1,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
+#include "gui/group_extent.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/text.hpp"
 
@@ -178,11 +180,18 @@ TEST(Painting, CachedGlyphsMatchCairosText) {
                            .text_color(rgba(0xd83b3bb0))
                            .child_text("Italic Äpfel, ÿ"))
                 .child(div().h(px(12)).overflow_hidden().text_size(px(20)).child_text("Clipped gyq"))
+                // Partly over a darker band: the pixels beneath a glyph are not all one colour.
+                .child(
+                    div()
+                        .relative()
+                        .text_size(px(15))
+                        .child(div().absolute().left(px(0)).top(px(7)).w(px(90)).h(px(3)).bg(rgb(0x202020)))
+                        .child_text("Striped AVA wall"))
                 .into_element();
         },
-        {260, 110});
+        {260, 130});
     auto draw = [&](MaskCache* cache) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 260, 110);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 260, 130);
         rasterize(h.window().scene(), surface, Rgba{1, 1, 1, 1}, cache);
         return surface;
     };
@@ -345,6 +354,111 @@ TEST(Painting, PathsFillAndStrokeInsideTheMaskAndTheOpacity) {
     EXPECT_NEAR(static_cast<int>(stroke & 0xff), 255, 2);
     EXPECT_NEAR(static_cast<int>((stroke >> 16) & 0xff), 128, 2);
     EXPECT_EQ(h.pixel(20, 35), 0xffffffu);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A faded group is drawn on a surface only as large as what it holds: every pixel that its
+// primitives touch, shadows, overflowing text and filtered pictures included, lies in its extent.
+TEST(Painting, AGroupsExtentHoldsEveryPixelItsPrimitivesTouch) {
+    Harness h(
+        [](Window&, Context<FunctionView>&) {
+            return div()
+                .size_full()
+                .bg(rgb(0xffffff))
+                .child(div()
+                           .margin({px(40.25f), px(0), px(0), px(60.5f)})
+                           .w(px(30))
+                           .h(px(20))
+                           .opacity(0.5f)
+                           .rounded(4)
+                           .bg(rgb(0x336699))
+                           .shadow({BoxShadow{rgba(0x000000aa), {6, 8}, 16, 3}})
+                           .text_size(px(20))
+                           .italic()
+                           .child_text("Wider than its box, gyqÅ"))
+                .into_element();
+        },
+        Size{400, 120});
+    Scene scene = h.window().scene();
+    const auto push = std::find_if(scene.primitives.begin(), scene.primitives.end(),
+                                   [](const Primitive& p) { return std::holds_alternative<PushOpacity>(p); });
+    ASSERT_NE(push, scene.primitives.end());
+    // A picture scaled up spreads past its box by its filter; a sharp mitred stroke past its points.
+    auto image = std::make_shared<Image>(Image{2, 2, {0xff000000u, 0xffff0000u, 0xff00ff00u, 0xff0000ffu}});
+    std::vector<Primitive> more = {
+        ImagePrimitive{{{200, 30}, {40, 40}}, image, {}},
+        MonochromePicture{{{250.5f, 30}, {30, 30}}, image, rgb(0x802040)},
+        PathPrimitive{{{300, 100}, {330, 20}, {360, 100}}, false, 6.0f, rgb(0x000000)},
+    };
+    const auto index = static_cast<std::size_t>(push - scene.primitives.begin());
+    scene.primitives.insert(push + 1, more.begin(), more.end());
+    const std::size_t end = group_end(scene, index);
+    ASSERT_LT(end, scene.primitives.size());
+
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    MaskCache cache;
+    int beyond_box = 0;
+    // Each primitive alone in a group, and drawn alone on a clear frame.
+    for (std::size_t i = index + 1; i < end; ++i) {
+        SCOPED_TRACE(i);
+        Scene group;
+        group.primitives = {PushOpacity{0.5f}, scene.primitives[i], PopOpacity{}};
+        const std::optional<PixelRect> extent = group_extent(group, 0, cache.glyphs(), options);
+        ASSERT_TRUE(extent);
+        Scene alone;
+        alone.primitives = {scene.primitives[i]};
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 120);
+        rasterize(alone, surface, Rgba{0, 0, 0, 0}, nullptr);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int outside = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                std::uint32_t p;
+                std::memcpy(&p, data + y * stride + x * 4, 4);
+                if (p == 0) continue;
+                outside += x < extent->x1 || x >= extent->x2 || y < extent->y1 || y >= extent->y2;
+                if (std::holds_alternative<TextRun>(scene.primitives[i])) beyond_box += x >= 91;
+            }
+        }
+        cairo_surface_destroy(surface);
+        EXPECT_EQ(outside, 0);
+    }
+    cairo_font_options_destroy(options);
+    EXPECT_GT(beyond_box, 0) << "the text reaches past its box";
+}
+
+// A group faded to nothing is not drawn at all, and the frame around a bounded group is untouched.
+TEST(Painting, FadedGroupsLeaveTheRestOfTheFrame) {
+    Scene scene;
+    scene.primitives.push_back(Quad{{{0, 0}, {40, 20}}, Background{rgb(0x204060)}, {}, {}, {}});
+    scene.primitives.push_back(PushOpacity{0.001f});
+    scene.primitives.push_back(Quad{{{0, 0}, {40, 20}}, Background{rgb(0xff0000)}, {}, {}, {}});
+    scene.primitives.push_back(PopOpacity{});
+    scene.primitives.push_back(PushOpacity{0.5f});
+    scene.primitives.push_back(Quad{{{10, 5}, {10, 10}}, Background{rgb(0xffffff)}, {}, {}, {}});
+    scene.primitives.push_back(PopOpacity{});
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
+    MaskCache cache;
+    rasterize(scene, surface, Rgba{1, 1, 1, 1}, &cache);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    auto pixel = [&](int x, int y) {
+        std::uint32_t p;
+        std::memcpy(&p, data + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
+        return p & 0xffffff;
+    };
+    EXPECT_EQ(pixel(2, 2), 0x204060u);
+    EXPECT_EQ(pixel(30, 18), 0x204060u);
+    EXPECT_EQ(pixel(15, 10), 0x90a0b0u);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace

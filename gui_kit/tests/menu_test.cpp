@@ -22,16 +22,19 @@ TEST(Menu, SeparatorsAreNeverDoubledNorAtTheEnds) {
     struct Case {
         std::vector<MenuItem> items;
         std::string expected;
+        TrailingSeparator trailing = TrailingSeparator::Drop;
     };
     const Case cases[] = {
         {{sep, a, sep, sep, b, sep}, "A|B"},
         {{sep, sep}, ""},
         {{a, b}, "AB"},
         {{a, sep, sep, sep, b}, "A|B"},
+        {{sep, a, sep, sep, b, sep}, "A|B|", TrailingSeparator::Keep},
+        {{sep, sep}, "", TrailingSeparator::Keep},
     };
     for (const auto& c : cases) {
         std::string shape;
-        for (const auto& item : tidy_items(c.items))
+        for (const auto& item : tidy_items(c.items, c.trailing))
             shape += item.kind == MenuItem::Kind::Separator ? "|" : item.label;
         EXPECT_EQ(shape, c.expected);
     }
@@ -134,6 +137,9 @@ TEST(AppMenus, StoresTheMenusWithShortcutsFromTheKeymap) {
     EXPECT_FALSE(items[2].shortcut.has_value());
     EXPECT_TRUE(items[2].checked);
     EXPECT_EQ(items[3].submenu->items.at(0).shortcut, "Ctrl+Shift+S");
+
+    set_menus(h.app, {file}, keymap, TrailingSeparator::Keep);
+    EXPECT_EQ(installed_menus(h.app)->menus.at(0).items.size(), 5u);
 }
 
 }  // namespace

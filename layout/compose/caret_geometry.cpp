@@ -51,11 +51,12 @@ const StoryLine* line_holding(const std::vector<const StoryLine*>& lines, std::u
 }
 
 double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
-    if (line.clusters.empty()) return line.x;
-    for (const text_engine::ClusterSpan& cluster : line.clusters) {
+    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
+    if (clusters.empty()) return line.x;
+    for (const text_engine::ClusterSpan& cluster : clusters) {
         if (cluster.start >= offset) return cluster.x0;
     }
-    return line.clusters.back().x1;
+    return clusters.back().x1;
 }
 
 geometry::Point place(const ChainFrame& frame, double x, double y) {

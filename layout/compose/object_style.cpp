@@ -46,7 +46,7 @@ ResolvedAppearance normalize(const model::Appearance& merged) {
 
 }  // namespace
 
-ResolvedAppearance resolve_object_style(const std::vector<model::ObjectStyle>& styles,
+ResolvedAppearance resolve_object_style(const model::StyleList<model::ObjectStyle>& styles,
                                         const model::Item& item) {
     // Items and `based_on` name object styles by id.
     const std::vector<const model::ObjectStyle*> chain = model::style_chain(styles, item.style);

@@ -43,7 +43,7 @@ struct ResolvedAppearance {
 
 // The defaults, under the item's object style chain (root first, at most 32 styles, a cycle or a
 // missing name ends it), under the item's own settings.
-ResolvedAppearance resolve_object_style(const std::vector<model::ObjectStyle>& styles,
+ResolvedAppearance resolve_object_style(const model::StyleList<model::ObjectStyle>& styles,
                                         const model::Item& item);
 
 }  // namespace layout::compose

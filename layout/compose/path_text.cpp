@@ -43,7 +43,7 @@ struct Extent {
 Extent cluster_extent(const text_engine::ComposedLine& line) {
     Extent out;
     double right = 0.0;
-    for (const auto& c : line.clusters) {
+    for (const auto& c : text_engine::line_clusters(line)) {
         if (!out.any) {
             out.left = c.x0;
             right = c.x1;

@@ -21,7 +21,7 @@ model::FrameLookup page_item_lookup(const model::Document& document) {
 }
 
 std::vector<ChainFrameRef> compose_placement_order(const model::FrameLookup& lookup,
-                                                   const std::vector<model::ObjectStyle>& styles,
+                                                   const model::StyleList<model::ObjectStyle>& styles,
                                                    const std::vector<model::Id>& frames, bool from_template) {
     std::vector<ChainFrameRef> out;
     for (const model::FrameLookupEntry& entry : model::chain_text_frames(lookup, frames)) {

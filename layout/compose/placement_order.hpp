@@ -15,7 +15,7 @@ model::FrameLookup page_item_lookup(const model::Document& document);
 // each with its content box (the bounds less the object style's text inset), transform, page, and the
 // measured outline when its text runs along a path.
 std::vector<ChainFrameRef> compose_placement_order(const model::FrameLookup& lookup,
-                                                   const std::vector<model::ObjectStyle>& styles,
+                                                   const model::StyleList<model::ObjectStyle>& styles,
                                                    const std::vector<model::Id>& frames, bool from_template);
 
 }  // namespace layout::compose

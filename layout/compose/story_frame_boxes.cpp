@@ -4,7 +4,7 @@
 
 namespace layout::compose {
 
-std::vector<FrameBox> story_frame_boxes(const std::vector<model::ObjectStyle>& object_styles,
+std::vector<FrameBox> story_frame_boxes(const model::StyleList<model::ObjectStyle>& object_styles,
                                         const model::FrameLookup& lookup,
                                         const std::vector<model::Id>& frames, bool from_template) {
     std::vector<FrameBox> boxes;

@@ -34,7 +34,7 @@ struct FrameBox {
 };
 
 // The visible text frames among the first 20000 ids of the chain, in chain order.
-std::vector<FrameBox> story_frame_boxes(const std::vector<model::ObjectStyle>& object_styles,
+std::vector<FrameBox> story_frame_boxes(const model::StyleList<model::ObjectStyle>& object_styles,
                                         const model::FrameLookup& lookup,
                                         const std::vector<model::Id>& frames, bool from_template);
 

@@ -170,8 +170,9 @@ std::optional<model::Id> find_toc_story(const std::vector<base::Cow<model::Story
     return std::nullopt;
 }
 
-TableCellFormat table_cell_format(const std::vector<model::TableStyle>& styles, const model::Table& table,
-                                  const std::string& style_id, std::size_t row, std::size_t column) {
+TableCellFormat table_cell_format(const model::StyleList<model::TableStyle>& styles,
+                                  const model::Table& table, const std::string& style_id, std::size_t row,
+                                  std::size_t column) {
     TableCellFormat format;
     format.style_id = style_id;
     format.header_rows = table.header_rows;

@@ -64,7 +64,8 @@ struct TableCellFormat {
     friend bool operator==(const TableCellFormat&, const TableCellFormat&) = default;
 };
 
-TableCellFormat table_cell_format(const std::vector<model::TableStyle>& styles, const model::Table& table,
-                                  const std::string& style_id, std::size_t row, std::size_t column);
+TableCellFormat table_cell_format(const model::StyleList<model::TableStyle>& styles,
+                                  const model::Table& table, const std::string& style_id, std::size_t row,
+                                  std::size_t column);
 
 }  // namespace layout::compose

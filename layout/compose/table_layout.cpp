@@ -31,7 +31,7 @@ ResolvedCellProps default_cell_props() {
 }
 
 // The cell style chain, root first: at most 32 styles, ending at a missing name or a repeat.
-std::vector<const model::CellStyle*> cell_style_chain(const std::vector<model::CellStyle>& styles,
+std::vector<const model::CellStyle*> cell_style_chain(const model::StyleList<model::CellStyle>& styles,
                                                       const std::optional<std::string>& name) {
     std::vector<const model::CellStyle*> chain;
     std::optional<std::string> next = name;

@@ -248,7 +248,7 @@ std::string cross_ref_key(const model::CrossRefTarget& target) {
     return key;
 }
 
-void apply_style_to_ranges(const std::vector<model::CharacterStyle>& styles,
+void apply_style_to_ranges(const model::StyleList<model::CharacterStyle>& styles,
                            text_engine::ParagraphInput& paragraph, const std::vector<ByteRange>& ranges,
                            const std::string& style_id) {
     if (ranges.empty()) return;

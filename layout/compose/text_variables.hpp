@@ -48,7 +48,7 @@ using ByteRange = std::pair<std::uint64_t, std::uint64_t>;
 
 // Lays the character style (by id) over the formats inside each byte range, splitting runs at the range
 // ends. Nothing happens when no style has the id.
-void apply_style_to_ranges(const std::vector<model::CharacterStyle>& styles,
+void apply_style_to_ranges(const model::StyleList<model::CharacterStyle>& styles,
                            text_engine::ParagraphInput& paragraph, const std::vector<ByteRange>& ranges,
                            const std::string& style_id);
 

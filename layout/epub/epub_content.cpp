@@ -42,7 +42,7 @@ struct BookState {
 };
 
 // Only addresses with a scheme resolve from inside the book; page links have no page to go to.
-std::optional<std::string> link_address(const std::optional<Link>& link) {
+std::optional<std::string> link_address(const base::OptionalBox<Link>& link) {
     if (!link) return std::nullopt;
     const auto* url = std::get_if<UrlLink>(&*link);
     if (!url) return std::nullopt;

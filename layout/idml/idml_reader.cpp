@@ -41,12 +41,11 @@ Document starting_document(IdmlReadState& state) {
         state.standard_swatches.emplace(swatch.name, swatch.id);
     document.masters.clear();
     document.pages.clear();
-    std::erase_if(sheet.paragraph_styles, [](const ParagraphStyle& style) {
-        return !(style.id == "basic" || style.id.starts_with("toc"));
-    });
+    sheet.paragraph_styles.erase_if(
+        [](const ParagraphStyle& style) { return !(style.id == "basic" || style.id.starts_with("toc")); });
     sheet.character_styles.clear();
-    std::erase_if(document.styles.paragraph_extras,
-                  [](const ParaExtras& extras) { return !extras.id.starts_with("toc"); });
+    document.styles.paragraph_extras.erase_if(
+        [](const ParaExtras& extras) { return !extras.id.starts_with("toc"); });
     return document;
 }
 

@@ -101,7 +101,7 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
         style.based_on = based_on;
         if (auto next = idml_property(element, "NextStyle")) style.next = idml_style_id(state, *next);
         style.props = {paragraph, character};
-        std::erase_if(sheet.paragraph_styles, [&](const ParagraphStyle& s) { return s.id == id; });
+        sheet.paragraph_styles.erase_if([&](const ParagraphStyle& s) { return s.id == id; });
         sheet.paragraph_styles.push_back(std::move(style));
     }
 }
@@ -128,7 +128,7 @@ void read_character_styles(IdmlReadState& state, pugi::xml_node part) {
             style.based_on = idml_style_id(state, *value);
         }
         style.props = std::move(props);
-        std::erase_if(sheet.character_styles, [&](const CharacterStyle& s) { return s.id == id; });
+        sheet.character_styles.erase_if([&](const CharacterStyle& s) { return s.id == id; });
         sheet.character_styles.push_back(std::move(style));
     }
 }

@@ -17,13 +17,16 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return b > kMaxIndex - a ? kMaxIndex : a + b;
 }
 
-bool link_moves(const std::optional<Link>& link, const PageMapping& mapping) {
+// An item's link or a run's boxed one.
+template <typename OptionalLink>
+bool link_moves(const OptionalLink& link, const PageMapping& mapping) {
     if (!link) return false;
     const auto* page = std::get_if<PageLink>(&*link);
     return page != nullptr && mapping(page->index) != std::optional<std::uint64_t>(page->index);
 }
 
-void remap_link(std::optional<Link>& link, const PageMapping& mapping) {
+template <typename OptionalLink>
+void remap_link(OptionalLink& link, const PageMapping& mapping) {
     if (!link) return;
     auto* page = std::get_if<PageLink>(&*link);
     if (page == nullptr) return;

@@ -73,7 +73,7 @@ struct Run {
     std::optional<std::string> style;  // character style id
     base::Box<CharProps> props;        // boxed: most runs set none, and a run is among the commonest records
     base::OptionalBox<RunSpecial> special;  // boxed: few runs hold one, and it would double a run's size
-    std::optional<Link> link;
+    base::OptionalBox<Link> link;           // boxed: few runs are links
     friend bool operator==(const Run&, const Run&) = default;
 
     bool is_object() const { return special.has_value(); }
@@ -88,7 +88,8 @@ struct Para {
     ParaProps props;
     std::vector<Run> runs;
     ParaStart start = ParaStart::Anywhere;
-    ThreeState<List> list;
+    // Unset, set to none or a list, as a ThreeState; boxed, as few paragraphs set one of their own.
+    base::OptionalBox<std::optional<List>> list;
     base::Box<ParaDecor> decor;  // boxed: rules, borders and shading are rare
     Extra extra;
     friend bool operator==(const Para&, const Para&) = default;

@@ -110,8 +110,10 @@ void delete_paragraph_style(Document& document, const std::string& style) {
     if (found == styles.end()) return;
     const std::optional<std::string> parent = found->based_on;
 
-    std::erase_if(styles, [&](const ParagraphStyle& s) { return s.id == style; });
-    for (ParagraphStyle& s : styles) {
+    styles.erase_if([&](const ParagraphStyle& s) { return s.id == style; });
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i].based_on != style && styles[i].next != style) continue;
+        ParagraphStyle& s = styles.make_mut(i);
         if (s.based_on == style) s.based_on = parent;
         if (s.next == style) s.next.reset();
     }
@@ -131,9 +133,10 @@ void delete_paragraph_style(Document& document, const std::string& style) {
 
 void mark_named_entry(Document& document, const std::string& style, std::uint8_t level) {
     level = std::min(level, kMaxTocLevel);
-    for (ParaExtras& extras : document.styles.paragraph_extras) {
-        if (extras.id == style) {
-            extras.toc_level = level;
+    auto& extras_list = document.styles.paragraph_extras;
+    for (std::size_t i = 0; i < extras_list.size(); ++i) {
+        if (extras_list[i].id == style) {
+            extras_list.make_mut(i).toc_level = level;
             return;
         }
     }

@@ -48,7 +48,7 @@ std::string story_text_lines(const std::vector<Block>& blocks) {
     return out;
 }
 
-UnusedParagraphStyles::UnusedParagraphStyles(const std::vector<ParagraphStyle>& walk,
+UnusedParagraphStyles::UnusedParagraphStyles(const StyleList<ParagraphStyle>& walk,
                                              std::unordered_set<std::string> used, const Styles& styles)
     : used_(std::move(used)) {
     walk_.reserve(walk.size());

@@ -20,7 +20,7 @@ std::string story_text_lines(const std::vector<Block>& blocks);
 // the caller may remove the yielded styles from the document as it goes.
 class UnusedParagraphStyles {
   public:
-    UnusedParagraphStyles(const std::vector<ParagraphStyle>& walk, std::unordered_set<std::string> used,
+    UnusedParagraphStyles(const StyleList<ParagraphStyle>& walk, std::unordered_set<std::string> used,
                           const Styles& styles);
     std::optional<std::string> next();
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cow_vector.hpp"
 #include "layout/model/color.hpp"
 #include "layout/model/item.hpp"
 #include "layout/model/story.hpp"
@@ -77,11 +78,16 @@ struct NamedStyle {
 using ParagraphStyle = NamedStyle<ParagraphStyleProps>;
 using CharacterStyle = NamedStyle<CharProps>;
 
+// Style lists are shared in chunks between copies of a document: an edit step that changes no style
+// copies none of them.
+template <typename Style>
+using StyleList = base::CowVector<Style>;
+
 struct StyleSheet {
     ParaStyle base_paragraph;
     CharStyle base_character;
-    std::vector<ParagraphStyle> paragraph_styles;
-    std::vector<CharacterStyle> character_styles;
+    StyleList<ParagraphStyle> paragraph_styles;
+    StyleList<CharacterStyle> character_styles;
     friend bool operator==(const StyleSheet&, const StyleSheet&) = default;
 };
 
@@ -140,10 +146,10 @@ struct TableStyle {
 
 struct Styles {
     StyleSheet sheet;
-    std::vector<ParaExtras> paragraph_extras;
-    std::vector<ObjectStyle> objects;
-    std::vector<CellStyle> cells;
-    std::vector<TableStyle> tables;
+    StyleList<ParaExtras> paragraph_extras;
+    StyleList<ObjectStyle> objects;
+    StyleList<CellStyle> cells;
+    StyleList<TableStyle> tables;
     friend bool operator==(const Styles&, const Styles&) = default;
 };
 

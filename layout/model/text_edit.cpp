@@ -41,7 +41,7 @@ std::string without_controls(std::string_view line) {
     return out;
 }
 
-const ParagraphStyle* find_style(const std::vector<ParagraphStyle>& styles, std::string_view id) {
+const ParagraphStyle* find_style(const StyleList<ParagraphStyle>& styles, std::string_view id) {
     for (const ParagraphStyle& style : styles) {
         if (style.id == id) return &style;
     }
@@ -125,7 +125,7 @@ std::size_t insert_paragraph_text(Para& para, std::size_t offset, std::string_vi
     return off + text.size();
 }
 
-std::optional<TextPos> split_paragraph(const std::vector<ParagraphStyle>& styles, std::vector<Block>& blocks,
+std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, std::vector<Block>& blocks,
                                        std::size_t index, std::size_t offset) {
     if (index >= blocks.size()) return std::nullopt;
     Para* para = std::get_if<Para>(&blocks[index]);
@@ -158,7 +158,7 @@ std::optional<TextPos> split_paragraph(const std::vector<ParagraphStyle>& styles
     return TextPos{index + 1, 0};
 }
 
-TextPos insert_story_text(const std::vector<ParagraphStyle>& styles, std::vector<Block>& blocks, TextPos at,
+TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, std::vector<Block>& blocks, TextPos at,
                           std::string_view text) {
     std::string unified;
     unified.reserve(text.size());

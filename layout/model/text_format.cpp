@@ -129,7 +129,7 @@ ParaProps merge_para_props(const ParaProps& a, const ParaProps& b) {
     return out;
 }
 
-TextFormat resolve_char_format(const std::vector<CharacterStyle>& styles, const TextFormat& base,
+TextFormat resolve_char_format(const StyleList<CharacterStyle>& styles, const TextFormat& base,
                                const std::optional<std::string>& style_id, const CharProps& own) {
     TextFormat format = base;
     auto chain = style_chain(styles, style_id);

@@ -65,7 +65,7 @@ CharProps merge_char_props(const CharProps& first, const CharProps& second);
 ParaProps merge_para_props(const ParaProps& first, const ParaProps& second);
 
 // The base overlaid by the character style chain of `style_id` (root first), then by `own`.
-TextFormat resolve_char_format(const std::vector<CharacterStyle>& styles, const TextFormat& base,
+TextFormat resolve_char_format(const StyleList<CharacterStyle>& styles, const TextFormat& base,
                                const std::optional<std::string>& style_id, const CharProps& own);
 
 // The sheet's base formats overlaid by the paragraph style chain (paragraph and character parts), then
@@ -75,9 +75,8 @@ ParaFormat resolve_para_format(const StyleSheet& sheet, const std::optional<std:
 
 // The chain of `id` in `styles`, requested style first: at most 32 styles, a cycle or a missing
 // based_on ends it; of two styles with one id the first in the list is used.
-template <typename Style>
-std::vector<const Style*> style_chain(const std::vector<Style>& styles,
-                                      const std::optional<std::string>& id) {
+template <typename StyleRange, typename Style = typename StyleRange::value_type>
+std::vector<const Style*> style_chain(const StyleRange& styles, const std::optional<std::string>& id) {
     constexpr std::size_t kMaxChain = 32;
     std::vector<const Style*> chain;
     if (!id || styles.empty()) return chain;

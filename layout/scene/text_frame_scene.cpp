@@ -303,11 +303,12 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
         nodes.push_back(filled(box_path(deco.x0, deco.y - h, deco.x1, deco.y + h, transform),
                                run_color(document, deco.paint)));
     }
-    if (links.empty() || line.clusters.empty()) return;
+    if (links.empty()) return;
+    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
     for (const compose::LinkRange& range : links) {
         double left = NAN, right = NAN;
         bool any = false;
-        for (const text_engine::ClusterSpan& c : line.clusters) {
+        for (const text_engine::ClusterSpan& c : clusters) {
             if (!(c.start < range.end && range.start < c.end)) continue;
             any = true;
             if (!std::isnan(c.x0)) left = std::isnan(left) ? c.x0 : std::min<double>(left, c.x0);

@@ -17,21 +17,6 @@ using layout::model::Id;
 constexpr std::string_view sample_names[] = {"flyer",      "poster", "trifold", "menu",
                                              "newsletter", "card",   "booklet"};
 
-bool contains_item(const layout::model::Document& document, Id id) {
-    for (const auto& page : document.pages)
-        if (layout::model::find_item(*page.items, id)) return true;
-    for (const auto& master : document.masters)
-        if (layout::model::find_item(*master.left.items, id) ||
-            layout::model::find_item(*master.right.items, id))
-            return true;
-    return false;
-}
-
-void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
-    if (editor.services && editor.services->canvas_refresh)
-        editor.services->canvas_refresh(editor, window, cx);
-}
-
 }  // namespace
 
 std::vector<Id> surviving_selection(const std::vector<Id>& selection,
@@ -39,7 +24,8 @@ std::vector<Id> surviving_selection(const std::vector<Id>& selection,
     std::vector<Id> kept;
     kept.reserve(selection.size());
     for (Id id : selection)
-        if (contains_item(document, id)) kept.push_back(id);
+        if (!std::holds_alternative<layout::model::Absent>(layout::model::locate_item(document, id)))
+            kept.push_back(id);
     return kept;
 }
 
@@ -63,7 +49,7 @@ bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLab
                            : doc::commit_step(history, std::get<doc::CatalogueText>(label), std::move(copy),
                                               std::move(selection), now);
     invalidate_step_cache(editor);
-    if (added || history.selection_changes != changes_before) refresh_canvas(editor, window, cx);
+    if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
     if (added && learn) mark_learned(editor, *learn, cx.app());
     return added;
 }
@@ -92,10 +78,11 @@ bool caret_edit(
         changed = doc::commit_step(history, label, std::move(copy), history.selection, now);
     }
     tab->caret = TextCaret{caret.frame, caret.story, after, after};
+    editor.marked_range.reset();
     editor.caret_shown = true;
     if (changed) {
         invalidate_step_cache(editor);
-        refresh_canvas(editor, window, cx);
+        canvas_refresh(editor, window, cx);
         mark_learned(editor, learn_text, cx.app());
     } else {
         cx.notify();

@@ -12,13 +12,11 @@ namespace {
 using layout::model::Id;
 using layout::model::Item;
 
+// The item with the id on a page or a template side, through groups; none when it is gone.
 const Item* find_in_document(const layout::model::Document& document, Id id) {
-    for (const auto& page : document.pages)
-        if (const Item* item = layout::model::find_item(*page.items, id)) return item;
-    for (const auto& master : document.masters) {
-        if (const Item* item = layout::model::find_item(*master.left.items, id)) return item;
-        if (const Item* item = layout::model::find_item(*master.right.items, id)) return item;
-    }
+    const auto location = layout::model::locate_item(document, id);
+    if (const auto* page = std::get_if<layout::model::PageLocation>(&location)) return page->item;
+    if (const auto* side = std::get_if<layout::model::TemplateLocation>(&location)) return side->item;
     return nullptr;
 }
 
@@ -115,6 +113,11 @@ std::optional<StepLayout> clone_current_layout(Editor& editor) {
     return current_layout(*tab);
 }
 
+void canvas_refresh(Editor& editor, gui::Window& window, EditorContext& cx) {
+    if (editor.services && editor.services->canvas_refresh)
+        editor.services->canvas_refresh(editor, window, cx);
+}
+
 void set_selection(Editor& editor, std::vector<Id> ids, EditorContext& cx) {
     if (DocumentTab* tab = editor.current()) {
         auto& history = tab->history();
@@ -136,7 +139,9 @@ void invalidate_step_cache(Editor& editor) {
                                  ? (document.setup.facing ? 1 : 0)
                                  : (document.pages.empty() ? 0 : document.pages.size() - 1);
     tab->current_page = std::min(tab->current_page, last);
+    const std::optional<TextCaret> caret = tab->caret;
     revalidate_caret(*tab, document);
+    if (tab->caret != caret) editor.marked_range.reset();
     revalidate_cell(*tab, document);
 }
 

@@ -156,13 +156,15 @@ std::expected<void, gui::Error> update_editor(const gui::WeakEntity<Editor>& han
     return {};
 }
 
-// Runs `f(canvas, cx, now)` on the canvas; no time when the clock is not to be read.
+// Runs `f(canvas, cx, now)` on the canvas with the current monotonic time.
 template <typename F>
 void update_canvas(Editor& editor, gui::App& app, F&& f) {
     if (!editor.canvas) return;
-    const std::optional<gui::Instant> now = app.reduce_motion ? std::nullopt : std::optional(app.now());
-    editor.canvas.update(app, [&](canvas::view::TileCanvas& canvas,
-                                  gui::Context<canvas::view::TileCanvas>& cx) { f(canvas, cx, now); });
+    const gui::Instant now = app.now();
+    editor.canvas.update(app,
+                         [&](canvas::view::TileCanvas& canvas, gui::Context<canvas::view::TileCanvas>& cx) {
+                             f(canvas, cx, std::optional<gui::Instant>(now));
+                         });
 }
 
 // The editor of the editor window, when there is one and it is alive.
@@ -177,6 +179,9 @@ std::vector<layout::model::Id> selection_ids(const Editor& editor);
 std::vector<layout::model::Item> selected_objects(const Editor& editor);
 // The layout of the document in view.
 std::optional<StepLayout> clone_current_layout(Editor& editor);
+
+// Hands the canvas a new snapshot of the document in view, through the canvas's service.
+void canvas_refresh(Editor& editor, gui::Window& window, EditorContext& cx);
 
 void set_selection(Editor& editor, std::vector<layout::model::Id> ids, EditorContext& cx);
 

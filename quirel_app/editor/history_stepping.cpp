@@ -1,7 +1,5 @@
 #include "quirel_app/editor/history_stepping.hpp"
 
-#include <algorithm>
-
 #include "doc/history.hpp"
 
 namespace quirel_app::editor {
@@ -16,20 +14,10 @@ void step_history(Editor& editor, bool undo, gui::Window& window, EditorContext&
     auto moved = undo ? doc::undo_step(history) : doc::redo_step(history);
     if (!moved) return;
     history.selection = std::move(moved->selection);
-    ++history.selection_changes;
-    ++history.edit_count;
-    if (!history.first_pending_edit) history.first_pending_edit = now;
-    history.last_edit = now;
-    if (history.edited_template) {
-        const auto& masters = history.current_state().layout.masters;
-        if (std::none_of(masters.begin(), masters.end(),
-                         [&](const layout::model::Master& m) { return m.id == *history.edited_template; }))
-            history.edited_template.reset();
-    }
+    doc::note_change(history, now);
     editor.pending_thread.reset();
     invalidate_step_cache(editor);
-    if (editor.services && editor.services->canvas_refresh)
-        editor.services->canvas_refresh(editor, window, cx);
+    canvas_refresh(editor, window, cx);
 }
 
 void set_edited_template(Editor& editor, std::optional<layout::model::Id> edited, gui::Window& window,
@@ -48,7 +36,7 @@ void set_edited_template(Editor& editor, std::optional<layout::model::Id> edited
     ++history.selection_changes;
     tab->current_page = 0;
     if (!editor.services) return;
-    if (editor.services->canvas_refresh) editor.services->canvas_refresh(editor, window, cx);
+    canvas_refresh(editor, window, cx);
     if (editor.services->show_page) editor.services->show_page(editor, 0, true, window, cx);
 }
 

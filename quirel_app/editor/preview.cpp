@@ -9,8 +9,7 @@ void show_preview_state(Editor& editor, doc_format::DocumentState state, gui::Wi
     StepLayout layout = lay_out_step(tab->text_context, state, tab->history().edited_template,
                                      tab->history().selection_changes);
     editor.transient = Preview{std::move(state), std::move(layout)};
-    if (editor.services && editor.services->canvas_refresh)
-        editor.services->canvas_refresh(editor, window, cx);
+    canvas_refresh(editor, window, cx);
 }
 
 }  // namespace quirel_app::editor

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <span>
 #include <utility>
 
 #include "layout/compose/document_composition.hpp"
@@ -56,22 +56,41 @@ bool same_frame(const layout::compose::ChainFrame& a, const layout::compose::Cha
            a.auto_height == b.auto_height && a.from_template == b.from_template && a.overset == b.overset;
 }
 
+// Groups of indices in one flat list: group g is [offsets[g], offsets[g + 1]).
+struct Groups {
+    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> items;
+
+    // `group_of(i)` for each of `count` items; groups at or beyond `groups` are left out.
+    template <typename GroupOf>
+    Groups(std::size_t groups, std::size_t count, GroupOf group_of) : offsets(groups + 1, 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (const std::size_t g = group_of(i); g < groups) ++offsets[g + 1];
+        for (std::size_t g = 0; g < groups; ++g) offsets[g + 1] += offsets[g];
+        items.resize(offsets[groups]);
+        std::vector<std::size_t> next(offsets.begin(), offsets.end() - 1);
+        for (std::size_t i = 0; i < count; ++i)
+            if (const std::size_t g = group_of(i); g < groups) items[next[g]++] = i;
+    }
+    std::span<const std::size_t> operator[](std::size_t g) const {
+        return std::span(items).subspan(offsets[g], offsets[g + 1] - offsets[g]);
+    }
+};
+
+bool same_indices(std::span<const std::size_t> a, std::span<const std::size_t> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 // The chain frames of a story by the page they lie on, and the lines of each frame.
 struct StoryIndex {
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> frames_on_page;
-    std::vector<std::vector<std::size_t>> lines_of_frame;
+    Groups frames_on_page;
+    Groups lines_of_frame;
 
-    explicit StoryIndex(const layout::compose::ComposedStory& story) : lines_of_frame(story.frames.size()) {
-        for (std::size_t f = 0; f < story.frames.size(); ++f)
-            frames_on_page[story.frames[f].page_index].push_back(f);
-        for (std::size_t i = 0; i < story.lines.size(); ++i)
-            if (story.lines[i].chain_frame < lines_of_frame.size())
-                lines_of_frame[story.lines[i].chain_frame].push_back(i);
-    }
-    const std::vector<std::size_t>* frames(std::uint64_t page) const {
-        auto it = frames_on_page.find(page);
-        return it == frames_on_page.end() ? nullptr : &it->second;
-    }
+    StoryIndex(const layout::compose::ComposedStory& story, std::size_t pages)
+        : frames_on_page(pages, story.frames.size(),
+                         [&](std::size_t f) { return story.frames[f].page_index; }),
+          lines_of_frame(story.frames.size(), story.lines.size(),
+                         [&](std::size_t i) { return story.lines[i].chain_frame; }) {}
 };
 
 // Which page scenes of an earlier build still hold: the page, its surroundings and the composed text it
@@ -114,18 +133,22 @@ class SceneReuse {
         const auto& before = (*previous_.composition)[k];
         if (now.template_page && *now.template_page != page) return true;
         if (index_.size() <= k) index_.resize(composition_.size());
-        if (!index_[k]) index_[k] = std::pair(StoryIndex(now), StoryIndex(before));
+        if (!index_[k]) {
+            const std::size_t pages = document_.pages.size();
+            index_[k] = std::pair(StoryIndex(now, pages), StoryIndex(before, pages));
+        }
         const auto& [index_now, index_before] = *index_[k];
-        const auto* frames_now = now.template_page ? nullptr : index_now.frames(page);
-        const auto* frames_before = now.template_page ? nullptr : index_before.frames(page);
-        if (!now.template_page && !frames_now && !frames_before) return true;
+        const auto frames_now = index_now.frames_on_page[page];
+        const auto frames_before = index_before.frames_on_page[page];
+        if (!now.template_page && frames_now.empty() && frames_before.empty()) return true;
         if (now.frames.size() != before.frames.size() || !now.table_layouts.empty() ||
             !before.table_layouts.empty() || !now.footnote_areas.empty() || !before.footnote_areas.empty() ||
             !now.inline_objects.empty() || !before.inline_objects.empty())
             return false;
         auto same_frame_text = [&](std::size_t f) {
-            const auto& lines = index_now.lines_of_frame[f];
-            if (!same_frame(now.frames[f], before.frames[f]) || lines != index_before.lines_of_frame[f])
+            const auto lines = index_now.lines_of_frame[f];
+            if (!same_frame(now.frames[f], before.frames[f]) ||
+                !same_indices(lines, index_before.lines_of_frame[f]))
                 return false;
             for (std::size_t i : lines) {
                 // Decorations look at the lines on either side.
@@ -140,8 +163,8 @@ class SceneReuse {
                 if (!same_frame_text(f)) return false;
             return true;
         }
-        if (!frames_now || !frames_before || *frames_now != *frames_before) return false;
-        return std::all_of(frames_now->begin(), frames_now->end(), same_frame_text);
+        if (!same_indices(frames_now, frames_before)) return false;
+        return std::all_of(frames_now.begin(), frames_now.end(), same_frame_text);
     }
 
     static bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,

@@ -18,7 +18,9 @@
 namespace quirel_app::editor {
 namespace {
 
-void save_view_of_current(Editor& editor, gui::App& app) {
+// The tab in view leaves it: its viewport is kept, and a pending text thread is dropped.
+void leave_current_view(Editor& editor, gui::App& app) {
+    editor.pending_thread.reset();
     DocumentTab* tab = editor.current();
     if (tab && editor.canvas) tab->saved_view = editor.canvas.read(app).viewport;
 }
@@ -57,7 +59,7 @@ std::optional<std::size_t> tab_with_serial(const Editor& editor, std::uint32_t s
 
 void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
                        EditorContext& cx) {
-    save_view_of_current(editor, cx.app());
+    leave_current_view(editor, cx.app());
     session.autosave.session_number = static_cast<std::int32_t>(editor.next_session_id++);
     DocumentTab tab;
     tab.text_context.layout =
@@ -74,14 +76,14 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
 
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
     if (editor.current_tab == index || index >= editor.tabs.size()) return;
-    save_view_of_current(editor, cx.app());
+    leave_current_view(editor, cx.app());
     editor.current_tab = index;
     restore_view(editor, window, cx);
 }
 
 void show_start_screen(Editor& editor, gui::Window& window, EditorContext& cx) {
     drop_caret(editor, cx);
-    save_view_of_current(editor, cx.app());
+    leave_current_view(editor, cx.app());
     leave_to_start_screen(editor, window, cx);
 }
 
@@ -146,7 +148,7 @@ void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& w
 void remove_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
     if (index >= editor.tabs.size()) return;
     const std::int32_t session_number = editor.tabs[index].session.autosave.session_number;
-    DocumentTab removed = std::move(editor.tabs[index]);
+    editor.pending_thread.reset();
     editor.tabs.erase(editor.tabs.begin() + static_cast<std::ptrdiff_t>(index));
     doc::discard_recovery_files(session_number);
     if (editor.tabs.empty() || !editor.current_tab) {

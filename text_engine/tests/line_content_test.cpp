@@ -144,6 +144,44 @@ TEST(LineContent, RunsInVisualOrderAndClusterCarets) {
     EXPECT_FLOAT_EQ(empty.clusters[0].x0, 150.0f);
 }
 
+// Lines of one glyph a character keep no caret spans: the glyphs give them, the same as those made.
+TEST(LineContent, CaretSpansFollowFromOneGlyphACharacter) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool hyphenated;
+        std::vector<ClusterSpan> spans;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "abc", false, {{0, 1, 0.0f, 10.0f, 0}, {1, 2, 10.0f, 20.0f, 0}, {2, 3, 20.0f, 30.0f, 0}}},
+        // The hyphen has no caret of its own: it stands after the line's last character.
+        {"hyphenated",
+         "abc",
+         true,
+         {{0, 1, 0.0f, 10.0f, 0}, {1, 2, 10.0f, 20.0f, 0}, {2, 3, 20.0f, 30.0f, 0}}},
+    };
+    for (const Case& c : cases) {
+        Line l;
+        l.input.available = 1000.0f;
+        l.input.hyphenated = c.hyphenated;
+        auto line = l.build(shaped_text(c.text), 0, c.text.size());
+        const auto spans = line_clusters(line);
+        ASSERT_EQ(spans.size(), c.spans.size()) << c.what;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].start, c.spans[i].start) << c.what << " " << i;
+            EXPECT_EQ(spans[i].end, c.spans[i].end) << c.what << " " << i;
+            EXPECT_NEAR(spans[i].x0, c.spans[i].x0 * 0.602f, 0.01f) << c.what << " " << i;
+            EXPECT_NEAR(spans[i].x1, c.spans[i].x1 * 0.602f, 0.01f) << c.what << " " << i;
+        }
+        EXPECT_TRUE(line.clusters.empty()) << c.what;
+        // Kept apart, the spans are the same.
+        keep_line_clusters(line);
+        ASSERT_EQ(line.clusters.size(), spans.size()) << c.what;
+        for (std::size_t i = 0; i < spans.size(); ++i) EXPECT_EQ(line.clusters[i].x1, spans[i].x1) << c.what;
+        EXPECT_EQ(line_clusters(line).size(), spans.size()) << c.what;
+    }
+}
+
 TEST(LineContent, HyphensTabsAndLeaders) {
     TextFormat hebrew = mono();
     hebrew.font.family = "DejaVu Sans";

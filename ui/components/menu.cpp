@@ -5,6 +5,7 @@
 #include "gui_kit/style.hpp"
 #include "ui/components/kbd.hpp"
 #include "ui/fit/fit_label.hpp"
+#include "ui/floating.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
 
@@ -23,6 +24,19 @@ gui::AnyElement menu_render(Menu menu, gui::Window&, gui::App& app) {
     auto column = gui::div().flex_col().min_w(gui::px(200)).max_w(gui::px(360));
     for (const MenuEntry& entry : menu.entries) std::move(column).child(menu_entry_element(entry, palette));
     return std::move(column).into_element();
+}
+
+gui::AnyElement menu_popover_panel(std::vector<MenuEntry> entries, const gui_kit::PopoverHandle& handle,
+                                   gui::App& app) {
+    const UiPalette& palette = ui_palette(app);
+    return gui::div()
+        .track_focus(handle.focus)
+        .p(gui::px(4))
+        .rounded(8)
+        .bg(palette.card)
+        .shadow(floating_shadows(palette.dark))
+        .child(menu_element(std::move(entries)))
+        .into_element();
 }
 
 gui::AnyElement menu_entry_element(const MenuEntry& entry, const UiPalette& palette) {

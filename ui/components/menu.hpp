@@ -10,6 +10,7 @@
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/icons.hpp"
+#include "gui_kit/popover.hpp"
 
 namespace ui {
 struct UiPalette;
@@ -43,6 +44,10 @@ struct Menu {
 gui::AnyElement menu_element(std::vector<MenuEntry> entries);
 gui::AnyElement menu_render(Menu menu, gui::Window& window, gui::App& app);
 gui::AnyElement menu_entry_element(const MenuEntry& entry, const UiPalette& palette);
+
+// The floating panel of a popover showing a menu: the card, its shadows and the rows.
+gui::AnyElement menu_popover_panel(std::vector<MenuEntry> entries, const gui_kit::PopoverHandle& handle,
+                                   gui::App& app);
 
 // What a popover's trigger callback returns: the wrapped element, drawn unchanged.
 struct Trigger {

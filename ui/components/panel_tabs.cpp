@@ -185,7 +185,6 @@ gui::AnyElement PanelTabs::render(gui::Window& window, gui::App& app) {
                 })
                 .content([labels = labels, more = fit.more, stem, on_select = on_select](
                              const gui_kit::PopoverHandle& handle, gui::Window&, gui::App& app) {
-                    const UiPalette& palette = ui_palette(app);
                     std::vector<menu::MenuEntry> entries;
                     for (const std::size_t index : more) {
                         auto action = std::make_shared<const menu::MenuAction>(
@@ -196,14 +195,7 @@ gui::AnyElement PanelTabs::render(gui::Window& window, gui::App& app) {
                         entries.emplace_back(menu::MenuItem{fmt::format("{}-more: {}", stem, index),
                                                             labels[index], std::nullopt, action});
                     }
-                    return gui::div()
-                        .track_focus(handle.focus)
-                        .p(gui::px(4))
-                        .rounded(8)
-                        .bg(palette.card)
-                        .shadow(floating_shadows(palette.dark))
-                        .child(menu::menu_element(std::move(entries)))
-                        .into_element();
+                    return menu::menu_popover_panel(std::move(entries), handle, app);
                 });
         std::move(row).child(std::move(popover));
     }

@@ -1,6 +1,9 @@
 #include "ui/logo/brand_logo.hpp"
 
 #include <fmt/format.h>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +68,37 @@ bool is_full_tile(const brand::LogoRaster& m) {
                        [&](const float* p) { return alpha(p[0], p[1]) > 0.99f; });
 }
 
+using Taps = std::vector<std::pair<std::int64_t, float>>;
+
+// Up to four master rows resampled along x into their rows of `wide`: each output pixel the weighted
+// sum of source pixels, channel by channel in the weights' order. The rows are summed side by side so
+// that one row's additions need not wait for the one before.
+void resample_rows(const brand::WeightList& columns, const float* const (&source)[4],
+                   float* const (&out)[4]) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Taps& taps = columns[i];
+#if defined(__SSE2__)
+        // The four channels of a pixel in one register: the same products and sums as one at a time.
+        __m128 acc[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (const auto& [j, w] : taps) {
+            const __m128 weight = _mm_set1_ps(w);
+            for (int r = 0; r < 4; ++r)
+                acc[r] = _mm_add_ps(acc[r], _mm_mul_ps(weight, _mm_loadu_ps(source[r] + j * 4)));
+        }
+        for (int r = 0; r < 4; ++r) _mm_storeu_ps(out[r] + i * 4, acc[r]);
+#else
+        for (int r = 0; r < 4; ++r) {
+            float acc[4] = {0, 0, 0, 0};
+            for (const auto& [j, w] : taps) {
+                const float* p = source[r] + j * 4;
+                for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
+            }
+            std::copy(acc, acc + 4, out[r] + i * 4);
+        }
+#endif
+    }
+}
+
 // The master resampled to n × n with Lanczos-3, sharpened when small; premultiplied RGBA bytes.
 std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) {
     double sx, sy, ox, oy;
@@ -81,17 +115,31 @@ std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) 
     const brand::WeightList rows = brand::lanczos3_weights(n, sy, oy);
     // Rows first: every master row into n columns, then every column into n rows.
     std::vector<float> wide(master_side * n * 4, 0.0f);
+    const std::size_t row_floats = master_side * 4;
+    // Only the first row of each run of equal rows is computed; a master without the runs counts
+    // every row as its own.
+    const bool runs_known = m.same_as.size() == master_side;
+    const auto source_row = [&](std::size_t row) -> std::size_t { return runs_known ? m.same_as[row] : row; };
+    std::vector<std::size_t> distinct;
     for (std::size_t row = 0; row < master_side; ++row) {
-        const float* source = &m.pixels[row * master_side * 4];
-        float* out = &wide[row * n * 4];
-        for (std::size_t i = 0; i < n; ++i) {
-            float acc[4] = {0, 0, 0, 0};
-            for (const auto& [j, w] : columns[i]) {
-                const float* p = source + j * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
-            }
-            std::copy(acc, acc + 4, out + i * 4);
+        if (source_row(row) == row) distinct.push_back(row);
+    }
+    std::vector<float> spare(std::size_t{n} * 4);
+    for (std::size_t b = 0; b < distinct.size(); b += 4) {
+        const float* source[4];
+        float* out[4];
+        for (std::size_t r = 0; r < 4; ++r) {
+            // Past the last row the block is filled up with the first, its output thrown away.
+            const bool real = b + r < distinct.size();
+            const std::size_t row = distinct[real ? b + r : b];
+            source[r] = &m.pixels[row * row_floats];
+            out[r] = real ? &wide[row * n * 4] : spare.data();
         }
+        resample_rows(columns, source, out);
+    }
+    for (std::size_t row = 0; row < master_side; ++row) {
+        if (const std::size_t from = source_row(row); from != row)
+            std::copy_n(&wide[from * n * 4], std::size_t{n} * 4, &wide[row * n * 4]);
     }
     std::vector<float> square(std::size_t{n} * n * 4, 0.0f);
     for (std::size_t r = 0; r < n; ++r) {

@@ -113,7 +113,7 @@ std::string describe(const ComposedStory& story) {
                 put(out, g.advance);
             }
         }
-        for (const auto& c : line.clusters) {
+        for (const auto& c : text_engine::line_clusters(line)) {
             put(out, std::uint64_t{c.start});
             put(out, c.x0);
             put(out, c.x1);

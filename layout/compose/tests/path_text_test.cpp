@@ -31,8 +31,9 @@ ComposedStory compose(const model::Document& doc) {
 }
 
 double left_edge(const StoryLine& line) {
-    double left = line.line.clusters.front().x0;
-    for (const auto& c : line.line.clusters) left = std::min<double>(left, c.x0);
+    const auto clusters = text_engine::line_clusters(line.line);
+    double left = clusters.front().x0;
+    for (const auto& c : clusters) left = std::min<double>(left, c.x0);
     return left;
 }
 

@@ -177,7 +177,7 @@ TEST_F(TextVariables, NestedAndPatternStyles) {
     bold.props.font = model::FontRequest{"Sans", 700, false, 100};
     document.styles.sheet.character_styles.push_back(bold);
     document.styles.sheet.character_styles.push_back({"big", "Big", std::nullopt, std::nullopt, {}});
-    document.styles.sheet.character_styles.back().props.size = 30.0f;
+    document.styles.sheet.character_styles.make_mut_back().props.size = 30.0f;
     model::ParagraphStyle lead{"lead", "Lead", std::nullopt, std::nullopt, {}};
     document.styles.sheet.paragraph_styles.push_back(lead);
     model::ParaExtras extras;
@@ -197,19 +197,19 @@ TEST_F(TextVariables, NestedAndPatternStyles) {
         return bold_end;
     };
     EXPECT_EQ(bold_until("Call me Ishmael."), 4u);  // count 0 covers one word
-    document.styles.paragraph_extras[0].nested->until = model::NestedUntil::Sentence;
+    document.styles.paragraph_extras.make_mut(0).nested->until = model::NestedUntil::Sentence;
     EXPECT_EQ(bold_until("No end here"), 11u);
     EXPECT_EQ(bold_until("Stop. Go"), 5u);
 
     // Of 40 pattern styles only the first 32 apply.
-    document.styles.paragraph_extras[0].nested.reset();
+    document.styles.paragraph_extras.make_mut(0).nested.reset();
     for (int i = 0; i < 40; ++i) {
-        document.styles.paragraph_extras[0].grep.push_back({i < 32 ? "never" : "a", "big"});
+        document.styles.paragraph_extras.make_mut(0).grep.push_back({i < 32 ? "never" : "a", "big"});
     }
     const ResolvedBlock block =
         expand_text_variables(document, job, para_of({text_run("banana")}, "lead"), numbering, 0, values);
     for (const auto& span : block.paragraph.spans) EXPECT_FLOAT_EQ(span.style.size, 12.0f);
-    document.styles.paragraph_extras[0].grep[0].pattern = "an";
+    document.styles.paragraph_extras.make_mut(0).grep[0].pattern = "an";
     const ResolvedBlock styled =
         expand_text_variables(document, job, para_of({text_run("banana")}, "lead"), numbering, 0, values);
     std::vector<std::uint64_t> ends;

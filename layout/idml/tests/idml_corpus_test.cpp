@@ -179,9 +179,9 @@ TEST(IdmlCorpus, ItemsArePlacedFromTheTopLeftCornerOfTheirPage) {
 
 struct Resources {
     std::vector<Swatch> swatches;
-    std::vector<ParagraphStyle> paragraph_styles;
-    std::vector<CharacterStyle> character_styles;
-    std::vector<ParaExtras> extras;
+    StyleList<ParagraphStyle> paragraph_styles;
+    StyleList<CharacterStyle> character_styles;
+    StyleList<ParaExtras> extras;
     std::string written_styles;  // the settings as far as IDML writes them: lengths to four decimals
     std::vector<std::pair<std::string, std::optional<std::string>>> pictures;  // name and link, frame order
 };

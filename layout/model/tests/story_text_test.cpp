@@ -58,14 +58,15 @@ TEST(NextUnusedParagraphStyle, SkipsUsedDefaultAndParentStyles) {
     child.based_on = "parent";
     ParagraphStyle used;
     used.id = "used";
-    styles.insert(styles.end(), {loose, parent, child, used});
+    const std::vector<ParagraphStyle> added{loose, parent, child, used};
+    styles.insert(styles.end(), added.begin(), added.end());
 
     UnusedParagraphStyles walk(styles, {"used", "body"}, doc.styles);
     std::vector<std::string> found;
     // The command removes each style as it is yielded, from the very list being walked.
     while (std::optional<std::string> id = next_unused_paragraph_style(walk)) {
         found.push_back(*id);
-        std::erase_if(styles, [&](const ParagraphStyle& s) { return s.id == *id; });
+        styles.erase_if([&](const ParagraphStyle& s) { return s.id == *id; });
     }
     EXPECT_EQ(found, (std::vector<std::string>{"loose", "child"}));
     EXPECT_EQ(styles.size(), 13u);

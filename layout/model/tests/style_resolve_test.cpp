@@ -38,8 +38,8 @@ TEST(ResolveStyle, OwnSettingsWinOverStylesWhichWinOverTheBase) {
     Styles styles;
     styles.sheet.base_paragraph.space_after = 0.0f;
     styles.sheet.paragraph_styles = {style("basic", std::nullopt), style("h1", "basic")};
-    styles.sheet.paragraph_styles[1].props.paragraph.space_after = 4.0f;
-    styles.sheet.paragraph_styles[1].props.character.size = 30.0f;
+    styles.sheet.paragraph_styles.make_mut(1).props.paragraph.space_after = 4.0f;
+    styles.sheet.paragraph_styles.make_mut(1).props.character.size = 30.0f;
 
     Para para = styled("h1");
     EXPECT_EQ(resolve_style(styles, para).format.paragraph.space_after, 4.0f);
@@ -52,9 +52,9 @@ TEST(ResolveStyle, OwnSettingsWinOverStylesWhichWinOverTheBase) {
 TEST(ResolveStyle, ChainsEndAtCyclesMissingNamesAndThirtyTwoStyles) {
     Styles styles;
     styles.sheet.paragraph_styles = {style("A", "B"), style("B", "A")};
-    styles.sheet.paragraph_styles[0].props.paragraph.indent_left = 1.0f;
-    styles.sheet.paragraph_styles[1].props.paragraph.indent_left = 2.0f;
-    styles.sheet.paragraph_styles[1].props.paragraph.indent_right = 5.0f;
+    styles.sheet.paragraph_styles.make_mut(0).props.paragraph.indent_left = 1.0f;
+    styles.sheet.paragraph_styles.make_mut(1).props.paragraph.indent_left = 2.0f;
+    styles.sheet.paragraph_styles.make_mut(1).props.paragraph.indent_right = 5.0f;
     const ResolvedParagraph cyclic = resolve_style(styles, styled("A"));
     EXPECT_EQ(cyclic.format.paragraph.indent_left, 1.0f);  // B applied first, then A
     EXPECT_EQ(cyclic.format.paragraph.indent_right, 5.0f);
@@ -67,10 +67,10 @@ TEST(ResolveStyle, ChainsEndAtCyclesMissingNamesAndThirtyTwoStyles) {
                   i < 39 ? std::optional<std::string>("s" + std::to_string(i + 1)) : std::nullopt));
         long_chain.paragraph_extras.push_back(extras("s" + std::to_string(i)));
     }
-    long_chain.sheet.paragraph_styles[39].props.paragraph.indent_first = 9.0f;
-    long_chain.sheet.paragraph_styles[31].props.paragraph.indent_right = 3.0f;
-    long_chain.paragraph_extras[39].grep = {GrepRule{"far", "x"}};
-    long_chain.paragraph_extras[31].grep = {GrepRule{"near", "x"}};
+    long_chain.sheet.paragraph_styles.make_mut(39).props.paragraph.indent_first = 9.0f;
+    long_chain.sheet.paragraph_styles.make_mut(31).props.paragraph.indent_right = 3.0f;
+    long_chain.paragraph_extras.make_mut(39).grep = {GrepRule{"far", "x"}};
+    long_chain.paragraph_extras.make_mut(31).grep = {GrepRule{"near", "x"}};
     const ResolvedParagraph cut = resolve_style(long_chain, styled("s0"));
     EXPECT_EQ(cut.format.paragraph.indent_first, 0.0f);
     EXPECT_EQ(cut.format.paragraph.indent_right, 3.0f);
@@ -90,12 +90,12 @@ TEST(ResolveStyle, GathersExtrasRootFirst) {
     styles.sheet.paragraph_styles = {style("basic", std::nullopt), style("body", "basic"),
                                      style("h1", "basic"), style("h2", "h1")};
     styles.paragraph_extras = {extras("basic"), extras("body"), extras("h1"), extras("h2")};
-    styles.paragraph_extras[0].grep = {GrepRule{"a", "x"}};
-    styles.paragraph_extras[1].grep = {GrepRule{"b", "y"}};
-    styles.paragraph_extras[1].list = std::optional<List>(List{Bullet{}, 0, 14.0});
-    styles.paragraph_extras[1].decor.shading = std::optional<ColorRef>(ColorRef{SwatchRef{2}});
-    styles.paragraph_extras[1].nested = NestedStyle{"bold", NestedUntil::Words, 1};
-    styles.paragraph_extras[2].toc_level = 1;
+    styles.paragraph_extras.make_mut(0).grep = {GrepRule{"a", "x"}};
+    styles.paragraph_extras.make_mut(1).grep = {GrepRule{"b", "y"}};
+    styles.paragraph_extras.make_mut(1).list = std::optional<List>(List{Bullet{}, 0, 14.0});
+    styles.paragraph_extras.make_mut(1).decor.shading = std::optional<ColorRef>(ColorRef{SwatchRef{2}});
+    styles.paragraph_extras.make_mut(1).nested = NestedStyle{"bold", NestedUntil::Words, 1};
+    styles.paragraph_extras.make_mut(2).toc_level = 1;
 
     const ResolvedParagraph body = resolve_style(styles, styled("body"));
     EXPECT_EQ(body.grep, (std::vector<GrepRule>{{"a", "x"}, {"b", "y"}}));
@@ -105,7 +105,7 @@ TEST(ResolveStyle, GathersExtrasRootFirst) {
     const ResolvedParagraph h2 = resolve_style(styles, styled("h2"));
     EXPECT_TRUE(h2.has_toc_level);
     EXPECT_EQ(h2.toc_level, 1);
-    styles.paragraph_extras[3].toc_level = 0;
+    styles.paragraph_extras.make_mut(3).toc_level = 0;
     EXPECT_FALSE(resolve_style(styles, styled("h2")).has_toc_level);
 
     Para own = styled("body");

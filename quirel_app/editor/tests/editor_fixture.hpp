@@ -45,10 +45,9 @@ inline std::shared_ptr<EditorServices> recording_services(std::shared_ptr<Servic
         ++log->restores;
         std::optional<canvas::Viewport> view;
         if (const DocumentTab* tab = editor.current()) view = tab->saved_view;
-        editor.canvas.update(cx.app(),
-                             [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>& ccx) {
-                                 canvas::view::restore_viewport(c, ccx, view);
-                             });
+        update_canvas(editor, cx.app(),
+                      [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>& ccx,
+                          std::optional<gui::Instant>) { canvas::view::restore_viewport(c, ccx, view); });
     };
     s->open_file_dispatch = [log](const std::filesystem::path& path,
                                   gui::App&) -> std::expected<doc::DocumentSession, doc::OpenErrorKind> {

@@ -5,7 +5,9 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "shell/active_guide.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -318,6 +320,68 @@ TEST_F(EditorCore, EnteringATemplateClearsSelectionAndCaretEveryTime) {
         EXPECT_EQ(tab().current_page, 0u);
         EXPECT_EQ(log->shown_pages.back(), 0u);
     }
+}
+
+TEST_F(EditorCore, APreviewIsShownInsteadOfTheStepUntilTheCacheIsInvalidated) {
+    auto preview = [&](Id extra) {
+        auto state = testing::sample_state();
+        state.layout.pages.make_mut(0).items.make_mut().push_back(testing::shape(extra));
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            show_preview_state(e, std::move(state), w, cx);
+        });
+    };
+    preview(60);  // no tab: dropped, nothing refreshed
+    EXPECT_FALSE(read().transient);
+    EXPECT_EQ(log->refreshes, 0);
+    open();
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {61, 10}, cx); });
+    preview(60);
+    preview(61);  // the latest replaces the first
+    EXPECT_EQ(log->refreshes, 2);
+    std::vector<Id> found;
+    for (const auto& item : selected_objects(read())) found.push_back(item.id);
+    EXPECT_EQ(found, (std::vector<Id>{61, 10})) << "items come from the preview";
+    EXPECT_EQ(view_document(read())->layout.pages[0].items->size(), 3u);
+    EXPECT_EQ(current_step_document(read())->layout.pages[0].items->size(), 2u);
+    const auto layout = run([](Editor& e, gui::Window&, EditorContext&) { return clone_current_layout(e); });
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->document->pages[0].items->size(), 3u);
+    invalidate();
+    EXPECT_FALSE(read().transient);
+    EXPECT_EQ(view_document(read())->layout.pages[0].items->size(), 2u);
+}
+
+TEST_F(EditorCore, LearnTasksTickOnceInTheGuideOfTheSample) {
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        open_new_document(e, testing::sample_state(), "Make a flyer", 0, w, cx);
+    });
+    int notified = 0;
+    auto watch = h.app.observe_global<shell::ActiveGuide>([&](gui::App&) { ++notified; });
+    auto mark = [&](std::string_view task) {
+        run([&](Editor& e, gui::Window&, EditorContext& cx) { mark_learned(e, task, cx.app()); });
+        h.app.run_until_idle();
+    };
+    mark(learn_text);  // no guide shown: nothing
+    EXPECT_FALSE(h.app.has_global<shell::ActiveGuide>());
+    h.app.set_global(shell::ActiveGuide{shell::GuideRecord{{}, "quirel-poster", "Poster", {}}});
+    mark(learn_text);  // another sample's guide
+    EXPECT_TRUE(h.app.global<shell::ActiveGuide>().guide->done.empty());
+    h.app.global<shell::ActiveGuide>().guide->id = "quirel-flyer";
+    h.app.run_until_idle();
+    const int before = notified;
+    mark(learn_text);
+    EXPECT_EQ(h.app.global<shell::ActiveGuide>().guide->done.size(), 1u);
+    EXPECT_EQ(notified, before + 1);
+    mark(learn_text);
+    EXPECT_EQ(notified, before + 1) << "ticked twice changes nothing";
+}
+
+TEST(EditorServicesSlots, EverySlotIsNamedUntilFilled) {
+    EXPECT_EQ(missing_services(EditorServices{}).size(), 19u);
+    const auto recorded = testing::recording_services(std::make_shared<testing::ServiceLog>());
+    const auto missing = missing_services(*recorded);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "canvas_refresh"), 0);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "show_about"), 1);
 }
 
 TEST(CanvasGesture, AnchorPointsGoClockwiseFromTheTopLeft) {

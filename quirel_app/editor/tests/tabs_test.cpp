@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "canvas/view/tile_canvas.hpp"
+#include "doc/recovery_store.hpp"
+#include "doc/session_folder.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -104,6 +106,30 @@ TEST_F(Tabs, RemovingTheOnlyTabReturnsToTheStartScreen) {
     run([](Editor& e, gui::Window& w, EditorContext& cx) { remove_tab(e, 0, w, cx); });
     EXPECT_FALSE(read().current_tab);
     EXPECT_TRUE(read().tabs.empty());
+}
+
+TEST_F(Tabs, AnUnsavedDocumentIsJournaledAsItOpensAndItsFilesGoWithTheTab) {
+    auto claimed = doc::claim_session_folder(folder / "recovery");
+    ASSERT_TRUE(claimed);
+    const auto session_folder = claimed->path;
+    auto previous = doc::install_recovery_folder(std::move(claimed));
+    auto opened = [&](bool saved) {
+        doc::DocumentSession session;
+        session.history = doc::new_document_history(testing::sample_state(), &texts::Catalogue::undo_opened);
+        if (!saved) session.history.saved_step.reset();
+        session.display_name = "Recovered";
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            open_document_tab(e, std::move(session), no_sample, w, cx);
+        });
+        return tab().session.autosave.journal_written;
+    };
+    EXPECT_FALSE(opened(true));
+    EXPECT_TRUE(opened(false));
+    const auto journal = session_folder / (std::to_string(tab().serial()) + ".journal");
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { remove_tab(e, 1, w, cx); });
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    doc::install_recovery_folder(std::move(previous));
 }
 
 TEST_F(Tabs, SerialsKeepGrowingAfterTabsClose) {

@@ -1,0 +1,376 @@
+#include "shell/ai/session.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "shell/ai/setup_actions.hpp"
+#include "shell/ai/tests/session_fixture.hpp"
+#include "shell/ai/tool_calls.hpp"
+
+namespace shell::ai {
+namespace {
+
+using ai_bridge::ToolErrorCode;
+using testing::SessionHarness;
+
+// What `stat -c '%a %F'` says of the path.
+std::string stat_of(const std::filesystem::path& path) {
+    const std::string command = "stat -c '%a %F' " + path.string() + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[128];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        ::pclose(pipe);
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ino_t inode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(AiSession, SwitchingOnTwiceStartsOneServerWithPrivateFiles) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    int notified = 0;
+    auto counting = s.app().observe_entity(s.entity().id(), [&](gui::App&) {
+        ++notified;
+        return true;
+    });
+    EXPECT_FALSE(ai_connect_is_on(s.app()));
+    EXPECT_TRUE(ai_session_exists(s.app()));
+    s.switch_to(true);
+    const auto server = s.session().server;
+    s.switch_to(true);
+    EXPECT_EQ(s.session().server, server);
+    EXPECT_TRUE(ai_connect_is_on(s.app()));
+    EXPECT_EQ(log.count("shell::ai AI Connect: on"), 1u);
+    EXPECT_EQ(notified, 1);
+
+    EXPECT_EQ(stat_of(s.paths.folder), "700 directory");
+    EXPECT_EQ(stat_of(s.paths.socket), "600 socket");
+    EXPECT_EQ(stat_of(s.paths.secret), "600 regular file");
+    EXPECT_TRUE(std::regex_match(read_text(s.paths.secret), std::regex("[0-9a-f]{64}")));
+
+    s.switch_to(false);
+    EXPECT_FALSE(ai_connect_is_on(s.app()));
+    EXPECT_FALSE(std::filesystem::exists(s.paths.socket));
+    EXPECT_FALSE(std::filesystem::exists(s.paths.secret));
+    EXPECT_EQ(log.count("shell::ai AI Connect: off"), 1u);
+}
+
+TEST(AiSession, ASecondCopyCannotStartAndLeavesTheFirstOneAlone) {
+    testing::LogRecorder log;
+    SessionHarness first;
+    first.switch_to(true);
+    const ino_t socket = inode_of(first.paths.socket);
+    const std::string secret = read_text(first.paths.secret);
+
+    gui::App other;
+    auto installed = install_ai_session(other, std::make_shared<testing::FakeHost>());
+    set_ai_connect(true, other);
+    other.run_until_idle();
+    EXPECT_FALSE(ai_connect_is_on(other));
+    EXPECT_TRUE(installed.session.read(other).start_failed);
+    EXPECT_EQ(log.count("shell::ai AI Connect could not start: another copy of the app is listening"), 1u);
+    EXPECT_EQ(inode_of(first.paths.socket), socket);
+    EXPECT_EQ(read_text(first.paths.secret), secret);
+    first.connect("Claude");  // the first copy still serves
+}
+
+TEST(AiSession, AStaleSocketIsReplaced) {
+    SessionHarness s;
+    std::filesystem::create_directories(s.paths.folder);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, s.paths.socket.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);  // a crashed copy's socket file, with nobody listening
+    const ino_t stale = inode_of(s.paths.socket);
+    // A second name keeps the stale inode taken, so a new socket cannot reuse its number.
+    const auto kept = s.paths.folder / "stale.sock";
+    ASSERT_EQ(::link(s.paths.socket.c_str(), kept.c_str()), 0);
+
+    s.switch_to(true);
+    EXPECT_TRUE(ai_connect_is_on(s.app()));
+    EXPECT_NE(inode_of(s.paths.socket), stale);
+    s.connect("Claude");
+}
+
+TEST(AiSession, ConnectionsAreListedEachAndRemovedByNumber) {
+    SessionHarness s;
+    s.switch_to(true);
+    s.connect("Claude");
+    s.connect("Claude");
+    ASSERT_EQ(s.session().connected.size(), 2u);
+    const auto second = s.connection_of(1);
+    s.clients.pop_front();
+    ASSERT_TRUE(s.pump_until([&] { return s.session().connected.size() == 1; }));
+    EXPECT_EQ(s.session().connected[0].connection, second);
+    EXPECT_EQ(s.session().connected[0].assistant, SharedText("Claude"));
+}
+
+TEST(AiSession, ARefusedConnectionIsLoggedAndListsNobody) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    ai_bridge::testing::RawClient intruder(s.paths.socket);
+    ASSERT_TRUE(intruder.hello(std::string(64, '0'), "Intruder"));
+    ASSERT_TRUE(s.pump_until([&] {
+        for (const auto& line : log.lines()) {
+            if (line.starts_with("shell::ai AI Connect refused a connection: ")) return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(s.session().connected.empty());
+}
+
+TEST(AiSession, CallsQueuedAtSwitchOffAreAnsweredOffInOrder) {
+    SessionHarness s;
+    std::vector<std::string> replies;
+    s.entity().update(s.app(), [&](Session& session, gui::Context<Session>& cx) {
+        session.call_running = true;  // a call being served holds the queue
+        for (const char* tool : {"list_pages", "list_styles", "place_text"}) {
+            session.queue.push_back(
+                QueuedCall{tool, base::json::Value::object(), "Claude", 1,
+                           [&replies, tool](ai_bridge::ToolResult result) {
+                               replies.push_back(std::string(tool) + " " +
+                                                 std::string(ai_bridge::wire_name(result.error().code)));
+                           }});
+        }
+        switch_ai_connect(session, false, cx);
+    });
+    EXPECT_EQ(replies, (std::vector<std::string>{"list_pages off", "list_styles off", "place_text off"}));
+    EXPECT_TRUE(s.session().queue.empty());
+}
+
+// A switch-off shuts the connections first, so the assistants never see these answers; the log
+// and the host show them.
+TEST(AiSession, SwitchingOffClosesTheOpenDialogAndAnswersTheQueue) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto& codex = s.connect("Codex");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    auto waiting = s.call(codex, "list_pages");
+    ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
+    s.switch_to(false);
+    EXPECT_TRUE(s.pump_until(
+        [&] { return log.count("shell::ai AI Connect: Claude asked for place_text: Denied") == 1; }));
+    EXPECT_TRUE(
+        s.pump_until([&] { return SessionHarness::answered(waiting) && SessionHarness::answered(asking); }));
+    EXPECT_EQ(s.dialogs(), 0u);
+    EXPECT_TRUE(s.host->changed.empty());
+    EXPECT_EQ(s.host->asked, (std::vector<std::string>{"place_text"}));
+}
+
+TEST(AiSession, AChangeWhileADialogIsOpenIsBusyAndAReadRuns) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    (void)s.app().update_window(s.h.window_id, [](gui::Window& w, gui::App& app) {
+        gui_kit::DialogOptions options;
+        options.content = [](gui::Window&, gui::App&) { return gui::div().into_element(); };
+        gui_kit::open_dialog(w, app, std::move(options));
+    });
+    const auto busy = s.result(s.call(claude, "place_text"));
+    EXPECT_EQ(SessionHarness::code(busy), ToolErrorCode::busy);
+    EXPECT_EQ(
+        busy.error().message,
+        "The app is waiting for the user in another window. Ask them to finish or close it, then try again.");
+    const auto read = s.result(s.call(claude, "list_pages"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, "pages");
+    EXPECT_EQ(s.host->asked, (std::vector<std::string>{"list_pages"}));
+
+    s.host->busy = true;  // the host waits for the user, with no dialog of ours
+    (void)s.app().update_window(s.h.window_id,
+                                [](gui::Window& w, gui::App& app) { gui_kit::close_top_dialog(w, app); });
+    EXPECT_EQ(SessionHarness::code(s.result(s.call(claude, "replace_text"))), ToolErrorCode::busy);
+    EXPECT_EQ(SessionHarness::code(s.result(s.call(claude, "no_such_tool"))), ToolErrorCode::unknown_tool);
+}
+
+TEST(AiSession, SwitchingOffBetweenAllowOnceAndTheRunChangesNothing) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    // The click and the switch-off in one turn of the loop, before the call reads the answer.
+    approval::answer_approval(s.session().approval->view, approval::ApprovalAnswer::AllowOnce, s.h.window_id,
+                              s.app());
+    set_ai_connect(false, s.app());
+    EXPECT_TRUE(s.pump_until(
+        [&] { return log.count("shell::ai AI Connect: Claude asked for place_text: Off") == 1; }));
+    EXPECT_TRUE(s.host->changed.empty());
+    EXPECT_EQ(s.dialogs(), 0u);
+}
+
+TEST(AiSession, ADroppedPendingCallIsCancelled) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    const auto result = s.result(s.call(claude, "delete_pages"));
+    EXPECT_EQ(SessionHarness::code(result), ToolErrorCode::cancelled);
+    EXPECT_EQ(result.error().message, "The user closed it without finishing.");
+    EXPECT_EQ(s.host->changed, (std::vector<std::string>{"delete_pages"}));
+}
+
+TEST(AiSession, TwoAssistantsCallsRunInTurn) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto& codex = s.connect("Codex");
+    auto first = s.call(claude, "insert_pages");
+    ASSERT_TRUE(s.pump_until([&] { return s.host->held.size() == 1; }));
+    EXPECT_EQ(s.session().activity, std::optional(SharedText("Insert pages")));
+    auto second = s.call(codex, "list_styles");
+    ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
+    EXPECT_FALSE(SessionHarness::answered(second));
+    EXPECT_EQ(s.host->asked, (std::vector<std::string>{"insert_pages"}));
+
+    answer_pending_call(s.host->held[0], ai_bridge::ToolOutput{"inserted", std::nullopt, std::nullopt});
+    answer_pending_call(s.host->held[0],
+                        std::unexpected(ai_bridge::ToolError{ToolErrorCode::failed, "twice"}));
+    ASSERT_TRUE(s.result(first));
+    EXPECT_EQ(s.result(first)->text, "inserted");
+    ASSERT_TRUE(s.result(second));
+    EXPECT_EQ(s.host->asked, (std::vector<std::string>{"insert_pages", "list_styles"}));
+    EXPECT_TRUE(s.pump_until([&] { return !s.session().call_running; }));
+    EXPECT_FALSE(s.session().activity);
+    EXPECT_EQ(log.count("shell::ai AI Connect: Claude ran insert_pages"), 1u);
+    EXPECT_EQ(log.count("shell::ai AI Connect: Codex ran list_styles"), 1u);
+}
+
+TEST(AiSession, AnUnansweredDialogExpiresAtTwoMinutes) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    s.h.clock->advance(std::chrono::seconds(119));
+    s.app().run_until_idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s.app().run_until_idle();
+    EXPECT_EQ(s.dialogs(), 1u);
+    EXPECT_FALSE(SessionHarness::answered(asking));
+    s.h.clock->advance(std::chrono::seconds(1));
+    const auto result = s.result(asking);
+    EXPECT_EQ(SessionHarness::code(result), ToolErrorCode::expired);
+    EXPECT_EQ(result.error().message, "Nobody answered in the app in time, so nothing was changed.");
+    EXPECT_EQ(s.dialogs(), 0u);
+    EXPECT_FALSE(s.session().approval);
+    EXPECT_EQ(log.count("shell::ai AI Connect: Claude asked for place_text: Expired"), 1u);
+}
+
+TEST(AiSession, AllowOnceRunsTheChangeThoughTheCloseCallbackSaysDeny) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    ASSERT_TRUE(s.h.input().click("ai-allow-once"));
+    const auto result = s.result(asking);
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_EQ(result->text, "place_text done");
+    EXPECT_EQ(s.dialogs(), 0u);
+}
+
+TEST(AiSession, AllowForSessionHoldsOnlyForTheConnectionThatGaveIt) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto& codex = s.connect("Codex");
+    const auto claude_connection = s.connection_of(0);
+
+    auto first = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    ASSERT_TRUE(s.h.input().click("ai-allow-session"));
+    ASSERT_TRUE(s.result(first));
+    EXPECT_EQ(s.session().allow_for_session, std::optional(claude_connection));
+
+    // Claude's next one-step change runs unasked.
+    ASSERT_TRUE(s.result(s.call(claude, "apply_template")));
+    EXPECT_EQ(s.dialogs(), 0u);
+
+    // Codex is asked.
+    auto other = s.call(codex, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    ASSERT_TRUE(s.h.input().click("ai-deny"));
+    EXPECT_EQ(SessionHarness::code(s.result(other)), ToolErrorCode::denied);
+
+    // Claude's export asks, without the session choice.
+    auto exporting = s.call(claude, "export_pdf");
+    ASSERT_TRUE(s.dialog_opens());
+    EXPECT_TRUE(s.h.bounds("ai-allow-once"));
+    EXPECT_FALSE(s.h.bounds("ai-allow-session"));
+    ASSERT_TRUE(s.h.input().click("ai-allow-once"));
+    ASSERT_TRUE(s.result(exporting));
+    EXPECT_EQ(s.host->changed, (std::vector<std::string>{"place_text", "apply_template", "export_pdf"}));
+
+    // Each way of ending the permission: "Ask Every Time", off and on, and the connection going.
+    const auto asks_again = [&](ai_bridge::BridgeClient& client) {
+        auto call = s.call(client, "place_text");
+        const bool asked = s.dialog_opens();
+        if (asked) s.h.input().click("ai-deny");
+        (void)s.result(call);
+        return asked;
+    };
+    const auto allow_for_session = [&](ai_bridge::BridgeClient& client) {
+        auto call = s.call(client, "place_text");
+        ASSERT_TRUE(s.dialog_opens());
+        ASSERT_TRUE(s.h.input().click("ai-allow-session"));
+        ASSERT_TRUE(s.result(call));
+    };
+    page::ask_every_time(s.entity(), s.app());
+    EXPECT_FALSE(s.session().allow_for_session);
+    EXPECT_TRUE(asks_again(claude));
+
+    allow_for_session(claude);
+    s.switch_to(false);
+    s.switch_to(true);
+    auto& claude_again = s.connect("Claude");
+    EXPECT_TRUE(asks_again(claude_again));
+
+    allow_for_session(claude_again);
+    s.clients.pop_back();
+    ASSERT_TRUE(s.pump_until([&] { return !s.session().allow_for_session; }));
+    EXPECT_TRUE(asks_again(s.connect("Claude")));
+}
+
+TEST(AiSession, ACallWithNoWindowToAskInIsBusy) {
+    SessionHarness s;
+    s.app().set_global(MainWindow{std::nullopt});
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    const auto result = s.result(s.call(claude, "place_text"));
+    EXPECT_EQ(SessionHarness::code(result), ToolErrorCode::busy);
+    EXPECT_EQ(result.error().message, "The app has no window open to ask the user in.");
+}
+
+}  // namespace
+}  // namespace shell::ai
