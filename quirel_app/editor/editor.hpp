@@ -99,6 +99,9 @@ struct Editor {
     Tool rail_choice;
     std::optional<PenPath> pen_path;
     std::uint16_t polygon_sides = 6;
+    bool polygon_star = false;
+    bool ellipse_frame = false;
+    std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
     doc_format::Units units = doc_format::Units::Millimetres;
 
     // Spelling
