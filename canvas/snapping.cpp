@@ -38,15 +38,12 @@ SnapLines page_snap_lines(const model::Document& document, std::size_t page,
     lines.xs = {0.0, size.width / 2.0, size.width};
     lines.ys = {0.0, size.height / 2.0, size.height};
 
-    const model::Margins& m = document.setup.margins;
-    const bool left_page = model::is_left_page(document.setup, page);
-    const double left = left_page ? m.outside : m.inside;
-    const double right = left_page ? m.inside : m.outside;
-    // fmax gives the other operand for a NaN, as a NaN margin should.
-    lines.xs.push_back(left);
-    lines.xs.push_back(std::fmax(size.width - right, left));
-    lines.ys.push_back(m.top);
-    lines.ys.push_back(std::fmax(size.height - m.bottom, m.top));
+    // The margin lines: the content box places inside and outside by the page's side.
+    const geometry::Rect margins = model::content_box(document, page);
+    lines.xs.push_back(margins.x0);
+    lines.xs.push_back(margins.x1);
+    lines.ys.push_back(margins.y0);
+    lines.ys.push_back(margins.y1);
 
     for (const geometry::Rect& column : model::page_column_rects(document, page)) {
         lines.xs.push_back(column.x0);

@@ -43,13 +43,8 @@ struct TableLineHit {
     double row_height = 0.0;  // of the cell whose bottom was hit; 0 for a column line
 };
 
-struct TableCellHit {
-    layout::model::Id story = 0;
-    std::uint64_t block = 0;
-    std::uint64_t row = 0;
-    std::uint64_t column = 0;
-    friend bool operator==(const TableCellHit&, const TableCellHit&) = default;
-};
+// The table cell under a point: the same record as the tab's remembered cell.
+using TableCellHit = CellSelection;
 
 struct HandleHit {
     PagePlacement placement;

@@ -87,8 +87,7 @@ bool double_click(Editor& editor, const HitView& view, const model::Item& item,
     }
     if (model::as_text_frame(item)) {
         if (const auto cell = table_cell_at_point(view, x, y)) {
-            if (DocumentTab* tab = editor.current())
-                tab->cell_selection = CellSelection{cell->story, cell->block, cell->row, cell->column};
+            if (DocumentTab* tab = editor.current()) tab->cell_selection = *cell;
             if (editor.services && editor.services->open_cell_text_window)
                 editor.services->open_cell_text_window(editor, window, cx);
             return true;

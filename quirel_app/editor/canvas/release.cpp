@@ -82,19 +82,9 @@ void release_marquee(Editor& editor, const Marquee& marquee, EditorContext& cx) 
     set_selection(editor, std::move(ids), cx);
 }
 
-// The margin box of a page, sides placed by the page's parity.
-model::Rect margin_box(const model::Document& d, std::size_t page) {
-    const model::PageSize size = model::page_size(d, page);
-    const model::Margins& m = d.setup.margins;
-    const bool left_page = model::is_left_page(d.setup, page);
-    const double left = left_page ? m.outside : m.inside;
-    const double right = left_page ? m.inside : m.outside;
-    return {left, m.top, std::fmax(size.width - right, left), std::fmax(size.height - m.bottom, m.top)};
-}
-
 // A click with the text tool fills the column under it from the click down.
 model::Rect column_frame(const model::Document& d, std::size_t page, Point click) {
-    model::Rect area = margin_box(d, page);
+    model::Rect area = model::content_box(d, page);
     for (const model::Rect& column : model::page_column_rects(d, page))
         if (column.x0 <= click.x && click.x <= column.x1) {
             area = column;
