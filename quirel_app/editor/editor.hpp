@@ -114,6 +114,7 @@ struct Editor {
     gui::FocusHandle canvas_focus;
     gui::FocusHandle start_screen_focus;
     std::uint64_t canvas_generation = 1;
+    std::shared_ptr<layout::scene::RasterCache> raster_cache = std::make_shared<layout::scene::RasterCache>();
     double zoom = 1.0;
     bool caret_shown = true;
     bool preview_mode = false;
