@@ -1,6 +1,7 @@
 #include "ai_bridge/claude_config.hpp"
 
 #include "base/json_parse.hpp"
+#include "base/json_parse_part.hpp"
 #include "base/json_write.hpp"
 
 namespace ai_bridge {
@@ -30,6 +31,107 @@ json::Value server_entry(const std::filesystem::path& executable) {
     entry.insert("command", executable.string());
     entry.insert("args", std::move(args));
     return entry;
+}
+
+// The entry's "command"; empty when it has none that is a string.
+std::string command_of(const json::Value& server) {
+    const json::Value* command = server.is_object() ? server.find("command") : nullptr;
+    if (command == nullptr || !command->is_string()) return std::string();
+    return std::string(command->as_string());
+}
+
+// Walks the two outer objects of a settings text itself and parses only the values inside them one
+// at a time, so a large file never becomes one tree. It accepts just what the full parse accepts,
+// and a repeated key counts with its last value, as there. Nothing when the text is not plain
+// settings (invalid, not an object, "mcpServers" not an object): the caller asks the full parse.
+class EntryScan {
+  public:
+    EntryScan(std::string_view text, std::string_view entry) : text_(text), entry_(entry) {}
+
+    std::optional<std::optional<std::string>> run() {
+        skip_space();
+        if (at_ == text_.size()) return std::optional<std::string>();
+        std::optional<std::string> command;
+        bool servers_usable = true;
+        const bool read = members([&](std::string_view key) {
+            if (key != servers_key) return skip_value(1);
+            if (!looking_at('{')) {
+                servers_usable = false;
+                return skip_value(1);
+            }
+            command.reset();
+            servers_usable = true;
+            return members([&](std::string_view name) {
+                if (name != entry_) return skip_value(2);
+                auto server = json::parse_part(text_, at_, 2);
+                if (!server) return false;
+                at_ = server->end;
+                command = command_of(server->value);
+                return true;
+            });
+        });
+        skip_space();
+        if (!read || at_ != text_.size() || !servers_usable) return std::nullopt;
+        return command;
+    }
+
+  private:
+    std::string_view text_;
+    std::string_view entry_;
+    std::size_t at_ = 0;
+    std::string key_;
+
+    void skip_space() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
+            ++at_;
+        }
+    }
+
+    bool looking_at(char c) {
+        skip_space();
+        return at_ < text_.size() && text_[at_] == c;
+    }
+
+    bool skip_value(std::size_t depth) {
+        auto value = json::parse_part(text_, at_, depth);
+        if (!value) return false;
+        at_ = value->end;
+        return true;
+    }
+
+    // The object at `at_`, its members handed one at a time to `member`, which reads the value
+    // after the colon.
+    template <typename Member>
+    bool members(Member&& member) {
+        if (!looking_at('{')) return false;
+        ++at_;
+        if (looking_at('}')) {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            if (!looking_at('"')) return false;
+            auto key_end = json::parse_string_part(text_, at_, key_);
+            if (!key_end) return false;
+            at_ = *key_end;
+            if (!looking_at(':')) return false;
+            ++at_;
+            // The key is overwritten by the next one read: callbacks look at it first.
+            if (!member(std::string_view(key_))) return false;
+            if (looking_at('}')) {
+                ++at_;
+                return true;
+            }
+            if (!looking_at(',')) return false;
+            ++at_;
+            if (looking_at('}')) return false;
+        }
+    }
+};
+
+std::optional<std::optional<std::string>> scan_entry_command(std::string_view text, std::string_view entry) {
+    return EntryScan(text, entry).run();
 }
 
 }  // namespace
@@ -69,6 +171,8 @@ std::expected<std::optional<std::string>, SettingsError> edit_claude_config(
 
 std::expected<std::optional<std::string>, SettingsError> claude_entry_command(std::string_view text,
                                                                               std::string_view entry) {
+    if (auto scanned = scan_entry_command(text, entry)) return *scanned;
+    // The scan gave up: the tree tells what is wrong, in the words of a full parse.
     auto settings = parse_settings(text);
     if (!settings) return std::unexpected(settings.error());
     const json::Value* servers = settings->find(servers_key);
@@ -76,9 +180,7 @@ std::expected<std::optional<std::string>, SettingsError> claude_entry_command(st
     if (!servers->is_object()) return std::unexpected(SettingsError::not_an_object(std::string(servers_key)));
     const json::Value* server = servers->find(entry);
     if (server == nullptr) return std::nullopt;
-    const json::Value* command = server->is_object() ? server->find("command") : nullptr;
-    if (command == nullptr || !command->is_string()) return std::string();
-    return std::string(command->as_string());
+    return command_of(*server);
 }
 
 }  // namespace ai_bridge

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai_bridge/toml_layout.hpp"
+#include "ai_bridge/toml_scan.hpp"
 
 #include <toml++/toml.h>
 
@@ -149,6 +150,8 @@ std::expected<std::optional<std::string>, SettingsError> edit_codex_config(
 
 std::expected<std::optional<std::string>, SettingsError> codex_entry_command(std::string_view text,
                                                                              std::string_view entry) {
+    if (auto scanned = toml_scan::entry_command(text, servers_key, entry)) return *scanned;
+    // Past the plain layouts, and for what is wrong with a file, the parser decides.
     auto root = parse_toml(text);
     if (!root) return std::unexpected(root.error());
     auto present = find_entry(*root, entry);

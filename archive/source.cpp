@@ -34,26 +34,24 @@ Source Source::owned(std::vector<std::byte> bytes) {
 }
 
 std::expected<Source, Error> Source::file(const std::filesystem::path& path) {
-    auto file = std::make_shared<File>();
-    file->path = path.string();
-    do {
-        file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (file->fd < 0 && errno == EINTR);
-    if (file->fd < 0) {
+    // Opened without waiting, so a FIFO with an archive's name is refused instead of blocking.
+    auto file = base::RegularFile::open(path);
+    if (!file) {
+        const bool irregular = file.error().text == "not a regular file";
         return std::unexpected(
-            Error::io(fmt::format("cannot open {}: {}", file->path, std::strerror(errno))));
+            Error::io(irregular ? fmt::format("{} is not a regular file", path.string())
+                                : fmt::format("cannot open {}: {}", path.string(), file.error().text)));
     }
-    struct stat st {};
-    if (::fstat(file->fd, &st) != 0) {
-        return std::unexpected(
-            Error::io(fmt::format("cannot read {}: {}", file->path, std::strerror(errno))));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return std::unexpected(Error::io(fmt::format("{} is not a regular file", file->path)));
-    }
+    return opened(std::move(*file), path.string());
+}
+
+Source Source::opened(base::RegularFile file, std::string path) {
+    auto held = std::make_shared<File>();
+    held->path = std::move(path);
     Source s;
-    s.file_ = std::move(file);
-    s.size_ = static_cast<std::uint64_t>(st.st_size);
+    s.size_ = file.size();
+    held->fd = file.release();
+    s.file_ = std::move(held);
     return s;
 }
 

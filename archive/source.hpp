@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/error.hpp"
+#include "base/regular_file.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ class Source {
     static Source borrowed(std::span<const std::byte> bytes);
     static Source owned(std::vector<std::byte> bytes);
     static std::expected<Source, Error> file(const std::filesystem::path& path);
+    // A file the caller opened; `path` names it in error texts.
+    static Source opened(base::RegularFile file, std::string path);
 
     std::uint64_t size() const { return size_; }
 

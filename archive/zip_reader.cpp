@@ -207,6 +207,10 @@ std::expected<ZipReader, Error> ZipReader::open_file(const std::filesystem::path
     return open(std::move(*source));
 }
 
+std::expected<ZipReader, Error> ZipReader::open_opened(base::RegularFile file, std::string path) {
+    return open(Source::opened(std::move(file), std::move(path)));
+}
+
 std::expected<ZipReader, Error> ZipReader::open_memory(std::span<const std::byte> bytes) {
     return open(Source::borrowed(bytes));
 }

@@ -28,6 +28,7 @@ struct EntryRead {
 class ZipReader {
   public:
     static std::expected<ZipReader, Error> open_file(const std::filesystem::path& path);
+    static std::expected<ZipReader, Error> open_opened(base::RegularFile file, std::string path);
     // The caller keeps the bytes alive and unchanged for as long as the reader lives.
     static std::expected<ZipReader, Error> open_memory(std::span<const std::byte> bytes);
     // The reader takes the buffer over.

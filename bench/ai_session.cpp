@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "ai_bridge/claude_config.hpp"
+#include "ai_bridge/codex_config.hpp"
 #include "bench/bench_main.hpp"
 #include "gui/app.hpp"
 #include "shell/ai/session.hpp"
@@ -79,5 +81,18 @@ void BM_ColdStatusRead(benchmark::State& state) {
     fs::remove_all(home);
 }
 BENCHMARK(BM_ColdStatusRead)->Unit(benchmark::kMillisecond);
+
+// The two halves of a status read, without the files.
+void BM_ClaudeEntryCommand(benchmark::State& state) {
+    const std::string text = claude_settings(bench::scaled(file_limit, 1024));
+    for (auto _ : state) benchmark::DoNotOptimize(ai_bridge::claude_entry_command(text, "Tavril-quirel"));
+}
+BENCHMARK(BM_ClaudeEntryCommand)->Unit(benchmark::kMillisecond);
+
+void BM_CodexEntryCommand(benchmark::State& state) {
+    const std::string text = codex_settings(bench::scaled(file_limit, 1024));
+    for (auto _ : state) benchmark::DoNotOptimize(ai_bridge::codex_entry_command(text, "Tavril-quirel"));
+}
+BENCHMARK(BM_CodexEntryCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
 #include "bench/bench_main.hpp"
+#include "bench/large_document.hpp"
 #include "doc_format/content.hpp"
 #include "doc_format/document_json.hpp"
 #include "doc_format/limits.hpp"
@@ -22,75 +23,10 @@
 namespace {
 
 using namespace layout::model;
-
-Run run(std::string text) {
-    Run r;
-    r.text = std::move(text);
-    return r;
-}
-
-// About 50 MB of JSON at scale 1: pages of framed shapes, pictures and text frames, and one story per
-// page whose paragraphs carry plain, styled and formatted runs.
-Document build_document() {
-    const std::size_t pages = bench::scaled(2000);
-    const std::size_t items_per_page = 12;
-    const std::size_t paragraphs_per_story = 50;
-    const std::string text =
-        "Folvane sets type across frames, keeps styles in sheets and writes every change to disk so that "
-        "nothing is lost; ünïcödé text and \"quotes\" travel as they are. ";
-
-    Document doc = default_styles(Setup{});
-    const Id layer = doc.layers.front().id;
-    for (int i = 0; i < 8; ++i)
-        doc.assets.push_back(
-            PictureAsset{take_id(doc), "photo.jpg", 1600, 1068, std::nullopt,
-                         PictureBytes(std::vector<std::uint8_t>(256 * 1024, std::uint8_t(i)))});
-    doc.pages.resize(pages);
-    for (Page& page : doc.pages.make_mut_all()) {
-        Story story;
-        story.id = take_id(doc);
-        auto& items = page.items.make_mut();
-        for (std::size_t i = 0; i < items_per_page; ++i) {
-            Item item;
-            item.id = take_id(doc);
-            item.layer = layer;
-            const double offset = 1.5 * static_cast<double>(i);
-            item.bounds = {36.0 + offset, 48.25 + offset, 300.125 + offset, 400.0 + offset / 3.0};
-            if (i == 0) {
-                item.kind = TextFrame{story.id, 2, 12.0, VerticalAlign::Top, false, false, std::nullopt};
-                story.frames.push_back(item.id);
-            } else if (i % 3 == 1) {
-                item.kind =
-                    ImageFrame{doc.assets[i % 8].id, ImageFit::FillProportionally, {-12.5, 3.0}, 0.48};
-            } else {
-                item.kind = Shape{Polygon{6, 0.35}};
-                item.appearance.fill = Paint{Solid{SwatchRef{2}, 0.6f}};
-                item.appearance.stroke = Stroke{Paint{Solid{SwatchRef{1}, 1.0f}}, 0.75};
-                item.transform = Affine::rotate(0.1 * static_cast<double>(i));
-            }
-            items.push_back(std::move(item));
-        }
-        for (std::size_t p = 0; p < paragraphs_per_story; ++p) {
-            Para para;
-            para.style = p == 0 ? "h1" : "body";
-            para.runs.push_back(run(text));
-            Run bold = run("emphasised words");
-            bold.style = "bold";
-            para.runs.push_back(std::move(bold));
-            Run sized = run(text.substr(0, 60));
-            sized.props->size = 11.5f;
-            sized.props->tracking = 0.2f;
-            para.runs.push_back(std::move(sized));
-            story.blocks.push_back(std::move(para));
-        }
-        doc.stories.push_back(std::move(story));
-    }
-    return doc;
-}
+using bench::status_bytes;
 
 const Document& document() {
-    static const Document doc = build_document();
-    return doc;
+    return bench::large_document();
 }
 
 void BM_WriteDocumentJson(benchmark::State& state) {
@@ -160,15 +96,6 @@ void BM_CheckDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckDocument)->Unit(benchmark::kMillisecond);
-
-// Resident and high-water sizes of this process in bytes, from /proc/self/status.
-std::size_t status_bytes(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field)) return std::stoull(line.substr(field.size())) * 1024;
-    return 0;
-}
 
 // Bytes the allocator has handed out and not yet been given back: unlike the resident size, it falls
 // when memory is freed, so it measures one structure even where freed memory is reused.

@@ -72,8 +72,11 @@ void BM_KeyPressToPixels(benchmark::State& state) {
         return TextView{typed, handler, focus};
     });
     handler->changed = [&app, id = view.id()] { app->notify(id); };
-    auto id = platform->open_window({{640, 200}, 16, "frame bench"},
-                                    [&](gui::Window&, gui::App&) { return gui::AnyView(view); });
+    gui::WindowOptions window_options;
+    window_options.size = {640, 200};
+    window_options.title = "frame bench";
+    auto id =
+        platform->open_window(window_options, [&](gui::Window&, gui::App&) { return gui::AnyView(view); });
     if (!id) {
         state.SkipWithError("no window");
         return;

@@ -7,7 +7,7 @@
 
 namespace doc {
 
-std::string document_title(const std::filesystem::path& path) {
+std::optional<std::string> path_file_name(const std::filesystem::path& path) {
     std::string_view text = path.native();
     // Trailing slashes and "." pieces name the same file as the path without them.
     for (;;) {
@@ -20,9 +20,13 @@ std::string document_title(const std::filesystem::path& path) {
     }
     const std::size_t slash = text.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? text : text.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..")
-        return std::string(texts::current_texts<texts::Catalogue>().untitled);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
     return base::utf8::sanitize(name);
+}
+
+std::string document_title(const std::filesystem::path& path) {
+    if (auto name = path_file_name(path)) return std::move(*name);
+    return std::string(texts::current_texts<texts::Catalogue>().untitled);
 }
 
 }  // namespace doc

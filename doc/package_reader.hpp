@@ -29,20 +29,29 @@ struct UnpackedPackage {
     std::map<std::string, Bytes> others;
 };
 
+// How "document.json" leaves the verifier: parsed into `contents.document`, or as its bytes in
+// `document_text` for a reader that parses as it goes and never holds the whole tree. A format-1 file is
+// parsed either way, since its upgrade works on the tree.
+enum class DocumentForm : std::uint8_t { Tree, Text };
+
 struct VerifiedPackage {
     PackageContents contents;
-    doc_format::PackageManifest manifest;  // as read
-    bool upgraded = false;                 // the content was upgraded from format 1
+    std::optional<std::vector<std::uint8_t>> document_text;  // with DocumentForm::Text, unless upgraded
+    doc_format::PackageManifest manifest;                    // as read
+    bool upgraded = false;                                   // the content was upgraded from format 1
 };
 
 // Reads the container within the limits, then verifies it with the mimetype check on.
 std::expected<VerifiedPackage, ProjectFileError> unpack_package(std::span<const std::byte> file,
                                                                 const PackageLimits& limits);
+// Opens the file without waiting (a FIFO or device is refused as `Io` "not a regular file"); a file that
+// cannot be opened is `Io` with the system's message.
 std::expected<VerifiedPackage, ProjectFileError> unpack_package_file(const std::filesystem::path& path,
-                                                                     const PackageLimits& limits);
+                                                                     const PackageLimits& limits,
+                                                                     DocumentForm form = DocumentForm::Tree);
 
 // Checks that the entries make a document of this program, every chunk against its id.
-std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked,
-                                                                bool check_mimetype);
+std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked, bool check_mimetype,
+                                                                DocumentForm form = DocumentForm::Tree);
 
 }  // namespace doc

@@ -8,6 +8,7 @@
 #include "archive/declared_count.hpp"
 #include "archive/zip_reader.hpp"
 #include "base/parallel_each.hpp"
+#include "base/regular_file.hpp"
 #include "doc/entry_name.hpp"
 #include "doc/package_reader.hpp"
 
@@ -152,11 +153,12 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
 }
 
 std::expected<VerifiedPackage, ProjectFileError> unpack_from(
-    std::expected<archive::ZipReader, archive::Error> reader, const PackageLimits& limits) {
+    std::expected<archive::ZipReader, archive::Error> reader, const PackageLimits& limits,
+    DocumentForm form) {
     if (!reader) return std::unexpected(ProjectFileError::not_a_container());
     auto unpacked = unpack_entries(*reader, limits);
     if (!unpacked) return std::unexpected(std::move(unpacked.error()));
-    return verify_package(std::move(*unpacked), true);
+    return verify_package(std::move(*unpacked), true, form);
 }
 
 }  // namespace
@@ -166,16 +168,17 @@ std::expected<VerifiedPackage, ProjectFileError> unpack_package(std::span<const 
     // Refuse a huge directory by its declared count before reading it.
     if (const auto declared = archive::declared_entry_count(file); declared && *declared > limits.max_entries)
         return std::unexpected(too_many(*declared));
-    return unpack_from(archive::ZipReader::open_memory(file), limits);
+    return unpack_from(archive::ZipReader::open_memory(file), limits, DocumentForm::Tree);
 }
 
 std::expected<VerifiedPackage, ProjectFileError> unpack_package_file(const std::filesystem::path& path,
-                                                                     const PackageLimits& limits) {
-    auto reader = archive::ZipReader::open_file(path);
-    if (!reader && reader.error().kind == archive::ErrorKind::Io)
-        return std::unexpected(
-            ProjectFileError::io(SystemError::from_errno(EIO, reader.error().to_string())));
-    return unpack_from(std::move(reader), limits);
+                                                                     const PackageLimits& limits,
+                                                                     DocumentForm form) {
+    auto file = base::RegularFile::open(path);
+    if (!file)
+        return std::unexpected(ProjectFileError::io(
+            SystemError::from_errno(file.error().code.value(), std::move(file.error().text))));
+    return unpack_from(archive::ZipReader::open_opened(std::move(*file), path.string()), limits, form);
 }
 
 }  // namespace doc

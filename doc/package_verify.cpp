@@ -70,7 +70,8 @@ std::vector<bool> chunks_match(const doc_format::ChunkMap& chunks,
 }  // namespace
 
 std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked,
-                                                                bool check_mimetype_entry) {
+                                                                bool check_mimetype_entry,
+                                                                DocumentForm form) {
     if (check_mimetype_entry) {
         if (auto checked = check_mimetype(unpacked.mimetype); !checked)
             return std::unexpected(checked.error());
@@ -94,9 +95,13 @@ std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage 
     VerifiedPackage out;
     PackageContents& contents = out.contents;
     if (!unpacked.document) return std::unexpected(ProjectFileError::no_document());
-    auto document = parse_json(*unpacked.document);
-    if (!document) return std::unexpected(ProjectFileError::bad_document(document.error()));
-    contents.document = std::move(*document);
+    if (form == DocumentForm::Text && manifest.version != 1) {
+        out.document_text = std::move(unpacked.document);
+    } else {
+        auto document = parse_json(*unpacked.document);
+        if (!document) return std::unexpected(ProjectFileError::bad_document(document.error()));
+        contents.document = std::move(*document);
+    }
     unpacked.document.reset();
 
     for (const auto& [name, info] : manifest.parts) {

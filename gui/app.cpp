@@ -4,6 +4,7 @@
 
 #include "gui/text_system.hpp"
 #include "gui/window.hpp"
+#include "platform/open_external.hpp"
 
 namespace gui {
 
@@ -185,8 +186,39 @@ WindowId App::open_window(WindowOptions options, std::function<AnyView(Window&, 
     windows_[id] = std::move(window);
     begin_update();
     raw->set_root(build_root(*raw, *this));
+    // The appearance is read again once the window is open, as on every platform.
+    defer([id](App& app) { app.notify_window_appearance(id); });
     end_update();
     return id;
+}
+
+void App::open_url(const std::string& target) {
+    if (url_opener_) {
+        url_opener_(target);
+        return;
+    }
+    (void)platform::open_external(target);
+}
+
+std::optional<WindowId> App::open_platform_window(WindowOptions options,
+                                                  std::function<AnyView(Window&, App&)> build_root) {
+    if (window_opener_) return window_opener_(std::move(options), std::move(build_root));
+    return open_window(std::move(options), std::move(build_root));
+}
+
+Subscription App::observe_window_appearance(WindowId id, std::function<bool(Window&, App&)> observer) {
+    return add_listener(window_appearance_observers_, id,
+                        [observer = std::move(observer)](App& app, const void* window) {
+                            return observer(*static_cast<Window*>(const_cast<void*>(window)), app);
+                        });
+}
+
+void App::notify_window_appearance(WindowId id) {
+    Window* target = window(id);
+    if (!target) return;
+    begin_update();
+    call_listeners(window_appearance_observers_, id, target);
+    end_update();
 }
 
 void App::close_window(WindowId id) {
@@ -194,6 +226,7 @@ void App::close_window(WindowId id) {
     if (it == windows_.end()) return;
     auto window = std::move(it->second);
     windows_.erase(it);
+    window_appearance_observers_.erase(id);
     begin_update();
     WindowId closed = id;
     call_listeners(window_closed_observers_, 0, &closed);

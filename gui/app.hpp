@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -39,7 +40,14 @@ struct WindowOptions {
     Size size{1400, 880};
     float rem_size = 16;
     std::string title;
+    std::optional<Size> minimum_size;
+    // Top-left corner on the display; none centres the window on the primary display.
+    std::optional<Point> origin;
 };
+
+// How a platform puts windows on screen; none when it could not make the window.
+using WindowOpener =
+    std::function<std::optional<WindowId>(WindowOptions, std::function<AnyView(Window&, App&)>)>;
 
 // The clipboard the platform gives; tests use the in-memory one.
 class Clipboard {
@@ -106,6 +114,11 @@ class App {
     template <typename A>
     Subscription on_action(DispatchPhase phase, std::function<void(const A&, App&)> listener);
 
+    // --- the desktop: a link, a mail address or a folder opened by the user's handler; a failure
+    // is not reported. Tests put a fake in the real opener's place.
+    void open_url(const std::string& target);
+    void set_url_opener(std::function<void(const std::string&)> opener) { url_opener_ = std::move(opener); }
+
     // --- windows
     WindowId open_window(WindowOptions options, std::function<AnyView(Window&, App&)> build_root);
     void close_window(WindowId id);
@@ -114,6 +127,15 @@ class App {
     template <typename F>
     auto update_window(WindowId id, F&& f) -> std::expected<std::invoke_result_t<F, Window&, App&>, Error>;
     Subscription on_window_closed(std::function<void(App&, WindowId)> observer);
+    // Set by a platform while it is attached; without one, windows are headless.
+    void set_window_opener(WindowOpener opener) { window_opener_ = std::move(opener); }
+    // A window of the attached platform, else a headless one; none when the platform failed.
+    std::optional<WindowId> open_platform_window(WindowOptions options,
+                                                 std::function<AnyView(Window&, App&)> build_root);
+    // Runs `observer` when the window turns light or dark, and once after the update that opened
+    // it; a false answer ends it.
+    Subscription observe_window_appearance(WindowId id, std::function<bool(Window&, App&)> observer);
+    void notify_window_appearance(WindowId id);
     // Draws every window that was notified or is animating.
     void draw_windows();
 
@@ -147,7 +169,9 @@ class App {
     // posted work can wake it), and a wait that ends when work is posted, wake() is called or the
     // deadline passes.
     std::optional<std::chrono::steady_clock::time_point> next_wake_deadline() const;
-    void wait_for_work(std::optional<std::chrono::steady_clock::time_point> deadline) { queue_.wait(deadline); }
+    void wait_for_work(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        queue_.wait(deadline);
+    }
     void wake() { queue_.wake(); }
 
     Clock& clock() { return *clock_; }
@@ -227,6 +251,9 @@ class App {
     std::map<std::uint64_t, std::vector<Listener>> bubble_actions_;
     std::map<std::uint64_t, std::vector<Listener>> quit_observers_;
     std::map<std::uint64_t, std::vector<Listener>> window_closed_observers_;
+    std::map<std::uint64_t, std::vector<Listener>> window_appearance_observers_;
+    WindowOpener window_opener_;
+    std::function<void(const std::string&)> url_opener_;
     std::vector<std::function<void(App&)>> next_frame_;
     std::deque<Effect> effects_;
     std::set<EntityId> notified_;

@@ -11,6 +11,7 @@
 #include "gui/sdl_clipboard.hpp"
 #include "gui/sdl_keys.hpp"
 #include "gui/termination.hpp"
+#include "gui/window_placement.hpp"
 #include "platform/desktop_settings.hpp"
 #include "platform/display_scale.hpp"
 #include "platform/product_constants.hpp"
@@ -110,6 +111,7 @@ void SdlPlatform::detach() {
     if (!app_) return;
     stop_waker();
     closed_ = Subscription();
+    app_->set_window_opener(nullptr);
     for (auto& [id, sdl_window] : windows_) {
         if (Window* window = app_->window(id)) window->set_backend(nullptr);
     }
@@ -128,6 +130,13 @@ void SdlPlatform::attach(App& app) {
     });
     desktop_ = platform::read_desktop_settings();
     app.reduce_motion = desktop_.reduce_motion;
+    // Every window the application opens through the App is a real one, with the default buttons.
+    app.set_window_opener([this](WindowOptions options,
+                                 std::function<AnyView(Window&, App&)> build) -> std::optional<WindowId> {
+        auto opened = open_window(std::move(options), std::move(build));
+        if (!opened) return std::nullopt;
+        return *opened;
+    });
     start_waker();
 }
 
@@ -141,9 +150,19 @@ std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options
                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return std::unexpected(SdlError{SDL_GetError()});
     const float scale = desktop_scale(window);
-    SDL_SetWindowSize(window, static_cast<int>(std::lround(options.size.width * scale)),
-                      static_cast<int>(std::lround(options.size.height * scale)));
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // The primary display in points; the window is cut to it and centred on it.
+    std::optional<Bounds> display;
+    SDL_Rect rect;
+    if (SDL_GetNumVideoDisplays() > 0 && SDL_GetDisplayBounds(0, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+        display = Bounds{{static_cast<float>(rect.x) / scale, static_cast<float>(rect.y) / scale},
+                         {static_cast<float>(rect.w) / scale, static_cast<float>(rect.h) / scale}};
+    }
+    const Bounds placed = place_window(options.size, display, options.origin);
+    options.size = placed.size;
+    SDL_SetWindowSize(window, static_cast<int>(std::lround(placed.size.width * scale)),
+                      static_cast<int>(std::lround(placed.size.height * scale)));
+    SDL_SetWindowPosition(window, static_cast<int>(std::lround(placed.origin.x * scale)),
+                          static_cast<int>(std::lround(placed.origin.y * scale)));
     if (!x11_display_) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -151,6 +170,7 @@ std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options
             x11_display_ = info.info.x11.display;
     }
     auto sdl_window = std::make_unique<SdlWindow>(window, scale, sdl_options);
+    if (options.minimum_size) sdl_window->set_minimum_size(*options.minimum_size);
     const WindowId id = app_->open_window(options, std::move(build_root));
     Window* gui_window = app_->window(id);
     gui_window->set_backend(sdl_window.get());

@@ -44,7 +44,6 @@ SDL_SystemCursor system_cursor(CursorStyle style) {
 SdlWindow::SdlWindow(SDL_Window* window, float scale, SdlWindowOptions options)
     : window_(window), scale_(scale), options_(options) {
     SDL_SetWindowHitTest(window_, &SdlWindow::hit_test, this);
-    if (options_.minimum_size) set_minimum_size(*options_.minimum_size);
 }
 
 SdlWindow::~SdlWindow() {

@@ -14,7 +14,6 @@ struct SDL_Cursor;
 namespace gui::sdl {
 
 struct SdlWindowOptions {
-    std::optional<Size> minimum_size;
     // Where our close, minimise and maximise buttons sit; none draws no buttons.
     std::optional<Point> window_buttons = Point{18, 17};
 };

@@ -24,7 +24,12 @@ void FocusHandle::focus(Window& window) const {
 }
 
 Window::Window(App& app, WindowId id, WindowOptions options)
-    : app_(app), id_(id), size_(options.size), rem_size_(options.rem_size), title_(std::move(options.title)) {
+    : app_(app),
+      id_(id),
+      size_(options.size),
+      rem_size_(options.rem_size),
+      title_(std::move(options.title)),
+      minimum_size_(options.minimum_size) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size_.width)),
                                           static_cast<int>(std::ceil(size_.height)));
 }
@@ -53,6 +58,7 @@ void Window::set_fullscreen(bool on) {
 }
 
 void Window::set_minimum_size(Size size) {
+    minimum_size_ = size;
     if (backend_) backend_->set_minimum_size(size);
 }
 
@@ -66,6 +72,11 @@ void Window::zoom() {
 
 void Window::start_window_move(std::optional<Point> grab) {
     if (backend_) backend_->start_move(grab);
+}
+
+void Window::activate() {
+    set_active(true);
+    if (backend_) backend_->activate();
 }
 
 void Window::set_active(bool active) {
@@ -84,6 +95,7 @@ void Window::set_dark_appearance(bool dark) {
     if (dark_appearance_ == dark) return;
     dark_appearance_ = dark;
     refresh();
+    app_.defer([id = id_](App& app) { app.notify_window_appearance(id); });
 }
 
 bool Window::request_close(App& app) {

@@ -78,6 +78,7 @@ class Window {
     void set_backend(WindowBackend* backend) { backend_ = backend; }
     WindowBackend* backend() const { return backend_; }
     void set_minimum_size(Size size);
+    std::optional<Size> minimum_size() const { return minimum_size_; }
     void minimize();
     void zoom();
     // The title bar's double-click: zoom, as Linux desktops do by default.
@@ -86,9 +87,15 @@ class Window {
     // (where the press began) under the pointer; without it, the pointer's place now.
     void start_window_move(std::optional<Point> grab = std::nullopt);
     bool is_active() const { return active_; }
+    // Brings the window to the front and gives it the keyboard.
+    void activate();
     void set_active(bool active);
     bool dark_appearance() const { return dark_appearance_; }
     void set_dark_appearance(bool dark);
+    // Hears each change between light and dark, and the reading after the window opened.
+    Subscription observe_appearance(std::function<bool(Window&, App&)> observer) {
+        return app_.observe_window_appearance(id_, std::move(observer));
+    }
     // Device pixels per logical pixel: the screen window's scale, 1 for a headless one unless a
     // test sets it.
     float scale_factor() const { return scale_factor_; }
@@ -292,6 +299,7 @@ class Window {
     std::string title_;
     bool fullscreen_ = false;
     WindowBackend* backend_ = nullptr;
+    std::optional<Size> minimum_size_;
     bool active_ = true;
     bool dark_appearance_ = false;
     float scale_factor_ = 1;

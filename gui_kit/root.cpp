@@ -33,16 +33,30 @@ bool is_initialised(gui::App& app) {
     return app.has_global<KitState>();
 }
 
+namespace {
+
+// The build step that puts a kit Root around the content.
+std::function<gui::AnyView(gui::Window&, gui::App&)> rooted(
+    gui::App& app, std::function<gui::AnyView(gui::Window&, gui::App&)> build) {
+    if (!is_initialised(app)) base::fatal("the component kit is initialised before a window opens");
+    return [build = std::move(build)](gui::Window& window, gui::App& app) {
+        gui::AnyView content = build(window, app);
+        auto root = app.new_entity<Root>([&](gui::Context<Root>&) { return Root(std::move(content)); });
+        app.global<KitState>().roots[window.id()] = root.downgrade();
+        return gui::AnyView(root);
+    };
+}
+
+}  // namespace
+
 gui::WindowId open_window(gui::App& app, gui::WindowOptions options,
                           std::function<gui::AnyView(gui::Window&, gui::App&)> build) {
-    if (!is_initialised(app)) base::fatal("the component kit is initialised before a window opens");
-    return app.open_window(
-        std::move(options), [build = std::move(build)](gui::Window& window, gui::App& app) {
-            gui::AnyView content = build(window, app);
-            auto root = app.new_entity<Root>([&](gui::Context<Root>&) { return Root(std::move(content)); });
-            app.global<KitState>().roots[window.id()] = root.downgrade();
-            return gui::AnyView(root);
-        });
+    return app.open_window(std::move(options), rooted(app, std::move(build)));
+}
+
+std::optional<gui::WindowId> open_platform_window(
+    gui::App& app, gui::WindowOptions options, std::function<gui::AnyView(gui::Window&, gui::App&)> build) {
+    return app.open_platform_window(std::move(options), rooted(app, std::move(build)));
 }
 
 std::optional<gui::Entity<Root>> root_of(gui::App& app, gui::WindowId window) {

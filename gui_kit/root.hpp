@@ -59,6 +59,10 @@ class Root {
 // must be initialised first.
 gui::WindowId open_window(gui::App& app, gui::WindowOptions options,
                           std::function<gui::AnyView(gui::Window&, gui::App&)> build);
+// The same through the App's platform: a real window when one is attached; none when the platform
+// could not make it.
+std::optional<gui::WindowId> open_platform_window(gui::App& app, gui::WindowOptions options,
+                                                  std::function<gui::AnyView(gui::Window&, gui::App&)> build);
 // The root of a window, when the window was opened with one.
 std::optional<gui::Entity<Root>> root_of(gui::App& app, gui::WindowId window);
 

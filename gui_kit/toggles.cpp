@@ -49,27 +49,36 @@ struct Toggle {
             if (on) std::move(mark).bg(primary).child(icon("icons/check.svg", 12));
         }
         auto box = gui::div()
-                       .id(gui::ElementId(id))
-                       .role(is_switch ? gui::Role::Switch : gui::Role::Checkbox)
-                       .label(label)
-                       .toggled(on)
-                       .disabled(disabled)
+                       .relative()
                        .flex_row()
                        .items_center()
                        .gap(gui::px(8))
                        .h(gui::px(24))
                        .rounded(4)
                        .text_size(gui::px(13))
-                       .child(std::move(mark))
-                       .child_text(label);
-        if (disabled) return std::move(box).opacity(0.5f).into_element();
+                       .child(std::move(mark));
+        if (!label.empty()) std::move(box).child_text(label);
+        // The mark's own boxes are opaque to the pointer, so the control listens on a cover laid
+        // over the mark and the label.
+        auto cover = gui::div()
+                         .id(gui::ElementId(id))
+                         .role(is_switch ? gui::Role::Switch : gui::Role::Checkbox)
+                         .label(label)
+                         .toggled(on)
+                         .disabled(disabled)
+                         .absolute()
+                         .inset(gui::px(0))
+                         .rounded(4);
+        if (disabled) return std::move(box).opacity(0.5f).child(std::move(cover)).into_element();
         return std::move(box)
-            .cursor_pointer()
-            .track_focus(state->focus)
-            .focus_visible(gui::style().shadow(focus_ring(app)))
-            .on_click([f = on_toggle, on = on](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
-                if (f) f(!on, w, app);
-            })
+            .child(std::move(cover)
+                       .cursor_pointer()
+                       .track_focus(state->focus)
+                       .focus_visible(gui::style().shadow(focus_ring(app)))
+                       .on_click(
+                           [f = on_toggle, on = on](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
+                               if (f) f(!on, w, app);
+                           }))
             .into_element();
     }
 };

@@ -66,12 +66,6 @@ void append_lower(std::string& out, char32_t c) {
     }
 }
 
-bool is_alphanumeric(char32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    const auto category = U_GET_GC_MASK(static_cast<UChar32>(c));
-    return u_isUAlphabetic(static_cast<UChar32>(c)) || (category & U_GC_N_MASK) != 0;
-}
-
 bool is_space(char32_t c) {
     if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
     return u_isUWhiteSpace(static_cast<UChar32>(c));
@@ -133,6 +127,12 @@ std::string_view trim_space(std::string_view text) {
 }
 
 }  // namespace
+
+bool is_alphanumeric(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const auto category = U_GET_GC_MASK(static_cast<UChar32>(c));
+    return u_isUAlphabetic(static_cast<UChar32>(c)) || (category & U_GC_N_MASK) != 0;
+}
 
 std::string normalize_search_text(std::string_view text) {
     std::string out;

@@ -7,6 +7,9 @@
 
 namespace shell {
 
+// A letter or a digit of any script: alphabetic, or of a numeric category.
+bool is_alphanumeric(char32_t c);
+
 // Lower case (ASCII and Latin-1 capitals directly, the rest by the full Unicode mapping), then the
 // accents of the interface languages folded away; æ, ð, þ and ß stay.
 std::string normalize_search_text(std::string_view text);

@@ -107,6 +107,7 @@ struct Group {
     std::uint32_t line = 0;
     bool after_hyphen = false;  // its break is a flagged penalty of positive width
     std::uint8_t count = 0;
+    double least = INFINITY;  // the least total of its entries
     std::array<Entry, 4> entries{};
 };
 
@@ -160,11 +161,13 @@ void cap_active(std::vector<Group>& groups, std::size_t begin) {
         if (!joins) {
             Group g = *f.group;
             g.count = 0;
+            g.least = INFINITY;
             regrouped.push_back(g);
         }
         Group& g = regrouped.back();
         g.entries[g.count] = f.entry;
         g.entries[g.count++].dominated = false;  // its group may have changed
+        g.least = std::min(g.least, f.entry.total);
     }
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(begin), groups.end());
     groups.insert(groups.end(), regrouped.begin(), regrouped.end());
@@ -214,6 +217,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
     bool ordered = sums.rising;
     active[0].entries[0] = Entry{0.0, 0, 1, 0};
     active[0].count = 1;
+    active[0].least = 0.0;
     std::size_t begin = 0;  // groups before it were deactivated
     struct Candidate {
         double total = INFINITY;  // none yet
@@ -232,7 +236,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
                                   : p > kForcedBreak ? -static_cast<double>(p) * p
                                                      : 0.0;
         bool limit_hyphens = at.flagged != 0 && !pass.emergency && context.max_consecutive != 0;
-        std::array<Candidate, 4> best{};
+        std::array<Candidate, 4> best;  // not value-initialised: zeroing it first is a slow block store
         std::size_t keep = begin;
         double loose_room = INFINITY;  // the least room of a group found too loose at this break
         const bool may_skip = ordered && !pass.emergency && !forced;
@@ -266,7 +270,8 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
                     if (at.flagged != 0 && a.after_hyphen) demerits += 3000.0;
                     int fitness = (r >= -0.5) + (r > 0.5) + (r > 1.0);
                     Candidate& c = best[static_cast<std::size_t>(fitness)];
-                    for (std::size_t k = 0; k < a.count; ++k) {
+                    // Sums round monotonically: no entry beats the candidate when the least total does not.
+                    for (std::size_t k = 0; a.least + demerits < c.total && k < a.count; ++k) {
                         const Entry& e = a.entries[k];
                         if (e.dominated || (limit_hyphens && e.hyphens >= context.max_consecutive)) continue;
                         double total =
@@ -301,6 +306,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
             std::uint8_t hyphens = hyphen ? static_cast<std::uint8_t>(std::min(c.hyphens + 1, 255)) : 0;
             g.entries[g.count++] = Entry{c.total, static_cast<std::uint32_t>(links.size() - 1),
                                          static_cast<std::int8_t>(fitness), hyphens};
+            g.least = std::min(g.least, c.total);
         }
         for (std::size_t i = made_from; i < active.size(); ++i)
             mark_dominated(active[i], context.max_consecutive != 0);

@@ -11,11 +11,17 @@ namespace {
 std::atomic<std::uint8_t> ui_language{0};
 
 constexpr std::array<std::string_view, language_count> codes = {"en", "de", "fr", "es", "hu", "sk", "ro"};
+constexpr std::array<std::string_view, language_count> native_names = {
+    "English", "Deutsch", "Français", "Español", "Magyar", "Slovenčina", "Română"};
 
 }  // namespace
 
 std::string_view language_code(Language language) {
     return codes[record_index(language)];
+}
+
+std::string_view native_language_name(Language language) {
+    return native_names[record_index(language)];
 }
 
 Language current_language() {

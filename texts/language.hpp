@@ -18,6 +18,8 @@ constexpr std::size_t record_index(Language language) {
 
 // The two-letter code: "en", "de", "fr", "es", "hu", "sk", "ro".
 std::string_view language_code(Language language);
+// The language's name in its own words: "English", "Deutsch", "Français"…
+std::string_view native_language_name(Language language);
 
 // The language of the process-wide language byte; English until the launch step sets it.
 Language current_language();

@@ -25,6 +25,9 @@ constexpr std::size_t colour_picker_count = 0
 constexpr std::size_t models_count = 0
 #include "texts/messages/models.def"
     ;
+constexpr std::size_t home_count = 0
+#include "texts/messages/home.def"
+    ;
 constexpr std::size_t ai_connect_count = 0
 #include "texts/messages/ai_connect.def"
     ;
@@ -49,6 +52,9 @@ constexpr std::array<Message, colour_picker_count> colour_picker_table{{
 constexpr std::array<Message, models_count> models_table{{
 #include "texts/messages/models.def"
 }};
+constexpr std::array<Message, home_count> home_table{{
+#include "texts/messages/home.def"
+}};
 constexpr std::array<Message, ai_connect_count> ai_connect_table{{
 #include "texts/messages/ai_connect.def"
 }};
@@ -61,6 +67,7 @@ constexpr CatalogueMessages tables[] = {
     {"Catalogue", main_table},
     {"ColourPickerCatalogue", colour_picker_table},
     {"ModelsCatalogue", models_table},
+    {"HomeCatalogue", home_table},
     {"AiConnectTexts", ai_connect_table},
 };
 

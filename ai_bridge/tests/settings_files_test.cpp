@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <toml++/toml.h>
 #include <fstream>
+#include <random>
 
 #include "ai_bridge/assistant_settings.hpp"
 #include "ai_bridge/claude_config.hpp"
 #include "ai_bridge/codex_config.hpp"
 #include "ai_bridge/tests/bridge_fixture.hpp"
+#include "ai_bridge/toml_scan.hpp"
+#include "base/json_parse.hpp"
 
 namespace ai_bridge {
 namespace {
@@ -82,6 +86,121 @@ TEST(ClaudeConfig, StartsFromNothingAndRefusesWhatItCannotEdit) {
     EXPECT_EQ(edit_claude_config(R"({"mcpServers": []})", entry, app).error().to_string(),
               "\"mcpServers\" is not an object");
     EXPECT_EQ(edit_claude_config("[]", entry, app).error().kind(), SettingsError::Kind::invalid_json);
+}
+
+// What the whole tree says of a text: the answer the entry scan must give for every input.
+std::string tree_answer(std::string_view text) {
+    namespace json = base::json;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "none";
+    auto parsed = json::parse(text);
+    if (!parsed) return "error: not valid JSON settings (" + parsed.error().to_string() + ")";
+    if (!parsed->value.is_object()) return "error: not valid JSON settings (not an object)";
+    const json::Value* servers = parsed->value.find("mcpServers");
+    if (servers == nullptr) return "none";
+    if (!servers->is_object()) return "error: \"mcpServers\" is not an object";
+    const json::Value* server = servers->find(entry);
+    if (server == nullptr) return "none";
+    const json::Value* command = server->is_object() ? server->find("command") : nullptr;
+    return "command: " +
+           (command != nullptr && command->is_string() ? std::string(command->as_string()) : "");
+}
+
+std::string scan_answer(std::string_view text) {
+    auto command = claude_entry_command(text, entry);
+    if (!command) return "error: " + command.error().to_string();
+    return *command ? "command: " + **command : "none";
+}
+
+TEST(ClaudeConfig, TheEntryScanAnswersAsTheWholeTree) {
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    std::string large = "{\"mcpServers\": {";
+    for (int i = 0; i < 2000; ++i)
+        large += "\"s" + std::to_string(i) + "\": {\"command\": \"x\", \"args\": []},";
+    large += "\"Tavril-quirel\": {\"command\": \"/a\"}}";
+    const std::vector<std::string> cases = {
+        "",
+        " \r\n\t",
+        "{}",
+        "[]",
+        "\"text\"",
+        "\xEF\xBB\xBF{}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\", \"args\": [\"--mcp\"]}}}",
+        "{\r\n  \"mcpServers\": {\r\n    \"Tavril-quirel\": {\"command\": \"/a\"}\r\n  }\r\n}\r\n",
+        // Repeated keys: the last value counts, at every level.
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}}, "mcpServers": {}})",
+        R"({"mcpServers": {}, "mcpServers": {"Tavril-quirel": {"command": "/b"}}})",
+        R"({"mcpServers": 1, "mcpServers": {"Tavril-quirel": {"command": "/b"}}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}}, "mcpServers": []})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}, "Tavril-quirel": {"command": "/b"}}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a"}, "Tavril-quirel": 7}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": "/a", "command": "/c"}}})",
+        // The entry, its command or the servers of another shape.
+        R"({"mcpServers": {"Tavril-quirel": "/a"}})",
+        R"({"mcpServers": {"Tavril-quirel": {"command": ["/a"]}}})",
+        R"({"mcpServers": {"Tavril-quirel": {}}})",
+        R"({"mcpServers": "none"})",
+        R"({"mcpServers": null})",
+        R"({"other": {"mcpServers": {"Tavril-quirel": {"command": "/a"}}}})",
+        R"({"mcpServers": {"other": {"Tavril-quirel": {"command": "/a"}}}})",
+        // Escapes in keys and values.
+        R"({"mcp\u0053ervers": {"Tavril\u002dquirel": {"command": "/\u00e9\n"}}})",
+        R"({"mcpServers": {"Tavril-quirel\u0000": {"command": "/a"}}})",
+        // Broken at each level, and at the end of a large file.
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}}}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}}} x",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"},}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\"}},}",
+        "{\"mcpServers\": {\"Tavril-quirel\": {\"command\": \"/a\",}}}",
+        "{\"mcpServers\" {}}",
+        "{\"mcpServers\": {Tavril: {}}}",
+        "{mcpServers: {}}",
+        "{\"a\": 1 \"b\": 2}",
+        "{\"a\": 01}",
+        "{\"a\": \"\x01\"}",
+        "{\"a\": \"\xC3\"}",
+        "{\"mcpServers\": {\"\xFF\": 1}}",
+        "{,}",
+        "{\"a\"}",
+        "{\"a\":}",
+        "{\"a\": tru}",
+        large + "}",
+        large + "}}",
+        large + ", }}",
+        large + "} ]",
+        // The depth limit counts the outer objects.
+        "{\"a\": " + nested(126) + "}",
+        "{\"a\": " + nested(127) + "}",
+        "{\"mcpServers\": {\"s\": " + nested(125) + "}}",
+        "{\"mcpServers\": {\"s\": " + nested(126) + "}}",
+        "{\"mcpServers\": {\"Tavril-quirel\": " + nested(126) + "}}",
+    };
+    for (const auto& text : cases) {
+        EXPECT_EQ(scan_answer(text), tree_answer(text)) << text.substr(0, 120);
+    }
+    EXPECT_EQ(scan_answer(large + "}"), "command: /a");
+
+    // Broken copies of a plain file, as the parse of the whole tree reads them.
+    const std::string plain =
+        "{\"a\": [1, -2.5e3, true, null], \"mcpServers\": {\"files\": {\"command\": \"npx\"},\r\n"
+        "\"Tavril-quirel\": {\"command\": \"/a\\u00e9\", \"args\": [\"--mcp\"]}, \"web\": {}}, \"b\": "
+        "\"\\\"\"}";
+    std::mt19937 random(11);
+    const std::string pieces = "{}[]:,\"\\ \n0-eu";
+    for (int round = 0; round < 4000; ++round) {
+        std::string copy = plain;
+        for (int change = 0; change < 1 + round % 3; ++change) {
+            const std::size_t at = random() % copy.size();
+            if (random() % 2 == 0) {
+                copy.erase(at, 1);
+            } else {
+                copy.insert(at, 1, pieces[random() % pieces.size()]);
+            }
+        }
+        ASSERT_EQ(scan_answer(copy), tree_answer(copy)) << copy;
+    }
 }
 
 const std::string codex_file = R"(# Codex settings, kept by hand
@@ -160,6 +279,147 @@ TEST(CodexConfig, RefusesWhatItCannotEdit) {
         ASSERT_FALSE(edited) << c.text;
         EXPECT_EQ(edited.error().kind(), SettingsError::Kind::unsupported_layout) << c.text;
     }
+}
+
+// What toml++ says of a text: the answer the quick scan must give whenever it gives one.
+std::string toml_tree_answer(std::string_view text) {
+    try {
+        const toml::table root = toml::parse(text);
+        const toml::node* servers = root.get("mcp_servers");
+        if (servers == nullptr) return "none";
+        if (!servers->is_table()) return "error";
+        const toml::node* server = servers->as_table()->get(entry);
+        if (server == nullptr) return "none";
+        const toml::table* table = server->as_table();
+        const auto command = table != nullptr ? (*table)["command"].value<std::string>() : std::nullopt;
+        return "command: " + command.value_or("");
+    } catch (const toml::parse_error&) {
+        return "error";
+    }
+}
+
+std::string toml_scan_answer(std::string_view text) {
+    const auto scanned = toml_scan::entry_command(text, "mcp_servers", entry);
+    if (!scanned) return "unsure";
+    return *scanned ? "command: " + **scanned : "none";
+}
+
+TEST(CodexConfig, TheQuickScanAnswersAsTheParserOrNotAtAll) {
+    // The first ones are the plain layouts it must read itself; the rest it may leave to the parser.
+    const std::size_t plain_layouts = 18;
+    const std::vector<std::string> cases = {
+        "",
+        "\n\n# only a comment\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\"\nargs = [\"--mcp\"]\ntool_timeout_sec = 300\n",
+        "[mcp_servers.Tavril-quirel]\r\ncommand = \"/a\"\r\nargs = [\r\n  \"--mcp\", # c\r\n]\r\n",
+        "[ mcp_servers . \"Tavril-quirel\" ]\ncommand = '/a\\b'\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\\t\\\"b\\\\\"#c\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/caf\xC3\xA9\"\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = 1\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = [\"/a\"]\n",
+        "[mcp_servers.Tavril-quirel]\nargs = []\n",
+        "[mcp_servers.Tavril-quirel.env]\nKEY = \"v\"\n",
+        "[mcp_servers.Tavril-quirel.env]\n[mcp_servers.Tavril-quirel]\ncommand = \"/a\"\n",
+        "[mcp_servers]\n[mcp_servers.Tavril-quirel]\ncommand = \"/a\"\n",
+        "[mcp_servers.other]\ncommand = \"/a\"\n[mcp_servers.Tavril-quirel.x]\n",
+        "[mcp_servers.Tavril-quirel]\nn = -0\nm = [1, true, 'x', [2, [3]]]\nk = [\n]\n",
+        "model = \"o3\"\n[profiles.fast]\nmodel = \"o4\"\n",
+        "[a]\n[a.b]\n[a.c]\nx = 1\n",
+        "[a.b]\n[a]\nx = 1\n",
+        // Invalid, or past the plain layouts.
+        codex_file,  // multi-line strings
+        "[mcp_servers.'Tavril-quirel']\ncommand = \"/\\u00e9\"\n",
+        "model = ",
+        "\xEF\xBB\xBFmodel = 1\n",
+        "a = 1\na = 2\n",
+        "[a]\n[a]\n",
+        "a = 1\n[a]\n",
+        "[a]\nb = 1\n[a.b]\n",
+        "[a.b]\nc = 1\n[a]\nb = 2\n",
+        "[a.b]\n[a.b]\n",
+        "[a] b = 1\n",
+        "[a]]\n",
+        "[a.]\n",
+        "[.a]\n",
+        "[]\n",
+        "[\"\"]\n",
+        "mcp_servers = 1\n",
+        "mcp_servers = []\n",
+        "mcp_servers = { Tavril-quirel = { command = \"/a\" } }\n",
+        "[mcp_servers]\nTavril-quirel = { command = \"/a\" }\n",
+        "[mcp_servers]\nTavril-quirel = \"/a\"\n",
+        "[mcp_servers]\nTavril-quirel.command = \"/a\"\n",
+        "mcp_servers.Tavril-quirel.command = \"/a\"\n",
+        "[[mcp_servers]]\ncommand = \"/a\"\n",
+        "[[mcp_servers.Tavril-quirel]]\ncommand = \"/a\"\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"\"\"/a\"\"\"\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = '''/a'''\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\ncommand2 = 1\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\" x\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\\q\"\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\x01\"\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\xC3\"\n",
+        "[mcp_servers.Tavril-quirel]\ncommand = \"/a\"\ncommand = \"/b\"\n",
+        "x = 1\ry = 2\n",
+        "x = 1 # a\x7f\n",
+        "x = 01\n",
+        "x = 1_000\n",
+        "x = 0x10\n",
+        "x = 1.5\n",
+        "x = 1e3\n",
+        "x = +1\n",
+        "x = 99999999999999999999\n",
+        "x = 1979-05-27\n",
+        "x = inf\n",
+        "x = truex\n",
+        "x = [1 2]\n",
+        "x = [1,,2]\n",
+        "x = [,]\n",
+        "x = [1,\n",
+        "x\n",
+        "= 1\n",
+        "\"\" = 1\n",
+        "x = \"a\" = 1\n",
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string scanned = toml_scan_answer(cases[i]);
+        const std::string parsed = toml_tree_answer(cases[i]);
+        if (i < plain_layouts) {
+            EXPECT_EQ(scanned, parsed) << cases[i];
+        } else if (scanned != "unsure") {
+            EXPECT_EQ(scanned, parsed) << cases[i];
+        }
+        EXPECT_EQ(codex_entry_command(cases[i], entry).has_value(), parsed != "error") << cases[i];
+    }
+
+    // Broken copies of a plain file: the scan gives the parser's answer or none.
+    const std::string plain = codex_file.substr(0, codex_file.find("# Profiles")) +
+                              "[mcp_servers.Tavril-quirel.env]\nA = 'x'\nB = [1, -2, true]\n";
+    std::mt19937 random(7);
+    const std::string pieces = "[]=.\"'#\n\r\t ,-_0a{}\\";
+    std::size_t answered = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string copy = plain;
+        for (int change = 0; change < 1 + round % 3; ++change) {
+            const std::size_t at = random() % copy.size();
+            switch (random() % 3) {
+                case 0:
+                    copy.erase(at, 1);
+                    break;
+                case 1:
+                    copy.insert(at, 1, pieces[random() % pieces.size()]);
+                    break;
+                default:
+                    copy.insert(at, copy.substr(random() % copy.size(), 1 + random() % 30));
+                    break;
+            }
+        }
+        const std::string scanned = toml_scan_answer(copy);
+        if (scanned == "unsure") continue;
+        ++answered;
+        ASSERT_EQ(scanned, toml_tree_answer(copy)) << copy;
+    }
+    EXPECT_GT(answered, 400u);
 }
 
 TEST(SettingsFile, ReadingIsCappedAtFourMebibytes) {

@@ -50,12 +50,8 @@ Setup setup_from(const NewDocumentSettings& settings) {
     return setup;
 }
 
-// The first page's frame inside its margins; margins past the page give an empty box, never a negative one.
 void add_first_primary_frame(Document& document) {
-    const model::PageSize size = model::page_size(document, 0);
-    const model::Margins& m = document.setup.margins;
-    const model::Rect box{m.inside, m.top, std::max(size.width - m.outside, m.inside),
-                          std::max(size.height - m.bottom, m.top)};
+    const model::Rect box = first_page_frame_box(document);
     std::vector<model::Block> blocks;
     blocks.emplace_back(model::new_paragraph(std::string("body"), ""));
     const auto frame_id = model::add_page_text_frame(document, 0, box, std::move(blocks));
@@ -67,6 +63,13 @@ void add_first_primary_frame(Document& document) {
 }
 
 }  // namespace
+
+model::Rect first_page_frame_box(const model::Document& document) {
+    const model::PageSize size = model::page_size(document, 0);
+    const model::Margins& m = document.setup.margins;
+    return {m.inside, m.top, std::max(size.width - m.outside, m.inside),
+            std::max(size.height - m.bottom, m.top)};
+}
 
 doc_format::DocumentState build_blank_document(NewDocumentSettings settings) {
     settings = normalized(settings);

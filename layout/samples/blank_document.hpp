@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "doc_format/document_state.hpp"
+#include "layout/model/document.hpp"
 
 namespace layout::samples {
 
@@ -28,5 +29,8 @@ struct NewDocumentSettings {
 doc_format::DocumentState build_blank_document(NewDocumentSettings settings);
 
 inline constexpr std::uint64_t kBlankPageLimit = 1000;
+
+// The first page's frame inside its margins; margins past the page give an empty box, never a negative one.
+model::Rect first_page_frame_box(const model::Document& document);
 
 }  // namespace layout::samples

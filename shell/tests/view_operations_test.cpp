@@ -6,6 +6,7 @@
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "shell/app_host.hpp"
+#include "shell/tests/stub_content.hpp"
 #include "ui/toast.hpp"
 
 namespace shell {
@@ -15,30 +16,12 @@ using gui_kit::testing::FunctionView;
 using gui_kit::testing::KitHarness;
 
 // Content that opens what ends in ".idml" and records what it was handed.
-struct RecordingContent final : AppContent {
+struct RecordingContent final : testing::StubContent {
     mutable std::vector<std::vector<std::filesystem::path>> opened;
-    std::string_view app_icon() const override { return "book-open"; }
-    AccentColor accent_color() const override { return {}; }
-    SharedText subject() const override { return "page layout"; }
-    std::vector<StartCard> tasks() const override { return {}; }
-    std::vector<StartCard> presets() const override { return {}; }
-    WindowAction custom_size_action() const override { return nullptr; }
-    std::optional<SharedText> custom_size_detail() const override { return std::nullopt; }
-    std::vector<StartCard> templates() const override { return {}; }
-    std::vector<SampleEntry> samples() const override { return {}; }
-    std::vector<Article> articles() const override { return {}; }
-    std::vector<std::filesystem::path> recent_documents(gui::App&) const override { return {}; }
-    void forget_recent_document(const std::filesystem::path&, gui::App&) const override {}
     void open_documents(std::vector<std::filesystem::path> paths, gui::WindowId, gui::App&) const override {
         opened.push_back(std::move(paths));
     }
-    ThumbnailReader thumbnail_reader() const override { return nullptr; }
-    std::optional<SharedText> recent_detail(const std::filesystem::path&, gui::App&) const override {
-        return std::nullopt;
-    }
     bool can_open(const std::filesystem::path& path) const override { return path.extension() == ".idml"; }
-    bool offers_motion_and_mode_settings() const override { return true; }
-    std::optional<SharedText> intro_line(gui::WindowId, gui::App&) const override { return std::nullopt; }
 };
 
 struct ContentHost final : AppHost {

@@ -12,17 +12,8 @@
 #include "gui/task.hpp"
 #include "manifest_client/update_error.hpp"
 #include "manifest_client/update_offer.hpp"
+#include "shell/shell_actions.hpp"
 #include "shell/update/update_config.hpp"
-
-namespace shell {
-
-// Sent by the application menu's "Check for Updates…" and the About page.
-struct CheckForUpdates {
-    static constexpr std::string_view action_name = "shell::CheckForUpdates";
-    friend bool operator==(const CheckForUpdates&, const CheckForUpdates&) = default;
-};
-
-}  // namespace shell
 
 namespace shell::update {
 

@@ -33,9 +33,14 @@ struct ToastFixture : ::testing::Test {
             return std::move(root).into_element();
         },
         {800, 400}};
-    gui::WindowId second =
-        gui_kit::open_window(h.app, gui::WindowOptions{{800, 400}, 16, ""},
-                             [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
+    gui::WindowId second = gui_kit::open_window(
+        h.app,
+        [] {
+            gui::WindowOptions options;
+            options.size = {800, 400};
+            return options;
+        }(),
+        [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
 
     std::optional<std::string> shown() {
         if (!h.app.has_global<ToastState>() || !h.app.global<ToastState>().current) return std::nullopt;

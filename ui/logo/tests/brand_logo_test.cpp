@@ -63,9 +63,14 @@ TEST_F(LogoFixture, EachPixelSizeIsMadeOnceAndLargeOnesUseTheLargestImage) {
     h.redraw();
     EXPECT_EQ(cached(), (std::vector<std::uint32_t>{40, 80}));
     const auto first = image(40);
-    gui::WindowId other =
-        gui_kit::open_window(h.app, gui::WindowOptions{{300, 200}, 16, ""},
-                             [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
+    gui::WindowId other = gui_kit::open_window(
+        h.app,
+        [] {
+            gui::WindowOptions options;
+            options.size = {300, 200};
+            return options;
+        }(),
+        [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
     h.app.run_until_idle();
     EXPECT_EQ(cached(), (std::vector<std::uint32_t>{40, 80}));
     EXPECT_EQ(image(40), first);

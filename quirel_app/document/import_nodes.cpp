@@ -1,0 +1,91 @@
+#include "quirel_app/document/import_nodes.hpp"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace quirel_app::document {
+
+namespace {
+
+namespace model = layout::model;
+
+// The importers break lines with a line feed; the model's runs with U+2028.
+std::string model_run_text(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\u2028";
+        else
+            out += c;
+    }
+    return out;
+}
+
+model::ImportParagraph paragraph_node(const docimport::ImportParagraph& paragraph) {
+    model::ImportParagraph out;
+    out.runs.reserve(paragraph.runs.size());
+    for (const docimport::ImportRun& run : paragraph.runs)
+        out.runs.push_back(model::ImportRun{
+            .text = model_run_text(run.text),
+            .link = run.link,
+            .bold = run.flags.bold,
+            .italic = run.flags.italic,
+            .underline = run.flags.underline,
+            .strikethrough = run.flags.strike,
+            .code = run.flags.code,
+        });
+    out.marker = paragraph.marker;
+    out.list_level = paragraph.list_level;
+    out.style_code = static_cast<std::uint8_t>(paragraph.style);
+    out.heading_level = paragraph.heading_level;
+    out.align_code = static_cast<std::uint8_t>(paragraph.align);
+    out.indent_level = paragraph.indent;
+    return out;
+}
+
+model::ImportTable table_node(const docimport::ImportTable& table) {
+    model::ImportTable out;
+    out.widths = table.column_widths;
+    out.rows.reserve(table.rows.size());
+    for (const docimport::ImportRow& row : table.rows) {
+        model::ImportRow& copy = out.rows.emplace_back();
+        copy.header = row.header;
+        copy.cells.reserve(row.cells.size());
+        for (const docimport::ImportCell& cell : row.cells)
+            copy.cells.push_back(model::ImportCell{import_nodes(cell.blocks), cell.colspan});
+    }
+    return out;
+}
+
+model::ImportNodeKind node_kind(const docimport::ImportBlock& block) {
+    return std::visit(
+        [](const auto& value) -> model::ImportNodeKind {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, docimport::ImportBlock::Paragraph>) {
+                return paragraph_node(value);
+            } else if constexpr (std::is_same_v<T, docimport::ImportBlock::Table>) {
+                return table_node(value);
+            } else if constexpr (std::is_same_v<T, docimport::ImportBlock::Picture>) {
+                auto bytes = value.bytes ? value.bytes : std::make_shared<const std::vector<std::uint8_t>>();
+                return model::ImportPicture{std::move(bytes)};
+            } else if constexpr (std::is_same_v<T, docimport::ImportBlock::PageBreak>) {
+                return model::ImportPageBreak{};
+            } else {
+                return model::ImportRule{};
+            }
+        },
+        block.value);
+}
+
+}  // namespace
+
+std::vector<model::ImportNode> import_nodes(const std::vector<docimport::ImportBlock>& blocks) {
+    std::vector<model::ImportNode> out;
+    out.reserve(blocks.size());
+    for (const docimport::ImportBlock& block : blocks) out.push_back(model::ImportNode{node_kind(block)});
+    return out;
+}
+
+}  // namespace quirel_app::document

@@ -1,0 +1,144 @@
+#include "quirel_app/document/text_import.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/model/default_document.hpp"
+#include "quirel_app/document/open_dispatch.hpp"
+#include "quirel_app/document/tests/fixtures.hpp"
+
+namespace quirel_app::document {
+namespace {
+
+using namespace fixtures;
+using doc::fixtures::make_zip;
+using doc::fixtures::RawEntry;
+namespace model = layout::model;
+
+constexpr std::uint64_t mib = 1048576;
+
+const std::string docx_body =
+    R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p></w:body></w:document>)";
+
+std::expected<ImportedText, doc::OpenErrorKind> import(const std::filesystem::path& path) {
+    return import_text_document(model::default_styles({}), path, 400);
+}
+
+std::string first_text(const ImportedText& text) {
+    const auto* para = std::get_if<model::Para>(&text.blocks.at(0));
+    return para != nullptr ? model::paragraph_text(*para) : std::string();
+}
+
+TEST(TextImport, KindsComeFromTheExtension) {
+    TempDir dir;
+    write_file(dir / "Report.TXT", "Quarterly\nfigures");
+    const auto report = import(dir / "Report.TXT");
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(first_text(*report), "Quarterly");
+    for (const char* name : {"notes.", ".txt", "photo.jpg"}) {
+        write_file(dir / name, "text");
+        EXPECT_EQ(import(dir / name), std::unexpected(doc::OpenErrorKind::unsupported())) << name;
+    }
+}
+
+TEST(TextImport, SizesAreJudgedPerKind) {
+    TempDir dir;
+    write_sparse(dir / "big.md", 65 * mib);
+    const LogCapture log;
+    EXPECT_EQ(import(dir / "big.md"), std::unexpected(doc::OpenErrorKind::too_large()));
+    EXPECT_TRUE(log.messages().empty());
+    // Within the DOCX limit the file is read, and its reader judges the zeros.
+    write_sparse(dir / "big.docx", 65 * mib);
+    EXPECT_EQ(import(dir / "big.docx"), std::unexpected(doc::OpenErrorKind::damaged()));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"a text file was refused: Damaged"});
+}
+
+TEST(TextImport, ReaderRefusalsAreLoggedWithTheirKind) {
+    TempDir dir;
+    write_file(dir / "blank.rtf", " \t\r\n\f  ");
+    std::vector<RawEntry> crowded{{"word/document.xml", docx_body}};
+    for (int i = 0; crowded.size() < 20001; ++i) crowded.push_back({fmt::format("f{}", i), ""});
+    write_bytes(dir / "crowded.docx", make_zip(crowded));
+    write_bytes(dir / "bodiless.docx", make_zip({{"word/styles.xml", "<w:styles/>"}}));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"blank.rtf", "a text file was refused: Damaged"},
+        {"crowded.docx", "a text file was refused: TooLarge"},
+        {"bodiless.docx", "a text file was refused: Damaged"},
+    };
+    for (const auto& [name, line] : cases) {
+        const LogCapture log;
+        EXPECT_EQ(import(dir / name), std::unexpected(doc::OpenErrorKind::damaged())) << name;
+        EXPECT_EQ(log.messages(), std::vector<std::string>{line}) << name;
+    }
+}
+
+TEST(TextImport, ADocxWithDamagedStylesStillOpens) {
+    TempDir dir;
+    write_bytes(dir / "a.docx",
+                make_zip({{"word/document.xml", docx_body}, {"word/styles.xml", "<w:styles"}}));
+    const auto read = import(dir / "a.docx");
+    ASSERT_TRUE(read.has_value()) << read.error().debug_string();
+    EXPECT_EQ(first_text(*read), "Hello");
+}
+
+TEST(TextImport, AnRtfPackageIsReadThroughItsTxtRtf) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Letter.rtfd");
+    EXPECT_EQ(import(dir / "Letter.rtfd"), std::unexpected(doc::OpenErrorKind::damaged()));
+    write_file(dir / "Letter.rtfd" / "TXT.rtf", "{\\rtf1 Dear reader\\par}");
+    const auto read = import(dir / "Letter.rtfd");
+    ASSERT_TRUE(read.has_value()) << read.error().debug_string();
+    EXPECT_EQ(first_text(*read), "Dear reader");
+    // White space before the start is allowed.
+    write_file(dir / "spaced.rtf", "\n\t {\\rtf1 x}");
+    EXPECT_TRUE(import(dir / "spaced.rtf").has_value());
+}
+
+TEST(TextImport, AReaderYieldingNothingGivesOneEmptyParagraph) {
+    TempDir dir;
+    write_file(dir / "empty.html", "");
+    const auto read = import(dir / "empty.html");
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->blocks.size(), 1u);
+    EXPECT_EQ(read->blocks[0], model::Block(model::Para{}));
+}
+
+TEST(BuildTextDocument, ALongTextFlowsOntoA4PagesInsideTheMargins) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += fmt::format("Line {} of a text long enough to need several pages.\n", i);
+    write_file(dir / "long.txt", text);
+    const auto document = build_text_document(dir / "long.txt");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_NEAR(document->setup.width, 595.2755905511812, 1e-9);
+    EXPECT_NEAR(document->setup.height, 841.8897637795277, 1e-9);
+    EXPECT_NEAR(document->setup.margins.top, 56.69291338582678, 1e-9);
+    ASSERT_GT(document->pages.size(), 2u);
+    ASSERT_EQ(document->stories.size(), 1u);
+    const model::Story& story = *document->stories[0];
+    EXPECT_EQ(story.frames.size(), document->pages.size());
+    const double m = document->setup.margins.top;
+    for (std::size_t i = 0; i < document->pages.size(); ++i) {
+        const std::vector<model::Item>& items = *document->pages[i].items;
+        ASSERT_EQ(items.size(), 1u) << "page " << i;
+        const auto* frame = std::get_if<model::TextFrame>(&items[0].kind);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->story, story.id);
+        EXPECT_EQ(story.frames[i], items[0].id);
+        const geometry::Rect inside{m, m, document->setup.width - m, document->setup.height - m};
+        EXPECT_NEAR(items[0].bounds.x0, inside.x0, 1e-6);
+        EXPECT_NEAR(items[0].bounds.y0, inside.y0, 1e-6);
+        EXPECT_NEAR(items[0].bounds.x1, inside.x1, 1e-6);
+        EXPECT_NEAR(items[0].bounds.y1, inside.y1, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace quirel_app::document
