@@ -217,10 +217,16 @@ std::optional<model::Id> story_port_at_point(const HitView& view, double x, doub
 
 std::optional<model::Item> single_selected_item(const HitView& view) {
     if (view.layout == nullptr || !view.layout->document || view.selection.size() != 1) return std::nullopt;
-    const model::ItemLocation where = model::locate_item(*view.layout->document, view.selection.front());
-    if (const auto* on_page = std::get_if<model::PageLocation>(&where)) return *on_page->item;
-    if (const auto* on_template = std::get_if<model::TemplateLocation>(&where)) return *on_template->item;
-    return std::nullopt;
+    const model::Item* item = find_document_item(*view.layout->document, view.selection.front());
+    if (item == nullptr) return std::nullopt;
+    return *item;
+}
+
+const model::Item* find_document_item(const model::Document& document, model::Id id) {
+    const model::ItemLocation where = model::locate_item(document, id);
+    if (const auto* on_page = std::get_if<model::PageLocation>(&where)) return on_page->item;
+    if (const auto* on_template = std::get_if<model::TemplateLocation>(&where)) return on_template->item;
+    return nullptr;
 }
 
 std::optional<PagePlacement> placement_of_item(const HitView& view, model::Id id) {

@@ -20,13 +20,6 @@ namespace {
 
 constexpr double kTurnReach = 3.0;  // corner turns from one to three tolerances off a corner
 
-const model::Item* find_any_item(const model::Document& document, model::Id id) {
-    const model::ItemLocation where = model::locate_item(document, id);
-    if (const auto* on_page = std::get_if<model::PageLocation>(&where)) return on_page->item;
-    if (const auto* on_template = std::get_if<model::TemplateLocation>(&where)) return on_template->item;
-    return nullptr;
-}
-
 doc_format::DocumentState state_in_view(const Editor& editor) {
     const doc_format::DocumentState* state = view_document(editor);
     return state ? doc_format::clone_document_state(*state) : doc_format::DocumentState{};
@@ -115,8 +108,8 @@ std::optional<model::Id> hit_group_child(Point point, Point page_origin, double 
 }
 
 std::optional<Point> item_displacement(const model::Document& a, const model::Document& b, model::Id id) {
-    const model::Item* before = find_any_item(a, id);
-    const model::Item* after = find_any_item(b, id);
+    const model::Item* before = find_document_item(a, id);
+    const model::Item* after = find_document_item(b, id);
     if (before == nullptr || after == nullptr) return std::nullopt;
     return model::item_extent(*after).origin() - model::item_extent(*before).origin();
 }
@@ -177,7 +170,7 @@ void canvas_press(Editor& editor, PressKeys keys, gui::Window& window, EditorCon
         editor.gesture = Marquee{{x, y}, {x, y}};
         return;
     }
-    const model::Item* found = find_any_item(*view->layout->document, hit->item->id);
+    const model::Item* found = find_document_item(*view->layout->document, hit->item->id);
     if (found == nullptr) return;
     const model::Item item = *found;
     if (keys.clicks > 1 && double_click(editor, *view, item, hit->placement, window, cx, x, y)) return;
@@ -217,7 +210,7 @@ void transform_tool_press(Editor& editor, TransformMode mode, PressKeys keys, gu
     const auto placement = placement_of_item(*view, selection.front());
     std::optional<model::Rect> box;
     for (const model::Id id : selection) {
-        const model::Item* item = find_any_item(document, id);
+        const model::Item* item = find_document_item(document, id);
         if (item == nullptr) continue;
         const model::Rect extent = model::item_extent(*item);
         box = box ? box->united(extent) : extent;

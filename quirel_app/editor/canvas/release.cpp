@@ -189,10 +189,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     if (!added) return;
     editor.tool = Tool{};
     if (tool != kTextTool || !made) return;
-    const model::ItemLocation where = model::locate_item(tab->history().current_state().layout, *made);
-    const model::Item* frame = nullptr;
-    if (const auto* on_page = std::get_if<model::PageLocation>(&where)) frame = on_page->item;
-    if (const auto* on_template = std::get_if<model::TemplateLocation>(&where)) frame = on_template->item;
+    const model::Item* frame = find_document_item(tab->history().current_state().layout, *made);
     if (const model::TextFrame* text = frame ? model::as_text_frame(*frame) : nullptr)
         tab->caret = TextCaret{*made, text->story, {}, {}};
 }
