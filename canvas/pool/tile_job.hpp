@@ -40,6 +40,7 @@ class SourceTileRenderer final : public TileRenderer {
         : source_(std::move(source)) {}
     std::optional<layout::scene::TilePixels> render(const TileRequest& request,
                                                     const std::function<bool()>& is_cancelled) const override;
+    const layout::scene::TileSource& source() const { return *source_; }
 
   private:
     std::shared_ptr<const layout::scene::TileSource> source_;

@@ -101,6 +101,9 @@ struct Editor {
     Tool rail_choice;
     std::optional<PenPath> pen_path;
     std::uint16_t polygon_sides = 6;
+    bool polygon_star = false;
+    bool ellipse_frame = false;
+    std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
     doc_format::Units units = doc_format::Units::Millimetres;
 
     // Spelling
@@ -116,6 +119,7 @@ struct Editor {
     gui::FocusHandle canvas_focus;
     gui::FocusHandle start_screen_focus;
     std::uint64_t canvas_generation = 1;
+    std::shared_ptr<layout::scene::RasterCache> raster_cache = std::make_shared<layout::scene::RasterCache>();
     double zoom = 1.0;
     bool caret_shown = true;
     bool preview_mode = false;

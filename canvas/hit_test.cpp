@@ -1,0 +1,105 @@
+#include "canvas/hit_test.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "layout/model/templates.hpp"
+#include "layout/scene/item_scene.hpp"
+
+namespace canvas {
+
+namespace model = layout::model;
+
+namespace {
+
+struct Span {
+    double min;
+    double max;
+};
+
+Span normalized(double start, double length) {
+    return {std::min(start, start + length), std::max(start, start + length)};
+}
+
+double outside_by(Span s, double v) {
+    return std::max({s.min - v, 0.0, v - s.max});
+}
+
+bool is_line(const model::Item& item) {
+    const auto* shape = std::get_if<model::Shape>(&item.kind);
+    return shape != nullptr && std::holds_alternative<model::Line>(*shape);
+}
+
+double distance_to_segment(geometry::Point q, geometry::Point p0, geometry::Point p1) {
+    const double vx = p1.x - p0.x;
+    const double vy = p1.y - p0.y;
+    const double length_sq = vx * vx + vy * vy;
+    if (length_sq < kSingularDeterminant) return std::hypot(q.x - p0.x, q.y - p0.y);
+    const double t = std::clamp(((q.x - p0.x) * vx + (q.y - p0.y) * vy) / length_sq, 0.0, 1.0);
+    return std::hypot(q.x - (p0.x + t * vx), q.y - (p0.y + t * vy));
+}
+
+}  // namespace
+
+std::optional<PagePlacement> page_at_point(std::span<const PagePlacement> placements, double x, double y) {
+    for (const PagePlacement& p : placements) {
+        const Span sx = normalized(p.x, p.width);
+        const Span sy = normalized(p.y, p.height);
+        if (sx.min <= x && x < sx.max && sy.min <= y && y < sy.max) return p;
+    }
+    if (placements.empty()) return std::nullopt;
+    if (placements.size() == 1) return placements.front();
+    const PagePlacement* best = nullptr;
+    double best_distance = 0.0;
+    for (const PagePlacement& p : placements) {
+        const double d =
+            std::hypot(outside_by(normalized(p.x, p.width), x), outside_by(normalized(p.y, p.height), y));
+        // The total order puts NaN last, so a page at a NaN distance never beats a number.
+        if (best == nullptr || std::strong_order(d, best_distance) < 0) {
+            best = &p;
+            best_distance = d;
+        }
+    }
+    return *best;
+}
+
+std::optional<geometry::Affine> invert_transform(const geometry::Affine& t) {
+    const double det = t.determinant();
+    if (!(std::abs(det) > kSingularDeterminant)) return std::nullopt;
+    return geometry::Affine{t.d / det,
+                            -t.b / det,
+                            -t.c / det,
+                            t.a / det,
+                            (t.c * t.f - t.d * t.e) / det,
+                            (t.b * t.e - t.a * t.f) / det};
+}
+
+bool item_hit_test(const model::Item& item, double x, double y, double tolerance) {
+    const auto inverse = invert_transform(item.transform);
+    if (!inverse) return false;
+    const geometry::Point q = inverse->apply(geometry::Point{x, y});
+    const geometry::Rect& b = item.bounds;
+    if (is_line(item)) return distance_to_segment(q, {b.x0, b.y0}, {b.x1, b.y1}) <= tolerance;
+    return b.x0 - tolerance <= q.x && q.x < b.x1 + tolerance && b.y0 - tolerance <= q.y &&
+           q.y < b.y1 + tolerance;
+}
+
+std::vector<const model::Item*> page_items_topmost_first(const model::Document& document, std::size_t page,
+                                                         bool include_templates) {
+    std::vector<model::PageDisplayItem> entries = model::page_display_items(document, page);
+    if (entries.size() > 1) layout::scene::sort_items_by_layer(entries, document);
+    std::vector<const model::Item*> out;
+    out.reserve(entries.size());
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!include_templates && std::holds_alternative<model::TemplateSource>(it->source)) continue;
+        const model::Item& item = *it->item;
+        if (item.hidden || item.locked) continue;
+        const auto layer = std::ranges::find(document.layers, item.layer, &model::Layer::id);
+        if (layer != document.layers.end() && (!layer->visible || layer->locked)) continue;
+        out.push_back(&item);
+    }
+    return out;
+}
+
+}  // namespace canvas

@@ -1,0 +1,131 @@
+#include "quirel_app/editor/canvas/refresh.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fatal.hpp"
+#include "canvas/pool/tile_job.hpp"
+#include "canvas/view/tile_canvas.hpp"
+#include "gui_kit/theme.hpp"
+#include "ui/appearance.hpp"
+
+namespace quirel_app::editor::canvas_edit {
+
+using layout::scene::PagePlacement;
+
+namespace {
+
+constexpr double kWorldMargin = 2000.0;
+constexpr geometry::Rect kEmptyWorld{0, 0, 595, 842};
+
+std::uint8_t channel8(float value) {
+    const double v = std::clamp(static_cast<double>(value), 0.0, 1.0) * 255.0;
+    return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0, 255.0));
+}
+
+// The view lives as long as its editor; a hand-over to a missing one is a broken invariant.
+template <typename F>
+void hand_over(Editor& editor, gui::App& app, F&& f) {
+    if (!editor.canvas) base::fatal("the tile canvas lives as long as its editor");
+    update_canvas(editor, app, std::forward<F>(f));
+}
+
+}  // namespace
+
+geometry::Rect canvas_world_rect(std::span<const PagePlacement> placements) {
+    if (placements.empty()) return kEmptyWorld.inflated(kWorldMargin);
+    geometry::Rect box{placements.front().x, placements.front().y, placements.front().x,
+                       placements.front().y};
+    for (const PagePlacement& p : placements) {
+        box.x0 = std::min(box.x0, p.x);
+        box.y0 = std::min(box.y0, p.y);
+        box.x1 = std::max(box.x1, p.x + p.width);
+        box.y1 = std::max(box.y1, p.y + p.height);
+    }
+    return box.inflated(kWorldMargin);
+}
+
+color_management::Rgb8 pasteboard_rgb8(gui::Rgba color) {
+    return {channel8(color.r), channel8(color.g), channel8(color.b)};
+}
+
+layout::scene::TileSource canvas_snapshot(const StepLayout& layout,
+                                          std::shared_ptr<layout::scene::RasterCache> cache, bool preview,
+                                          color_management::Rgb8 pasteboard) {
+    layout::scene::TileSource source;
+    for (const PagePlacement& placement : layout.placements)
+        if (placement.page_index < layout.page_scenes.size())
+            source.pages.push_back({placement, layout.page_scenes[placement.page_index]});
+    source.pasteboard = pasteboard;
+    source.preview = preview;
+    source.cache = std::move(cache);
+    return source;
+}
+
+void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
+    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    if (!layout) {
+        window.refresh();
+        return;
+    }
+    const color_management::Rgb8 pasteboard =
+        pasteboard_rgb8(ui::canvas_surround_color(gui_kit::theme(cx.app()).is_dark()));
+    auto source = std::make_shared<const layout::scene::TileSource>(
+        canvas_snapshot(*layout, editor.raster_cache, editor.preview_mode, pasteboard));
+    const std::uint64_t generation = ++editor.canvas_generation;
+    if (DocumentTab* tab = editor.current()) tab->session.autosave.journal_written = false;
+    const geometry::Rect world = canvas_world_rect(layout->placements);
+    auto renderer = std::make_shared<const ::canvas::pool::SourceTileRenderer>(std::move(source));
+    hand_over(editor, cx.app(),
+              [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant>) {
+                  ::canvas::view::install_snapshot(canvas, ccx, world.top_left(), world.bottom_right(),
+                                                   renderer, generation);
+              });
+    editor.caret_shown = true;
+    window.refresh();
+}
+
+void show_page(Editor& editor, std::size_t page, bool spread, gui::Window&, EditorContext& cx) {
+    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    if (!layout) return;
+    const auto found = std::ranges::find(layout->placements, page, &PagePlacement::page_index);
+    if (found == layout->placements.end()) return;
+    const auto rect_of = [](const PagePlacement& p) {
+        return geometry::Rect::from_corners({p.x, p.y}, {p.x + p.width, p.y + p.height});
+    };
+    geometry::Rect rect = rect_of(*found);
+    if (spread)
+        for (const PagePlacement& p : layout->placements)
+            if (p.spread == found->spread) rect = rect.united(rect_of(p));
+    if (DocumentTab* tab = editor.current(); tab && tab->current_page != page) {
+        tab->current_page = page;
+        cx.notify();
+    }
+    // update_canvas passes no time while reduce motion is on, so the view moves at once.
+    hand_over(editor, cx.app(),
+              [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant> now) {
+                  ::canvas::view::canvas_zoom_to_rect(canvas, ccx, rect, now);
+              });
+}
+
+void restore_canvas_view(Editor& editor, gui::Window& window, EditorContext& cx) {
+    editor.gesture.reset();
+    editor.transient.reset();
+    std::optional<::canvas::Viewport> saved;
+    if (const DocumentTab* tab = editor.current()) saved = tab->saved_view;
+    hand_over(editor, cx.app(),
+              [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant>) {
+                  ::canvas::view::restore_viewport(canvas, ccx, saved);
+              });
+    refresh_canvas(editor, window, cx);
+    editor.tool_chosen = true;
+    window.refresh();
+}
+
+void fill_canvas_services(EditorServices& services) {
+    services.canvas_refresh = refresh_canvas;
+    services.show_page = show_page;
+    services.restore_canvas_view = restore_canvas_view;
+}
+
+}  // namespace quirel_app::editor::canvas_edit
