@@ -197,6 +197,7 @@ class EditorInputHandler final : public gui::InputHandler {
     void insert_text(std::string_view text) override;
     void set_marked_text(std::string_view text, int cursor) override;
     void unmark_text() override;
+    std::optional<gui::Bounds> caret_bounds() const override;
 
   private:
     template <typename F>

@@ -29,6 +29,17 @@ void EditorInputHandler::set_marked_text(std::string_view text, int cursor) {
     });
 }
 
+std::optional<gui::Bounds> EditorInputHandler::caret_bounds() const {
+    // The framework asks for the caret, which is the start of the selection.
+    auto editor = editor_.upgrade();
+    if (!editor) return std::nullopt;
+    return editor->update(app_, [&](Editor& e, EditorContext&) -> std::optional<gui::Bounds> {
+        const auto selected = text::selected_text_range(e);
+        if (!selected) return std::nullopt;
+        return text::bounds_for_range(e, selected->range, app_);
+    });
+}
+
 void EditorInputHandler::unmark_text() {
     // The framework unmarks when the composition becomes empty: the composed text is withdrawn.
     update([&](Editor& e, gui::Window& w, EditorContext& cx) {

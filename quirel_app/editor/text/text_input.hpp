@@ -37,4 +37,8 @@ void replace_and_mark_text(Editor& editor, std::optional<Utf16Range> range, std:
 // The composition is confirmed: the text stays, nothing is marked.
 void unmark_text(Editor& editor);
 
+// The window rectangle of the range's start, one pixel wide and the caret's height, so the input
+// method's window can sit beside it.
+std::optional<gui::Bounds> bounds_for_range(Editor& editor, Utf16Range range, gui::App& app);
+
 }  // namespace quirel_app::editor::text

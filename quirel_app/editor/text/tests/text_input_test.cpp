@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "canvas/view/tile_canvas.hpp"
 #include "gui/events.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
@@ -81,6 +82,37 @@ TEST_F(TextInput, WithoutACaretEveryAnswerIsNone) {
     install();
     commit("x");
     EXPECT_EQ(plain(), "ab");
+}
+
+TEST_F(TextInput, CaretBoundsAreOnePixelWideAtTheSelectionStart) {
+    doc_format::DocumentState state = story_state({paragraph("hello")});
+    layout::model::Item frame = shape(60);
+    layout::model::TextFrame text_frame;
+    text_frame.story = kStory;
+    frame.kind = text_frame;
+    frame.bounds = {0, 0, 300, 200};
+    state.layout.pages.make_mut(0).items = layout::model::ItemList(std::vector{frame});
+    auto& story = *layout::model::find_story_mut(state.layout, kStory);
+    story.frames = {60};
+    open(doc_format::document_from_layout(std::move(state.layout)));
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.canvas.update(cx.app(), [](canvas::view::TileCanvas& c, auto&) {
+            c.bounds_cell->bounds = gui::Bounds{{10, 20}, {800, 600}};
+        });
+    });
+    put_caret({0, 3}, {0, 1});
+    install();
+    const auto start = h.window().input_handler()->caret_bounds();
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->size.width, 1.0f);
+    EXPECT_GE(start->size.height, 1.0f);
+    put_caret({0, 0});
+    const auto home = h.window().input_handler()->caret_bounds();
+    ASSERT_TRUE(home);
+    EXPECT_LT(home->origin.x, start->origin.x);
+    EXPECT_GE(home->origin.x, 10.0f);
+    tab().caret.reset();
+    EXPECT_FALSE(h.window().input_handler()->caret_bounds());
 }
 
 }  // namespace
