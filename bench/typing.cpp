@@ -92,6 +92,20 @@ void BM_KeystrokeCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeCommit)->Unit(benchmark::kMicrosecond);
 
+// The same keystroke through the caret edit alone, without the text input's offset conversions.
+void BM_InsertAtCaretCommit(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state) {
+        s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            quirel_app::editor::text::insert_text_at_caret(e, "x", w, cx);
+        });
+        state.PauseTiming();
+        s.read_layout();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertAtCaretCommit)->Unit(benchmark::kMicrosecond);
+
 void BM_StoryEditorApply(benchmark::State& state) {
     const std::size_t count = bench::scaled(2000, 2);
     std::vector<layout::model::Block> blocks;

@@ -63,13 +63,16 @@ std::vector<TextTarget> current_text_selection(const Editor& editor) {
     return targets;
 }
 
-std::optional<CaretStory> caret_story(const Editor& editor) {
+const layout::model::Story* caret_story_in_view(const Editor& editor) {
     const DocumentTab* tab = editor.current();
-    if (!tab || !tab->caret) return std::nullopt;
-    const layout::model::Story* story =
-        layout::model::find_story(view_document(editor)->layout, tab->caret->story);
+    if (!tab || !tab->caret) return nullptr;
+    return layout::model::find_story(view_document(editor)->layout, tab->caret->story);
+}
+
+std::optional<CaretStory> caret_story(const Editor& editor) {
+    const layout::model::Story* story = caret_story_in_view(editor);
     if (!story) return std::nullopt;
-    return CaretStory{*tab->caret, *story};
+    return CaretStory{*editor.current()->caret, *story};
 }
 
 std::size_t story_offset_of(const std::vector<layout::model::Block>& blocks, TextPos pos) {

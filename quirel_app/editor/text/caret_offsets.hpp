@@ -34,6 +34,8 @@ std::pair<TextPos, TextPos> ordered_range(const TextCaret& caret);
 // The caret's ordered range; else the stories of the selected text frames, whole; else nothing.
 std::vector<TextTarget> current_text_selection(const Editor& editor);
 std::optional<CaretStory> caret_story(const Editor& editor);
+// The same without the copy, for readers done before the next change.
+const layout::model::Story* caret_story_in_view(const Editor& editor);
 
 // The stories of the text frames among the items with these ids (through groups), in order, each once
 // in a row.

@@ -41,19 +41,10 @@ std::optional<TextForRange> text_for_range(const Editor& editor, Utf16Range rang
 
 void replace_and_mark_text(Editor& editor, std::optional<Utf16Range> range, std::string_view text,
                            std::optional<Utf16Range> selected, gui::Window& window, EditorContext& cx) {
-    const std::optional<CaretStory> found = caret_story(editor);
-    if (!found) return;
-    const std::string plain = layout::compose::story_plain_text(found->story.blocks);
+    const layout::model::Story* story = caret_story_in_view(editor);
+    if (!story) return;
     const std::optional<ByteRange> marked = std::exchange(editor.marked_range, std::nullopt);
-    std::pair<std::size_t, std::size_t> bytes;
-    if (range) {
-        bytes = {byte_offset_of_utf16(plain, range->first), byte_offset_of_utf16(plain, range->second)};
-    } else if (marked) {
-        bytes = {marked->start, marked->end};
-    } else {
-        const auto [from, to] = ordered_range(found->caret);
-        bytes = {story_offset_of(found->story.blocks, from), story_offset_of(found->story.blocks, to)};
-    }
+    const auto bytes = replacement_range(*story, *editor.current()->caret, range, marked);
     const auto inserted = replace_story_text(editor, bytes.first, bytes.second, text, window, cx);
     if (!inserted) return;
     if (inserted->first < inserted->second)
@@ -62,9 +53,9 @@ void replace_and_mark_text(Editor& editor, std::optional<Utf16Range> range, std:
     if (!selected || !tab || !tab->caret) return;
     const std::string typed = clean_typed_text(text);
     const std::size_t at = inserted->first + byte_offset_of_utf16(typed, selected->first);
-    const auto* story = layout::model::find_story(tab->history().current_state().layout, tab->caret->story);
-    if (!story) return;
-    const TextPos pos = layout::compose::locate_story_offset(story->blocks, at);
+    const auto* now = layout::model::find_story(tab->history().current_state().layout, tab->caret->story);
+    if (!now) return;
+    const TextPos pos = layout::compose::locate_story_offset(now->blocks, at);
     tab->caret->anchor = pos;
     tab->caret->head = pos;
 }

@@ -106,23 +106,26 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
     return std::pair(story_offset_of(now->blocks, begin), story_offset_of(now->blocks, head));
 }
 
+std::pair<std::size_t, std::size_t> replacement_range(
+    const Story& story, const TextCaret& caret,
+    std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::optional<ByteRange> marked) {
+    if (utf16_range) {
+        const std::string plain = layout::compose::story_plain_text(story.blocks);
+        return {byte_offset_of_utf16(plain, utf16_range->first),
+                byte_offset_of_utf16(plain, utf16_range->second)};
+    }
+    if (marked) return {marked->start, marked->end};
+    const auto [from, to] = ordered_range(caret);
+    return {story_offset_of(story.blocks, from), story_offset_of(story.blocks, to)};
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(
     Editor& editor, std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::string_view text,
     gui::Window& window, EditorContext& cx) {
-    const std::optional<CaretStory> found = caret_story(editor);
-    if (!found) return std::nullopt;
-    const std::string plain = layout::compose::story_plain_text(found->story.blocks);
+    const Story* story = caret_story_in_view(editor);
+    if (!story) return std::nullopt;
     const std::optional<ByteRange> marked = std::exchange(editor.marked_range, std::nullopt);
-    std::pair<std::size_t, std::size_t> range;
-    if (utf16_range) {
-        range = {byte_offset_of_utf16(plain, utf16_range->first),
-                 byte_offset_of_utf16(plain, utf16_range->second)};
-    } else if (marked) {
-        range = {marked->start, marked->end};
-    } else {
-        const auto [from, to] = ordered_range(found->caret);
-        range = {story_offset_of(found->story.blocks, from), story_offset_of(found->story.blocks, to)};
-    }
+    const auto range = replacement_range(*story, *editor.current()->caret, utf16_range, marked);
     return replace_story_text(editor, range.first, range.second, text, window, cx);
 }
 

@@ -31,7 +31,13 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
                                                                       std::size_t end, std::string_view text,
                                                                       gui::Window& window, EditorContext& cx);
 
-// Text input's replacement: the UTF-16 range given, else the marked range, else the selection.
+// The story-offset range text input replaces: the UTF-16 range given, else the marked range, else the
+// caret's selection.
+std::pair<std::size_t, std::size_t> replacement_range(
+    const layout::model::Story& story, const TextCaret& caret,
+    std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::optional<ByteRange> marked);
+
+// Text input's replacement of the range chosen as above.
 std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(
     Editor& editor, std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::string_view text,
     gui::Window& window, EditorContext& cx);
