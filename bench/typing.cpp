@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/bench_main.hpp"
+#include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
 #include "gui/div.hpp"
 #include "gui/view.hpp"
@@ -23,25 +24,8 @@ namespace {
 
 using namespace quirel_app::editor;
 
-struct EmptyView {
-    gui::AnyElement render(gui::Window&, gui::Context<EmptyView>&) { return gui::div().into_element(); }
-};
-
 // An editor window showing the novel, laid out once, its caret about page 500.
-struct Session {
-    gui::App app;
-    gui::Entity<EmptyView> view =
-        app.new_entity<EmptyView>([](gui::Context<EmptyView>&) { return EmptyView{}; });
-    gui::WindowId window =
-        app.open_window({}, [this](gui::Window&, gui::App&) { return gui::AnyView(view); });
-    gui::Entity<Editor> editor =
-        new_editor(app, window, {{}, {}, std::make_shared<EditorServices>(), nullptr});
-
-    template <typename F>
-    decltype(auto) run(F&& f) {
-        return editor.update(app,
-                             [&](Editor& e, EditorContext& cx) { return f(e, *app.window(window), cx); });
-    }
+struct Session : bench::EditorSession {
     Session() {
         const std::size_t pages = bench::scaled(1100);
         layout::model::Document novel = bench::novel_document(pages);

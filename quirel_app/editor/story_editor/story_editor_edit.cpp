@@ -74,6 +74,13 @@ bool is_line_break(char32_t c) {
     return c == '\n' || c == 0x2028;
 }
 
+// The characters starting at a and b are equal, or both line breaks.
+bool same_char(std::string_view old_text, std::size_t a, std::string_view new_text, std::size_t b) {
+    const char32_t x = base::utf8::next(old_text, a);
+    const char32_t y = base::utf8::next(new_text, b);
+    return x == y || (is_line_break(x) && is_line_break(y));
+}
+
 std::size_t previous_char_start(std::string_view text, std::size_t end) {
     std::size_t at = end - 1;
     while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
@@ -88,14 +95,10 @@ void edit_paragraph(std::vector<Block>& blocks, std::size_t index, const std::st
                                           layout::compose::kObjectMarker, layout::model::kObjectReplacement);
     std::size_t p_old = 0;
     std::size_t p_new = 0;
-    while (p_old < old_text.size() && p_new < new_text.size()) {
-        std::size_t a = p_old;
-        std::size_t b = p_new;
-        const char32_t x = base::utf8::next(old_text, a);
-        const char32_t y = base::utf8::next(new_text, b);
-        if (x != y && !(is_line_break(x) && is_line_break(y))) break;
-        p_old = a;
-        p_new = b;
+    while (p_old < old_text.size() && p_new < new_text.size() &&
+           same_char(old_text, p_old, new_text, p_new)) {
+        base::utf8::next(old_text, p_old);
+        base::utf8::next(new_text, p_new);
     }
     if (p_old == old_text.size() && p_new == new_text.size()) return;
     std::size_t e_old = old_text.size();
@@ -103,11 +106,7 @@ void edit_paragraph(std::vector<Block>& blocks, std::size_t index, const std::st
     while (e_old > p_old && e_new > p_new) {
         const std::size_t a = previous_char_start(old_text, e_old);
         const std::size_t b = previous_char_start(new_text, e_new);
-        std::size_t a_at = a;
-        std::size_t b_at = b;
-        const char32_t x = base::utf8::next(old_text, a_at);
-        const char32_t y = base::utf8::next(new_text, b_at);
-        if (x != y && !(is_line_break(x) && is_line_break(y))) break;
+        if (!same_char(old_text, a, new_text, b)) break;
         e_old = a;
         e_new = b;
     }
