@@ -44,11 +44,6 @@ struct Session : bench::EditorSession {
             quirel_app::editor::text::edit_caret_story_text(e, std::nullopt, "x", w, cx);
         });
     }
-    void read_layout() {
-        run([](Editor& e, gui::Window&, EditorContext&) {
-            benchmark::DoNotOptimize(&current_layout(*e.current()));
-        });
-    }
 };
 
 Session& session() {
