@@ -48,11 +48,6 @@ struct Session : bench::EditorSession {
                         });
         });
     }
-    void read_layout() {
-        run([](Editor& e, gui::Window&, EditorContext&) {
-            benchmark::DoNotOptimize(&current_layout(*e.current()));
-        });
-    }
 };
 
 Session& session() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 #include "gui/div.hpp"
@@ -9,12 +11,12 @@
 
 namespace bench {
 
-// An editor in a window of its own, with no services; benchmarks open their document in it.
-struct EditorSession {
-    struct EmptyView {
-        gui::AnyElement render(gui::Window&, gui::Context<EmptyView>&) { return gui::div().into_element(); }
-    };
+struct EmptyView {
+    gui::AnyElement render(gui::Window&, gui::Context<EmptyView>&) { return gui::div().into_element(); }
+};
 
+// An editor in a window of its own, its services empty.
+struct EditorSession {
     gui::App app;
     gui::Entity<EmptyView> view =
         app.new_entity<EmptyView>([](gui::Context<EmptyView>&) { return EmptyView{}; });
@@ -27,6 +29,12 @@ struct EditorSession {
     decltype(auto) run(F&& f) {
         return editor.update(app, [&](quirel_app::editor::Editor& e, quirel_app::editor::EditorContext& cx) {
             return f(e, *app.window(window), cx);
+        });
+    }
+    // The current tab's layout, composed when the step changed.
+    void read_layout() {
+        run([](quirel_app::editor::Editor& e, gui::Window&, quirel_app::editor::EditorContext&) {
+            benchmark::DoNotOptimize(&quirel_app::editor::current_layout(*e.current()));
         });
     }
 };

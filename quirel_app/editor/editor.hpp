@@ -198,15 +198,22 @@ void set_selection(Editor& editor, std::vector<layout::model::Id> ids, EditorCon
 // re-validates the caret and the selected cell against the current step.
 void invalidate_step_cache(Editor& editor);
 
-// The editor's end of text input on the canvas; its answers come with typing at the caret.
+// The editor's end of text input on the canvas: typing and compositions at the caret.
 class EditorInputHandler final : public gui::InputHandler {
   public:
-    explicit EditorInputHandler(gui::WeakEntity<Editor> editor) : editor_(std::move(editor)) {}
-    void insert_text(std::string_view) override {}
-    void set_marked_text(std::string_view, int) override {}
-    void unmark_text() override {}
+    EditorInputHandler(gui::App& app, gui::WindowId window, gui::WeakEntity<Editor> editor)
+        : app_(app), window_(window), editor_(std::move(editor)) {}
+    void insert_text(std::string_view text) override;
+    void set_marked_text(std::string_view text, int cursor) override;
+    void unmark_text() override;
+    std::optional<gui::Bounds> caret_bounds() const override;
 
   private:
+    template <typename F>
+    void update(F&& f);
+
+    gui::App& app_;
+    gui::WindowId window_;
     gui::WeakEntity<Editor> editor_;
 };
 

@@ -1,0 +1,106 @@
+// Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke through the text
+// input's replacement and the layout read after it, the commit alone, and the story editor's apply of
+// 2,000 lines over 2,000 paragraphs with one line changed.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_main.hpp"
+#include "bench/editor_session.hpp"
+#include "bench/novel_document.hpp"
+#include "gui/div.hpp"
+#include "gui/view.hpp"
+#include "gui/window.hpp"
+#include "layout/compose/story_text_model.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/story_editor/story_editor_edit.hpp"
+#include "quirel_app/editor/tabs.hpp"
+#include "quirel_app/editor/text/typing.hpp"
+
+namespace {
+
+using namespace quirel_app::editor;
+
+// An editor window showing the novel, laid out once, its caret about page 500.
+struct Session : bench::EditorSession {
+    Session() {
+        const std::size_t pages = bench::scaled(1100);
+        layout::model::Document novel = bench::novel_document(pages);
+        const auto& blocks = layout::model::find_story(novel, bench::kNovelStory)->blocks;
+        const std::size_t length = layout::compose::story_plain_text(blocks).size();
+        const layout::model::TextPos at = layout::compose::locate_story_offset(blocks, length * 500 / 1100);
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            open_new_document(e, doc_format::document_from_layout(std::move(novel)), "Novel", no_sample, w,
+                              cx);
+            e.current()->caret = TextCaret{std::nullopt, bench::kNovelStory, at, at};
+            (void)current_layout(*e.current());
+        });
+    }
+    void keystroke() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            quirel_app::editor::text::edit_caret_story_text(e, std::nullopt, "x", w, cx);
+        });
+    }
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void BM_KeystrokeAndLayout(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state) {
+        s.keystroke();
+        s.read_layout();
+    }
+}
+BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeCommit(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state) {
+        s.keystroke();
+        state.PauseTiming();
+        s.read_layout();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_KeystrokeCommit)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke through the caret edit alone, without the text input's offset conversions.
+void BM_InsertAtCaretCommit(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state) {
+        s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            quirel_app::editor::text::insert_text_at_caret(e, "x", w, cx);
+        });
+        state.PauseTiming();
+        s.read_layout();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertAtCaretCommit)->Unit(benchmark::kMicrosecond);
+
+void BM_StoryEditorApply(benchmark::State& state) {
+    const std::size_t count = bench::scaled(2000, 2);
+    std::vector<layout::model::Block> blocks;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string line = "Paragraph " + std::to_string(i) + " of the story, with some words in it.";
+        blocks.push_back(layout::model::new_paragraph(std::nullopt, line));
+        text += (i ? "\n" : "") + (i == count / 2 ? line + " More." : line);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<layout::model::Block> edited = blocks;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(quirel_app::editor::story_editor::apply_story_text(edited, text));
+    }
+}
+BENCHMARK(BM_StoryEditorApply)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "layout/model/story.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/editor.hpp"
+
+namespace quirel_app::editor::text {
+
+using layout::model::TextPos;
+
+// What a text-styling edit acts on: a story, and a range in it or (none) the whole story.
+struct TextTarget {
+    layout::model::Id story = 0;
+    std::optional<std::pair<TextPos, TextPos>> range;
+    friend bool operator==(const TextTarget&, const TextTarget&) = default;
+};
+
+// The caret of the tab in view and a copy of its story, from the document in view.
+struct CaretStory {
+    TextCaret caret;
+    layout::model::Story story;
+};
+
+bool text_pos_less(const TextPos& a, const TextPos& b);
+// Anchor and head, the lesser first.
+std::pair<TextPos, TextPos> ordered_range(const TextCaret& caret);
+
+// The caret's ordered range; else the stories of the selected text frames, whole; else nothing.
+std::vector<TextTarget> current_text_selection(const Editor& editor);
+std::optional<CaretStory> caret_story(const Editor& editor);
+// The same without the copy, for readers done before the next change.
+const layout::model::Story* caret_story_in_view(const Editor& editor);
+
+// The stories of the text frames among the items with these ids (through groups), in order, each once
+// in a row.
+std::vector<layout::model::Id> stories_of_items(const layout::model::Document& document,
+                                                const std::vector<layout::model::Id>& ids);
+
+// A position as a byte offset into the story's plain text, block and offset clamped.
+std::size_t story_offset_of(const std::vector<layout::model::Block>& blocks, TextPos pos);
+
+// UTF-16 units of the text to its bytes: the first character starting at or after the unit, else the end.
+std::size_t byte_offset_of_utf16(std::string_view text, std::size_t units);
+// Bytes to UTF-16 units, counting the characters that start before the byte offset.
+std::size_t utf16_offset_of_byte(std::string_view text, std::size_t bytes);
+
+}  // namespace quirel_app::editor::text

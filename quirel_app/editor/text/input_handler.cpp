@@ -1,0 +1,51 @@
+#include <algorithm>
+
+#include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/text_input.hpp"
+#include "quirel_app/editor/text/typing.hpp"
+
+namespace quirel_app::editor {
+
+template <typename F>
+void EditorInputHandler::update(F&& f) {
+    gui::Window* window = app_.window(window_);
+    auto editor = editor_.upgrade();
+    if (!window || !editor) return;
+    editor->update(app_, [&](Editor& e, EditorContext& cx) { f(e, *window, cx); });
+}
+
+void EditorInputHandler::insert_text(std::string_view text) {
+    update([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        text::edit_caret_story_text(e, std::nullopt, text, w, cx);
+    });
+}
+
+void EditorInputHandler::set_marked_text(std::string_view text, int cursor) {
+    update([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        // The framework's cursor is a byte offset into the composed text.
+        const std::string_view head = text.substr(0, std::clamp<std::size_t>(cursor, 0, text.size()));
+        const std::size_t units = text::utf16_offset_of_byte(text, head.size());
+        text::replace_and_mark_text(e, std::nullopt, text, text::Utf16Range{units, units}, w, cx);
+    });
+}
+
+std::optional<gui::Bounds> EditorInputHandler::caret_bounds() const {
+    // The framework asks for the caret, which is the start of the selection.
+    auto editor = editor_.upgrade();
+    if (!editor) return std::nullopt;
+    return editor->update(app_, [&](Editor& e, EditorContext&) -> std::optional<gui::Bounds> {
+        const auto selected = text::selected_text_range(e);
+        if (!selected) return std::nullopt;
+        return text::bounds_for_range(e, selected->range, app_);
+    });
+}
+
+void EditorInputHandler::unmark_text() {
+    // The framework unmarks when the composition becomes empty: the composed text is withdrawn.
+    update([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        if (e.marked_range) text::replace_and_mark_text(e, std::nullopt, "", std::nullopt, w, cx);
+        text::unmark_text(e);
+    });
+}
+
+}  // namespace quirel_app::editor

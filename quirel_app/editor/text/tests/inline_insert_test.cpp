@@ -1,0 +1,63 @@
+#include "quirel_app/editor/text/inline_insert.hpp"
+#include "quirel_app/editor/text/tests/text_fixture.hpp"
+
+namespace quirel_app::editor::testing {
+namespace {
+
+using layout::model::Para;
+using layout::model::TextPos;
+
+struct InlineInsert : TextFixture {
+    template <typename F>
+    void edit(F&& f) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { f(e, w, cx); });
+    }
+    const Para& para(std::size_t i) { return std::get<Para>(story().blocks[i]); }
+};
+
+TEST_F(InlineInsert, DateTwiceGivesOneDefinitionAndTwoReferences) {
+    open_story({paragraph("ab")});
+    put_caret({0, 1});
+    for (int i = 0; i < 2; ++i)
+        edit([](Editor& e, gui::Window& w, EditorContext& cx) {
+            text::insert_text_variable(e, "date", layout::model::TextVariable{}, w, cx);
+        });
+    const auto& variables = tab().history().current_state().layout.variables;
+    ASSERT_EQ(variables.size(), 1u);
+    EXPECT_EQ(variables[0].name, "date");
+    EXPECT_EQ(plain(), "a\uFFFC\uFFFCb");
+    EXPECT_EQ(tab().caret->head, (TextPos{0, 7}));
+}
+
+TEST_F(InlineInsert, APageNumberInABoldWordIsBold) {
+    Para p = paragraph("");
+    layout::model::Run bold;
+    bold.text = "bold";
+    bold.props->font = layout::model::FontRequest{"Helvetica", 700, false, 100};
+    p.runs.push_back(bold);
+    open_story({p});
+    put_caret({0, 2});
+    layout::model::Run number;
+    number.special = layout::model::RunSpecial{layout::model::PageNumber{}};
+    edit([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        text::insert_inline_at_caret(e, number, w, cx);
+    });
+    ASSERT_EQ(para(0).runs.size(), 3u);
+    EXPECT_TRUE(para(0).runs[1].is_object());
+    EXPECT_EQ(para(0).runs[1].props->font->weight, 700);
+    EXPECT_EQ(tab().caret->head, (TextPos{0, 5}));
+}
+
+TEST_F(InlineInsert, APageBreakReplacesTheSelectionAndStartsTheNextPage) {
+    open_story({paragraph("hello")});
+    put_caret({0, 1}, {0, 3});
+    edit([](Editor& e, gui::Window& w, EditorContext& cx) {
+        text::type_paragraph_break(e, layout::model::ParaStart::NextPage, w, cx);
+    });
+    EXPECT_EQ(plain(), "h\u2029lo");
+    EXPECT_EQ(para(1).start, layout::model::ParaStart::NextPage);
+    EXPECT_EQ(tab().caret->head, (TextPos{1, 0}));
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing

@@ -1,0 +1,117 @@
+#include <string>
+
+#include "quirel_app/editor/text/tests/text_fixture.hpp"
+#include "quirel_app/editor/text/text_attributes.hpp"
+
+namespace quirel_app::editor::testing {
+namespace {
+
+using layout::model::TextPos;
+using text::CaseKind;
+
+TEST(ChangeTextCase, FullMappingAndWordAndSentenceStarts) {
+    const struct {
+        std::string_view in;
+        CaseKind kind;
+        std::string_view out;
+    } cases[] = {
+        {"straße", CaseKind::Capitals, "STRASSE"},
+        {"ÉCOLE", CaseKind::Lower, "école"},
+        {"well-known o'neil", CaseKind::Title, "Well-Known O'neil"},
+        {"one. two! three", CaseKind::Sentence, "One. Two! Three"},
+        {"3 apples", CaseKind::Sentence, "3 Apples"},
+    };
+    for (const auto& c : cases) {
+        text::CaseState state;
+        EXPECT_EQ(text::change_text_case(c.in, c.kind, state), c.out) << c.in;
+    }
+}
+
+TEST(ChangeTextCase, AParagraphBoundaryKeepsTheStates) {
+    text::CaseState state;
+    EXPECT_EQ(text::change_text_case("end", CaseKind::Sentence, state), "End");
+    EXPECT_EQ(text::change_text_case("next", CaseKind::Sentence, state), "next");
+}
+
+struct Attributes : TextFixture {
+    template <typename F>
+    void edit(F&& f) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { f(e, w, cx); });
+    }
+    const layout::model::Para& para(std::size_t i) {
+        return std::get<layout::model::Para>(story().blocks[i]);
+    }
+};
+
+TEST_F(Attributes, CapitalsGrowTheSharpSAcrossRuns) {
+    open_story({paragraph("aß b"), paragraph("cd")});
+    put_caret({0, 1}, {1, 1});
+    edit([](Editor& e, gui::Window& w, EditorContext& cx) {
+        text::change_case(e, CaseKind::Capitals, w, cx);
+    });
+    EXPECT_EQ(plain(), "aSS B\u2029Cd");
+    const std::size_t before = steps();
+    put_caret({0, 1});
+    edit([](Editor& e, gui::Window& w, EditorContext& cx) { text::change_case(e, CaseKind::Lower, w, cx); });
+    EXPECT_EQ(steps(), before);  // a plain caret changes nothing
+}
+
+TEST_F(Attributes, TypeSizeIsClampedAndAPlainCaretTakesTheParagraph) {
+    open_story({paragraph("hello"), paragraph("")});
+    const struct {
+        float size;
+        float stored;
+    } cases[] = {{0.5f, 1.0f}, {2000.0f, 1296.0f}, {14.0f, 14.0f}};
+    for (const auto& c : cases) {
+        put_caret({0, 2});
+        edit([&](Editor& e, gui::Window& w, EditorContext& cx) { text::set_type_size(e, c.size, w, cx); });
+        ASSERT_EQ(para(0).runs.size(), 1u);
+        EXPECT_EQ(para(0).runs[0].props->size, c.stored);
+    }
+    put_caret({0, 1}, {1, 0});
+    edit([](Editor& e, gui::Window& w, EditorContext& cx) { text::set_type_size(e, 20.0f, w, cx); });
+    ASSERT_EQ(para(0).runs.size(), 2u);
+    EXPECT_EQ(para(0).runs[1].props->size, 20.0f);
+    ASSERT_EQ(para(1).runs.size(), 1u);  // the empty paragraph keeps the size in an empty run
+    EXPECT_EQ(para(1).runs[0].props->size, 20.0f);
+}
+
+TEST_F(Attributes, ACharacterStyleOnABoldItalicWordRemovesItsLocalSettings) {
+    layout::model::Para p = paragraph("a ");
+    layout::model::Run word;
+    word.text = "bold";
+    word.props->font = layout::model::FontRequest{"Helvetica", 700, true, 100};
+    p.runs.push_back(word);
+    open_story({p});
+    put_caret({0, 2}, {0, 6});
+    edit([](Editor& e, gui::Window& w, EditorContext& cx) {
+        text::apply_char_style(e, std::string("emphasis"), w, cx);
+    });
+    ASSERT_EQ(para(0).runs.size(), 2u);
+    EXPECT_EQ(para(0).runs[1].style, "emphasis");
+    EXPECT_FALSE(para(0).runs[1].props->font);
+    put_caret({0, 3});
+    const auto attrs = text::text_attrs_at_caret(read());
+    ASSERT_TRUE(attrs);
+    EXPECT_FALSE(attrs->bold);
+}
+
+TEST_F(Attributes, AttributesReadTheRunAndTheAlignmentIndex) {
+    layout::model::Para p = paragraph("a");
+    p.runs[0].props->font = layout::model::FontRequest{"DejaVu Sans", 700, false, 100};
+    p.runs[0].props->size = 18.0f;
+    open_story({p});
+    put_caret({0, 1});
+    for (std::uint8_t kind : {0, 1, 2, 3, 4}) {
+        edit([&](Editor& e, gui::Window& w, EditorContext& cx) { text::set_alignment(e, kind, w, cx); });
+        const auto attrs = text::text_attrs_at_caret(read());
+        ASSERT_TRUE(attrs);
+        EXPECT_EQ(attrs->alignment, std::min<std::uint8_t>(kind, 3));
+        EXPECT_TRUE(attrs->bold);
+        EXPECT_EQ(attrs->size, 18.0f);
+        EXPECT_EQ(attrs->family, "DejaVu Sans");
+    }
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing

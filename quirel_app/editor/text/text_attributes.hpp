@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gui/window.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/text_format.hpp"
+#include "quirel_app/editor/editor.hpp"
+
+namespace quirel_app::editor::text {
+
+// The attributes of the text at the caret, for the context bar, the inspector and the style rows.
+struct TextAttrs {
+    layout::model::Id story = 0;
+    std::size_t paragraph = 0;
+    std::optional<std::string> paragraph_style;
+    layout::model::ResolvedParagraph resolved;
+    layout::model::TextFormat character;
+    std::string family;
+    float size = 12.0f;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    std::uint8_t alignment = 0;  // 0 left, 1 centred, 2 right, 3 justified
+};
+
+std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor);
+
+enum class CaseKind : std::uint8_t { Capitals, Lower, Title, Sentence };
+
+// Word start and sentence start, carried across runs and paragraphs.
+struct CaseState {
+    bool word_start = true;
+    bool sentence_start = true;
+};
+
+// The text in the kind's case, Unicode's full mapping, the state carried on.
+std::string change_text_case(std::string_view text, CaseKind kind, CaseState& state);
+
+void change_case(Editor& editor, CaseKind kind, gui::Window& window, EditorContext& cx);
+void apply_char_style(Editor& editor, std::optional<std::string> style, gui::Window& window,
+                      EditorContext& cx);
+void apply_text_style(Editor& editor, const std::string& style, bool clear, gui::Window& window,
+                      EditorContext& cx);
+// Clamped to 1..1296 pt.
+void set_type_size(Editor& editor, float size, gui::Window& window, EditorContext& cx);
+// 0 left, 1 centred, 2 right, 3 justified with the last line left, 4 justified throughout.
+void set_alignment(Editor& editor, std::uint8_t kind, gui::Window& window, EditorContext& cx);
+
+}  // namespace quirel_app::editor::text
