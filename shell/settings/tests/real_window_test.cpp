@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -51,7 +52,9 @@ class RealSettingsWindow : public ::testing::Test {
     }
 
     std::string output_of(std::vector<std::string> arguments) {
-        const std::string file = ::testing::TempDir() + "/folvane-settings-command.txt";
+        // One file a process: ctest runs the tests of this file side by side.
+        const std::string file =
+            ::testing::TempDir() + "/folvane-settings-command-" + std::to_string(::getpid()) + ".txt";
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
