@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace bench {
 
@@ -10,5 +11,8 @@ double scale();
 
 // `full` scaled, never below `minimum`.
 std::size_t scaled(std::size_t full, std::size_t minimum = 1);
+
+// Resident and high-water sizes of this process in bytes, from /proc/self/status.
+std::size_t status_bytes(std::string_view field);
 
 }  // namespace bench

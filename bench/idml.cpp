@@ -15,16 +15,6 @@
 
 namespace {
 
-// Resident-set figures of this process in bytes, from /proc/self/status.
-std::size_t status_bytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::string(field).size())) * 1024;
-    }
-    return 0;
-}
-
 std::vector<std::byte> rectangles_package(std::size_t count) {
     const std::string ns = "http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging";
     std::string spread = fmt::format(
@@ -56,11 +46,11 @@ void BM_RefuseTooManyRectangles(benchmark::State& state) {
         state.PauseTiming();
         std::vector<std::byte> copy = package;
         std::ofstream("/proc/self/clear_refs") << "5";  // restarts the high-water mark
-        const std::size_t before = status_bytes("VmRSS:");
+        const std::size_t before = bench::status_bytes("VmRSS:");
         state.ResumeTiming();
         auto read = layout::idml::read_idml(std::move(copy));
         state.PauseTiming();
-        const std::size_t peak = status_bytes("VmHWM:");
+        const std::size_t peak = bench::status_bytes("VmHWM:");
         peak_mb = peak > before ? static_cast<double>(peak - before) / 1e6 : 0.0;
         refused = !read && read.error() == layout::idml::IdmlError::TooLarge;
         benchmark::DoNotOptimize(read);

@@ -1,6 +1,5 @@
 #include "bench/large_document.hpp"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,14 +80,6 @@ Document build_document() {
 const Document& large_document() {
     static const Document doc = build_document();
     return doc;
-}
-
-std::size_t status_bytes(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field)) return std::stoull(line.substr(field.size())) * 1024;
-    return 0;
 }
 
 }  // namespace bench

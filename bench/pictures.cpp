@@ -20,16 +20,7 @@ namespace {
 
 using image_import::Bytes;
 
-// Resident-set figures of this process in bytes; the peak is reset before each decode.
-std::uint64_t status_field(const char* name) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name, 0) == 0) return std::stoull(line.substr(std::string(name).size())) * 1024;
-    }
-    return 0;
-}
-
+// The peak is reset before each decode.
 void reset_peak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -122,7 +113,7 @@ void decode(benchmark::State& state, const Bytes& data, image_import::SniffedFor
     std::uint64_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::uint64_t before = status_field("VmRSS:");
+        const std::uint64_t before = bench::status_bytes("VmRSS:");
         reset_peak();
         state.ResumeTiming();
         auto picture = image_import::decode_image(data, format, {});
@@ -132,7 +123,7 @@ void decode(benchmark::State& state, const Bytes& data, image_import::SniffedFor
         }
         benchmark::DoNotOptimize(picture->pixels.samples);
         state.PauseTiming();
-        const std::uint64_t high = status_field("VmHWM:");
+        const std::uint64_t high = bench::status_bytes("VmHWM:");
         peak = std::max(peak, high > before ? high - before : 0);
         state.counters["megapixels"] = picture->pixels.width * double(picture->pixels.height) / 1e6;
         picture->pixels.samples = {};  // freed outside the timing

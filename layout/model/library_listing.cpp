@@ -1,16 +1,12 @@
 #include "layout/model/library_listing.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 #include "base/json_parse.hpp"
+#include "base/regular_file.hpp"
 #include "base/utf8.hpp"
 
 namespace layout::model {
@@ -21,42 +17,14 @@ bool has_library_extension(const std::string& name) {
     return dot != std::string::npos && dot > 0 && std::string_view(name).substr(dot + 1) == kLibraryExtension;
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// The file's bytes when it is a regular file within the size limit. The size is measured on the open file and
-// at most one byte more is read, so a file that grows meanwhile cannot make the read unbounded; a FIFO or a
-// device never blocks the open.
-std::optional<std::string> read_item_file(const std::filesystem::path& path) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > kMaxLibraryFileSize) return std::nullopt;
-
-    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        filled += static_cast<std::size_t>(n);
-    }
-    bytes.resize(filled);
-    return bytes;
+// The file's bytes when it is a regular file within the size limit. At most one byte past the size measured
+// on the open file is read, so a file that grows meanwhile cannot make the read unbounded.
+std::optional<std::vector<char>> read_item_file(const std::filesystem::path& path) {
+    auto file = base::RegularFile::open(path);
+    if (!file || file->size() > kMaxLibraryFileSize) return std::nullopt;
+    auto bytes = file->read_all<char>(file->size());
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 std::string first_chars(std::string_view text, std::size_t count) {
@@ -105,9 +73,9 @@ std::optional<LibraryEntry> LibraryListing::next() {
 
         if (!has_library_extension(path.filename().string())) continue;
         --looks_left_;
-        const std::optional<std::string> bytes = read_item_file(path);
+        const std::optional<std::vector<char>> bytes = read_item_file(path);
         if (!bytes) continue;
-        std::optional<std::string> name = library_item_name(*bytes);
+        std::optional<std::string> name = library_item_name(std::string_view(bytes->data(), bytes->size()));
         if (!name) continue;
         return LibraryEntry{std::move(*name), path};
     }
