@@ -12,14 +12,6 @@ namespace {
 using layout::model::Id;
 using layout::model::Item;
 
-// The item with the id on a page or a template side, through groups; none when it is gone.
-const Item* find_in_document(const layout::model::Document& document, Id id) {
-    const auto location = layout::model::locate_item(document, id);
-    if (const auto* page = std::get_if<layout::model::PageLocation>(&location)) return page->item;
-    if (const auto* side = std::get_if<layout::model::TemplateLocation>(&location)) return side->item;
-    return nullptr;
-}
-
 // Moves a caret that no longer fits its story to the end of the story's last paragraph.
 void revalidate_caret(DocumentTab& tab, const layout::model::Document& document) {
     if (!tab.caret) return;
@@ -98,12 +90,19 @@ std::vector<Id> selection_ids(const Editor& editor) {
     return tab ? tab->history().selection : std::vector<Id>{};
 }
 
+const Item* find_document_item(const layout::model::Document& document, Id id) {
+    const auto location = layout::model::locate_item(document, id);
+    if (const auto* page = std::get_if<layout::model::PageLocation>(&location)) return page->item;
+    if (const auto* side = std::get_if<layout::model::TemplateLocation>(&location)) return side->item;
+    return nullptr;
+}
+
 std::vector<Item> selected_objects(const Editor& editor) {
     std::vector<Item> items;
     const doc_format::DocumentState* state = view_document(editor);
     if (!state) return items;
     for (Id id : editor.current()->history().selection)
-        if (const Item* item = find_in_document(state->layout, id)) items.push_back(*item);
+        if (const Item* item = find_document_item(state->layout, id)) items.push_back(*item);
     return items;
 }
 

@@ -184,6 +184,8 @@ const doc_format::DocumentState* view_document(const Editor& editor);
 // The current step's document, ignoring the transient state.
 const doc_format::DocumentState* current_step_document(const Editor& editor);
 std::vector<layout::model::Id> selection_ids(const Editor& editor);
+// An item of the pages (through groups) or of the templates' sides, searched in document order.
+const layout::model::Item* find_document_item(const layout::model::Document& document, layout::model::Id id);
 // Copies of the selected items in selection order, from the document in view; ids not found skipped.
 std::vector<layout::model::Item> selected_objects(const Editor& editor);
 // The layout of the document in view.

@@ -222,13 +222,6 @@ std::optional<model::Item> single_selected_item(const HitView& view) {
     return *item;
 }
 
-const model::Item* find_document_item(const model::Document& document, model::Id id) {
-    const model::ItemLocation where = model::locate_item(document, id);
-    if (const auto* on_page = std::get_if<model::PageLocation>(&where)) return on_page->item;
-    if (const auto* on_template = std::get_if<model::TemplateLocation>(&where)) return on_template->item;
-    return nullptr;
-}
-
 std::optional<PagePlacement> placement_of_item(const HitView& view, model::Id id) {
     if (view.layout == nullptr || !view.layout->document) return std::nullopt;
     for (const PagePlacement& placement : view.layout->placements)

@@ -81,9 +81,6 @@ struct ItemHit {
 };
 std::optional<ItemHit> item_at_point(const HitView& view, double x, double y);
 
-// An item of the pages (through groups) or of the templates' sides, searched in document order.
-const layout::model::Item* find_document_item(const layout::model::Document& document, layout::model::Id id);
-
 // The view of the editor: the preview layout while one is shown, else the current tab's; none without a
 // tab. The layout is copied into `storage`, which the view points into.
 std::optional<HitView> editor_hit_view(Editor& editor, std::optional<StepLayout>& storage);

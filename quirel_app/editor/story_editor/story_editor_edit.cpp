@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "layout/compose/story_queries.hpp"
 #include "layout/compose/story_text_model.hpp"
+#include "layout/compose/word_chars.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "texts/catalogue.hpp"
 
@@ -81,12 +82,6 @@ bool same_char(std::string_view old_text, std::size_t a, std::string_view new_te
     return x == y || (is_line_break(x) && is_line_break(y));
 }
 
-std::size_t previous_char_start(std::string_view text, std::size_t end) {
-    std::size_t at = end - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-    return at;
-}
-
 // Edits one paragraph towards one line by its common prefix and suffix, so untouched characters keep
 // their runs.
 void edit_paragraph(std::vector<Block>& blocks, std::size_t index, const std::string& line) {
@@ -104,8 +99,8 @@ void edit_paragraph(std::vector<Block>& blocks, std::size_t index, const std::st
     std::size_t e_old = old_text.size();
     std::size_t e_new = new_text.size();
     while (e_old > p_old && e_new > p_new) {
-        const std::size_t a = previous_char_start(old_text, e_old);
-        const std::size_t b = previous_char_start(new_text, e_new);
+        const std::size_t a = layout::compose::previous_char_start(old_text, e_old);
+        const std::size_t b = layout::compose::previous_char_start(new_text, e_new);
         if (!same_char(old_text, a, new_text, b)) break;
         e_old = a;
         e_new = b;

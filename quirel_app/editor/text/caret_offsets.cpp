@@ -19,13 +19,6 @@ void collect_stories(const Item& item, std::vector<Id>& stories) {
     }
 }
 
-const Item* find_item(const layout::model::Document& document, Id id) {
-    const auto location = layout::model::locate_item(document, id);
-    if (const auto* page = std::get_if<layout::model::PageLocation>(&location)) return page->item;
-    if (const auto* side = std::get_if<layout::model::TemplateLocation>(&location)) return side->item;
-    return nullptr;
-}
-
 // Bytes of the UTF-8 character that starts with this byte.
 std::size_t char_length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -49,7 +42,7 @@ std::pair<TextPos, TextPos> ordered_range(const TextCaret& caret) {
 std::vector<Id> stories_of_items(const layout::model::Document& document, const std::vector<Id>& ids) {
     std::vector<Id> stories;
     for (Id id : ids)
-        if (const Item* item = find_item(document, id)) collect_stories(*item, stories);
+        if (const Item* item = find_document_item(document, id)) collect_stories(*item, stories);
     return stories;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "layout/compose/story_text_model.hpp"
+#include "layout/compose/word_chars.hpp"
 #include "layout/model/story_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
@@ -18,12 +19,6 @@ namespace {
 using layout::model::AlignKind;
 using layout::model::Para;
 using layout::model::Story;
-
-bool is_case_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
 
 bool is_case_letter(char32_t c) {
     return (c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) || (c >= 0xAA && u_isalpha(c));
@@ -156,7 +151,7 @@ std::string change_text_case(std::string_view text, CaseKind kind, CaseState& st
         append_mapped(out, c, upper);
         if (is_case_letter(c)) state.sentence_start = false;
         if (c == '.' || c == '!' || c == '?') state.sentence_start = true;
-        state.word_start = is_case_space(c) || c == '-';
+        state.word_start = layout::compose::is_white_space_char(c) || c == '-';
     }
     return out;
 }

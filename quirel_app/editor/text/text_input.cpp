@@ -41,11 +41,7 @@ std::optional<TextForRange> text_for_range(const Editor& editor, Utf16Range rang
 
 void replace_and_mark_text(Editor& editor, std::optional<Utf16Range> range, std::string_view text,
                            std::optional<Utf16Range> selected, gui::Window& window, EditorContext& cx) {
-    const layout::model::Story* story = caret_story_in_view(editor);
-    if (!story) return;
-    const std::optional<ByteRange> marked = std::exchange(editor.marked_range, std::nullopt);
-    const auto bytes = replacement_range(*story, *editor.current()->caret, range, marked);
-    const auto inserted = replace_story_text(editor, bytes.first, bytes.second, text, window, cx);
+    const auto inserted = edit_caret_story_text(editor, range, text, window, cx);
     if (!inserted) return;
     if (inserted->first < inserted->second)
         editor.marked_range = ByteRange{inserted->first, inserted->second};
