@@ -1,5 +1,7 @@
 #include "manifest_client/get_options.hpp"
 
+#include <fmt/format.h>
+
 namespace manifest_client {
 namespace {
 
@@ -26,6 +28,22 @@ void set_get_options(CURL* curl, const std::string& address, const std::string& 
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+std::string get_failure_text(CURLcode code, const char* error_text, bool allow_loopback) {
+    const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+    switch (code) {
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "too many redirects";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            if (!allow_loopback) return fmt::format("configured for https only: {}", detail);
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            return fmt::format("timeout: {}", detail);
+        default:
+            break;
+    }
+    return detail;
 }
 
 }  // namespace manifest_client

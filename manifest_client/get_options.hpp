@@ -13,4 +13,7 @@ namespace manifest_client {
 void set_get_options(CURL* curl, const std::string& address, const std::string& user_agent,
                      bool allow_loopback);
 
+// The message of a failed GET: the few failures with a fixed form, else libcurl's own words.
+std::string get_failure_text(CURLcode code, const char* error_text, bool allow_loopback);
+
 }  // namespace manifest_client

@@ -86,25 +86,10 @@ std::expected<HttpAnswer, std::string> HttpAgent::get(std::string_view url,
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
-        const std::string detail = error_text[0] ? error_text : curl_easy_strerror(code);
-        switch (code) {
-            case CURLE_WRITE_ERROR:
-                if (sink.over_limit)
-                    return std::unexpected(
-                        fmt::format("the response body is larger than request limit: {}", body_limit));
-                break;
-            case CURLE_TOO_MANY_REDIRECTS:
-                return std::unexpected(std::string("too many redirects"));
-            case CURLE_UNSUPPORTED_PROTOCOL:
-                if (!allow_loopback_)
-                    return std::unexpected(fmt::format("configured for https only: {}", detail));
-                break;
-            case CURLE_OPERATION_TIMEDOUT:
-                return std::unexpected(fmt::format("timeout: {}", detail));
-            default:
-                break;
-        }
-        return std::unexpected(detail);
+        if (code == CURLE_WRITE_ERROR && sink.over_limit)
+            return std::unexpected(
+                fmt::format("the response body is larger than request limit: {}", body_limit));
+        return std::unexpected(get_failure_text(code, error_text, allow_loopback_));
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

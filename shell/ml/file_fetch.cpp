@@ -1,7 +1,6 @@
 #include "shell/ml/file_fetch.hpp"
 
 #include <curl/curl.h>
-#include <fmt/format.h>
 
 #include "base/fatal.hpp"
 #include "manifest_client/get_options.hpp"
@@ -71,14 +70,8 @@ std::expected<std::uint16_t, std::string> FileFetcher::get(
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (exchange.stopped) return status_of(curl);
-    if (code != CURLE_OK) {
-        const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
-        if (code == CURLE_TOO_MANY_REDIRECTS) return std::unexpected(std::string("too many redirects"));
-        if (code == CURLE_OPERATION_TIMEDOUT) return std::unexpected(fmt::format("timeout: {}", detail));
-        if (code == CURLE_UNSUPPORTED_PROTOCOL && !allow_loopback_)
-            return std::unexpected(fmt::format("configured for https only: {}", detail));
-        return std::unexpected(detail);
-    }
+    if (code != CURLE_OK)
+        return std::unexpected(manifest_client::get_failure_text(code, error_text, allow_loopback_));
     // An empty body calls no handler: the status is told now.
     const std::uint16_t status = status_of(curl);
     if (!exchange.status_seen) (void)on_status(status);
