@@ -7,6 +7,7 @@
 
 #include "gui/div.hpp"
 #include "models/model_catalogue.hpp"
+#include "shell/ai/setup_actions.hpp"
 #include "shell/app_info.hpp"
 #include "shell/settings/setting_rows.hpp"
 #include "texts/language.hpp"
@@ -52,6 +53,9 @@ SettingsHarness::SettingsHarness() {
     gui_kit::init(app);
     ui::install_theme(app);
     app.set_url_opener([this](const std::string& target) { opened_urls.push_back(target); });
+    // A lasting place, wherever the tests were built: a build under /tmp would read as temporary.
+    app.set_global(ai::page::ExecutableLocator{
+        [] { return std::optional<std::filesystem::path>("/opt/folvane/bin/folvane"); }});
 }
 
 SettingsHarness::~SettingsHarness() {
