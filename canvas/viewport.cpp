@@ -201,9 +201,7 @@ bool advance_animation(Viewport& viewport, gui::Instant now) {
     const double t = std::min(seconds(elapsed) / seconds(a.duration), 1.0);
     const double p = eased(a.easing, t);
     const double zoom = std::exp(std::log(a.from.zoom) + (std::log(a.to.zoom) - std::log(a.from.zoom)) * p);
-    double d = std::fmod(a.to.rotation - a.from.rotation, kTwoPi);
-    if (d < 0) d += kTwoPi;
-    if (d > std::numbers::pi) d -= kTwoPi;
+    const double d = wrap_angle(a.to.rotation - a.from.rotation);
     const double rotation = wrap_angle(a.from.rotation + d * p);
     ViewState next;
     if (a.kind == ZoomAnimationKind::AboutAnchor) {
