@@ -18,7 +18,36 @@ namespace ai_bridge::toml_scan {
 namespace {
 
 bool bare_key_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    static constexpr auto bare = [] {
+        std::array<bool, 256> table{};
+        for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c + 'a' - 'A'] = true;
+        for (int c = '0'; c <= '9'; ++c) table[c] = true;
+        table['_'] = table['-'] = true;
+        return table;
+    }();
+    return bare[static_cast<unsigned char>(c)];
+}
+
+// The first byte from `at` that is `a`, `b`, a line feed or a carriage return; the size if none is.
+std::size_t find_stop(std::string_view text, std::size_t at, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return at + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == a || c == b || c == '\n' || c == '\r') return at;
+    }
+    return at;
 }
 
 enum : std::uint8_t { control = 1, carriage_return = 2, wide = 4 };
@@ -80,20 +109,35 @@ bool plain_bytes(std::string_view text) {
 }
 
 // Keys are short: eight bytes at a time, each word mixed in by a multiply; `child` mixes the result.
+// Every load has a fixed size (a tail copied byte by byte stalls the load that follows it).
 std::uint64_t part_hash(std::string_view part) {
-    std::uint64_t h = part.size() * 0x9e3779b97f4a7c15ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= part.size(); i += 8) {
+    const char* p = part.data();
+    const std::size_t n = part.size();
+    auto load64 = [](const char* at) {
         std::uint64_t w;
-        std::memcpy(&w, part.data() + i, 8);
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    auto load32 = [](const char* at) {
+        std::uint32_t w;
+        std::memcpy(&w, at, 4);
+        return std::uint64_t{w};
+    };
+    std::uint64_t h = n * 0x9e3779b97f4a7c15ULL;
+    auto mix = [&h](std::uint64_t w) {
         h = (h ^ w) * 0xff51afd7ed558ccdULL;
         h ^= h >> 32;
-    }
-    if (i < part.size()) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, part.data() + i, part.size() - i);
-        h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
-        h ^= h >> 29;
+    };
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) mix(load64(p + i));
+        if (i < n) mix(load64(p + n - 8));  // the last word, overlapping the one before
+    } else if (n >= 4) {
+        mix(load32(p) | (load32(p + n - 4) << 32));
+    } else if (n > 0) {
+        mix((std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+            (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+            static_cast<unsigned char>(p[n - 1]));
     }
     return h;
 }
@@ -358,47 +402,48 @@ class Scan {
         const char quote = text_[at_];
         if (text_.substr(at_, 3) == (quote == '"' ? "\"\"\"" : "'''")) return false;
         ++at_;
-        while (more()) {
+        // Runs of plain bytes are copied whole; a backslash stops one only in a basic string.
+        const char escape = quote == '"' ? '\\' : quote;
+        while (true) {
+            const std::size_t stop = find_stop(text_, at_, quote, escape);
+            if (out != nullptr) out->append(text_.substr(at_, stop - at_));
+            at_ = stop;
+            if (!more()) return false;
             const char c = text_[at_];
             if (c == quote) {
                 ++at_;
                 return true;
             }
-            if (c == '\n' || c == '\r') return false;
-            char decoded = c;
-            if (c == '\\' && quote == '"') {
-                if (at_ + 1 == text_.size()) return false;
-                switch (text_[at_ + 1]) {
-                    case 'b':
-                        decoded = '\b';
-                        break;
-                    case 't':
-                        decoded = '\t';
-                        break;
-                    case 'n':
-                        decoded = '\n';
-                        break;
-                    case 'f':
-                        decoded = '\f';
-                        break;
-                    case 'r':
-                        decoded = '\r';
-                        break;
-                    case '"':
-                        decoded = '"';
-                        break;
-                    case '\\':
-                        decoded = '\\';
-                        break;
-                    default:
-                        return false;
-                }
-                ++at_;
+            if (c == '\n' || c == '\r' || at_ + 1 == text_.size()) return false;
+            char decoded;
+            switch (text_[at_ + 1]) {
+                case 'b':
+                    decoded = '\b';
+                    break;
+                case 't':
+                    decoded = '\t';
+                    break;
+                case 'n':
+                    decoded = '\n';
+                    break;
+                case 'f':
+                    decoded = '\f';
+                    break;
+                case 'r':
+                    decoded = '\r';
+                    break;
+                case '"':
+                    decoded = '"';
+                    break;
+                case '\\':
+                    decoded = '\\';
+                    break;
+                default:
+                    return false;
             }
             if (out != nullptr) out->push_back(decoded);
-            ++at_;
+            at_ += 2;
         }
-        return false;
     }
 
     // Inside an array: white space, line breaks and comments.
