@@ -46,7 +46,7 @@ std::string command_of(const json::Value& server) {
 // settings (invalid, not an object, "mcpServers" not an object): the caller asks the full parse.
 class EntryScan {
   public:
-    EntryScan(std::string_view text, std::string_view entry) : text_(text), entry_(entry) {}
+    EntryScan(std::string_view text, std::string_view entry) : text_(text), entry_(entry), parts_(text) {}
 
     std::optional<std::optional<std::string>> run() {
         skip_space();
@@ -63,7 +63,7 @@ class EntryScan {
             servers_usable = true;
             return members([&](std::string_view name) {
                 if (name != entry_) return skip_value(2);
-                auto server = json::parse_part(text_, at_, 2);
+                auto server = parts_.read(at_, 2);
                 if (!server) return false;
                 at_ = server->end;
                 command = command_of(server->value);
@@ -78,6 +78,7 @@ class EntryScan {
   private:
     std::string_view text_;
     std::string_view entry_;
+    json::PartReader parts_;
     std::size_t at_ = 0;
     std::string key_;
 
@@ -94,9 +95,9 @@ class EntryScan {
     }
 
     bool skip_value(std::size_t depth) {
-        auto value = json::parse_part(text_, at_, depth);
-        if (!value) return false;
-        at_ = value->end;
+        auto end = parts_.skip(at_, depth);
+        if (!end) return false;
+        at_ = *end;
         return true;
     }
 
@@ -112,7 +113,7 @@ class EntryScan {
         }
         while (true) {
             if (!looking_at('"')) return false;
-            auto key_end = json::parse_string_part(text_, at_, key_);
+            auto key_end = parts_.string(at_, key_);
             if (!key_end) return false;
             at_ = *key_end;
             if (!looking_at(':')) return false;

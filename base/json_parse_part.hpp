@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,23 @@ std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::siz
 // Reads the string that starts at `offset`, after any white space, into `out` as the parse of the whole
 // text would read it; the offset just past it, or none when no well-formed string starts there.
 std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out);
+
+// The two reads above for many parts of one text, sharing their scratch space, and a third that
+// checks a value the way `read` would and builds nothing: the offset past it, or the same error.
+class PartReader {
+  public:
+    explicit PartReader(std::string_view text);
+    ~PartReader();
+    PartReader(const PartReader&) = delete;
+    PartReader& operator=(const PartReader&) = delete;
+
+    std::expected<ParsedPart, ParseError> read(std::size_t offset, std::size_t depth);
+    std::expected<std::size_t, ParseError> skip(std::size_t offset, std::size_t depth);
+    std::optional<std::size_t> string(std::size_t offset, std::string& out);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace base::json

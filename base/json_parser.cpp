@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -82,14 +83,18 @@ class Parser {
     // Parses one value at `offset` inside `depth` open containers, leaving the rest of the text alone.
     std::expected<ParsedPart, ParseError> run_part(std::size_t offset, std::size_t depth) {
         ParsedPart out;
-        p_ = begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
-        depth_ = depth;
-        quiet_ = true;
-        frames_.resize(depth);
-        skip_space();
+        start_part(offset, depth);
         if (!parse_value(out.value)) return std::unexpected(error());
         out.end = static_cast<std::size_t>(p_ - begin_);
         return out;
+    }
+
+    // The same walk as `run_part`, building nothing: the offset just past the value.
+    std::expected<std::size_t, ParseError> skip_part(std::size_t offset, std::size_t depth) {
+        start_part(offset, depth);
+        Value unused;
+        if (!parse_value<false>(unused)) return std::unexpected(error());
+        return static_cast<std::size_t>(p_ - begin_);
     }
 
     // Reads one string at `offset` into `out`, leaving the rest of the text alone.
@@ -143,6 +148,17 @@ class Parser {
     std::optional<std::string_view> target_;
     std::optional<std::size_t> target_end_;
 
+    // A part read after another starts from clean scratch lists (a failed one can leave some).
+    void start_part(std::size_t offset, std::size_t depth) {
+        p_ = begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
+        depth_ = depth;
+        quiet_ = true;
+        values_.clear();
+        members_.clear();
+        if (frames_.size() < depth) frames_.resize(depth);
+        skip_space();
+    }
+
     ParseError error() const {
         return {code_, position_at({begin_, static_cast<std::size_t>(end_ - begin_)}, fail_at_)};
     }
@@ -170,25 +186,28 @@ class Parser {
         while (p_ != end_ && is_space(*p_)) ++p_;
     }
 
+    // `Build` false walks and checks the value the same way without building it.
+    template <bool Build = true>
     bool parse_value(Value& out) {
-        if (!parse_any(out)) return false;
+        if (!parse_any<Build>(out)) return false;
         if (target_ && !target_end_ && path_of_values(depth_) == *target_) {
             target_end_ = static_cast<std::size_t>(p_ - 1 - begin_);
         }
         return true;
     }
 
+    template <bool Build>
     bool parse_any(Value& out) {
         if (p_ == end_) return fail(Code::eof_value);
         switch (*p_) {
             case '{':
-                return parse_object(out);
+                return parse_object<Build>(out);
             case '[':
-                return parse_array(out);
+                return parse_array<Build>(out);
             case '"': {
                 std::string_view s;
                 if (!parse_string(s)) return false;
-                out = Value(s);
+                if constexpr (Build) out = Value(s);
                 return true;
             }
             case 't':
@@ -423,6 +442,7 @@ class Parser {
         return true;
     }
 
+    template <bool Build>
     bool parse_array(Value& out) {
         if (!enter()) return false;
         ++p_;
@@ -433,8 +453,8 @@ class Parser {
         if (*p_ != ']') {
             while (true) {
                 Value v;
-                if (!parse_value(v)) return false;
-                values_.push_back(std::move(v));
+                if (!parse_value<Build>(v)) return false;
+                if constexpr (Build) values_.push_back(std::move(v));
                 ++frames_[depth_ - 1].current;
                 skip_space();
                 if (p_ == end_) return fail(Code::eof_list);
@@ -447,8 +467,10 @@ class Parser {
             }
         }
         ++p_;
-        out = detail::Builder::array_from(values_.data() + start, values_.size() - start);
-        values_.resize(start);
+        if constexpr (Build) {
+            out = detail::Builder::array_from(values_.data() + start, values_.size() - start);
+            values_.resize(start);
+        }
         --depth_;
         return true;
     }
@@ -503,6 +525,7 @@ class Parser {
         return path;
     }
 
+    template <bool Build>
     bool parse_object(Value& out) {
         if (!enter()) return false;
         ++p_;
@@ -516,26 +539,29 @@ class Parser {
                 const char* key_start = p_;
                 std::string_view key;
                 if (!parse_string(key)) return false;
-                Frame& f = frames_[depth_ - 1];
-                std::size_t slot = earlier_slot(f, key);
-                if (slot != std::string::npos) {
-                    if (!quiet_)
-                        duplicates_.push_back(
-                            {path_of_values(depth_ - 1), std::string(key), position_of(key_start)});
-                } else {
-                    slot = members_.size();
-                    members_.emplace_back(key, Value());
-                    remember_key(frames_[depth_ - 1], slot);
+                std::size_t slot = 0;
+                if constexpr (Build) {
+                    Frame& f = frames_[depth_ - 1];
+                    slot = earlier_slot(f, key);
+                    if (slot != std::string::npos) {
+                        if (!quiet_)
+                            duplicates_.push_back(
+                                {path_of_values(depth_ - 1), std::string(key), position_of(key_start)});
+                    } else {
+                        slot = members_.size();
+                        members_.emplace_back(key, Value());
+                        remember_key(frames_[depth_ - 1], slot);
+                    }
+                    frames_[depth_ - 1].current = slot;
                 }
-                frames_[depth_ - 1].current = slot;
                 skip_space();
                 if (p_ == end_) return fail(Code::eof_object);
                 if (*p_ != ':') return fail(Code::expected_colon);
                 ++p_;
                 skip_space();
                 Value v;
-                if (!parse_value(v)) return false;
-                members_[slot].value = std::move(v);
+                if (!parse_value<Build>(v)) return false;
+                if constexpr (Build) members_[slot].value = std::move(v);
                 skip_space();
                 if (p_ == end_) return fail(Code::eof_object);
                 if (*p_ == '}') break;
@@ -547,8 +573,10 @@ class Parser {
             }
         }
         ++p_;
-        out = detail::Builder::object_from(members_.data() + start, members_.size() - start);
-        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(start), members_.end());
+        if constexpr (Build) {
+            out = detail::Builder::object_from(members_.data() + start, members_.size() - start);
+            members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(start), members_.end());
+        }
         --depth_;
         return true;
     }
@@ -567,6 +595,26 @@ std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::siz
 
 std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out) {
     return Parser(text).run_string(offset, out);
+}
+
+struct PartReader::State {
+    explicit State(std::string_view text) : parser(text) {}
+    Parser parser;
+};
+
+PartReader::PartReader(std::string_view text) : state_(std::make_unique<State>(text)) {}
+PartReader::~PartReader() = default;
+
+std::expected<ParsedPart, ParseError> PartReader::read(std::size_t offset, std::size_t depth) {
+    return state_->parser.run_part(offset, depth);
+}
+
+std::expected<std::size_t, ParseError> PartReader::skip(std::size_t offset, std::size_t depth) {
+    return state_->parser.skip_part(offset, depth);
+}
+
+std::optional<std::size_t> PartReader::string(std::size_t offset, std::string& out) {
+    return state_->parser.run_string(offset, out);
 }
 
 std::optional<Position> locate(std::string_view text, std::string_view pointer) {

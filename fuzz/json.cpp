@@ -1,11 +1,13 @@
 // Any text either fails to parse with an error, or parses into a value whose compact and pretty
-// texts parse back to an equal value and rewrite to the same bytes.
+// texts parse back to an equal value and rewrite to the same bytes. Checking its first value
+// without building it ends where reading it does, or fails with the same error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "base/json.hpp"
+#include "base/json_parse_part.hpp"
 
 namespace json = base::json;
 
@@ -19,6 +21,16 @@ void require(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    json::PartReader parts(text);
+    auto read = parts.read(0, 0);
+    auto skipped = parts.skip(0, 0);
+    require(read.has_value() == skipped.has_value());
+    if (read) {
+        require(read->end == *skipped);
+    } else {
+        require(read.error().to_string() == skipped.error().to_string());
+    }
+
     auto parsed = json::parse(text);
     if (!parsed) {
         require(!parsed.error().to_string().empty());

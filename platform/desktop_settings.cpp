@@ -32,7 +32,7 @@ std::optional<T> read_setting(sd_bus* bus, const char* space, const char* key, c
     const char signature[2] = {type, '\0'};
     for (const char* method : {"ReadOne", "Read"}) {
         Reply reply;
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
         sd_bus_message* call = nullptr;
         if (sd_bus_message_new_method_call(bus, &call, portal::service, portal::path,
                                            portal::settings_interface, method) < 0) {

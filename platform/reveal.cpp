@@ -17,7 +17,7 @@ bool show_items(const std::string& uri) {
     if (sd_bus_open_user(&bus) < 0) return false;
     sd_bus_message* call = nullptr;
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
     bool shown = false;
     if (sd_bus_message_new_method_call(bus, &call, "org.freedesktop.FileManager1",
                                        "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",

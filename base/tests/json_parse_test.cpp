@@ -146,6 +146,51 @@ TEST(JsonParsePart, CountsTheContainersAroundItTowardsTheLimit) {
     }
 }
 
+TEST(JsonPartReader, SkipsAValueAsReadWouldReadIt) {
+    // Each text read as a value one level deep, twice by one reader: what a failed read leaves behind
+    // must not change the next.
+    const std::string_view texts[] = {
+        R"({"a": [1, 2.5e3, -0, true, false, null], "a": {"b": "x\u00e9\ud83d\ude00"}} ,)",
+        R"(  "plain" ])",
+        R"([[[]], {}, ""])",
+        R"({"a" 1})",
+        R"({"a": 1,})",
+        R"([1 2])",
+        R"("\ud800")",
+        "\"caf\xc3\"",
+        "\"tab\there\"",
+        R"(1e999)",
+        R"(01)",
+        R"(-)",
+        R"(tru)",
+        R"({"k": [1, {"n": nul}]})",
+        R"({)",
+        R"(["\q"])",
+        "",
+    };
+    for (std::string_view text : texts) {
+        json::PartReader reader(text);
+        for (int round = 0; round < 2; ++round) {
+            auto read = reader.read(0, 1);
+            auto skipped = reader.skip(0, 1);
+            ASSERT_EQ(read.has_value(), skipped.has_value()) << text;
+            if (read) {
+                EXPECT_EQ(read->end, *skipped) << text;
+                auto alone = json::parse_part(text, 0, 1);
+                ASSERT_TRUE(alone);
+                EXPECT_EQ(alone->value, read->value) << text;
+            } else {
+                EXPECT_EQ(read.error().to_string(), skipped.error().to_string()) << text;
+                EXPECT_EQ(json::parse_part(text, 0, 1).error().to_string(), read.error().to_string()) << text;
+            }
+        }
+    }
+    const std::string deep = std::string(json::max_depth, '[') + std::string(json::max_depth, ']');
+    json::PartReader reader(deep);
+    EXPECT_EQ(reader.skip(0, 0).value(), deep.size());
+    EXPECT_EQ(reader.skip(0, 1).error().code, json::ParseError::Code::recursion_limit);
+}
+
 TEST(JsonParse, FindsDuplicatesInLargeObjects) {
     std::string text = "{";
     for (int i = 0; i < 300; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
