@@ -161,22 +161,10 @@ class Receiver {
         state_->waker = std::move(waker);
     }
 
-  private:
-    template <typename U>
-    friend std::pair<Sender<U>, Receiver<U>> make_channel(std::size_t);
-
-    explicit Receiver(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {}
-
-    std::optional<T> pop(std::unique_lock<std::mutex>& lock) {
-        if (state_->queue.empty()) return std::nullopt;
-        T value = std::move(state_->queue.front());
-        state_->queue.pop_front();
-        lock.unlock();
-        state_->writable.notify_one();
-        return value;
-    }
-    // Senders that outlive the receiver (a bridge thread ending after the App) must not wake what
-    // the waker points into; the waker itself is let go last, as it may own this receiver.
+    // Stops receiving for good: the values still queued are dropped and senders find the channel
+    // closed; nothing may be received after it. Senders that outlive the receiver (a bridge thread
+    // ending after the App) must not wake what the waker points into; the waker itself is let go
+    // last, as it may own this receiver.
     void close() {
         if (!state_) return;
         std::function<void()> waker;
@@ -193,6 +181,20 @@ class Receiver {
         state_.reset();
     }
 
+  private:
+    template <typename U>
+    friend std::pair<Sender<U>, Receiver<U>> make_channel(std::size_t);
+
+    explicit Receiver(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {}
+
+    std::optional<T> pop(std::unique_lock<std::mutex>& lock) {
+        if (state_->queue.empty()) return std::nullopt;
+        T value = std::move(state_->queue.front());
+        state_->queue.pop_front();
+        lock.unlock();
+        state_->writable.notify_one();
+        return value;
+    }
     std::shared_ptr<detail::ChannelState<T>> state_;
 };
 

@@ -528,7 +528,12 @@ Subscription App::receive(base::mpsc::Receiver<T> receiver, std::function<void(A
     shared->set_waker([queue, drain] { queue->post(drain); });
     queue_.post(drain);
     receivers_.push_back(shared);
-    return Subscription([active] { *active = false; });
+    // Ending the subscription closes the channel, so that values still queued (a call waiting for
+    // its reply) are dropped now, not when the App goes.
+    return Subscription([active, weak = std::weak_ptr(shared)] {
+        *active = false;
+        if (auto receiver = weak.lock()) receiver->close();
+    });
 }
 
 template <typename F>

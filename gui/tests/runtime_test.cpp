@@ -198,6 +198,20 @@ TEST_F(Runtime, ChannelSendersOnOtherThreadsWakeTheLoop) {
     EXPECT_EQ(received, (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(Runtime, AnEndedChannelSubscriptionDropsWhatIsStillQueued) {
+    auto [sender, receiver] = base::mpsc::unbounded<std::shared_ptr<int>>();
+    auto queued = std::make_shared<int>(1);
+    ASSERT_TRUE(sender.send(queued));
+    int received = 0;
+    auto subscription = app.receive<std::shared_ptr<int>>(std::move(receiver),
+                                                          [&](App&, std::shared_ptr<int>) { ++received; });
+    subscription = Subscription();
+    EXPECT_EQ(queued.use_count(), 1);
+    EXPECT_FALSE(sender.send(queued));
+    app.run_until_idle();
+    EXPECT_EQ(received, 0);
+}
+
 TEST_F(Runtime, WindowsAndTheirClosedObservers) {
     std::vector<WindowId> closed;
     auto observer = app.on_window_closed([&](App&, WindowId id) { closed.push_back(id); });
