@@ -33,7 +33,8 @@ struct Session : bench::EditorSession {
         }
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             e.copied = layout::model::copy_items(source, ids, 0);
-            open_new_document(e, doc_format::document_from_layout(std::move(novel)), "Novel", no_sample, w, cx);
+            open_new_document(e, doc_format::document_from_layout(std::move(novel)), "Novel", no_sample, w,
+                              cx);
             e.current()->current_page = page;
         });
     }
@@ -42,7 +43,8 @@ struct Session : bench::EditorSession {
 void BM_PasteThousandItems(benchmark::State& state) {
     static Session s;
     for (auto _ : state) {
-        s.run([](Editor& e, gui::Window& w, EditorContext& cx) { commands::paste_clipboard(e, w, cx, false); });
+        s.run(
+            [](Editor& e, gui::Window& w, EditorContext& cx) { commands::paste_clipboard(e, w, cx, false); });
         state.PauseTiming();
         s.run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
         state.ResumeTiming();

@@ -34,7 +34,8 @@ bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLab
                  std::optional<std::string_view> learn) {
     return object_edit_selecting(
         editor, window, cx, std::move(label),
-        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>&) { return change(state); }, learn);
+        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>&) { return change(state); },
+        learn);
 }
 
 bool object_edit_selecting(

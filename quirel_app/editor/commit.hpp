@@ -40,8 +40,8 @@ bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLab
 // (ids the new state lacks are dropped); left unset, the surviving selection is recorded.
 bool object_edit_selecting(
     Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
-    const std::function<EditResult(doc_format::DocumentState&, std::optional<std::vector<layout::model::Id>>&)>&
-        change,
+    const std::function<EditResult(doc_format::DocumentState&,
+                                   std::optional<std::vector<layout::model::Id>>&)>& change,
     std::optional<std::string_view> learn = std::nullopt);
 
 // How a caret edit commits: typing without a line break merges into the typing before it.

@@ -24,7 +24,8 @@ struct Placed {
 std::vector<Placed> placed_boxes(const Document& document, std::span<const Id> ids) {
     std::vector<Placed> out;
     for (Id id : ids)
-        if (const Item* item = find_document_item(document, id)) out.push_back({id, layout::model::item_extent(*item)});
+        if (const Item* item = find_document_item(document, id))
+            out.push_back({id, layout::model::item_extent(*item)});
     return out;
 }
 
@@ -95,12 +96,24 @@ void align_items(Document& document, std::span<const Id> ids, AlignKind kind, st
         double dx = 0.0;
         double dy = 0.0;
         switch (kind) {
-            case AlignKind::Left: dx = ref.x0 - p.box.x0; break;
-            case AlignKind::CentreAcross: dx = (ref.x0 + ref.x1) / 2 - (p.box.x0 + p.box.x1) / 2; break;
-            case AlignKind::Right: dx = ref.x1 - p.box.x1; break;
-            case AlignKind::Top: dy = ref.y0 - p.box.y0; break;
-            case AlignKind::CentreDown: dy = (ref.y0 + ref.y1) / 2 - (p.box.y0 + p.box.y1) / 2; break;
-            case AlignKind::Bottom: dy = ref.y1 - p.box.y1; break;
+            case AlignKind::Left:
+                dx = ref.x0 - p.box.x0;
+                break;
+            case AlignKind::CentreAcross:
+                dx = (ref.x0 + ref.x1) / 2 - (p.box.x0 + p.box.x1) / 2;
+                break;
+            case AlignKind::Right:
+                dx = ref.x1 - p.box.x1;
+                break;
+            case AlignKind::Top:
+                dy = ref.y0 - p.box.y0;
+                break;
+            case AlignKind::CentreDown:
+                dy = (ref.y0 + ref.y1) / 2 - (p.box.y0 + p.box.y1) / 2;
+                break;
+            case AlignKind::Bottom:
+                dy = ref.y1 - p.box.y1;
+                break;
         }
         move_one(document, p.id, dx, dy);
     }
@@ -144,7 +157,8 @@ void turn_items(Document& document, std::span<const Id> ids,
 }
 
 void flip_items(Document& document, std::span<const Id> ids, bool across) {
-    const geometry::Affine linear = across ? geometry::Affine{-1, 0, 0, 1, 0, 0} : geometry::Affine{1, 0, 0, -1, 0, 0};
+    const geometry::Affine linear =
+        across ? geometry::Affine{-1, 0, 0, 1, 0, 0} : geometry::Affine{1, 0, 0, -1, 0, 0};
     turn_items(document, ids, [&](geometry::Point p) { return about(linear, p); });
 }
 
@@ -168,9 +182,15 @@ void arrange_items(Document& document, std::span<const Id> ids, ArrangeMode mode
         const auto n = static_cast<std::int64_t>(items.size());
         std::int64_t to = 0;
         switch (mode) {
-            case ArrangeMode::ToBack: to = 0; break;
-            case ArrangeMode::ToFront: to = n; break;
-            case ArrangeMode::ByStep: to = std::clamp(j + step, std::int64_t{0}, n); break;
+            case ArrangeMode::ToBack:
+                to = 0;
+                break;
+            case ArrangeMode::ToFront:
+                to = n;
+                break;
+            case ArrangeMode::ByStep:
+                to = std::clamp(j + step, std::int64_t{0}, n);
+                break;
         }
         items.insert(items.begin() + to, std::move(item));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "docimport/text_decoding.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/story_edit.hpp"
 #include "layout/model/story_text.hpp"
@@ -21,16 +22,6 @@ bool has_visible_character(std::string_view text) {
     });
 }
 
-std::string without_crlf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 void paste_as_frame(Editor& editor, gui::Window& window, EditorContext& cx, const std::string& text) {
     if (!has_visible_character(text)) return;
     const geometry::Point centre = view_center_on_page(editor, cx.app());
@@ -39,20 +30,23 @@ void paste_as_frame(Editor& editor, gui::Window& window, EditorContext& cx, cons
     if (!tab || !view) return;
     const layout::model::PlacementTarget target = placement_target(*tab, view->layout);
     const Id layer = target_layer(editor, view->layout);
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::undo_paste,
-                          [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
-                              if (auto frame = paste_text_frame(state.layout, target, layer, text, centre))
-                                  selection = std::vector{*frame};
-                              return {};
-                          });
+    object_edit_selecting(
+        editor, window, cx, &texts::Catalogue::undo_paste,
+        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
+            if (auto frame = paste_text_frame(state.layout, target, layer, text, centre))
+                selection = std::vector{*frame};
+            return {};
+        });
 }
 
 }  // namespace
 
-layout::model::PlacementTarget placement_target(const DocumentTab& tab, const layout::model::Document& document) {
+layout::model::PlacementTarget placement_target(const DocumentTab& tab,
+                                                const layout::model::Document& document) {
     if (const auto& edited = tab.history().edited_template) {
-        return layout::model::TemplateTarget{
-            *edited, tab.current_page == 1 ? layout::model::TemplateSide::Left : layout::model::TemplateSide::Right};
+        return layout::model::TemplateTarget{*edited, tab.current_page == 1
+                                                          ? layout::model::TemplateSide::Left
+                                                          : layout::model::TemplateSide::Right};
     }
     const std::size_t pages = document.pages.size();
     return layout::model::PageTarget{pages == 0 ? 0 : std::min(tab.current_page, pages - 1)};
@@ -61,7 +55,8 @@ layout::model::PlacementTarget placement_target(const DocumentTab& tab, const la
 layout::model::Id target_layer(const Editor& editor, const layout::model::Document& document) {
     const auto& layers = document.layers;
     if (editor.active_layer) {
-        const auto it = std::find_if(layers.begin(), layers.end(), [&](const auto& l) { return l.id == *editor.active_layer; });
+        const auto it = std::find_if(layers.begin(), layers.end(),
+                                     [&](const auto& l) { return l.id == *editor.active_layer; });
         if (it != layers.end() && !it->locked) return it->id;
     }
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
@@ -97,15 +92,17 @@ geometry::Point view_center_on_page(Editor& editor, gui::App& app) {
     return point;
 }
 
-std::optional<Id> paste_text_frame(layout::model::Document& document, const layout::model::PlacementTarget& target,
-                                   Id layer, std::string_view text, geometry::Point centre) {
+std::optional<Id> paste_text_frame(layout::model::Document& document,
+                                   const layout::model::PlacementTarget& target, Id layer,
+                                   std::string_view text, geometry::Point centre) {
     if (!has_visible_character(text)) return std::nullopt;
-    const std::string clean = without_crlf(text);
+    const std::string clean = docimport::without_cr_lf(text);
     std::vector<layout::model::Block> blocks;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = clean.find('\n', start);
-        const std::string_view piece = std::string_view(clean).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string_view piece =
+            std::string_view(clean).substr(start, end == std::string::npos ? std::string::npos : end - start);
         blocks.emplace_back(layout::model::new_paragraph(std::string("body"), piece));
         if (end == std::string::npos) break;
         start = end + 1;
@@ -127,13 +124,15 @@ void copy_selection(Editor& editor, gui::Window& window, EditorContext& cx, bool
         });
         std::string text = layout::compose::story_range_text(story->blocks, start, end);
         if (!text.empty()) cx.app().clipboard().write_text(std::move(text));
-        if (cut && caret.anchor != caret.head) text::insert_text_at_caret(editor, "", window, cx, text::TypingStep::OwnStep);
+        if (cut && caret.anchor != caret.head)
+            text::insert_text_at_caret(editor, "", window, cx, text::TypingStep::OwnStep);
         return;
     }
     const std::vector<Id> ids = selection_ids(editor);
     if (ids.empty()) return;
     editor.copied = layout::model::copy_items(view->layout, ids, tab->current_page);
-    if (std::string text = copied_text(editor.copied); !text.empty()) cx.app().clipboard().write_text(std::move(text));
+    if (std::string text = copied_text(editor.copied); !text.empty())
+        cx.app().clipboard().write_text(std::move(text));
     if (cut) canvas_edit::delete_items(editor, &texts::Catalogue::undo_cut, window, cx, ids);
 }
 
@@ -159,12 +158,16 @@ void paste_clipboard(Editor& editor, gui::Window& window, EditorContext& cx, boo
     }
     const layout::model::PlacementTarget target = placement_target(*tab, view->layout);
     const Id layer = target_layer(editor, view->layout);
-    const double d = !in_place && editor.copied.source_page && *editor.copied.source_page == tab->current_page ? 12.0 : 0.0;
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::undo_paste,
-                          [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
-                              selection = layout::model::import_item_resources(state.layout, target, editor.copied, layer, d, d);
-                              return {};
-                          });
+    const double d = !in_place && editor.copied.source_page && *editor.copied.source_page == tab->current_page
+                         ? 12.0
+                         : 0.0;
+    object_edit_selecting(
+        editor, window, cx, &texts::Catalogue::undo_paste,
+        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
+            selection =
+                layout::model::import_item_resources(state.layout, target, editor.copied, layer, d, d);
+            return {};
+        });
 }
 
 }  // namespace quirel_app::editor::commands

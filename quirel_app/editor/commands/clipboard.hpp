@@ -13,7 +13,8 @@ namespace quirel_app::editor::commands {
 
 // Where new objects go: the page template being edited (its left side when the current page index is 1),
 // else the current page clamped to the last one.
-layout::model::PlacementTarget placement_target(const DocumentTab& tab, const layout::model::Document& document);
+layout::model::PlacementTarget placement_target(const DocumentTab& tab,
+                                                const layout::model::Document& document);
 
 // The editor's current layer when usable, else the last visible unlocked layer, else the first, else 0.
 layout::model::Id target_layer(const Editor& editor, const layout::model::Document& document);

@@ -20,11 +20,16 @@ using layout::model::PathOp;
 
 PathOp path_op(CombineOp op) {
     switch (op) {
-        case CombineOp::Unite: return PathOp::Unite;
-        case CombineOp::MinusFront: return PathOp::MinusFront;
-        case CombineOp::Intersect: return PathOp::Intersect;
-        case CombineOp::Exclude: return PathOp::Exclude;
-        case CombineOp::MinusBack: return PathOp::MinusBack;
+        case CombineOp::Unite:
+            return PathOp::Unite;
+        case CombineOp::MinusFront:
+            return PathOp::MinusFront;
+        case CombineOp::Intersect:
+            return PathOp::Intersect;
+        case CombineOp::Exclude:
+            return PathOp::Exclude;
+        case CombineOp::MinusBack:
+            return PathOp::MinusBack;
     }
     return PathOp::Unite;
 }
@@ -64,7 +69,8 @@ std::optional<layout::model::Id> combine_items(layout::model::Document& document
     for (const Candidate& c : chosen) {
         items.push_back(layout::model::clone_item(list[c.k]));
         const Item& item = items.back();
-        outlines.push_back({layout::model::item_outline_path(item, item.appearance.corner_radius.value_or(0.0))});
+        outlines.push_back(
+            {layout::model::item_outline_path(item, item.appearance.corner_radius.value_or(0.0))});
     }
     geometry::Path result = layout::model::combine_paths(path_op(op), outlines);
     const auto box = geometry::path_bounds(result);
@@ -75,7 +81,8 @@ std::optional<layout::model::Id> combine_items(layout::model::Document& document
     Item shape = new_path_item(id, items.front(), std::move(result), donor.appearance, donor.style);
 
     std::vector<Item>& target = layout::model::item_list_mut(document, place->first);
-    const auto first = std::find_if(target.begin(), target.end(), [&](const Item& i) { return i.id == items.front().id; });
+    const auto first =
+        std::find_if(target.begin(), target.end(), [&](const Item& i) { return i.id == items.front().id; });
     target.insert(first, std::move(shape));
     std::vector<layout::model::Id> combined;
     for (const Item& item : items) combined.push_back(item.id);
@@ -91,7 +98,8 @@ void combine_shapes(Editor& editor, gui::Window& window, EditorContext& cx, Comb
     }
     const std::vector<layout::model::Id> ids = selection_ids(editor);
     object_edit_selecting(editor, window, cx, &texts::Catalogue::undo_combine_shapes,
-                          [&](doc_format::DocumentState& state, std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
+                          [&](doc_format::DocumentState& state,
+                              std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
                               const auto id = combine_items(state.layout, ids, op);
                               if (!id) return std::unexpected(EditRefusal{refusal});
                               selection = std::vector{*id};

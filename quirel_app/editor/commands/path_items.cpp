@@ -34,8 +34,8 @@ geometry::Path pen_points_to_path(std::span<const PenPoint> points, std::uint8_t
     return path;
 }
 
-layout::model::Item new_path_item(layout::model::Id id, const layout::model::Item& source, geometry::Path path,
-                                  const layout::model::Appearance& appearance,
+layout::model::Item new_path_item(layout::model::Id id, const layout::model::Item& source,
+                                  geometry::Path path, const layout::model::Appearance& appearance,
                                   std::optional<std::string> style) {
     layout::model::Item item;
     item.id = id;

@@ -21,14 +21,14 @@ struct NamedFormat {
 };
 
 constexpr std::array<NamedFormat, 24> named_formats{{
-    {"png", SniffedFormat::Png},          {"jpg", SniffedFormat::Jpeg},  {"jpe", SniffedFormat::Jpeg},
-    {"jpeg", SniffedFormat::Jpeg},        {"jfif", SniffedFormat::Jpeg}, {"tif", SniffedFormat::Tiff},
-    {"tiff", SniffedFormat::Tiff},        {"webp", SniffedFormat::WebP}, {"gif", SniffedFormat::Gif},
-    {"bmp", SniffedFormat::Bmp},          {"dib", SniffedFormat::Bmp},   {"tga", SniffedFormat::Tga},
-    {"icb", SniffedFormat::Tga},          {"vda", SniffedFormat::Tga},   {"exr", SniffedFormat::OpenExr},
-    {"hdr", SniffedFormat::RadianceHdr},  {"pic", SniffedFormat::RadianceHdr}, {"heic", SniffedFormat::Heif},
-    {"heif", SniffedFormat::Heif},        {"hif", SniffedFormat::Heif},  {"avci", SniffedFormat::Heif},
-    {"psd", SniffedFormat::Psd},          {"psb", SniffedFormat::Psd},   {"", SniffedFormat::Unknown},
+    {"png", SniffedFormat::Png},         {"jpg", SniffedFormat::Jpeg},        {"jpe", SniffedFormat::Jpeg},
+    {"jpeg", SniffedFormat::Jpeg},       {"jfif", SniffedFormat::Jpeg},       {"tif", SniffedFormat::Tiff},
+    {"tiff", SniffedFormat::Tiff},       {"webp", SniffedFormat::WebP},       {"gif", SniffedFormat::Gif},
+    {"bmp", SniffedFormat::Bmp},         {"dib", SniffedFormat::Bmp},         {"tga", SniffedFormat::Tga},
+    {"icb", SniffedFormat::Tga},         {"vda", SniffedFormat::Tga},         {"exr", SniffedFormat::OpenExr},
+    {"hdr", SniffedFormat::RadianceHdr}, {"pic", SniffedFormat::RadianceHdr}, {"heic", SniffedFormat::Heif},
+    {"heif", SniffedFormat::Heif},       {"hif", SniffedFormat::Heif},        {"avci", SniffedFormat::Heif},
+    {"psd", SniffedFormat::Psd},         {"psb", SniffedFormat::Psd},         {"", SniffedFormat::Unknown},
 }};
 
 std::string unreadable() {
@@ -52,8 +52,9 @@ image_import::SniffedFormat picture_format_from_name(const std::filesystem::path
     // Every extension of the table is ASCII, and no other letter lower-cases into ASCII but the Kelvin
     // sign, which no extension holds: ASCII lower-casing decides as full lower-casing would.
     std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c);
+    });
     if (extension.empty()) return SniffedFormat::Unknown;
     for (const NamedFormat& f : named_formats)
         if (f.extension == extension) return f.format;
@@ -96,7 +97,8 @@ std::expected<LoadedPicture, std::string> load_picture_file(const std::filesyste
     auto decoded = image_import::decode_image(bytes, format, image_import::DecodeLimits{});
     if (!decoded) return std::unexpected(picture_error_text(decoded.error()));
     const image_import::PicturePixels& pixels = decoded->pixels;
-    if (pixels.colour_model != image_import::ColourModel::Gray && pixels.colour_model != image_import::ColourModel::Rgb)
+    if (pixels.colour_model != image_import::ColourModel::Gray &&
+        pixels.colour_model != image_import::ColourModel::Rgb)
         return std::unexpected(unreadable());
     auto png = image_import::convert_samples(pixels, image_import::PictureMetadata{});
     if (!png) return std::unexpected(picture_error_text_convert(png.error()));

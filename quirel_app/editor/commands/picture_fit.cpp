@@ -38,8 +38,10 @@ Rect content_rect(const ImageFrame& frame, const Rect& b, double w, double h) {
             const double r = std::min(b.width() / w, b.height() / h);
             return centred(c, r * w, r * h);
         }
-        case ImageFit::Center: return centred(c, w, h);
-        case ImageFit::Stretch: return b;
+        case ImageFit::Center:
+            return centred(c, w, h);
+        case ImageFit::Stretch:
+            return b;
     }
     return b;
 }
@@ -53,7 +55,8 @@ void fit_frame(layout::model::Document& document, layout::model::Id id) {
     if (asset == document.assets.end() || asset->width == 0 || asset->height == 0) return;
     const double w = asset->width;
     const Rect r = content_rect(*frame, found->bounds, w, asset->height);
-    const bool finite = std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
+    const bool finite =
+        std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
     if (!(r.x1 - r.x0 > 0) || !(r.y1 > r.y0) || !finite) return;
     Item* item = layout::model::find_layout_item_mut(document, id);
     if (!item) return;
@@ -87,10 +90,11 @@ void fit_items(layout::model::Document& document, std::span<const layout::model:
 
 void fit_content(Editor& editor, gui::Window& window, EditorContext& cx, std::uint8_t kind) {
     const std::vector<layout::model::Id> ids = selection_ids(editor);
-    object_edit(editor, window, cx, &texts::Catalogue::undo_picture_fit, [&](doc_format::DocumentState& state) -> EditResult {
-        fit_items(state.layout, ids, kind);
-        return {};
-    });
+    object_edit(editor, window, cx, &texts::Catalogue::undo_picture_fit,
+                [&](doc_format::DocumentState& state) -> EditResult {
+                    fit_items(state.layout, ids, kind);
+                    return {};
+                });
 }
 
 }  // namespace quirel_app::editor::commands

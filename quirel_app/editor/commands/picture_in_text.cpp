@@ -27,18 +27,21 @@ void place_picture_in_text(Editor& editor, const std::filesystem::path& path, gu
     std::optional<layout::model::TextPos> after;
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_object_in_text,
-        [&](doc_format::DocumentState& state, std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
+        [&](doc_format::DocumentState& state,
+            std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
             selection = std::vector<layout::model::Id>{};
             layout::model::Document& document = state.layout;
-            const layout::model::Id asset = layout::model::intern_picture_asset(
-                document, path.filename().string(), picture->bytes, picture->width, picture->height, path.string());
+            const layout::model::Id asset =
+                layout::model::intern_picture_asset(document, path.filename().string(), picture->bytes,
+                                                    picture->width, picture->height, path.string());
             const double pw = std::max(picture->width, 1u);
             const double ph = std::max(picture->height, 1u);
             const double w = std::min(pw, 160.0);
             layout::model::Item item;
             item.id = layout::model::take_id(document);
             item.layer = layer;
-            item.kind = layout::model::ImageFrame{asset, layout::model::ImageFit::FillProportionally, {0, 0}, 1.0};
+            item.kind =
+                layout::model::ImageFrame{asset, layout::model::ImageFit::FillProportionally, {0, 0}, 1.0};
             item.bounds = {0, 0, w, ph * w / pw};
             layout::model::Story* story = layout::model::find_story_mut(document, caret.story);
             if (!story) return {};

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/regular_file.hpp"
+#include "doc_format/library_item.hpp"
 #include "docimport/csv.hpp"
 #include "docimport/text_decoding.hpp"
-#include "doc_format/library_item.hpp"
 #include "layout/model/item_copy.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
@@ -54,14 +54,16 @@ Rect margin_box(const Editor& editor, const layout::model::Document& document) {
 }
 
 const Item* first_selected(std::span<const Item> selected, std::size_t kind) {
-    const auto it = std::find_if(selected.begin(), selected.end(), [&](const Item& i) { return i.kind.index() == kind; });
+    const auto it =
+        std::find_if(selected.begin(), selected.end(), [&](const Item& i) { return i.kind.index() == kind; });
     return it == selected.end() ? nullptr : &*it;
 }
 
 constexpr std::size_t text_kind = 0;
 constexpr std::size_t image_kind = 1;
 
-void place_picture(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+void place_picture(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                   EditorContext& cx) {
     auto picture = load_picture_file(path);
     if (!picture) return sticky_toast(std::move(picture.error()), cx.app());
     const doc_format::DocumentState* view = view_document(editor);
@@ -80,17 +82,20 @@ void place_picture(Editor& editor, const std::filesystem::path& path, gui::Windo
         learn_picture);
 }
 
-void place_text_document(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+void place_text_document(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                         EditorContext& cx) {
     const doc_format::DocumentState* view = view_document(editor);
     if (!view) return;
     const std::vector<Item> selected = selected_objects(editor);
     const Item* frame = first_selected(selected, text_kind);
     const Rect box = margin_box(editor, view->layout);
-    auto imported = document::import_text_document(view->layout, path, frame ? frame->bounds.width() : box.width());
+    auto imported =
+        document::import_text_document(view->layout, path, frame ? frame->bounds.width() : box.width());
     if (!imported) {
         const auto& services = editor.services;
-        return sticky_toast(services && services->open_error_text ? services->open_error_text(imported.error())
-                                                                  : imported.error().message(),
+        return sticky_toast(services && services->open_error_text
+                                ? services->open_error_text(imported.error())
+                                : imported.error().message(),
                             cx.app());
     }
     const auto target = placement_target(*editor.current(), view->layout);
@@ -104,12 +109,14 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
                 layout::model::Story* story = layout::model::find_story_mut(state.layout, caret->story);
                 if (!story) return {};
                 const std::size_t after = std::min(caret->head.paragraph + 1, story->blocks.size());
-                story->blocks.insert(story->blocks.begin() + static_cast<std::ptrdiff_t>(after), blocks.begin(), blocks.end());
+                story->blocks.insert(story->blocks.begin() + static_cast<std::ptrdiff_t>(after),
+                                     blocks.begin(), blocks.end());
             } else if (frame) {
                 const auto* text = layout::model::as_text_frame(*frame);
                 if (layout::model::Story* story = layout::model::find_story_mut(state.layout, text->story))
                     story->blocks = std::move(blocks);
-            } else if (auto id = layout::model::new_story_frame(state.layout, target, box, std::move(blocks), layer)) {
+            } else if (auto id = layout::model::new_story_frame(state.layout, target, box, std::move(blocks),
+                                                                layer)) {
                 selection = std::vector{*id};
             }
             return {};
@@ -121,10 +128,12 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
     if (!view) return;
     auto file = base::RegularFile::open(path);
     if (!file) return sticky_toast(std::move(file.error().text), cx.app());
-    if (file->size() > kMostCsvBytes) return sticky_toast(std::string(catalogue().open_error_too_large), cx.app());
+    if (file->size() > kMostCsvBytes)
+        return sticky_toast(std::string(catalogue().open_error_too_large), cx.app());
     auto bytes = file->read_all<char>(kMostCsvBytes);
     if (!bytes) return sticky_toast(std::move(bytes.error().text), cx.app());
-    if (bytes->size() > kMostCsvBytes) return sticky_toast(std::string(catalogue().open_error_too_large), cx.app());
+    if (bytes->size() > kMostCsvBytes)
+        return sticky_toast(std::string(catalogue().open_error_too_large), cx.app());
     const std::string text = docimport::decode_text_bytes(std::string_view(bytes->data(), bytes->size()));
     const docimport::CsvRows rows = docimport::parse_csv(text).value_or(docimport::CsvRows{});
 
@@ -133,7 +142,8 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
     double width = box.width() - 2;
     if (caret) {
         width = 298;
-        if (const auto* story = layout::model::find_story(view->layout, caret->story); story && !story->frames.empty())
+        if (const auto* story = layout::model::find_story(view->layout, caret->story);
+            story && !story->frames.empty())
             if (const Item* frame = find_document_item(view->layout, story->frames.front()))
                 width = frame->bounds.width() - 2;
     }
@@ -146,15 +156,17 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
         editor, window, cx, &texts::Catalogue::undo_table,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             if (caret) {
-                layout::model::insert_table_block(state.layout, caret->story, caret->head.paragraph, caret->head.offset,
-                                                  std::move(*table));
+                layout::model::insert_table_block(state.layout, caret->story, caret->head.paragraph,
+                                                  caret->head.offset, std::move(*table));
                 return {};
             }
-            const double height = std::min(box.height(), 20.0 * static_cast<double>(std::min<std::size_t>(rows.size(), 40)) + 20.0);
+            const double height = std::min(
+                box.height(), 20.0 * static_cast<double>(std::min<std::size_t>(rows.size(), 40)) + 20.0);
             std::vector<layout::model::Block> blocks;
             blocks.emplace_back(std::move(*table));
             blocks.emplace_back(layout::model::new_paragraph(std::string("body"), ""));
-            if (auto id = layout::model::new_story_frame(state.layout, target, {box.x0, box.y0, box.x1, box.y0 + height},
+            if (auto id = layout::model::new_story_frame(state.layout, target,
+                                                         {box.x0, box.y0, box.x1, box.y0 + height},
                                                          std::move(blocks), layer))
                 selection = std::vector{*id};
             return {};
@@ -164,13 +176,16 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
 }  // namespace
 
 PlaceKind place_kind(const std::filesystem::path& path) {
-    static constexpr std::string_view pictures[] = {"png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff", "webp", "heic", "heif"};
+    static constexpr std::string_view pictures[] = {"png", "jpg",  "jpeg", "gif",  "bmp",
+                                                    "tif", "tiff", "webp", "heic", "heif"};
     static constexpr std::string_view documents[] = {"md",  "markdown", "txt",  "htm",  "html",
                                                      "odt", "rtf",      "rtfd", "docx", "webarchive"};
     const std::string ext = lower_extension(path);
     if (ext.empty()) return PlaceKind::Refused;
-    if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures)) return PlaceKind::Picture;
-    if (std::find(std::begin(documents), std::end(documents), ext) != std::end(documents)) return PlaceKind::TextDocument;
+    if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures))
+        return PlaceKind::Picture;
+    if (std::find(std::begin(documents), std::end(documents), ext) != std::end(documents))
+        return PlaceKind::TextDocument;
     if (ext == "csv") return PlaceKind::Table;
     return PlaceKind::Refused;
 }
@@ -183,7 +198,8 @@ double placed_picture_scale(const Rect& margin_box, std::uint32_t width, std::ui
 
 std::optional<Id> place_picture_into(layout::model::Document& document, const LoadedPicture& picture,
                                      const std::filesystem::path& path, std::span<const Item> selected,
-                                     const layout::model::PlacementTarget& target, Id layer, geometry::Point centre) {
+                                     const layout::model::PlacementTarget& target, Id layer,
+                                     geometry::Point centre) {
     const Id asset = layout::model::intern_picture_asset(document, path.filename().string(), picture.bytes,
                                                          picture.width, picture.height, path.string());
     if (const Item* frame = first_selected(selected, image_kind)) {
@@ -222,17 +238,23 @@ std::optional<Id> place_picture_into(layout::model::Document& document, const Lo
 void place_files(Editor& editor, std::filesystem::path path, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
     switch (place_kind(path)) {
-        case PlaceKind::Picture: return place_picture(editor, path, window, cx);
-        case PlaceKind::TextDocument: return place_text_document(editor, path, window, cx);
-        case PlaceKind::Table: return place_table(editor, path, window, cx);
-        case PlaceKind::Refused: return sticky_toast(std::string(catalogue().place_unsupported), cx.app());
+        case PlaceKind::Picture:
+            return place_picture(editor, path, window, cx);
+        case PlaceKind::TextDocument:
+            return place_text_document(editor, path, window, cx);
+        case PlaceKind::Table:
+            return place_table(editor, path, window, cx);
+        case PlaceKind::Refused:
+            return sticky_toast(std::string(catalogue().place_unsupported), cx.app());
     }
 }
 
-void place_library_item(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+void place_library_item(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                        EditorContext& cx) {
     if (!editor.current() || !view_document(editor)) return;
     const auto refuse = [&] {
-        sticky_toast(texts::fill_placeholders(catalogue().library_item_unreadable, {{"name", path.filename().string()}}),
+        sticky_toast(texts::fill_placeholders(catalogue().library_item_unreadable,
+                                              {{"name", path.filename().string()}}),
                      cx.app());
     };
     auto file = base::RegularFile::open(path);
@@ -248,11 +270,12 @@ void place_library_item(Editor& editor, const std::filesystem::path& path, gui::
     const doc_format::DocumentState* view = view_document(editor);
     const auto target = placement_target(*editor.current(), view->layout);
     const Id layer = target_layer(editor, view->layout);
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::undo_place_library_item,
-                          [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
-                              selection = layout::model::import_item_resources(state.layout, target, copied, layer, 0, 0);
-                              return {};
-                          });
+    object_edit_selecting(
+        editor, window, cx, &texts::Catalogue::undo_place_library_item,
+        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
+            selection = layout::model::import_item_resources(state.layout, target, copied, layer, 0, 0);
+            return {};
+        });
 }
 
 void place_chosen_files(Editor& editor, std::filesystem::path path, gui::Window& window, EditorContext& cx) {
@@ -261,8 +284,10 @@ void place_chosen_files(Editor& editor, std::filesystem::path path, gui::Window&
 
 void ask_place_files(Editor& editor, gui::Window& window, EditorContext& cx) {
     (void)editor;
-    auto panel = gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, true));
-    tasks::place_files_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), place_chosen_files);
+    auto panel =
+        gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, true));
+    tasks::place_files_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
+                                    place_chosen_files);
 }
 
 void install_place_services(EditorServices& services) {

@@ -26,7 +26,8 @@ double placed_picture_scale(const layout::model::Rect& margin_box, std::uint32_t
 
 // The picture into the state: a selected picture frame takes it, else a new frame centred on `centre`.
 // The ids to select, or none when nothing was placed.
-std::optional<layout::model::Id> place_picture_into(layout::model::Document& document, const LoadedPicture& picture,
+std::optional<layout::model::Id> place_picture_into(layout::model::Document& document,
+                                                    const LoadedPicture& picture,
                                                     const std::filesystem::path& path,
                                                     std::span<const layout::model::Item> selected,
                                                     const layout::model::PlacementTarget& target,
@@ -36,7 +37,8 @@ std::optional<layout::model::Id> place_picture_into(layout::model::Document& doc
 void place_files(Editor& editor, std::filesystem::path path, gui::Window& window, EditorContext& cx);
 
 // Places the objects of a library item file where they sat on its page, selected.
-void place_library_item(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx);
+void place_library_item(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                        EditorContext& cx);
 
 // The open panel's continuation: each chosen path in turn.
 void place_chosen_files(Editor& editor, std::filesystem::path path, gui::Window& window, EditorContext& cx);

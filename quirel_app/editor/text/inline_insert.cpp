@@ -12,7 +12,6 @@ namespace quirel_app::editor::text {
 using layout::model::Para;
 using layout::model::Story;
 
-
 std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model::Run run) {
     if (at.paragraph >= story.blocks.size()) return std::nullopt;
     Para* para = std::get_if<Para>(&story.blocks[at.paragraph]);

@@ -16,8 +16,8 @@ void type_paragraph_break(Editor& editor, layout::model::ParaStart start, gui::W
 
 // Puts the object run at the position, in the format of the run before it; the position after it, or
 // none when the position is not in a paragraph.
-std::optional<layout::model::TextPos> insert_object_run(layout::model::Story& story, layout::model::TextPos at,
-                                                        layout::model::Run run);
+std::optional<layout::model::TextPos> insert_object_run(layout::model::Story& story,
+                                                        layout::model::TextPos at, layout::model::Run run);
 
 // Replaces the selection by an inline object run, formatted as the text before it.
 void insert_inline_at_caret(Editor& editor, layout::model::Run run, gui::Window& window, EditorContext& cx);

@@ -39,7 +39,8 @@ doc_format::DocumentState objects_state() {
     setup.margins = layout::model::Margins::all(56.693);
     layout::model::Document d = layout::model::default_styles(setup);
     d.pages.resize(4);
-    d.pages.make_mut(2).items = layout::model::ItemList(std::vector{shape_at(10, {0, 0, 50, 50}), shape_at(11, {100, 100, 150, 150})});
+    d.pages.make_mut(2).items = layout::model::ItemList(
+        std::vector{shape_at(10, {0, 0, 50, 50}), shape_at(11, {100, 100, 150, 150})});
     d.layers = {layer(1), layer(2)};
     d.next_id = 100;
     layout::model::new_story_frame(d, layout::model::PageTarget{0}, {0, 0, 200, 100},
@@ -70,7 +71,8 @@ struct ObjectsFixture : EditorFixture {
     }
     Id text_frame() { return doc().pages[0].items.get().front().id; }
     std::vector<std::string> frame_paragraphs(Id frame) {
-        const auto* story = layout::model::find_story(doc(), layout::model::as_text_frame(item(frame))->story);
+        const auto* story =
+            layout::model::find_story(doc(), layout::model::as_text_frame(item(frame))->story);
         std::vector<std::string> out;
         for (const auto& block : story->blocks) {
             const auto& para = std::get<layout::model::Para>(block);
@@ -169,7 +171,9 @@ TEST_F(ObjectsFixture, PlacedPicturesAreSizedToTheMargins) {
 
     testing::write_file(folder.path() / "archive.zip", {'P', 'K'});
     place(folder.path() / "archive.zip");
-    EXPECT_EQ(toast(), "This kind of file can’t be used here. Try a page document, IDML, Word, RTF, Markdown, text, or a picture.");
+    EXPECT_EQ(toast(),
+              "This kind of file can’t be used here. Try a page document, IDML, Word, RTF, Markdown, text, "
+              "or a picture.");
 }
 
 TEST_F(ObjectsFixture, CsvTablesAndTheirRefusal) {
@@ -182,7 +186,9 @@ TEST_F(ObjectsFixture, CsvTablesAndTheirRefusal) {
     for (int i = 0; i < 65; ++i) wide += i ? ",x" : "x";
     std::ofstream(folder.path() / "wide.csv") << wide << "\n";
     place(folder.path() / "wide.csv");
-    EXPECT_EQ(toast(), "This CSV file has no rows, or more than 64 columns or 5000 rows, so it cannot become a table.");
+    EXPECT_EQ(
+        toast(),
+        "This CSV file has no rows, or more than 64 columns or 5000 rows, so it cannot become a table.");
 
     ASSERT_EQ(mkfifo((folder.path() / "pipe.csv").c_str(), 0600), 0);
     place(folder.path() / "pipe.csv");
@@ -191,12 +197,16 @@ TEST_F(ObjectsFixture, CsvTablesAndTheirRefusal) {
 
 TEST_F(ObjectsFixture, PictureInTextIsAnInlineObjectOfAtMost160Points) {
     testing::write_file(folder.path() / "wide.png", testing::png_bytes(2000, 1000));
-    run([&](Editor& e, gui::Window& w, EditorContext& cx) { place_picture_in_text(e, folder.path() / "wide.png", w, cx); });
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        place_picture_in_text(e, folder.path() / "wide.png", w, cx);
+    });
     EXPECT_EQ(toast(), "Click into text or select a text frame first.");
 
     const Id story = layout::model::as_text_frame(item(text_frame()))->story;
     tab().caret = TextCaret{text_frame(), story, {0, 2}, {0, 2}};
-    run([&](Editor& e, gui::Window& w, EditorContext& cx) { place_picture_in_text(e, folder.path() / "wide.png", w, cx); });
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        place_picture_in_text(e, folder.path() / "wide.png", w, cx);
+    });
     const auto& para = std::get<layout::model::Para>(layout::model::find_story(doc(), story)->blocks[0]);
     ASSERT_EQ(para.runs.size(), 3u);
     const auto& object = std::get<layout::model::AnchoredObject>(*para.runs[1].special);

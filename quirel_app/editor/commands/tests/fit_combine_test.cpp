@@ -85,7 +85,8 @@ TEST(PictureFit, GroupGetsFitButNotFrameFit) {
 Item rect(Id id, layout::model::Rect bounds, bool line = false) {
     Item item;
     item.id = id;
-    item.kind = line ? layout::model::Shape{layout::model::Line{}} : layout::model::Shape{layout::model::Rectangle{}};
+    item.kind =
+        line ? layout::model::Shape{layout::model::Line{}} : layout::model::Shape{layout::model::Rectangle{}};
     item.bounds = bounds;
     return item;
 }
@@ -119,8 +120,12 @@ TEST(CombineShapes, Refusals) {
     Item locked = rect(2, {50, 50, 150, 150});
     locked.locked = true;
     const std::vector<Case> cases = {
-        {"apart, keep the overlap", {rect(1, {0, 0, 10, 10}), rect(2, {50, 50, 60, 60})}, CombineOp::Intersect},
-        {"a line and a rectangle", {rect(1, {0, 0, 100, 100}), rect(2, {0, 0, 100, 100}, true)}, CombineOp::Unite},
+        {"apart, keep the overlap",
+         {rect(1, {0, 0, 10, 10}), rect(2, {50, 50, 60, 60})},
+         CombineOp::Intersect},
+        {"a line and a rectangle",
+         {rect(1, {0, 0, 100, 100}), rect(2, {0, 0, 100, 100}, true)},
+         CombineOp::Unite},
         {"a locked shape", {rect(1, {0, 0, 100, 100}), locked}, CombineOp::Unite},
     };
     for (const Case& c : cases) {

@@ -38,12 +38,20 @@ TEST(PenPointsToPath, BuildsLinesCurvesAndCloses) {
          1,
          {},
          {MoveTo{{0, 0}}, LineTo{{10, 0}}}},
-        {"relative to the origin", {{{10, 10}, {}}, {{20, 10}, {}}}, 0, {10, 10}, {MoveTo{{0, 0}}, LineTo{{10, 0}}}},
-        {"only 1 closes", {{{0, 0}, {}}, {{10, 0}, {}}, {{10, 10}, {}}}, 2, {},
+        {"relative to the origin",
+         {{{10, 10}, {}}, {{20, 10}, {}}},
+         0,
+         {10, 10},
+         {MoveTo{{0, 0}}, LineTo{{10, 0}}}},
+        {"only 1 closes",
+         {{{0, 0}, {}}, {{10, 0}, {}}, {{10, 10}, {}}},
+         2,
+         {},
          {MoveTo{{0, 0}}, LineTo{{10, 0}}, LineTo{{10, 10}}}},
         {"no points", {}, 1, {}, {}},
     };
-    for (const PenCase& c : cases) EXPECT_EQ(pen_points_to_path(c.points, c.closed, c.origin), c.expected) << c.name;
+    for (const PenCase& c : cases)
+        EXPECT_EQ(pen_points_to_path(c.points, c.closed, c.origin), c.expected) << c.name;
 }
 
 TEST(PenPointsToPath, NanHandleCountsAsCurve) {

@@ -17,8 +17,8 @@
 namespace quirel_app::editor::commands::testing {
 
 inline void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
@@ -67,7 +67,8 @@ inline void write_jpeg(const std::filesystem::path& path, int width, int height)
     std::fclose(out);
 }
 
-inline void write_tiff(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height, int bits) {
+inline void write_tiff(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
+                       int bits) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);

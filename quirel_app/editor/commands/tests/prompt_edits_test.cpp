@@ -61,7 +61,9 @@ TEST_F(PromptFixture, StepAndRepeatOffsetsEachCopyFromTheOriginal) {
 TEST_F(PromptFixture, CellTextBecomesParagraphsOfTheCellsStyle) {
     const std::pair<const char*, std::size_t> cases[] = {{"a\nb", 2}, {"a\n", 2}, {"", 1}};
     for (auto [text, paragraphs] : cases) {
-        run([&](Editor& e, gui::Window& w, EditorContext& cx) { set_cell_text(e, {31, 0, 0, 0}, text, w, cx); });
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            set_cell_text(e, {31, 0, 0, 0}, text, w, cx);
+        });
         const auto& table = std::get<layout::model::Table>(layout::model::find_story(doc(), 31)->blocks[0]);
         EXPECT_EQ(table.cells[0].paragraphs.size(), paragraphs) << text;
     }
