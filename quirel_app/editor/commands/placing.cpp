@@ -72,10 +72,12 @@ void place_picture(Editor& editor, const std::filesystem::path& path, gui::Windo
     const auto target = placement_target(*editor.current(), view->layout);
     const Id layer = target_layer(editor, view->layout);
     const geometry::Point centre = view_center_on_page(editor, cx.app());
+    const Rect box = margin_box(editor, view->layout);
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_place,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
-            if (auto id = place_picture_into(state.layout, *picture, path, selected, target, layer, centre))
+            if (auto id =
+                    place_picture_into(state.layout, *picture, path, selected, target, layer, box, centre))
                 selection = std::vector{*id};
             return {};
         },
@@ -199,7 +201,7 @@ double placed_picture_scale(const Rect& margin_box, std::uint32_t width, std::ui
 std::optional<Id> place_picture_into(layout::model::Document& document, const LoadedPicture& picture,
                                      const std::filesystem::path& path, std::span<const Item> selected,
                                      const layout::model::PlacementTarget& target, Id layer,
-                                     geometry::Point centre) {
+                                     const Rect& margin_box, geometry::Point centre) {
     const Id asset = layout::model::intern_picture_asset(document, path.filename().string(), picture.bytes,
                                                          picture.width, picture.height, path.string());
     if (const Item* frame = first_selected(selected, image_kind)) {
@@ -215,12 +217,7 @@ std::optional<Id> place_picture_into(layout::model::Document& document, const Lo
         });
         return frame->id;
     }
-    const std::size_t pages = document.pages.size();
-    const std::size_t page = std::holds_alternative<layout::model::PageTarget>(target)
-                                 ? std::get<layout::model::PageTarget>(target).page
-                                 : 0;
-    const Rect box = layout::model::content_box(document, pages == 0 ? 0 : std::min(page, pages - 1));
-    const double z = placed_picture_scale(box, picture.width, picture.height);
+    const double z = placed_picture_scale(margin_box, picture.width, picture.height);
     const double w = std::max(picture.width, 1u) * z;
     const double h = std::max(picture.height, 1u) * z;
     std::vector<Item>* items = layout::model::target_items(document, target);

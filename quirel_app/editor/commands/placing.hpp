@@ -24,14 +24,13 @@ PlaceKind place_kind(const std::filesystem::path& path);
 // most 1.44 points a pixel.
 double placed_picture_scale(const layout::model::Rect& margin_box, std::uint32_t width, std::uint32_t height);
 
-// The picture into the state: a selected picture frame takes it, else a new frame centred on `centre`.
+// The picture into the state: a selected picture frame takes it, else a new frame sized to the margin box
+// and centred on `centre`.
 // The ids to select, or none when nothing was placed.
-std::optional<layout::model::Id> place_picture_into(layout::model::Document& document,
-                                                    const LoadedPicture& picture,
-                                                    const std::filesystem::path& path,
-                                                    std::span<const layout::model::Item> selected,
-                                                    const layout::model::PlacementTarget& target,
-                                                    layout::model::Id layer, geometry::Point centre);
+std::optional<layout::model::Id> place_picture_into(
+    layout::model::Document& document, const LoadedPicture& picture, const std::filesystem::path& path,
+    std::span<const layout::model::Item> selected, const layout::model::PlacementTarget& target,
+    layout::model::Id layer, const layout::model::Rect& margin_box, geometry::Point centre);
 
 // Places one file as a picture, text or a table; a refusal shows a sticky toast.
 void place_files(Editor& editor, std::filesystem::path path, gui::Window& window, EditorContext& cx);

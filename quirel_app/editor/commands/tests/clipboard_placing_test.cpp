@@ -3,9 +3,11 @@
 
 #include <fstream>
 
+#include "doc_format/library_item.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/story_edit.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
+#include "quirel_app/editor/commands/combine.hpp"
 #include "quirel_app/editor/commands/picture_in_text.hpp"
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/commands/tests/picture_samples.hpp"
@@ -213,6 +215,82 @@ TEST_F(ObjectsFixture, PictureInTextIsAnInlineObjectOfAtMost160Points) {
     EXPECT_EQ(object.item->bounds, (Rect{0, 0, 160, 80}));
     EXPECT_EQ(tab().caret->head.offset, 5u);
     EXPECT_TRUE(selection().empty());
+}
+
+TEST_F(ObjectsFixture, CutTakesTextRangesAndObjects) {
+    const Id frame = text_frame();
+    const Id story = layout::model::as_text_frame(item(frame))->story;
+    tab().caret = TextCaret{frame, story, {0, 1}, {0, 1}};
+    h.app.clipboard().write_text("kept");
+    copy(true);
+    EXPECT_EQ(h.app.clipboard().read_text(), "kept");
+    EXPECT_EQ(frame_paragraphs(frame), std::vector<std::string>{"body:Hello"});
+
+    tab().caret = TextCaret{frame, story, {0, 4}, {0, 1}};
+    copy(true);
+    EXPECT_EQ(h.app.clipboard().read_text(), "ell");
+    EXPECT_EQ(frame_paragraphs(frame), std::vector<std::string>{"body:Ho"});
+
+    tab().caret.reset();
+    select({10});
+    copy(true);
+    EXPECT_EQ(find_document_item(doc(), 10), nullptr);
+    EXPECT_TRUE(selection().empty());
+}
+
+TEST_F(ObjectsFixture, PlacedTextFollowsTheCaretsParagraphOrFillsTheMargins) {
+    std::ofstream(folder.path() / "notes.MD") << "one\n\ntwo\n";
+    place(folder.path() / "notes.MD");
+    ASSERT_EQ(selection().size(), 1u);
+    const Id placed = selection()[0];
+    EXPECT_NEAR(item(placed).bounds.x0, 56.693, 1e-9);
+    EXPECT_NEAR(item(placed).bounds.x1, 595.276 - 56.693, 1e-9);
+    EXPECT_EQ(frame_paragraphs(placed).size(), 2u);
+
+    const Id story = layout::model::as_text_frame(item(text_frame()))->story;
+    tab().caret = TextCaret{text_frame(), story, {0, 2}, {0, 2}};
+    place(folder.path() / "notes.MD");
+    const std::vector<std::string> paragraphs = frame_paragraphs(text_frame());
+    ASSERT_EQ(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[0], "body:Hello");
+    EXPECT_NE(paragraphs[1].find("one"), std::string::npos);
+}
+
+TEST_F(ObjectsFixture, LibraryItemsKeepTheirPlaceAndUnreadableOnesAreNamed) {
+    layout::model::Document library;
+    library.pages.resize(1);
+    library.pages.make_mut(0).items = layout::model::ItemList(std::vector{shape_at(5, {100, 100, 140, 130})});
+    library.next_id = 6;
+    const auto written = doc_format::write_library_item("Badge", library);
+    ASSERT_TRUE(written);
+    std::ofstream(folder.path() / "Badge.qrlm", std::ios::binary) << *written;
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        place_library_item(e, folder.path() / "Badge.qrlm", w, cx);
+    });
+    ASSERT_EQ(selection().size(), 1u);
+    EXPECT_NE(selection()[0], 5u);
+    EXPECT_EQ(item(selection()[0]).bounds, (Rect{100, 100, 140, 130}));
+
+    std::ofstream(folder.path() / "Broken.qrlm") << "{";
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        place_library_item(e, folder.path() / "Broken.qrlm", w, cx);
+    });
+    EXPECT_EQ(toast(), "“Broken.qrlm” cannot be read as a library item.");
+}
+
+TEST_F(ObjectsFixture, ShapesThatCannotCombineSayWhy) {
+    tab().current_page = 2;
+    select({10, 11});
+    const std::size_t steps = tab().history().steps.size();
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        combine_shapes(e, w, cx, CombineOp::Intersect);
+    });
+    EXPECT_EQ(toast(), "Select at least two shapes that overlap.");
+    EXPECT_EQ(tab().history().steps.size(), steps);
+
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { combine_shapes(e, w, cx, CombineOp::Unite); });
+    ASSERT_EQ(selection().size(), 1u);
+    EXPECT_EQ(doc().pages[2].items.get().size(), 1u);
 }
 
 }  // namespace
