@@ -44,17 +44,21 @@ image_import::DecodeLimits header_limits() {
 
 }  // namespace
 
-image_import::SniffedFormat picture_format_from_name(const std::filesystem::path& path) {
+std::string lower_case_extension(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    if (name.empty() || name == "." || name == "..") return SniffedFormat::Unknown;
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return SniffedFormat::Unknown;
-    // Every extension of the table is ASCII, and no other letter lower-cases into ASCII but the Kelvin
-    // sign, which no extension holds: ASCII lower-casing decides as full lower-casing would.
+    if (name == ".." || dot == std::string::npos || dot == 0) return {};
+    // Every extension the program knows is ASCII, and no other letter lower-cases into ASCII but the
+    // Kelvin sign, which none holds: ASCII lower-casing decides as full lower-casing would.
     std::string extension = name.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c);
     });
+    return extension;
+}
+
+image_import::SniffedFormat picture_format_from_name(const std::filesystem::path& path) {
+    const std::string extension = lower_case_extension(path);
     if (extension.empty()) return SniffedFormat::Unknown;
     for (const NamedFormat& f : named_formats)
         if (f.extension == extension) return f.format;

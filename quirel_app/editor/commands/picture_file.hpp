@@ -21,6 +21,10 @@ struct LoadedPicture {
     std::uint32_t height = 0;
 };
 
+// The text after the last dot of the path's last component, lower-cased; empty without one, for a name
+// whose only dot is its first character, and for "..".
+std::string lower_case_extension(const std::filesystem::path& path);
+
 // The format a file name's extension names (lower-cased); Unknown without an extension.
 image_import::SniffedFormat picture_format_from_name(const std::filesystem::path& path);
 

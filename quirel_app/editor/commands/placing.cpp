@@ -35,17 +35,6 @@ void sticky_toast(std::string message, gui::App& app) {
     ui::show_toast({std::move(message), std::nullopt, true}, app);
 }
 
-std::string lower_extension(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    const std::size_t dot = name.rfind('.');
-    if (name == ".." || dot == std::string::npos || dot == 0) return {};
-    std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c);
-    });
-    return ext;
-}
-
 // The margin box of the current page of the document in view.
 Rect margin_box(const Editor& editor, const layout::model::Document& document) {
     const std::size_t pages = document.pages.size();
@@ -182,7 +171,7 @@ PlaceKind place_kind(const std::filesystem::path& path) {
                                                     "tif", "tiff", "webp", "heic", "heif"};
     static constexpr std::string_view documents[] = {"md",  "markdown", "txt",  "htm",  "html",
                                                      "odt", "rtf",      "rtfd", "docx", "webarchive"};
-    const std::string ext = lower_extension(path);
+    const std::string ext = lower_case_extension(path);
     if (ext.empty()) return PlaceKind::Refused;
     if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures))
         return PlaceKind::Picture;

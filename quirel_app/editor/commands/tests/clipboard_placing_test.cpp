@@ -50,6 +50,16 @@ doc_format::DocumentState objects_state() {
     return doc_format::document_from_layout(std::move(d));
 }
 
+TEST(PlaceKind, ByExtensionInLowerCase) {
+    const std::pair<const char*, PlaceKind> cases[] = {
+        {"Photo.JPEG", PlaceKind::Picture},  {"notes.MD", PlaceKind::TextDocument},
+        {"t.CSV", PlaceKind::Table},         {".png", PlaceKind::Refused},
+        {"archive.zip", PlaceKind::Refused}, {"..", PlaceKind::Refused},
+        {"plain", PlaceKind::Refused},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(place_kind(name), kind) << name;
+}
+
 struct ObjectsFixture : EditorFixture {
     void SetUp() override { open(objects_state()); }
     void select(std::vector<Id> ids) {
