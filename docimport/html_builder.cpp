@@ -11,6 +11,7 @@
 #include "docimport/list_labels.hpp"
 #include "docimport/paragraph_edits.hpp"
 #include "docimport/picture_size.hpp"
+#include "docimport/text_decoding.hpp"
 #include "docimport/unicode_space.hpp"
 
 namespace docimport {
@@ -77,16 +78,6 @@ std::string collapse_white_space(std::string_view text) {
         }
         in_space = false;
         out.append(text.substr(start, pos - start));
-    }
-    return out;
-}
-
-std::string without_cr_lf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out.push_back(text[i]);
     }
     return out;
 }

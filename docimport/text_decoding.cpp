@@ -284,4 +284,14 @@ std::string decode_text_bytes(std::string_view bytes) {
     return decode_with_encoding(bytes, detect_legacy_encoding(bytes));
 }
 
+std::string without_cr_lf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 }  // namespace docimport

@@ -11,6 +11,9 @@ namespace docimport {
 // otherwise the detector's guess. Never fails; malformed input becomes U+FFFD.
 std::string decode_text_bytes(std::string_view bytes);
 
+// The text with each CR LF pair as a lone LF; other CRs stay.
+std::string without_cr_lf(std::string_view text);
+
 // The bytes decoded from the given encoding, every malformed sequence becoming U+FFFD.
 std::string decode_with_encoding(std::string_view bytes, const TextEncoding& encoding);
 
