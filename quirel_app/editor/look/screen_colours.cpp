@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 
 namespace quirel_app::editor {
@@ -24,31 +23,9 @@ std::optional<std::uint32_t> read_hex(std::string_view text) {
 
 }  // namespace
 
-Hsla hex_to_hsla(std::string_view text) {
+ui::Hsla hex_to_hsla(std::string_view text) {
     while (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    const std::uint32_t value = read_hex(text).value_or(kFallbackLayerColour);
-    const float r = static_cast<float>((value >> 16) & 0xff) / 255.0f;
-    const float g = static_cast<float>((value >> 8) & 0xff) / 255.0f;
-    const float b = static_cast<float>(value & 0xff) / 255.0f;
-    const float max = std::max({r, g, b});
-    const float min = std::min({r, g, b});
-    const float l = (max + min) / 2.0f;
-    const float d = max - min;
-    float s = 0.0f;
-    if (l != 0.0f && l != 1.0f) s = l < 0.5f ? d / (2.0f * l) : d / (2.0f - 2.0f * l);
-    float h = 0.0f;
-    if (d != 0.0f) {
-        if (max == r) {
-            h = std::fmod((g - b) / d, 6.0f);
-            if (h < 0.0f) h += 6.0f;
-            h /= 6.0f;
-        } else if (max == g) {
-            h = ((b - r) / d + 2.0f) / 6.0f;
-        } else {
-            h = ((r - g) / d + 4.0f) / 6.0f;
-        }
-    }
-    return {h, s, l, 1.0f};
+    return ui::to_hsla(gui::rgb(read_hex(text).value_or(kFallbackLayerColour)));
 }
 
 std::optional<std::string> InkNames::next() {

@@ -9,20 +9,12 @@
 #include "doc_format/saved_gradient.hpp"
 #include "layout/model/color.hpp"
 #include "layout/model/document.hpp"
+#include "ui/color_math.hpp"
 
 namespace quirel_app::editor {
 
-// Hue in turns; saturation, lightness and alpha 0..1.
-struct Hsla {
-    float h = 0.0f;
-    float s = 0.0f;
-    float l = 0.0f;
-    float a = 1.0f;
-    friend bool operator==(const Hsla&, const Hsla&) = default;
-};
-
 // A layer's hexadecimal colour text ("#4f7cff", leading "#"s optional); #4f7cff when it does not read.
-Hsla hex_to_hsla(std::string_view text);
+ui::Hsla hex_to_hsla(std::string_view text);
 
 // The spot ink names of a swatch book one at a time: its own swatches, then each group's, duplicates
 // included.

@@ -68,9 +68,9 @@ TEST(ScreenColours, SpotsOfOneAlternateAndTintShareAnEntryAndTheCacheStopsGrowin
 TEST(ScreenColours, HexToHsla) {
     struct Case {
         const char* text;
-        Hsla hsla;
+        ui::Hsla hsla;
     };
-    const Hsla fallback{0.6241f, 1.0f, 0.6549f, 1.0f};
+    const ui::Hsla fallback{0.6241f, 1.0f, 0.6549f, 1.0f};
     const Case cases[] = {
         {"#ff0000", {0.0f, 1.0f, 0.5f, 1.0f}},
         {"##00ff00", {1.0f / 3.0f, 1.0f, 0.5f, 1.0f}},
@@ -88,7 +88,7 @@ TEST(ScreenColours, HexToHsla) {
         {"1ff4f7cff", fallback},
     };
     for (const Case& c : cases) {
-        const Hsla got = hex_to_hsla(c.text);
+        const ui::Hsla got = hex_to_hsla(c.text);
         EXPECT_NEAR(got.h, c.hsla.h, 1e-4) << c.text;
         EXPECT_NEAR(got.s, c.hsla.s, 1e-4) << c.text;
         EXPECT_NEAR(got.l, c.hsla.l, 1e-4) << c.text;
