@@ -97,6 +97,14 @@ void separate_pixels(scene::RgbaPixels& pixels, const InkPlate& plate) {
     }
 }
 
+// Renderers remember decoded pictures by id and length: a plate's picture gets an id of its own content,
+// outside the range of document ids, so it never stands in for the picture it was made from.
+std::uint64_t plate_picture_id(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3ull;
+    return hash | (std::uint64_t{1} << 63);
+}
+
 void separate_picture(scene::PictureNode& node, const InkPlate& plate) {
     const std::span<const std::uint8_t> bytes =
         node.bytes ? std::span<const std::uint8_t>(*node.bytes) : std::span<const std::uint8_t>();
@@ -112,6 +120,7 @@ void separate_picture(scene::PictureNode& node, const InkPlate& plate) {
             node.length = png->size();
             node.pixel_width = samples.width;
             node.pixel_height = samples.height;
+            node.picture_id = plate_picture_id(*png);
             node.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
             return;
         }

@@ -65,6 +65,7 @@ scene::PageScene picture_scene() {
     page.width = 100;
     scene::PictureNode picture;
     picture.bytes = two_pixel_png();
+    picture.picture_id = 5;
     picture.length = picture.bytes->size();
     scene::PathNode path;
     path.fill = scene::SolidPaint{model::Process{model::Cmyk{0.2f, 0.4f, 0.6f, 0.8f}}};
@@ -94,6 +95,12 @@ TEST(PlateScene, SeparatesPicturesAndPaintsInsideGroupsOfACopy) {
     EXPECT_EQ(picture_pixels(gold), (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 128}));
 
     EXPECT_EQ(page, before);
+    const auto picture_id = [](const scene::PageScene& scene) {
+        return std::get<scene::PictureNode>(std::get<scene::GroupNode>(scene.nodes[0]).children[0])
+            .picture_id;
+    };
+    EXPECT_NE(picture_id(black), picture_id(page));
+    EXPECT_NE(picture_id(black), picture_id(gold));
     EXPECT_EQ(plate_scene_items(page, AllInks{}), page);
 }
 
