@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "base/json_value.hpp"
 #include "layout/model/color.hpp"
 
 namespace doc_format {
@@ -13,5 +15,8 @@ struct Saved {
     layout::model::Paint paint;
     friend bool operator==(const Saved&, const Saved&) = default;
 };
+
+// One element of that list: an object with a text "name" and a "paint"; none when it does not read.
+std::optional<Saved> saved_gradient_from_json(const base::json::Value& value);
 
 }  // namespace doc_format
