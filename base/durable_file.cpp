@@ -1,5 +1,7 @@
 #include "base/durable_file.hpp"
 
+#include "base/sibling_replace.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -91,10 +93,23 @@ std::expected<void, IoError> DurableFile::commit() {
 
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
                                           std::string_view temp_suffix, unsigned mode) {
-    auto file = DurableFile::create(target, temp_suffix, mode);
-    if (!file) return std::unexpected(file.error());
-    if (auto written = file->write(bytes); !written) return written;
-    return file->commit();
+    std::filesystem::path temp_name = target.filename();
+    temp_name += std::string(temp_suffix);
+    SiblingWrite how;
+    how.folder = parent_or_dot(target);
+    how.name = [&](int) { return temp_name.string(); };
+    how.exclusive = false;
+    how.create_mode = mode;
+    how.ignore_folder_flush = false;
+    auto replaced = replace_through_sibling(target, bytes, how);
+    if (replaced) return {};
+    static constexpr const char* operations[] = {"create", "create", "write",   "write", "flush",
+                                                 "flush",  "close",  "replace", "flush"};
+    const SiblingFailure& failure = replaced.error();
+    IoError error{operations[static_cast<int>(failure.step)],
+                  failure.step == SiblingStep::rename ? target : failure.path,
+                  std::error_code(failure.error, std::generic_category())};
+    return std::unexpected(std::move(error));
 }
 
 std::expected<void, IoError> sync_directory(const std::filesystem::path& dir) {

@@ -10,34 +10,11 @@
 #include <string>
 #include <utility>
 
+#include "base/sibling_replace.hpp"
 #include "doc/file_sync.hpp"
 #include "doc/package_writer.hpp"
 
 namespace doc {
-
-namespace {
-
-// The temporary sibling, removed unless it was renamed into place.
-class Temporary {
-  public:
-    explicit Temporary(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-    ~Temporary() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    int fd() const { return fd_; }
-    const std::filesystem::path& path() const { return path_; }
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR; }
-    void keep() { path_.clear(); }
-
-  private:
-    std::filesystem::path path_;
-    int fd_ = -1;
-};
-
-}  // namespace
 
 std::expected<void, SystemError> replace_file_durably(const std::filesystem::path& target,
                                                       std::string_view bytes) {
@@ -52,34 +29,22 @@ std::expected<void, SystemError> replace_file_durably(const std::filesystem::pat
     // A link is replaced by a private file rather than lending its target's bits.
     const mode_t mode = exists && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : 0600;
 
-    std::optional<Temporary> temp;
-    for (int attempt = 0; !temp; ++attempt) {
-        std::filesystem::path path = folder / temporary_sibling_name();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            temp.emplace(std::move(path), fd);
-        else if (errno != EEXIST || attempt >= 16)
-            return std::unexpected(last_system_error("cannot create", path));
-    }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(temp->fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return std::unexpected(last_system_error("cannot write", temp->path()));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (fsync_retrying(temp->fd()) != 0)
-        return std::unexpected(last_system_error("cannot flush", temp->path()));
-    if (::fchmod(temp->fd(), mode) != 0)
-        return std::unexpected(last_system_error("cannot set permissions of", temp->path()));
-    if (!temp->close()) return std::unexpected(last_system_error("cannot close", temp->path()));
-    if (::rename(temp->path().c_str(), target.c_str()) != 0)
-        return std::unexpected(last_system_error("cannot replace", target));
-    temp->keep();
-    sync_path(folder);
-    return {};
+    base::SiblingWrite how;
+    how.folder = folder;
+    how.name = [](int) { return temporary_sibling_name(); };
+    how.attempts = 17;
+    how.create_mode = 0600;
+    how.final_mode = mode;
+    auto replaced = base::replace_through_sibling(target, bytes, how);
+    if (replaced) return {};
+    static constexpr const char* doing[] = {"cannot create", "cannot create",  "cannot write",
+                                            "cannot write",  "cannot flush",   "cannot set permissions of",
+                                            "cannot close",  "cannot replace", "cannot flush"};
+    const base::SiblingFailure& failure = replaced.error();
+    errno = failure.error;
+    return std::unexpected(
+        last_system_error(doing[static_cast<int>(failure.step)],
+                          failure.step == base::SiblingStep::rename ? target : failure.path));
 }
 
 std::expected<void, SystemError> replace_file_durably(const std::filesystem::path& target,

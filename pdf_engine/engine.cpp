@@ -118,15 +118,17 @@ std::expected<OpenedPdf, PdfError> open_pdf_document(Engine& engine, std::string
         .wait();
 }
 
+PendingReply<void> submit_close_pdf_document(Engine& engine, std::uint64_t document) {
+    return engine.submit<void>(
+        priority_open_close,
+        [document](PdfEngine& state, const std::atomic<bool>&) -> std::expected<void, PdfError> {
+            state.documents.erase(document);
+            return {};
+        });
+}
+
 std::expected<void, PdfError> close_pdf_document(Engine& engine, std::uint64_t document) {
-    return engine
-        .submit<void>(
-            priority_open_close,
-            [document](PdfEngine& state, const std::atomic<bool>&) -> std::expected<void, PdfError> {
-                state.documents.erase(document);
-                return {};
-            })
-        .wait();
+    return submit_close_pdf_document(engine, document).wait();
 }
 
 }  // namespace pdf_engine

@@ -126,5 +126,7 @@ PdfError engine_failed_error(std::string_view binding_failure);
 std::expected<OpenedPdf, PdfError> open_pdf_document(Engine& engine, std::string bytes,
                                                      std::optional<std::string> password = std::nullopt);
 std::expected<void, PdfError> close_pdf_document(Engine& engine, std::uint64_t document);
+// Queues the close without waiting: a dropped reply does not stop the engine from closing.
+PendingReply<void> submit_close_pdf_document(Engine& engine, std::uint64_t document);
 
 }  // namespace pdf_engine

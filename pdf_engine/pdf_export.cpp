@@ -110,6 +110,12 @@ std::vector<std::vector<std::size_t>> export_spreads(const model::Document& docu
 std::expected<std::string, ExportError> export_pdf(const model::Document& document,
                                                    const std::vector<compose::ComposedStory>& composition,
                                                    PdfOptions options) {
+    const PdfPart part{&document, &composition, options.pages, std::nullopt};
+    return export_pdf_parts(std::span(&part, 1), document.info, std::move(options));
+}
+
+std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart> parts,
+                                                         const model::FileInfo& info, PdfOptions options) {
     namespace cm = color_management;
     cm::ContextPtr target;
     std::optional<PdfXSettings> pdfx;
@@ -137,22 +143,41 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
     context.converter = cm::new_color_converter(context.srgb, target, cm::gray_context());
     if (context.converts_colors) context.picture_transform = make_picture_transform(context.converter);
 
-    const auto spreads = export_spreads(document, options.pages, options.spreads);
-    std::map<std::uint64_t, std::uint64_t> page_map;
-    for (std::size_t s = 0; s < spreads.size(); ++s)
-        for (std::size_t page : spreads[s]) page_map[page] = s;
-    context.page_map = std::make_shared<const std::map<std::uint64_t, std::uint64_t>>(std::move(page_map));
+    // Each part's pages follow the part before; a part's own page references map into its run.
+    struct Spread {
+        std::size_t part = 0;
+        std::vector<std::size_t> pages;
+    };
+    std::vector<Spread> spreads;
+    std::vector<std::shared_ptr<const std::map<std::uint64_t, std::uint64_t>>> page_maps;
+    std::vector<std::size_t> first_spread;
+    std::vector<std::unique_ptr<const scene::ComposedText>> texts;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        std::map<std::uint64_t, std::uint64_t> page_map;
+        first_spread.push_back(spreads.size());
+        for (auto& pages : export_spreads(*parts[p].document, parts[p].pages, options.spreads)) {
+            for (std::size_t page : pages) page_map[page] = spreads.size();
+            spreads.push_back({p, std::move(pages)});
+        }
+        page_maps.push_back(
+            std::make_shared<const std::map<std::uint64_t, std::uint64_t>>(std::move(page_map)));
+        texts.push_back(
+            std::make_unique<const scene::ComposedText>(*parts[p].document, *parts[p].composition));
+    }
+    if (!page_maps.empty()) context.page_map = page_maps.front();
 
     const bool links = options.live_links && !profile_intent;
     const bool bleed = options.include_bleed || profile_intent;
-    const scene::ComposedText text(document, composition);
     // One page of the file, drawn on its own; the scenes are gone once its nodes are made.
-    auto draw_spread = [&](const std::vector<std::size_t>& spread, ExportContext& page_context) {
+    auto draw_spread = [&](const Spread& spread, ExportContext& page_context) {
+        const model::Document& document = *parts[spread.part].document;
+        const scene::ComposedText& text = *texts[spread.part];
+        page_context.page_map = page_maps[spread.part];
         PdfPage out;
         out.crop_marks = options.crop_marks;
         double x = 0, height = 0;
         PdfRect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-        for (std::size_t page : spread) {
+        for (std::size_t page : spread.pages) {
             scene::PageScene drawn = scene::draw_page_items(document, text, page, true);
             if (x != 0)
                 for (scene::SceneNode& node : drawn.nodes)
@@ -223,21 +248,29 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
 
     PdfWriteInput input;
     if (options.bookmarks) {
-        for (const compose::PlacedHeading& heading :
-             compose::collect_styled_paragraphs(composition, document)) {
-            const auto page = context.page_map->find(heading.page);
-            if (page == context.page_map->end()) continue;
-            input.outline.push_back(
-                {heading.text, static_cast<std::size_t>(page->second), heading.y, heading.level});
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const bool titled = parts[p].outline_title.has_value();
+            const std::size_t end = p + 1 < parts.size() ? first_spread[p + 1] : spreads.size();
+            if (titled && first_spread[p] < end)
+                input.outline.push_back({*parts[p].outline_title, first_spread[p], 0.0, 1});
+            for (const compose::PlacedHeading& heading :
+                 compose::collect_styled_paragraphs(*parts[p].composition, *parts[p].document)) {
+                const auto page = page_maps[p]->find(heading.page);
+                if (page == page_maps[p]->end()) continue;
+                const std::uint8_t level =
+                    titled ? static_cast<std::uint8_t>(std::min(heading.level + 1, 4)) : heading.level;
+                input.outline.push_back(
+                    {heading.text, static_cast<std::size_t>(page->second), heading.y, level});
+            }
         }
     }
     if (profile_intent && context.picture_failure) return std::unexpected(ExportError::PictureNotConverted);
 
     input.fonts = context.fonts;
     input.images = std::move(context.pictures);
-    input.title = blank(document.info.title) ? options.fallback_title : document.info.title;
-    input.author = document.info.author;
-    input.language = document.info.language;
+    input.title = blank(info.title) ? options.fallback_title : info.title;
+    input.author = info.author;
+    input.language = info.language;
     input.creator = std::move(options.creator);
     input.date = options.creation_date;
     input.pdfx = std::move(pdfx);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +43,22 @@ struct PdfOptions {
 std::expected<std::string, layout::model::ExportError> export_pdf(
     const layout::model::Document& document, const std::vector<layout::compose::ComposedStory>& composition,
     PdfOptions options);
+
+// One document's pages in a file made of several, each part's pages after the part before; links
+// between a part's own pages point into its run.
+struct PdfPart {
+    const layout::model::Document* document = nullptr;
+    const std::vector<layout::compose::ComposedStory>* composition = nullptr;
+    std::vector<std::uint64_t> pages;  // empty: every page
+    // An outline entry of its own at level 1 on its first page, its outline one level down (at most 4).
+    std::optional<std::string> outline_title;
+};
+
+// The PDF of the parts' pages in order; `info` gives the title (the fallback's when blank), author
+// and language. The options' page list is not used.
+std::expected<std::string, layout::model::ExportError> export_pdf_parts(std::span<const PdfPart> parts,
+                                                                        const layout::model::FileInfo& info,
+                                                                        PdfOptions options);
 
 // Moves one scene node (and everything in it) by `transform`.
 void transform_scene_node(layout::scene::SceneNode& node, const geometry::Affine& transform);

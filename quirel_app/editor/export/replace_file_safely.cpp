@@ -1,0 +1,63 @@
+#include "quirel_app/editor/export/replace_file_safely.hpp"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "base/sibling_replace.hpp"
+#include "doc/file_sync.hpp"
+
+namespace quirel_app::editor {
+
+namespace {
+
+constexpr int name_attempts = 65536;
+
+std::unexpected<std::string> system_text(int error) {
+    return std::unexpected(std::string(std::strerror(error)));
+}
+
+// The absolute path of the file a link finally points to.
+std::expected<std::filesystem::path, std::string> resolved_link(const std::filesystem::path& link) {
+    std::unique_ptr<char, decltype(&::free)> resolved(::realpath(link.c_str(), nullptr), &::free);
+    if (!resolved) return system_text(errno);
+    return std::filesystem::path(resolved.get());
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> replace_file_safely(const std::filesystem::path& target,
+                                                                      std::string_view bytes) {
+    std::filesystem::path replaced = target;
+    struct stat own {};
+    if (::lstat(target.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        auto resolved = resolved_link(target);
+        if (!resolved) return std::unexpected(resolved.error());
+        replaced = std::move(*resolved);
+    }
+
+    std::optional<unsigned> bits;
+    struct stat followed {};
+    if (::stat(replaced.c_str(), &followed) == 0) {
+        if (S_ISDIR(followed.st_mode)) return std::unexpected(std::string("the target is a folder"));
+        if ((followed.st_mode & 0222) == 0) return std::unexpected(std::string("the file is read-only"));
+        bits = followed.st_mode & 07777;
+    }
+
+    base::SiblingWrite how;
+    how.folder = doc::folder_of(replaced);
+    how.name = [](int) { return doc::temporary_sibling_name(); };
+    how.attempts = name_attempts;
+    how.final_mode = bits;
+    auto written = base::replace_through_sibling(replaced, bytes, how);
+    if (written) return target;
+    if (written.error().step == base::SiblingStep::names_taken)
+        return std::unexpected(std::string("too many temporary files exist"));
+    return system_text(written.error().error);
+}
+
+}  // namespace quirel_app::editor

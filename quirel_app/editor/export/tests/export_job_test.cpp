@@ -1,0 +1,145 @@
+#include "quirel_app/editor/export/export_job.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "layout/epub/tests/epubcheck.hpp"
+#include "layout/model/default_document.hpp"
+#include "pdf_engine/tests/tool_runner.hpp"
+#include "quirel_app/editor/export/export_task.hpp"
+#include "quirel_app/editor/tasks/tests/task_fixture.hpp"
+#include "shell/tests/temp_folder.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using pdf_engine::testing::run_tool;
+using tasks::testing::Recorder;
+
+layout::model::Document pages(std::size_t count) {
+    layout::model::Document document = layout::model::default_styles(layout::model::Setup{});
+    document.pages.resize(count);
+    return document;
+}
+
+ExportInput input_of(ExportKind kind, layout::model::Document document = pages(1)) {
+    ExportInput input;
+    input.document = std::move(document);
+    input.request.kind = kind;
+    return input;
+}
+
+std::string outcome_text(const ExportOutcome& outcome) {
+    if (const auto* written = std::get_if<ExportWritten>(&outcome)) {
+        std::string out = "written";
+        for (const auto& path : written->paths) out += " " + path.filename().string();
+        return out;
+    }
+    if (const auto* failed = std::get_if<ExportFailed>(&outcome)) return "failed: " + failed->message;
+    return "no_cmyk_profile";
+}
+
+struct ExportTasks : tasks::testing::TaskFixture {
+    shell::testing::TempFolder folder;
+    std::vector<ExportOutcome> outcomes;
+    std::vector<std::optional<ai_bridge::ToolResult>> answers;
+
+    void settle_with_jobs(std::size_t expected) {
+        for (int i = 0; i < 4000 && outcomes.size() < expected; ++i) {
+            settle();
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    // Exports through a scripted save panel answering `chosen` (none: dismissed).
+    void run(ExportInput input, std::optional<fs::path> chosen, OptionalPendingCall call = std::nullopt) {
+        panels->script_save(gui_kit::SavePanelResult(chosen));
+        ExportServices services;
+        services.now = [] { return pdf_engine::PdfDate{2024, 3, 5, 9, 7, 2}; };
+        export_task<Recorder>(
+            h.app, h.window_id, weak(), save_panel(), std::move(input), std::move(call),
+            [this](Recorder& r, ExportOutcome outcome, ExportKind, OptionalPendingCall, gui::Window&,
+                   gui::Context<Recorder>&) {
+                r.note("export_finished");
+                outcomes.push_back(std::move(outcome));
+            },
+            services);
+        if (chosen)
+            settle_with_jobs(outcomes.size() + 1);
+        else
+            settle();
+    }
+};
+
+TEST_F(ExportTasks, TheChosenNameGetsTheKindsExtension) {
+    const std::vector<std::tuple<ExportKind, std::string, std::string>> cases{
+        {ExportKind::home, "Report.PDF", "Report.PDF"},
+        {ExportKind::epub, "notes.txt", "notes.epub"},
+        {ExportKind::screen, ".notes", ".notes.pdf"},
+        {ExportKind::idml, "Layout", "Layout.idml"},
+    };
+    for (const auto& [kind, chosen, written] : cases) {
+        outcomes.clear();
+        run(input_of(kind), folder.path() / chosen);
+        ASSERT_EQ(outcomes.size(), 1u) << chosen;
+        EXPECT_EQ(outcome_text(outcomes[0]), "written " + written);
+        EXPECT_TRUE(fs::is_regular_file(folder.path() / written));
+    }
+}
+
+TEST_F(ExportTasks, AnEpubIsTitledByItsStemAndDatedByTheClock) {
+    run(input_of(ExportKind::epub), folder.path() / "My Book.epub");
+    ASSERT_EQ(outcomes.size(), 1u);
+    const fs::path book = folder.path() / "My Book.epub";
+    ASSERT_EQ(outcome_text(outcomes[0]), "written My Book.epub");
+    const auto listing = run_tool("unzip -p '" + book.string() + "' '*.opf'");
+    EXPECT_NE(listing.output.find(">My Book<"), std::string::npos) << listing.output;
+    EXPECT_NE(listing.output.find("2024-03-05T09:07:02Z"), std::string::npos);
+    if (layout::epub::testing::epubcheck_installed()) {
+        std::ifstream in(book, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(layout::epub::testing::epubcheck_errors(
+                      folder.path() / "", "checked", std::as_bytes(std::span(bytes.data(), bytes.size()))),
+                  "");
+    }
+}
+
+TEST_F(ExportTasks, AnUntitledPdfIsTitledByItsStem) {
+    run(input_of(ExportKind::home), folder.path() / "My Book.pdf");
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_EQ(outcome_text(outcomes[0]), "written My Book.pdf");
+    const auto info = run_tool("pdfinfo '" + (folder.path() / "My Book.pdf").string() + "'");
+    EXPECT_NE(info.output.find("Title:           My Book\n"), std::string::npos) << info.output;
+}
+
+TEST_F(ExportTasks, ADismissedPanelAnswersAnAssistantAndNothingElse) {
+    auto [sender, receiver] = base::oneshot::channel<ai_bridge::ToolResult>();
+    run(input_of(ExportKind::home), std::nullopt, shell::ai::make_pending_call(std::move(sender)));
+    auto answer = receiver.try_recv();
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_FALSE(answer->has_value());
+    EXPECT_EQ(answer->error().code, ai_bridge::ToolErrorCode::failed);
+    EXPECT_EQ(answer->error().message, "The user did not choose where to save the export.");
+
+    run(input_of(ExportKind::home), std::nullopt);  // from the menu: nothing at all
+    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(ExportJob, PrintShopWithoutAProfileIsNoCmykProfile) {
+    if (fs::exists("/usr/share/color/icc/ghostscript/default_cmyk.icc"))
+        GTEST_SKIP() << "this machine has the CMYK profile";
+    shell::testing::TempFolder folder;
+    ExportInput input = input_of(ExportKind::print_shop);
+    input.target = folder.path() / "Shop.pdf";
+    EXPECT_EQ(outcome_text(export_job(input)), "no_cmyk_profile");
+    EXPECT_FALSE(fs::exists(input.target));
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
