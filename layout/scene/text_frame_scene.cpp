@@ -323,6 +323,13 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
     }
 }
 
+bool same_decoration(const Block& a, const Block& b) {
+    const auto* pa = std::get_if<Para>(&a);
+    const auto* pb = std::get_if<Para>(&b);
+    if (!pa || !pb) return !pa && !pb;
+    return pa->style == pb->style && pa->decor == pb->decor;
+}
+
 std::vector<std::vector<std::size_t>> frame_lines(const ComposedStory& story) {
     std::vector<std::vector<std::size_t>> out(story.frames.size());
     for (std::size_t i = 0; i < story.lines.size(); ++i)

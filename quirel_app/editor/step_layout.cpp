@@ -121,7 +121,7 @@ class SceneReuse {
 
   private:
     // The story record but for its blocks, which are compared page by page: decorations read only the
-    // paragraphs of the lines they draw.
+    // paragraphs of the lines they draw, and of those only what `same_decoration` compares.
     bool same_story(std::size_t k) {
         const Id id = composition_[k].story_id;
         const auto* now = layout::model::find_story(document_, id);
@@ -131,7 +131,7 @@ class SceneReuse {
                                  now->extra == before->extra);
     }
 
-    // The paragraph records a frame's lines come from, in the story now and before.
+    // The decorations of the paragraphs a frame's lines come from, in the story now and before.
     bool same_blocks(std::size_t k, std::span<const std::size_t> lines) const {
         const auto [now, before] = stories_[k];
         if (now == before) return true;
@@ -142,8 +142,7 @@ class SceneReuse {
             last = block;
             const bool in_now = block < now->blocks.size();
             if (in_now != (block < before->blocks.size())) return false;
-            if (in_now && !(&now->blocks[block] == &before->blocks[block] ||
-                            now->blocks[block] == before->blocks[block]))
+            if (in_now && !layout::scene::same_decoration(now->blocks[block], before->blocks[block]))
                 return false;
         }
         return true;
