@@ -69,6 +69,10 @@ bool is_white_space(char32_t c) {
 
 std::vector<WordRange> url_like_spans(std::string_view text) {
     std::vector<WordRange> out;
+    // A token can only look like an address when the whole text holds one of the marks.
+    if (text.find("://") == std::string_view::npos && text.find('@') == std::string_view::npos &&
+        text.find("www.") == std::string_view::npos)
+        return out;
     std::size_t i = 0;
     while (i < text.size()) {
         auto d = decode_utf8(text, i);
@@ -153,9 +157,19 @@ std::vector<WordRange> find_misspellings(std::string_view text, const WordChecke
         std::size_t capitals = 0;
         bool digit = false;
         for (std::size_t i = start; i < end;) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80) {
+                // Of ASCII only the Latin letters are alphabetic, and only A to Z upper case.
+                ++i;
+                digit = digit || is_ascii_digit(c);
+                if (is_ascii_letter(c)) {
+                    ++letters;
+                    if (c <= 'Z') ++capitals;
+                }
+                continue;
+            }
             auto d = decode_utf8(text, i);
             i += d.length;
-            if (d.ch >= U'0' && d.ch <= U'9') digit = true;
             if (u_hasBinaryProperty(static_cast<UChar32>(d.ch), UCHAR_ALPHABETIC)) {
                 ++letters;
                 if (u_hasBinaryProperty(static_cast<UChar32>(d.ch), UCHAR_UPPERCASE)) ++capitals;

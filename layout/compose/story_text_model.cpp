@@ -117,12 +117,13 @@ TextPos locate_story_offset(const std::vector<model::Block>& blocks, std::size_t
             begin += kParagraphSeparator.size();
             continue;
         }
-        const std::string text = model::paragraph_text(*para);
-        if (offset <= begin + text.size()) {
+        // Only the paragraph the offset falls in is spelled out.
+        const std::size_t length = model::paragraph_text_length(*para);
+        if (offset <= begin + length) {
             const std::size_t local = offset < begin ? 0 : offset - begin;
-            return {i, snap_offset(text, local)};
+            return {i, snap_offset(model::paragraph_text(*para), local)};
         }
-        begin += text.size() + kParagraphSeparator.size();
+        begin += length + kParagraphSeparator.size();
     }
     return story_end_position(blocks);
 }

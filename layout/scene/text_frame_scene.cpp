@@ -263,7 +263,12 @@ std::vector<std::string> glyph_cluster_texts(std::string_view text,
             end = std::min<std::uint64_t>(end, text.size());
             const std::string_view range =
                 text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
-            if (valid_utf8(range)) out[glyph(k)] = without_invisibles(range);
+            // Most clusters are one ASCII character: valid, and invisible only when a tab.
+            if (range.size() == 1 && static_cast<unsigned char>(range[0]) < 0x80) {
+                if (range[0] != '\t') out[glyph(k)] = std::string(range);
+            } else if (valid_utf8(range)) {
+                out[glyph(k)] = without_invisibles(range);
+            }
         }
         k = next;
     }
@@ -321,6 +326,13 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
                                 : LinkTarget{PageTarget{std::get<PageLink>(range.link).index}};
         nodes.push_back(LinkNode{std::move(target), transform.apply(local)});
     }
+}
+
+bool same_decoration(const Block& a, const Block& b) {
+    const auto* pa = std::get_if<Para>(&a);
+    const auto* pb = std::get_if<Para>(&b);
+    if (!pa || !pb) return !pa && !pb;
+    return pa->style == pb->style && pa->decor == pb->decor;
 }
 
 std::vector<std::vector<std::size_t>> frame_lines(const ComposedStory& story) {

@@ -20,6 +20,10 @@ void text_frame_scene(const model::Document& document, const compose::ComposedSt
 void text_frame_scene(const model::Document& document, const compose::ComposedStory& story, std::size_t frame,
                       const std::vector<std::size_t>& lines, std::vector<SceneNode>& nodes);
 
+// Whether two story blocks draw the same shading, borders and rules under the same styles: of a
+// paragraph's record, the frame's decorations read only its style and its own decoration.
+bool same_decoration(const model::Block& a, const model::Block& b);
+
 // The indices of each frame's lines in the story, in story order.
 std::vector<std::vector<std::size_t>> frame_lines(const compose::ComposedStory& story);
 

@@ -120,12 +120,32 @@ class SceneReuse {
     }
 
   private:
-    // The story record itself, which decorations read; the same shared one, or equal.
-    bool same_story(std::size_t k) const {
+    // The story record but for its blocks, which are compared page by page: decorations read only the
+    // paragraphs of the lines they draw, and of those only what `same_decoration` compares.
+    bool same_story(std::size_t k) {
         const Id id = composition_[k].story_id;
         const auto* now = layout::model::find_story(document_, id);
         const auto* before = layout::model::find_story(*previous_.document, id);
-        return now == before || (now && before && *now == *before);
+        stories_.emplace_back(now, before);
+        return now == before || (now && before && now->id == before->id && now->frames == before->frames &&
+                                 now->extra == before->extra);
+    }
+
+    // The decorations of the paragraphs a frame's lines come from, in the story now and before.
+    bool same_blocks(std::size_t k, std::span<const std::size_t> lines) const {
+        const auto [now, before] = stories_[k];
+        if (now == before) return true;
+        std::optional<std::uint64_t> last;
+        for (std::size_t i : lines) {
+            const std::uint64_t block = composition_[k].lines[i].block;
+            if (block == last) continue;
+            last = block;
+            const bool in_now = block < now->blocks.size();
+            if (in_now != (block < before->blocks.size())) return false;
+            if (in_now && !layout::scene::same_decoration(now->blocks[block], before->blocks[block]))
+                return false;
+        }
+        return true;
     }
 
     bool same_text_on(std::size_t k, std::size_t page) {
@@ -148,7 +168,7 @@ class SceneReuse {
         auto same_frame_text = [&](std::size_t f) {
             const auto lines = index_now.lines_of_frame[f];
             if (!same_frame(now.frames[f], before.frames[f]) ||
-                !same_indices(lines, index_before.lines_of_frame[f]))
+                !same_indices(lines, index_before.lines_of_frame[f]) || !same_blocks(k, lines))
                 return false;
             for (std::size_t i : lines) {
                 // Decorations look at the lines on either side.
@@ -181,6 +201,7 @@ class SceneReuse {
     const ComposedStories& composition_;
     bool usable_ = false;
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
+    std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
 };
 
 }  // namespace
@@ -248,15 +269,18 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         substituted ? std::move(*substituted) : layout::model::clone_document(state.layout));
     auto composition = std::make_shared<const ComposedStories>(
         layout::compose::compose_document(*context.layout, *document, job));
-    const layout::scene::ComposedText text(*document, *composition);
+    // Indexing every frame's lines is only worth it once a page is drawn anew.
+    std::optional<layout::scene::ComposedText> text;
     std::optional<SceneReuse> reuse;
     if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
     result.page_scenes.reserve(document->pages.size());
     for (std::size_t page = 0; page < document->pages.size(); ++page) {
         layout::scene::SharedPageScene scene = reuse ? reuse->find(page) : nullptr;
-        if (!scene)
+        if (!scene) {
+            if (!text) text.emplace(*document, *composition);
             scene = std::make_shared<const layout::scene::PageScene>(
-                layout::scene::draw_page_items(*document, text, page, false));
+                layout::scene::draw_page_items(*document, *text, page, false));
+        }
         result.page_scenes.push_back(std::move(scene));
     }
     result.placements = template_key ? template_placements(*document) : page_placements(*document);

@@ -25,10 +25,10 @@ TEST(WordCheck, OnlyWordsWorthCheckingAreAsked) {
     };
     std::string text =
         "Visit www.example.com or mail me@host.org, see http://x.y/zz now. "
-        "I saw a A4 2nd NASA EU UNESCO Nasa teh";
+        "I saw a A4 2nd NASA EU UNESCO Nasa \u00C9T\u00C9 \u00DCber teh";
     auto wrong = find_misspellings(text, reject_all, "en-GB");
     EXPECT_EQ(words_of(text, wrong), (std::vector<std::string>{"Visit", "or", "mail", "see", "now", "saw",
-                                                               "UNESCO", "Nasa", "teh"}));
+                                                               "UNESCO", "Nasa", "\u00DCber", "teh"}));
     EXPECT_EQ(asked.count("example"), 0u);
 
     WordChecker accept = [](std::string_view word, std::string_view) { return word != "teh"; };

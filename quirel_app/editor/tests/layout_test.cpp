@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/step_layout.hpp"
@@ -112,6 +115,8 @@ doc_format::DocumentState threaded_state() {
 }
 
 TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
+    // A paragraph wholly in the frame on page 1, found before each change.
+    std::size_t on_page_1 = 0;
     struct Case {
         const char* name;
         std::function<void(doc_format::DocumentState&)> change;
@@ -127,7 +132,20 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
              auto& para = std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks[1]);
              layout::model::insert_paragraph_text(para, 0, "More ");
          },
+         {false, true, true}},
+        {"a paragraph split, moving the blocks after it",
+         [](doc_format::DocumentState& s) {
+             auto& story = s.layout.stories.make_mut(0).make_mut();
+             layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles, story.blocks, 1, 4);
+         },
          {false, false, false}},
+        {"the shading of a paragraph on page 1",
+         [&](doc_format::DocumentState& s) {
+             auto& block = s.layout.stories.make_mut(0).make_mut().blocks[on_page_1];
+             std::get<layout::model::Para>(block).decor->shading =
+                 std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
+         },
+         {true, false, true}},
         {"a layer renamed",
          [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
          {false, false, false}},
@@ -136,6 +154,14 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
         open(threaded_state());
         const auto before = current_layout(tab()).page_scenes;
+        const auto& lines = current_layout(tab()).composition->front().lines;
+        std::map<std::uint64_t, std::set<std::uint64_t>> frames_of_block;
+        for (const auto& line : lines) frames_of_block[line.block].insert(line.chain_frame);
+        const auto wholly_on_1 =
+            std::find_if(frames_of_block.begin(), frames_of_block.end(),
+                         [](const auto& b) { return b.second == std::set<std::uint64_t>{1}; });
+        ASSERT_NE(wholly_on_1, frames_of_block.end());
+        on_page_1 = wholly_on_1->first;
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             object_edit(e, w, cx, &texts::Catalogue::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
