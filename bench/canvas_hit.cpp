@@ -138,9 +138,10 @@ struct PressSession : bench::EditorSession {
     }
 };
 
-// Bytes the heap holds in use.
+// Bytes the heap holds in use, the blocks mapped apart included.
 std::int64_t heap_in_use() {
-    return static_cast<std::int64_t>(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 }
 
 void BM_CanvasPressStartsAMove(benchmark::State& state) {
