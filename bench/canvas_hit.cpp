@@ -154,7 +154,8 @@ void BM_CanvasPressStartsAMove(benchmark::State& state) {
             const std::int64_t before = heap_in_use();
             canvas_edit::canvas_press(e, {}, w, cx, s.on_item.x, s.on_item.y);
             kept += heap_in_use() - before;
-            benchmark::DoNotOptimize(e.gesture);
+            if (!e.gesture || !std::holds_alternative<MoveGesture>(*e.gesture))
+                state.SkipWithError("the press started no move");
         });
     }
     state.counters["new_bytes"] =
