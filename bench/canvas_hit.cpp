@@ -1,15 +1,20 @@
 // Hit testing per pointer event on a page of 2000 items and a 50-row table: the topmost item under the
-// pointer, the table line under it, and the point snapped to the page's lines.
+// pointer, the table line under it, and the point snapped to the page's lines. Then the press that starts
+// a move in a document of 500 pages, with the heap it keeps.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <vector>
 
 #include "bench/bench_main.hpp"
+#include "bench/editor_session.hpp"
 #include "canvas/hit_test.hpp"
 #include "layout/compose/composition_records.hpp"
+#include "layout/model/default_document.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/tabs.hpp"
 
 namespace {
 
@@ -101,5 +106,61 @@ void BM_PointerEvent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PointerEvent)->Unit(benchmark::kMicrosecond);
+
+// An editor showing pages of ten boxes each, laid out once.
+struct PressSession : bench::EditorSession {
+    geometry::Point on_item;
+
+    PressSession() {
+        model::Document doc = model::default_styles(model::Setup{});
+        const std::size_t pages = bench::scaled(500, 2);
+        doc.pages.resize(pages);
+        model::Id id = 1000;
+        for (std::size_t p = 0; p < pages; ++p) {
+            std::vector<model::Item> items;
+            for (int i = 0; i < 10; ++i) {
+                model::Item item;
+                item.id = id++;
+                item.kind = model::Shape{model::Rectangle{}};
+                const double y = 100.0 + 60.0 * i;
+                item.bounds = {100, y, 200, y + 50};
+                items.push_back(item);
+            }
+            doc.pages.make_mut(p).items = model::ItemList(std::move(items));
+        }
+        doc.next_id = id;
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            open_new_document(e, doc_format::document_from_layout(std::move(doc)), "Pages", no_sample, w, cx);
+            const StepLayout& layout = current_layout(*e.current());
+            const auto& page = layout.placements[pages / 2];
+            on_item = {page.x + 150, page.y + 125};
+        });
+    }
+};
+
+// Bytes the heap holds in use, the blocks mapped apart included.
+std::int64_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
+void BM_CanvasPressStartsAMove(benchmark::State& state) {
+    PressSession s;
+    std::int64_t kept = 0;
+    for (auto _ : state) {
+        s.run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            e.gesture.reset();
+            e.current()->history().selection.clear();
+            const std::int64_t before = heap_in_use();
+            canvas_edit::canvas_press(e, {}, w, cx, s.on_item.x, s.on_item.y);
+            kept += heap_in_use() - before;
+            if (!e.gesture || !std::holds_alternative<MoveGesture>(*e.gesture))
+                state.SkipWithError("the press started no move");
+        });
+    }
+    state.counters["new_bytes"] =
+        benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CanvasPressStartsAMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

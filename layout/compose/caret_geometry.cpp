@@ -193,8 +193,10 @@ std::uint64_t text_offset_of(const ParagraphOffsetMap& map, std::uint64_t offset
         if (offset >= segment.composed_start + segment.composed_length) continue;
         const std::uint64_t local = offset - std::min(offset, segment.composed_start);
         if (!segment.text) {
-            return local < segment.composed_length / 2 ? segment.model_start
-                                                       : segment.model_start + segment.model_length;
+            // The object's first offset is before it, also when it shows a single byte.
+            return local == 0 || local < segment.composed_length / 2
+                       ? segment.model_start
+                       : segment.model_start + segment.model_length;
         }
         return segment.model_start + model_bytes_within(*segment.text, local);
     }

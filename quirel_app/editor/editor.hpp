@@ -163,15 +163,15 @@ std::expected<void, gui::Error> update_editor(const gui::WeakEntity<Editor>& han
     return {};
 }
 
-// Runs `f(canvas, cx, now)` on the canvas with the current monotonic time.
+// Runs `f(canvas, cx, now)` on the canvas with the current monotonic time, or none while motion is
+// reduced, so that view moves happen at once.
 template <typename F>
 void update_canvas(Editor& editor, gui::App& app, F&& f) {
     if (!editor.canvas) return;
-    const gui::Instant now = app.now();
-    editor.canvas.update(app,
-                         [&](canvas::view::TileCanvas& canvas, gui::Context<canvas::view::TileCanvas>& cx) {
-                             f(canvas, cx, std::optional<gui::Instant>(now));
-                         });
+    const std::optional<gui::Instant> now =
+        app.reduce_motion ? std::nullopt : std::optional<gui::Instant>(app.now());
+    editor.canvas.update(app, [&](canvas::view::TileCanvas& canvas,
+                                  gui::Context<canvas::view::TileCanvas>& cx) { f(canvas, cx, now); });
 }
 
 // The editor of the editor window, when there is one and it is alive.

@@ -145,6 +145,13 @@ TEST(ParagraphOffsets, ObjectsAndListLabels) {
     EXPECT_EQ(text_offset_of(*map, 3), 5u);
     EXPECT_EQ(text_offset_of(*map, 4), 5u);
     EXPECT_EQ(text_offset_of(*map, 99), 7u);
+    // A one-digit object: its start is still before it.
+    const std::vector<std::shared_ptr<const std::string>> one_digit{
+        std::make_shared<const std::string>("ab1c\xE2\x80\xA8")};
+    const auto short_map = paragraph_offset_map(document, one_digit, blocks, 0);
+    ASSERT_TRUE(short_map);
+    EXPECT_EQ(text_offset_of(*short_map, 2), 2u);
+    EXPECT_EQ(text_offset_of(*short_map, 3), 5u);
 
     model::Para item = model::new_paragraph(std::nullopt, "ab");
     item.list = model::List{model::Numbered{}, 0, 18.0};

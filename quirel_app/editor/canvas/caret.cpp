@@ -55,10 +55,12 @@ double line_cost(const text_engine::ComposedLine& line, Point l) {
     return cost;
 }
 
+// The line's spans include those its glyphs give: a line of one glyph a character keeps none itself.
 std::uint64_t composed_offset_at(const text_engine::ComposedLine& line, double x) {
-    for (const text_engine::ClusterSpan& cluster : line.clusters)
+    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
+    for (const text_engine::ClusterSpan& cluster : clusters)
         if ((cluster.x0 + cluster.x1) / 2.0 > x) return cluster.start;
-    if (!line.clusters.empty()) return line.clusters.back().end;
+    if (!clusters.empty()) return clusters.back().end;
     return line.end;
 }
 

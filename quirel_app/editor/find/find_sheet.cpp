@@ -5,6 +5,7 @@
 
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/find/text_hits.hpp"
+#include "quirel_app/editor/text/typing.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -60,11 +61,11 @@ void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx
     cx.notify();
 }
 
-bool change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
+void change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
                           gui::Window& window, EditorContext& cx) {
     const DocumentTab* tab = editor.current();
-    if (!tab || tab->caret != caret) return false;
-    return find::replace_selection_as_step(editor, window, cx, &texts::Catalogue::undo_change, replacement);
+    if (!tab || tab->caret != caret) return;
+    text::insert_text_at_caret(editor, replacement, window, cx, text::TypingStep::OwnStep);
 }
 
 void change_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {

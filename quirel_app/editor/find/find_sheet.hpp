@@ -38,8 +38,9 @@ void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetConte
 // The editor's sides of the three commands.
 void select_find_hit(Editor& editor, layout::model::Id story, std::uint64_t block, std::uint64_t start,
                      std::uint64_t end, gui::Window& window, EditorContext& cx);
-// Replaces the selection only while the caret still equals `caret`. True when the state changed.
-bool change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
+// Types the replacement over the selection, as a step of its own, only while the caret still equals
+// `caret`.
+void change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
                           gui::Window& window, EditorContext& cx);
 // The number changed, or the pattern's error; the caret is removed in either case.
 std::expected<std::uint64_t, layout::model::PatternError> change_all_matches(

@@ -1,7 +1,6 @@
 #include "quirel_app/editor/find/text_hits.hpp"
 
 #include "layout/model/item_lookup.hpp"
-#include "quirel_app/editor/commit.hpp"
 
 namespace quirel_app::editor::find {
 
@@ -21,17 +20,6 @@ void show_story_range(Editor& editor, layout::model::Id story, layout::model::Te
     }
     editor.tool = Tool{};
     cx.notify();
-}
-
-bool replace_selection_as_step(Editor& editor, gui::Window& window, EditorContext& cx,
-                               doc::CatalogueText label, std::string_view text) {
-    const DocumentTab* tab = editor.current();
-    if (!tab) return false;
-    const auto& styles = tab->history().current_state().layout.styles.sheet.paragraph_styles;
-    return caret_edit(editor, window, cx, label, CaretCommit::NewStep,
-                      [&](layout::model::Story& story, layout::model::TextPos at) -> layout::model::TextPos {
-                          return layout::model::insert_story_text(styles, story.blocks, at, text);
-                      });
 }
 
 }  // namespace quirel_app::editor::find

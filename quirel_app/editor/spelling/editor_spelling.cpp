@@ -4,6 +4,7 @@
 
 #include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/find/text_hits.hpp"
+#include "quirel_app/editor/text/typing.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/language.hpp"
 
@@ -107,13 +108,10 @@ void learn_or_ignore_word(Editor& editor, std::string_view word, SpellingCommand
     cx.notify();
 }
 
-bool replace_misspelling(Editor& editor, const Misspelling& location, std::string_view suggestion,
+void replace_misspelling(Editor& editor, const Misspelling& location, std::string_view suggestion,
                          gui::Window& window, EditorContext& cx) {
-    DocumentTab* tab = editor.current();
-    if (!tab) return false;
-    tab->caret = TextCaret{std::nullopt, location.story, location.start, location.end};
-    return find::replace_selection_as_step(editor, window, cx, &texts::Catalogue::undo_spelling_fix,
-                                           suggestion);
+    text::insert_text_labeled(editor, TextCaret{std::nullopt, location.story, location.start, location.end},
+                              suggestion, window, cx);
 }
 
 std::optional<SpellingLookup> spelling_at_text_position(Editor& editor,
@@ -136,9 +134,9 @@ std::optional<SpellingLookup> spelling_at_text_position(Editor& editor,
     return lookup;
 }
 
-bool apply_spelling_suggestion(Editor& editor, const SpellingLookup& lookup, std::string_view suggestion,
+void apply_spelling_suggestion(Editor& editor, const SpellingLookup& lookup, std::string_view suggestion,
                                gui::Window& window, EditorContext& cx) {
-    return replace_misspelling(
+    replace_misspelling(
         editor,
         {lookup.text, {}, lookup.story, {lookup.paragraph, lookup.start}, {lookup.paragraph, lookup.end}},
         suggestion, window, cx);

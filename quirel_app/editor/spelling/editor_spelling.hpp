@@ -49,8 +49,8 @@ enum class SpellingCommand : std::uint8_t { Ignore = 0, Learn = 1 };
 // Ignore or Add to Dictionary: the checker takes the word, and every word is checked again.
 void learn_or_ignore_word(Editor& editor, std::string_view word, SpellingCommand command, EditorContext& cx);
 
-// Replaces the word with the suggestion as one "Spelling fix" step. True when the state changed.
-bool replace_misspelling(Editor& editor, const Misspelling& location, std::string_view suggestion,
+// Replaces the word with the suggestion as one "Spelling fix" step.
+void replace_misspelling(Editor& editor, const Misspelling& location, std::string_view suggestion,
                          gui::Window& window, EditorContext& cx);
 
 // The marked word under a context click and what the menu offers for it.
@@ -68,7 +68,7 @@ struct SpellingLookup {
 std::optional<SpellingLookup> spelling_at_text_position(Editor& editor,
                                                         const layout::compose::SpellingPosition& at);
 // The menu's suggestion in place of the marked word, one "Spelling fix" step.
-bool apply_spelling_suggestion(Editor& editor, const SpellingLookup& lookup, std::string_view suggestion,
+void apply_spelling_suggestion(Editor& editor, const SpellingLookup& lookup, std::string_view suggestion,
                                gui::Window& window, EditorContext& cx);
 
 }  // namespace quirel_app::editor::spelling

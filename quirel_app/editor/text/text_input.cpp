@@ -60,6 +60,11 @@ void unmark_text(Editor& editor) {
     editor.marked_range.reset();
 }
 
+void handle_canvas_input(const gui::Entity<Editor>& editor, gui::Window& window, gui::App& app) {
+    window.handle_input(editor.read(app).canvas_focus,
+                        std::make_shared<EditorInputHandler>(app, window.id(), editor.downgrade()));
+}
+
 std::optional<gui::Bounds> bounds_for_range(Editor& editor, Utf16Range range, gui::App& app) {
     const std::optional<CaretStory> found = caret_story(editor);
     if (!found || !editor.canvas) return std::nullopt;

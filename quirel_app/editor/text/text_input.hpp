@@ -34,6 +34,10 @@ std::optional<TextForRange> text_for_range(const Editor& editor, Utf16Range rang
 void replace_and_mark_text(Editor& editor, std::optional<Utf16Range> range, std::string_view text,
                            std::optional<Utf16Range> selected, gui::Window& window, EditorContext& cx);
 
+// Called by the canvas element as it paints: while the canvas holds the keyboard focus, typed text and
+// input-method compositions go to the editor.
+void handle_canvas_input(const gui::Entity<Editor>& editor, gui::Window& window, gui::App& app);
+
 // The composition is confirmed: the text stays, nothing is marked.
 void unmark_text(Editor& editor);
 

@@ -77,6 +77,27 @@ TEST_F(HitTests, TextFramesAndTableCells) {
     EXPECT_FALSE(text_frame_at_point(view(), 5000, 100));  // beyond 200 pt of the nearest page
 }
 
+TEST_F(HitTests, TextOnAPathIsHitNearItsBaseline) {
+    const PagePlacement& page = fixture.layout.placements[2];
+    ASSERT_EQ(page.page_index, 2u);
+    struct Case {
+        double x, y;
+        bool hit;
+    };
+    // The baseline runs 2 pt above the path; without lines the reach is 16 pt.
+    const Case cases[] = {
+        {100, 98, true}, {100, 82.5, true}, {100, 113.5, true}, {100, 81.5, false}, {100, 114.5, false},
+        {190, 98, true}, {197, 98, false},  {100, 150, false},  // inside the shape's box, far from its
+                                                                // outline
+    };
+    for (const Case& c : cases) {
+        const auto frame = text_frame_at_point(view(), page.x + c.x, page.y + c.y);
+        EXPECT_EQ(frame ? std::optional(frame->story) : std::nullopt,
+                  c.hit ? std::optional<Id>(52) : std::nullopt)
+            << c.x << "," << c.y;
+    }
+}
+
 TEST_F(HitTests, TableLines) {
     struct Case {
         double x, y;

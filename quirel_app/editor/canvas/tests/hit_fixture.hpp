@@ -46,7 +46,8 @@ inline compose::ChainFrame chain_frame(model::Id item, std::uint64_t page, model
 // Facing pages 0 (alone) and 1, 2 (a spread), 200 by 300 pt. Page 1 holds a turned square (11), a frame
 // scaled to zero width (12), a line (13), a group of two boxes (14: 141, 142), a text frame of a story with
 // a 3 by 3 table (15, story 50) whose first cell spans two rows and whose middle column is 0.5 pt wide, and
-// an overset story's frame (16, story 51). Page 1's template shows item 70.
+// an overset story's frame (16, story 51). Page 1's template shows item 70. Page 2 sets story 52 on the
+// outline of shape 17, along its top edge from (20, 100) to (180, 100), 2 pt above it.
 struct HitFixture {
     StepLayout layout;
 };
@@ -77,7 +78,9 @@ inline HitFixture hit_fixture() {
                                             group,
                                             text_item(15, 50, {20, 200, 100, 260}),
                                             text_item(16, 51, {120, 200, 180, 220})};
-    doc.pages = {first, second, model::Page{}};
+    model::Page third;
+    third.items = std::vector<model::Item>{shape_item(17, {20, 100, 180, 200})};
+    doc.pages = {first, second, third};
 
     model::Table table;
     table.columns = {30, 0.5, 49.5};
@@ -100,6 +103,11 @@ inline HitFixture hit_fixture() {
     overset.frames = {16};
     doc.stories.push_back(base::Cow<model::Story>(story));
     doc.stories.push_back(base::Cow<model::Story>(overset));
+    model::Story on_path;
+    on_path.id = 52;
+    on_path.blocks = {model::Para{}};
+    on_path.frames = {17};
+    doc.stories.push_back(base::Cow<model::Story>(on_path));
 
     compose::ComposedStory composed;
     composed.story_id = 50;
@@ -124,10 +132,19 @@ inline HitFixture hit_fixture() {
     composed_overset.overset = true;
     composed_overset.frames = {chain_frame(16, 1, {120, 200, 180, 220})};
 
+    compose::ComposedStory composed_path;
+    composed_path.story_id = 52;
+    composed_path.frames = {chain_frame(17, 2, {20, 100, 180, 200})};
+    auto text_path = std::make_shared<compose::FrameTextPath>();
+    text_path->path = text_engine::measure_path({geometry::MoveTo{{20, 100}}, geometry::LineTo{{180, 100}}});
+    text_path->total_length = text_path->path.total_length;
+    text_path->baseline_offset = 2;
+    composed_path.frames.front().text_path = text_path;
+
     HitFixture fixture;
     fixture.layout.document = std::make_shared<const model::Document>(std::move(doc));
     fixture.layout.composition =
-        std::make_shared<const ComposedStories>(ComposedStories{composed, composed_overset});
+        std::make_shared<const ComposedStories>(ComposedStories{composed, composed_overset, composed_path});
     fixture.layout.placements = page_placements(*fixture.layout.document);
     return fixture;
 }

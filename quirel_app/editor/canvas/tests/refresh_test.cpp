@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "gui_kit/theme.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -9,6 +12,10 @@ namespace {
 
 namespace model = layout::model;
 using layout::scene::PagePlacement;
+
+std::tuple<double, double, double, double> fields(const ::canvas::ViewState& v) {
+    return {v.pan_x, v.pan_y, v.zoom, v.rotation};
+}
 
 TEST(CanvasWorld, PlacementsGrownBy2000) {
     EXPECT_EQ(canvas_world_rect({}), (geometry::Rect{-2000, -2000, 2595, 2842}));
@@ -57,14 +64,80 @@ TEST_F(RefreshTest, OneGenerationPerRefreshAndThePreviewWhileShown) {
     EXPECT_EQ(source().pages.size(), 3u);
 }
 
-TEST_F(RefreshTest, ShowPage) {
+TEST_F(RefreshTest, ThePasteboardFollowsTheThemeMode) {
     open();
-    const ::canvas::Viewport before = canvas().viewport;
-    run([](Editor& e, gui::Window& w, EditorContext& cx) { show_page(e, 7, false, w, cx); });
-    EXPECT_EQ(canvas().viewport.zoom, before.zoom);
+    const auto pasteboard = [&] {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { refresh_canvas(e, w, cx); });
+        return static_cast<const ::canvas::pool::SourceTileRenderer&>(*canvas().renderer).source().pasteboard;
+    };
+    EXPECT_EQ(pasteboard(), (color_management::Rgb8{227, 227, 230}));
+    gui_kit::set_theme_mode(h.app, gui_kit::ThemeMode::Dark);
+    EXPECT_EQ(pasteboard(), (color_management::Rgb8{22, 22, 24}));
+}
+
+// Facing pages: page 0 alone, pages 1 and 2 a spread; the view 1000 by 800 px.
+struct ShowPageTest : RefreshTest {
+    void SetUp() override {
+        RefreshTest::SetUp();
+        doc_format::DocumentState state = editor::testing::sample_state();
+        state.layout.setup.facing = true;
+        open(std::move(state));
+        read().canvas.update(h.app, [](::canvas::view::TileCanvas& c, auto&) {
+            ::canvas::resize_view(c.viewport, 1000, 800, 1);
+        });
+    }
+    void show(std::size_t page, bool spread) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { show_page(e, page, spread, w, cx); });
+    }
+    std::vector<PagePlacement> placements() {
+        std::optional<StepLayout> layout;
+        run([&](Editor& e, gui::Window&, EditorContext&) { layout = clone_current_layout(e); });
+        return layout->placements;
+    }
+    // The zoom that fits pages `first` to `last` into the view, 40 px around.
+    double fitting_zoom(std::size_t first, std::size_t last) {
+        const auto p = placements();
+        return std::min(920.0 / (p[last].x + p[last].width - p[first].x), 720.0 / p[first].height);
+    }
+};
+
+TEST_F(ShowPageTest, APageWithoutPlacementChangesNothing) {
+    const ::canvas::ViewState before = canvas().viewport.state();
+    show(7, false);
+    EXPECT_EQ(fields(canvas().viewport.state()), fields(before));
+    EXPECT_FALSE(canvas().viewport.animation);
     EXPECT_EQ(tab().current_page, 0u);
-    run([](Editor& e, gui::Window& w, EditorContext& cx) { show_page(e, 2, true, w, cx); });
+}
+
+TEST_F(ShowPageTest, TheSpreadIsFramedWholeAndReducedMotionMovesAtOnce) {
+    h.app.reduce_motion = true;
+    ASSERT_EQ(placements()[1].spread, placements()[2].spread);
+    show(2, false);
+    EXPECT_FALSE(canvas().viewport.animation);
+    EXPECT_DOUBLE_EQ(canvas().viewport.zoom, fitting_zoom(2, 2));
     EXPECT_EQ(tab().current_page, 2u);
+    show(2, true);
+    EXPECT_DOUBLE_EQ(canvas().viewport.zoom, fitting_zoom(1, 2));
+    EXPECT_LT(fitting_zoom(1, 2), fitting_zoom(2, 2));
+}
+
+TEST_F(ShowPageTest, WithMotionTheViewAnimatesToThePage) {
+    const double before = canvas().viewport.zoom;
+    show(1, false);
+    ASSERT_TRUE(canvas().viewport.animation);
+    EXPECT_EQ(canvas().viewport.zoom, before);
+    EXPECT_DOUBLE_EQ(canvas().viewport.animation->to.zoom, fitting_zoom(1, 1));
+}
+
+TEST_F(ShowPageTest, RestoringBringsBackTheTabsSavedView) {
+    ::canvas::Viewport saved = canvas().viewport;
+    saved.pan_x = 123;
+    saved.zoom = 2;
+    tab().saved_view = saved;
+    h.app.reduce_motion = true;
+    show(1, true);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { restore_canvas_view(e, w, cx); });
+    EXPECT_EQ(fields(canvas().viewport.state()), fields(saved.state()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "quirel_app/editor/find/find_sheet.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/text/typing.hpp"
 
 namespace quirel_app::editor::sheets {
 namespace {
@@ -126,6 +127,19 @@ TEST_F(FindSheets, ChangeReplacesTheSelectedHitAndFindsTheNextByCount) {
     press(change_from_sheet);
     EXPECT_EQ(tab().history().steps.size(), steps + 1);
     EXPECT_EQ(tab().caret, selection(1, 0, 2));
+}
+
+TEST_F(FindSheets, AShortChangeRightAfterTypingIsAStepOfItsOwn) {
+    open(find_state({"A1 x"}));
+    tab().caret = selection(0, 4, 4);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "y", w, cx); });
+    make_sheet("A1", "d");
+    press(find_from_sheet);
+    const std::size_t steps = tab().history().steps.size();
+    press(change_from_sheet);
+    const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
+    EXPECT_EQ(block_text(*story, 0), "d xy");
+    EXPECT_EQ(tab().history().steps.size(), steps + 1);
 }
 
 TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {

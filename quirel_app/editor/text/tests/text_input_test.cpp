@@ -14,16 +14,24 @@ using layout::model::TextPos;
 // The editor's input handler installed for a focused canvas.
 struct TextInput : TextFixture {
     void install() {
-        gui::FocusHandle focus = read().canvas_focus;
-        h.window().focus(focus);
-        h.window().handle_input(focus,
-                                std::make_shared<EditorInputHandler>(h.app, h.window_id, editor.downgrade()));
+        h.window().focus(read().canvas_focus);
+        text::handle_canvas_input(editor, h.window(), h.app);
     }
     void compose(std::string text, int cursor) {
         h.window().dispatch_composition({std::move(text), cursor}, h.app);
     }
     void commit(std::string text) { h.window().dispatch_text_input({std::move(text)}, h.app); }
 };
+
+TEST_F(TextInput, TextReachesTheEditorOnlyWhileTheCanvasHasTheFocus) {
+    open_story({paragraph("ab")});
+    put_caret({0, 2});
+    install();
+    commit("c");
+    h.window().focus(read().root_focus);
+    commit("d");
+    EXPECT_EQ(plain(), "abc");
+}
 
 TEST_F(TextInput, EachCompositionReplacesTheMarkedTextAndConfirmingUnmarksIt) {
     open_story({paragraph("ab")});
