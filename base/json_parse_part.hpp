@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,25 @@ std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::siz
 // Reads the string that starts at `offset`, after any white space, into `out` as the parse of the whole
 // text would read it; the offset just past it, or none when no well-formed string starts there.
 std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out);
+
+namespace detail {
+class Parser;
+}
+
+// `parse_part` and `parse_string_part` over one text, many times: the working buffers are kept from
+// one call to the next, so a reader taking thousands of small parts does not allocate them each time.
+class PartParser {
+  public:
+    explicit PartParser(std::string_view text);
+    ~PartParser();
+    PartParser(const PartParser&) = delete;
+    PartParser& operator=(const PartParser&) = delete;
+
+    std::expected<ParsedPart, ParseError> part(std::size_t offset, std::size_t depth);
+    std::optional<std::size_t> string(std::size_t offset, std::string& out);
+
+  private:
+    std::unique_ptr<detail::Parser> parser_;
+};
 
 }  // namespace base::json

@@ -70,6 +70,10 @@ std::size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
     return n;
 }
 
+}  // namespace
+
+namespace detail {
+
 class Parser {
   public:
     explicit Parser(std::string_view text)
@@ -80,12 +84,15 @@ class Parser {
     std::optional<std::size_t> target_end() const { return target_end_; }
 
     // Parses one value at `offset` inside `depth` open containers, leaving the rest of the text alone.
+    // A parser used again starts each part afresh but keeps its buffers' memory.
     std::expected<ParsedPart, ParseError> run_part(std::size_t offset, std::size_t depth) {
         ParsedPart out;
         p_ = begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
         depth_ = depth;
         quiet_ = true;
-        frames_.resize(depth);
+        values_.clear();
+        members_.clear();
+        if (frames_.size() < depth) frames_.resize(depth);
         skip_space();
         if (!parse_value(out.value)) return std::unexpected(error());
         out.end = static_cast<std::size_t>(p_ - begin_);
@@ -326,8 +333,31 @@ class Parser {
 
     bool parse_escaped_string(std::string_view& out) {
         while (true) {
+            // Bytes that stand for themselves are copied a stretch at a time.
+            const char* s = p_;
+            while (true) {
+                while (end_ - s >= 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, s, 8);
+                    if (needs_attention(w)) break;
+                    s += 8;
+                }
+                if (s == end_) break;
+                const unsigned char c = static_cast<unsigned char>(*s);
+                if (c == '"' || c == '\\' || c < 0x20) break;
+                if (c < 0x80) {
+                    ++s;
+                    continue;
+                }
+                const std::size_t n = utf8_sequence(reinterpret_cast<const unsigned char*>(s),
+                                                    reinterpret_cast<const unsigned char*>(end_));
+                if (n == 0) break;
+                s += n;
+            }
+            text_.append(p_, s);
+            p_ = s;
             if (p_ == end_) return fail(Code::eof_string);
-            unsigned char c = static_cast<unsigned char>(*p_);
+            const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 ++p_;
                 out = text_;
@@ -337,15 +367,8 @@ class Parser {
                 if (!parse_escape()) return false;
             } else if (c < 0x20) {
                 return fail(Code::control_character);
-            } else if (c >= 0x80) {
-                std::size_t n = utf8_sequence(reinterpret_cast<const unsigned char*>(p_),
-                                              reinterpret_cast<const unsigned char*>(end_));
-                if (n == 0) return fail(Code::invalid_unicode);
-                text_.append(p_, n);
-                p_ += n;
             } else {
-                text_.push_back(static_cast<char>(c));
-                ++p_;
+                return fail(Code::invalid_unicode);
             }
         }
     }
@@ -554,7 +577,9 @@ class Parser {
     }
 };
 
-}  // namespace
+}  // namespace detail
+
+using detail::Parser;
 
 std::expected<Parsed, ParseError> parse(std::string_view text) {
     return Parser(text).run();
@@ -567,6 +592,17 @@ std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::siz
 
 std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out) {
     return Parser(text).run_string(offset, out);
+}
+
+PartParser::PartParser(std::string_view text) : parser_(std::make_unique<Parser>(text)) {}
+PartParser::~PartParser() = default;
+
+std::expected<ParsedPart, ParseError> PartParser::part(std::size_t offset, std::size_t depth) {
+    return parser_->run_part(offset, depth);
+}
+
+std::optional<std::size_t> PartParser::string(std::size_t offset, std::string& out) {
+    return parser_->run_string(offset, out);
 }
 
 std::optional<Position> locate(std::string_view text, std::string_view pointer) {

@@ -28,7 +28,7 @@ constexpr std::size_t max_walked_members = 64;
 // text instead", which then gives the exact error.
 class Walker {
   public:
-    explicit Walker(std::string_view text) : text_(text) {}
+    explicit Walker(std::string_view text) : text_(text), parser_(text) {}
 
     bool take(char c) {
         skip_space();
@@ -53,7 +53,7 @@ class Walker {
 
     // The string starting here, read into `out` without a value of its own.
     bool string(std::string& out) {
-        const auto end = json::parse_string_part(text_, pos_, out);
+        const auto end = parser_.string(pos_, out);
         if (!end) return false;
         pos_ = *end;
         return true;
@@ -61,7 +61,7 @@ class Walker {
 
     // The value starting here, inside `depth` open arrays and objects.
     std::optional<Value> value(std::size_t depth) {
-        auto part = json::parse_part(text_, pos_, depth);
+        auto part = parser_.part(pos_, depth);
         if (!part) return std::nullopt;
         pos_ = part->end;
         return std::move(part->value);
@@ -126,6 +126,7 @@ class Walker {
     }
 
     std::string_view text_;
+    json::PartParser parser_;
     std::size_t pos_ = 0;
     std::deque<Keys> keys_;  // grows at its end only, so an open object's list stays where it is
 };
@@ -134,9 +135,27 @@ class Walker {
 // paragraphs and runs. Other shapes (a table, a run in array form) are parsed as values and handed to
 // the record readers, and the fields these records share with them are read by the same functions,
 // so both ways read alike. Any refusal leaves the whole text to the full parse, as above.
-class StoryReader {
+class RecordReader {
   public:
-    explicit StoryReader(Walker& walker) : walker_(walker) {}
+    explicit RecordReader(Walker& walker) : walker_(walker) {}
+
+    // A page object, inside the root, the layout and the page list; its items are read in place.
+    bool page(model::Page& page) {
+        return record(
+            4, detail::page_schema,
+            [&](std::size_t i) -> std::optional<bool> {
+                if (i != 1) return std::nullopt;
+                std::vector<model::Item> items;
+                if (!list(
+                        5, items_, items, [&](model::Item& item) { return this->item(item); },
+                        detail::read_item_into))
+                    return false;
+                page.items = model::ItemList(std::move(items));
+                return true;
+            },
+            [&](std::size_t i, const Value& v) { return detail::read_page_field(i, v, page); },
+            [&](std::string_view key, Value v) { page.extra.insert(key, std::move(v)); });
+    }
 
     // The story object, inside the root, the layout and the story list.
     bool story(model::Story& story) {
@@ -144,7 +163,9 @@ class StoryReader {
             4, detail::story_schema,
             [&](std::size_t i) -> std::optional<bool> {
                 if (i == 1)
-                    return list(5, blocks_, story.blocks, [&](model::Block& b) { return para_block(b); });
+                    return list(
+                        5, blocks_, story.blocks, [&](model::Block& b) { return para_block(b); },
+                        detail::read_block_into);
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_story_field(i, v, story); },
@@ -152,6 +173,27 @@ class StoryReader {
     }
 
   private:
+    bool item(model::Item& item) {
+        return record(
+            6, detail::item_schema,
+            [&](std::size_t i) -> std::optional<bool> {
+                if (i == 4)
+                    return record(
+                        7, detail::rect_schema, [](std::size_t) { return std::optional<bool>(); },
+                        [&](std::size_t k, const Value& v) {
+                            return detail::read_rect_field(k, v, item.bounds);
+                        },
+                        [](std::string_view, Value) {});  // a rectangle keeps no members it does not know
+                if (i == 5)
+                    return numbers(7, 6, [&](std::size_t k, const Value& v) {
+                        return detail::read_transform_element(k, v, item.transform);
+                    });
+                return std::nullopt;
+            },
+            [&](std::size_t i, const Value& v) { return detail::read_item_field(i, v, item); },
+            [&](std::string_view key, Value v) { item.extra.insert(key, std::move(v)); });
+    }
+
     // An object of `schema` inside `depth` containers. `direct(i)` reads the value of key i itself when it
     // can; every other value is parsed and handed to `field`, or to `unknown` when the key is not the
     // schema's.
@@ -173,10 +215,11 @@ class StoryReader {
     }
 
     // The array of records starting here, inside `depth - 1` containers: each element is read by
-    // `direct`, or when that refuses its shape, parsed and read by the record reader. Elements are
-    // gathered in `gathered`, kept for the next list, and moved into `out` at exactly their number.
-    template <typename T, typename Direct>
-    bool list(std::size_t depth, std::vector<T>& gathered, std::vector<T>& out, Direct&& direct) {
+    // `direct`, or when that refuses its shape, parsed and read by `parsed`. Elements are gathered in
+    // `gathered`, kept for the next list, and moved into `out` at exactly their number.
+    template <typename T, typename Direct, typename Parsed>
+    bool list(std::size_t depth, std::vector<T>& gathered, std::vector<T>& out, Direct&& direct,
+              Parsed&& parsed) {
         std::vector<T> elements = std::move(gathered);
         elements.clear();
         const bool read = walker_.array([&] {
@@ -186,15 +229,22 @@ class StoryReader {
             walker_.seek(start);
             element = T{};
             auto value = walker_.value(depth);
-            if (!value) return false;
-            if constexpr (std::is_same_v<T, model::Block>)
-                return detail::read_block_into(*value, element).has_value();
-            else
-                return detail::read_run_into(*value, element).has_value();
+            return value && parsed(*value, element).has_value();
         });
         out.assign(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
         gathered = std::move(elements);
         return read;
+    }
+
+    // `count` numbers in an array, each read by `element(i, value)`; any other shape is refused.
+    template <typename Element>
+    bool numbers(std::size_t depth, std::size_t count, Element&& element) {
+        std::size_t i = 0;
+        return walker_.array([&] {
+            if (i == count) return false;
+            auto value = walker_.value(depth);
+            return value && value->is_number() && element(i++, *value).has_value();
+        }) && i == count;
     }
 
     // A string read in place, or none when the value is not a string.
@@ -217,7 +267,10 @@ class StoryReader {
                    7, detail::para_schema,
                    [&](std::size_t i) -> std::optional<bool> {
                        if (i == 0) return text(para.style);
-                       if (i == 2) return list(8, runs_, para.runs, [&](model::Run& r) { return run(r); });
+                       if (i == 2)
+                           return list(
+                               8, runs_, para.runs, [&](model::Run& r) { return run(r); },
+                               detail::read_run_into);
                        return std::nullopt;
                    },
                    [&](std::size_t i, const Value& v) { return detail::read_para_field(i, v, para); },
@@ -231,16 +284,27 @@ class StoryReader {
             [&](std::size_t i) -> std::optional<bool> {
                 if (i == 0) return text(run.text);
                 if (i == 1) return text(run.style);
+                if (i == 2) return char_props(*run.props);
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_run_field(i, v, run); },
             [](std::string_view, Value) {});  // a run keeps no members it does not know
     }
 
+    // A run's settings in object form; in any other the run is read from its parsed value.
+    std::optional<bool> char_props(model::CharProps& props) {
+        if (!walker_.peek('{')) return std::nullopt;
+        return record(
+            10, detail::char_props_schema, [](std::size_t) { return std::optional<bool>(); },
+            [&](std::size_t i, const Value& v) { return detail::read_char_props_field(i, v, props); },
+            [](std::string_view, Value) {});  // settings keep no members they do not know
+    }
+
     Walker& walker_;
     std::string name_;
     std::vector<model::Block> blocks_;
     std::vector<model::Run> runs_;
+    std::vector<model::Item> items_;
 };
 
 // The layout with its pages and stories read as they come; in `layout` they stand as empty lists.
@@ -255,18 +319,17 @@ bool walk_layout(Walker& walker, Parts& parts) {
     return walker.object(2, [&](std::string_view key) {
         if (key == "pages") {
             parts.layout.insert(key, Value::array());
+            RecordReader reader(walker);
             return walker.array([&] {
-                auto value = walker.value(3);
-                if (!value) return false;
-                auto page = detail::read_page(*value);
-                if (!page) return false;
-                parts.pages.push_back(std::move(*page));
+                model::Page page;
+                if (!reader.page(page)) return false;
+                parts.pages.push_back(std::move(page));
                 return true;
             });
         }
         if (key == "stories") {
             parts.layout.insert(key, Value::array());
-            StoryReader reader(walker);
+            RecordReader reader(walker);
             return walker.array([&] {
                 model::Story story;
                 if (!reader.story(story)) return false;

@@ -146,6 +146,45 @@ TEST(JsonParsePart, CountsTheContainersAroundItTowardsTheLimit) {
     }
 }
 
+// One parser taking many parts reads each as a fresh one would, also after a part that failed.
+TEST(JsonParsePart, AParserUsedAgainReadsEachPartAfresh) {
+    const std::string_view text = R"([{"a":[1,{"b":2}]}, {"a" 2}, "x\"y\u00e9z", {"c":[3]}, [4,)";
+    json::PartParser parser(text);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t offset : {1u, 19u, 40u, 28u, 40u, 50u}) {
+            SCOPED_TRACE(offset);
+            auto again = parser.part(offset, 1);
+            auto fresh = json::parse_part(text, offset, 1);
+            ASSERT_EQ(again.has_value(), fresh.has_value());
+            if (fresh) {
+                EXPECT_EQ(json::write_compact(again->value), json::write_compact(fresh->value));
+                EXPECT_EQ(again->end, fresh->end);
+            } else {
+                EXPECT_EQ(again.error(), fresh.error());
+            }
+        }
+        std::string out = "left over";
+        EXPECT_EQ(parser.string(28, out), json::parse_string_part(text, 28, out));
+        EXPECT_EQ(out, "x\"y\u00e9z");
+    }
+}
+
+// Escaped strings are copied a stretch at a time: a fault after an escape is placed where it stands.
+TEST(JsonParse, PlacesFaultsAfterAnEscape) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"ab\\ncd\x01\"",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
+        {"\"ab\\ncd\xff\"", "invalid unicode code point at line 1 column 8"},
+        {"\"ab\\n\xc3\xa9\xc3\"", "invalid unicode code point at line 1 column 8"},
+        {"\"ab\\ncdefghijklmnop", "EOF while parsing a string at line 1 column 20"},
+    };
+    for (const auto& [text, message] : cases) {
+        auto parsed = json::parse(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error().to_string(), message);
+    }
+}
+
 TEST(JsonParse, FindsDuplicatesInLargeObjects) {
     std::string text = "{";
     for (int i = 0; i < 300; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
