@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "base/json_parse.hpp"
 #include "base/json_parse_part.hpp"
 #include "base/utf8.hpp"
+
+#include <emmintrin.h>
 
 namespace base::json {
 namespace {
@@ -33,6 +36,32 @@ inline bool needs_attention(std::uint64_t w) {
     constexpr std::uint64_t highs = 0x8080808080808080ull;
     auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
     return ((w - ones * 0x20) | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')) | w) & highs;
+}
+
+// A bit for every byte of the 16 in `x` that is a quote, a backslash, a control character or not ASCII.
+inline unsigned attention_mask(__m128i x) {
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x);
+    const __m128i quote = _mm_cmpeq_epi8(x, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quote), backslash))) |
+           static_cast<unsigned>(_mm_movemask_epi8(x));
+}
+
+// The first byte from `s` on that needs attention, or one within the last 7 bytes before `end`: the
+// bytes before it stand for themselves.
+inline const char* skip_plain(const char* s, const char* end) {
+    while (end - s >= 16) {
+        const unsigned bits = attention_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+        if (bits) return s + std::countr_zero(bits);
+        s += 16;
+    }
+    while (end - s >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s, 8);
+        if (needs_attention(w)) break;
+        s += 8;
+    }
+    return s;
 }
 
 int hex_digit(char c) {
@@ -293,12 +322,7 @@ class Parser {
         ++p_;
         const char* s = p_;
         while (true) {
-            while (end_ - s >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, s, 8);
-                if (needs_attention(w)) break;
-                s += 8;
-            }
+            s = skip_plain(s, end_);
             if (s == end_) {
                 p_ = s;
                 return fail(Code::eof_string);
@@ -336,12 +360,7 @@ class Parser {
             // Bytes that stand for themselves are copied a stretch at a time.
             const char* s = p_;
             while (true) {
-                while (end_ - s >= 8) {
-                    std::uint64_t w;
-                    std::memcpy(&w, s, 8);
-                    if (needs_attention(w)) break;
-                    s += 8;
-                }
+                s = skip_plain(s, end_);
                 if (s == end_) break;
                 const unsigned char c = static_cast<unsigned char>(*s);
                 if (c == '"' || c == '\\' || c < 0x20) break;

@@ -79,7 +79,7 @@ class Walker {
         seen.count = 0;
         do {
             if (!take_key(seen)) return false;
-            if (!take(':') || !member(std::string_view(seen.names[seen.count - 1]))) return false;
+            if (!take(':') || !member(seen.names[seen.count - 1])) return false;
         } while (take(','));
         return take('}');
     }
@@ -104,9 +104,10 @@ class Walker {
 
     // A key not seen before in this object; a repeated one is left to the whole parse, which keeps its
     // first position with its later value. So are objects with far more members than the records here
-    // have, which the whole parse checks for repeats through a hash table rather than this scan.
+    // have, which the whole parse checks for repeats through a hash table rather than this scan, and
+    // keys with escapes or bytes beyond ASCII, which none of the records' keys hold.
     struct Keys {
-        std::vector<std::string> names;
+        std::vector<std::string_view> names;  // views of the text
         std::size_t count = 0;
     };
 
@@ -114,14 +115,19 @@ class Walker {
         if (seen.count >= max_walked_members) return false;
         skip_space();
         if (pos_ == text_.size() || text_[pos_] != '"') return false;
-        if (seen.names.size() == seen.count) seen.names.emplace_back();
-        std::string& key = seen.names[seen.count];
-        if (!string(key)) return false;
+        std::size_t end = pos_ + 1;
+        for (; end < text_.size() && text_[end] != '"'; ++end) {
+            const auto c = static_cast<unsigned char>(text_[end]);
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+        }
+        if (end == text_.size()) return false;
+        const std::string_view key = text_.substr(pos_ + 1, end - pos_ - 1);
         const auto first = seen.names.begin();
-        if (std::find(first, first + static_cast<std::ptrdiff_t>(seen.count), key) !=
-            first + static_cast<std::ptrdiff_t>(seen.count))
-            return false;
-        ++seen.count;
+        const auto last = first + static_cast<std::ptrdiff_t>(seen.count);
+        if (std::find(first, last, key) != last) return false;
+        if (seen.names.size() == seen.count) seen.names.emplace_back();
+        seen.names[seen.count++] = key;
+        pos_ = end + 1;
         return true;
     }
 
