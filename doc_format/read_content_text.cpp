@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -84,6 +85,33 @@ class Walker {
         return take('}');
     }
 
+    // The members of the object of `schema` starting here, the `depth`th open container:
+    // `member(i, key)` reads each value from the walker, i being the key's index in the schema (its
+    // number of keys when it has none). Keys of the schema are told apart by their bits in `seen`.
+    template <typename Member>
+    bool fields(std::size_t depth, const detail::Schema& schema, std::uint32_t& seen, Member&& member) {
+        if (!take('{')) return false;
+        if (take('}')) return true;
+        if (keys_.size() < depth) keys_.resize(depth);
+        Keys& unknown = keys_[depth - 1];
+        unknown.count = 0;
+        std::size_t members = 0;
+        do {
+            std::string_view key;
+            if (++members > max_walked_members || !plain_key(key)) return false;
+            const std::size_t i = key_index(schema, key);
+            if (i < schema.keys.size()) {
+                const std::uint32_t bit = std::uint32_t{1} << i;
+                if (seen & bit) return false;
+                seen |= bit;
+            } else if (!unknown.add(key)) {
+                return false;
+            }
+            if (!take(':') || !member(i, key)) return false;
+        } while (take(','));
+        return take('}');
+    }
+
     // The elements of the array starting here: `element()` reads each from the walker.
     template <typename Element>
     bool array(Element&& element) {
@@ -109,10 +137,20 @@ class Walker {
     struct Keys {
         std::vector<std::string_view> names;  // views of the text
         std::size_t count = 0;
+
+        // False when the key was seen before.
+        bool add(std::string_view key) {
+            const auto first = names.begin();
+            const auto last = first + static_cast<std::ptrdiff_t>(count);
+            if (std::find(first, last, key) != last) return false;
+            if (names.size() == count) names.emplace_back();
+            names[count++] = key;
+            return true;
+        }
     };
 
-    bool take_key(Keys& seen) {
-        if (seen.count >= max_walked_members) return false;
+    // The key starting here as a view of the text.
+    bool plain_key(std::string_view& key) {
         skip_space();
         if (pos_ == text_.size() || text_[pos_] != '"') return false;
         std::size_t end = pos_ + 1;
@@ -121,14 +159,27 @@ class Walker {
             if (c == '\\' || c < 0x20 || c >= 0x80) return false;
         }
         if (end == text_.size()) return false;
-        const std::string_view key = text_.substr(pos_ + 1, end - pos_ - 1);
-        const auto first = seen.names.begin();
-        const auto last = first + static_cast<std::ptrdiff_t>(seen.count);
-        if (std::find(first, last, key) != last) return false;
-        if (seen.names.size() == seen.count) seen.names.emplace_back();
-        seen.names[seen.count++] = key;
+        key = text_.substr(pos_ + 1, end - pos_ - 1);
         pos_ = end + 1;
         return true;
+    }
+
+    bool take_key(Keys& seen) {
+        if (seen.count >= max_walked_members) return false;
+        std::string_view key;
+        return plain_key(key) && seen.add(key);
+    }
+
+    // Its index among the schema's keys: lengths and first bytes set most of them apart unread.
+    static std::size_t key_index(const detail::Schema& schema, std::string_view key) {
+        const std::size_t n = schema.keys.size();
+        if (key.empty()) return detail::key_index(schema, key);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view k = schema.keys[i];
+            if (k.size() == key.size() && k[0] == key[0] && std::memcmp(k.data(), key.data(), k.size()) == 0)
+                return i;
+        }
+        return n;
     }
 
     std::string_view text_;
@@ -207,9 +258,7 @@ class RecordReader {
     bool record(std::size_t depth, const detail::Schema& schema, Direct&& direct, Field&& field,
                 Unknown&& unknown) {
         std::uint32_t seen = 0;
-        const bool read = walker_.object(depth, [&](std::string_view key) {
-            const std::size_t i = detail::key_index(schema, key);
-            if (i < schema.keys.size()) seen |= std::uint32_t{1} << i;
+        const bool read = walker_.fields(depth, schema, seen, [&](std::size_t i, std::string_view key) {
             if (const std::optional<bool> took = direct(i)) return *took;
             auto value = walker_.value(depth);
             if (!value) return false;
