@@ -150,8 +150,26 @@ void put_string(Sink& sink, std::string_view text) {
 
 namespace {
 
-// A member's key with the comma before it (unless it is the first) and the colon after it.
-void put_key(Sink& sink, std::string_view key, bool first) {
+// A member's key with the comma before it (unless it is the first) and the colon after it. A key of up
+// to eight bytes kept inside its member is stored as one word when nothing in it is escaped.
+void put_key(Sink& sink, const Member& member, bool first) {
+    if (const std::uint64_t raw = detail::Builder::inline_key(member)) {
+        const std::size_t n = (64 - static_cast<std::size_t>(__builtin_clzll(raw)) + 7) / 8;
+        const std::uint64_t kept = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+        if (!(escape_bits(raw) & kept)) {
+            char* o = sink.reserve(12);
+            char* start = o;
+            if (!first) *o++ = ',';
+            *o++ = '"';
+            std::memcpy(o, &raw, 8);
+            o += n;
+            *o++ = '"';
+            *o++ = ':';
+            sink.commit(static_cast<std::size_t>(o - start));
+            return;
+        }
+    }
+    const std::string_view key = member.key();
     char* start = sink.reserve(key.size() * 6 + 4 + store_slack);
     char* o = start;
     if (!first) *o++ = ',';
@@ -226,7 +244,7 @@ void put_float(Sink& sink, double d) {
 
 namespace {
 
-void put_scalar(Sink& sink, const Value& v) {
+[[gnu::always_inline]] inline void put_scalar(Sink& sink, const Value& v) {
     switch (v.kind()) {
         case Kind::null:
             sink.put("null");
@@ -273,7 +291,11 @@ void put_compact(Sink& sink, const Value& v) {
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i) sink.put(',');
                 if (i + prefetch_distance < items.size()) prefetch(items[i + prefetch_distance]);
-                put_compact(sink, items[i]);
+                const Value& item = items[i];
+                if (item.is_array() || item.is_object())
+                    put_compact(sink, item);
+                else
+                    put_scalar(sink, item);
             }
             sink.put(']');
             return;
@@ -285,8 +307,13 @@ void put_compact(Sink& sink, const Value& v) {
                 prefetch(members[i].value);
             for (std::size_t i = 0; i < members.size(); ++i) {
                 if (i + prefetch_distance < members.size()) prefetch(members[i + prefetch_distance].value);
-                put_key(sink, members[i].key(), i == 0);
-                put_compact(sink, members[i].value);
+                put_key(sink, members[i], i == 0);
+                // Scalars are written in place: most members are one.
+                const Value& value = members[i].value;
+                if (value.is_array() || value.is_object())
+                    put_compact(sink, value);
+                else
+                    put_scalar(sink, value);
             }
             sink.put('}');
             return;
