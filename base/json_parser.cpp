@@ -274,20 +274,45 @@ class Parser {
             return fail_at(Code::invalid_number, start);
         }
         bool is_float = false;
+        // The digits as one integer and the power of ten it is scaled by, while both stay exact.
+        constexpr std::uint64_t exact_digits = std::uint64_t{1} << 53;
+        std::uint64_t digits = mantissa;
+        bool exact = !overflow && mantissa <= exact_digits;
+        int scale = 0;
         if (p_ != end_ && *p_ == '.') {
             is_float = true;
             ++p_;
             if (p_ == end_) return fail(Code::eof_value);
             if (!is_digit(*p_)) return fail(Code::invalid_number);
-            while (p_ != end_ && is_digit(*p_)) ++p_;
+            for (; p_ != end_ && is_digit(*p_); ++p_) {
+                if (!exact) continue;
+                digits = digits * 10 + static_cast<unsigned>(*p_ - '0');
+                --scale;
+                exact = digits <= exact_digits;
+            }
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             is_float = true;
             ++p_;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            bool negative_exponent = false;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negative_exponent = *p_++ == '-';
             if (p_ == end_) return fail(Code::eof_value);
             if (!is_digit(*p_)) return fail(Code::invalid_number);
-            while (p_ != end_ && is_digit(*p_)) ++p_;
+            int exponent = 0;
+            for (; p_ != end_ && is_digit(*p_); ++p_)
+                if (exponent < 10000) exponent = exponent * 10 + (*p_ - '0');
+            scale += negative_exponent ? -exponent : exponent;
+        }
+        // A number of at most 2^53 scaled by at most 10^22 needs one rounding, which the division or
+        // product makes exactly as the full conversion would.
+        if (is_float && exact && scale >= -22 && scale <= 22) {
+            static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            double d = static_cast<double>(digits);
+            d = scale < 0 ? d / powers[-scale] : d * powers[scale];
+            out = Value(negative ? -d : d);
+            return true;
         }
         if (!is_float && !overflow) {
             if (!negative) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <charconv>
+#include <bit>
 #include <string>
 
 #include "base/json_parse.hpp"
@@ -143,6 +146,31 @@ TEST(JsonParsePart, CountsTheContainersAroundItTowardsTheLimit) {
         auto refused = json::parse_part(deeper, 0, around);
         ASSERT_FALSE(refused) << around;
         EXPECT_EQ(refused.error().code, json::ParseError::Code::recursion_limit);
+    }
+}
+
+// Short decimals take a quicker conversion: it must give the bits the full one gives, at every length
+// and scale, around the limits of the quicker one and beyond them.
+TEST(JsonParse, DecimalsReadAsTheFullConversionReadsThem) {
+    std::mt19937_64 random(7);
+    std::vector<std::string> texts = {"0.0",  "-0.0", "1e22",  "1e23", "9007199254740992.0", "9007199254740993.0",
+                                      "0.1",  "1e-22", "1e-23", "4.35", "123456789012345678e-5"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 9 + 1);
+        for (std::uint64_t n = random() % 18; n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % digits.size() + 1;
+        std::string text = (random() % 2 ? "-" : "") + digits.substr(0, point) + "." +
+                           (point < digits.size() ? digits.substr(point) : "0");
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        auto parsed = json::parse(text);
+        ASSERT_TRUE(parsed) << text;
+        const double read = parsed->value.as_f64();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
     }
 }
 
