@@ -234,6 +234,7 @@ class RecordReader {
         return record(
             6, detail::item_schema,
             [&](std::size_t i) -> std::optional<bool> {
+                if (i == 3) return kind(item.kind);
                 if (i == 4)
                     return record(
                         7, detail::rect_schema, [](std::size_t) { return std::optional<bool>(); },
@@ -249,6 +250,38 @@ class RecordReader {
             },
             [&](std::size_t i, const Value& v) { return detail::read_item_field(i, v, item); },
             [&](std::string_view key, Value v) { item.extra.insert(key, std::move(v)); });
+    }
+
+    // {"Text": {...}} and {"Image": {...}} read in place; other kinds from their parsed value.
+    std::optional<bool> kind(model::ItemKind& kind) {
+        const std::size_t start = walker_.pos();
+        if (!walker_.take('{') || !walker_.peek('"') || !walker_.string(name_) || !walker_.take(':') ||
+            !walker_.peek('{') || (name_ != "Text" && name_ != "Image")) {
+            walker_.seek(start);
+            return std::nullopt;
+        }
+        bool read = false;
+        if (name_ == "Text") {
+            model::TextFrame& frame = kind.emplace<model::TextFrame>();
+            frame.columns = 1;
+            read = record(
+                8, detail::text_frame_schema, [](std::size_t) { return std::optional<bool>(); },
+                [&](std::size_t k, const Value& v) { return detail::read_text_frame_field(k, v, frame); },
+                [](std::string_view, Value) {});
+        } else {
+            model::ImageFrame& frame = kind.emplace<model::ImageFrame>();
+            read = record(
+                8, detail::image_frame_schema,
+                [&](std::size_t k) -> std::optional<bool> {
+                    if (k != 2) return std::nullopt;
+                    return numbers(9, 2, [&](std::size_t n, const Value& v) {
+                        return detail::put(json::read_f64(v), n == 0 ? frame.offset.x : frame.offset.y);
+                    });
+                },
+                [&](std::size_t k, const Value& v) { return detail::read_image_frame_field(k, v, frame); },
+                [](std::string_view, Value) {});
+        }
+        return read && walker_.take('}');
     }
 
     // An object of `schema` inside `depth` containers. `direct(i)` reads the value of key i itself when it

@@ -256,6 +256,10 @@ Ok read_item_field(std::size_t i, const Value& v, model::Item& item);
 Ok read_item_into(const Value& value, model::Item& item);
 Ok read_rect_field(std::size_t i, const Value& v, model::Rect& rect);
 Ok read_transform_element(std::size_t i, const Value& v, model::Affine& transform);
+extern const Schema text_frame_schema;
+extern const Schema image_frame_schema;
+Ok read_text_frame_field(std::size_t i, const Value& v, model::TextFrame& frame);
+Ok read_image_frame_field(std::size_t i, const Value& v, model::ImageFrame& frame);
 
 Read<model::Para> read_para(const Value& value);
 Ok read_para_into(const Value& value, model::Para& para);

@@ -5,17 +5,18 @@ namespace doc_format::detail {
 
 namespace json = base::json;
 
+constexpr std::array<std::string_view, 7> text_frame_keys = {"story",       "columns", "gutter", "vertical",
+                                                             "auto_height", "balance", "path"};
+const Schema text_frame_schema{"TextFrame", text_frame_keys, first_n(3), first_n(3)};
+constexpr std::array<std::string_view, 4> image_frame_keys = {"asset", "fit", "offset", "scale"};
+const Schema image_frame_schema{"ImageFrame", image_frame_keys, bits({1}), bits({1})};
+
 namespace {
 
 constexpr std::array<std::string_view, 13> item_keys = {
     "id",    "name",       "layer",  "kind",   "bounds", "transform", "frame_shape",
     "style", "appearance", "locked", "hidden", "link",   "overrides",
 };
-constexpr std::array<std::string_view, 7> text_frame_keys = {"story",       "columns", "gutter", "vertical",
-                                                             "auto_height", "balance", "path"};
-constexpr Schema text_frame_schema{"TextFrame", text_frame_keys, first_n(3), first_n(3)};
-constexpr std::array<std::string_view, 4> image_frame_keys = {"asset", "fit", "offset", "scale"};
-constexpr Schema image_frame_schema{"ImageFrame", image_frame_keys, bits({1}), bits({1})};
 constexpr std::array<std::string_view, 3> path_text_keys = {"start", "flip", "shift"};
 constexpr Schema path_text_schema{"PathText", path_text_keys, 0, 0};
 constexpr std::array<std::string_view, 2> point_keys = {"x", "y"};
@@ -105,48 +106,16 @@ Read<model::PathElement> read_path_el(const Value& value) {
 Read<model::TextFrame> read_text_frame(const Value& value) {
     model::TextFrame f;
     f.columns = 1;
-    DOC_FORMAT_TRY(read_record(value, text_frame_schema, [&](std::size_t i, const Value& v) -> Ok {
-        switch (i) {
-            case 0:
-                return put(json::read_u64(v), f.story);
-            case 1:
-                return put(json::read_u16(v), f.columns);
-            case 2:
-                return put(json::read_f64(v), f.gutter);
-            case 3:
-                return put(read_vertical_align(v), f.vertical);
-            case 4:
-                return put(json::read_bool(v), f.auto_height);
-            case 5:
-                return put(json::read_bool(v), f.balance);
-            default:
-                return read_optional(v, f.path, [](const Value& p) -> Read<model::PathText> {
-                    model::PathText t;
-                    DOC_FORMAT_TRY(read_record(p, path_text_schema, [&](std::size_t k, const Value& e) -> Ok {
-                        if (k == 1) return put(json::read_bool(e), t.flip);
-                        return put(json::read_f64(e), k == 0 ? t.start : t.shift);
-                    }));
-                    return t;
-                });
-        }
+    DOC_FORMAT_TRY(read_record(value, text_frame_schema, [&](std::size_t i, const Value& v) {
+        return read_text_frame_field(i, v, f);
     }));
     return f;
 }
 
 Read<model::ImageFrame> read_image_frame(const Value& value) {
     model::ImageFrame f;
-    DOC_FORMAT_TRY(read_record(value, image_frame_schema, [&](std::size_t i, const Value& v) -> Ok {
-        switch (i) {
-            case 0:
-                return read_optional(v, f.asset, [](const Value& a) { return json::read_u64(a); });
-            case 1:
-                return put(read_unit_enum<model::ImageFit>(v, names::image_fit), f.fit);
-            case 2:
-                return read_tuple(v, std::array<double*, 2>{&f.offset.x, &f.offset.y}, "a tuple of size 2",
-                                  [](const Value& n) { return json::read_f64(n); });
-            default:
-                return put(json::read_f64(v), f.scale);
-        }
+    DOC_FORMAT_TRY(read_record(value, image_frame_schema, [&](std::size_t i, const Value& v) {
+        return read_image_frame_field(i, v, f);
     }));
     return f;
 }
@@ -252,6 +221,46 @@ Read<model::Fade> read_fade(const Value& value) {
 }
 
 }  // namespace
+
+Ok read_text_frame_field(std::size_t i, const Value& v, model::TextFrame& f) {
+    switch (i) {
+        case 0:
+            return put(json::read_u64(v), f.story);
+        case 1:
+            return put(json::read_u16(v), f.columns);
+        case 2:
+            return put(json::read_f64(v), f.gutter);
+        case 3:
+            return put(read_vertical_align(v), f.vertical);
+        case 4:
+            return put(json::read_bool(v), f.auto_height);
+        case 5:
+            return put(json::read_bool(v), f.balance);
+        default:
+            return read_optional(v, f.path, [](const Value& p) -> Read<model::PathText> {
+                model::PathText t;
+                DOC_FORMAT_TRY(read_record(p, path_text_schema, [&](std::size_t k, const Value& e) -> Ok {
+                    if (k == 1) return put(json::read_bool(e), t.flip);
+                    return put(json::read_f64(e), k == 0 ? t.start : t.shift);
+                }));
+                return t;
+            });
+    }
+}
+
+Ok read_image_frame_field(std::size_t i, const Value& v, model::ImageFrame& f) {
+    switch (i) {
+        case 0:
+            return read_optional(v, f.asset, [](const Value& a) { return json::read_u64(a); });
+        case 1:
+            return put(read_unit_enum<model::ImageFit>(v, names::image_fit), f.fit);
+        case 2:
+            return read_tuple(v, std::array<double*, 2>{&f.offset.x, &f.offset.y}, "a tuple of size 2",
+                              [](const Value& n) { return json::read_f64(n); });
+        default:
+            return put(json::read_f64(v), f.scale);
+    }
+}
 
 const Schema item_schema{"Item", item_keys, bits({0, 2, 3, 4}), bits({0, 2, 3, 4}), true};
 const Schema rect_schema{"Rect", rect_keys, first_n(4), first_n(4)};

@@ -204,6 +204,20 @@ TEST_F(ReadContentText, PagesOfEveryShapeReadAsTheirParse) {
         R"({"items":[{"id":900,"layer":1,)" + kind + R"(,"bounds":{"x0":1,"y0":2,"x1":3,"y1":"4"}}]})",
         R"({"items":[{"id":900,"layer":1,)" + kind + "}]}",
         R"({"items":[[900,"",1,)" + kind.substr(7) + R"(,{"x0":1,"y0":2,"x1":3,"y1":4}]]})",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"asset":null,"fit":"Fit","offset":[1,2],"x":0}},)" +
+            bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"fit":"Fit","offset":[1,2,3]}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"fit":"Fit","offset":[1,"2"]}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"fit":"Fit","offset":{}}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"offset":[1,2]}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":{"story":1,"columns":0,"gutter":1}},)" + bounds +
+            "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":{"story":1,"columns":2}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":[1,2,3.5]},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":{"story":1,"columns":2,"gutter":1},"Image":{}},)" +
+            bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Group":[]},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":"Text",)" + bounds + "}]}",
         R"({"items":[5]})",
         R"({"items":{}})",
         R"({"items":[],"items":[]})",
