@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <random>
-#include <charconv>
 #include <bit>
+#include <charconv>
+#include <random>
 #include <string>
 
 #include "base/json_parse.hpp"
@@ -153,8 +153,9 @@ TEST(JsonParsePart, CountsTheContainersAroundItTowardsTheLimit) {
 // and scale, around the limits of the quicker one and beyond them.
 TEST(JsonParse, DecimalsReadAsTheFullConversionReadsThem) {
     std::mt19937_64 random(7);
-    std::vector<std::string> texts = {"0.0",  "-0.0", "1e22",  "1e23", "9007199254740992.0", "9007199254740993.0",
-                                      "0.1",  "1e-22", "1e-23", "4.35", "123456789012345678e-5"};
+    std::vector<std::string> texts = {
+        "0.0", "-0.0",  "1e22",  "1e23", "9007199254740992.0",   "9007199254740993.0",
+        "0.1", "1e-22", "1e-23", "4.35", "123456789012345678e-5"};
     for (int i = 0; i < 20000; ++i) {
         std::string digits = std::to_string(random() % 9 + 1);
         for (std::uint64_t n = random() % 18; n > 0; --n) digits += static_cast<char>('0' + random() % 10);
