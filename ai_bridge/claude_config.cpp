@@ -63,7 +63,7 @@ class EntryScan {
             servers_usable = true;
             return members([&](std::string_view name) {
                 if (name != entry_) return skip_value(2);
-                auto server = parts_.read(at_, 2);
+                auto server = parts_.part(at_, 2);
                 if (!server) return false;
                 at_ = server->end;
                 command = command_of(server->value);
@@ -78,7 +78,7 @@ class EntryScan {
   private:
     std::string_view text_;
     std::string_view entry_;
-    json::PartReader parts_;
+    json::PartParser parts_;
     std::size_t at_ = 0;
     std::string key_;
 

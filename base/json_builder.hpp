@@ -16,6 +16,10 @@ class Builder {
     static const void* block_of(const Value& value) noexcept {
         return value.tag() >= Value::tag_long_string ? value.payload<const void*>() : nullptr;
     }
+    // The bytes of a key kept inside its member, zero-padded, or 0 when it is on the heap or empty.
+    static std::uint64_t inline_key(const Member& member) noexcept {
+        return member.key_.on_heap() ? 0 : member.key_.raw_;
+    }
     // Empties a member whose bytes were moved elsewhere, without freeing what it owned.
     static void forget(Member& member) noexcept {
         member.key_.raw_ = 0;

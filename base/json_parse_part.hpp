@@ -29,22 +29,26 @@ std::expected<ParsedPart, ParseError> parse_part(std::string_view text, std::siz
 // text would read it; the offset just past it, or none when no well-formed string starts there.
 std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t offset, std::string& out);
 
-// The two reads above for many parts of one text, sharing their scratch space, and a third that
-// checks a value the way `read` would and builds nothing: the offset past it, or the same error.
-class PartReader {
-  public:
-    explicit PartReader(std::string_view text);
-    ~PartReader();
-    PartReader(const PartReader&) = delete;
-    PartReader& operator=(const PartReader&) = delete;
+namespace detail {
+class Parser;
+}
 
-    std::expected<ParsedPart, ParseError> read(std::size_t offset, std::size_t depth);
+// `parse_part` and `parse_string_part` over one text, many times: the working buffers are kept from
+// one call to the next, so a reader taking thousands of small parts does not allocate them each time.
+// `skip` checks a value the way `part` would and builds nothing: the offset past it, or the same error.
+class PartParser {
+  public:
+    explicit PartParser(std::string_view text);
+    ~PartParser();
+    PartParser(const PartParser&) = delete;
+    PartParser& operator=(const PartParser&) = delete;
+
+    std::expected<ParsedPart, ParseError> part(std::size_t offset, std::size_t depth);
     std::expected<std::size_t, ParseError> skip(std::size_t offset, std::size_t depth);
     std::optional<std::size_t> string(std::size_t offset, std::string& out);
 
   private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<detail::Parser> parser_;
 };
 
 }  // namespace base::json

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "base/json_parse.hpp"
 #include "base/json_parse_part.hpp"
 #include "base/utf8.hpp"
+
+#include <emmintrin.h>
 
 namespace base::json {
 namespace {
@@ -34,6 +37,32 @@ inline bool needs_attention(std::uint64_t w) {
     constexpr std::uint64_t highs = 0x8080808080808080ull;
     auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
     return ((w - ones * 0x20) | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')) | w) & highs;
+}
+
+// A bit for every byte of the 16 in `x` that is a quote, a backslash, a control character or not ASCII.
+inline unsigned attention_mask(__m128i x) {
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x);
+    const __m128i quote = _mm_cmpeq_epi8(x, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quote), backslash))) |
+           static_cast<unsigned>(_mm_movemask_epi8(x));
+}
+
+// The first byte from `s` on that needs attention, or one within the last 7 bytes before `end`: the
+// bytes before it stand for themselves.
+inline const char* skip_plain(const char* s, const char* end) {
+    while (end - s >= 16) {
+        const unsigned bits = attention_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+        if (bits) return s + std::countr_zero(bits);
+        s += 16;
+    }
+    while (end - s >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s, 8);
+        if (needs_attention(w)) break;
+        s += 8;
+    }
+    return s;
 }
 
 int hex_digit(char c) {
@@ -71,6 +100,10 @@ std::size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
     return n;
 }
 
+}  // namespace
+
+namespace detail {
+
 class Parser {
   public:
     explicit Parser(std::string_view text)
@@ -81,6 +114,7 @@ class Parser {
     std::optional<std::size_t> target_end() const { return target_end_; }
 
     // Parses one value at `offset` inside `depth` open containers, leaving the rest of the text alone.
+    // A parser used again starts each part afresh but keeps its buffers' memory.
     std::expected<ParsedPart, ParseError> run_part(std::size_t offset, std::size_t depth) {
         ParsedPart out;
         start_part(offset, depth);
@@ -257,20 +291,45 @@ class Parser {
             return fail_at(Code::invalid_number, start);
         }
         bool is_float = false;
+        // The digits as one integer and the power of ten it is scaled by, while both stay exact.
+        constexpr std::uint64_t exact_digits = std::uint64_t{1} << 53;
+        std::uint64_t digits = mantissa;
+        bool exact = !overflow && mantissa <= exact_digits;
+        int scale = 0;
         if (p_ != end_ && *p_ == '.') {
             is_float = true;
             ++p_;
             if (p_ == end_) return fail(Code::eof_value);
             if (!is_digit(*p_)) return fail(Code::invalid_number);
-            while (p_ != end_ && is_digit(*p_)) ++p_;
+            for (; p_ != end_ && is_digit(*p_); ++p_) {
+                if (!exact) continue;
+                digits = digits * 10 + static_cast<unsigned>(*p_ - '0');
+                --scale;
+                exact = digits <= exact_digits;
+            }
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             is_float = true;
             ++p_;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            bool negative_exponent = false;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negative_exponent = *p_++ == '-';
             if (p_ == end_) return fail(Code::eof_value);
             if (!is_digit(*p_)) return fail(Code::invalid_number);
-            while (p_ != end_ && is_digit(*p_)) ++p_;
+            int exponent = 0;
+            for (; p_ != end_ && is_digit(*p_); ++p_)
+                if (exponent < 10000) exponent = exponent * 10 + (*p_ - '0');
+            scale += negative_exponent ? -exponent : exponent;
+        }
+        // A number of at most 2^53 scaled by at most 10^22 needs one rounding, which the division or
+        // product makes exactly as the full conversion would.
+        if (is_float && exact && scale >= -22 && scale <= 22) {
+            static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            double d = static_cast<double>(digits);
+            d = scale < 0 ? d / powers[-scale] : d * powers[scale];
+            out = Value(negative ? -d : d);
+            return true;
         }
         if (!is_float && !overflow) {
             if (!negative) {
@@ -305,12 +364,7 @@ class Parser {
         ++p_;
         const char* s = p_;
         while (true) {
-            while (end_ - s >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, s, 8);
-                if (needs_attention(w)) break;
-                s += 8;
-            }
+            s = skip_plain(s, end_);
             if (s == end_) {
                 p_ = s;
                 return fail(Code::eof_string);
@@ -345,8 +399,26 @@ class Parser {
 
     bool parse_escaped_string(std::string_view& out) {
         while (true) {
+            // Bytes that stand for themselves are copied a stretch at a time.
+            const char* s = p_;
+            while (true) {
+                s = skip_plain(s, end_);
+                if (s == end_) break;
+                const unsigned char c = static_cast<unsigned char>(*s);
+                if (c == '"' || c == '\\' || c < 0x20) break;
+                if (c < 0x80) {
+                    ++s;
+                    continue;
+                }
+                const std::size_t n = utf8_sequence(reinterpret_cast<const unsigned char*>(s),
+                                                    reinterpret_cast<const unsigned char*>(end_));
+                if (n == 0) break;
+                s += n;
+            }
+            text_.append(p_, s);
+            p_ = s;
             if (p_ == end_) return fail(Code::eof_string);
-            unsigned char c = static_cast<unsigned char>(*p_);
+            const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 ++p_;
                 out = text_;
@@ -356,15 +428,8 @@ class Parser {
                 if (!parse_escape()) return false;
             } else if (c < 0x20) {
                 return fail(Code::control_character);
-            } else if (c >= 0x80) {
-                std::size_t n = utf8_sequence(reinterpret_cast<const unsigned char*>(p_),
-                                              reinterpret_cast<const unsigned char*>(end_));
-                if (n == 0) return fail(Code::invalid_unicode);
-                text_.append(p_, n);
-                p_ += n;
             } else {
-                text_.push_back(static_cast<char>(c));
-                ++p_;
+                return fail(Code::invalid_unicode);
             }
         }
     }
@@ -582,7 +647,9 @@ class Parser {
     }
 };
 
-}  // namespace
+}  // namespace detail
+
+using detail::Parser;
 
 std::expected<Parsed, ParseError> parse(std::string_view text) {
     return Parser(text).run();
@@ -597,24 +664,19 @@ std::optional<std::size_t> parse_string_part(std::string_view text, std::size_t 
     return Parser(text).run_string(offset, out);
 }
 
-struct PartReader::State {
-    explicit State(std::string_view text) : parser(text) {}
-    Parser parser;
-};
+PartParser::PartParser(std::string_view text) : parser_(std::make_unique<Parser>(text)) {}
+PartParser::~PartParser() = default;
 
-PartReader::PartReader(std::string_view text) : state_(std::make_unique<State>(text)) {}
-PartReader::~PartReader() = default;
-
-std::expected<ParsedPart, ParseError> PartReader::read(std::size_t offset, std::size_t depth) {
-    return state_->parser.run_part(offset, depth);
+std::expected<ParsedPart, ParseError> PartParser::part(std::size_t offset, std::size_t depth) {
+    return parser_->run_part(offset, depth);
 }
 
-std::expected<std::size_t, ParseError> PartReader::skip(std::size_t offset, std::size_t depth) {
-    return state_->parser.skip_part(offset, depth);
+std::expected<std::size_t, ParseError> PartParser::skip(std::size_t offset, std::size_t depth) {
+    return parser_->skip_part(offset, depth);
 }
 
-std::optional<std::size_t> PartReader::string(std::size_t offset, std::string& out) {
-    return state_->parser.run_string(offset, out);
+std::optional<std::size_t> PartParser::string(std::size_t offset, std::string& out) {
+    return parser_->run_string(offset, out);
 }
 
 std::optional<Position> locate(std::string_view text, std::string_view pointer) {

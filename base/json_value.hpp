@@ -136,8 +136,8 @@ class Value {
     }
 
     Kind kind() const noexcept {
-        constexpr Kind kinds[] = {Kind::null,   Kind::boolean, Kind::u64,   Kind::i64,   Kind::f64,
-                                  Kind::string, Kind::string,  Kind::array, Kind::object};
+        static constexpr Kind kinds[] = {Kind::null,   Kind::boolean, Kind::u64,   Kind::i64,   Kind::f64,
+                                         Kind::string, Kind::string,  Kind::array, Kind::object};
         return kinds[tag()];
     }
     bool is_null() const noexcept { return tag() == tag_null; }

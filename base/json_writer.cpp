@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "base/json_builder.hpp"
 #include "base/json_sink.hpp"
 #include "base/json_write.hpp"
@@ -33,38 +35,78 @@ inline std::uint64_t escape_bits(std::uint64_t w) {
            highs;
 }
 
-inline bool is_escaped(unsigned char c) {
-    return c < 0x20 || c == '"' || c == '\\';
+// Room a quoted text needs past its worst case of every byte escaped: stretches are stored a block
+// at a time, and the last block may reach this far beyond what is kept.
+constexpr std::size_t store_slack = 16;
+
+// A bit for every byte of the 16 in `x` that must be escaped.
+inline unsigned escape_mask(__m128i x) {
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x);
+    const __m128i quote = _mm_cmpeq_epi8(x, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quote), backslash)));
+}
+
+// The `n` (1 to 7) bytes at `p` in the low bytes of a word, without reading past them.
+inline std::uint64_t load_short(const char* p, std::size_t n) {
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        return low | (std::uint64_t{high} << (8 * (n - 4)));
+    }
+    const auto byte = [&](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
 // The quoted text, followed by `after` unless it is 0; returns the end of what it wrote. The output
-// has room for every byte escaped, so each word of eight is stored whole as it is tested and the
-// cursor moves on only by its escape-free part.
+// has room for every byte escaped and `store_slack` more, so an escape-free stretch is stored a block
+// at a time as it is tested, and the cursor moves on only by its escape-free part.
 char* put_quoted(char* o, std::string_view text, char after) {
     *o++ = '"';
     const char* p = text.data();
     const char* end = p + text.size();
     while (p != end) {
-        while (end - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            std::memcpy(o, &w, 8);
-            if (const std::uint64_t bits = escape_bits(w)) {
-                const auto n = std::countr_zero(bits) / 8;
-                o += n;
-                p += n;
+        std::size_t clean = 0;  // escape-free bytes stored at o
+        bool escape = false;
+        while (end - p >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+            if (const unsigned bits = escape_mask(x)) {
+                clean = static_cast<std::size_t>(std::countr_zero(bits));
+                escape = true;
                 break;
             }
-            o += 8;
-            p += 8;
+            o += 16;
+            p += 16;
         }
-        while (p != end && !is_escaped(static_cast<unsigned char>(*p))) *o++ = *p++;
-        if (p == end) break;
+        if (!escape) {
+            const std::size_t left = static_cast<std::size_t>(end - p);
+            if (left == 0) break;
+            std::uint64_t w;
+            if (left >= 8) {
+                std::memcpy(&w, p, 8);
+            } else {
+                w = load_short(p, left);
+            }
+            std::memcpy(o, &w, 8);
+            std::uint64_t bits = escape_bits(w);
+            if (left < 8) bits &= (std::uint64_t{1} << (8 * left)) - 1;
+            if (bits) {
+                clean = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+                escape = true;
+            } else {
+                clean = std::min<std::size_t>(left, 8);
+            }
+        }
+        o += clean;
+        p += clean;
+        if (!escape) continue;
         unsigned char c = static_cast<unsigned char>(*p++);
         if (c == '"' || c == '\\') {
             *o++ = '\\';
-            *o++ = static_cast<char>(c);
-        } else if (c >= 0x20) {
             *o++ = static_cast<char>(c);
         } else {
             *o++ = '\\';
@@ -102,15 +144,33 @@ char* put_quoted(char* o, std::string_view text, char after) {
 
 void put_string(Sink& sink, std::string_view text) {
     // Worst case: every byte becomes \u00XX.
-    char* start = sink.reserve(text.size() * 6 + 2);
+    char* start = sink.reserve(text.size() * 6 + 2 + store_slack);
     sink.commit(static_cast<std::size_t>(put_quoted(start, text, 0) - start));
 }
 
 namespace {
 
-// A member's key with the comma before it (unless it is the first) and the colon after it.
-void put_key(Sink& sink, std::string_view key, bool first) {
-    char* start = sink.reserve(key.size() * 6 + 4);
+// A member's key with the comma before it (unless it is the first) and the colon after it. A key of up
+// to eight bytes kept inside its member is stored as one word when nothing in it is escaped.
+void put_key(Sink& sink, const Member& member, bool first) {
+    if (const std::uint64_t raw = detail::Builder::inline_key(member)) {
+        const std::size_t n = (64 - static_cast<std::size_t>(__builtin_clzll(raw)) + 7) / 8;
+        const std::uint64_t kept = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+        if (!(escape_bits(raw) & kept)) {
+            char* o = sink.reserve(12);
+            char* start = o;
+            if (!first) *o++ = ',';
+            *o++ = '"';
+            std::memcpy(o, &raw, 8);
+            o += n;
+            *o++ = '"';
+            *o++ = ':';
+            sink.commit(static_cast<std::size_t>(o - start));
+            return;
+        }
+    }
+    const std::string_view key = member.key();
+    char* start = sink.reserve(key.size() * 6 + 4 + store_slack);
     char* o = start;
     if (!first) *o++ = ',';
     sink.commit(static_cast<std::size_t>(put_quoted(o, key, ':') - start));
@@ -184,7 +244,7 @@ void put_float(Sink& sink, double d) {
 
 namespace {
 
-void put_scalar(Sink& sink, const Value& v) {
+[[gnu::always_inline]] inline void put_scalar(Sink& sink, const Value& v) {
     switch (v.kind()) {
         case Kind::null:
             sink.put("null");
@@ -231,7 +291,11 @@ void put_compact(Sink& sink, const Value& v) {
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i) sink.put(',');
                 if (i + prefetch_distance < items.size()) prefetch(items[i + prefetch_distance]);
-                put_compact(sink, items[i]);
+                const Value& item = items[i];
+                if (item.is_array() || item.is_object())
+                    put_compact(sink, item);
+                else
+                    put_scalar(sink, item);
             }
             sink.put(']');
             return;
@@ -243,8 +307,13 @@ void put_compact(Sink& sink, const Value& v) {
                 prefetch(members[i].value);
             for (std::size_t i = 0; i < members.size(); ++i) {
                 if (i + prefetch_distance < members.size()) prefetch(members[i + prefetch_distance].value);
-                put_key(sink, members[i].key(), i == 0);
-                put_compact(sink, members[i].value);
+                put_key(sink, members[i], i == 0);
+                // Scalars are written in place: most members are one.
+                const Value& value = members[i].value;
+                if (value.is_array() || value.is_object())
+                    put_compact(sink, value);
+                else
+                    put_scalar(sink, value);
             }
             sink.put('}');
             return;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -28,7 +29,7 @@ constexpr std::size_t max_walked_members = 64;
 // text instead", which then gives the exact error.
 class Walker {
   public:
-    explicit Walker(std::string_view text) : text_(text) {}
+    explicit Walker(std::string_view text) : text_(text), parser_(text) {}
 
     bool take(char c) {
         skip_space();
@@ -53,7 +54,7 @@ class Walker {
 
     // The string starting here, read into `out` without a value of its own.
     bool string(std::string& out) {
-        const auto end = json::parse_string_part(text_, pos_, out);
+        const auto end = parser_.string(pos_, out);
         if (!end) return false;
         pos_ = *end;
         return true;
@@ -61,7 +62,7 @@ class Walker {
 
     // The value starting here, inside `depth` open arrays and objects.
     std::optional<Value> value(std::size_t depth) {
-        auto part = json::parse_part(text_, pos_, depth);
+        auto part = parser_.part(pos_, depth);
         if (!part) return std::nullopt;
         pos_ = part->end;
         return std::move(part->value);
@@ -79,7 +80,34 @@ class Walker {
         seen.count = 0;
         do {
             if (!take_key(seen)) return false;
-            if (!take(':') || !member(std::string_view(seen.names[seen.count - 1]))) return false;
+            if (!take(':') || !member(seen.names[seen.count - 1])) return false;
+        } while (take(','));
+        return take('}');
+    }
+
+    // The members of the object of `schema` starting here, the `depth`th open container:
+    // `member(i, key)` reads each value from the walker, i being the key's index in the schema (its
+    // number of keys when it has none). Keys of the schema are told apart by their bits in `seen`.
+    template <typename Member>
+    bool fields(std::size_t depth, const detail::Schema& schema, std::uint32_t& seen, Member&& member) {
+        if (!take('{')) return false;
+        if (take('}')) return true;
+        if (keys_.size() < depth) keys_.resize(depth);
+        Keys& unknown = keys_[depth - 1];
+        unknown.count = 0;
+        std::size_t members = 0;
+        do {
+            std::string_view key;
+            if (++members > max_walked_members || !plain_key(key)) return false;
+            const std::size_t i = key_index(schema, key);
+            if (i < schema.keys.size()) {
+                const std::uint32_t bit = std::uint32_t{1} << i;
+                if (seen & bit) return false;
+                seen |= bit;
+            } else if (!unknown.add(key)) {
+                return false;
+            }
+            if (!take(':') || !member(i, key)) return false;
         } while (take(','));
         return take('}');
     }
@@ -104,28 +132,58 @@ class Walker {
 
     // A key not seen before in this object; a repeated one is left to the whole parse, which keeps its
     // first position with its later value. So are objects with far more members than the records here
-    // have, which the whole parse checks for repeats through a hash table rather than this scan.
+    // have, which the whole parse checks for repeats through a hash table rather than this scan, and
+    // keys with escapes or bytes beyond ASCII, which none of the records' keys hold.
     struct Keys {
-        std::vector<std::string> names;
+        std::vector<std::string_view> names;  // views of the text
         std::size_t count = 0;
+
+        // False when the key was seen before.
+        bool add(std::string_view key) {
+            const auto first = names.begin();
+            const auto last = first + static_cast<std::ptrdiff_t>(count);
+            if (std::find(first, last, key) != last) return false;
+            if (names.size() == count) names.emplace_back();
+            names[count++] = key;
+            return true;
+        }
     };
 
-    bool take_key(Keys& seen) {
-        if (seen.count >= max_walked_members) return false;
+    // The key starting here as a view of the text.
+    bool plain_key(std::string_view& key) {
         skip_space();
         if (pos_ == text_.size() || text_[pos_] != '"') return false;
-        if (seen.names.size() == seen.count) seen.names.emplace_back();
-        std::string& key = seen.names[seen.count];
-        if (!string(key)) return false;
-        const auto first = seen.names.begin();
-        if (std::find(first, first + static_cast<std::ptrdiff_t>(seen.count), key) !=
-            first + static_cast<std::ptrdiff_t>(seen.count))
-            return false;
-        ++seen.count;
+        std::size_t end = pos_ + 1;
+        for (; end < text_.size() && text_[end] != '"'; ++end) {
+            const auto c = static_cast<unsigned char>(text_[end]);
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+        }
+        if (end == text_.size()) return false;
+        key = text_.substr(pos_ + 1, end - pos_ - 1);
+        pos_ = end + 1;
         return true;
     }
 
+    bool take_key(Keys& seen) {
+        if (seen.count >= max_walked_members) return false;
+        std::string_view key;
+        return plain_key(key) && seen.add(key);
+    }
+
+    // Its index among the schema's keys: lengths and first bytes set most of them apart unread.
+    static std::size_t key_index(const detail::Schema& schema, std::string_view key) {
+        const std::size_t n = schema.keys.size();
+        if (key.empty()) return detail::key_index(schema, key);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view k = schema.keys[i];
+            if (k.size() == key.size() && k[0] == key[0] && std::memcmp(k.data(), key.data(), k.size()) == 0)
+                return i;
+        }
+        return n;
+    }
+
     std::string_view text_;
+    json::PartParser parser_;
     std::size_t pos_ = 0;
     std::deque<Keys> keys_;  // grows at its end only, so an open object's list stays where it is
 };
@@ -134,9 +192,27 @@ class Walker {
 // paragraphs and runs. Other shapes (a table, a run in array form) are parsed as values and handed to
 // the record readers, and the fields these records share with them are read by the same functions,
 // so both ways read alike. Any refusal leaves the whole text to the full parse, as above.
-class StoryReader {
+class RecordReader {
   public:
-    explicit StoryReader(Walker& walker) : walker_(walker) {}
+    explicit RecordReader(Walker& walker) : walker_(walker) {}
+
+    // A page object, inside the root, the layout and the page list; its items are read in place.
+    bool page(model::Page& page) {
+        return record(
+            4, detail::page_schema,
+            [&](std::size_t i) -> std::optional<bool> {
+                if (i != 1) return std::nullopt;
+                std::vector<model::Item> items;
+                if (!list(
+                        5, items_, items, [&](model::Item& item) { return this->item(item); },
+                        detail::read_item_into))
+                    return false;
+                page.items = model::ItemList(std::move(items));
+                return true;
+            },
+            [&](std::size_t i, const Value& v) { return detail::read_page_field(i, v, page); },
+            [&](std::string_view key, Value v) { page.extra.insert(key, std::move(v)); });
+    }
 
     // The story object, inside the root, the layout and the story list.
     bool story(model::Story& story) {
@@ -144,7 +220,9 @@ class StoryReader {
             4, detail::story_schema,
             [&](std::size_t i) -> std::optional<bool> {
                 if (i == 1)
-                    return list(5, blocks_, story.blocks, [&](model::Block& b) { return para_block(b); });
+                    return list(
+                        5, blocks_, story.blocks, [&](model::Block& b) { return para_block(b); },
+                        detail::read_block_into);
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_story_field(i, v, story); },
@@ -152,6 +230,60 @@ class StoryReader {
     }
 
   private:
+    bool item(model::Item& item) {
+        return record(
+            6, detail::item_schema,
+            [&](std::size_t i) -> std::optional<bool> {
+                if (i == 3) return kind(item.kind);
+                if (i == 4)
+                    return record(
+                        7, detail::rect_schema, [](std::size_t) { return std::optional<bool>(); },
+                        [&](std::size_t k, const Value& v) {
+                            return detail::read_rect_field(k, v, item.bounds);
+                        },
+                        [](std::string_view, Value) {});  // a rectangle keeps no members it does not know
+                if (i == 5)
+                    return numbers(7, 6, [&](std::size_t k, const Value& v) {
+                        return detail::read_transform_element(k, v, item.transform);
+                    });
+                return std::nullopt;
+            },
+            [&](std::size_t i, const Value& v) { return detail::read_item_field(i, v, item); },
+            [&](std::string_view key, Value v) { item.extra.insert(key, std::move(v)); });
+    }
+
+    // {"Text": {...}} and {"Image": {...}} read in place; other kinds from their parsed value.
+    std::optional<bool> kind(model::ItemKind& kind) {
+        const std::size_t start = walker_.pos();
+        if (!walker_.take('{') || !walker_.peek('"') || !walker_.string(name_) || !walker_.take(':') ||
+            !walker_.peek('{') || (name_ != "Text" && name_ != "Image")) {
+            walker_.seek(start);
+            return std::nullopt;
+        }
+        bool read = false;
+        if (name_ == "Text") {
+            model::TextFrame& frame = kind.emplace<model::TextFrame>();
+            frame.columns = 1;
+            read = record(
+                8, detail::text_frame_schema, [](std::size_t) { return std::optional<bool>(); },
+                [&](std::size_t k, const Value& v) { return detail::read_text_frame_field(k, v, frame); },
+                [](std::string_view, Value) {});
+        } else {
+            model::ImageFrame& frame = kind.emplace<model::ImageFrame>();
+            read = record(
+                8, detail::image_frame_schema,
+                [&](std::size_t k) -> std::optional<bool> {
+                    if (k != 2) return std::nullopt;
+                    return numbers(9, 2, [&](std::size_t n, const Value& v) {
+                        return detail::put(json::read_f64(v), n == 0 ? frame.offset.x : frame.offset.y);
+                    });
+                },
+                [&](std::size_t k, const Value& v) { return detail::read_image_frame_field(k, v, frame); },
+                [](std::string_view, Value) {});
+        }
+        return read && walker_.take('}');
+    }
+
     // An object of `schema` inside `depth` containers. `direct(i)` reads the value of key i itself when it
     // can; every other value is parsed and handed to `field`, or to `unknown` when the key is not the
     // schema's.
@@ -159,9 +291,7 @@ class StoryReader {
     bool record(std::size_t depth, const detail::Schema& schema, Direct&& direct, Field&& field,
                 Unknown&& unknown) {
         std::uint32_t seen = 0;
-        const bool read = walker_.object(depth, [&](std::string_view key) {
-            const std::size_t i = detail::key_index(schema, key);
-            if (i < schema.keys.size()) seen |= std::uint32_t{1} << i;
+        const bool read = walker_.fields(depth, schema, seen, [&](std::size_t i, std::string_view key) {
             if (const std::optional<bool> took = direct(i)) return *took;
             auto value = walker_.value(depth);
             if (!value) return false;
@@ -173,10 +303,11 @@ class StoryReader {
     }
 
     // The array of records starting here, inside `depth - 1` containers: each element is read by
-    // `direct`, or when that refuses its shape, parsed and read by the record reader. Elements are
-    // gathered in `gathered`, kept for the next list, and moved into `out` at exactly their number.
-    template <typename T, typename Direct>
-    bool list(std::size_t depth, std::vector<T>& gathered, std::vector<T>& out, Direct&& direct) {
+    // `direct`, or when that refuses its shape, parsed and read by `parsed`. Elements are gathered in
+    // `gathered`, kept for the next list, and moved into `out` at exactly their number.
+    template <typename T, typename Direct, typename Parsed>
+    bool list(std::size_t depth, std::vector<T>& gathered, std::vector<T>& out, Direct&& direct,
+              Parsed&& parsed) {
         std::vector<T> elements = std::move(gathered);
         elements.clear();
         const bool read = walker_.array([&] {
@@ -186,15 +317,22 @@ class StoryReader {
             walker_.seek(start);
             element = T{};
             auto value = walker_.value(depth);
-            if (!value) return false;
-            if constexpr (std::is_same_v<T, model::Block>)
-                return detail::read_block_into(*value, element).has_value();
-            else
-                return detail::read_run_into(*value, element).has_value();
+            return value && parsed(*value, element).has_value();
         });
         out.assign(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
         gathered = std::move(elements);
         return read;
+    }
+
+    // `count` numbers in an array, each read by `element(i, value)`; any other shape is refused.
+    template <typename Element>
+    bool numbers(std::size_t depth, std::size_t count, Element&& element) {
+        std::size_t i = 0;
+        return walker_.array([&] {
+            if (i == count) return false;
+            auto value = walker_.value(depth);
+            return value && value->is_number() && element(i++, *value).has_value();
+        }) && i == count;
     }
 
     // A string read in place, or none when the value is not a string.
@@ -217,7 +355,10 @@ class StoryReader {
                    7, detail::para_schema,
                    [&](std::size_t i) -> std::optional<bool> {
                        if (i == 0) return text(para.style);
-                       if (i == 2) return list(8, runs_, para.runs, [&](model::Run& r) { return run(r); });
+                       if (i == 2)
+                           return list(
+                               8, runs_, para.runs, [&](model::Run& r) { return run(r); },
+                               detail::read_run_into);
                        return std::nullopt;
                    },
                    [&](std::size_t i, const Value& v) { return detail::read_para_field(i, v, para); },
@@ -231,16 +372,27 @@ class StoryReader {
             [&](std::size_t i) -> std::optional<bool> {
                 if (i == 0) return text(run.text);
                 if (i == 1) return text(run.style);
+                if (i == 2) return char_props(*run.props);
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_run_field(i, v, run); },
             [](std::string_view, Value) {});  // a run keeps no members it does not know
     }
 
+    // A run's settings in object form; in any other the run is read from its parsed value.
+    std::optional<bool> char_props(model::CharProps& props) {
+        if (!walker_.peek('{')) return std::nullopt;
+        return record(
+            10, detail::char_props_schema, [](std::size_t) { return std::optional<bool>(); },
+            [&](std::size_t i, const Value& v) { return detail::read_char_props_field(i, v, props); },
+            [](std::string_view, Value) {});  // settings keep no members they do not know
+    }
+
     Walker& walker_;
     std::string name_;
     std::vector<model::Block> blocks_;
     std::vector<model::Run> runs_;
+    std::vector<model::Item> items_;
 };
 
 // The layout with its pages and stories read as they come; in `layout` they stand as empty lists.
@@ -255,18 +407,17 @@ bool walk_layout(Walker& walker, Parts& parts) {
     return walker.object(2, [&](std::string_view key) {
         if (key == "pages") {
             parts.layout.insert(key, Value::array());
+            RecordReader reader(walker);
             return walker.array([&] {
-                auto value = walker.value(3);
-                if (!value) return false;
-                auto page = detail::read_page(*value);
-                if (!page) return false;
-                parts.pages.push_back(std::move(*page));
+                model::Page page;
+                if (!reader.page(page)) return false;
+                parts.pages.push_back(std::move(page));
                 return true;
             });
         }
         if (key == "stories") {
             parts.layout.insert(key, Value::array());
-            StoryReader reader(walker);
+            RecordReader reader(walker);
             return walker.array([&] {
                 model::Story story;
                 if (!reader.story(story)) return false;

@@ -21,8 +21,8 @@ void require(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    json::PartReader parts(text);
-    auto read = parts.read(0, 0);
+    json::PartParser parts(text);
+    auto read = parts.part(0, 0);
     auto skipped = parts.skip(0, 0);
     require(read.has_value() == skipped.has_value());
     if (read) {

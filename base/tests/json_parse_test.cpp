@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <random>
 #include <string>
 
 #include "base/json_parse.hpp"
@@ -146,8 +149,8 @@ TEST(JsonParsePart, CountsTheContainersAroundItTowardsTheLimit) {
     }
 }
 
-TEST(JsonPartReader, SkipsAValueAsReadWouldReadIt) {
-    // Each text read as a value one level deep, twice by one reader: what a failed read leaves behind
+TEST(JsonParsePart, SkipsAValueAsReadingWouldReadIt) {
+    // Each text read as a value one level deep, twice by one parser: what a failed read leaves behind
     // must not change the next.
     const std::string_view texts[] = {
         R"({"a": [1, 2.5e3, -0, true, false, null], "a": {"b": "x\u00e9\ud83d\ude00"}} ,)",
@@ -169,9 +172,9 @@ TEST(JsonPartReader, SkipsAValueAsReadWouldReadIt) {
         "",
     };
     for (std::string_view text : texts) {
-        json::PartReader reader(text);
+        json::PartParser reader(text);
         for (int round = 0; round < 2; ++round) {
-            auto read = reader.read(0, 1);
+            auto read = reader.part(0, 1);
             auto skipped = reader.skip(0, 1);
             ASSERT_EQ(read.has_value(), skipped.has_value()) << text;
             if (read) {
@@ -186,9 +189,74 @@ TEST(JsonPartReader, SkipsAValueAsReadWouldReadIt) {
         }
     }
     const std::string deep = std::string(json::max_depth, '[') + std::string(json::max_depth, ']');
-    json::PartReader reader(deep);
+    json::PartParser reader(deep);
     EXPECT_EQ(reader.skip(0, 0).value(), deep.size());
     EXPECT_EQ(reader.skip(0, 1).error().code, json::ParseError::Code::recursion_limit);
+}
+
+// Short decimals take a quicker conversion: it must give the bits the full one gives, at every length
+// and scale, around the limits of the quicker one and beyond them.
+TEST(JsonParse, DecimalsReadAsTheFullConversionReadsThem) {
+    std::mt19937_64 random(7);
+    std::vector<std::string> texts = {
+        "0.0", "-0.0",  "1e22",  "1e23", "9007199254740992.0",   "9007199254740993.0",
+        "0.1", "1e-22", "1e-23", "4.35", "123456789012345678e-5"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 9 + 1);
+        for (std::uint64_t n = random() % 18; n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % digits.size() + 1;
+        std::string text = (random() % 2 ? "-" : "") + digits.substr(0, point) + "." +
+                           (point < digits.size() ? digits.substr(point) : "0");
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        auto parsed = json::parse(text);
+        ASSERT_TRUE(parsed) << text;
+        const double read = parsed->value.as_f64();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
+
+// One parser taking many parts reads each as a fresh one would, also after a part that failed.
+TEST(JsonParsePart, AParserUsedAgainReadsEachPartAfresh) {
+    const std::string_view text = R"([{"a":[1,{"b":2}]}, {"a" 2}, "x\"y\u00e9z", {"c":[3]}, [4,)";
+    json::PartParser parser(text);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t offset : {1u, 19u, 40u, 28u, 40u, 50u}) {
+            SCOPED_TRACE(offset);
+            auto again = parser.part(offset, 1);
+            auto fresh = json::parse_part(text, offset, 1);
+            ASSERT_EQ(again.has_value(), fresh.has_value());
+            if (fresh) {
+                EXPECT_EQ(json::write_compact(again->value), json::write_compact(fresh->value));
+                EXPECT_EQ(again->end, fresh->end);
+            } else {
+                EXPECT_EQ(again.error(), fresh.error());
+            }
+        }
+        std::string out = "left over";
+        EXPECT_EQ(parser.string(28, out), json::parse_string_part(text, 28, out));
+        EXPECT_EQ(out, "x\"y\u00e9z");
+    }
+}
+
+// Escaped strings are copied a stretch at a time: a fault after an escape is placed where it stands.
+TEST(JsonParse, PlacesFaultsAfterAnEscape) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"ab\\ncd\x01\"",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
+        {"\"ab\\ncd\xff\"", "invalid unicode code point at line 1 column 8"},
+        {"\"ab\\n\xc3\xa9\xc3\"", "invalid unicode code point at line 1 column 8"},
+        {"\"ab\\ncdefghijklmnop", "EOF while parsing a string at line 1 column 20"},
+    };
+    for (const auto& [text, message] : cases) {
+        auto parsed = json::parse(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error().to_string(), message);
+    }
 }
 
 TEST(JsonParse, FindsDuplicatesInLargeObjects) {

@@ -98,6 +98,36 @@ TEST(JsonWrite, CompactFormEscapesOnlyWhatItMust) {
         "\"n\":[],\"e\":{},\"l\":[null,true,false,12,-3,12.0]}");
 }
 
+// Stretches are tested a block at a time: an escape must be found at every place in a block and in
+// the short tail, in keys and values alike.
+TEST(JsonWrite, EscapesAtEveryPlaceOfEveryLength) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (char c : {'"', '\\', '\x01', '\x1f'}) {
+                std::string text(length, 'a');
+                for (std::size_t i = 0; i < length; i += 5)
+                    text[i] = '\xc3';  // bytes >= 0x80 stand as they are
+                std::string expected = text;
+                if (at < length) {
+                    text[at] = c;
+                    expected = text.substr(0, at) +
+                               (c == '"'      ? "\\\""
+                                : c == '\\'   ? "\\\\"
+                                : c == '\x01' ? "\\u0001"
+                                              : "\\u001f") +
+                               text.substr(at + 1);
+                }
+                std::string out;
+                json::write_string(text, out);
+                ASSERT_EQ(out, "\"" + expected + "\"") << length << " " << at;
+                json::Value o = json::Value::object();
+                o.insert(text, 1);
+                ASSERT_EQ(json::write_compact(o), "{\"" + expected + "\":1}") << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(JsonWrite, PrettyFormOfAManifest) {
     auto manifest = json::parse(
         R"({"format":"quirel","version":2,"min_reader":2,"app_version":"1.2.1","created":1700000000,)"

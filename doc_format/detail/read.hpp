@@ -242,7 +242,24 @@ Ok read_story_field(std::size_t i, const Value& v, model::Story& story);
 Ok read_para_field(std::size_t i, const Value& v, model::Para& para);
 Ok read_run_field(std::size_t i, const Value& v, model::Run& run);
 Ok read_run_into(const Value& value, model::Run& run);
+extern const Schema char_props_schema;
+Ok read_char_props_field(std::size_t i, const Value& v, model::CharProps& props);
 Ok read_block_into(const Value& value, model::Block& block);
+
+// Pages and their items field by field, for the same reader.
+extern const Schema page_schema;
+extern const Schema item_schema;
+extern const Schema rect_schema;
+Ok read_page_field(std::size_t i, const Value& v, model::Page& page);
+Ok read_page_into(const Value& value, model::Page& page);
+Ok read_item_field(std::size_t i, const Value& v, model::Item& item);
+Ok read_item_into(const Value& value, model::Item& item);
+Ok read_rect_field(std::size_t i, const Value& v, model::Rect& rect);
+Ok read_transform_element(std::size_t i, const Value& v, model::Affine& transform);
+extern const Schema text_frame_schema;
+extern const Schema image_frame_schema;
+Ok read_text_frame_field(std::size_t i, const Value& v, model::TextFrame& frame);
+Ok read_image_frame_field(std::size_t i, const Value& v, model::ImageFrame& frame);
 
 Read<model::Para> read_para(const Value& value);
 Ok read_para_into(const Value& value, model::Para& para);

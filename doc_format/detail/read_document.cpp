@@ -23,7 +23,6 @@ constexpr std::array<std::string_view, 2> side_keys = {"items", "guides"};
 constexpr Schema side_schema{"MasterPage", side_keys, bits({0}), bits({0})};
 constexpr std::array<std::string_view, 5> page_keys = {"master", "items", "guides", "hidden_master_items",
                                                        "size"};
-constexpr Schema page_schema{"Page", page_keys, bits({1}), bits({1}), true};
 constexpr std::array<std::string_view, 2> size_keys = {"width", "height"};
 constexpr Schema size_schema{"PageSize", size_keys, first_n(2), first_n(2)};
 constexpr std::array<std::string_view, 2> guide_keys = {"at", "vertical"};
@@ -154,37 +153,44 @@ Read<model::Master> read_master(const Value& value) {
 
 }  // namespace
 
-Read<model::Page> read_page(const Value& value) {
+const Schema page_schema{"Page", page_keys, bits({1}), bits({1}), true};
+
+Ok read_page_field(std::size_t i, const Value& v, model::Page& p) {
+    switch (i) {
+        case 0:
+            return read_optional(v, p.master, [](const Value& n) { return json::read_u64(n); });
+        case 1:
+            return read_item_list(v, p.items);
+        case 2:
+            return read_guides(v, p.guides);
+        case 3: {
+            std::vector<model::Id> ids;
+            DOC_FORMAT_TRY(read_list(v, ids, [](const Value& n) { return json::read_u64(n); }));
+            p.hidden_master_items = model::IdSet{};
+            for (model::Id id : ids) p.hidden_master_items.insert(id);
+            return {};
+        }
+        default:
+            return read_optional(v, p.size, [](const Value& s) -> Read<model::PageSize> {
+                model::PageSize size;
+                DOC_FORMAT_TRY(read_record(s, size_schema, [&](std::size_t k, const Value& n) -> Ok {
+                    return put(json::read_f64(n), k == 0 ? size.width : size.height);
+                }));
+                return size;
+            });
+    }
+}
+
+Ok read_page_into(const Value& value, model::Page& page) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Page"));
+    return read_record(
+        value, page_schema, [&](std::size_t i, const Value& v) { return read_page_field(i, v, page); },
+        &page.extra);
+}
+
+Read<model::Page> read_page(const Value& value) {
     model::Page p;
-    DOC_FORMAT_TRY(read_record(
-        value, page_schema,
-        [&](std::size_t i, const Value& v) -> Ok {
-            switch (i) {
-                case 0:
-                    return read_optional(v, p.master, [](const Value& n) { return json::read_u64(n); });
-                case 1:
-                    return read_item_list(v, p.items);
-                case 2:
-                    return read_guides(v, p.guides);
-                case 3: {
-                    std::vector<model::Id> ids;
-                    DOC_FORMAT_TRY(read_list(v, ids, [](const Value& n) { return json::read_u64(n); }));
-                    p.hidden_master_items = model::IdSet{};
-                    for (model::Id id : ids) p.hidden_master_items.insert(id);
-                    return {};
-                }
-                default:
-                    return read_optional(v, p.size, [](const Value& s) -> Read<model::PageSize> {
-                        model::PageSize size;
-                        DOC_FORMAT_TRY(read_record(s, size_schema, [&](std::size_t k, const Value& n) -> Ok {
-                            return put(json::read_f64(n), k == 0 ? size.width : size.height);
-                        }));
-                        return size;
-                    });
-            }
-        },
-        &p.extra));
+    DOC_FORMAT_TRY(read_page_into(value, p));
     return p;
 }
 

@@ -5,24 +5,23 @@ namespace doc_format::detail {
 
 namespace json = base::json;
 
+constexpr std::array<std::string_view, 7> text_frame_keys = {"story",       "columns", "gutter", "vertical",
+                                                             "auto_height", "balance", "path"};
+const Schema text_frame_schema{"TextFrame", text_frame_keys, first_n(3), first_n(3)};
+constexpr std::array<std::string_view, 4> image_frame_keys = {"asset", "fit", "offset", "scale"};
+const Schema image_frame_schema{"ImageFrame", image_frame_keys, bits({1}), bits({1})};
+
 namespace {
 
 constexpr std::array<std::string_view, 13> item_keys = {
     "id",    "name",       "layer",  "kind",   "bounds", "transform", "frame_shape",
     "style", "appearance", "locked", "hidden", "link",   "overrides",
 };
-constexpr Schema item_schema{"Item", item_keys, bits({0, 2, 3, 4}), bits({0, 2, 3, 4}), true};
-constexpr std::array<std::string_view, 7> text_frame_keys = {"story",       "columns", "gutter", "vertical",
-                                                             "auto_height", "balance", "path"};
-constexpr Schema text_frame_schema{"TextFrame", text_frame_keys, first_n(3), first_n(3)};
-constexpr std::array<std::string_view, 4> image_frame_keys = {"asset", "fit", "offset", "scale"};
-constexpr Schema image_frame_schema{"ImageFrame", image_frame_keys, bits({1}), bits({1})};
 constexpr std::array<std::string_view, 3> path_text_keys = {"start", "flip", "shift"};
 constexpr Schema path_text_schema{"PathText", path_text_keys, 0, 0};
 constexpr std::array<std::string_view, 2> point_keys = {"x", "y"};
 constexpr Schema point_schema{"Point", point_keys, first_n(2), first_n(2)};
 constexpr std::array<std::string_view, 4> rect_keys = {"x0", "y0", "x1", "y1"};
-constexpr Schema rect_schema{"Rect", rect_keys, first_n(4), first_n(4)};
 constexpr std::array<std::string_view, 2> polygon_keys = {"sides", "star_inset"};
 constexpr Schema polygon_schema{"Polygon", polygon_keys, first_n(2), first_n(2)};
 
@@ -107,48 +106,16 @@ Read<model::PathElement> read_path_el(const Value& value) {
 Read<model::TextFrame> read_text_frame(const Value& value) {
     model::TextFrame f;
     f.columns = 1;
-    DOC_FORMAT_TRY(read_record(value, text_frame_schema, [&](std::size_t i, const Value& v) -> Ok {
-        switch (i) {
-            case 0:
-                return put(json::read_u64(v), f.story);
-            case 1:
-                return put(json::read_u16(v), f.columns);
-            case 2:
-                return put(json::read_f64(v), f.gutter);
-            case 3:
-                return put(read_vertical_align(v), f.vertical);
-            case 4:
-                return put(json::read_bool(v), f.auto_height);
-            case 5:
-                return put(json::read_bool(v), f.balance);
-            default:
-                return read_optional(v, f.path, [](const Value& p) -> Read<model::PathText> {
-                    model::PathText t;
-                    DOC_FORMAT_TRY(read_record(p, path_text_schema, [&](std::size_t k, const Value& e) -> Ok {
-                        if (k == 1) return put(json::read_bool(e), t.flip);
-                        return put(json::read_f64(e), k == 0 ? t.start : t.shift);
-                    }));
-                    return t;
-                });
-        }
+    DOC_FORMAT_TRY(read_record(value, text_frame_schema, [&](std::size_t i, const Value& v) {
+        return read_text_frame_field(i, v, f);
     }));
     return f;
 }
 
 Read<model::ImageFrame> read_image_frame(const Value& value) {
     model::ImageFrame f;
-    DOC_FORMAT_TRY(read_record(value, image_frame_schema, [&](std::size_t i, const Value& v) -> Ok {
-        switch (i) {
-            case 0:
-                return read_optional(v, f.asset, [](const Value& a) { return json::read_u64(a); });
-            case 1:
-                return put(read_unit_enum<model::ImageFit>(v, names::image_fit), f.fit);
-            case 2:
-                return read_tuple(v, std::array<double*, 2>{&f.offset.x, &f.offset.y}, "a tuple of size 2",
-                                  [](const Value& n) { return json::read_f64(n); });
-            default:
-                return put(json::read_f64(v), f.scale);
-        }
+    DOC_FORMAT_TRY(read_record(value, image_frame_schema, [&](std::size_t i, const Value& v) {
+        return read_image_frame_field(i, v, f);
     }));
     return f;
 }
@@ -255,6 +222,49 @@ Read<model::Fade> read_fade(const Value& value) {
 
 }  // namespace
 
+Ok read_text_frame_field(std::size_t i, const Value& v, model::TextFrame& f) {
+    switch (i) {
+        case 0:
+            return put(json::read_u64(v), f.story);
+        case 1:
+            return put(json::read_u16(v), f.columns);
+        case 2:
+            return put(json::read_f64(v), f.gutter);
+        case 3:
+            return put(read_vertical_align(v), f.vertical);
+        case 4:
+            return put(json::read_bool(v), f.auto_height);
+        case 5:
+            return put(json::read_bool(v), f.balance);
+        default:
+            return read_optional(v, f.path, [](const Value& p) -> Read<model::PathText> {
+                model::PathText t;
+                DOC_FORMAT_TRY(read_record(p, path_text_schema, [&](std::size_t k, const Value& e) -> Ok {
+                    if (k == 1) return put(json::read_bool(e), t.flip);
+                    return put(json::read_f64(e), k == 0 ? t.start : t.shift);
+                }));
+                return t;
+            });
+    }
+}
+
+Ok read_image_frame_field(std::size_t i, const Value& v, model::ImageFrame& f) {
+    switch (i) {
+        case 0:
+            return read_optional(v, f.asset, [](const Value& a) { return json::read_u64(a); });
+        case 1:
+            return put(read_unit_enum<model::ImageFit>(v, names::image_fit), f.fit);
+        case 2:
+            return read_tuple(v, std::array<double*, 2>{&f.offset.x, &f.offset.y}, "a tuple of size 2",
+                              [](const Value& n) { return json::read_f64(n); });
+        default:
+            return put(json::read_f64(v), f.scale);
+    }
+}
+
+const Schema item_schema{"Item", item_keys, bits({0, 2, 3, 4}), bits({0, 2, 3, 4}), true};
+const Schema rect_schema{"Rect", rect_keys, first_n(4), first_n(4)};
+
 Read<model::Shape> read_shape_kind(const Value& value) {
     auto variant = json::read_variant(value, shape_names);
     if (!variant) return std::unexpected(std::move(variant.error()));
@@ -335,51 +345,62 @@ Read<model::ObjectStyle> read_object_style(const Value& value) {
     return s;
 }
 
-Read<model::Item> read_item(const Value& value) {
+Ok read_rect_field(std::size_t i, const Value& v, model::Rect& rect) {
+    double* fields[] = {&rect.x0, &rect.y0, &rect.x1, &rect.y1};
+    return put(json::read_f64(v), *fields[i]);
+}
+
+Ok read_transform_element(std::size_t i, const Value& v, model::Affine& t) {
+    double* fields[] = {&t.a, &t.b, &t.c, &t.d, &t.e, &t.f};
+    return put(json::read_f64(v), *fields[i]);
+}
+
+Ok read_item_field(std::size_t i, const Value& v, model::Item& item) {
+    switch (i) {
+        case 0:
+            return put(json::read_u64(v), item.id);
+        case 1:
+            return put(read_text(v), item.name);
+        case 2:
+            return put(json::read_u64(v), item.layer);
+        case 3:
+            return put(read_item_kind(v), item.kind);
+        case 4:
+            return read_record(v, rect_schema, [&](std::size_t k, const Value& n) {
+                return read_rect_field(k, n, item.bounds);
+            });
+        case 5: {
+            model::Affine& t = item.transform;
+            return read_tuple(v, std::array<double*, 6>{&t.a, &t.b, &t.c, &t.d, &t.e, &t.f},
+                              "an array of length 6", [](const Value& n) { return json::read_f64(n); });
+        }
+        case 6:
+            return read_optional(v, item.frame_shape, read_shape_kind);
+        case 7:
+            return read_optional(v, item.style, read_text);
+        case 8:
+            return put(read_appearance(v), item.appearance);
+        case 9:
+            return put(json::read_bool(v), item.locked);
+        case 10:
+            return put(json::read_bool(v), item.hidden);
+        case 11:
+            return put(read_link_target(v), item.link);
+        default:
+            return read_optional(v, item.overrides, [](const Value& n) { return json::read_u64(n); });
+    }
+}
+
+Ok read_item_into(const Value& value, model::Item& item) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Item"));
+    return read_record(
+        value, item_schema, [&](std::size_t i, const Value& v) { return read_item_field(i, v, item); },
+        &item.extra);
+}
+
+Read<model::Item> read_item(const Value& value) {
     model::Item item;
-    DOC_FORMAT_TRY(read_record(
-        value, item_schema,
-        [&](std::size_t i, const Value& v) -> Ok {
-            switch (i) {
-                case 0:
-                    return put(json::read_u64(v), item.id);
-                case 1:
-                    return put(read_text(v), item.name);
-                case 2:
-                    return put(json::read_u64(v), item.layer);
-                case 3:
-                    return put(read_item_kind(v), item.kind);
-                case 4: {
-                    model::Rect& r = item.bounds;
-                    return read_record(v, rect_schema, [&](std::size_t k, const Value& n) -> Ok {
-                        double* fields[] = {&r.x0, &r.y0, &r.x1, &r.y1};
-                        return put(json::read_f64(n), *fields[k]);
-                    });
-                }
-                case 5: {
-                    model::Affine& t = item.transform;
-                    return read_tuple(v, std::array<double*, 6>{&t.a, &t.b, &t.c, &t.d, &t.e, &t.f},
-                                      "an array of length 6",
-                                      [](const Value& n) { return json::read_f64(n); });
-                }
-                case 6:
-                    return read_optional(v, item.frame_shape, read_shape_kind);
-                case 7:
-                    return read_optional(v, item.style, read_text);
-                case 8:
-                    return put(read_appearance(v), item.appearance);
-                case 9:
-                    return put(json::read_bool(v), item.locked);
-                case 10:
-                    return put(json::read_bool(v), item.hidden);
-                case 11:
-                    return put(read_link_target(v), item.link);
-                default:
-                    return read_optional(v, item.overrides, [](const Value& n) { return json::read_u64(n); });
-            }
-        },
-        &item.extra));
+    DOC_FORMAT_TRY(read_item_into(value, item));
     return item;
 }
 

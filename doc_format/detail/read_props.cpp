@@ -29,7 +29,6 @@ constexpr std::array<std::string_view, 2> leading_names = {"Auto", "Fixed"};
 constexpr auto char_keys = props::keys(props::char_fields, "object");
 constexpr std::uint32_t char_style_required = first_n(17) & ~bits({12});
 constexpr Schema char_style_schema{"CharStyle", char_keys, char_style_required, char_style_required};
-constexpr Schema char_props_schema{"CharProps", std::span(char_keys).first(17), 0, 0};
 constexpr std::array<std::string_view, 4> font_keys = {"family", "weight", "italic", "width"};
 constexpr Schema font_schema{"FontRequest", font_keys, first_n(4), first_n(4)};
 constexpr std::array<std::string_view, 2> feature_keys = {"tag", "value"};
@@ -398,10 +397,16 @@ Read<model::CharStyle> read_char_style(const Value& value) {
     return c;
 }
 
+const Schema char_props_schema{"CharProps", std::span(char_keys).first(17), 0, 0};
+
+Ok read_char_props_field(std::size_t i, const Value& v, model::CharProps& props) {
+    return read_set_field(props::char_fields, i, v, props);
+}
+
 Read<model::CharProps> read_char_props(const Value& value) {
     model::CharProps c;
     DOC_FORMAT_TRY(read_record(value, char_props_schema, [&](std::size_t i, const Value& v) {
-        return read_set_field(props::char_fields, i, v, c);
+        return read_char_props_field(i, v, c);
     }));
     return c;
 }

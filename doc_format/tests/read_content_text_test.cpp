@@ -180,6 +180,77 @@ TEST_F(ReadContentText, StoriesOfEveryShapeReadAsTheirParse) {
     }
 }
 
+// Pages, items and run settings are read straight from the text too; every other shape of theirs, and
+// every fault in one, must read as the parsed root reads it.
+TEST_F(ReadContentText, PagesOfEveryShapeReadAsTheirParse) {
+    const std::string kind = R"("kind":{"Shape":"Rectangle"})";
+    const std::string bounds = R"("bounds":{"x0":1,"y0":2.5,"x1":30,"y1":40})";
+    const auto item = [&](const std::string& more) {
+        return "{\"id\":900,\"layer\":1," + kind + "," + bounds + more + "}";
+    };
+    const std::vector<std::string> pages = {
+        "{\"items\":[" + item("") + "]}",
+        "{\"items\":[" + item(R"(,"transform":[1,0,0,1,5,-6.25],"name":"n\u00e9","locked":true)") + "]}",
+        "{\"items\":[" + item(R"(,"unknown":{"a":[1]},"appearance":{"opacity":0.5})") + "],\"extra\":1}",
+        "{\"items\":[" + item(R"(,"transform":[1,0,0,1,5])") + "]}",
+        "{\"items\":[" + item(R"(,"transform":[1,0,0,1,5,6,7])") + "]}",
+        "{\"items\":[" + item(R"(,"transform":[1,0,0,1,5,"6"])") + "]}",
+        "{\"items\":[" + item(R"(,"transform":{})") + "]}",
+        "{\"items\":[" + item(R"(,"id":901)") + "]}",
+        "{\"items\":[" + item(R"(,"bounds":{"x0":1,"y0":2,"x1":3,"y1":4})") + "]}",
+        R"({"items":[{"id":900,"layer":1,)" + kind + R"(,"bounds":[1,2,3,4]}]})",
+        R"({"items":[{"id":900,"layer":1,)" + kind + R"(,"bounds":{"x0":1,"y0":2,"x1":3,"more":0,"y1":4}}]})",
+        R"({"items":[{"id":900,"layer":1,)" + kind + R"(,"bounds":{"x0":1,"y0":2,"x1":3}}]})",
+        R"({"items":[{"id":900,"layer":1,)" + kind + R"(,"bounds":{"x0":1,"y0":2,"x1":3,"y1":"4"}}]})",
+        R"({"items":[{"id":900,"layer":1,)" + kind + "}]}",
+        R"({"items":[[900,"",1,)" + kind.substr(7) + R"(,{"x0":1,"y0":2,"x1":3,"y1":4}]]})",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"asset":null,"fit":"Fit","offset":[1,2],"x":0}},)" +
+            bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"fit":"Fit","offset":[1,2,3]}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"fit":"Fit","offset":[1,"2"]}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"fit":"Fit","offset":{}}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Image":{"offset":[1,2]}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":{"story":1,"columns":0,"gutter":1}},)" + bounds +
+            "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":{"story":1,"columns":2}},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":[1,2,3.5]},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Text":{"story":1,"columns":2,"gutter":1},"Image":{}},)" +
+            bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":{"Group":[]},)" + bounds + "}]}",
+        R"({"items":[{"id":900,"layer":1,"kind":"Text",)" + bounds + "}]}",
+        R"({"items":[5]})",
+        R"({"items":{}})",
+        R"({"items":[],"items":[]})",
+        R"({"items":[],"size":{"width":100,"height":200},"master":null})",
+        R"({"master":2})",
+        R"([[]])",
+    };
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(pages[i]);
+        const std::string text = replaced("\"pages\":[", "\"pages\":[" + pages[i] + ",");
+        if (i < 3) {
+            const Result read = read_content_text(text, content_.chunks);
+            EXPECT_TRUE(read.has_value()) << read.error();
+        }
+        check(text);
+    }
+    const std::vector<std::string> settings = {
+        R"({"size":11.5,"tracking":0.2,"font":{"family":"Serif","weight":700,"italic":false,"width":100}})",
+        R"({"size":11.5,"extra":[1]})",
+        R"({"size":11.5,"size":12})",
+        R"({"underline":null,"language":null})",
+        R"({"size":-1e400})",
+        R"([null,11.5])",
+        R"({"size":"11"})",
+        "{}",
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        SCOPED_TRACE(settings[i]);
+        check(replaced("\"blocks\":[", "\"blocks\":[{\"Para\":{\"runs\":[{\"text\":\"a\",\"props\":" +
+                                           settings[i] + "}]}},"));
+    }
+}
+
 // A page sits four containers deep: its own members may nest to the limit counted from the root.
 TEST_F(ReadContentText, DepthCountsTheLevelsAroundAPage) {
     for (std::size_t nested : {base::json::max_depth - 4, base::json::max_depth - 3}) {
