@@ -13,8 +13,8 @@ namespace {
 using layout::model::Para;
 using layout::model::Story;
 
-// Puts the object run at the position, in the format of the run before it; the position after it, or
-// none when the position is not in a paragraph.
+}  // namespace
+
 std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model::Run run) {
     if (at.paragraph >= story.blocks.size()) return std::nullopt;
     Para* para = std::get_if<Para>(&story.blocks[at.paragraph]);
@@ -32,8 +32,6 @@ std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model
     para->runs.insert(para->runs.begin() + static_cast<std::ptrdiff_t>(k), std::move(run));
     return TextPos{at.paragraph, at.offset + layout::model::kObjectReplacement.size()};
 }
-
-}  // namespace
 
 void type_paragraph_break(Editor& editor, layout::model::ParaStart start, gui::Window& window,
                           EditorContext& cx) {
