@@ -32,17 +32,27 @@ std::vector<Id> surviving_selection(const std::vector<Id>& selection,
 bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
                  const std::function<EditResult(doc_format::DocumentState&)>& change,
                  std::optional<std::string_view> learn) {
+    return object_edit_selecting(
+        editor, window, cx, std::move(label),
+        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>&) { return change(state); }, learn);
+}
+
+bool object_edit_selecting(
+    Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+    const std::function<EditResult(doc_format::DocumentState&, std::optional<std::vector<Id>>&)>& change,
+    std::optional<std::string_view> learn) {
     DocumentTab* tab = editor.current();
     if (!tab) return false;
     doc::DocumentHistory& history = tab->history();
     const std::uint64_t changes_before = history.selection_changes;
     const doc::MonotonicTime now = cx.app().now();
     doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
-    if (auto result = change(copy); !result) {
+    std::optional<std::vector<Id>> chosen;
+    if (auto result = change(copy, chosen); !result) {
         if (result.error().message) ui::show_toast({*result.error().message}, cx.app());
         return false;
     }
-    std::vector<Id> selection = surviving_selection(history.selection, copy.layout);
+    std::vector<Id> selection = surviving_selection(chosen ? *chosen : history.selection, copy.layout);
     const bool added = std::holds_alternative<std::string>(label)
                            ? doc::commit_labeled_step(history, std::get<std::string>(std::move(label)),
                                                       std::move(copy), std::move(selection), now)

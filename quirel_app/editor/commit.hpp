@@ -36,6 +36,14 @@ bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLab
                  const std::function<EditResult(doc_format::DocumentState&)>& change,
                  std::optional<std::string_view> learn = std::nullopt);
 
+// As object_edit, for edits that choose what is selected after them: the change may set `selection`
+// (ids the new state lacks are dropped); left unset, the surviving selection is recorded.
+bool object_edit_selecting(
+    Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+    const std::function<EditResult(doc_format::DocumentState&, std::optional<std::vector<layout::model::Id>>&)>&
+        change,
+    std::optional<std::string_view> learn = std::nullopt);
+
 // How a caret edit commits: typing without a line break merges into the typing before it.
 enum class CaretCommit : std::uint8_t { MergeTyping, NewStep };
 

@@ -21,6 +21,7 @@
 #include "gui/task.hpp"
 #include "gui/window.hpp"
 #include "layout/model/item.hpp"
+#include "layout/model/item_copy.hpp"
 #include "quirel_app/editor/canvas_gesture.hpp"
 #include "quirel_app/editor/continuation.hpp"
 #include "quirel_app/editor/document_tab.hpp"
@@ -72,9 +73,6 @@ struct ByteRange {
     friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-// What Copy and Cut left for Paste: items or text.
-using CopiedContent = std::variant<std::vector<layout::model::Item>, std::string>;
-
 // The state of an editor window: its documents as tabs, the tool, and the transient interaction state
 // that the canvas, the workspace, the inspector, the sheets and the handlers share.
 struct Editor {
@@ -95,7 +93,7 @@ struct Editor {
 
     // Editing context
     std::optional<layout::model::Id> active_layer;
-    std::optional<CopiedContent> clipboard;
+    layout::model::CopiedItems copied;  // the object clipboard, shared by the tabs
     Tool tool;
     bool tool_chosen = false;
     Tool rail_choice;

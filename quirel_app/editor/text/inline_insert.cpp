@@ -8,12 +8,10 @@
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::text {
-namespace {
 
 using layout::model::Para;
 using layout::model::Story;
 
-}  // namespace
 
 std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model::Run run) {
     if (at.paragraph >= story.blocks.size()) return std::nullopt;

@@ -1,0 +1,58 @@
+#include "quirel_app/editor/commands/picture_in_text.hpp"
+
+#include <algorithm>
+
+#include "layout/compose/story_text_model.hpp"
+#include "layout/model/item_copy.hpp"
+#include "quirel_app/editor/commands/clipboard.hpp"
+#include "quirel_app/editor/commands/picture_file.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/text/inline_insert.hpp"
+#include "texts/catalogue.hpp"
+#include "ui/toast.hpp"
+
+namespace quirel_app::editor::commands {
+
+void place_picture_in_text(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                           EditorContext& cx) {
+    auto picture = load_picture_file(path);
+    if (!picture) return ui::show_toast({std::move(picture.error()), std::nullopt, true}, cx.app());
+    DocumentTab* tab = editor.current();
+    if (!tab || !tab->caret) {
+        return ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().click_into_text_first)},
+                              cx.app());
+    }
+    const TextCaret caret = *tab->caret;
+    const layout::model::Id layer = target_layer(editor, tab->history().current_state().layout);
+    std::optional<layout::model::TextPos> after;
+    object_edit_selecting(
+        editor, window, cx, &texts::Catalogue::undo_object_in_text,
+        [&](doc_format::DocumentState& state, std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
+            selection = std::vector<layout::model::Id>{};
+            layout::model::Document& document = state.layout;
+            const layout::model::Id asset = layout::model::intern_picture_asset(
+                document, path.filename().string(), picture->bytes, picture->width, picture->height, path.string());
+            const double pw = std::max(picture->width, 1u);
+            const double ph = std::max(picture->height, 1u);
+            const double w = std::min(pw, 160.0);
+            layout::model::Item item;
+            item.id = layout::model::take_id(document);
+            item.layer = layer;
+            item.kind = layout::model::ImageFrame{asset, layout::model::ImageFit::FillProportionally, {0, 0}, 1.0};
+            item.bounds = {0, 0, w, ph * w / pw};
+            layout::model::Story* story = layout::model::find_story_mut(document, caret.story);
+            if (!story) return {};
+            const auto [start, end] = std::minmax(caret.anchor, caret.head, [](const auto& a, const auto& b) {
+                return std::pair(a.paragraph, a.offset) < std::pair(b.paragraph, b.offset);
+            });
+            const layout::model::TextPos at = layout::compose::delete_story_range(story->blocks, start, end);
+            layout::model::Run run;
+            run.special = layout::model::RunSpecial{layout::model::AnchoredObject{std::move(item)}};
+            after = text::insert_object_run(*story, at, std::move(run));
+            return {};
+        });
+    if (after && editor.current() == tab) tab->caret = TextCaret{caret.frame, caret.story, *after, *after};
+    cx.notify();
+}
+
+}  // namespace quirel_app::editor::commands
