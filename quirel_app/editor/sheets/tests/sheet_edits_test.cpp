@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "layout/model/item_lookup.hpp"
 #include "layout/model/story_edit.hpp"
 #include "layout/model/tables.hpp"
 #include "quirel_app/editor/extras/table_options.hpp"
@@ -12,6 +13,7 @@
 #include "quirel_app/editor/sheets/document_edits.hpp"
 #include "quirel_app/editor/sheets/link_swatch_edits.hpp"
 #include "quirel_app/editor/sheets/style_edits.hpp"
+#include "quirel_app/editor/sheets/table_insert.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "ui/toast.hpp"
 
@@ -339,6 +341,50 @@ TEST_F(SheetEdits, CellBoldOnAnEmptyCellAddsAnArialRun) {
     EXPECT_EQ(cell.paragraphs[0].runs[0].props->font, (model::FontRequest{"Arial", 700, false, 100}));
     EXPECT_EQ(cell.paragraphs[0].props.align, model::Align::right());
     EXPECT_EQ(tab().history().steps.back().label.text(), "Table");
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing
+
+namespace quirel_app::editor::testing {
+namespace {
+
+TEST_F(SheetEdits, ATableAtTheCaretTakesItsFrameWidth) {
+    doc_format::DocumentState state = story_state({});
+    const auto story = model::new_story_frame(state.layout, model::PageTarget{0}, {0, 0, 300, 200},
+                                              {paragraph("before after")}, 0);
+    ASSERT_TRUE(story.has_value());
+    open(state);
+    const model::Id story_id = state.layout.stories[state.layout.stories.size() - 1]->id;
+    tab().caret = TextCaret{std::nullopt, story_id, {0, 6}, {0, 6}};
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        sheets::insert_table_from_sheet(e, std::nullopt, 2, 3, 0, w, cx);
+    });
+    const model::Story& changed = *model::find_story(document(*this), story_id);
+    ASSERT_EQ(changed.blocks.size(), 3u);
+    const model::Table& table = std::get<model::Table>(changed.blocks[1]);
+    EXPECT_NEAR(table.columns[0] * 3, 298.0, 1e-9);
+    EXPECT_NEAR(table.columns[0], 99.33, 0.01);
+}
+
+TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
+    open_story({paragraph("x")});
+    tab().caret.reset();
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        e.tool = Tool{3, 0};
+        sheets::insert_table_from_sheet(e, std::nullopt, 4, 2, 1, w, cx);
+    });
+    const auto& selection = tab().history().selection;
+    ASSERT_EQ(selection.size(), 1u);
+    const model::ItemLocation found = model::locate_item(document(*this), selection[0]);
+    const auto* page = std::get_if<model::PageLocation>(&found);
+    ASSERT_NE(page, nullptr);
+    const model::Setup& setup = document(*this).setup;
+    EXPECT_EQ(page->item->bounds.y0, setup.margins.top);
+    EXPECT_EQ(page->item->bounds.y1 - page->item->bounds.y0, 100.0);
+    EXPECT_EQ(read().tool, Tool{});
+    EXPECT_EQ(sheets::table_count(-1), 0u);
+    EXPECT_EQ(sheets::table_count(2.9), 2u);
 }
 
 }  // namespace
