@@ -10,6 +10,7 @@
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "texts/catalogue.hpp"
+#include "ui/color_math.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::para_extras {
@@ -19,20 +20,8 @@ namespace model = layout::model;
 
 PaletteColour palette_colour(model::ColorRef reference, const model::Color& colour) {
     const color_management::Rgb8 rgb = color_management::display_rgb(colour);
-    const float r = rgb.r / 255.0f;
-    const float g = rgb.g / 255.0f;
-    const float b = rgb.b / 255.0f;
-    const float high = std::max({r, g, b});
-    const float low = std::min({r, g, b});
-    PaletteColour out{std::move(reference), 0, 0, (high + low) / 2};
-    const float range = high - low;
-    if (range <= 0) return out;
-    out.saturation = out.lightness > 0.5f ? range / (2 - high - low) : range / (high + low);
-    float hue = high == r   ? (g - b) / range + (g < b ? 6 : 0)
-                : high == g ? (b - r) / range + 2
-                            : (r - g) / range + 4;
-    out.hue = hue / 6;
-    return out;
+    const ui::Hsla hsl = ui::to_hsla({rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f});
+    return {std::move(reference), hsl.h, hsl.s, hsl.l};
 }
 
 }  // namespace

@@ -34,13 +34,7 @@ void story_edit_at_caret(Editor& editor, gui::Window& window, EditorContext& cx,
     history.merge_time.reset();
     const bool changed = doc::commit_step(history, label, std::move(copy), history.selection, cx.app().now());
     tab->caret = after;
-    if (changed) {
-        invalidate_step_cache(editor);
-        canvas_refresh(editor, window, cx);
-        mark_learned(editor, learn_text, cx.app());
-    } else {
-        cx.notify();
-    }
+    after_caret_commit(editor, changed, window, cx);
 }
 
 }  // namespace
