@@ -1,6 +1,7 @@
 #include "quirel_app/editor/sheets/style_edits.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "layout/model/story_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
@@ -39,20 +40,20 @@ model::Align stored_alignment(std::uint8_t kind) {
     }
 }
 
-void clear_char_style(std::vector<model::Para>& paragraphs, const std::string& id) {
+void clear_char_style(std::span<model::Para> paragraphs, const std::string& id) {
     for (model::Para& para : paragraphs)
         for (model::Run& run : para.runs)
             if (run.style == id) run.style.reset();
 }
 
 bool uses_char_style(const model::Story& story, const std::string& id) {
-    auto in = [&](const std::vector<model::Para>& paragraphs) {
+    auto in = [&](std::span<const model::Para> paragraphs) {
         return std::ranges::any_of(paragraphs, [&](const model::Para& para) {
             return std::ranges::any_of(para.runs, [&](const model::Run& run) { return run.style == id; });
         });
     };
     return std::ranges::any_of(story.blocks, [&](const model::Block& block) {
-        if (const auto* para = std::get_if<model::Para>(&block)) return in({*para});
+        if (const auto* para = std::get_if<model::Para>(&block)) return in(std::span(para, 1));
         return std::ranges::any_of(std::get<model::Table>(block).cells,
                                    [&](const model::Cell& cell) { return in(cell.paragraphs); });
     });
@@ -98,8 +99,7 @@ void delete_char_style(model::Document& document, const std::string& id) {
         if (!uses_char_style(*document.stories[s], id)) continue;
         for (model::Block& block : document.stories.make_mut(s).make_mut().blocks) {
             if (auto* para = std::get_if<model::Para>(&block)) {
-                for (model::Run& run : para->runs)
-                    if (run.style == id) run.style.reset();
+                clear_char_style(std::span(para, 1), id);
                 continue;
             }
             for (model::Cell& cell : std::get<model::Table>(block).cells)
