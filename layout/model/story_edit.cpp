@@ -118,15 +118,27 @@ void delete_paragraph_style(Document& document, const std::string& style) {
         if (s.next == style) s.next.reset();
     }
     const std::string replacement = parent.value_or("basic");
+    // Cell paragraphs take the replacement too, so no paragraph names a style that is gone.
     auto uses = [&](const Block& block) {
-        const Para* para = std::get_if<Para>(&block);
-        return para && para->style == style;
+        if (const Para* para = std::get_if<Para>(&block)) return para->style == style;
+        const Table& table = std::get<Table>(block);
+        return std::any_of(table.cells.begin(), table.cells.end(), [&](const Cell& cell) {
+            return std::any_of(cell.paragraphs.begin(), cell.paragraphs.end(),
+                               [&](const Para& p) { return p.style == style; });
+        });
     };
     for (std::size_t s = 0; s < document.stories.size(); ++s) {
         const auto& blocks = document.stories[s]->blocks;
         if (std::none_of(blocks.begin(), blocks.end(), uses)) continue;
         for (Block& block : document.stories.make_mut(s).make_mut().blocks) {
-            if (uses(block)) std::get<Para>(block).style = replacement;
+            if (!uses(block)) continue;
+            if (Para* para = std::get_if<Para>(&block)) {
+                para->style = replacement;
+                continue;
+            }
+            for (Cell& cell : std::get<Table>(block).cells)
+                for (Para& p : cell.paragraphs)
+                    if (p.style == style) p.style = replacement;
         }
     }
 }

@@ -35,7 +35,8 @@ void insert_table_block(Document& document, Id story, std::size_t paragraph, std
 void apply_style_range(StoryList& stories, Id story, std::size_t first, std::size_t end,
                        const std::string& style, bool clear);
 
-// Deletes a paragraph style ("basic" never), handing its paragraphs and the styles based on it to its parent.
+// Deletes a paragraph style ("basic" never), handing its paragraphs (in table cells too) and the styles based
+// on it to its parent.
 void delete_paragraph_style(Document& document, const std::string& style);
 
 // Sets the table-of-contents level of a paragraph style, at most kMaxTocLevel.

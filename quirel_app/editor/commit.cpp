@@ -91,6 +91,11 @@ bool caret_edit(
     tab->caret = TextCaret{caret.frame, caret.story, after, after};
     editor.marked_range.reset();
     editor.caret_shown = true;
+    after_caret_commit(editor, changed, window, cx);
+    return changed;
+}
+
+void after_caret_commit(Editor& editor, bool changed, gui::Window& window, EditorContext& cx) {
     if (changed) {
         invalidate_step_cache(editor);
         canvas_refresh(editor, window, cx);
@@ -98,7 +103,6 @@ bool caret_edit(
     } else {
         cx.notify();
     }
-    return changed;
 }
 
 void mark_learned(Editor& editor, std::string_view task, gui::App& app) {

@@ -54,6 +54,10 @@ bool caret_edit(
     Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label, CaretCommit commit,
     const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change);
 
+// After a text edit at the caret has committed: a new step refreshes the canvas and ticks the text task,
+// an unchanged one only redraws the caret.
+void after_caret_commit(Editor& editor, bool changed, gui::Window& window, EditorContext& cx);
+
 // The selection without the ids the document no longer has, in order.
 std::vector<layout::model::Id> surviving_selection(const std::vector<layout::model::Id>& selection,
                                                    const layout::model::Document& document);

@@ -6,6 +6,7 @@
 #include "layout/model/default_document.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/story_edit.hpp"
+#include "layout/model/tables.hpp"
 #include "layout/model/tests/builders.hpp"
 
 namespace layout::model {
@@ -166,6 +167,20 @@ TEST(DeleteParagraphStyle, ARootStyleHandsItsParagraphsToBasic) {
     doc.stories = {Cow<Story>(story)};
     delete_paragraph_style(doc, "loose");
     EXPECT_EQ(std::get<Para>(doc.stories[0]->blocks[0]).style, "basic");
+}
+
+TEST(DeleteParagraphStyle, CellParagraphsTakeTheReplacement) {
+    Document doc = sample();
+    Story story = *story_of(5, {}, {"x"});
+    Table table = new_table(1, 2, 0, 100);
+    table.cells[0].paragraphs[0].style = "h2";
+    table.cells[1].paragraphs[0].style = "h1";
+    story.blocks.insert(story.blocks.begin(), table);
+    doc.stories = {Cow<Story>(story)};
+    delete_paragraph_style(doc, "h2");
+    const Table& after = std::get<Table>(doc.stories[0]->blocks[0]);
+    EXPECT_EQ(after.cells[0].paragraphs[0].style, "h1");
+    EXPECT_EQ(after.cells[1].paragraphs[0].style, "h1");
 }
 
 TEST(MarkNamedEntry, LimitsTheLevelAndAddsEntries) {
