@@ -4,6 +4,7 @@
 
 #include "gui/div.hpp"
 #include "quirel_app/editor/editor_services.hpp"
+#include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
@@ -49,9 +50,9 @@ void open_auto_styles(Editor& editor, gui::Window& window, EditorContext& cx) {
     }
     AutoStylesSheet sheet;
     sheet.style = style->id;
-    sheet.style_name = style->name;
+    sheet.style_name = style_display_name(style->id, style->name);
     for (const layout::model::CharacterStyle& c : document.styles.sheet.character_styles)
-        sheet.character_styles.emplace_back(c.id, c.name);
+        sheet.character_styles.emplace_back(c.id, style_display_name(c.id, c.name));
     const auto& extras_list = document.styles.paragraph_extras;
     const auto extras = std::find_if(extras_list.begin(), extras_list.end(),
                                      [&](const layout::model::ParaExtras& x) { return x.id == style->id; });

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/refs/note_sheet.hpp"
 #include "quirel_app/editor/sheets/auto_styles_sheet.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
+#include "texts/language.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::testing {
@@ -48,9 +49,6 @@ TEST_F(Openers, AutoStylesShowTheRulesOnePerLine) {
     extras.push_back(body);
     open(state);
     put_caret({0, 1});
-    run([&](Editor& e, gui::Window& w, EditorContext& cx) { auto_styles::open_auto_styles(e, w, cx); });
-    ASSERT_TRUE(sheet.has_value());
-    EXPECT_EQ(width, 520);
     static std::string lines;
     static std::optional<std::string> nested;
     auto_styles::AutoStylesSheet::draw = [](auto_styles::AutoStylesSheet& s, gui::Window&,
@@ -59,10 +57,19 @@ TEST_F(Openers, AutoStylesShowTheRulesOnePerLine) {
         nested = s.nested_style;
         return gui::div().into_element();
     };
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { auto_styles::open_auto_styles(e, w, cx); });
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(width, 520);
     draw();
-    auto_styles::AutoStylesSheet::draw = nullptr;
     EXPECT_EQ(lines, "\\d+ => Bold\nx => gone");
     EXPECT_EQ(nested, std::nullopt);
+    // A built-in style goes by its name in the interface language.
+    texts::set_ui_language(texts::Language::German);
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { auto_styles::open_auto_styles(e, w, cx); });
+    draw();
+    texts::set_ui_language(texts::Language::English);
+    auto_styles::AutoStylesSheet::draw = nullptr;
+    EXPECT_EQ(lines, "\\d+ => Fett\nx => gone");
 }
 
 TEST_F(Openers, WithoutACaretTheOpenersTellWhy) {
