@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "canvas/viewport.hpp"
 #include "doc/autosave.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/save_order.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 
 namespace quirel_app::editor {
@@ -42,6 +44,7 @@ struct DocumentTab {
     TextContext text_context;
     std::optional<canvas::Viewport> saved_view;
     std::uint8_t sample = no_sample;
+    std::shared_ptr<SaveOrder> save_order = std::make_shared<SaveOrder>();
 
     // The tab's serial: prompts and background work find the tab again by it.
     std::uint32_t serial() const { return static_cast<std::uint32_t>(session.autosave.session_number); }

@@ -11,6 +11,7 @@
 
 #include "doc/autosave.hpp"
 #include "doc/open_error.hpp"
+#include "doc/package_writer.hpp"
 #include "geometry/rect.hpp"
 #include "gui/app.hpp"
 #include "gui/view.hpp"
@@ -65,6 +66,12 @@ struct EditorServices {
     std::function<void(Editor&, std::int32_t session_number, gui::Window&, EditorContext&)>
         restore_recovered_document;
     std::function<void(gui::Window&, gui::App&)> show_about;
+
+    // Writes a document file on a save's background task; empty: `doc::write_document_package`.
+    // Tests hold writes back or make them fail here.
+    std::function<std::expected<void, doc::SystemError>(const std::filesystem::path&, doc::PackageContents&,
+                                                        const doc::ThumbnailSource&, bool backup)>
+        write_document_package;
 };
 
 // The names of the slots still empty.
