@@ -83,6 +83,8 @@ struct Editor {
     std::optional<std::size_t> current_tab;
     std::uint32_t next_session_id = 1;
     std::vector<std::filesystem::path> recent_files;
+    // Alive while a walk through the unsaved documents (closing the window, quitting) waits for answers.
+    std::weak_ptr<void> unsaved_walk;
 
     // Transient document state
     std::optional<Preview> transient;
