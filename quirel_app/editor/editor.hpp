@@ -133,6 +133,7 @@ struct Editor {
     std::vector<gui::Subscription> subscriptions;
 
     std::shared_ptr<const EditorServices> services;
+    std::shared_ptr<const std::vector<std::string>> font_families;  // built on first use, then shared
 
     DocumentTab* current() {
         return current_tab && *current_tab < tabs.size() ? &tabs[*current_tab] : nullptr;

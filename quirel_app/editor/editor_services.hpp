@@ -12,6 +12,7 @@
 #include "doc/autosave.hpp"
 #include "doc/open_error.hpp"
 #include "doc/package_writer.hpp"
+#include "doc/recovery_store.hpp"
 #include "geometry/rect.hpp"
 #include "gui/app.hpp"
 #include "gui/view.hpp"
@@ -63,7 +64,8 @@ struct EditorServices {
     // Opens a sheet in the window's dialog layer with a fixed width and gives it the focus.
     std::function<void(gui::AnyView sheet, float width, gui::Window&, gui::App&)> open_sheet_dialog;
 
-    std::function<void(Editor&, std::int32_t session_number, gui::Window&, EditorContext&)>
+    // Opens a copy kept from an earlier run as a new tab; the entry names its session folder too.
+    std::function<void(Editor&, const doc::RecoveryEntry&, gui::Window&, EditorContext&)>
         restore_recovered_document;
     std::function<void(gui::Window&, gui::App&)> show_about;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/package_writer.hpp"
+#include "quirel_app/editor/saving/thumbnails.hpp"
 #include "quirel_app/editor/tabs.hpp"
 
 namespace quirel_app::editor {
@@ -22,8 +23,9 @@ void tick_editor(Editor& editor, EditorContext& cx) {
         auto& merge = tab.history().merge_time;
         if (merge && now >= *merge && now - *merge >= doc::merge_window) merge.reset();
     }
-    // Nothing is written while a pointer gesture runs.
+    // Nothing is rendered or written while a pointer gesture runs.
     if (editor.gesture) return;
+    start_thumbnail_render(editor, cx);
     for (std::size_t i = 0; i < editor.tabs.size(); ++i)
         if (doc::journal_write_due(editor.tabs[i].session, now)) autosave_tab(editor, i, now, cx);
 }
