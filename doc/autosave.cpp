@@ -115,7 +115,7 @@ std::optional<BackgroundJournalWrite> begin_background_journal(DocumentSession& 
         return std::nullopt;
     }
     BackgroundJournalWrite write{std::move(*journal), std::move(*contents), session.autosave.journal_writer,
-                                 session.history.first_pending_edit, session.autosave.last_autosave};
+                                 session.history.first_pending_edit};
     session.autosave.journal_busy = true;
     session.history.first_pending_edit.reset();
     session.autosave.last_autosave = now;
@@ -132,10 +132,10 @@ void finish_background_journal(DocumentSession& session, BackgroundJournalWrite 
     session.autosave.journal_busy = false;
     if (!result) {
         log_failure(result.error());
-        // Due again at the next tick: the edit is pending as before and the interval has passed.
+        // Due again an interval after the attempt: the edit is pending as before and the attempt stays
+        // the last autosave, so a failing disk is not written to twice a second.
         auto& pending = session.history.first_pending_edit;
         if (write.pending_edit && (!pending || *write.pending_edit < *pending)) pending = write.pending_edit;
-        session.autosave.last_autosave = write.previous_autosave;
         return;
     }
     if (!has_unsaved_changes(session.history)) {

@@ -66,7 +66,6 @@ struct BackgroundJournalWrite {
     PackageContents contents;
     std::shared_ptr<std::mutex> writer;
     std::optional<MonotonicTime> pending_edit;  // put back when the write fails
-    std::optional<MonotonicTime> previous_autosave;
 };
 
 // Takes the journal out of the session for a background write, marking it busy; none when the
@@ -77,7 +76,7 @@ std::optional<BackgroundJournalWrite> begin_background_journal(DocumentSession& 
 std::expected<void, ProjectFileError> run_background_journal(BackgroundJournalWrite& write);
 
 // Back on the UI thread: records the outcome. A document saved meanwhile has its recovery files
-// discarded; a failed write is due again at the next tick.
+// discarded; a failed write is due again `autosave_interval` after its attempt.
 void finish_background_journal(DocumentSession& session, BackgroundJournalWrite write,
                                const std::expected<void, ProjectFileError>& result);
 

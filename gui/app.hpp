@@ -89,6 +89,11 @@ class App {
     bool is_alive(EntityId id) const {
         return entities_.contains(id);
     }
+    // Lent out to an update that has not ended, so another update of it now would be fatal.
+    bool is_being_updated(EntityId id) const {
+        auto it = entities_.find(id);
+        return it != entities_.end() && it->second.leased;
+    }
     void notify(EntityId id);
 
     // --- globals, keyed by type; observers run once per flush however often a global was marked

@@ -1,6 +1,7 @@
 #include "gui_kit/panels.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "gui/div.hpp"
@@ -75,7 +76,7 @@ void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::A
         std::optional<std::filesystem::path> path;
         if (confirmed && panel->name) {
             const std::string name = panel->name->read(app).text();
-            if (!name.empty()) path = panel->folder / name;
+            if (!name.empty()) path = with_extension(panel->folder / name, panel->save.extension);
         }
         if (confirmed && !path) return;
         std::error_code error;
@@ -234,6 +235,16 @@ void show_file_panel(gui::App& app, const std::shared_ptr<FilePanel>& panel) {
 }
 
 }  // namespace
+
+std::filesystem::path with_extension(std::filesystem::path path, std::string_view extension) {
+    if (extension.empty()) return path;
+    std::string own = path.extension().string();
+    if (!own.empty()) own.erase(0, 1);
+    std::transform(own.begin(), own.end(), own.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (own != extension) path.replace_extension(std::string(extension));
+    return path;
+}
 
 void DrawnPanels::open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
                              std::shared_ptr<Responder<OpenPanelResult>> responder) {

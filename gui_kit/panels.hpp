@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,13 +51,21 @@ struct SavePanelOptions {
     std::string suggested_name;
     // The question asked before an existing file is replaced (the caller's localized text).
     std::string replace_question;
+    // When set ("qrld"), a typed name whose extension is another (compared in lower case) gets this one
+    // before the panel asks about an existing file, so the file asked about is the one written.
+    std::string extension;
 
     SavePanelOptions(std::filesystem::path folder_ = {}, std::string suggested_name_ = {},
-                     std::string replace_question_ = {})
+                     std::string replace_question_ = {}, std::string extension_ = {})
         : folder(std::move(folder_)),
           suggested_name(std::move(suggested_name_)),
-          replace_question(std::move(replace_question_)) {}
+          replace_question(std::move(replace_question_)),
+          extension(std::move(extension_)) {}
 };
+
+// The path with the extension, unless its own already is that one in any case: Brochure.QRLD stays,
+// Brochure.txt and Brochure become Brochure.qrld. An empty extension leaves the path as it is.
+std::filesystem::path with_extension(std::filesystem::path path, std::string_view extension);
 
 enum class PromptLevel : unsigned char { Info, Warning, Critical };
 

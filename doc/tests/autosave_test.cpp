@@ -133,7 +133,9 @@ TEST_F(AutosaveTest, AFailedWriteIsReportedAndDueAgain) {
     EXPECT_FALSE(result.has_value());
     finish_background_journal(sessions[0], std::move(*write), result);
     EXPECT_FALSE(sessions[0].autosave.journal_busy);
-    EXPECT_TRUE(journal_write_due(sessions[0], t0 + 43s));
+    EXPECT_FALSE(journal_write_due(sessions[0], t0 + 43s));
+    EXPECT_FALSE(journal_write_due(sessions[0], t0 + 71s));
+    EXPECT_TRUE(journal_write_due(sessions[0], t0 + 72s));
 }
 
 TEST_F(AutosaveTest, ABackgroundWriteOfADocumentSavedMeanwhileDiscardsItsFiles) {

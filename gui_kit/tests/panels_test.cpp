@@ -112,6 +112,35 @@ TEST(Panels, TheDrawnSavePanelAsksBeforeReplacingAFile) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(Panels, TheSavePanelsExtensionRuleAppliesBeforeTheReplaceQuestion) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("gui_kit_panel_ext_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "Brochure.qrld") << "x"; }
+    testing::KitHarness h(blank, {700, 600});
+    std::vector<SavePanelResult> results;
+    auto ask = [&]() -> gui::Task<void> {
+        results.push_back(co_await prompt_for_new_path(h.app, h.window_id,
+                                                       {folder, "Brochure.txt", "Replace it?", "qrld"}));
+    };
+    h.app.spawn(ask()).detach();
+    h.app.run_until_idle();
+    auto in = h.input();
+    ASSERT_TRUE(in.click("panel-ok"));
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(in.click("panel-ok"));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], SavePanelResult(folder / "Brochure.qrld"));
+    std::filesystem::remove_all(folder);
+
+    const std::pair<const char*, const char*> names[] = {
+        {"Brochure.QRLD", "Brochure.QRLD"}, {"Brochure.txt", "Brochure.qrld"}, {"Brochure", "Brochure.qrld"},
+        {"a.b.Qrld", "a.b.Qrld"},           {"report.docx", "report.qrld"},
+    };
+    for (const auto& [typed, saved] : names) EXPECT_EQ(with_extension(typed, "qrld"), saved) << typed;
+    EXPECT_EQ(with_extension("notes.txt", ""), "notes.txt");
+}
+
 TEST(Panels, TheDrawnOpenPanelConfirmsWithItsPromptAndAnswersTheChosenFile) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("gui_kit_open_panel_" + std::to_string(::getpid()));

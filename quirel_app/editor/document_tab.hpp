@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "canvas/viewport.hpp"
 #include "doc/autosave.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
+#include "layout/scene/page_raster.hpp"
+#include "quirel_app/editor/save_order.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 
 namespace quirel_app::editor {
@@ -32,6 +36,12 @@ struct CellSelection {
 
 inline constexpr std::uint8_t no_sample = 255;
 
+// A page's small picture and the change counter it was rendered for; stale once the counter moved on.
+struct PageThumbnail {
+    std::uint64_t counter = 0;
+    std::shared_ptr<const layout::scene::PageImage> picture;
+};
+
 // One open document in an editor tab: its session and the tab's view state.
 struct DocumentTab {
     doc::DocumentSession session;
@@ -42,6 +52,9 @@ struct DocumentTab {
     TextContext text_context;
     std::optional<canvas::Viewport> saved_view;
     std::uint8_t sample = no_sample;
+    std::shared_ptr<SaveOrder> save_order = std::make_shared<SaveOrder>();
+    std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index
+    bool thumbnails_running = false;
 
     // The tab's serial: prompts and background work find the tab again by it.
     std::uint32_t serial() const { return static_cast<std::uint32_t>(session.autosave.session_number); }

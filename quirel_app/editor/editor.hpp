@@ -81,6 +81,8 @@ struct Editor {
     std::optional<std::size_t> current_tab;
     std::uint32_t next_session_id = 1;
     std::vector<std::filesystem::path> recent_files;
+    // Alive while a walk through the unsaved documents (closing the window, quitting) waits for answers.
+    std::weak_ptr<void> unsaved_walk;
 
     // Transient document state
     std::optional<Preview> transient;
@@ -129,6 +131,7 @@ struct Editor {
     std::vector<gui::Subscription> subscriptions;
 
     std::shared_ptr<const EditorServices> services;
+    std::shared_ptr<const std::vector<std::string>> font_families;  // built on first use, then shared
 
     DocumentTab* current() {
         return current_tab && *current_tab < tabs.size() ? &tabs[*current_tab] : nullptr;

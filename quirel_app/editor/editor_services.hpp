@@ -11,6 +11,8 @@
 
 #include "doc/autosave.hpp"
 #include "doc/open_error.hpp"
+#include "doc/package_writer.hpp"
+#include "doc/recovery_store.hpp"
 #include "geometry/rect.hpp"
 #include "gui/app.hpp"
 #include "gui/view.hpp"
@@ -62,9 +64,16 @@ struct EditorServices {
     // Opens a sheet in the window's dialog layer with a fixed width and gives it the focus.
     std::function<void(gui::AnyView sheet, float width, gui::Window&, gui::App&)> open_sheet_dialog;
 
-    std::function<void(Editor&, std::int32_t session_number, gui::Window&, EditorContext&)>
+    // Opens a copy kept from an earlier run as a new tab; the entry names its session folder too.
+    std::function<void(Editor&, const doc::RecoveryEntry&, gui::Window&, EditorContext&)>
         restore_recovered_document;
     std::function<void(gui::Window&, gui::App&)> show_about;
+
+    // Writes a document file on a save's background task; empty: `doc::write_document_package`.
+    // Tests hold writes back or make them fail here.
+    std::function<std::expected<void, doc::SystemError>(const std::filesystem::path&, doc::PackageContents&,
+                                                        const doc::ThumbnailSource&, bool backup)>
+        write_document_package;
 };
 
 // The names of the slots still empty.

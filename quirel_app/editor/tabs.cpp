@@ -124,6 +124,20 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ca == cb;
 }
 
+std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
+                                                       const std::filesystem::path& path, gui::App& app) {
+    if (!editor.services || !editor.services->open_file_dispatch) return std::nullopt;
+    auto opened = editor.services->open_file_dispatch(path, app);
+    if (!opened) {
+        const std::string message = editor.services->open_error_text
+                                        ? editor.services->open_error_text(opened.error())
+                                        : opened.error().message();
+        ui::show_toast({message, std::nullopt, true}, app);
+        return std::nullopt;
+    }
+    return std::move(*opened);
+}
+
 void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
     for (std::size_t i = 0; i < editor.tabs.size(); ++i) {
         const auto& file = editor.tabs[i].session.file_path;
@@ -132,15 +146,8 @@ void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& w
             return;
         }
     }
-    if (!editor.services || !editor.services->open_file_dispatch) return;
-    auto opened = editor.services->open_file_dispatch(path, cx.app());
-    if (!opened) {
-        const std::string message = editor.services->open_error_text
-                                        ? editor.services->open_error_text(opened.error())
-                                        : opened.error().message();
-        ui::show_toast({message, std::nullopt, true}, cx.app());
-        return;
-    }
+    auto opened = read_document_file(editor, path, cx.app());
+    if (!opened) return;
     if (opened->file_path && !opened->imported) note_recent_file(editor, *opened->file_path, cx.app());
     open_document_tab(editor, std::move(*opened), no_sample, window, cx);
 }

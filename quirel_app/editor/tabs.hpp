@@ -32,6 +32,10 @@ void confirm_close_document(Editor& editor, std::uint32_t serial, gui::Window& w
 void open_new_document(Editor& editor, doc_format::DocumentState state, std::optional<std::string> name,
                        std::uint8_t sample, gui::Window& window, EditorContext& cx);
 
+// Reads a document file through the open dispatcher; a failure shows its reason as a sticky toast.
+std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
+                                                       const std::filesystem::path& path, gui::App& app);
+
 // Shows the document stored at the path, opening it when no tab shows that file yet.
 void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx);
 

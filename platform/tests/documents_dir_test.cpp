@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/documents_dir.hpp"
+#include "platform/tests/environment_guard.hpp"
+
+namespace platform {
+namespace {
+
+TEST(DocumentsDir, ReadsTheUserDirsEntry) {
+    const std::filesystem::path home = "/home/ann";
+    const std::pair<const char*, std::optional<std::filesystem::path>> cases[] = {
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         home / "Dokumente"},
+        {"XDG_DOCUMENTS_DIR=\"/data/docs\"\r\n", std::filesystem::path("/data/docs")},
+        {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=relative\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(documents_dir_entry(text, home), expected) << text;
+}
+
+TEST(DocumentsDir, FallsBackToDocumentsInTheHomeFolder) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("documents_dir_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "config");
+    testing::EnvironmentGuard home("HOME", root.string());
+    testing::EnvironmentGuard config("XDG_CONFIG_HOME", (root / "config").string());
+    EXPECT_EQ(documents_dir(), root / "Documents");
+    std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    EXPECT_EQ(documents_dir(), root / "Papers");
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,172 @@
+#include "quirel_app/editor/saving/saving.hpp"
+
+#include <utility>
+
+#include "doc/document_title.hpp"
+#include "doc/package_contents.hpp"
+#include "doc/package_writer.hpp"
+#include "doc/recovery_store.hpp"
+#include "doc_format/content.hpp"
+#include "layout/scene/page_raster.hpp"
+#include "platform/documents_dir.hpp"
+#include "quirel_app/editor/tabs.hpp"
+#include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/fill_placeholders.hpp"
+#include "ui/toast.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+constexpr std::string_view document_extension = "qrld";
+
+// The first page's picture for the file, drawn on the writing thread with a cache of its own.
+doc::ThumbnailSource first_page_thumbnail(layout::scene::SharedPageScene page) {
+    return [page = std::move(page)]() -> std::optional<std::vector<std::uint8_t>> {
+        if (!page) return std::nullopt;
+        layout::scene::RasterCache cache;
+        return layout::scene::page_thumbnail_png(*page, cache);
+    };
+}
+
+SaveResult content_failure(std::string detail) {
+    return std::unexpected(doc::SystemError::wrapping(doc::ProjectFileError::damaged(std::move(detail))));
+}
+
+}  // namespace
+
+std::string file_stem_of(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name;
+    return name.substr(0, dot);
+}
+
+gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
+    std::filesystem::path folder;
+    const auto& file = tab.session.file_path;
+    if (file && file->has_parent_path()) {
+        folder = file->parent_path();
+    } else {
+        folder = platform::documents_dir();
+    }
+    const auto& text = texts::current_texts<texts::Catalogue>();
+    std::string stem = file_stem_of(tab.session.display_name);
+    if (stem.empty()) stem = std::string(text.untitled);
+    return gui_kit::SavePanelOptions(std::move(folder), stem + "." + std::string(document_extension),
+                                     std::string(text.save_replace_question),
+                                     std::string(document_extension));
+}
+
+void save_document(Editor& editor, std::uint32_t serial, bool save_as, tasks::FollowUp then,
+                   gui::Window& window, EditorContext& cx) {
+    const auto index = tab_with_serial(editor, serial);
+    if (!index) return;
+    const DocumentTab& tab = editor.tabs[*index];
+    if (!save_as && tab.session.file_path && !tab.session.imported) {
+        save_to_path(editor, serial, *tab.session.file_path, false, std::move(then), window, cx);
+        return;
+    }
+    auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), save_panel_options(tab));
+    tasks::save_as_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), serial,
+                                std::move(then), save_as_to_chosen_path);
+}
+
+void save_as_to_chosen_path(Editor& editor, std::filesystem::path path, std::uint32_t serial,
+                            tasks::FollowUp then, gui::Window& window, EditorContext& cx) {
+    save_to_path(editor, serial, gui_kit::with_extension(std::move(path), document_extension), false,
+                 std::move(then), window, cx);
+}
+
+void save_copy_to_chosen_path(Editor& editor, std::filesystem::path path, std::uint32_t serial,
+                              gui::Window& window, EditorContext& cx) {
+    save_to_path(editor, serial, gui_kit::with_extension(std::move(path), document_extension), true, {},
+                 window, cx);
+}
+
+void save_copy(Editor& editor, std::uint32_t serial, gui::Window& window, EditorContext& cx) {
+    const auto index = tab_with_serial(editor, serial);
+    if (!index) return;
+    auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), save_panel_options(editor.tabs[*index]));
+    tasks::save_copy_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), serial,
+                                  save_copy_to_chosen_path);
+}
+
+void save_to_path(Editor& editor, std::uint32_t serial, std::filesystem::path path, bool copy,
+                  tasks::FollowUp then, gui::Window& window, EditorContext& cx) {
+    const auto index = tab_with_serial(editor, serial);
+    if (!index) return;
+    DocumentTab& tab = editor.tabs[*index];
+    tasks::SaveNote note{serial, path, copy, tab.history().edit_count};
+
+    auto content = doc_format::write_content(tab.history().current_state(), tab.session.package);
+    std::optional<doc::PackageContents> contents;
+    if (content) contents = doc::package_contents_from(std::move(*content));
+    if (!contents) {
+        finish_save(
+            editor,
+            content_failure(content ? "the document content is not JSON" : content.error().to_string()),
+            std::move(note), std::move(then), window, cx);
+        return;
+    }
+    const StepLayout& layout = current_layout(tab);
+    layout::scene::SharedPageScene first_page =
+        layout.page_scenes.empty() ? nullptr : layout.page_scenes.front();
+    const bool backup = shell::current_settings(cx.app()).backup_on_save;
+    auto writer = editor.services && editor.services->write_document_package
+                      ? editor.services->write_document_package
+                      : decltype(editor.services->write_document_package)(doc::write_document_package);
+    std::shared_ptr<SaveOrder> order = tab.save_order;
+    const std::uint64_t ticket = order->take_ticket();
+
+    auto job = cx.app().background_spawn(
+        [path, contents = std::move(*contents), thumbnail = first_page_thumbnail(std::move(first_page)),
+         backup, writer = std::move(writer), order = std::move(order), ticket]() mutable -> SaveResult {
+            order->wait_turn(ticket);
+            struct Turn {
+                SaveOrder& order;
+                std::uint64_t ticket;
+                ~Turn() { order.done(ticket); }
+            } turn{*order, ticket};
+            return writer(path, contents, thumbnail, backup);
+        });
+    tasks::save_task<Editor, SaveResult>(cx.app(), window.id(), cx.weak_entity(), std::move(job),
+                                         std::move(note), std::move(then), finish_save);
+}
+
+void finish_save(Editor& editor, SaveResult result, tasks::SaveNote note, tasks::FollowUp then,
+                 gui::Window& window, EditorContext& cx) {
+    const auto& text = texts::current_texts<texts::Catalogue>();
+    if (!result) {
+        ui::show_toast({texts::fill_placeholders(text.save_failed, {{"reason", result.error().to_string()}}),
+                        std::nullopt, true},
+                       cx.app());
+        cx.notify();
+        return;
+    }
+    const auto now = cx.app().now();
+    if (!note.copy) {
+        if (const auto index = tab_with_serial(editor, note.session_id)) {
+            DocumentTab& tab = editor.tabs[*index];
+            auto& history = tab.history();
+            tab.session.display_name = doc::document_title(note.path);
+            tab.text_context.name = tab.session.display_name;
+            tab.session.file_path = note.path;
+            tab.session.imported = false;
+            if (history.edit_count == note.edit_generation) {
+                history.saved_step = history.current_step;
+                history.first_pending_edit.reset();
+                tab.session.autosave.last_autosave = now;
+            }
+            if (!doc::has_unsaved_changes(history)) {
+                doc::discard_recovery_files(tab.session.autosave.session_number);
+                tab.session.autosave.journal.reset();
+            }
+        }
+    }
+    note_recent_file(editor, note.path, cx.app());
+    ui::show_toast({std::string(text.saved_toast), std::nullopt, false}, cx.app());
+    then(editor, window, cx);
+    cx.notify();
+}
+
+}  // namespace quirel_app::editor

@@ -1,0 +1,65 @@
+#include "quirel_app/editor/saving/thumbnails.hpp"
+
+#include "layout/samples/blank_document.hpp"
+#include "quirel_app/editor/saving/tests/saving_fixture.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+struct Thumbnails : testing::SavingFixture {
+    void open_blank(double width, double height, std::uint64_t pages) {
+        layout::samples::NewDocumentSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.pages = pages;
+        open(layout::samples::build_blank_document(settings));
+    }
+    bool render() {
+        const bool started =
+            run([](Editor& e, gui::Window&, EditorContext& cx) { return start_thumbnail_render(e, cx); });
+        return started && settle_until([&] { return !tab().thumbnails_running; });
+    }
+};
+
+TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
+    open_blank(595.276, 841.89, 1);
+    open_blank(841.89, 595.276, 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { switch_document_tab(e, i, w, cx); });
+        ASSERT_TRUE(render());
+        const auto& picture = tab().thumbnails.at(0).picture;
+        EXPECT_EQ(std::pair(picture->width, picture->height),
+                  i == 0 ? std::pair(114u, 160u) : std::pair(160u, 114u));
+        EXPECT_EQ(picture->pixels[3], 255);
+    }
+    // Fresh pages are not rendered again; a change makes them stale.
+    EXPECT_FALSE(
+        run([](Editor& e, gui::Window&, EditorContext& cx) { return start_thumbnail_render(e, cx); }));
+    edit();
+    EXPECT_TRUE(render());
+}
+
+TEST_F(Thumbnails, FiveHundredPagesCacheTheFirstFourHundred) {
+    open_blank(200, 200, 500);
+    ASSERT_TRUE(render());
+    EXPECT_EQ(tab().thumbnails.size(), 400u);
+    EXPECT_TRUE(tab().thumbnails.contains(399));
+    EXPECT_FALSE(tab().thumbnails.contains(400));
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
+
+#include "quirel_app/editor/saving/font_families.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+TEST(FontFamilies, RepeatsGoAndThePlainOrderHolds) {
+    EXPECT_EQ(
+        sorted_family_names({"Noto Sans", "DejaVu Sans", "noto sans", "DejaVu Sans", "Émigre", "Arial"}),
+        (std::vector<std::string>{"Arial", "DejaVu Sans", "Noto Sans", "noto sans", "Émigre"}));
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
