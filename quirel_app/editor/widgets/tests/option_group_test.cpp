@@ -7,6 +7,7 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
+#include "gui_kit/theme.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 
 namespace quirel_app::editor::widgets {
@@ -58,6 +59,15 @@ TEST_F(GroupFixture, TheSelectedSegmentCallsAgainAndAnUnknownValueRaisesNone) {
     EXPECT_TRUE(selected_ids().empty()) << dump();
     ASSERT_TRUE(h.input().click("section-style-0"));
     EXPECT_EQ(chosen, (std::vector<std::uint8_t>{2, 0}));
+}
+
+TEST_F(GroupFixture, TheRaisedSegmentIsFullWhiteInLightAndFaintInDark) {
+    EXPECT_FLOAT_EQ(option_colors(h.app).raised.a, 1.0f);
+    gui_kit::set_theme_mode(h.app, gui_kit::ThemeMode::Dark);
+    const auto dark = option_colors(h.app);
+    EXPECT_FLOAT_EQ(dark.raised.a, 0.13f);
+    EXPECT_FLOAT_EQ(dark.raised.r, 1.0f);
+    EXPECT_EQ(dark.strong, gui_kit::theme_color(h.app, "foreground"));
 }
 
 TEST(OptionSets, EveryGroupHasItsLabelsAndPrefix) {
