@@ -12,20 +12,16 @@
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
+#include "ui/unicode_space.hpp"
 
 namespace quirel_app::editor::widgets {
 namespace {
 
 constexpr double same_within = 1e-9;
 
-bool is_space(char32_t c) {
-    return u_isUWhiteSpace(static_cast<UChar32>(c));
-}
-
 // Unit text, per cent and degrees at the end carry no number.
 bool is_unit_char(char32_t c) {
-    return (c < 0x80 && std::isalpha(static_cast<int>(c))) || u_isUAlphabetic(static_cast<UChar32>(c)) ||
-           is_space(c) || c == U'%' || c == U'\u00B0';
+    return u_isUAlphabetic(static_cast<UChar32>(c)) || ui::is_unicode_space(c) || c == U'%' || c == U'\u00B0';
 }
 
 bool differ(std::optional<double> a, std::optional<double> b) {
@@ -69,12 +65,12 @@ std::optional<double> evaluate_field_text(std::string_view text) {
     for (const char32_t c : base::utf8::CodePoints(text)) chars.push_back(c);
     while (!chars.empty() && is_unit_char(chars.back())) chars.pop_back();
     std::size_t first = 0;
-    while (first < chars.size() && is_space(chars[first])) ++first;
+    while (first < chars.size() && ui::is_unicode_space(chars[first])) ++first;
     chars.erase(0, first);
     if (chars.empty()) return std::nullopt;
     std::u32string clean;
     for (const char32_t c : chars) {
-        if (is_space(c)) continue;
+        if (ui::is_unicode_space(c)) continue;
         clean.push_back(c == U',' ? U'.' : c);
     }
     std::size_t cursor = 0;
