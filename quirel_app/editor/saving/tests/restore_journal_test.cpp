@@ -1,8 +1,5 @@
 #include "quirel_app/editor/saving/restore_journal.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -51,7 +48,7 @@ doc_format::DocumentState kept_state() {
     return state;
 }
 
-// Journals kept by a child that claims a session folder of its own and ends, leaving its lock free.
+// Journals kept in a session folder of an earlier run, whose lock is free again.
 struct Restore : testing::SavingFixture {
     std::filesystem::path recovery = folder.path() / "recovery";
     std::filesystem::path original = folder.path() / "Brochure.qrld";
@@ -68,23 +65,20 @@ struct Restore : testing::SavingFixture {
     ~Restore() override { base::set_log_sink({}); }
 
     doc::RecoveryEntry keep_journal() {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            auto claimed = doc::claim_session_folder(recovery);
-            if (!claimed) ::_exit(1);
-            auto parents = doc::install_recovery_folder(std::move(claimed));
-            std::vector<doc::DocumentSession> sessions(1);
-            sessions[0].history = doc::new_document_history(kept, &texts::Catalogue::undo_opened);
-            sessions[0].history.saved_step.reset();
-            sessions[0].display_name = "Brochure.qrld";
-            sessions[0].file_path = original;
-            sessions[0].autosave.session_number = 1;
-            const auto outcome = doc::autosave_session(sessions, 0, std::chrono::steady_clock::now());
-            ::_exit(outcome == doc::AutosaveOutcome::Written ? 0 : 2);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        auto claimed = doc::claim_session_folder(recovery);
+        EXPECT_TRUE(claimed);
+        if (!claimed) return {};
+        auto ours = doc::install_recovery_folder(std::move(claimed));
+        std::vector<doc::DocumentSession> sessions(1);
+        sessions[0].history = doc::new_document_history(kept, &texts::Catalogue::undo_opened);
+        sessions[0].history.saved_step.reset();
+        sessions[0].display_name = "Brochure.qrld";
+        sessions[0].file_path = original;
+        sessions[0].autosave.session_number = 1;
+        EXPECT_EQ(doc::autosave_session(sessions, 0, std::chrono::steady_clock::now()),
+                  doc::AutosaveOutcome::Written);
+        // Dropping the earlier run's folder lets its lock go, as the end of that run did.
+        doc::install_recovery_folder(std::move(ours));
         auto gathered = doc::scan_recovery_folder(recovery);
         EXPECT_EQ(gathered.entries.size(), 1u);
         return gathered.entries.empty() ? doc::RecoveryEntry{} : gathered.entries[0];
