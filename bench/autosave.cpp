@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "bench/bench_main.hpp"
 #include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
@@ -21,6 +24,12 @@ struct Session : bench::EditorSession {
             for (int i = 0; i < 10; ++i)
                 open_new_document(e, doc_format::clone_document_state(novel), "Novel", no_sample, w, cx);
         });
+        // The thumbnails of the tab in view are rendered by the first tick; a steady tick finds them fresh.
+        run([](Editor& e, gui::Window&, EditorContext& cx) { tick_editor(e, cx); });
+        while (editor.read(app).current()->thumbnails_running) {
+            app.run_until_idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "quirel_app/editor/saving/host_answers.hpp"
 
+#include <fstream>
+
 #include "quirel_app/editor/saving/start_entries.hpp"
 #include "quirel_app/editor/saving/tests/saving_fixture.hpp"
 #include "shell/active_guide.hpp"
@@ -75,6 +77,27 @@ TEST_F(StartEntries, ASampleOpensWithItsChecklistAndAPresetInThePreferredUnit) {
     EXPECT_EQ(letter.history().current_state().settings->units, doc_format::Units::Inches);
     EXPECT_DOUBLE_EQ(letter.history().current_state().layout.setup.width, 612);
     EXPECT_EQ(read().tabs[2].sample, no_sample);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
+
+#include "quirel_app/editor/saving/chosen_files.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+TEST_F(StartEntries, OfThreeChosenFilesTheSecondIsRefusedTheOthersOpenWithOneToast) {
+    const std::vector<std::filesystem::path> paths = {
+        folder.path() / "Report.DOCX", folder.path() / "photo.png", folder.path() / "notes.md"};
+    for (const auto& path : paths) std::ofstream(path) << "x";
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { open_chosen_files(e, paths, w, cx); });
+    h.app.run_until_idle();
+    ASSERT_EQ(read().tabs.size(), 2u);
+    EXPECT_EQ(read().tabs[0].session.file_path, paths[0]);
+    EXPECT_EQ(read().tabs[1].session.file_path, paths[2]);
+    ASSERT_TRUE(toast());
+    EXPECT_TRUE(toast()->message.starts_with("This kind of file can’t be used here. Try a page document"));
 }
 
 }  // namespace
