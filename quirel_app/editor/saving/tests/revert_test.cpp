@@ -1,6 +1,7 @@
 #include "quirel_app/editor/saving/revert.hpp"
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,24 +83,12 @@ TEST_F(Recovery, OnlyJournalsAreOfferedAllNamedInOnePrompt) {
 // A child journals an edit and is killed; the next start offers the entry once, and "Later" keeps it.
 TEST_F(Recovery, AKilledChildsJournalIsOfferedOnceAndLaterKeepsIt) {
     const auto recovery = folder.path() / "recovery";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto claimed = doc::claim_session_folder(recovery);
-        if (!claimed) ::_exit(1);
-        (void)doc::install_recovery_folder(std::move(claimed));
-        std::vector<doc::DocumentSession> sessions(1);
-        sessions[0].history =
-            doc::new_document_history(testing::sample_state(), &texts::Catalogue::undo_opened);
-        sessions[0].history.saved_step.reset();
-        sessions[0].display_name = "Killed.qrld";
-        sessions[0].autosave.session_number = 1;
-        if (doc::autosave_session(sessions, 0, std::chrono::steady_clock::now()) !=
-            doc::AutosaveOutcome::Written)
-            ::_exit(2);
-        ::raise(SIGKILL);
-        ::_exit(3);
-    }
+    const std::string recovery_text = recovery.string();
+    const char* const arguments[] = {FOLVANE_JOURNAL_CHILD, recovery_text.c_str(), "Killed.qrld", nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, FOLVANE_JOURNAL_CHILD, nullptr, nullptr,
+                            const_cast<char* const*>(arguments), environ),
+              0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
