@@ -1,11 +1,16 @@
 #include "quirel_app/editor/export/export_job.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include "color_management/color_context.hpp"
 #include "layout/epub/tests/epubcheck.hpp"
 #include "layout/model/default_document.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
@@ -131,14 +136,32 @@ TEST_F(ExportTasks, ADismissedPanelAnswersAnAssistantAndNothingElse) {
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+// The profile is installed with the project's packages, so a child process exports with an empty
+// folder mounted over the profile's own in a mount namespace of its own.
 TEST(ExportJob, PrintShopWithoutAProfileIsNoCmykProfile) {
-    if (fs::exists("/usr/share/color/icc/ghostscript/default_cmyk.icc"))
-        GTEST_SKIP() << "this machine has the CMYK profile";
     shell::testing::TempFolder folder;
     ExportInput input = input_of(ExportKind::print_shop);
     input.target = folder.path() / "Shop.pdf";
-    EXPECT_EQ(outcome_text(export_job(input)), "no_cmyk_profile");
-    EXPECT_FALSE(fs::exists(input.target));
+    constexpr int cannot_hide_profile = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string profiles =
+            fs::path(color_management::kDefaultCmykProfilePath).parent_path().string();
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", profiles.c_str(), "tmpfs", 0, nullptr) != 0) {
+            ::_exit(cannot_hide_profile);
+        }
+        const bool refused =
+            outcome_text(export_job(input)) == "no_cmyk_profile" && !fs::exists(input.target);
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == cannot_hide_profile) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the print-shop export did not refuse without its profile";
 }
 
 }  // namespace
