@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+
+#include "ui/number.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -70,19 +71,7 @@ std::optional<double> parse_term(std::u32string_view chars, std::size_t& cursor,
 }  // namespace
 
 std::string format_number(std::uint16_t decimals, double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    // Room for 309 integer digits, the sign, the point and every decimal.
-    std::string text(std::size_t{decimals} + 320, '\0');
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
-                                      static_cast<int>(decimals));
-    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        text.erase(text.find_last_not_of('.') + 1);
-    }
-    if (text == "-0") text = "0";
-    return text;
+    return ui::format_decimal(value, decimals);
 }
 
 std::optional<double> parse_product(std::u32string_view chars, std::size_t& cursor, std::uint32_t depth) {
