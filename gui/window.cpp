@@ -505,7 +505,8 @@ void Window::dispatch_key_down(const KeyDownEvent& event, App& app) {
 }
 
 void Window::handle_input(const FocusHandle& focus, std::shared_ptr<InputHandler> handler) {
-    if (!focus.valid()) return;
+    // Every input of the frame offers its handler: the focused one's stays, whichever paints last.
+    if (!focus.valid() || (input_handler_ && input_focus_ == focused_)) return;
     input_focus_ = focus.id();
     input_handler_ = std::move(handler);
 }

@@ -176,6 +176,25 @@ TEST(TextInput, MultiLineGrowsWithItsLinesUpToTheLimit) {
     EXPECT_FLOAT_EQ(h.bounds("notes")->size.height, one_row + 2 * input_line_height);
 }
 
+TEST(TextInput, TypingGoesToTheFocusedInputOfSeveral) {
+    std::vector<gui::Entity<InputState>> states;
+    testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
+        while (states.size() < 3)
+            states.push_back(cx.app().new_entity<InputState>([](auto& c) { return InputState(c.app()); }));
+        auto column = gui::div().flex_col();
+        for (std::size_t i = 0; i < states.size(); ++i)
+            std::move(column).child(TextInput("field-" + std::to_string(i), states[i]).width(200));
+        return std::move(column).into_element();
+    });
+    for (const std::size_t target : {0u, 1u}) {
+        ASSERT_TRUE(h.input().click("field-" + std::to_string(target)));
+        h.window().dispatch_text_input({"x"}, h.app);
+        h.app.run_until_idle();
+        for (std::size_t i = 0; i < states.size(); ++i)
+            EXPECT_EQ(states[i].read(h.app).text(), i <= target ? "x" : "") << target << " " << i;
+    }
+}
+
 TEST(TextInput, TextGivenBeforeTheFirstLayoutStartsAtTheLeft) {
     std::optional<gui::Entity<InputState>> state;
     testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
