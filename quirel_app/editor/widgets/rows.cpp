@@ -89,7 +89,9 @@ gui::AnyElement labeled_row(std::string label, gui::AnyElement control, gui::App
                    .child_text(std::move(label)))
         .child(gui::div()
                    .id("row-control")
-                   .flex_row()
+                   // A column, so that the control is stretched to the cell's width.
+                   .flex_col()
+                   .justify_center()
                    .grow()
                    .shrink(1)
                    .basis(gui::percent(0))
