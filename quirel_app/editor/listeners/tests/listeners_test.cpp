@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui_kit/actions.hpp"
+#include "gui_kit/key_bindings.hpp"
 #include "gui_kit/menu.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
 #include "quirel_app/editor/listeners/chip_drags.hpp"
@@ -32,9 +33,11 @@ ElementHandler<Editor, Event> recording(std::vector<std::string>& calls, std::st
 struct Listeners : testing::EditorFixture {
     std::vector<std::string> calls;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> drops;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> template_drops;
     std::vector<fs::path> dropped;
     int abouts = 0;
     bool real_key_up = false;
+    shell::SharedText template_name{"A-Master"};
     gui::FocusHandle canvas_focus = h.app.new_focus_handle();
 
     Listeners() {
@@ -57,14 +60,24 @@ struct Listeners : testing::EditorFixture {
         const PageDropHandler on_drop = [this](Editor&, std::uint64_t source, std::uint64_t target,
                                                gui::Window&,
                                                EditorContext&) { drops.emplace_back(source, target); };
+        const TemplateDropHandler on_template = [this](Editor&, std::uint64_t id, std::uint64_t target,
+                                                       gui::Window&, EditorContext&) {
+            template_drops.emplace_back(id, target);
+        };
         auto page = [&](std::uint64_t index) {
             return gui::div()
                 .id(gui::ElementId("page-" + std::to_string(index)))
                 .w(gui::px(60))
                 .h(gui::px(40))
                 .on_drag(PageChipDrag{index}, page_chip_drag())
-                .on_drop(page_chip_drop_listener(weak, index, on_drop));
+                .on_drop(page_chip_drop_listener(weak, index, on_drop))
+                .on_drop(template_chip_drop_listener(weak, index, on_template));
         };
+        auto template_row = gui::div()
+                                .id("template-row")
+                                .w(gui::px(60))
+                                .h(gui::px(40))
+                                .on_drag(TemplateChipDrag{template_name, 20}, template_chip_drag());
         CanvasHandlers handlers{
             .left_down = recording<gui::MouseDownEvent>(calls, "left"),
             .middle_down = recording<gui::MouseDownEvent>(calls, "middle"),
@@ -77,15 +90,16 @@ struct Listeners : testing::EditorFixture {
         auto canvas = canvas_host_listeners(
             gui::div().id("canvas").w(gui::px(200)).h(gui::px(200)).track_focus(canvas_focus), weak,
             handlers);
-        auto root = gui::div()
-                        .id("root")
-                        .size_full()
-                        .flex_col()
-                        .child(gui::div().flex_row().child(page(0)).child(page(1)))
-                        .child(gui::div()
-                                   .flex_row()
-                                   .child(gui::div().id("outside").w(gui::px(150)).h(gui::px(200)))
-                                   .child(std::move(canvas)));
+        auto root =
+            gui::div()
+                .id("root")
+                .size_full()
+                .flex_col()
+                .child(gui::div().flex_row().child(page(0)).child(page(1)).child(std::move(template_row)))
+                .child(gui::div()
+                           .flex_row()
+                           .child(gui::div().id("outside").w(gui::px(150)).h(gui::px(200)))
+                           .child(std::move(canvas)));
         return app_action_listeners(std::move(root), weak).into_element();
     }
 
@@ -94,6 +108,18 @@ struct Listeners : testing::EditorFixture {
         h.app.run_until_idle();
     }
     gui::Point centre(std::string_view id) { return h.input().bounds_of(id)->center(); }
+    // Presses at `from` and moves to `to` in steps, the button held: the drag is on, not dropped.
+    void drag_to(gui::Point from, gui::Point to) {
+        h.input().mouse_down(from);
+        for (int i = 1; i <= 4; ++i) {
+            const float t = i / 4.0f;
+            h.window().dispatch_mouse(
+                gui::MouseMoveEvent{
+                    {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, gui::MouseButton::Left, {}},
+                h.app);
+            h.app.run_until_idle();
+        }
+    }
 };
 
 TEST_F(Listeners, TheCanvasHearsOnlyItsOwnButtonsOverIt) {
@@ -158,13 +184,7 @@ TEST_F(Listeners, OnlyReleasingSpaceEndsSpacePanning) {
 TEST_F(Listeners, APageChipDragShowsMovePageAndItsDropNamesSourceAndTarget) {
     auto input = h.input();
     const gui::Point from = centre("page-0"), to = centre("page-1");
-    input.mouse_down(from);
-    for (int i = 1; i <= 4; ++i) {
-        const float t = i / 4.0f;
-        h.window().dispatch_mouse(
-            gui::MouseMoveEvent{{from.x + (to.x - from.x) * t, from.y}, gui::MouseButton::Left, {}}, h.app);
-        h.app.run_until_idle();
-    }
+    drag_to(from, to);
     ASSERT_TRUE(h.window().active_drag());
     EXPECT_NE(h.dump().find("Move page"), std::string::npos) << h.dump();
     input.mouse_up(to);
@@ -173,6 +193,16 @@ TEST_F(Listeners, APageChipDragShowsMovePageAndItsDropNamesSourceAndTarget) {
     // Dropped on its own page: the same source and destination go to the handler.
     input.drag(to, {to.x + 3, to.y + 6});
     EXPECT_EQ(drops.back(), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
+    EXPECT_TRUE(template_drops.empty()) << "a page chip is no template";
+}
+
+TEST_F(Listeners, ATemplateChipShowsItsNameAndItsDropNamesTemplateAndPage) {
+    drag_to(centre("template-row"), centre("page-1"));
+    ASSERT_TRUE(h.window().active_drag());
+    EXPECT_NE(h.dump().find("A-Master"), std::string::npos) << h.dump();
+    h.input().mouse_up(centre("page-1"));
+    EXPECT_EQ(template_drops, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{20, 1}}));
+    EXPECT_TRUE(drops.empty());
 }
 
 TEST_F(Listeners, DroppedFilesReachTheHandlerTogether) {
@@ -262,6 +292,17 @@ TEST_F(ContextMenus, AMenuAroundTheFocusOpensAndKeepsTheAction) {
     EXPECT_TRUE(h.window().dispatch_action(gui_kit::ShowContextMenu{}, h.app));
     redraw();
     EXPECT_EQ(outer, 0);
+    EXPECT_NE(h.dump().find("Copy"), std::string::npos) << h.dump();
+}
+
+TEST_F(ContextMenus, ShiftF10IsTheContextMenuKey) {
+    gui_kit::bind_kit_keys(h.app);
+    menu_area = true;
+    redraw();
+    h.window().focus(inner_focus);
+    redraw();
+    h.input().press("f10", {.shift = true});
+    redraw();
     EXPECT_NE(h.dump().find("Copy"), std::string::npos) << h.dump();
 }
 
