@@ -12,9 +12,13 @@
 
 namespace quirel_app::editor::listeners {
 
+namespace {
+
 std::string support_mail_link() {
     return "mailto:" + std::string(platform::support_address);
 }
+
+}  // namespace
 
 gui::Div app_action_listeners(gui::Div root, gui::WeakEntity<Editor> editor) {
     return std::move(root)
@@ -36,12 +40,10 @@ gui::Div app_action_listeners(gui::Div root, gui::WeakEntity<Editor> editor) {
 }
 
 gui::FileDropListener dropped_files_listener(gui::WeakEntity<Editor> editor, FilesDroppedHandler handler) {
-    return [editor = std::move(editor), handler = std::move(handler)](const gui::FileDropEvent& event,
-                                                                      gui::Window& window, gui::App& app) {
-        (void)update_editor(editor, window, app, [&](Editor& e, gui::Window& w, EditorContext& cx) {
-            handler(e, event.paths, w, cx);
-        });
-    };
+    return editor_element_listener<gui::FileDropEvent>(
+        std::move(editor),
+        [handler = std::move(handler)](Editor& e, const gui::FileDropEvent& event, gui::Window& w,
+                                       EditorContext& cx) { handler(e, event.paths, w, cx); });
 }
 
 gui::Div context_menu_listener(gui::Div view) {

@@ -10,9 +10,6 @@
 
 namespace quirel_app::editor::listeners {
 
-// The link `shell::ContactSupport` opens.
-std::string support_mail_link();
-
 // The editor root's answers to the shell's window and application actions: zoom and minimize the
 // window, the appearance, the support mail, the About information.
 gui::Div app_action_listeners(gui::Div root, gui::WeakEntity<Editor> editor);
