@@ -27,6 +27,7 @@ void update_sheet(const gui::WeakEntity<S>& sheet, gui::Window& window, gui::App
 template <typename T, typename Event>
 using ElementHandler = std::function<void(T&, const Event&, gui::Window&, gui::Context<T>&)>;
 
+// A listener of an element of a sheet's view, and of the editor's.
 template <typename Event, typename T>
 gui::Div::Handler<Event> sheet_element_listener(gui::WeakEntity<T> sheet,
                                                 std::type_identity_t<ElementHandler<T, Event>> handler) {
@@ -49,8 +50,8 @@ gui::Div::Handler<Event> editor_element_listener(gui::WeakEntity<Editor> editor,
 }
 
 // Forwards an input event of a text input (the emitter) to the entity subscribed to it, inside the
-// subscriber's window: `run(subscriber, emitter entity, event, window, cx)`. Nothing happens when either
-// entity or the window is gone.
+// subscriber's window: `run(subscriber, emitter entity, event, window, cx)`. Nothing happens when
+// either entity or the window is gone.
 template <typename S, typename Emitter, typename Event, typename Run>
 void forward_input_event(const gui::WeakEntity<S>& subscriber, const gui::WeakEntity<Emitter>& emitter,
                          gui::WindowId window, const Event& event, gui::App& app, Run&& run) {
