@@ -172,7 +172,11 @@ void Window::draw(App& app) {
     // Deferred layers prepaint after the tree (and may defer further), then paint by priority.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
         const Deferred d = deferred_[i];
+        // The dragged view takes no hits: the drop targets under the pointer stay hovered.
+        const bool passes_hits = dragged && d.element == dragged.get();
+        if (passes_hits) push_hit_mask({});
         d.element->prepaint(d.bounds, *this, app);
+        if (passes_hits) pop_hit_mask();
     }
     std::vector<Deferred> layers = deferred_;
     std::stable_sort(layers.begin(), layers.end(),
@@ -577,8 +581,9 @@ bool Window::dispatch_action_erased(std::type_index type, const void* action, Ap
     }
     for (auto& listener : bubble) {
         if (handled || !propagate_) break;
+        action_passed_ = false;
         listener(action, DispatchPhase::Bubble, *this, app);
-        handled = true;
+        handled = !action_passed_;
     }
     if (!handled) app.dispatch_app_action(type, action, DispatchPhase::Bubble, handled);
     app.end_update();

@@ -204,6 +204,9 @@ class Window {
 
     // --- propagation of the event being dispatched
     void stop_propagation() { propagate_ = false; }
+    // Called by an action listener of the bubble phase: the action was not taken, the next listener
+    // outwards gets it.
+    void propagate_action() { action_passed_ = true; }
     void prevent_default() { default_prevented_ = true; }
     bool default_prevented() const { return default_prevented_; }
 
@@ -352,6 +355,7 @@ class Window {
     std::vector<DispatchNode> dispatch_nodes_;
     std::vector<int> dispatch_stack_;
     bool propagate_ = true;
+    bool action_passed_ = false;
     bool default_prevented_ = false;
 
     std::optional<FocusId> focused_;

@@ -20,6 +20,11 @@ inline constexpr std::string_view popover_context = "Popover";
 // Escape in a dialog or popover.
 FOLVANE_KIT_ACTION(Cancel, "gui_kit::Cancel");
 
+// Shift+F10 or the menu key: the context menu of the focused element, from the keyboard.
+FOLVANE_KIT_ACTION(ShowContextMenu, "gui_kit::ShowContextMenu");
+// Asks the context-menu areas around the focus to open; the innermost takes it.
+FOLVANE_KIT_ACTION(OpenContextMenu, "gui_kit::OpenContextMenu");
+
 // Text editing.
 FOLVANE_KIT_ACTION(MoveLeft, "input::MoveLeft");
 FOLVANE_KIT_ACTION(MoveRight, "input::MoveRight");

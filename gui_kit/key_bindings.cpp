@@ -23,6 +23,7 @@ std::vector<Entry> entries() {
         {"escape", BoxedAction::of(Cancel{}), dialog_context},
         {"escape", BoxedAction::of(Cancel{}), popover_context},
         {"escape", BoxedAction::of(Cancel{}), in_menu},
+        {"shift-f10", BoxedAction::of(ShowContextMenu{}), {}},
 
         {"left", BoxedAction::of(MoveLeft{}), in_text},
         {"right", BoxedAction::of(MoveRight{}), in_text},
@@ -65,7 +66,10 @@ std::vector<Entry> entries() {
 std::vector<gui::KeyBinding> kit_key_bindings() {
     std::vector<gui::KeyBinding> bindings;
     for (auto& entry : entries()) {
-        auto context = std::make_shared<const gui::KeyContextPredicate>(std::string(entry.context));
+        // No context: anywhere in the window.
+        auto context = entry.context.empty()
+                           ? nullptr
+                           : std::make_shared<const gui::KeyContextPredicate>(std::string(entry.context));
         auto binding = gui::bind_key(entry.keys, entry.action, std::move(context));
         if (!binding) base::fatal("the kit's key bindings parse: " + binding.error().to_string());
         bindings.push_back(std::move(*binding));

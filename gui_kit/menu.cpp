@@ -346,4 +346,8 @@ gui::AnyElement context_menu(std::string id,
         .into_element();
 }
 
+bool open_focused_context_menu(gui::Window& window, gui::App& app) {
+    return window.dispatch_action(OpenContextMenu{}, app);
+}
+
 }  // namespace gui_kit

@@ -95,10 +95,14 @@ gui::AnyElement dropdown_menu(std::string id,
                               std::function<gui::AnyElement(bool open, gui::Window&, gui::App&)> trigger,
                               std::function<std::vector<MenuItem>(gui::Window&, gui::App&)> items,
                               MenuOptions options = {}, Anchor anchor = Anchor::TopLeft);
-// An area that opens a menu at the pointer with the right button.
+// An area that opens a menu at the pointer with the right button, or at its middle when the
+// focus is inside it and open_focused_context_menu asks.
 gui::AnyElement context_menu(std::string id,
                              std::function<gui::AnyElement(bool open, gui::Window&, gui::App&)> area,
                              std::function<std::vector<MenuItem>(gui::Window&, gui::App&)> items,
                              MenuOptions options = {});
+
+// Opens the context menu of the area around the focused element; false when there is none.
+bool open_focused_context_menu(gui::Window& window, gui::App& app);
 
 }  // namespace gui_kit

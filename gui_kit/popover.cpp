@@ -83,6 +83,15 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
         set_open(!is_open, w, app);
     };
     auto trigger_box = gui::div().id(gui::ElementId(id_ + "-trigger")).expanded(is_open);
+    // A menu at the pointer opens from the keyboard at the trigger's middle, when the focus is inside.
+    if (at_pointer_ && !is_open)
+        (void)std::move(trigger_box)
+            .on_action<OpenContextMenu>(
+                [state, set_open, trigger_bounds](const OpenContextMenu&, gui::Window& w, gui::App& app) {
+                    state->focus_at_press = w.focused();
+                    state->pointer = trigger_bounds->center();
+                    set_open(true, w, app);
+                });
     if (trigger_) std::move(trigger_box).child(trigger_(is_open, window, app));
     auto wrapper = gui::div().relative().flex_none().child(gui::AnyElement(std::make_unique<BoundsProbe>(
         std::move(trigger_box).into_element(), state->trigger_bounds, std::move(toggle))));
