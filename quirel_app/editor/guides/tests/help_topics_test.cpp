@@ -1,0 +1,132 @@
+#include "quirel_app/editor/guides/help_topics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "texts/language.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+struct HelpTopics : ::testing::Test {
+    void TearDown() override { texts::set_ui_language(texts::Language::English); }
+};
+
+// Every text of an article that a language changes: title, summary, section and every block's texts.
+std::vector<std::string> language_texts(const shell::Article& article) {
+    std::vector<std::string> all{article.title.str(), article.summary.str()};
+    if (article.section) all.push_back(article.section->str());
+    for (const shell::ArticleBlock& block : article.blocks) {
+        if (const auto* one = std::get_if<shell::SharedText>(&block.content)) {
+            all.push_back(one->str());
+        } else {
+            for (const auto& item : std::get<std::vector<shell::SharedText>>(block.content))
+                all.push_back(item.str());
+        }
+    }
+    return all;
+}
+
+// The groups' headings in the order the learn panel shows them: the unsectioned group first, the others
+// in order of first occurrence.
+std::vector<std::string> group_order(const std::vector<shell::Article>& articles) {
+    std::vector<std::string> groups;
+    for (const auto& article : articles) {
+        const std::string heading = article.section ? article.section->str() : "";
+        if (std::find(groups.begin(), groups.end(), heading) == groups.end()) groups.push_back(heading);
+    }
+    return groups;
+}
+
+struct Expected {
+    const char* id;
+    int group;  // 0 unsectioned, then the three sections in order
+    std::size_t steps;
+    const char* keywords;
+};
+
+constexpr Expected expected[] = {
+    {"start", 0, 5, "new document size template setup bleed facing pages"},
+    {"workspace", 0, 5, "interface tools panel inspector zoom command palette advanced mode"},
+    {"frames", 0, 5, "text frame picture frame place image photo graphics frame"},
+    {"export", 0, 4, "save export pdf png jpeg share print"},
+    {"styles", 1, 5, "paragraph style character style redefine heading body text font"},
+    {"flow", 1, 5, "overset thread threading autoflow text flow red plus"},
+    {"tabs", 1, 5, "tab stops leader dots decimal tab price list menu"},
+    {"pages", 2, 4, "add page insert pages duplicate delete reorder go to page"},
+    {"templates", 2, 5, "master page parent page page number folio running header"},
+    {"pictures", 2, 4, "crop fit picture frame text wrap direct selection resolution"},
+    {"print", 3, 5, "bleed preflight pdf/x crop marks package print shop cmyk"},
+    {"merge", 3, 4, "data merge mail merge csv spreadsheet labels name cards"},
+};
+
+TEST_F(HelpTopics, EveryLanguageListsTheTwelveGuidesWithTheirGroupsStepsAndKeywords) {
+    for (std::size_t l = 0; l < texts::language_count; ++l) {
+        texts::set_ui_language(static_cast<texts::Language>(l));
+        SCOPED_TRACE(l);
+        const auto articles = help_topics();
+        ASSERT_EQ(articles.size(), std::size(expected));
+        const auto groups = group_order(articles);
+        ASSERT_EQ(groups.size(), 4u);
+        for (std::size_t i = 0; i < articles.size(); ++i) {
+            const shell::Article& article = articles[i];
+            const Expected& want = expected[i];
+            SCOPED_TRACE(want.id);
+            EXPECT_EQ(article.id.str(), want.id);
+            EXPECT_EQ(article.keywords.str(), want.keywords);
+            EXPECT_EQ(article.section.has_value(), want.group != 0);
+            EXPECT_EQ(article.section ? article.section->str() : "", groups[want.group]);
+            ASSERT_EQ(article.blocks.size(), 3u);
+            EXPECT_EQ(article.blocks[0].kind, static_cast<int>(GuideBlockKind::Paragraph));
+            EXPECT_EQ(article.blocks[1].kind, static_cast<int>(GuideBlockKind::Steps));
+            EXPECT_EQ(article.blocks[2].kind, static_cast<int>(GuideBlockKind::Note));
+            const auto* steps = std::get_if<std::vector<shell::SharedText>>(&article.blocks[1].content);
+            ASSERT_NE(steps, nullptr);
+            EXPECT_EQ(steps->size(), want.steps);
+            for (const auto& text : language_texts(article)) EXPECT_FALSE(text.empty());
+            EXPECT_TRUE(show_me_action(article));
+        }
+    }
+}
+
+TEST_F(HelpTopics, TwoCallsAgreeAndALanguageChangesEveryTextButNothingElse) {
+    const auto english = help_topics();
+    const auto again = help_topics();
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(language_texts(english[i]), language_texts(again[i]));
+        EXPECT_EQ(english[i].id, again[i].id);
+        EXPECT_EQ(english[i].picture.data(), again[i].picture.data());
+    }
+    EXPECT_EQ(english[0].title.str(), "Start a document");
+    EXPECT_EQ(group_order(english),
+              (std::vector<std::string>{"", "Text and type", "Pages and pictures", "Print and share"}));
+
+    texts::set_ui_language(texts::Language::German);
+    const auto german = help_topics();
+    ASSERT_EQ(german.size(), english.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        SCOPED_TRACE(english[i].id.str());
+        const auto before = language_texts(english[i]);
+        const auto after = language_texts(german[i]);
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t t = 0; t < before.size(); ++t) EXPECT_NE(before[t], after[t]) << before[t];
+        EXPECT_EQ(english[i].id, german[i].id);
+        EXPECT_EQ(english[i].keywords, german[i].keywords);
+        EXPECT_EQ(english[i].picture.data(), german[i].picture.data());
+        EXPECT_EQ(english[i].picture.size(), german[i].picture.size());
+    }
+}
+
+TEST_F(HelpTopics, TheTextsKeepTheirMarkers) {
+    const auto articles = help_topics();
+    EXPECT_NE(std::get<shell::SharedText>(articles[0].blocks[0].content).str().find("{app}"),
+              std::string::npos);
+    const auto& steps = std::get<std::vector<shell::SharedText>>(articles[0].blocks[1].content);
+    EXPECT_NE(steps[1].str().find("{key:secondary-n}"), std::string::npos);
+    EXPECT_NE(steps[4].str().find("[Document Setup]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
