@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "quirel_app/editor/guides/guide_pictures.hpp"
 #include "quirel_app/editor/guides/help_actions.hpp"
 #include "quirel_app/editor/guides/help_setups.hpp"
+#include "quirel_app/editor/guides/pictures/guide_pictures.hpp"
 #include "quirel_app/editor/saving/tour_hint.hpp"
 #include "texts/catalogue.hpp"
 

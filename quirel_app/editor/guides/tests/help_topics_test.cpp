@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,55 @@ TEST_F(HelpTopics, TheTextsKeepTheirMarkers) {
     const auto& steps = std::get<std::vector<shell::SharedText>>(articles[0].blocks[1].content);
     EXPECT_NE(steps[1].str().find("{key:secondary-n}"), std::string::npos);
     EXPECT_NE(steps[4].str().find("[Document Setup]"), std::string::npos);
+}
+
+// The frame of a JPEG file: its start-of-frame marker's kind and the picture's size.
+struct JpegFrame {
+    std::uint8_t marker = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool jfif = false;
+};
+
+std::optional<JpegFrame> jpeg_frame(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+    JpegFrame frame;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == 0xFF) {
+        const std::uint8_t marker = bytes[at + 1];
+        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (marker == 0xE0 && at + 9 <= bytes.size())
+            frame.jfif = std::string_view(reinterpret_cast<const char*>(&bytes[at + 4]), 5) ==
+                         std::string_view("JFIF\0", 5);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (at + 9 > bytes.size()) return std::nullopt;
+            frame.marker = marker;
+            frame.height = (std::uint32_t{bytes[at + 5]} << 8) | bytes[at + 6];
+            frame.width = (std::uint32_t{bytes[at + 7]} << 8) | bytes[at + 8];
+            return frame;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+TEST_F(HelpTopics, EveryPictureIsA640By400BaselineJfif) {
+    const auto articles = help_topics();
+    for (const auto& article : articles) {
+        SCOPED_TRACE(article.id.str());
+        const auto frame = jpeg_frame(article.picture);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(frame->marker, 0xC0);  // baseline
+        EXPECT_TRUE(frame->jfif);
+        EXPECT_EQ(frame->width, 640u);
+        EXPECT_EQ(frame->height, 400u);
+        const auto end = article.picture.last(2);
+        EXPECT_EQ(end[0], 0xFF);
+        EXPECT_EQ(end[1], 0xD9);
+    }
+    // Each guide its own picture.
+    for (std::size_t i = 1; i < articles.size(); ++i)
+        EXPECT_NE(articles[i].picture.data(), articles[0].picture.data());
 }
 
 }  // namespace
