@@ -105,19 +105,22 @@ TEST_F(HelpTopics, TwoCallsAgreeAndALanguageChangesEveryTextButNothingElse) {
     EXPECT_EQ(group_order(english),
               (std::vector<std::string>{"", "Text and type", "Pages and pictures", "Print and share"}));
 
-    texts::set_ui_language(texts::Language::German);
-    const auto german = help_topics();
-    ASSERT_EQ(german.size(), english.size());
-    for (std::size_t i = 0; i < english.size(); ++i) {
-        SCOPED_TRACE(english[i].id.str());
-        const auto before = language_texts(english[i]);
-        const auto after = language_texts(german[i]);
-        ASSERT_EQ(before.size(), after.size());
-        for (std::size_t t = 0; t < before.size(); ++t) EXPECT_NE(before[t], after[t]) << before[t];
-        EXPECT_EQ(english[i].id, german[i].id);
-        EXPECT_EQ(english[i].keywords, german[i].keywords);
-        EXPECT_EQ(english[i].picture.data(), german[i].picture.data());
-        EXPECT_EQ(english[i].picture.size(), german[i].picture.size());
+    for (std::size_t l = 1; l < texts::language_count; ++l) {
+        texts::set_ui_language(static_cast<texts::Language>(l));
+        SCOPED_TRACE(l);
+        const auto other = help_topics();
+        ASSERT_EQ(other.size(), english.size());
+        for (std::size_t i = 0; i < english.size(); ++i) {
+            SCOPED_TRACE(english[i].id.str());
+            const auto before = language_texts(english[i]);
+            const auto after = language_texts(other[i]);
+            ASSERT_EQ(before.size(), after.size());
+            for (std::size_t t = 0; t < before.size(); ++t) EXPECT_NE(before[t], after[t]) << before[t];
+            EXPECT_EQ(english[i].id, other[i].id);
+            EXPECT_EQ(english[i].keywords, other[i].keywords);
+            EXPECT_EQ(english[i].picture.data(), other[i].picture.data());
+            EXPECT_EQ(english[i].picture.size(), other[i].picture.size());
+        }
     }
 }
 
