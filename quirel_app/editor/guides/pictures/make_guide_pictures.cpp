@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/compose/composition_cache.hpp"
@@ -31,7 +32,7 @@ constexpr double ground_margin = 28;
 constexpr double page_gap = 6;
 
 struct Picture {
-    std::optional<std::size_t> sample;  // a built-in document, or a new blank A4 page
+    std::optional<std::size_t> sample;  // a built-in document, or blank pages of several sizes
     std::size_t first_page;
     std::size_t page_count;  // one page or a spread of two
     color_management::Rgb8 ground;
@@ -40,7 +41,7 @@ struct Picture {
 // In the order of the guides; the built-in documents by their index (flyer, poster, trifold, menu,
 // newsletter, card, booklet).
 constexpr Picture pictures[] = {
-    {std::nullopt, 0, 1, {222, 232, 226}},  // start: a new A4 page
+    {std::nullopt, 0, 4, {222, 232, 226}},  // start: blank pages of the sizes one starts from
     {6, 0, 2, {214, 226, 236}},             // workspace
     {0, 0, 1, {236, 226, 214}},             // frames
     {2, 0, 2, {222, 228, 238}},             // export
@@ -54,38 +55,57 @@ constexpr Picture pictures[] = {
     {5, 0, 2, {224, 230, 240}},             // merge
 };
 
-doc_format::DocumentState document_of(const Picture& picture) {
-    if (picture.sample) return layout::samples::build_sample_document(*picture.sample);
-    layout::samples::NewDocumentSettings a4;
-    a4.width = 595.2755905511812;
-    a4.height = 841.8897637795276;
-    a4.margin_top = a4.margin_bottom = a4.margin_inside = a4.margin_outside = 42.51968503937008;
-    a4.bleed = 8.503937007874017;
-    return layout::samples::build_blank_document(a4);
+// A blank page of the size in millimetres, with 10 mm margins.
+doc_format::DocumentState blank_page(double width_mm, double height_mm) {
+    constexpr double points_per_mm = 72.0 / 25.4;
+    layout::samples::NewDocumentSettings settings;
+    settings.width = width_mm * points_per_mm;
+    settings.height = height_mm * points_per_mm;
+    settings.margin_top = settings.margin_bottom = settings.margin_inside = settings.margin_outside =
+        10 * points_per_mm;
+    return layout::samples::build_blank_document(settings);
 }
 
-// The pages side by side, scaled to fit the ground with its margin and centred on it.
+// The pages to draw, each with its document.
+std::vector<std::pair<doc_format::DocumentState, std::size_t>> pages_of(const Picture& picture) {
+    std::vector<std::pair<doc_format::DocumentState, std::size_t>> pages;
+    if (!picture.sample) {
+        // The sizes one starts from: A3, A4, A5 and a business card.
+        for (const auto& [width, height] :
+             {std::pair{297.0, 420.0}, {210.0, 297.0}, {148.0, 210.0}, {85.0, 55.0}})
+            pages.emplace_back(blank_page(width, height), 0);
+        return pages;
+    }
+    const doc_format::DocumentState state = layout::samples::build_sample_document(*picture.sample);
+    const std::size_t last = std::min(picture.first_page + picture.page_count, state.layout.pages.size());
+    for (std::size_t index = picture.first_page; index < last; ++index) pages.emplace_back(state, index);
+    return pages;
+}
+
+// The pages side by side on their feet, scaled to fit the ground with its margin and centred on it.
 std::optional<std::string> draw(const Picture& picture, layout::compose::LayoutContext& context) {
-    const doc_format::DocumentState state = document_of(picture);
-    const model::Document& document = state.layout;
-    const auto stories = layout::compose::compose_document(context, document, {});
-    const scene::ComposedText text(document, stories);
+    const auto sources = pages_of(picture);
+    double height = 0;
+    for (const auto& [state, index] : sources)
+        height = std::max(height, model::page_size(state.layout, index).height);
+    // Pages of one document touch at the spine; separate sizes stand apart.
+    const double gap = picture.sample ? page_gap : 4 * page_gap;
     std::vector<scene::PlacedPage> pages;
     double x = 0;
-    double height = 0;
-    const std::size_t last = std::min(picture.first_page + picture.page_count, document.pages.size());
-    for (std::size_t index = picture.first_page; index < last; ++index) {
+    for (const auto& [state, index] : sources) {
+        const model::Document& document = state.layout;
+        const auto stories = layout::compose::compose_document(context, document, {});
+        const scene::ComposedText text(document, stories);
         const model::PageSize size = model::page_size(document, index);
         scene::PlacedPage placed;
-        placed.placement = {x, 0, size.width, size.height, index, 0};
+        placed.placement = {x, height - size.height, size.width, size.height, index, 0};
         placed.scene =
             std::make_shared<const scene::PageScene>(scene::draw_page_items(document, text, index, false));
         pages.push_back(std::move(placed));
-        x += size.width + page_gap;
-        height = std::max(height, size.height);
+        x += size.width + gap;
     }
     if (pages.empty()) return std::nullopt;
-    const double width = x - page_gap;
+    const double width = x - gap;
     const double scale =
         std::min((picture_width - 2 * ground_margin) / width, (picture_height - 2 * ground_margin) / height);
     const geometry::Affine transform = geometry::Affine::translate((picture_width - width * scale) / 2,
