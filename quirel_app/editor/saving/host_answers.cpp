@@ -5,7 +5,10 @@
 
 #include "layout/samples/sample_document.hpp"
 #include "platform/data_dir.hpp"
+#include "quirel_app/editor/guides/builtin_templates.hpp"
+#include "quirel_app/editor/guides/help_topics.hpp"
 #include "quirel_app/editor/numbers.hpp"
+#include "quirel_app/editor/preferences/preferences_page.hpp"
 #include "quirel_app/editor/saving/quitting.hpp"
 #include "quirel_app/editor/saving/start_entries.hpp"
 #include "quirel_app/editor/tabs.hpp"
@@ -101,6 +104,14 @@ std::vector<shell::StartCard> QuirelAppContent::presets() const {
     return cards;
 }
 
+std::vector<shell::StartCard> QuirelAppContent::templates() const {
+    return builtin_templates();
+}
+
+std::vector<shell::Article> QuirelAppContent::articles() const {
+    return help_topics();
+}
+
 shell::WindowAction QuirelAppContent::custom_size_action() const {
     return on_active_editor(show_new_document_sheet);
 }
@@ -181,9 +192,11 @@ void QuirelAppHost::clear_recent_documents(gui::App& app) {
 }
 
 std::vector<shell::AppSettingsPage> QuirelAppHost::extra_settings_pages() const {
-    return {{"Pages",
-             [] { return std::string(texts::current_texts<texts::Catalogue>().settings_page_pages); },
-             "book-open"}};
+    return {preferences_page_entry()};
+}
+
+std::vector<gui::AnyElement> QuirelAppHost::render_settings_page(std::string_view page, gui::App& app) {
+    return render_preferences_page(page, app);
 }
 
 }  // namespace quirel_app::editor

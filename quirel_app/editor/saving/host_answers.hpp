@@ -28,10 +28,9 @@ class QuirelAppContent final : public shell::AppContent {
     std::vector<shell::StartCard> presets() const override;
     shell::WindowAction custom_size_action() const override;
     std::optional<shell::SharedText> custom_size_detail() const override { return std::nullopt; }
-    // Filled by the editor's page templates once they are offered to the shell.
-    std::vector<shell::StartCard> templates() const override { return {}; }
+    std::vector<shell::StartCard> templates() const override;
     std::vector<shell::SampleEntry> samples() const override { return {}; }
-    std::vector<shell::Article> articles() const override { return {}; }
+    std::vector<shell::Article> articles() const override;
     std::vector<std::filesystem::path> recent_documents(gui::App& app) const override;
     void forget_recent_document(const std::filesystem::path& path, gui::App& app) const override;
     void open_documents(std::vector<std::filesystem::path> paths, gui::WindowId window,
@@ -56,8 +55,7 @@ class QuirelAppHost final : public shell::AppHost {
     void clear_recent_documents(gui::App& app) override;
     std::vector<shell::AppSettingsPage> extra_settings_pages() const override;
     const shell::AppContent* content() const override { return &content_; }
-    // The "Pages" page's rows come with the editor's preferences page.
-    std::vector<gui::AnyElement> render_settings_page(std::string_view, gui::App&) override { return {}; }
+    std::vector<gui::AnyElement> render_settings_page(std::string_view page, gui::App& app) override;
 
   private:
     QuirelAppContent content_;
