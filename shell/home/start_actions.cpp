@@ -111,11 +111,17 @@ void start_screen_drop(std::vector<std::filesystem::path> paths, gui::WindowId w
 gui::AnyElement record_width(std::shared_ptr<float> measured_width, gui::WeakEntity<StartScreen> screen) {
     auto layer = gui::canvas<int>(
         [measured_width = std::move(measured_width), screen = std::move(screen)](
-            gui::Bounds bounds, gui::Window& window, gui::App&) {
+            gui::Bounds bounds, gui::Window&, gui::App& app) {
             const float width = bounds.size.width;
             const bool moved = std::fabs(width - *measured_width) > 0.5f;
             *measured_width = width;
-            if (moved) window.refresh();
+            // After this frame: the next render lays the grids out for the new width.
+            if (moved) {
+                app.post([screen](gui::App& app) {
+                    update_view(screen, app,
+                                [](StartScreen&, gui::Context<StartScreen>& cx) { cx.notify(); });
+                });
+            }
             return 0;
         },
         [](gui::Bounds, int&, gui::Window&, gui::App&) {});

@@ -115,6 +115,8 @@ gui::AnyElement main_content(const HomeFrame& frame, const HomeLists& lists) {
 gui::AnyElement main_column(const HomeFrame& frame, const HomeLists& lists) {
     return gui::div()
         .id("start-main")
+        .flex()
+        .flex_col()
         .grow(1)
         .shrink(1)
         .basis(gui::px(0))
@@ -123,6 +125,8 @@ gui::AnyElement main_column(const HomeFrame& frame, const HomeLists& lists) {
         .overflow_y_scroll()
         .child(scroll_reset(frame.screen.content_scroll))
         .child(gui::div()
+                   .id("start-content")
+                   .flex_none()
                    .flex()
                    .flex_col()
                    .w(gui::percent(100))
