@@ -3,6 +3,7 @@
 #include "gui/elements.hpp"
 #include "gui_kit/style.hpp"
 #include "ui/components/tooltip.hpp"
+#include "ui/decoration.hpp"
 #include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/text_preset.hpp"
@@ -49,6 +50,10 @@ std::vector<gui::BoxShadow> card_hover_shadows(bool dark) {
 
 gui::Rgba accent_rgba(const AccentColor& color) {
     return gui::hsla(color.hue, color.saturation, color.lightness, color.alpha);
+}
+
+gui::AnyElement fill_layer(gui::Rgba color, gui::Corners<float> radii) {
+    return ui::decoration(gui::div().absolute().inset(gui::px(0)).bg(color).corner_radii(radii));
 }
 
 std::string icon_file(std::string_view name) {
@@ -109,7 +114,8 @@ gui::AnyElement icon_tile(gui::Rgba color, std::string_view icon, float side, fl
         .items_center()
         .justify_center()
         .rounded(side >= 40 ? 12 : 8)
-        .bg(color)
+        .relative()
+        .child(fill_layer(color, corners(side >= 40 ? 12 : 8)))
         .text_color(palette.on_accent)
         .child(gui_kit::icon(icon_file(icon), icon_size))
         .into_element();
@@ -138,7 +144,8 @@ gui::AnyElement list_card(const ListCardRecord& card, std::string_view prefix, c
                               .items_center()
                               .justify_center()
                               .rounded(8)
-                              .bg(palette.subtle)
+                              .relative()
+                              .child(fill_layer(palette.subtle, corners(8)))
                               .text_color(palette.muted)
                               .child(gui_kit::icon(icon_file(card.icon), 16)))
                    .child(gui::div()

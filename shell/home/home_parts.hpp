@@ -35,6 +35,14 @@ std::vector<gui::BoxShadow> card_hover_shadows(bool dark);
 
 gui::Rgba accent_rgba(const AccentColor& color);
 
+// A fill painted under a box's children without a hitbox, so that a press on it still reaches the
+// clickable card around it. The box must be positioned.
+gui::AnyElement fill_layer(gui::Rgba color, gui::Corners<float> radii);
+
+inline gui::Corners<float> corners(float radius) {
+    return {radius, radius, radius, radius};
+}
+
 // "icons/{name}.svg" for a name of the kit's set; a full path stays as it is.
 std::string icon_file(std::string_view name);
 

@@ -36,11 +36,13 @@ constexpr float recent_gap = 16;
 gui::AnyElement thumbnail_box(const CardThumbnail& thumbnail, const std::string& type_label, float height,
                               const ui::UiPalette& palette) {
     auto box = gui::div()
+                   .w(gui::percent(100))
                    .h(gui::px(height))
                    .margin({gui::px(0), gui::px(0), gui::px(8), gui::px(0)})
                    .rounded(8)
                    .overflow_hidden()
-                   .bg(palette.subtle)
+                   .relative()
+                   .child(fill_layer(palette.subtle, corners(8)))
                    .shadow(card_shadows(palette.dark))
                    .flex()
                    .items_center()
@@ -86,7 +88,7 @@ CardThumbnail thumbnail_of(const HomeFrame& frame, const std::filesystem::path& 
 }
 
 gui::AnyElement recent_card(const HomeFrame& frame, const std::filesystem::path& path, std::size_t number,
-                            float thumbnail_height) {
+                            float card_width, float thumbnail_height) {
     const ui::UiPalette& palette = frame.palette;
     const RecentFileStatus status = recent_file_status(frame.screen, path, frame.cx);
     const CardThumbnail thumbnail = thumbnail_of(frame, path, status);
@@ -102,6 +104,8 @@ gui::AnyElement recent_card(const HomeFrame& frame, const std::filesystem::path&
                           frame.cx.app())
                     .flex()
                     .flex_col()
+                    // Sized here: the context menu's trigger box around it does not stretch.
+                    .w(gui::px(card_width))
                     .min_w(gui::px(0))
                     .tooltip(ui::components::tooltip::tip_tooltip(recent_row_tooltip(name)))
                     .child(thumbnail_box(thumbnail, file_type_label(name), thumbnail_height, palette))
@@ -197,7 +201,7 @@ gui::AnyElement recent_section(const HomeFrame& frame, const std::vector<std::fi
                     .id("start-recent-grid")
                     .child(ui::components::bounds_publisher("start-recent"));
     for (std::size_t i = 0; i < count; ++i)
-        std::move(grid).child(recent_card(frame, shown[i], i, thumbnail_height));
+        std::move(grid).child(recent_card(frame, shown[i], i, card_width, thumbnail_height));
     return std::move(section).child(std::move(grid)).into_element();
 }
 

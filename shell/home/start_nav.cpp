@@ -107,7 +107,8 @@ gui::AnyElement nav_item(StartPage index, std::string_view icon, std::string lab
                                  .h(gui::px(20))
                                  .p_x(gui::px(7))
                                  .rounded(9999)
-                                 .bg(palette.subtle)
+                                 .relative()
+                                 .child(fill_layer(palette.subtle, corners(10)))
                                  .text_color(palette.muted)
                                  .child_text(std::to_string(*count)));
     }

@@ -42,7 +42,8 @@ gui::AnyElement sample_card(const HomeFrame& frame, const SampleEntry& sample, f
                     .justify_center()
                     .overflow_hidden()
                     .corner_radii({12, 12, 0, 0})
-                    .bg(sample.framed ? palette.neutral_2 : palette.subtle);
+                    .relative()
+                    .child(fill_layer(sample.framed ? palette.neutral_2 : palette.subtle, {12, 12, 0, 0}));
     if (sample.framed) std::move(area).p(gui::px(14));
     if (picture) {
         std::move(area).child(gui::img(picture)

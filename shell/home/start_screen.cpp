@@ -45,6 +45,8 @@ gui::AnyElement greeting_row(const HomeFrame& frame) {
                     .child_text(ui::keystroke_symbols("secondary-k"));
     auto field = gui::div()
                      .relative()
+                     .flex()
+                     .flex_col()
                      .w(gui::px(340))
                      .max_w(gui::percent(100))
                      .child(search_field(frame.screen.search_input, frame.screen.search_placeholder, empty,

@@ -53,6 +53,7 @@ struct TableContent : shell::testing::StubContent {
     std::vector<StartCard> presets() const override { return preset_list; }
     std::vector<StartCard> templates() const override { return template_list; }
     std::vector<SampleEntry> samples() const override { return sample_list; }
+    AccentColor accent_color() const override { return {0.49425f, 0.83815f, 0.33922f, 1}; }
     WindowAction custom_size_action() const override;
     std::vector<std::filesystem::path> recent_documents(gui::App&) const override {
         ++renders;

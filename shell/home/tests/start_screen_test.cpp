@@ -242,3 +242,41 @@ TEST(StartScreenTexts, HungarianAndPlurals) {
 
 }  // namespace
 }  // namespace shell::home::view
+
+namespace shell::home::view {
+namespace {
+
+TEST(StartScreenPages, TemplatesEmptyAndSamplesOpenAsNewCopies) {
+    TableContent lists = testing::application_lists();
+    static const std::uint8_t package[] = {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'};
+    SampleEntry sample;
+    sample.id = "flyer";
+    sample.title = "Autumn flyer";
+    sample.description = "A flyer";
+    sample.file_name = "Autumn flyer.qrld";
+    sample.package = package;
+    lists.sample_list = {sample};
+    HomeHarness h(lists, {1400, 880});
+    h.show(StartPage::Samples);
+    ASSERT_TRUE(h.input().click("sample-flyer"));
+    ASSERT_TRUE(h.input().click("sample-flyer"));
+    ASSERT_EQ(h.content().opened.size(), 2u);
+    const std::filesystem::path first = h.content().opened[0].at(0);
+    const std::filesystem::path second = h.content().opened[1].at(0);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    // Neither a picture nor a thumbnail: the entry stays empty and is not tried again.
+    ASSERT_TRUE(h.state().sample_pictures.contains("flyer"));
+    EXPECT_EQ(h.state().sample_pictures.at("flyer"), nullptr);
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+
+    h.content().template_list.clear();
+    h.show(StartPage::Templates);
+    EXPECT_TRUE(h.has("templates-empty"));
+    EXPECT_FALSE(h.has("nav-Templates"));
+}
+
+}  // namespace
+}  // namespace shell::home::view
