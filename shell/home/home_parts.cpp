@@ -76,7 +76,18 @@ gui::AnyElement section_header(std::string title, std::optional<gui::AnyElement>
     return std::move(row).into_element();
 }
 
-gui::AnyElement page_header(std::string title, std::string intro, std::optional<gui::AnyElement> trailing,
+gui::AnyElement titled_section(std::string title, std::optional<gui::AnyElement> trailing,
+                               gui::AnyElement body, const ui::UiPalette& palette) {
+    return gui::div()
+        .flex()
+        .flex_col()
+        .child(section_header(std::move(title), std::move(trailing), palette))
+        .child(std::move(body))
+        .into_element();
+}
+
+gui::AnyElement heading_row(const ui::TextPreset& title_style, std::string title, std::string intro,
+                            std::optional<gui::AnyElement> trailing, float bottom_margin,
                             const ui::UiPalette& palette) {
     auto texts = gui::div()
                      .flex()
@@ -86,7 +97,7 @@ gui::AnyElement page_header(std::string title, std::string intro, std::optional<
                      .basis(gui::px(0))
                      .min_w(gui::px(260))
                      .gap(gui::px(6))
-                     .child(ui::apply_text_preset(gui::div(), ui::text_22_28_650)
+                     .child(ui::apply_text_preset(gui::div(), title_style)
                                 .text_color(palette.text)
                                 .child_text(std::move(title)))
                      .child(ui::apply_text_preset(gui::div(), ui::text_14_20_400)
@@ -99,10 +110,16 @@ gui::AnyElement page_header(std::string title, std::string intro, std::optional<
                    .items(gui::Align::End)
                    .justify_between()
                    .gap(gui::px(24))
-                   .margin({gui::px(0), gui::px(0), gui::px(8), gui::px(0)})
+                   .margin({gui::px(0), gui::px(0), gui::px(bottom_margin), gui::px(0)})
                    .child(std::move(texts));
     if (trailing) std::move(row).child(std::move(*trailing));
     return std::move(row).into_element();
+}
+
+gui::AnyElement page_header(std::string title, std::string intro, std::optional<gui::AnyElement> trailing,
+                            const ui::UiPalette& palette) {
+    return heading_row(ui::text_22_28_650, std::move(title), std::move(intro), std::move(trailing), 8,
+                       palette);
 }
 
 gui::AnyElement icon_tile(gui::Rgba color, std::string_view icon, float side, float icon_size,

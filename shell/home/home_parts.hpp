@@ -14,6 +14,7 @@
 #include "gui/window.hpp"
 #include "shell/app_content.hpp"
 #include "ui/palette.hpp"
+#include "ui/text_preset.hpp"
 
 namespace shell::home::view {
 
@@ -48,6 +49,14 @@ std::string icon_file(std::string_view name);
 
 gui::AnyElement section_header(std::string title, std::optional<gui::AnyElement> trailing,
                                const ui::UiPalette& palette);
+// A Home section: its header above the body.
+gui::AnyElement titled_section(std::string title, std::optional<gui::AnyElement> trailing,
+                               gui::AnyElement body, const ui::UiPalette& palette);
+// A title in `title_style` with the intro under it, and the trailing element at the right, which
+// wraps below when the row is too narrow for both.
+gui::AnyElement heading_row(const ui::TextPreset& title_style, std::string title, std::string intro,
+                            std::optional<gui::AnyElement> trailing, float bottom_margin,
+                            const ui::UiPalette& palette);
 gui::AnyElement page_header(std::string title, std::string intro, std::optional<gui::AnyElement> trailing,
                             const ui::UiPalette& palette);
 // A square of `side` in `color` with the icon in the on-accent colour; radius 12 from side 40 up.

@@ -84,12 +84,8 @@ gui::AnyElement task_section(const HomeFrame& frame, const std::vector<StartCard
                     .id("start-tasks-grid")
                     .child(ui::components::bounds_publisher("start-tasks"));
     for (std::size_t i = 0; i < shown; ++i) std::move(grid).child(task_card(tasks[i], frame));
-    return gui::div()
-        .flex()
-        .flex_col()
-        .child(section_header(std::string(texts.tasks_title), std::move(trailing), frame.palette))
-        .child(std::move(grid))
-        .into_element();
+    return titled_section(std::string(texts.tasks_title), std::move(trailing), std::move(grid).into_element(),
+                          frame.palette);
 }
 
 std::optional<gui::AnyElement> new_section(const HomeFrame& frame, const std::vector<StartCard>& presets) {
@@ -111,12 +107,8 @@ std::optional<gui::AnyElement> new_section(const HomeFrame& frame, const std::ve
                        detail ? detail->str() : std::string(texts.preset_any_size), "icons/plus.svg", custom},
                       "preset-", frame.palette, frame.window, frame.cx.app()));
     }
-    return gui::div()
-        .flex()
-        .flex_col()
-        .child(section_header(std::string(texts.new_title), std::nullopt, frame.palette))
-        .child(std::move(grid))
-        .into_element();
+    return titled_section(std::string(texts.new_title), std::nullopt, std::move(grid).into_element(),
+                          frame.palette);
 }
 
 std::optional<gui::AnyElement> tool_section(const HomeFrame& frame) {
@@ -130,12 +122,8 @@ std::optional<gui::AnyElement> tool_section(const HomeFrame& frame) {
             {tool.id.str(), tool.title.str(), tool.detail.str(), tool.icon, tool.action, tool.detail.str()},
             "tool-", frame.palette, frame.window, frame.cx.app()));
     }
-    return gui::div()
-        .flex()
-        .flex_col()
-        .child(section_header(std::string(shell_texts.tools_title), std::nullopt, frame.palette))
-        .child(std::move(grid))
-        .into_element();
+    return titled_section(std::string(shell_texts.tools_title), std::nullopt, std::move(grid).into_element(),
+                          frame.palette);
 }
 
 }  // namespace shell::home::view

@@ -175,24 +175,25 @@ gui::AnyElement recent_section(const HomeFrame& frame, const std::vector<std::fi
                    [](gui::Window& window, gui::App& app) { prompt_open_documents(window.id(), app); }),
                .size = small});
 
-    auto section = gui::div().flex().flex_col().child(section_header(
-        std::string(texts.home_recent_title), std::move(buttons).into_element(), frame.palette));
+    const auto section = [&](gui::AnyElement body) {
+        return titled_section(std::string(texts.home_recent_title), std::move(buttons).into_element(),
+                              std::move(body), frame.palette);
+    };
     if (shown.empty()) {
         const std::string body = texts::fill_placeholders(texts.recent_empty_body,
                                                           {{"keys", ui::keystroke_symbols("secondary-o")}});
-        return std::move(section)
-            .child(gui::div()
-                       .relative()
-                       .rounded(12)
-                       .border(1)
-                       .border_color(frame.palette.border)
-                       .child(ui::components::empty::EmptyState{
-                           .id = gui::ElementId("recent-empty"),
-                           .title = std::string(texts.recent_empty_title),
-                           .body = body,
-                           .icon = gui_kit::icon_index("icons/inbox.svg").value_or(0)})
-                       .child(ui::components::bounds_publisher("start-recent")))
-            .into_element();
+        return section(gui::div()
+                           .relative()
+                           .rounded(12)
+                           .border(1)
+                           .border_color(frame.palette.border)
+                           .child(ui::components::empty::EmptyState{
+                               .id = gui::ElementId("recent-empty"),
+                               .title = std::string(texts.recent_empty_title),
+                               .body = body,
+                               .icon = gui_kit::icon_index("icons/inbox.svg").value_or(0)})
+                           .child(ui::components::bounds_publisher("start-recent"))
+                           .into_element());
     }
     const float card_width = cell_width(frame.content_width, columns, recent_gap);
     const float thumbnail_height = std::max(card_width * 0.625f, 60.0f);
@@ -202,7 +203,7 @@ gui::AnyElement recent_section(const HomeFrame& frame, const std::vector<std::fi
                     .child(ui::components::bounds_publisher("start-recent"));
     for (std::size_t i = 0; i < count; ++i)
         std::move(grid).child(recent_card(frame, shown[i], i, card_width, thumbnail_height));
-    return std::move(section).child(std::move(grid)).into_element();
+    return section(std::move(grid).into_element());
 }
 
 }  // namespace shell::home::view

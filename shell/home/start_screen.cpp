@@ -52,29 +52,8 @@ gui::AnyElement greeting_row(const HomeFrame& frame) {
                      .child(search_field(frame.screen.search_input, frame.screen.search_placeholder, empty,
                                          std::move(hint).into_element(), frame.window, app))
                      .child(ui::components::bounds_publisher("start-search"));
-    return gui::div()
-        .flex()
-        .flex_row()
-        .flex_wrap()
-        .items(gui::Align::End)
-        .justify_between()
-        .gap(gui::px(24))
-        .margin({gui::px(0), gui::px(0), gui::px(4), gui::px(0)})
-        .child(gui::div()
-                   .flex()
-                   .flex_col()
-                   .grow(1)
-                   .basis(gui::px(0))
-                   .min_w(gui::px(260))
-                   .gap(gui::px(6))
-                   .child(ui::apply_text_preset(gui::div(), ui::text_30_36_700)
-                              .text_color(frame.palette.text)
-                              .child_text(std::string(texts.home_title)))
-                   .child(ui::apply_text_preset(gui::div(), ui::text_14_20_400)
-                              .text_color(frame.palette.muted)
-                              .child_text(std::move(intro))))
-        .child(std::move(field))
-        .into_element();
+    return heading_row(ui::text_30_36_700, std::string(texts.home_title), std::move(intro),
+                       std::move(field).into_element(), 4, frame.palette);
 }
 
 gui::AnyElement main_header(const HomeFrame& frame) {
