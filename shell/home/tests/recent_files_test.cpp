@@ -9,6 +9,8 @@
 #include "shell/home/recent_dates.hpp"
 #include "shell/home/start_actions.hpp"
 #include "shell/home/tests/home_fixture.hpp"
+#include "shell/samples.hpp"
+#include "shell/tests/png_fixture.hpp"
 #include "texts/language.hpp"
 
 namespace shell::home::view {
@@ -209,6 +211,34 @@ TEST(RecentActions, SeeAllClearAndTheEmptyBox) {
     EXPECT_TRUE(h.has("recent-empty"));
     EXPECT_FALSE(h.has("clear-recent"));
     EXPECT_NE(h.texts_under("recent-empty").find("Ctrl+O"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell::home::view
+
+namespace shell::home::view {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> any_bytes_give_a_png(std::span<const std::uint8_t>) {
+    return shell::testing::png_of(4, 4);
+}
+
+TEST(RecentThumbnails, TheLoadReadsTheDocumentThroughTheReader) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "home-thumbnails";
+    std::filesystem::create_directories(folder);
+    const auto text = folder / "notes.qrld";
+    { std::ofstream(text) << "not a document container"; }
+    const auto empty = folder / "empty.qrld";
+    { std::ofstream out(empty); }
+    // Not a container: the application's reader finds no "thumbnail.png".
+    EXPECT_EQ(load_thumbnail(text, &shell::sample_thumbnail), nullptr);
+    EXPECT_EQ(load_thumbnail(folder / "gone.qrld", &any_bytes_give_a_png), nullptr);
+    EXPECT_EQ(load_thumbnail(empty, &any_bytes_give_a_png), nullptr);
+    EXPECT_EQ(load_thumbnail(folder, &any_bytes_give_a_png), nullptr);
+    const auto picture = load_thumbnail(text, &any_bytes_give_a_png);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 4);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
