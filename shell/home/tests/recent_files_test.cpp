@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/tests/environment_guard.hpp"
 #include "shell/home/recent_checks.hpp"
@@ -238,6 +239,44 @@ TEST(RecentThumbnails, TheLoadReadsTheDocumentThroughTheReader) {
     const auto picture = load_thumbnail(text, &any_bytes_give_a_png);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 4);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace shell::home::view
+
+namespace shell::home::view {
+namespace {
+
+TEST(RecentChecks, TheRealServicesAnswerOnTheUiThread) {
+    gui::App app;
+    const HomeServices services = background_services();
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "home-services";
+    std::filesystem::create_directories(folder);
+    std::optional<RecentFileStatus> status;
+    bool loaded = false;
+    const std::thread::id ui = std::this_thread::get_id();
+    services.check_status(
+        folder / "gone.qrld",
+        [&](gui::App&, RecentFileStatus found) {
+            EXPECT_EQ(std::this_thread::get_id(), ui);
+            status = found;
+        },
+        app);
+    services.load_thumbnail(
+        folder / "gone.qrld", nullptr,
+        [&](gui::App&, std::shared_ptr<const gui::Image> picture) {
+            EXPECT_EQ(picture, nullptr);
+            loaded = true;
+        },
+        app);
+    for (int i = 0; i < 500 && !(status && loaded); ++i) {
+        app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+        app.run_until_idle();
+    }
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->kind, Kind::Missing);
+    EXPECT_TRUE(loaded);
     std::filesystem::remove_all(folder);
 }
 
