@@ -11,6 +11,9 @@ consteval HomeCatalogue make_record() {
 #define FOLVANE_MESSAGE(field, ...) detail::pick<L>(__VA_ARGS__),
 #include "texts/messages/home.def"
 #undef FOLVANE_MESSAGE
+#define FOLVANE_PLURAL(field, ...) detail::pick_plural<L>(__VA_ARGS__),
+#include "texts/messages/home_plurals.def"
+#undef FOLVANE_PLURAL
     };
 }
 

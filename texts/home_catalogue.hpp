@@ -4,6 +4,7 @@
 
 #include "texts/language.hpp"
 #include "texts/lookup.hpp"
+#include "texts/plural.hpp"
 
 namespace texts {
 
@@ -12,6 +13,9 @@ struct HomeCatalogue {
 #define FOLVANE_MESSAGE(field, ...) std::string_view field;
 #include "texts/messages/home.def"
 #undef FOLVANE_MESSAGE
+#define FOLVANE_PLURAL(field, ...) PluralForms field;
+#include "texts/messages/home_plurals.def"
+#undef FOLVANE_PLURAL
 
     // The record of the current interface language.
     static const HomeCatalogue& current();

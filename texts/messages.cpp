@@ -79,6 +79,7 @@ constexpr CatalogueMessages tables[] = {
                    detail::pick_plural<6>(__VA_ARGS__)}},
 constexpr PluralMessage plural_table[] = {
 #include "texts/messages/plurals.def"
+#include "texts/messages/home_plurals.def"
 };
 #undef FOLVANE_PLURAL
 

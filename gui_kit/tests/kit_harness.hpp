@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "gui/app.hpp"
 #include "gui/headless.hpp"
@@ -23,6 +25,23 @@ struct FunctionView {
 inline std::shared_ptr<gui::TextSystem> pinned_fonts() {
     static auto system = gui::headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts.conf");
     return system;
+}
+
+// The texts of the nodes under the element of the last frame, in drawing order, joined by "|".
+inline std::string texts_under(const gui::Window& window, std::string_view id) {
+    const auto& nodes = window.frame_record().nodes;
+    const gui::FrameNode* root = window.frame_record().find(id);
+    if (!root) return "(no " + std::string(id) + ")";
+    const int root_index = static_cast<int>(root - nodes.data());
+    std::string joined;
+    for (std::size_t i = static_cast<std::size_t>(root_index); i < nodes.size(); ++i) {
+        int up = static_cast<int>(i);
+        while (up != -1 && up != root_index) up = nodes[static_cast<std::size_t>(up)].parent;
+        if (up != root_index || nodes[i].text.empty()) continue;
+        if (!joined.empty()) joined += "|";
+        joined += nodes[i].text;
+    }
+    return joined;
 }
 
 // An App on a fake clock with pinned fonts and the kit's assets, and one window with a kit root.

@@ -101,19 +101,7 @@ void SettingsHarness::show(SettingsPage page) {
 }
 
 std::string SettingsHarness::texts_under(std::string_view id) {
-    const auto& nodes = window().frame_record().nodes;
-    const gui::FrameNode* root = window().frame_record().find(id);
-    if (!root) return "(no " + std::string(id) + ")";
-    const int root_index = static_cast<int>(root - nodes.data());
-    std::string joined;
-    for (std::size_t i = static_cast<std::size_t>(root_index); i < nodes.size(); ++i) {
-        int up = static_cast<int>(i);
-        while (up != -1 && up != root_index) up = nodes[static_cast<std::size_t>(up)].parent;
-        if (up != root_index || nodes[i].text.empty()) continue;
-        if (!joined.empty()) joined += "|";
-        joined += nodes[i].text;
-    }
-    return joined;
+    return gui_kit::testing::texts_under(window(), id);
 }
 
 std::shared_ptr<CountingStore> SettingsHarness::install_store(ShellSettings settings) {
