@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "quirel_app/editor/saving/example_documents.hpp"
 #include "shell/app_content.hpp"
 #include "shell/app_host.hpp"
 
@@ -30,7 +31,7 @@ class QuirelAppContent final : public shell::AppContent {
     std::optional<shell::SharedText> custom_size_detail() const override { return std::nullopt; }
     // Filled by the editor's page templates once they are offered to the shell.
     std::vector<shell::StartCard> templates() const override { return {}; }
-    std::vector<shell::SampleEntry> samples() const override { return {}; }
+    std::vector<shell::SampleEntry> samples() const override { return example_documents(); }
     std::vector<shell::Article> articles() const override { return {}; }
     std::vector<std::filesystem::path> recent_documents(gui::App& app) const override;
     void forget_recent_document(const std::filesystem::path& path, gui::App& app) const override;
