@@ -86,7 +86,10 @@ TEST_F(ExampleDocuments, AnExampleIsCopiedAndOpensInTheEditorOnlyWhileThereIsOne
 
     editor = {};
     shell::open_sample("menu", h.window_id, h.app);
-    h.app.run_until_idle();  // copied, but with no editor window nothing opens and nothing fails
+    h.app.run_until_idle();
+    // Copied, but with no editor window nothing opens and nothing is shown.
+    EXPECT_TRUE(std::filesystem::exists(*shell::samples_dir() / "Lunch menu.qrld"));
+    EXPECT_FALSE(toast());
 }
 
 }  // namespace
