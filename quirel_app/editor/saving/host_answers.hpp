@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "quirel_app/editor/saving/example_documents.hpp"
 #include "shell/app_content.hpp"
 #include "shell/app_host.hpp"
 
@@ -29,7 +30,7 @@ class QuirelAppContent final : public shell::AppContent {
     shell::WindowAction custom_size_action() const override;
     std::optional<shell::SharedText> custom_size_detail() const override { return std::nullopt; }
     std::vector<shell::StartCard> templates() const override;
-    std::vector<shell::SampleEntry> samples() const override { return {}; }
+    std::vector<shell::SampleEntry> samples() const override { return example_documents(); }
     std::vector<shell::Article> articles() const override;
     std::vector<std::filesystem::path> recent_documents(gui::App& app) const override;
     void forget_recent_document(const std::filesystem::path& path, gui::App& app) const override;

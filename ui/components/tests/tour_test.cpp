@@ -146,6 +146,16 @@ TEST_F(TourFixture, TheKeysStepTheTourAndAreAlwaysConsumed) {
     EXPECT_EQ(finished, (std::vector<bool>{true, false}));
 }
 
+TEST_F(TourFixture, ARestartWhileRunningStillGivesTheFocusBackToThePage) {
+    start({"target", "target"});
+    start({"target"});
+    ASSERT_EQ(state().steps.size(), 1u);
+    h.redraw();
+    h.input().press("right");
+    EXPECT_EQ(finished, (std::vector<bool>{false}));
+    EXPECT_TRUE(page_focus.is_focused(h.window()));
+}
+
 TEST_F(TourFixture, TheCounterReadsInTheInterfaceLanguage) {
     start({"target", "target", "target", "target", "target"});
     h.redraw();
