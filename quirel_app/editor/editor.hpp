@@ -29,6 +29,7 @@
 #include "quirel_app/editor/spelling/marks_cache.hpp"
 #include "quirel_app/editor/spelling/spelling_cache.hpp"
 #include "shell/preferences.hpp"
+#include "ui/components/tour.hpp"
 
 namespace quirel_app::editor {
 
@@ -118,6 +119,7 @@ struct Editor {
     // View state
     gui::WindowId window = 0;
     gui::Entity<canvas::view::TileCanvas> canvas;
+    gui::Entity<ui::components::tour::Tour> tour;  // the window's coach marks
     gui::FocusHandle root_focus;
     gui::FocusHandle canvas_focus;
     gui::FocusHandle start_screen_focus;
