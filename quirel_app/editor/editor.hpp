@@ -48,6 +48,7 @@ struct PenPoint {
 // The pen tool's path in progress.
 struct PenPath {
     std::vector<PenPoint> points;
+    layout::scene::PagePlacement placement;  // the page under the first click
 };
 
 // A state shown on the canvas instead of the current step during drags and previews.
@@ -104,7 +105,9 @@ struct Editor {
     std::uint16_t polygon_sides = 6;
     bool polygon_star = false;
     bool ellipse_frame = false;
+    std::uint8_t last_shape = 0;                  // the shape tool's sub-kind last chosen
     std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
+    bool pointer_over_canvas = false;             // at the last pointer move
     doc_format::Units units = doc_format::Units::Millimetres;
 
     // Spelling
