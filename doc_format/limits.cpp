@@ -17,7 +17,6 @@ constexpr std::size_t max_stories = 200000;
 constexpr std::size_t max_swatches = 10000;
 constexpr std::size_t max_sections = 10000;
 constexpr std::size_t max_styles = 10000;
-constexpr std::size_t max_blocks = 2000000;
 constexpr std::size_t max_guides = 1000;
 constexpr std::size_t max_path_elements = 100000;
 constexpr std::size_t max_story_frames = 20000;
