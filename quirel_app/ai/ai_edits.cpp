@@ -28,7 +28,8 @@ void answer_text(const shell::ai::PendingCall& call, std::string text) {
 }
 
 void answer_failed(const shell::ai::PendingCall& call, std::string message) {
-    shell::ai::answer_pending_call(call, std::unexpected(ToolError{ToolErrorCode::failed, std::move(message)}));
+    shell::ai::answer_pending_call(call,
+                                   std::unexpected(ToolError{ToolErrorCode::failed, std::move(message)}));
 }
 
 std::string step_label(std::string_view step) {
@@ -45,16 +46,18 @@ void place_text(const PlaceTextEdit& edit, const shell::ai::PendingCall& call, e
                 gui::Window& window, editor::EditorContext& cx) {
     std::vector<model::Block> blocks = paragraphs_of_text(edit.text, edit.style);
     bool found = false;
-    commit(editor, window, cx, texts::current_texts<Catalogue>().undo_place, [&](doc_format::DocumentState& s) {
-        model::Story* story = model::find_story_mut(s.layout, edit.story);
-        if (!story) return EditResult{};
-        found = true;
-        if (!edit.append) story->blocks.clear();
-        story->blocks.insert(story->blocks.end(), std::make_move_iterator(blocks.begin()),
-                             std::make_move_iterator(blocks.end()));
-        return EditResult{};
-    });
-    if (!found) return answer_failed(call, std::string(model::model_error_text(model::ModelError::NoSuchStory)));
+    commit(editor, window, cx, texts::current_texts<Catalogue>().undo_place,
+           [&](doc_format::DocumentState& s) {
+               model::Story* story = model::find_story_mut(s.layout, edit.story);
+               if (!story) return EditResult{};
+               found = true;
+               if (!edit.append) story->blocks.clear();
+               story->blocks.insert(story->blocks.end(), std::make_move_iterator(blocks.begin()),
+                                    std::make_move_iterator(blocks.end()));
+               return EditResult{};
+           });
+    if (!found)
+        return answer_failed(call, std::string(model::model_error_text(model::ModelError::NoSuchStory)));
     answer_text(call, "The text is in the frame.");
 }
 
@@ -62,7 +65,8 @@ void apply_style(const StyleEdit& edit, const shell::ai::PendingCall& call, edit
                  gui::Window& window, editor::EditorContext& cx) {
     commit(editor, window, cx, texts::current_texts<Catalogue>().undo_text_style,
            [&](doc_format::DocumentState& s) {
-               model::apply_style_range(s.layout.stories, edit.story, edit.first, edit.last + 1, edit.style, false);
+               model::apply_style_range(s.layout.stories, edit.story, edit.first, edit.last + 1, edit.style,
+                                        false);
                return EditResult{};
            });
     answer_text(call, "Applied.");
@@ -88,7 +92,8 @@ void delete_pages(const DeletePagesEdit& edit, const shell::ai::PendingCall& cal
                   gui::Window& window, editor::EditorContext& cx) {
     std::optional<model::ModelError> refused;
     (void)editor::object_edit_selecting(
-        editor, window, cx, editor::EditLabel(step_label(texts::current_texts<Catalogue>().ai_tool_step_delete_pages)),
+        editor, window, cx,
+        editor::EditLabel(step_label(texts::current_texts<Catalogue>().ai_tool_step_delete_pages)),
         [&](doc_format::DocumentState& s, std::optional<std::vector<model::Id>>& selection) -> EditResult {
             selection.emplace();
             if (auto deleted = model::delete_pages(s.layout, edit.pages); !deleted) refused = deleted.error();
@@ -106,9 +111,9 @@ void apply_template(const TemplateEdit& edit, const shell::ai::PendingCall& call
            [&](doc_format::DocumentState& s) {
                model::Document& d = s.layout;
                if (edit.page_template) {
-                   const bool exists = std::any_of(d.masters.begin(), d.masters.end(), [&](const model::Master& m) {
-                       return m.id == *edit.page_template;
-                   });
+                   const bool exists =
+                       std::any_of(d.masters.begin(), d.masters.end(),
+                                   [&](const model::Master& m) { return m.id == *edit.page_template; });
                    if (!exists) {
                        missing = true;
                        return EditResult{};
@@ -127,18 +132,20 @@ void apply_template(const TemplateEdit& edit, const shell::ai::PendingCall& call
                }
                return EditResult{};
            });
-    if (missing) return answer_failed(call, std::string(model::model_error_text(model::ModelError::NoSuchTemplate)));
+    if (missing)
+        return answer_failed(call, std::string(model::model_error_text(model::ModelError::NoSuchTemplate)));
     answer_text(call, "Applied.");
 }
 
 void replace_text(const ReplaceEdit& edit, const shell::ai::PendingCall& call, editor::Editor& editor,
                   gui::Window& window, editor::EditorContext& cx) {
     std::uint64_t replaced = 0;
-    commit(editor, window, cx, texts::current_texts<Catalogue>().undo_change_all, [&](doc_format::DocumentState& s) {
-        auto count = model::replace_all(s.layout.stories, edit.find, edit.replace, edit.options);
-        replaced = count.value_or(0);
-        return EditResult{};
-    });
+    commit(editor, window, cx, texts::current_texts<Catalogue>().undo_change_all,
+           [&](doc_format::DocumentState& s) {
+               auto count = model::replace_all(s.layout.stories, edit.find, edit.replace, edit.options);
+               replaced = count.value_or(0);
+               return EditResult{};
+           });
     answer_text(call, fmt::format("Replaced {} matches.", replaced));
 }
 
@@ -169,11 +176,13 @@ std::vector<model::Block> paragraphs_of_text(std::string_view text, const std::s
     return blocks;
 }
 
-void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& window, editor::EditorContext& cx) {
+void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& window,
+                      editor::EditorContext& cx) {
     shell::ai::PendingCall call = std::exchange(request.call, nullptr);
     if (!in_view(request, editor)) return answer_failed(call, std::string(document_changed_message));
     editor::DocumentTab& tab = *editor.current();
-    if (std::holds_alternative<PlaceTextEdit>(request.args) || std::holds_alternative<ReplaceEdit>(request.args))
+    if (std::holds_alternative<PlaceTextEdit>(request.args) ||
+        std::holds_alternative<ReplaceEdit>(request.args))
         tab.caret.reset();
     std::visit(
         [&](const auto& edit) {
@@ -184,7 +193,8 @@ void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& 
             if constexpr (std::is_same_v<T, DeletePagesEdit>) delete_pages(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, TemplateEdit>) apply_template(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, ReplaceEdit>) replace_text(edit, call, editor, window, cx);
-            if constexpr (std::is_same_v<T, ExportEdit>) start_ai_export(edit.preset, call, editor, window, cx);
+            if constexpr (std::is_same_v<T, ExportEdit>)
+                start_ai_export(edit.preset, call, editor, window, cx);
         },
         request.args);
 }
@@ -192,15 +202,16 @@ void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& 
 shell::ai::Change edit_change(EditArgs args, std::optional<std::uint32_t> serial,
                               gui::WeakEntity<editor::Editor> editor) {
     return [args = std::move(args), serial, editor = std::move(editor)](shell::ai::PendingCall call,
-                                                                       gui::App& app) mutable {
+                                                                        gui::App& app) mutable {
         auto entity = editor.upgrade();
         if (!entity) return;  // the call's last hold goes with it: `cancelled`
         const gui::WindowId window = entity->read(app).window;
         EditRequest request{std::move(args), serial, std::move(call)};
         (void)app.update_window(window, [&](gui::Window& w, gui::App& in) {
-            (void)editor::update_editor(editor, w, in, [&](editor::Editor& e, gui::Window& ww, editor::EditorContext& cx) {
-                run_edit_request(std::move(request), e, ww, cx);
-            });
+            (void)editor::update_editor(editor, w, in,
+                                        [&](editor::Editor& e, gui::Window& ww, editor::EditorContext& cx) {
+                                            run_edit_request(std::move(request), e, ww, cx);
+                                        });
         });
     };
 }

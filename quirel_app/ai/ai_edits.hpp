@@ -57,8 +57,8 @@ struct ExportEdit {
     gui::WindowId window = 0;
 };
 
-using EditArgs =
-    std::variant<PlaceTextEdit, StyleEdit, InsertPagesEdit, DeletePagesEdit, TemplateEdit, ReplaceEdit, ExportEdit>;
+using EditArgs = std::variant<PlaceTextEdit, StyleEdit, InsertPagesEdit, DeletePagesEdit, TemplateEdit,
+                              ReplaceEdit, ExportEdit>;
 
 // Checked arguments, the serial of the tab in view when they were checked, and the call to answer.
 struct EditRequest {

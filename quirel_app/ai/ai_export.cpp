@@ -31,17 +31,21 @@ void answer_export(editor::Editor&, ExportOutcome outcome, ExportKind, editor::O
                    gui::Window&, editor::EditorContext&) {
     if (!call) return;
     if (const auto* written = std::get_if<editor::ExportWritten>(&outcome)) {
-        const std::string name = written->paths.empty() ? std::string() : written->paths.front().filename().string();
+        const std::string name =
+            written->paths.empty() ? std::string() : written->paths.front().filename().string();
         shell::ai::answer_pending_call(
-            *call, ai_bridge::ToolOutput{fmt::format("Exported {} file(s), the first is \"{}\".", written->paths.size(), name),
-                                         std::nullopt, std::nullopt});
+            *call, ai_bridge::ToolOutput{
+                       fmt::format("Exported {} file(s), the first is \"{}\".", written->paths.size(), name),
+                       std::nullopt, std::nullopt});
         return;
     }
     std::string message =
         std::holds_alternative<editor::NoCmykProfile>(outcome)
-            ? std::string(texts::texts_of<texts::Catalogue>(texts::Language::English).export_needs_cmyk_profile)
+            ? std::string(
+                  texts::texts_of<texts::Catalogue>(texts::Language::English).export_needs_cmyk_profile)
             : fmt::format("The export failed: {}", std::get<editor::ExportFailed>(outcome).message);
-    shell::ai::answer_pending_call(*call, std::unexpected(ToolError{ToolErrorCode::failed, std::move(message)}));
+    shell::ai::answer_pending_call(*call,
+                                   std::unexpected(ToolError{ToolErrorCode::failed, std::move(message)}));
 }
 
 }  // namespace
@@ -53,14 +57,15 @@ void start_ai_export(ExportPreset preset, const shell::ai::PendingCall& call, ed
     if (!tab || !state) return;
     editor::ExportInput input;
     input.document = layout::model::clone_document(state->layout);
-    input.frames = layout::scene::export_job_context(*tab->text_context.layout, tab->text_context.name, input.document);
+    input.frames =
+        layout::scene::export_job_context(*tab->text_context.layout, tab->text_context.name, input.document);
     input.request.resolution = 150;
     input.request.bleed = preset == ExportPreset::print_shop;
     input.request.marks = preset == ExportPreset::print_shop;
     input.request.kind = static_cast<ExportKind>(preset);
     auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), export_panel_options(*tab));
-    editor::export_task<editor::Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), std::move(input),
-                                        editor::OptionalPendingCall(call), answer_export);
+    editor::export_task<editor::Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
+                                        std::move(input), editor::OptionalPendingCall(call), answer_export);
 }
 
 }  // namespace quirel_app::ai

@@ -57,7 +57,8 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
-ApprovalTexts place_text_texts(const PlaceTextArgs& args, const model::ParagraphStyle& style, std::size_t paragraphs) {
+ApprovalTexts place_text_texts(const PlaceTextArgs& args, const model::ParagraphStyle& style,
+                               std::size_t paragraphs) {
     const std::string_view summary =
         args.mode == PlaceMode::append ? text().ai_tool_place_append : text().ai_tool_place_replace;
     return {fill_placeholders(summary, {{"frame", number(args.frame)}}),
@@ -82,7 +83,8 @@ ApprovalTexts insert_pages_texts(const model::Document& document, std::optional<
                                                     {{"page", model::page_label(document, *after)}})
                                 : std::string(text().ai_tool_insert_first);
     return {std::move(summary),
-            {fill_placeholders(text().ai_tool_page_count, {{"count", number(count)}}), template_line(page_template)},
+            {fill_placeholders(text().ai_tool_page_count, {{"count", number(count)}}),
+             template_line(page_template)},
             {}};
 }
 
@@ -111,7 +113,8 @@ ApprovalTexts export_texts(ExportPreset preset) {
     const std::string_view presets[] = {text().ai_tool_preset_home, text().ai_tool_preset_print_shop,
                                         text().ai_tool_preset_screen};
     return {std::string(text().ai_tool_export_summary),
-            {std::string(presets[static_cast<std::size_t>(preset) % 3]), std::string(text().ai_tool_export_choose)},
+            {std::string(presets[static_cast<std::size_t>(preset) % 3]),
+             std::string(text().ai_tool_export_choose)},
             {}};
 }
 

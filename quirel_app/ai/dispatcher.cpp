@@ -51,8 +51,8 @@ CallOutcome reply(std::string text, Value data) {
     std::string written;
     base::json::write_compact(data, written);
     if (written.size() + text.size() > most_reply_bytes - 4096) {
-        return refused({ToolErrorCode::too_large,
-                        "The answer is too large; ask for one page or one story at a time."});
+        return refused(
+            {ToolErrorCode::too_large, "The answer is too large; ask for one page or one story at a time."});
     }
     return CallOutcome{CallOutcome::Done{ToolOutput{std::move(text), std::move(data), std::nullopt}}};
 }
@@ -69,7 +69,8 @@ Checked<std::size_t> page_index(const model::Document& d, std::uint64_t page) {
     return static_cast<std::size_t>(page);
 }
 
-Checked<std::vector<std::size_t>> page_indices(const model::Document& d, const std::vector<std::uint64_t>& pages) {
+Checked<std::vector<std::size_t>> page_indices(const model::Document& d,
+                                               const std::vector<std::uint64_t>& pages) {
     std::vector<std::size_t> out;
     out.reserve(pages.size());
     for (std::uint64_t page : pages) {
@@ -115,16 +116,17 @@ struct InView {
 };
 
 CallOutcome ask(ApprovalTexts texts, EditArgs args, const InView& view) {
-    shell::ai::ApprovalRequest request{std::move(texts.summary), std::move(texts.changes), std::move(texts.preview),
-                                       view.tab.session.display_name,
+    shell::ai::ApprovalRequest request{std::move(texts.summary), std::move(texts.changes),
+                                       std::move(texts.preview), view.tab.session.display_name,
                                        !std::holds_alternative<ExportEdit>(args)};
-    return CallOutcome{CallOutcome::Ask{std::move(request),
-                                        edit_change(std::move(args), view.tab.serial(), view.handle)}};
+    return CallOutcome{
+        CallOutcome::Ask{std::move(request), edit_change(std::move(args), view.tab.serial(), view.handle)}};
 }
 
 std::vector<model::Id> overset_of(editor::DocumentTab& tab) {
     const editor::StepLayout& layout = editor::current_layout(tab);
-    return layout.composition ? layout::compose::overset_stories(*layout.composition) : std::vector<model::Id>{};
+    return layout.composition ? layout::compose::overset_stories(*layout.composition)
+                              : std::vector<model::Id>{};
 }
 
 CallOutcome list_frames(const PageArgs& args, const InView& view) {
@@ -154,7 +156,8 @@ CallOutcome get_story_text(const StoryArgs& args, const InView& view) {
     data.insert("blocks", story_blocks_json(blocks));
     data.insert("text", first_chars(model::story_text_lines(blocks), most_story_text_chars));
     std::string text = fmt::format("Story {} has {}.", args.story, plural(blocks.size(), "block", "blocks"));
-    if (blocks.size() > most_story_blocks) text += fmt::format(" The first {} are listed.", most_story_blocks);
+    if (blocks.size() > most_story_blocks)
+        text += fmt::format(" The first {} are listed.", most_story_blocks);
     return reply(std::move(text), std::move(data));
 }
 
@@ -163,8 +166,8 @@ CallOutcome list_stories(const InView& view) {
     Value data = Value::object(1);
     data.insert("stories", stories_json(view.document.stories, overset));
     const std::size_t count = view.document.stories.size();
-    std::string text = fmt::format("{}, {} with text that does not fit.", plural(count, "story", "stories"),
-                                   overset.size());
+    std::string text =
+        fmt::format("{}, {} with text that does not fit.", plural(count, "story", "stories"), overset.size());
     if (count > most_stories) text += fmt::format(" The first {} are listed.", most_stories);
     return reply(std::move(text), std::move(data));
 }
@@ -182,8 +185,8 @@ CallOutcome list_styles(const InView& view) {
 }
 
 CallOutcome check_spelling(const InView& view) {
-    const auto findings = editor::spelling::spelling_words_for_ai(view.editor).value_or(
-        std::vector<layout::compose::SpellingIssue>{});
+    const auto findings = editor::spelling::spelling_words_for_ai(view.editor)
+                              .value_or(std::vector<layout::compose::SpellingIssue>{});
     Value data = Value::object(1);
     data.insert("findings", spelling_findings_json(findings));
     return reply(fmt::format("{} the spell checker does not know.", plural(findings.size(), "word", "words")),
@@ -226,8 +229,8 @@ CallOutcome apply_paragraph_style(const StyleArgs& args, const InView& view) {
         return refused(not_found(fmt::format("There is no paragraph {}; story {} has {}.", last, args.story,
                                              plural(count, "paragraph", "paragraphs"))));
     }
-    return ask(style_texts(args.story, args.first, last, **style), StyleEdit{args.style, args.story, args.first, last},
-               view);
+    return ask(style_texts(args.story, args.first, last, **style),
+               StyleEdit{args.style, args.story, args.first, last}, view);
 }
 
 CallOutcome insert_pages(const InsertPagesArgs& args, const InView& view) {

@@ -27,12 +27,14 @@ Value optional_id(const std::optional<model::Id>& id) {
 }
 
 // The text composed into each text frame, keyed by the frame's id.
-std::unordered_map<model::Id, std::string> composed_texts(const std::vector<compose::ComposedStory>& composition) {
+std::unordered_map<model::Id, std::string> composed_texts(
+    const std::vector<compose::ComposedStory>& composition) {
     std::unordered_map<model::Id, std::string> out;
     for (const compose::ComposedStory& story : composition) {
         if (story.template_page) continue;
         for (const compose::StoryLine& line : story.lines) {
-            if (line.chain_frame >= story.frames.size() || line.block >= story.texts.size() || !story.texts[line.block])
+            if (line.chain_frame >= story.frames.size() || line.block >= story.texts.size() ||
+                !story.texts[line.block])
                 continue;
             const compose::ChainFrame& frame = story.frames[line.chain_frame];
             if (frame.from_template) continue;
@@ -40,7 +42,8 @@ std::unordered_map<model::Id, std::string> composed_texts(const std::vector<comp
             if (text.size() > excerpt_chars * 4) continue;  // enough for the excerpt in any script
             const std::string& block = *story.texts[line.block];
             const std::size_t start = std::min<std::size_t>(line.line.start, block.size());
-            const std::size_t end = std::min<std::size_t>(std::max(line.line.end, line.line.start), block.size());
+            const std::size_t end =
+                std::min<std::size_t>(std::max(line.line.end, line.line.start), block.size());
             if (!text.empty()) text += line.line.start == 0 ? "\n" : " ";
             text.append(block, start, end - start);
         }
@@ -68,7 +71,9 @@ void add_frames(const std::vector<model::Item>& items, std::uint64_t page,
         entry.insert("story", text_frame ? Value(text_frame->story) : Value());
         if (text_frame) {
             const auto found = texts.find(item.id);
-            entry.insert("excerpt", found == texts.end() ? std::string() : std::string(first_chars(found->second, excerpt_chars)));
+            entry.insert("excerpt", found == texts.end()
+                                        ? std::string()
+                                        : std::string(first_chars(found->second, excerpt_chars)));
         } else {
             entry.insert("excerpt", Value());
         }

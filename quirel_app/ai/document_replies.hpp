@@ -20,7 +20,8 @@ inline constexpr std::size_t excerpt_chars = 100;
 base::json::Value document_status_json(std::string_view name, const layout::model::Document& document,
                                        std::span<const layout::model::Id> overset);
 
-// {"pages": [{"index", "label", "template", "width", "height", "items"}], "templates": [{"id", "name", "prefix"}]}
+// {"pages": [{"index", "label", "template", "width", "height", "items"}], "templates": [{"id", "name",
+// "prefix"}]}
 base::json::Value pages_json(const layout::model::Document& document);
 
 // {"frames": [{"id", "kind", "page", "bounds", "story", "excerpt"}]}: the items of the pages, inside

@@ -27,8 +27,8 @@ base::json::Value story_blocks_json(const std::vector<layout::model::Block>& blo
                                     std::size_t most = most_story_blocks);
 
 // One object a story, at most `most`: {"id", "frames", "words", "fits", "beginning"}.
-base::json::Value stories_json(const layout::model::StoryList& stories, std::span<const layout::model::Id> overset,
-                               std::size_t most = most_stories);
+base::json::Value stories_json(const layout::model::StoryList& stories,
+                               std::span<const layout::model::Id> overset, std::size_t most = most_stories);
 
 // {"id", "name"} a style, names as the user sees them.
 base::json::Value paragraph_styles_json(const layout::model::Styles& styles);

@@ -32,6 +32,8 @@ class Fields {
         if (arguments.is_null()) return Fields(empty);
         if (!arguments.is_object()) return refuse(ReadError::invalid_type(arguments, "an object"));
         for (const auto& member : arguments.members()) {
+            if (names.empty())
+                return std::unexpected(fmt::format("unknown field `{}`, this tool takes none", member.key()));
             if (std::find(names.begin(), names.end(), member.key()) == names.end())
                 return refuse(ReadError::unknown_field(member.key(), names));
         }
@@ -98,8 +100,8 @@ ArgsRead<bool> flag(const Fields& fields, std::string_view key) {
 }
 
 // One of the names, or `fallback` when the field is absent.
-ArgsRead<std::size_t> choice(const Fields& fields, std::string_view key, std::span<const std::string_view> names,
-                             std::size_t fallback) {
+ArgsRead<std::size_t> choice(const Fields& fields, std::string_view key,
+                             std::span<const std::string_view> names, std::size_t fallback) {
     const Value* value = fields.find(key);
     if (value == nullptr) return fallback;
     auto text = base::json::read_string(*value);
@@ -116,7 +118,8 @@ ArgsRead<std::vector<std::uint64_t>> page_list(const Fields& fields) {
     if (!value->is_array()) return refuse(ReadError::invalid_type(*value, "a sequence"));
     const auto items = value->items();
     if (items.empty() || items.size() > most_page_indices)
-        return refuse(ReadError::invalid_length(items.size(), fmt::format("from 1 to {} pages", most_page_indices)));
+        return refuse(
+            ReadError::invalid_length(items.size(), fmt::format("from 1 to {} pages", most_page_indices)));
     std::vector<std::uint64_t> pages;
     pages.reserve(items.size());
     std::unordered_set<std::uint64_t> seen;
@@ -232,7 +235,8 @@ ArgsRead<TemplateArgs> read_template_args(const Value& arguments) {
     if (!fields) return std::unexpected(std::move(fields.error()));
     auto pages = page_list(*fields);
     if (!pages) return std::unexpected(std::move(pages.error()));
-    if (fields->find("template") == nullptr) return std::unexpected(ReadError::missing_field("template").to_string());
+    if (fields->find("template") == nullptr)
+        return std::unexpected(ReadError::missing_field("template").to_string());
     auto page_template = optional_index(*fields, "template", true);
     if (!page_template) return std::unexpected(std::move(page_template.error()));
     return TemplateArgs{std::move(*pages), *page_template};
@@ -250,9 +254,9 @@ ArgsRead<ReplaceArgs> read_replace_args(const Value& arguments) {
     auto replace = required_text(*fields, "replace", 0, most_find_chars);
     if (!replace) return std::unexpected(std::move(replace.error()));
     args.replace = std::move(*replace);
-    for (auto [key, field] : {std::pair{"case_sensitive", &ReplaceArgs::case_sensitive},
-                              std::pair{"whole_word", &ReplaceArgs::whole_word},
-                              std::pair{"pattern", &ReplaceArgs::pattern}}) {
+    for (auto [key, field] :
+         {std::pair{"case_sensitive", &ReplaceArgs::case_sensitive},
+          std::pair{"whole_word", &ReplaceArgs::whole_word}, std::pair{"pattern", &ReplaceArgs::pattern}}) {
         auto b = flag(*fields, key);
         if (!b) return std::unexpected(std::move(b.error()));
         args.*field = *b;

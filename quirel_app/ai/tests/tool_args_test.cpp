@@ -85,15 +85,17 @@ TEST(ToolArgs, EveryReaderAgreesWithItsSchema) {
             EXPECT_FALSE(reads(tool.name, with(base, key, 1.5)));
             if (kind == "integer") {
                 EXPECT_FALSE(reads(tool.name, with(base, key, -1)));
-                if (const Value* least = property.find("minimum"); least && least->as_u64() > 0)
+                if (const Value* least = property.find("minimum"); least && least->as_u64() > 0) {
                     EXPECT_FALSE(reads(tool.name, with(base, key, least->as_u64() - 1)));
+                }
                 if (const Value* most = property.find("maximum")) {
                     EXPECT_TRUE(reads(tool.name, with(base, key, most->as_u64())));
                     EXPECT_FALSE(reads(tool.name, with(base, key, most->as_u64() + 1)));
                 }
             }
             if (const Value* options = property.find("enum")) {
-                for (const Value& option : options->items()) EXPECT_TRUE(reads(tool.name, with(base, key, option)));
+                for (const Value& option : options->items())
+                    EXPECT_TRUE(reads(tool.name, with(base, key, option)));
                 EXPECT_FALSE(reads(tool.name, with(base, key, "other")));
             }
             if (const Value* least = property.find("minLength")) {
@@ -109,8 +111,9 @@ TEST(ToolArgs, EveryReaderAgreesWithItsSchema) {
                 EXPECT_FALSE(reads(tool.name, with(base, key, json("[0, 0]")))) << "uniqueItems";
                 EXPECT_FALSE(reads(tool.name, with(base, key, json("[\"x\"]"))));
                 EXPECT_EQ(items->find("minimum")->as_u64(), 0u);
-                if (const Value* least = property.find("minItems"); least && least->as_u64() > 0)
+                if (const Value* least = property.find("minItems"); least && least->as_u64() > 0) {
                     EXPECT_FALSE(reads(tool.name, with(base, key, json("[]"))));
+                }
                 if (const Value* most = property.find("maxItems")) {
                     Value many = Value::array();
                     for (std::uint64_t i = 0; i <= most->as_u64(); ++i) many.push_back(i);
@@ -127,10 +130,12 @@ TEST(ToolArgs, AbsentFieldsTakeTheDefaults) {
               (PlaceTextArgs{3, "a", PlaceMode::replace, "body"}));
     EXPECT_EQ(*read_style_args(json(R"({"story":3,"style":"h1"})")), (StyleArgs{3, "h1", 0, std::nullopt}));
     EXPECT_EQ(*read_insert_pages_args(json("{}")), (InsertPagesArgs{std::nullopt, 1, std::nullopt}));
-    EXPECT_EQ(*read_replace_args(json(R"({"find":"a","replace":""})")), (ReplaceArgs{"a", "", false, false, false}));
+    EXPECT_EQ(*read_replace_args(json(R"({"find":"a","replace":""})")),
+              (ReplaceArgs{"a", "", false, false, false}));
     EXPECT_EQ(*read_export_args(json("{}")), (ExportArgs{ExportPreset::home}));
     EXPECT_EQ(*read_export_args(json(R"({"preset":"print_shop"})")), (ExportArgs{ExportPreset::print_shop}));
-    EXPECT_EQ(*read_template_args(json(R"({"pages":[2,0],"template":null})")), (TemplateArgs{{2, 0}, std::nullopt}));
+    EXPECT_EQ(*read_template_args(json(R"({"pages":[2,0],"template":null})")),
+              (TemplateArgs{{2, 0}, std::nullopt}));
     EXPECT_EQ(*read_page_args(Value()), PageArgs{});
 }
 
@@ -145,7 +150,8 @@ TEST(ToolArgs, TheSchemasCarryTheirFourChanges) {
     EXPECT_EQ(insert.find("required"), nullptr);
     const Value exporting = schema_of("export_pdf");
     EXPECT_EQ(exporting.find("properties")->find("pages"), nullptr);
-    EXPECT_EQ(*exporting.find("properties")->find("preset")->find("enum"), json(R"(["home","print_shop","screen"])"));
+    EXPECT_EQ(*exporting.find("properties")->find("preset")->find("enum"),
+              json(R"(["home","print_shop","screen"])"));
 }
 
 TEST(ToolArgs, ReasonsNameTheField) {
