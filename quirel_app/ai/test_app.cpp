@@ -108,7 +108,8 @@ int run_ai_test_app(const std::filesystem::path& file) {
     auto editor = editor::new_editor(app, window, {{}, {}, services, nullptr});
 
     std::optional<std::uint32_t> serial;
-    bool saved_first = !std::filesystem::exists(file);
+    const bool saved_first = !std::filesystem::exists(file);
+    auto created = std::make_shared<bool>(false);
     (void)app.update_window(window, [&](gui::Window& w, gui::App& in) {
         editor.update(in, [&](editor::Editor& e, editor::EditorContext& cx) {
             if (saved_first) {
@@ -120,7 +121,8 @@ int run_ai_test_app(const std::filesystem::path& file) {
                     file.stem().string(), editor::no_sample, w, cx);
                 editor::save_to_path(
                     e, e.current()->serial(), file, false,
-                    [](editor::Editor&, gui::Window&, editor::EditorContext&) { say("saved"); }, w, cx);
+                    [created](editor::Editor&, gui::Window&, editor::EditorContext&) { *created = true; }, w,
+                    cx);
             } else {
                 editor::open_path(e, file, w, cx);
             }
@@ -129,6 +131,15 @@ int run_ai_test_app(const std::filesystem::path& file) {
     });
     if (!serial) {
         std::fprintf(stderr, "%s could not be opened\n", file.c_str());
+        return 1;
+    }
+    // A new copy is written before anyone may ask for it.
+    for (int i = 0; saved_first && !*created && i < 30000; ++i) {
+        app.run_until_idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (saved_first && !*created) {
+        std::fprintf(stderr, "%s could not be written\n", file.c_str());
         return 1;
     }
     auto session = install_app_ai_session(app);
