@@ -13,6 +13,7 @@
 #include "quirel_app/ai/app_ai_host.hpp"
 #include "quirel_app/ai/dispatcher.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/main_window.hpp"
 #include "texts/language.hpp"
@@ -224,22 +225,39 @@ TEST_F(Dispatcher, ChangesAnswerAfterTheDocumentChangedOrTheModelRefused) {
     EXPECT_EQ(undo_label(), "Add pages (AI)");
 }
 
-TEST_F(Dispatcher, ADroppedChangeAnswersCancelled) {
-    CallOutcome outcome = call("apply_paragraph_style",
-                               R"({"story":)" + std::to_string(threaded_story().id) + R"(,"style":"h1"})");
+TEST_F(Dispatcher, AChangeWhoseEditorIsGoneAnswersCancelled) {
+    shell::ai::Change change = edit_change(StyleEdit{"h1", threaded_story().id, 0, 0}, tab().serial(), {});
     auto [sender, receiver] = base::oneshot::channel<ToolResult>();
-    { auto pending = shell::ai::make_pending_call(std::move(sender)); }
-    EXPECT_EQ(receiver.try_recv()->error().code, ToolErrorCode::cancelled);
+    change(shell::ai::make_pending_call(std::move(sender)), h.app);
+    EXPECT_EQ(receiver.try_recv()->error(),
+              (ai_bridge::ToolError{ToolErrorCode::cancelled, "The user closed it without finishing."}));
+}
+
+TEST_F(Dispatcher, AReplacementThatNoLongerMatchesStillAnswers) {
+    auto [sender, receiver] = base::oneshot::channel<ToolResult>();
+    const std::size_t steps = tab().history().steps.size();
+    run([&](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
+        run_edit_request({ReplaceEdit{"zzqqzz", "x", {}}, e.current()->serial(),
+                          shell::ai::make_pending_call(std::move(sender))},
+                         e, w, cx);
+    });
+    EXPECT_EQ(receiver.try_recv()->value().text, "Replaced 0 matches.");
+    EXPECT_EQ(tab().history().steps.size(), steps);
 }
 
 TEST_F(Dispatcher, EveryChangeAsksInTheInterfaceLanguage) {
     const std::string frame = std::to_string(threaded_story().frames[0]);
     const std::string story = std::to_string(threaded_story().id);
+    const std::string german_body = [] {
+        const LanguageGuard german(texts::Language::German);
+        return editor::style_display_name("body", "");
+    }();
     const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases{
         {"place_text", R"({"frame":)" + frame + R"(,"text":"a","mode":"append"})",
          "Add text after the text in frame " + frame, "Text nach dem Text im Rahmen " + frame + " anfügen"},
         {"apply_paragraph_style", R"({"story":)" + story + R"(,"style":"body","first":0,"last":0})",
-         "Give paragraphs 0 to 0 of story " + story + " the style “Body text”", ""},
+         "Give paragraphs 0 to 0 of story " + story + " the style “Body text”",
+         "Den Absätzen 0 bis 0 von Text " + story + " das Format „" + german_body + "“ zuweisen"},
         {"insert_pages", R"({"after":1})", "Add pages after page 2", "Seiten nach Seite 2 hinzufügen"},
         {"delete_pages", R"({"pages":[2,3]})", "Delete pages and what is on them",
          "Seiten und ihren Inhalt löschen"},

@@ -149,7 +149,9 @@ TEST_F(AppSession, DeniedChangesAddNoStep) {
     auto placing =
         call("place_text", R"({"frame":)" + std::to_string(threaded_story().frames[0]) + R"(,"text":"x"})");
     ASSERT_TRUE(dialog_opens());
+    EXPECT_TRUE(AppAiHost().window_busy(h.app));
     ASSERT_TRUE(h.input().click("ai-deny"));
+    EXPECT_FALSE(AppAiHost().window_busy(h.app));
     const ToolResult denied = result(placing);
     ASSERT_FALSE(denied.has_value());
     EXPECT_EQ(denied.error().code, ToolErrorCode::denied);
