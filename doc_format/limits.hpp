@@ -42,6 +42,9 @@ inline constexpr std::size_t max_blocks = 2000000;
 // accepted document take, so that it still opens after it is saved.
 inline constexpr std::uint64_t max_next_id = (std::uint64_t{1} << 62) - (std::uint64_t{1} << 32);
 
+// The blocks of all stories together, as max_blocks counts them.
+std::size_t block_count(const layout::model::Document& d);
+
 // Checks a document read from outside and repairs it in place: numbers clamped into their ranges,
 // dangling references dropped, duplicate item ids renumbered, a layer and a page added when there are
 // none, the id counter moved above every id. On failure the document must be thrown away: some repairs

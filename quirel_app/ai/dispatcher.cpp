@@ -101,12 +101,6 @@ Checked<const model::Master*> page_template(const model::Document& d, std::uint6
     return std::unexpected(not_found(fmt::format("There is no page template {}.", id)));
 }
 
-std::size_t block_count(const model::Document& d) {
-    std::size_t count = 0;
-    for (const auto& story : d.stories) count += story->blocks.size();
-    return count;
-}
-
 // What the dispatcher reads of the editor for one call.
 struct InView {
     editor::Editor& editor;
@@ -209,7 +203,7 @@ CallOutcome place_text(const PlaceTextArgs& args, const InView& view) {
     if (!style) return refused(std::move(style.error()));
     std::vector<model::Block> blocks = paragraphs_of_text(args.text, args.style);
     const bool append = args.mode == PlaceMode::append;
-    const std::size_t kept = block_count(view.document) - (append ? 0 : (*story)->blocks.size());
+    const std::size_t kept = doc_format::block_count(view.document) - (append ? 0 : (*story)->blocks.size());
     if (kept + blocks.size() > doc_format::max_blocks)
         return refused({ToolErrorCode::too_large, "The text is too long for this document."});
     return ask(place_text_texts(args, **style, blocks.size()),
