@@ -18,6 +18,7 @@
 #include "layout/samples/sample_document.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/ai/app_ai_host.hpp"
+#include "quirel_app/ai/tests/argument_cases.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -142,6 +143,28 @@ TEST_F(AppSession, PlacedTextIsAllowedOnceAndUndone) {
         editor::step_history(e, true, h.window(), cx);
     });
     EXPECT_EQ(model::story_text_lines(model::find_story(document(), story)->blocks), before);
+}
+
+// Every check through the bridge: refusals come back with their code and sentence; a change that
+// passes its checks asks, and is denied here.
+TEST_F(AppSession, ArgumentsAreCheckedOnTheWayFromTheAssistant) {
+    const std::size_t steps = editor->read(h.app).current()->history().steps.size();
+    for (const auto& [tool, arguments, code, message] : testing::argument_cases(
+             std::to_string(threaded_story().frames[0]), std::to_string(threaded_story().id))) {
+        SCOPED_TRACE(tool + " " + arguments);
+        auto calling = call(tool, arguments);
+        if (code == "ask") {
+            ASSERT_TRUE(dialog_opens());
+            ASSERT_TRUE(h.input().click("ai-deny"));
+        }
+        const ToolResult got = result(calling);
+        const std::string got_code = got ? "ok" : std::string(ai_bridge::wire_name(got.error().code));
+        EXPECT_EQ(got_code, code == "ask" ? "denied" : code) << (got ? got->text : got.error().message);
+        if (!message.empty()) {
+            EXPECT_EQ(got ? got->text : got.error().message, message);
+        }
+    }
+    EXPECT_EQ(editor->read(h.app).current()->history().steps.size(), steps);
 }
 
 TEST_F(AppSession, DeniedChangesAddNoStep) {
