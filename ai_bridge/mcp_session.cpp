@@ -65,6 +65,16 @@ json::Value error_result(std::string_view text) {
     return tool_result(std::move(content), true);
 }
 
+// The application's refusal: its sentence, and its code for clients that act on it.
+json::Value refusal_result(const ToolError& error) {
+    json::Value result = error_result(error.message);
+    json::Value structured = json::Value::object();
+    structured.insert("code", wire_name(error.code));
+    structured.insert("message", error.message);
+    result.insert("structuredContent", std::move(structured));
+    return result;
+}
+
 json::Value output_result(const ToolOutput& output) {
     json::Value content = json::Value::array();
     content.push_back(text_content(output.text));
@@ -137,7 +147,7 @@ json::Value McpSession::initialize(const json::Value* params) {
 json::Value McpSession::call_tool(std::string_view tool, const json::Value& arguments) {
     auto delivered = relay_(client_name_, tool, arguments);
     if (!delivered) return error_result(delivered.error());
-    if (!*delivered) return error_result(delivered->error().message);
+    if (!*delivered) return refusal_result(delivered->error());
     return output_result(**delivered);
 }
 

@@ -40,14 +40,16 @@ base::json::Value place_text_args() {
         "frame":{"type":"integer","minimum":0,"description":"Id of a text frame, as list_frames gives it."},
         "text":{"type":"string","maxLength":200000,"description":"The text; each line becomes a paragraph."},
         "mode":{"type":"string","enum":["replace","append"],"default":"replace",
-                "description":"Replace the story's text, or add the text after it."}},
+                "description":"Replace the story's text, or add the text after it."},
+        "style":{"type":"string","minLength":1,"default":"body",
+                 "description":"Paragraph style id of the new paragraphs, as list_styles gives it."}},
         "required":["frame","text"],"additionalProperties":false})");
 }
 
 base::json::Value style_args() {
     return schema_from(R"({"type":"object","properties":{
         "story":{"type":"integer","minimum":0,"description":"Story id, as list_stories gives it."},
-        "style":{"type":"integer","minimum":0,"description":"Paragraph style id, as list_styles gives it."},
+        "style":{"type":"string","minLength":1,"description":"Paragraph style id, as list_styles gives it."},
         "first":{"type":"integer","minimum":0,"description":"First paragraph, counted from 0. Default: 0."},
         "last":{"type":"integer","minimum":0,
                 "description":"Last paragraph, counted from 0 and included. Default: the story's last."}},
@@ -57,11 +59,11 @@ base::json::Value style_args() {
 base::json::Value insert_pages_args() {
     return schema_from(R"({"type":"object","properties":{
         "after":{"type":"integer","minimum":0,
-                 "description":"Index of the page the new pages follow, counted from 0."},
+                 "description":"Index of the page the new pages follow, counted from 0. Leave it out to insert them before the first page."},
         "count":{"type":"integer","minimum":1,"maximum":100,"default":1},
         "template":{"type":"integer","minimum":0,
                     "description":"Page template id. Default: the template of the page they follow."}},
-        "required":["after"],"additionalProperties":false})");
+        "additionalProperties":false})");
 }
 
 base::json::Value pages_args() {
@@ -93,8 +95,8 @@ base::json::Value replace_args() {
 
 base::json::Value export_args() {
     return schema_from(R"({"type":"object","properties":{
-        "pages":{"type":"array","items":{"type":"integer","minimum":0},"maxItems":10000,"uniqueItems":true,
-                 "description":"Page indices, counted from 0. Leave it out for every page."}},
+        "preset":{"type":"string","enum":["home","print_shop","screen"],"default":"home",
+                  "description":"home: for printing at home; print_shop: with bleed and crop marks; screen: for reading on screen. Every page is exported."}},
         "additionalProperties":false})");
 }
 

@@ -17,7 +17,6 @@ constexpr std::size_t max_stories = 200000;
 constexpr std::size_t max_swatches = 10000;
 constexpr std::size_t max_sections = 10000;
 constexpr std::size_t max_styles = 10000;
-constexpr std::size_t max_blocks = 2000000;
 constexpr std::size_t max_guides = 1000;
 constexpr std::size_t max_path_elements = 100000;
 constexpr std::size_t max_story_frames = 20000;
@@ -213,12 +212,6 @@ bool too_many_parts(const model::Document& d) {
            sheet.character_styles.size() > max_styles || d.styles.objects.size() > max_styles;
 }
 
-std::size_t block_count(const model::Document& d) {
-    std::size_t count = 0;
-    for (const auto& story : d.stories) count += story->blocks.size();
-    return count;
-}
-
 void make_item_ids_unique(model::Document& document, model::Id largest) {
     model::Id counter = largest + 1;
     std::unordered_set<model::Id> seen;
@@ -323,6 +316,12 @@ std::expected<void, LimitError> check_story(model::Story& story, const std::unor
 }
 
 }  // namespace
+
+std::size_t block_count(const model::Document& d) {
+    std::size_t count = 0;
+    for (const auto& story : d.stories) count += story->blocks.size();
+    return count;
+}
 
 std::string LimitError::to_string() const {
     switch (kind_) {

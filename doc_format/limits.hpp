@@ -36,9 +36,14 @@ class LimitError {
 inline constexpr std::size_t max_pages = 10000;
 inline constexpr std::size_t max_items = 500000;
 inline constexpr std::size_t max_item_level = 32;
+// Blocks of all stories together.
+inline constexpr std::size_t max_blocks = 2000000;
 // The id counter and every id + 1 stay at or below this, leaving room for the ids that edits of an
 // accepted document take, so that it still opens after it is saved.
 inline constexpr std::uint64_t max_next_id = (std::uint64_t{1} << 62) - (std::uint64_t{1} << 32);
+
+// The blocks of all stories together, as max_blocks counts them.
+std::size_t block_count(const layout::model::Document& d);
 
 // Checks a document read from outside and repairs it in place: numbers clamped into their ranges,
 // dangling references dropped, duplicate item ids renumbered, a layer and a page added when there are

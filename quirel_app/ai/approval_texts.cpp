@@ -1,0 +1,121 @@
+#include "quirel_app/ai/approval_texts.hpp"
+
+#include <string_view>
+
+#include "layout/model/page_geometry.hpp"
+#include "quirel_app/editor/look/appearance.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/fill_placeholders.hpp"
+
+namespace quirel_app::ai {
+
+namespace {
+
+namespace model = layout::model;
+using texts::fill_placeholders;
+
+const texts::Catalogue& text() {
+    return texts::current_texts<texts::Catalogue>();
+}
+
+std::string number(std::uint64_t n) {
+    return std::to_string(n);
+}
+
+std::string style_name(const model::ParagraphStyle& style) {
+    return editor::style_display_name(style.id, style.name);
+}
+
+std::string page_labels(const model::Document& document, std::span<const std::size_t> pages) {
+    std::string out;
+    for (std::size_t page : pages) {
+        if (!out.empty()) out += ", ";
+        out += model::page_label(document, page);
+    }
+    return out;
+}
+
+std::string template_line(const model::Master* page_template) {
+    if (!page_template) return std::string(text().ai_tool_no_template);
+    return fill_placeholders(text().ai_tool_on_template, {{"template", page_template->name}});
+}
+
+// The text's lines as they will become paragraphs.
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == text.size()) break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+ApprovalTexts place_text_texts(const PlaceTextArgs& args, const model::ParagraphStyle& style,
+                               std::size_t paragraphs) {
+    const std::string_view summary =
+        args.mode == PlaceMode::append ? text().ai_tool_place_append : text().ai_tool_place_replace;
+    return {fill_placeholders(summary, {{"frame", number(args.frame)}}),
+            {fill_placeholders(text().ai_tool_paragraphs_in_style,
+                               {{"count", number(paragraphs)}, {"style", style_name(style)}})},
+            lines_of(args.text)};
+}
+
+ApprovalTexts style_texts(std::uint64_t story, std::uint64_t first, std::uint64_t last,
+                          const model::ParagraphStyle& style) {
+    return {fill_placeholders(text().ai_tool_style_summary, {{"first", number(first)},
+                                                             {"last", number(last)},
+                                                             {"story", number(story)},
+                                                             {"style", style_name(style)}}),
+            {},
+            {}};
+}
+
+ApprovalTexts insert_pages_texts(const model::Document& document, std::optional<std::size_t> after,
+                                 std::uint64_t count, const model::Master* page_template) {
+    std::string summary = after ? fill_placeholders(text().ai_tool_insert_after,
+                                                    {{"page", model::page_label(document, *after)}})
+                                : std::string(text().ai_tool_insert_first);
+    return {std::move(summary),
+            {fill_placeholders(text().ai_tool_page_count, {{"count", number(count)}}),
+             template_line(page_template)},
+            {}};
+}
+
+ApprovalTexts delete_pages_texts(const model::Document& document, std::span<const std::size_t> pages) {
+    return {std::string(text().ai_tool_delete_summary),
+            {fill_placeholders(text().ai_tool_pages_list, {{"pages", page_labels(document, pages)}})},
+            {}};
+}
+
+ApprovalTexts template_texts(const model::Document& document, std::span<const std::size_t> pages,
+                             const model::Master* page_template) {
+    return {std::string(text().ai_tool_template_summary),
+            {fill_placeholders(text().ai_tool_pages_list, {{"pages", page_labels(document, pages)}}),
+             template_line(page_template)},
+            {}};
+}
+
+ApprovalTexts replace_texts(const ReplaceArgs& args, std::size_t matches) {
+    return {std::string(text().ai_tool_replace_summary),
+            {fill_placeholders(text().ai_tool_match_count, {{"count", number(matches)}})},
+            {fill_placeholders(text().ai_tool_find_line, {{"text", args.find}}),
+             fill_placeholders(text().ai_tool_replace_line, {{"text", args.replace}})}};
+}
+
+ApprovalTexts export_texts(ExportPreset preset) {
+    const std::string_view presets[] = {text().ai_tool_preset_home, text().ai_tool_preset_print_shop,
+                                        text().ai_tool_preset_screen};
+    return {std::string(text().ai_tool_export_summary),
+            {std::string(presets[static_cast<std::size_t>(preset) % 3]),
+             std::string(text().ai_tool_export_choose)},
+            {}};
+}
+
+}  // namespace quirel_app::ai
