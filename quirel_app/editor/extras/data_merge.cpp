@@ -106,6 +106,13 @@ void fill_story(layout::model::Story& story, std::span<const MergeField> fields)
     }
 }
 
+// The copied page's stories were just appended to the document's, so they are looked for from the back.
+layout::model::Story* find_copied_story(Document& document, Id id) {
+    for (std::size_t i = document.stories.size(); i-- > 0;)
+        if (document.stories[i]->id == id) return &document.stories.make_mut(i).make_mut();
+    return nullptr;
+}
+
 const texts::Catalogue& catalogue() {
     return texts::current_texts<texts::Catalogue>();
 }
@@ -158,8 +165,7 @@ MergeResult merge_pages(Document& document, std::size_t page, const MergeTable& 
         if (!copy) return {MergeOutcome::TooMany, 0};
         const std::vector<MergeField> fields = merge_fields(table, *it);
         for (Id id : frame_stories(document.pages[*copy].items.get()))
-            if (layout::model::Story* story = layout::model::find_story_mut(document, id))
-                fill_story(*story, fields);
+            if (layout::model::Story* story = find_copied_story(document, id)) fill_story(*story, fields);
     }
     if (!keep) {
         const std::size_t doomed[] = {page};
