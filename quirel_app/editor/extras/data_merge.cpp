@@ -11,6 +11,7 @@
 #include "layout/model/pages.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/extras/collections.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
@@ -130,13 +131,8 @@ std::vector<std::size_t> merge_records(const MergeTable& table) {
 std::vector<MergeField> merge_fields(const MergeTable& table, std::size_t record) {
     std::vector<MergeField> fields;
     if (table.empty() || record >= table.size()) return fields;
-    const std::vector<std::string>& header = table[0];
-    const std::vector<std::string>& row = table[record];
-    for (std::size_t c = 0; c < header.size(); ++c) {
-        const std::string_view name = trim_white_space(header[c]);
-        if (name.empty()) continue;
-        fields.push_back({std::string(name), c < row.size() ? row[c] : std::string()});
-    }
+    MergePairs pairs(table[0], table[record]);
+    while (std::optional<MergePair> pair = next_merge_pair(pairs)) fields.push_back(std::move(*pair));
     return fields;
 }
 

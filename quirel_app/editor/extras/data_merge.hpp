@@ -9,16 +9,14 @@
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/extras/collections.hpp"
 
 namespace quirel_app::editor::extras {
 
 // A table of text cells read from the merge file; row 0 names the fields.
 using MergeTable = std::vector<std::vector<std::string>>;
 
-struct MergeField {
-    std::string name;
-    std::string value;
-};
+using MergeField = MergePair;
 
 // The rows after the first with a cell that is not blank, in file order.
 std::vector<std::size_t> merge_records(const MergeTable& table);
