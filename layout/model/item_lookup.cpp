@@ -182,6 +182,13 @@ void link_copied_stories(StoryList& stories, const IdRenewal& renewal) {
         }
         return std::nullopt;
     };
+    // The copies were just appended, so they are found from the back.
+    auto find_copy = [&](Id id) -> std::optional<std::size_t> {
+        for (std::size_t i = stories.size(); i-- > 0;) {
+            if (stories[i]->id == id) return i;
+        }
+        return std::nullopt;
+    };
     for (const auto& [old_story, new_story] : renewal.stories) {
         std::vector<Id> chain;
         if (const auto source = find(old_story)) {
@@ -195,7 +202,7 @@ void link_copied_stories(StoryList& stories, const IdRenewal& renewal) {
                 if (story == new_story) chain.push_back(frame);
             }
         }
-        if (const auto target = find(new_story))
+        if (const auto target = find_copy(new_story))
             stories.make_mut(*target).make_mut().frames = std::move(chain);
     }
 }

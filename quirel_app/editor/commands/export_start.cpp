@@ -1,0 +1,40 @@
+#include "quirel_app/editor/commands/export_start.hpp"
+
+#include <utility>
+
+#include "layout/scene/export_job_context.hpp"
+#include "platform/documents_dir.hpp"
+#include "quirel_app/editor/export/export_paths.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/lookup.hpp"
+
+namespace quirel_app::editor::commands {
+
+gui_kit::SavePanelOptions export_panel_options(const DocumentTab& tab, ExportKind kind) {
+    const auto& file = tab.session.file_path;
+    std::filesystem::path folder =
+        file && file->has_parent_path() ? file->parent_path() : platform::documents_dir();
+    const auto& text = texts::current_texts<texts::Catalogue>();
+    std::string stem = path_stem(tab.session.display_name);
+    if (stem.empty()) stem = std::string(text.untitled);
+    const std::string extension(kind_extension(kind));
+    return gui_kit::SavePanelOptions(std::move(folder), stem + "." + extension,
+                                     std::string(text.save_replace_question), extension);
+}
+
+void start_export(Editor& editor, ExportRequest request, OptionalPendingCall hook, ExportFinished finished,
+                  gui::Window& window, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    if (!tab || !tab->text_context.layout) return;
+    ExportInput input;
+    input.document = layout::model::clone_document(tab->history().current_state().layout);
+    input.frames =
+        layout::scene::export_job_context(*tab->text_context.layout, tab->text_context.name, input.document);
+    const ExportKind kind = request.kind;
+    input.request = std::move(request);
+    auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), export_panel_options(*tab, kind));
+    export_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), std::move(input),
+                        std::move(hook), std::move(finished));
+}
+
+}  // namespace quirel_app::editor::commands

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "gui/div.hpp"
+#include "gui/tests/harness.hpp"
+#include "quirel_app/editor/ink_plates/ink_sheet.hpp"
+
+namespace quirel_app::editor::ink_plates {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A renderer that answers after the delay with a picture `width` pixels wide.
+PlateRenderer answering(std::uint32_t width, std::chrono::milliseconds delay) {
+    return [width, delay](const layout::scene::PageScene&) -> std::optional<layout::scene::PageImage> {
+        std::this_thread::sleep_for(delay);
+        layout::scene::PageImage image;
+        image.width = width;
+        image.height = 1;
+        image.pixels.assign(std::size_t{width} * 4, 255);
+        return image;
+    };
+}
+
+TEST(InkSheet, QuickChoicesEndWithTheLastOnesPreview) {
+    gui::testing::Harness h{
+        [](gui::Window&, gui::Context<gui::testing::FunctionView>&) { return gui::div().into_element(); }};
+    auto page = std::make_shared<layout::scene::PageScene>();
+    page->width = 10;
+    page->height = 10;
+    gui::Entity<InkSheet> sheet = h.app.new_entity<InkSheet>([&](auto&) {
+        return InkSheet{
+            {{"Cyan", ProcessPlate{0}}, {"Magenta", ProcessPlate{1}}, {"Yellow", ProcessPlate{2}}},
+            page,
+            0,
+            {}};
+    });
+    // The first render is the slowest and finishes last.
+    const std::pair<std::uint32_t, std::chrono::milliseconds> renders[] = {{1, 300ms}, {2, 50ms}, {3, 0ms}};
+    for (std::size_t i = 0; i < 3; ++i)
+        sheet.update(h.app, [&](InkSheet& s, gui::Context<InkSheet>& cx) {
+            s.chosen = i;
+            spawn_plate_preview(s, cx, answering(renders[i].first, renders[i].second));
+        });
+    for (int i = 0; i < 100; ++i) {
+        h.app.run_until_idle();
+        std::this_thread::sleep_for(10ms);
+    }
+    const InkSheet& s = sheet.read(h.app);
+    EXPECT_EQ(s.preview.generation, 3u);
+    ASSERT_TRUE(s.preview.picture && *s.preview.picture);
+    EXPECT_EQ((*s.preview.picture)->width, 3);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::ink_plates
