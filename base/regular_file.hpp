@@ -71,4 +71,24 @@ std::expected<std::vector<Byte>, FileError> RegularFile::read_all(std::uint64_t 
     return bytes;
 }
 
+// Why a file of bounded size was not read whole: larger than its limit (also when it grew while read),
+// or the file's own error.
+struct BoundedReadError {
+    bool too_large = false;
+    FileError file;
+};
+
+// The whole regular file at `path` when it holds at most `limit` bytes; a larger one is refused unread.
+template <typename Byte>
+std::expected<std::vector<Byte>, BoundedReadError> read_file_bounded(const std::filesystem::path& path,
+                                                                     std::uint64_t limit) {
+    auto file = RegularFile::open(path);
+    if (!file) return std::unexpected(BoundedReadError{false, std::move(file.error())});
+    if (file->size() > limit) return std::unexpected(BoundedReadError{true, {}});
+    auto bytes = file->template read_all<Byte>(limit);
+    if (!bytes) return std::unexpected(BoundedReadError{false, std::move(bytes.error())});
+    if (bytes->size() > limit) return std::unexpected(BoundedReadError{true, {}});
+    return std::move(*bytes);
+}
+
 }  // namespace base

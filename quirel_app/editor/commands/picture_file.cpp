@@ -8,6 +8,7 @@
 #include "image_import/decode_image.hpp"
 #include "image_import/png_encode.hpp"
 #include "image_import/sniff.hpp"
+#include "quirel_app/editor/file_bytes.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::commands {
@@ -74,14 +75,8 @@ std::string picture_error_text_convert(const image_import::PictureError&) {
 }
 
 std::expected<LoadedPicture, std::string> load_picture_file(const std::filesystem::path& path) {
-    auto file = base::RegularFile::open(path);
-    if (!file) return std::unexpected(std::move(file.error().text));
-    if (file->size() > kMostPictureFileBytes)
-        return std::unexpected(std::string(texts::current_texts<texts::Catalogue>().open_error_too_large));
-    auto read = file->read_all<std::uint8_t>(kMostPictureFileBytes);
-    if (!read) return std::unexpected(std::move(read.error().text));
-    if (read->size() > kMostPictureFileBytes)
-        return std::unexpected(std::string(texts::current_texts<texts::Catalogue>().open_error_too_large));
+    auto read = read_file_or_reason<std::uint8_t>(path, kMostPictureFileBytes);
+    if (!read) return std::unexpected(std::move(read.error()));
     std::vector<std::uint8_t> bytes = std::move(*read);
 
     const SniffedFormat sniffed = image_import::sniff_format(bytes);

@@ -15,6 +15,7 @@
 #include "quirel_app/document/text_import.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/file_bytes.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
@@ -117,14 +118,8 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
 void place_table(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
     const doc_format::DocumentState* view = view_document(editor);
     if (!view) return;
-    auto file = base::RegularFile::open(path);
-    if (!file) return sticky_toast(std::move(file.error().text), cx.app());
-    if (file->size() > kMostCsvBytes)
-        return sticky_toast(std::string(catalogue().open_error_too_large), cx.app());
-    auto bytes = file->read_all<char>(kMostCsvBytes);
-    if (!bytes) return sticky_toast(std::move(bytes.error().text), cx.app());
-    if (bytes->size() > kMostCsvBytes)
-        return sticky_toast(std::string(catalogue().open_error_too_large), cx.app());
+    auto bytes = read_file_or_reason<char>(path, kMostCsvBytes);
+    if (!bytes) return sticky_toast(std::move(bytes.error()), cx.app());
     const std::string text = docimport::decode_text_bytes(std::string_view(bytes->data(), bytes->size()));
     const docimport::CsvRows rows = docimport::parse_csv(text).value_or(docimport::CsvRows{});
 
@@ -243,10 +238,8 @@ void place_library_item(Editor& editor, const std::filesystem::path& path, gui::
                                               {{"name", path.filename().string()}}),
                      cx.app());
     };
-    auto file = base::RegularFile::open(path);
-    if (!file || file->size() > doc_format::max_library_item_bytes) return refuse();
-    auto bytes = file->read_all<char>(doc_format::max_library_item_bytes);
-    if (!bytes || bytes->size() > doc_format::max_library_item_bytes) return refuse();
+    auto bytes = base::read_file_bounded<char>(path, doc_format::max_library_item_bytes);
+    if (!bytes) return refuse();
     auto item = doc_format::read_library_item(std::string_view(bytes->data(), bytes->size()));
     // A library item without a page has nothing to place; it is refused like an unreadable one.
     if (!item || item->document.pages.size() == 0) return refuse();

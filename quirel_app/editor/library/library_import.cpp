@@ -19,10 +19,8 @@ namespace {
 // The file's bytes, unless it is no regular file or is larger than an item may be: those are refused
 // unread, so neither a FIFO nor a huge file holds up the main thread.
 std::optional<std::string> read_item_file(const std::filesystem::path& path) {
-    auto file = base::RegularFile::open(path);
-    if (!file || file->size() > doc_format::max_library_item_bytes) return std::nullopt;
-    auto bytes = file->read_all<char>(doc_format::max_library_item_bytes);
-    if (!bytes || bytes->size() > doc_format::max_library_item_bytes) return std::nullopt;
+    auto bytes = base::read_file_bounded<char>(path, doc_format::max_library_item_bytes);
+    if (!bytes) return std::nullopt;
     return std::string(bytes->data(), bytes->size());
 }
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "base/regular_file.hpp"
 #include "docimport/csv.hpp"
 #include "docimport/text_decoding.hpp"
 #include "layout/compose/story_queries.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/extras/merge_sheet.hpp"
+#include "quirel_app/editor/file_bytes.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
 
@@ -51,15 +51,8 @@ std::vector<std::string> page_merge_field_names(const doc_format::DocumentState&
 
 void open_merge_source(Editor& editor, const std::filesystem::path& path, gui::Window& window,
                        EditorContext& cx) {
-    auto file = base::RegularFile::open(path);
-    if (!file) return refuse(std::move(file.error().text), cx.app());
-    if (file->size() > merge_source_limit)
-        return refuse(std::string(catalogue().open_error_too_large), cx.app());
-    auto bytes = file->read_all<char>(merge_source_limit);
-    if (!bytes) return refuse(std::move(bytes.error().text), cx.app());
-    // The file may have grown since it was measured.
-    if (bytes->size() > merge_source_limit)
-        return refuse(std::string(catalogue().open_error_too_large), cx.app());
+    auto bytes = read_file_or_reason<char>(path, merge_source_limit);
+    if (!bytes) return refuse(std::move(bytes.error()), cx.app());
 
     auto rows =
         docimport::parse_csv(docimport::decode_text_bytes(std::string_view(bytes->data(), bytes->size())));
