@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -138,24 +140,37 @@ TEST_F(ExportTasks, ADismissedPanelAnswersAnAssistantAndNothingElse) {
 
 // The profile is installed with the project's packages, so a child process exports with an empty
 // folder mounted over the profile's own in a mount namespace of its own.
+// The check runs in a fresh program in a mount namespace with the profiles hidden: in this process an
+// earlier test may have loaded the profile already, and forking it while threads run can hang.
+constexpr const char* kHiddenProfileChild = "FOLVANE_EXPORT_HIDDEN_PROFILE_CHILD";
+
 TEST(ExportJob, PrintShopWithoutAProfileIsNoCmykProfile) {
+    if (const char* target = std::getenv(kHiddenProfileChild)) {
+        ExportInput input = input_of(ExportKind::print_shop);
+        input.target = target;
+        const bool refused =
+            outcome_text(export_job(input)) == "no_cmyk_profile" && !fs::exists(input.target);
+        std::fflush(nullptr);
+        ::_exit(refused ? 0 : 1);
+    }
     shell::testing::TempFolder folder;
-    ExportInput input = input_of(ExportKind::print_shop);
-    input.target = folder.path() / "Shop.pdf";
+    const std::string target = (folder.path() / "Shop.pdf").string();
+    const std::string profiles = fs::path(color_management::kDefaultCmykProfilePath).parent_path().string();
     constexpr int cannot_hide_profile = 77;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string profiles =
-            fs::path(color_management::kDefaultCmykProfilePath).parent_path().string();
+        // Only calls that are safe after a fork until the exec.
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", profiles.c_str(), "tmpfs", 0, nullptr) != 0) {
             ::_exit(cannot_hide_profile);
         }
-        const bool refused =
-            outcome_text(export_job(input)) == "no_cmyk_profile" && !fs::exists(input.target);
-        ::_exit(refused ? 0 : 1);
+        ::setenv(kHiddenProfileChild, target.c_str(), 1);
+        ::execl("/proc/self/exe", "export_job_child",
+                "--gtest_filter=ExportJob.PrintShopWithoutAProfileIsNoCmykProfile",
+                static_cast<char*>(nullptr));
+        ::_exit(cannot_hide_profile);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
