@@ -272,10 +272,6 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
             .p_x(gui::px(input_padding_x))
             .p_y(gui::px(input_padding_y))
             .overflow_hidden()
-            .bg(theme_color(app, "background"))
-            .border(1)
-            .border_color(theme_color(app, focused ? "ring" : "input.border"))
-            .rounded(6)
             .text_size(gui::px(input_font_size))
             .line_height(gui::px(input_line_height))
             .text_color(theme_color(app, "foreground"))
@@ -312,6 +308,15 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
                     cx.notify();
                 });
             });
+    if (bare_) {
+        std::move(box).w(gui::percent(100));
+    } else {
+        std::move(box)
+            .bg(theme_color(app, "background"))
+            .border(1)
+            .border_color(theme_color(app, focused ? "ring" : "input.border"))
+            .rounded(6);
+    }
     if (width_) std::move(box).w(gui::px(*width_));
 
     auto moving = [entity](auto f) {

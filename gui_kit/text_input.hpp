@@ -28,6 +28,11 @@ class TextInput {
         width_ = w;
         return std::move(*this);
     }
+    // Without its own frame and background, filling its container: for a field that draws its own box.
+    TextInput&& bare() && {
+        bare_ = true;
+        return std::move(*this);
+    }
 
     gui::AnyElement into_element() &&;
     gui::AnyElement render(gui::Window& window, gui::App& app);
@@ -38,6 +43,7 @@ class TextInput {
     int min_rows_ = 1;
     int max_rows_ = 1;
     std::optional<float> width_;
+    bool bare_ = false;
 };
 
 inline constexpr float input_font_size = 13;

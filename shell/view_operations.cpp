@@ -23,14 +23,14 @@ gui::AnyElement search_field(const gui::Entity<gui_kit::InputState>& input, std:
                                  .id("search-field-placeholder")
                                  .absolute()
                                  .inset(gui::px(0))
-                                 .p_x(gui::px(10))
+                                 .p_x(gui::px(gui_kit::input_padding_x))
                                  .flex()
                                  .flex_row()
                                  .items_center()
                                  .text_color(muted)
                                  .child_text(std::move(placeholder)));
     }
-    std::move(box).child(gui_kit::TextInput("search-field-text", input));
+    std::move(box).child(gui_kit::TextInput("search-field-text", input).bare());
     auto row = gui::div()
                    .id("search-field")
                    .flex()
