@@ -27,14 +27,14 @@ struct CanvasHost : ::testing::Test {
     shell::testing::TempFolder folder;
     platform::testing::EnvironmentGuard data_home{"XDG_DATA_HOME", folder.path().string()};
     std::shared_ptr<editor::testing::ServiceLog> log = std::make_shared<editor::testing::ServiceLog>();
-    gui::Size canvas_size{440, 320};
+    gui::Size canvas_size{560, 680};
     CanvasPointerHandlers handlers;
     std::shared_ptr<::canvas::view::TileFrame> frame;
     std::function<std::vector<gui_kit::MenuItem>(gui::Window&, gui::App&)> menu;  // the canvas's context menu
     std::shared_ptr<ListChecker> checker = std::make_shared<ListChecker>();
     gui::Entity<Editor> editor;  // before the harness, whose first frame asks for it
     gui_kit::testing::KitHarness h{
-        [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) { return host(); }, {480, 360}};
+        [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) { return host(); }, {600, 720}};
 
     explicit CanvasHost(::canvas::pool::TilePool* pool = nullptr) {
         auto services = editor::testing::recording_services(log);

@@ -40,7 +40,7 @@ struct PointerListeners : testing::CanvasHost {
 };
 
 TEST_F(PointerListeners, ADragReleasedOutsideTheCanvasCommitsWithTheLeftOrMiddleButtonOnly) {
-    const gui::Point outside{470, 350};
+    const gui::Point outside{590, 710};
     for (const auto& [button, commits] :
          {std::pair{gui::MouseButton::Right, false}, std::pair{gui::MouseButton::Left, true},
           std::pair{gui::MouseButton::Middle, true}}) {
@@ -54,16 +54,16 @@ TEST_F(PointerListeners, ADragReleasedOutsideTheCanvasCommitsWithTheLeftOrMiddle
 }
 
 TEST_F(PointerListeners, MovesOutsideTheCanvasReachTheDragUpdateOncePerEvent) {
-    h.input().move_to({470, 350});
+    h.input().move_to({590, 710});
     EXPECT_EQ(moves, 1);
-    EXPECT_EQ(last_move, (gui::Point{470, 350}));
+    EXPECT_EQ(last_move, (gui::Point{590, 710}));
 }
 
 TEST_F(PointerListeners, TheCapturePhaseAndAReleasedEditorDoNothing) {
     drag_shape();
     const std::size_t before = steps();
-    const gui::MouseEvent up = gui::MouseUpEvent{gui::MouseButton::Left, {470, 350}, {}, 1};
-    const gui::MouseEvent move = gui::MouseMoveEvent{{470, 350}, gui::MouseButton::Left, {}};
+    const gui::MouseEvent up = gui::MouseUpEvent{gui::MouseButton::Left, {590, 710}, {}, 1};
+    const gui::MouseEvent move = gui::MouseMoveEvent{{590, 710}, gui::MouseButton::Left, {}};
     on_window_pointer_release(editor.downgrade(), handlers, up, gui::DispatchPhase::Capture, h.window(),
                               h.app);
     on_window_pointer_move(editor.downgrade(), handlers, move, gui::DispatchPhase::Capture, h.window(),
