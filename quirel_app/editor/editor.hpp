@@ -104,6 +104,7 @@ struct Editor {
     bool polygon_star = false;
     bool ellipse_frame = false;
     std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
+    std::optional<gui::Point> context_click;      // the window point of the last secondary press on the canvas
     doc_format::Units units = doc_format::Units::Millimetres;
 
     // Spelling

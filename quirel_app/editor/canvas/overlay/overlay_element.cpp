@@ -83,6 +83,16 @@ void paint_overlay_element(const OverlayElement& element, gui::Bounds bounds,
             const gui::MouseEvent& event, gui::DispatchPhase phase, gui::Window& w, gui::App& a) {
             on_window_pointer_release(editor, handlers, event, phase, w, a);
         });
+    // The context menu asks at every frame it is open what lies under the press that opened it.
+    window.on_mouse_event([editor = element.editor, bounds](const gui::MouseEvent& event,
+                                                            gui::DispatchPhase phase, gui::Window& w,
+                                                            gui::App& a) {
+        const auto* down = std::get_if<gui::MouseDownEvent>(&event);
+        if (phase != gui::DispatchPhase::Capture || !down || down->button != gui::MouseButton::Right) return;
+        if (!bounds.contains(down->position)) return;
+        (void)update_editor(
+            editor, w, a, [&](Editor& e, gui::Window&, EditorContext&) { e.context_click = down->position; });
+    });
     if (element.show_overlay)
         canvas::paint_canvas_overlay(element.overlay, bounds.origin.x, bounds.origin.y, viewport, window,
                                      app);

@@ -120,7 +120,16 @@ struct CanvasHost : ::testing::Test {
         gui::AnyElement area = canvas_element();
         if (menu) {
             area = gui_kit::context_menu(
-                "canvas-menu", [this](bool, gui::Window&, gui::App&) { return canvas_element(); }, menu);
+                "canvas-menu",
+                [this](bool, gui::Window&, gui::App&) {
+                    // The kit's trigger takes its child's size.
+                    return gui::div()
+                        .w(gui::px(canvas_size.width))
+                        .h(gui::px(canvas_size.height))
+                        .child(canvas_element())
+                        .into_element();
+                },
+                menu);
         }
         gui::FocusHandle focus = editor ? editor.read(h.app).canvas_focus : gui::FocusHandle{};
         return gui::div()
