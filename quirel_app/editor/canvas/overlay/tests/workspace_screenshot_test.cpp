@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/canvas/overlay/tests/canvas_host.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/tests/reference_image.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 namespace {
@@ -34,15 +33,8 @@ struct WorkspaceScreenshot : testing::CanvasHost {
         return false;
     }
     void compare_with_reference(const char* name) {
-        const std::filesystem::path reference =
-            std::filesystem::path(FOLVANE_SOURCE_DIR) / "quirel_app/editor/canvas/overlay/tests/data" / name;
-        if (std::getenv("FOLVANE_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(gui::headless::save_png(h.window(), reference));
-        }
-        auto difference = gui::headless::compare_with_png(h.window(), reference, 8);
-        ASSERT_TRUE(difference.has_value()) << difference.error();
-        EXPECT_LT(difference->differing_fraction, 0.002)
-            << "max channel difference " << difference->max_channel_difference;
+        ui::testing::expect_matches_reference(h.window(), "quirel_app/editor/canvas/overlay/tests/data",
+                                              name);
     }
 };
 
