@@ -48,6 +48,8 @@ void revalidate_cell(DocumentTab& tab, const layout::model::Document& document) 
 
 gui::Entity<Editor> new_editor(gui::App& app, gui::WindowId window, EditorOptions options) {
     auto canvas = canvas::view::new_tile_canvas(app, window, nullptr, options.pool);
+    auto tour = app.new_entity<ui::components::tour::Tour>(
+        [&](gui::Context<ui::components::tour::Tour>&) { return ui::components::tour::Tour(app); });
     auto editor = app.new_entity<Editor>([&](EditorContext&) {
         Editor e;
         e.window = window;
@@ -57,6 +59,7 @@ gui::Entity<Editor> new_editor(gui::App& app, gui::WindowId window, EditorOption
         e.check_spelling = options.settings.spelling;
         e.inspector_tab = std::min<std::uint8_t>(options.settings.panel_tab, 3);
         e.canvas = std::move(canvas);
+        e.tour = std::move(tour);
         e.root_focus = app.new_focus_handle();
         e.canvas_focus = app.new_focus_handle();
         e.start_screen_focus = app.new_focus_handle();

@@ -29,6 +29,7 @@
 #include "quirel_app/editor/spelling/marks_cache.hpp"
 #include "quirel_app/editor/spelling/spelling_cache.hpp"
 #include "shell/preferences.hpp"
+#include "ui/components/tour.hpp"
 
 namespace quirel_app::editor {
 
@@ -47,6 +48,7 @@ struct PenPoint {
 // The pen tool's path in progress.
 struct PenPath {
     std::vector<PenPoint> points;
+    layout::scene::PagePlacement placement;  // the page under the first click
 };
 
 // A state shown on the canvas instead of the current step during drags and previews.
@@ -103,8 +105,10 @@ struct Editor {
     std::uint16_t polygon_sides = 6;
     bool polygon_star = false;
     bool ellipse_frame = false;
+    std::uint8_t last_shape = 0;                  // the shape tool's sub-kind last chosen
     std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
     std::optional<gui::Point> context_click;      // the window point of the last secondary press on the canvas
+    bool pointer_over_canvas = false;             // at the last pointer move
     doc_format::Units units = doc_format::Units::Millimetres;
 
     // Spelling
@@ -116,6 +120,7 @@ struct Editor {
     // View state
     gui::WindowId window = 0;
     gui::Entity<canvas::view::TileCanvas> canvas;
+    gui::Entity<ui::components::tour::Tour> tour;  // the window's coach marks
     gui::FocusHandle root_focus;
     gui::FocusHandle canvas_focus;
     gui::FocusHandle start_screen_focus;

@@ -33,6 +33,10 @@ struct ClosePrompt {
 
 // Operations that later parts of the editor build and the core calls. Each slot is filled by the code
 // that builds its operation; tests put recorders in. The program starts only with every slot filled.
+namespace extras {
+struct MergeSheet;
+}
+
 struct EditorServices {
     using EditorOperation = std::function<void(Editor&, gui::Window&, EditorContext&)>;
 
@@ -61,6 +65,8 @@ struct EditorServices {
         open_template_pages_window;
     std::function<void(Editor&, std::optional<std::string> style, gui::Window&, EditorContext&)>
         open_char_style_window;
+    // Shows the data merge sheet for the file just read, as a dialog 460 wide.
+    std::function<void(Editor&, extras::MergeSheet, gui::Window&, EditorContext&)> open_merge_sheet;
     // Opens a sheet in the window's dialog layer with a fixed width and gives it the focus.
     std::function<void(gui::AnyView sheet, float width, gui::Window&, gui::App&)> open_sheet_dialog;
 

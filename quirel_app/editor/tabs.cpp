@@ -152,6 +152,18 @@ void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& w
     open_document_tab(editor, std::move(*opened), no_sample, window, cx);
 }
 
+void close_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
+    if (index >= editor.tabs.size()) return;
+    if (needs_no_question(editor.tabs[index])) {
+        remove_tab(editor, index, window, cx);
+        return;
+    }
+    const std::uint32_t serial = editor.tabs[index].serial();
+    confirm_close_document(editor, serial, window, cx, [serial](Editor& e, gui::Window& w, EditorContext& c) {
+        if (auto found = tab_with_serial(e, serial)) remove_tab(e, *found, w, c);
+    });
+}
+
 void remove_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
     if (index >= editor.tabs.size()) return;
     const std::int32_t session_number = editor.tabs[index].session.autosave.session_number;

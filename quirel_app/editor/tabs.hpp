@@ -42,6 +42,9 @@ void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& w
 // Closes a tab without asking.
 void remove_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx);
 
+// Closes a tab, asking first when it has unsaved work; an index past the tabs does nothing.
+void close_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx);
+
 // Asks, in tab order, about every document with unsaved changes not yet answered, then runs `then`.
 void confirm_unsaved_documents(Editor& editor, std::vector<std::uint32_t> answered, gui::Window& window,
                                EditorContext& cx, EditorContinuation then);

@@ -91,10 +91,12 @@ gui::Animation coach_animation(bool reduce_motion) {
 
 void start_tour(Tour& tour, std::vector<TourStep> steps, gui::Window& window, gui::Context<Tour>& cx) {
     if (steps.empty()) return;
+    // A restart while the tour holds the focus keeps the element the first run took it from.
+    const auto focused = window.focused();
+    if (!tour.running() || focused != tour.focus_handle.id()) tour.previous_focus = focused;
     tour.steps = std::move(steps);
     tour.current = 0;
     tour.misses = 0;
-    tour.previous_focus = window.focused();
     window.focus(tour.focus_handle);
     cx.notify();
 }

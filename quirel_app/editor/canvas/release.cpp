@@ -15,6 +15,7 @@
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/canvas/committing_edits.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "texts/catalogue.hpp"
 
@@ -94,17 +95,6 @@ model::Rect column_frame(const model::Document& d, std::size_t page, Point click
     return area;
 }
 
-std::optional<model::Id> new_item_layer(const Editor& editor, const model::Document& d) {
-    if (editor.active_layer) {
-        const auto layer = std::ranges::find(d.layers, *editor.active_layer, &model::Layer::id);
-        if (layer != d.layers.end() && !layer->locked) return layer->id;
-    }
-    for (auto it = d.layers.rbegin(); it != d.layers.rend(); ++it)
-        if (it->visible && !it->locked) return it->id;
-    if (!d.layers.empty()) return d.layers.front().id;
-    return std::nullopt;
-}
-
 model::Id take_item_id(model::Document& d) {
     const model::Id id = std::max<model::Id>(d.next_id, 1);
     d.next_id = id + 1;
@@ -144,11 +134,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
             return;
     }
     const std::optional<model::Id> edited = tab->history().edited_template;
-    const model::PlacementTarget target =
-        edited ? model::PlacementTarget{model::TemplateTarget{*edited, placement.page_index == 1
-                                                                           ? model::TemplateSide::Left
-                                                                           : model::TemplateSide::Right}}
-               : model::PlacementTarget{model::PageTarget{placement.page_index}};
+    const model::PlacementTarget target = new_item_target(edited, placement.page_index);
     const model::Id layer = new_item_layer(editor, current).value_or(0);
     if (tool == kTableTool) {
         if (editor.services && editor.services->open_table_sheet_window)
@@ -220,6 +206,7 @@ void release_guide(Editor& editor, const GuideGesture& guide, gui::Window& windo
 
 void canvas_release(Editor& editor, gui::Window& window, EditorContext& cx) {
     editor.space_panning = false;
+    editor.gesture_anchor.value = 0;
     if (!editor.gesture) return;
     CanvasGesture gesture = std::move(*editor.gesture);
     editor.gesture.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/package_writer.hpp"
+#include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/saving/thumbnails.hpp"
 #include "quirel_app/editor/tabs.hpp"
 
@@ -37,10 +38,8 @@ bool autosave_tab(Editor& editor, std::size_t index, doc::MonotonicTime now, Edi
     tasks::AutosaveNote note{
         tab.serial(), tab.session.display_name, tab.session.file_path,
         static_cast<std::int64_t>(std::min<std::uint64_t>(doc::seconds_now(), INT64_MAX))};
-    auto job = cx.app().background_spawn([write = std::move(*write)]() mutable {
-        auto result = doc::run_background_journal(write);
-        return JournalOutcome{std::move(write), std::move(result)};
-    });
+    auto job = cx.app().background_spawn(
+        [write = std::move(*write)]() mutable { return write_journal_job(std::move(write)); });
     tasks::autosave_task<Editor, JournalOutcome>(cx.app(), cx.weak_entity(), std::move(job), std::move(note),
                                                  finish_autosave);
     return true;

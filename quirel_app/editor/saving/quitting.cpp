@@ -34,11 +34,13 @@ bool start_unsaved_walk(Editor& editor, gui::Window& window, EditorContext& cx, 
 
 bool ask_before_window_close(Editor& editor, gui::Window& window, EditorContext& cx) {
     if (every_tab_saved(editor)) return true;
-    start_unsaved_walk(editor, window, cx, [](Editor&, gui::Window& w, EditorContext& c) {
-        // After this update ends: closing now would ask the editor while it is lent out.
-        c.app().defer([id = w.id()](gui::App& app) { app.close_window(id); });
-    });
+    start_unsaved_walk(editor, window, cx, close_window_when_done);
     return false;
+}
+
+void close_window_when_done(Editor&, gui::Window& window, EditorContext& cx) {
+    // After this update ends: closing now would ask the editor while it is lent out.
+    cx.app().defer([id = window.id()](gui::App& app) { app.close_window(id); });
 }
 
 std::function<bool(gui::Window&, gui::App&)> editor_window_should_close(gui::WeakEntity<Editor> editor) {

@@ -12,6 +12,10 @@ namespace quirel_app::editor {
 // answer. A walk already asking starts no second one.
 bool ask_before_window_close(Editor& editor, gui::Window& window, EditorContext& cx);
 
+// The last step of a window's close once every unsaved document is answered: the window closes after
+// the running update.
+void close_window_when_done(Editor& editor, gui::Window& window, EditorContext& cx);
+
 // The window's should-close callback: yes unasked only when the editor is gone; an editor that is being
 // updated answers no and the request is made again once that update has ended.
 std::function<bool(gui::Window&, gui::App&)> editor_window_should_close(gui::WeakEntity<Editor> editor);

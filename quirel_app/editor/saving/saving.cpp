@@ -9,6 +9,7 @@
 #include "doc_format/content.hpp"
 #include "layout/scene/page_raster.hpp"
 #include "platform/documents_dir.hpp"
+#include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/settings_store.hpp"
 #include "texts/catalogue.hpp"
@@ -111,24 +112,17 @@ void save_to_path(Editor& editor, std::uint32_t serial, std::filesystem::path pa
     const StepLayout& layout = current_layout(tab);
     layout::scene::SharedPageScene first_page =
         layout.page_scenes.empty() ? nullptr : layout.page_scenes.front();
-    const bool backup = shell::current_settings(cx.app()).backup_on_save;
-    auto writer = editor.services && editor.services->write_document_package
-                      ? editor.services->write_document_package
-                      : decltype(editor.services->write_document_package)(doc::write_document_package);
-    std::shared_ptr<SaveOrder> order = tab.save_order;
-    const std::uint64_t ticket = order->take_ticket();
-
+    PackageWrite write{path,
+                       std::move(*contents),
+                       first_page_thumbnail(std::move(first_page)),
+                       shell::current_settings(cx.app()).backup_on_save,
+                       editor.services && editor.services->write_document_package
+                           ? PackageWriter(editor.services->write_document_package)
+                           : PackageWriter(doc::write_document_package),
+                       tab.save_order,
+                       tab.save_order->take_ticket()};
     auto job = cx.app().background_spawn(
-        [path, contents = std::move(*contents), thumbnail = first_page_thumbnail(std::move(first_page)),
-         backup, writer = std::move(writer), order = std::move(order), ticket]() mutable -> SaveResult {
-            order->wait_turn(ticket);
-            struct Turn {
-                SaveOrder& order;
-                std::uint64_t ticket;
-                ~Turn() { order.done(ticket); }
-            } turn{*order, ticket};
-            return writer(path, contents, thumbnail, backup);
-        });
+        [write = std::move(write)]() mutable { return write_package_job(std::move(write)); });
     tasks::save_task<Editor, SaveResult>(cx.app(), window.id(), cx.weak_entity(), std::move(job),
                                          std::move(note), std::move(then), finish_save);
 }

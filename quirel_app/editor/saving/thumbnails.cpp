@@ -1,5 +1,6 @@
 #include "quirel_app/editor/saving/thumbnails.hpp"
 
+#include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/tick_tasks.hpp"
 
@@ -37,7 +38,7 @@ bool start_thumbnail_render(Editor& editor, EditorContext& cx) {
     if (chosen.empty()) return false;
     tab->thumbnails_running = true;
     auto job = cx.app().background_spawn([pages = std::move(chosen), cache = editor.raster_cache] {
-        return render_thumbnails(pages, *cache);
+        return render_thumbnails_job(pages, cache);
     });
     tasks::thumbnail_task<Editor, ThumbnailResults>(
         cx.app(), cx.weak_entity(), std::move(job), tab->serial(), counter,

@@ -4,9 +4,14 @@
 
 #include "canvas/overlay_painter.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_model.hpp"
+#include "quirel_app/editor/pointer/pointer_drag.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
 
 namespace quirel_app::editor::canvas_edit {
+
+CanvasPointerHandlers canvas_pointer_handlers() {
+    return {pointer::canvas_pointer_up, pointer::canvas_pointer_move};
+}
 
 void on_window_pointer_release(const gui::WeakEntity<Editor>& editor, const CanvasPointerHandlers& handlers,
                                const gui::MouseEvent& event, gui::DispatchPhase phase, gui::Window& window,

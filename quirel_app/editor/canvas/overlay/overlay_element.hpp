@@ -20,6 +20,9 @@ struct CanvasPointerHandlers {
     std::function<void(Editor&, const gui::MouseMoveEvent&, gui::Window&, EditorContext&)> move;
 };
 
+// The editor's own: the pointer-up step that commits the gesture and the pointer-move step of its drags.
+CanvasPointerHandlers canvas_pointer_handlers();
+
 // A left or middle release in the bubble phase goes to `up`; the others, and a released editor, do nothing.
 void on_window_pointer_release(const gui::WeakEntity<Editor>& editor, const CanvasPointerHandlers& handlers,
                                const gui::MouseEvent& event, gui::DispatchPhase phase, gui::Window& window,

@@ -83,6 +83,19 @@ TEST_F(CanvasMenu, OutsideTextItStartsWithUndo) {
     EXPECT_TRUE(shows("Unlock All on This Page")) << dump();
 }
 
+TEST_F(CanvasMenu, AReleasedEditorGivesTheCommandsOnly) {
+    gui::WeakEntity<Editor> released;
+    {
+        auto other = h.app.new_entity<Editor>([](EditorContext&) { return Editor{}; });
+        released = other.downgrade();
+    }
+    h.input().move_to(on_word());
+    std::vector<std::string> rows;
+    for (const MenuItem& item : gui_kit::tidy_items(canvas_context_menu(released, h.window(), h.app)))
+        rows.push_back(item.kind == MenuItem::Kind::Separator ? "-" : item.label);
+    EXPECT_EQ(rows, kCommands);
+}
+
 TEST_F(CanvasMenu, AMisspelledWordShowsAtMostSixSuggestions) {
     checker->guesses = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
     EXPECT_EQ(open_at(on_word()),

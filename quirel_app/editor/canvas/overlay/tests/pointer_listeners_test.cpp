@@ -2,7 +2,6 @@
 
 #include "layout/model/item_edit.hpp"
 #include "quirel_app/editor/canvas/overlay/tests/canvas_host.hpp"
-#include "quirel_app/editor/canvas/release.hpp"
 #include "quirel_app/editor/preview.hpp"
 
 namespace quirel_app::editor::canvas_edit {
@@ -14,9 +13,7 @@ struct PointerListeners : testing::CanvasHost {
     int moves = 0;
     std::optional<gui::Point> last_move;
     void SetUp() override {
-        handlers.up = [](Editor& e, const gui::MouseUpEvent&, gui::Window& w, EditorContext& cx) {
-            canvas_release(e, w, cx);
-        };
+        handlers.up = canvas_pointer_handlers().up;
         handlers.move = [this](Editor&, const gui::MouseMoveEvent& event, gui::Window&, EditorContext&) {
             ++moves;
             last_move = event.position;

@@ -1,0 +1,112 @@
+#include "quirel_app/editor/workspace/workspace_requests.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/canvas/gestures.hpp"
+#include "shell/settings_store.hpp"
+
+namespace quirel_app::editor::workspace {
+
+namespace {
+
+struct RailButton {
+    std::string_view name;
+    RailTool choice;
+};
+
+constexpr RailButton kRailButtons[] = {
+    {"select", {{0, 0}}}, {"direct", {{1, 0}}},   {"transform", {{2, 0}}},
+    {"text", {{3, 0}}},   {"frame", {{4, 0}}},    {"ellipse-frame", {{4, 0}, true}},
+    {"rect", {{5, 0}}},   {"ellipse", {{5, 1}}},  {"polygon", {{5, 2}}},
+    {"line", {{5, 3}}},   {"table", {{6, 0}}},    {"picker", {{7, 0}}},
+    {"pen", {{8, 0}}},    {"gradient", {{9, 0}}}, {"hand", {{10, 0}}},
+    {"zoom", {{11, 0}}},
+};
+
+// The effects of choosing a tool other than the selection, text and frame tools.
+void leave_for(Editor& editor, Tool tool, EditorContext& cx) {
+    editor.marked_range.reset();
+    canvas_edit::end_text_editing(editor, cx);
+    if (tool.kind != kPenTool) editor.pen_path.reset();
+    if (tool.kind == canvas_edit::kShapeTool) editor.last_shape = tool.sub;
+}
+
+void make_current(Editor& editor, Tool tool, EditorContext& cx) {
+    editor.tool = tool;
+    editor.tool_chosen = true;
+    cx.notify();
+}
+
+void change_preferences(EditorContext& cx, const std::function<void(shell::Preferences&)>& change) {
+    shell::change_preference(cx.app(), change);
+    cx.notify();
+}
+
+}  // namespace
+
+std::optional<RailTool> rail_tool(std::string_view name) {
+    const auto found = std::ranges::find(kRailButtons, name, &RailButton::name);
+    if (found == std::end(kRailButtons)) return std::nullopt;
+    return found->choice;
+}
+
+void choose_tool(Editor& editor, std::string_view name, EditorContext& cx) {
+    const std::optional<RailTool> choice = rail_tool(name);
+    if (!choice) return;
+    const Tool tool = choice->tool;
+    if (tool.kind == canvas_edit::kSelectionTool || tool.kind == canvas_edit::kTextTool) {
+        editor.pen_path.reset();
+    } else if (tool.kind == canvas_edit::kFrameTool) {
+        editor.ellipse_frame = choice->ellipse_frame;
+        editor.marked_range.reset();
+        canvas_edit::end_text_editing(editor, cx);
+        editor.pen_path.reset();
+    } else {
+        leave_for(editor, tool, cx);
+    }
+    make_current(editor, tool, cx);
+}
+
+void choose_transform_mode(Editor& editor, std::uint8_t mode, EditorContext& cx) {
+    const Tool tool{canvas_edit::kTransformTool, mode};
+    leave_for(editor, tool, cx);
+    make_current(editor, tool, cx);
+}
+
+void choose_shape_kind(Editor& editor, std::uint8_t shape, EditorContext& cx) {
+    const Tool tool{canvas_edit::kShapeTool, shape};
+    leave_for(editor, tool, cx);
+    make_current(editor, tool, cx);
+}
+
+std::uint16_t polygon_sides_of(double value) {
+    if (std::isnan(value)) return 3;
+    return static_cast<std::uint16_t>(std::clamp(std::round(value), 3.0, 100.0));
+}
+
+void set_polygon_sides(Editor& editor, double value, EditorContext& cx) {
+    const std::uint16_t sides = polygon_sides_of(value);
+    editor.polygon_sides = sides;
+    change_preferences(cx, [sides](shell::Preferences& p) { p.polygon_sides = sides; });
+}
+
+void set_star_shape(Editor& editor, bool star, EditorContext& cx) {
+    editor.polygon_star = star;
+    change_preferences(cx, [star](shell::Preferences& p) { p.star = star; });
+}
+
+void choose_panel_tab(Editor& editor, std::size_t tab, EditorContext& cx) {
+    const auto shown = static_cast<std::uint8_t>(std::min<std::size_t>(tab, 3));
+    editor.inspector_tab = shown;
+    change_preferences(cx, [shown](shell::Preferences& p) { p.panel_tab = shown; });
+}
+
+void toggle_help_menu(Editor& editor, EditorContext& cx) {
+    editor.help_shown = !editor.help_shown;
+    cx.notify();
+}
+
+}  // namespace quirel_app::editor::workspace
