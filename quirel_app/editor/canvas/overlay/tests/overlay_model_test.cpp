@@ -236,7 +236,7 @@ TEST_F(OverlayModel, DragsAndThePenShowTheirPreviews) {
     run([](Editor& e, gui::Window&, EditorContext&) {
         e.gesture.reset();
         e.tool = {8, 0};
-        e.pen_path = PenPath{{{{0, 0}, {0, 0}}, {{100, 0}, {0, 20}}}};
+        e.pen_path = PenPath{{{{0, 0}, {0, 0}}, {{100, 0}, {0, 20}}}, {}};
         e.last_pointer = geometry::Point{200, 0};
     });
     o = overlay();
