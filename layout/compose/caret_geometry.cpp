@@ -59,17 +59,6 @@ double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
     return clusters.back().x1;
 }
 
-geometry::Point place(const ChainFrame& frame, double x, double y) {
-    if (frame.text_path) {
-        const auto at = text_engine::point_at_length(frame.text_path->path, x);
-        if (!at) return {x, y};
-        const double lift = frame.text_path->baseline_offset - y;
-        return {at->point.x + lift * at->tangent.y, at->point.y - lift * at->tangent.x};
-    }
-    const auto& t = frame.transform;
-    return {t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]};
-}
-
 const model::Para* para_at(const std::vector<model::Block>& blocks, std::size_t index) {
     return index < blocks.size() ? std::get_if<model::Para>(&blocks[index]) : nullptr;
 }
@@ -112,6 +101,17 @@ std::size_t word_step_back(std::string_view text, std::size_t pos) {
 }
 
 }  // namespace
+
+geometry::Point frame_point(const ChainFrame& frame, double x, double y) {
+    if (frame.text_path) {
+        const auto at = text_engine::point_at_length(frame.text_path->path, x);
+        if (!at) return {x, y};
+        const double lift = frame.text_path->baseline_offset - y;
+        return {at->point.x + lift * at->tangent.y, at->point.y - lift * at->tangent.x};
+    }
+    const auto& t = frame.transform;
+    return {t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]};
+}
 
 std::optional<ParagraphOffsetMap> paragraph_offset_map(
     const model::Document& document, const std::vector<std::shared_ptr<const std::string>>& texts,
@@ -214,7 +214,7 @@ std::optional<CaretGeometry> caret_geometry(const model::Document& document, con
     const double x = x_at(line->line, k);
     const double top = static_cast<double>(line->line.baseline) - line->line.ascent;
     const double bottom = static_cast<double>(line->line.baseline) + line->line.descent;
-    return CaretGeometry{place(frame, x, top), place(frame, x, bottom), frame.page_index};
+    return CaretGeometry{frame_point(frame, x, top), frame_point(frame, x, bottom), frame.page_index};
 }
 
 std::optional<TextPos> line_edge_offset(const model::Document& document, const ComposedStory& story,
@@ -255,8 +255,8 @@ std::vector<SelectionQuad> selection_rects(const model::Document& document, cons
             const double bottom = static_cast<double>(line.baseline) + line.descent;
             auto quad = [&](double xa, double xb) {
                 quads.push_back({frame.page_index,
-                                 {place(frame, xa, top), place(frame, xb, top), place(frame, xb, bottom),
-                                  place(frame, xa, bottom)}});
+                                 {frame_point(frame, xa, top), frame_point(frame, xb, top),
+                                  frame_point(frame, xb, bottom), frame_point(frame, xa, bottom)}});
             };
             if (!frame.text_path) {
                 quad(x0, x2);

@@ -52,6 +52,10 @@ struct SelectionQuad {
     std::array<geometry::Point, 4> corners;
 };
 
+// A point of a frame's own space (x along the line, y down) on the page: through the transform, or
+// along the path for text set on one.
+geometry::Point frame_point(const ChainFrame& frame, double x, double y);
+
 std::optional<CaretGeometry> caret_geometry(const model::Document& document, const ComposedStory& story,
                                             const std::vector<model::Block>& blocks, TextPos at);
 

@@ -77,28 +77,33 @@ std::uint64_t match_swatch(SwatchBook& book, const Swatch& pasted) {
     return added.id;
 }
 
-// Layers the document lacks become `layer`; picture ids follow the interning, and an unknown one is dropped.
+// Every item of the tree, group children included, retargeted.
 void fix_layers_and_pictures(const Document& document, Item& item, Id layer,
                              const std::unordered_map<Id, Id>& pictures) {
-    visit_objects_mut(item, [&](Item& i) {
-        const bool known = std::any_of(document.layers.begin(), document.layers.end(),
-                                       [&](const Layer& l) { return l.id == i.layer; });
-        if (!known) i.layer = layer;
-        if (auto* frame = std::get_if<ImageFrame>(&i.kind); frame && frame->asset) {
-            auto it = pictures.find(*frame->asset);
-            frame->asset = it == pictures.end() ? std::nullopt : std::optional<Id>(it->second);
-        }
-    });
+    visit_objects_mut(item, [&](Item& i) { retarget_imported_item(document, layer, pictures, i); });
 }
 
 SwatchMapping mapping_of(const std::unordered_map<std::uint64_t, std::uint64_t>& map) {
-    return [&map](std::uint64_t id) {
-        auto it = map.find(id);
-        return it == map.end() ? id : it->second;
-    };
+    return [&map](std::uint64_t id) { return map_swatch_id(map, id); };
 }
 
 }  // namespace
+
+std::uint64_t map_swatch_id(const std::unordered_map<std::uint64_t, std::uint64_t>& map, std::uint64_t id) {
+    const auto it = map.find(id);
+    return it == map.end() ? id : it->second;
+}
+
+void retarget_imported_item(const Document& document, Id layer, const std::unordered_map<Id, Id>& assets,
+                            Item& item) {
+    const bool known = std::any_of(document.layers.begin(), document.layers.end(),
+                                   [&](const Layer& l) { return l.id == item.layer; });
+    if (!known) item.layer = layer;
+    if (auto* frame = std::get_if<ImageFrame>(&item.kind); frame && frame->asset) {
+        const auto it = assets.find(*frame->asset);
+        frame->asset = it == assets.end() ? std::nullopt : std::optional<Id>(it->second);
+    }
+}
 
 CopiedItems copy_items(const Document& document, std::span<const Id> ids,
                        std::optional<std::uint64_t> source_page) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/model/document.hpp"
@@ -30,6 +31,14 @@ CopiedItems copy_items(const Document& document, std::span<const Id> ids,
 // of the placed top-level items; an unknown target places nothing and changes nothing.
 std::vector<Id> import_item_resources(Document& document, const PlacementTarget& target,
                                       const CopiedItems& copied, Id layer, double dx, double dy);
+
+// A swatch id of copied content as the receiving document knows it: the map's value, else unchanged.
+std::uint64_t map_swatch_id(const std::unordered_map<std::uint64_t, std::uint64_t>& map, std::uint64_t id);
+
+// Points one copied item (not its children) at the receiving document: a layer the document lacks becomes
+// `layer`, and a picture frame's asset its interned id, or none when the asset did not come with the copy.
+void retarget_imported_item(const Document& document, Id layer, const std::unordered_map<Id, Id>& assets,
+                            Item& item);
 
 // Repeats top-level items at an offset on their own page or template side; returns the duplicates' ids.
 std::vector<Id> duplicate_items(Document& document, std::span<const Id> ids, double dx, double dy);

@@ -51,6 +51,9 @@ struct DocumentTab {
     std::optional<StepLayout> layout_cache;
     TextContext text_context;
     std::optional<canvas::Viewport> saved_view;
+    // Set by the workspace when it first shows the tab on a canvas with a size, fitting its page; until
+    // then neither page paper nor overlay is painted.
+    bool view_fitted = false;
     std::uint8_t sample = no_sample;
     std::shared_ptr<SaveOrder> save_order = std::make_shared<SaveOrder>();
     std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index

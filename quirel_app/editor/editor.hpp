@@ -107,6 +107,7 @@ struct Editor {
     bool ellipse_frame = false;
     std::uint8_t last_shape = 0;                  // the shape tool's sub-kind last chosen
     std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
+    std::optional<gui::Point> context_click;      // window point of the last secondary press there
     bool pointer_over_canvas = false;             // at the last pointer move
     doc_format::Units units = doc_format::Units::Millimetres;
 

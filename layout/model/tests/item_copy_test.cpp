@@ -155,6 +155,61 @@ TEST(ImportItemResources, AnUnknownTargetChangesNothing) {
     EXPECT_EQ(target, before);
 }
 
+TEST(MapSwatchId, GivesTheMappedIdOnlyForIdsWithAnEntry) {
+    EXPECT_EQ(map_swatch_id({}, 7), 7u);
+    const std::unordered_map<std::uint64_t, std::uint64_t> map{{7, 70}, {8, 80}};
+    EXPECT_EQ(map_swatch_id(map, 7), 70u);
+    EXPECT_EQ(map_swatch_id(map, 9), 9u);
+}
+
+TEST(RetargetImportedItem, MovesItemsOffLayersTheTargetLacksAndDropsPicturesThatDidNotCome) {
+    Document target = base_document();
+    target.layers.push_back(layer(3, "Kept"));
+    const std::unordered_map<Id, Id> assets{{6, 60}};
+    auto retarget_tree = [&](Item& item) {
+        visit_objects_mut(item, [&](Item& i) { retarget_imported_item(target, 1, assets, i); });
+    };
+
+    Item group = box(10, {0, 0, 10, 10});
+    group.layer = 2;
+    Item lost = box(11, {0, 0, 5, 5});
+    lost.layer = 2;
+    Item kept = box(12, {5, 5, 10, 10});
+    kept.layer = 3;
+    group.kind = Group{{lost, kept}};
+    retarget_tree(group);
+    EXPECT_EQ(group.layer, 1u);
+    EXPECT_EQ(std::get<Group>(group.kind).items[0].layer, 1u);
+    EXPECT_EQ(std::get<Group>(group.kind).items[1].layer, 3u);  // whatever the default
+
+    auto picture = [](std::optional<Id> asset) {
+        Item item = box(20, {0, 0, 10, 10});
+        item.layer = 3;
+        ImageFrame frame;
+        frame.asset = asset;
+        item.kind = frame;
+        return item;
+    };
+    for (const auto& [asset, arrives] : {std::pair<std::optional<Id>, std::optional<Id>>{6, 60},
+                                         {7, std::nullopt},
+                                         {std::nullopt, std::nullopt}}) {
+        Item item = picture(asset);
+        retarget_imported_item(target, 1, assets, item);
+        EXPECT_EQ(std::get<ImageFrame>(item.kind).asset, arrives);
+        EXPECT_EQ(item.layer, 3u);
+    }
+
+    Item text = box(30, {0, 0, 10, 10});
+    text.layer = 9;
+    TextFrame frame;
+    frame.story = 40;
+    text.kind = frame;
+    Item expected = text;
+    expected.layer = 1;
+    retarget_imported_item(target, 1, {}, text);
+    EXPECT_EQ(text, expected);  // only its layer changed
+}
+
 TEST(PlaceItems, ClampsEachItemOnItsOwn) {
     Document doc = base_document();
     const std::vector<Item> items{box(1, {0, 0, 10, 10}), box(2, {249900, 0, 249990, 10})};
