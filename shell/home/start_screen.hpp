@@ -16,14 +16,14 @@
 #include "gui_kit/input_state.hpp"
 #include "shell/home/home_services.hpp"
 #include "shell/home/recent_status.hpp"
+#include "shell/scroll_reset.hpp"
 #include "ui/components/tour.hpp"
 
 namespace shell::home::view {
 
 enum class StartPage : std::uint8_t { Home = 0, Templates = 1, Samples = 2, Learn = 3 };
 
-// Asks the next layout of the main column to start at its top.
-using ScrollReset = std::shared_ptr<bool>;
+using shell::ScrollReset;
 
 // What a window shows while it holds no document. It owns no document data: every render reads
 // the host's lists afresh; it keeps only view state and the caches of recent files and samples.
