@@ -16,6 +16,7 @@
 #include "gui_kit/input_state.hpp"
 #include "shell/home/home_services.hpp"
 #include "shell/home/recent_status.hpp"
+#include "shell/learn/learn_panel.hpp"
 #include "shell/scroll_reset.hpp"
 #include "ui/components/tour.hpp"
 
@@ -43,6 +44,7 @@ struct StartScreen {
     std::optional<gui::Instant> last_recheck;
     std::unordered_map<std::string, std::shared_ptr<const gui::Image>> sample_pictures;
     std::optional<std::string> mirrored_guide;
+    gui::Entity<learn::LearnPanel> learn_panel;  // embedded on the Learn page
     gui::Entity<ui::components::tour::Tour> tour;
     ScrollReset content_scroll = std::make_shared<bool>(false);
     std::shared_ptr<float> measured_width = std::make_shared<float>(1200.0f);
@@ -53,6 +55,10 @@ struct StartScreen {
 };
 
 gui::AnyElement render_start_screen(StartScreen& screen, gui::Window& window, gui::Context<StartScreen>& cx);
+
+// Redraws the screen when its learn panel, the settings or its search text change; the screen
+// keeps the registrations.
+void register_start_screen_observers(const gui::Entity<StartScreen>& screen, gui::App& app);
 
 // "Search tasks, templates and files", or without presets and templates "Search tasks and files".
 std::string choose_search_placeholder(gui::App& app);

@@ -12,6 +12,7 @@
 #include "texts/fill_placeholders.hpp"
 #include "texts/home_catalogue.hpp"
 #include "ui/components/empty.hpp"
+#include "ui/decoration.hpp"
 #include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/text_preset.hpp"
@@ -130,10 +131,12 @@ gui::Rgba chip_color(const ui::UiPalette& palette) {
 }
 
 gui::Div guide_picture_box(const std::shared_ptr<const gui::Image>& picture, const ui::UiPalette& palette) {
+    // The fill takes no hitbox, so a press on the picture reaches the card around it.
     auto box = gui::div()
+                   .relative()
                    .flex_none()
                    .overflow_hidden()
-                   .bg(chip_color(palette))
+                   .child(ui::decoration(gui::div().absolute().inset(gui::px(0)).bg(chip_color(palette))))
                    .flex()
                    .items_center()
                    .justify_center();
@@ -220,7 +223,8 @@ gui::AnyElement guide_tile(const Article& guide, std::size_t position, float pic
         std::move(badge).child(gui_kit::icon("icons/circle-check.svg", 18).text_color(palette.green));
     } else {
         std::move(badge)
-            .bg(palette.pressed)
+            .relative()
+            .child(ui::decoration(gui::div().absolute().inset(gui::px(0)).rounded(9999).bg(palette.pressed)))
             .text_color(palette.muted)
             .child_text(std::to_string(position + 1));
     }
@@ -252,13 +256,13 @@ gui::AnyElement guide_tile(const Article& guide, std::size_t position, float pic
                     .flex_col()
                     .min_w(gui::px(0))
                     .rounded(12)
-                    .overflow_hidden()
                     .bg(palette.card)
                     .shadow(card_shadows(palette.dark))
                     .hover(gui::style().shadow(card_hover_shadows(palette.dark)))
                     .child(guide_picture_box(guide_picture(frame.panel, guide), palette)
                                .w(gui::percent(100))
-                               .h(gui::px(picture_height)))
+                               .h(gui::px(picture_height))
+                               .corner_radii({12, 12, 0, 0}))
                     .child(std::move(body));
     return guide_element(std::move(tile), guide, frame);
 }

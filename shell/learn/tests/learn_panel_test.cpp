@@ -66,6 +66,13 @@ TEST(LearnList, StartHereTilesFourInARowThenFewerThenCards) {
     EXPECT_EQ(title_offset(h, "start"), 96);  // a narrow card, not a tile
 }
 
+TEST(LearnList, APressOnATilesPictureOpensItsGuide) {
+    LearnHarness h(true, 900);
+    ASSERT_TRUE(h.input().click("learn-start"));
+    h.app().run_until_idle();
+    EXPECT_EQ(h.state().current_guide, "start");
+}
+
 TEST(LearnList, WithEverySectionThereIsNoStartHereHeader) {
     LearnHarness h(true, 900);
     std::vector<Article> guides = application_guides();
