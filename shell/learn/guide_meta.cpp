@@ -9,22 +9,17 @@
 #include "texts/home_catalogue.hpp"
 #include "texts/plural.hpp"
 #include "ui/text_preset.hpp"
+#include "ui/unicode_space.hpp"
 
 namespace shell::learn {
 namespace {
-
-bool unicode_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
-           c == 0x3000;
-}
 
 std::uint32_t count_words(std::string_view text) {
     std::uint32_t words = 0;
     bool inside = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const bool space = unicode_space(base::utf8::next(text, pos));
+        const bool space = ui::is_unicode_space(base::utf8::next(text, pos));
         if (!space && !inside) ++words;
         inside = !space;
     }
