@@ -33,4 +33,18 @@ void register_start_screen_observers(const gui::Entity<StartScreen>& screen, gui
     });
 }
 
+void watch_window_activation(const gui::Entity<StartScreen>& screen, gui::Window& window, gui::App& app,
+                             std::function<bool()> desktop) {
+    auto observer = window.observe_activation(
+        [weak = screen.downgrade(), desktop = std::move(desktop)](gui::Window&, gui::App& app) {
+            return weak
+                .update(app,
+                        [&](StartScreen&, gui::Context<StartScreen>&) { system_reduce_motion(app, desktop); })
+                .has_value();
+        });
+    (void)screen.update(app, [&](StartScreen& s, gui::Context<StartScreen>&) {
+        s.subscriptions.push_back(std::move(observer));
+    });
+}
+
 }  // namespace shell::home::view

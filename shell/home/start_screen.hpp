@@ -17,6 +17,7 @@
 #include "shell/home/home_services.hpp"
 #include "shell/home/recent_status.hpp"
 #include "shell/learn/learn_panel.hpp"
+#include "shell/reduce_motion.hpp"
 #include "shell/scroll_reset.hpp"
 #include "ui/components/tour.hpp"
 
@@ -59,6 +60,11 @@ gui::AnyElement render_start_screen(StartScreen& screen, gui::Window& window, gu
 // Redraws the screen when its learn panel, the settings or its search text change; the screen
 // keeps the registrations.
 void register_start_screen_observers(const gui::Entity<StartScreen>& screen, gui::App& app);
+
+// Recomputes the reduce-motion flag each time the screen's window turns active or inactive, while
+// the screen lives.
+void watch_window_activation(const gui::Entity<StartScreen>& screen, gui::Window& window, gui::App& app,
+                             std::function<bool()> desktop = desktop_reduces_motion);
 
 // "Search tasks, templates and files", or without presets and templates "Search tasks and files".
 std::string choose_search_placeholder(gui::App& app);

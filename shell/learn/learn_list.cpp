@@ -16,18 +16,13 @@
 #include "ui/floating.hpp"
 #include "ui/focus.hpp"
 #include "ui/text_preset.hpp"
+#include "ui/unicode_space.hpp"
 
 namespace shell::learn {
 namespace {
 
 constexpr float card_gap = 12;
 constexpr float tile_gap = 16;
-
-bool blank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    });
-}
 
 struct Columns {
     int count = 1;
@@ -296,7 +291,7 @@ gui::AnyElement list_page(const LearnFrame& frame) {
                 .child(search_field(frame.panel.search_input, std::string(texts.learn_search_hint),
                                     query.empty(), std::nullopt, frame.window, frame.app)));
     }
-    if (!blank(query)) {
+    if (!ui::trim_unicode_space(query).empty()) {
         std::move(root).child(search_results(frame, query, columns));
     } else {
         add_groups(root, frame, columns);
