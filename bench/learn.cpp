@@ -34,6 +34,7 @@ struct GuideContent final : shell::AppContent {
     std::vector<shell::Article> articles() const override {
         std::vector<shell::Article> guides;
         const char* sections[] = {nullptr, "Text and type", "Pages and layout", "Print and share"};
+        const std::size_t pictured = bench::scaled(quirel_app::editor::guide_picture_count);
         for (std::size_t i = 0; i < quirel_app::editor::guide_picture_count; ++i) {
             shell::Article guide;
             guide.id = "guide-" + std::to_string(i);
@@ -47,7 +48,8 @@ struct GuideContent final : shell::AppContent {
             for (int s = 0; s < 5; ++s) steps.emplace_back("Choose [the tool] and drag where it should go.");
             guide.blocks.push_back({1, std::move(steps)});
             guide.blocks.push_back({2, shell::SharedText("A tip that saves a little time.")});
-            guide.picture = quirel_app::editor::guide_picture(i);
+            // At a small scale only the first guides carry pictures, so that the decodes stay few.
+            if (i < pictured) guide.picture = quirel_app::editor::guide_picture(i);
             guides.push_back(std::move(guide));
         }
         return guides;
