@@ -221,12 +221,28 @@ void App::notify_window_appearance(WindowId id) {
     end_update();
 }
 
+Subscription App::observe_window_activation(WindowId id, std::function<bool(Window&, App&)> observer) {
+    return add_listener(window_activation_observers_, id,
+                        [observer = std::move(observer)](App& app, const void* window) {
+                            return observer(*static_cast<Window*>(const_cast<void*>(window)), app);
+                        });
+}
+
+void App::notify_window_activation(WindowId id) {
+    Window* target = window(id);
+    if (!target) return;
+    begin_update();
+    call_listeners(window_activation_observers_, id, target);
+    end_update();
+}
+
 void App::close_window(WindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     auto window = std::move(it->second);
     windows_.erase(it);
     window_appearance_observers_.erase(id);
+    window_activation_observers_.erase(id);
     begin_update();
     WindowId closed = id;
     call_listeners(window_closed_observers_, 0, &closed);

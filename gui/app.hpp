@@ -141,6 +141,10 @@ class App {
     // it; a false answer ends it.
     Subscription observe_window_appearance(WindowId id, std::function<bool(Window&, App&)> observer);
     void notify_window_appearance(WindowId id);
+    // Runs `observer` after each change of the window between active and inactive; a false
+    // answer ends it.
+    Subscription observe_window_activation(WindowId id, std::function<bool(Window&, App&)> observer);
+    void notify_window_activation(WindowId id);
     // Draws every window that was notified or is animating.
     void draw_windows();
 
@@ -257,6 +261,7 @@ class App {
     std::map<std::uint64_t, std::vector<Listener>> quit_observers_;
     std::map<std::uint64_t, std::vector<Listener>> window_closed_observers_;
     std::map<std::uint64_t, std::vector<Listener>> window_appearance_observers_;
+    std::map<std::uint64_t, std::vector<Listener>> window_activation_observers_;
     WindowOpener window_opener_;
     std::function<void(const std::string&)> url_opener_;
     std::vector<std::function<void(App&)>> next_frame_;

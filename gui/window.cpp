@@ -83,6 +83,7 @@ void Window::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
     refresh();
+    app_.defer([id = id_](App& app) { app.notify_window_activation(id); });
 }
 
 void Window::set_scale_factor(float scale) {

@@ -90,6 +90,10 @@ class Window {
     // Brings the window to the front and gives it the keyboard.
     void activate();
     void set_active(bool active);
+    // Hears each change between active and inactive, after the change.
+    Subscription observe_activation(std::function<bool(Window&, App&)> observer) {
+        return app_.observe_window_activation(id_, std::move(observer));
+    }
     bool dark_appearance() const { return dark_appearance_; }
     void set_dark_appearance(bool dark);
     // Hears each change between light and dark, and the reading after the window opened.

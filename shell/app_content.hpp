@@ -47,9 +47,12 @@ struct SampleEntry {
     bool framed = true;
 };
 
+// The kinds of an article's blocks, in the learn panel's numbering.
+enum class GuideBlockKind : int { Paragraph = 0, Steps = 1, Note = 2, Heading = 3 };
+
 // One block of an article: a list of items, or one text for every other kind.
 struct ArticleBlock {
-    static constexpr int list_kind = 1;
+    static constexpr int list_kind = static_cast<int>(GuideBlockKind::Steps);
     int kind = 0;
     std::variant<SharedText, std::vector<SharedText>> content;
 };

@@ -66,6 +66,33 @@ TEST(WindowAppearance, ObserversHearTheOpeningAndEachRealChange) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
+TEST(WindowActivation, ObserversHearEachChangeUntilTheyAnswerFalse) {
+    AppOptions app_options;
+    app_options.text_system = testing::test_text_system();
+    App app(app_options);
+    const WindowId id = app.open_window(WindowOptions{}, [](Window&, App& app) {
+        return AnyView(app.new_entity<Blank>([](Context<Blank>&) { return Blank{}; }));
+    });
+    app.run_until_idle();
+    std::vector<bool> heard;
+    bool wanted = true;
+    Subscription observer = app.window(id)->observe_activation([&](Window& w, App&) {
+        heard.push_back(w.is_active());
+        return wanted;
+    });
+    app.window(id)->set_active(true);  // no change
+    app.window(id)->set_active(false);
+    app.run_until_idle();
+    app.window(id)->activate();
+    app.run_until_idle();
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    wanted = false;
+    app.window(id)->set_active(false);
+    app.window(id)->set_active(true);
+    app.run_until_idle();
+    EXPECT_EQ(heard.size(), 3u);
+}
+
 TEST(WindowOpener, APlatformOpensTheWindowsAndMayRefuse) {
     AppOptions app_options;
     app_options.text_system = testing::test_text_system();

@@ -13,26 +13,17 @@
 #include "gui/style.hpp"
 #include "gui/window.hpp"
 #include "shell/app_content.hpp"
+#include "shell/view_activation.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_preset.hpp"
 
 namespace shell::home::view {
 
-// "enter" or "space" with none of control, alt, shift, Super and function held.
-bool is_activation_key(const gui::KeyDownEvent& event);
-
-// Makes a clickable element act: a left click, or an activation key in the bubble phase, which
-// stops the key's propagation first. Other keys pass on.
-gui::Div activatable(gui::Div element, std::function<void(gui::Window&, gui::App&)> action);
-
-// The focusable look every clickable start-screen element shares: the focus handle kept under
-// its id, its role and name, and the focus ring.
-gui::Div focusable(gui::Div element, const gui::ElementId& id, gui::Role role, std::string name,
-                   const ui::UiPalette& palette, gui::Window& window, gui::App& app);
-
-// The raised cards' shadows at rest and under the pointer.
-std::vector<gui::BoxShadow> card_shadows(bool dark);
-std::vector<gui::BoxShadow> card_hover_shadows(bool dark);
+using shell::activatable;
+using shell::card_hover_shadows;
+using shell::card_shadows;
+using shell::focusable;
+using shell::is_activation_key;
 
 gui::Rgba accent_rgba(const AccentColor& color);
 

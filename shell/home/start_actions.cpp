@@ -31,28 +31,6 @@ void clear_search(StartScreen& screen, gui::App& app) {
     });
 }
 
-// Resets the main column's scroll offset in the layout pass, before the column places its children.
-class ScrollToTop final : public gui::Element {
-  public:
-    explicit ScrollToTop(view::ScrollReset reset) : reset_(std::move(reset)) {}
-    gui::LayoutId request_layout(gui::Window& window, gui::App&) override {
-        if (*reset_) {
-            *reset_ = false;
-            window
-                .element_state<gui::Div::InteractiveState>(window.global_id_hash(),
-                                                           [] { return gui::Div::InteractiveState{}; })
-                ->scroll_offset = {};
-        }
-        gui::LayoutStyle style;
-        style.position = gui::Position::Absolute;
-        return window.request_layout(style, {});
-    }
-    void prepaint(gui::Bounds, gui::Window&, gui::App&) override {}
-    void paint(gui::Window&, gui::App&) override {}
-
-  private:
-    view::ScrollReset reset_;
-};
 
 }  // namespace
 
@@ -126,10 +104,6 @@ gui::AnyElement record_width(std::shared_ptr<float> measured_width, gui::WeakEnt
         },
         [](gui::Bounds, int&, gui::Window&, gui::App&) {});
     return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute().size_full());
-}
-
-gui::AnyElement scroll_reset(view::ScrollReset reset) {
-    return std::make_unique<ScrollToTop>(std::move(reset));
 }
 
 void open_recent(const std::filesystem::path& path, gui::WindowId window, gui::App& app) {

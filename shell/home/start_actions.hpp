@@ -10,6 +10,7 @@
 #include "gui/window.hpp"
 #include "gui_kit/menu.hpp"
 #include "shell/home/start_screen.hpp"
+#include "shell/scroll_reset.hpp"
 #include "ui/components/tooltip.hpp"
 
 namespace shell::home::view {
@@ -31,8 +32,7 @@ void start_screen_drop(std::vector<std::filesystem::path> paths, gui::WindowId w
 // A layer over the root that stores the root's width and redraws when it moved by more than 0.5.
 gui::AnyElement record_width(std::shared_ptr<float> measured_width, gui::WeakEntity<StartScreen> screen);
 
-// A layer of a scrolling column that sends the column back to its top once when asked.
-gui::AnyElement scroll_reset(ScrollReset reset);
+using shell::scroll_reset;
 
 void open_recent(const std::filesystem::path& path, gui::WindowId window, gui::App& app);
 void forget_recent(const std::filesystem::path& path, gui::App& app);

@@ -145,7 +145,9 @@ gui::AnyElement navigation_column(const HomeFrame& frame, const HomeLists& lists
     if (!lists.samples.empty())
         std::move(column).child(nav_item(StartPage::Samples, "icons/package.svg",
                                          std::string(texts.nav_samples), lists.samples.size(), frame));
-    // The Learn item comes with the learn panel.
+    if (!lists.articles.empty())
+        std::move(column).child(nav_item(StartPage::Learn, "icons/graduation-cap.svg", std::string(texts.nav_learn),
+                                         std::nullopt, frame));
     return std::move(column)
         .child(gui::div().grow(1).shrink(1).basis(gui::px(0)))
         .child(settings_item(frame))

@@ -66,9 +66,18 @@ gui::AnyElement main_header(const HomeFrame& frame) {
         case StartPage::Samples:
             return page_header(std::string(texts.try_a_sample), std::string(texts.samples_intro),
                                std::nullopt, frame.palette);
-        default:
-            // The learn page is the learn panel's; until it comes the page shows nothing.
-            return gui::empty();
+        default: {
+            gui::App& app = frame.cx.app();
+            const learn::LearnPanel& panel = frame.screen.learn_panel.read(app);
+            if (panel.current_guide) return gui::empty();
+            const std::string app_name(shell::app().display_name);
+            const bool empty = panel.search_input.read(app).text().empty();
+            auto field = gui::div().w(gui::px(300)).max_w(gui::percent(100)).child(
+                search_field(panel.search_input, std::string(texts.learn_search_hint), empty, std::nullopt,
+                             frame.window, app));
+            return page_header(texts::fill_placeholders(texts.learn_title, {{"app", app_name}}),
+                               std::string(texts.learn_intro), std::move(field).into_element(), frame.palette);
+        }
     }
 }
 
@@ -87,8 +96,14 @@ gui::AnyElement main_content(const HomeFrame& frame, const HomeLists& lists) {
             return templates_page(frame, lists.templates);
         case StartPage::Samples:
             return samples_page(frame, lists.samples);
-        case StartPage::Learn:
-            break;
+        case StartPage::Learn: {
+            const bool guide_open = frame.screen.learn_panel.read(frame.cx.app()).current_guide.has_value();
+            return gui::div()
+                .w(gui::percent(100))
+                .margin({gui::px(guide_open ? 0 : 24), gui::px(0), gui::px(0), gui::px(0)})
+                .child(gui::AnyView(frame.screen.learn_panel).into_element())
+                .into_element();
+        }
     }
     return gui::empty();
 }
@@ -126,6 +141,11 @@ StartScreen::StartScreen(gui::Entity<gui_kit::InputState> search_input_,
     : focus_handle(app.new_focus_handle()),
       search_input(std::move(search_input_)),
       search_placeholder(choose_search_placeholder(app)),
+      learn_panel(app.new_entity<learn::LearnPanel>([](gui::Context<learn::LearnPanel>& cx) {
+          learn::LearnPanel panel(cx);
+          panel.embedded = true;
+          return panel;
+      })),
       tour(std::move(tour_)),
       services(std::move(services_)) {}
 
@@ -160,6 +180,11 @@ gui::AnyElement render_start_screen(StartScreen& screen, gui::Window& window, gu
                           content_width(*screen.measured_width),
                           accent_rgba(content->accent_color()),
                           search_active(screen, app)};
+    // The panel is drawn later in this frame with the new width; no redraw of its own.
+    (void)screen.learn_panel.update(app, [width = frame.content_width](learn::LearnPanel& panel,
+                                                                       gui::Context<learn::LearnPanel>&) {
+        panel.available_width = width;
+    });
     HomeLists lists{content->tasks(),   content->presets(),  content->templates(),
                     content->samples(), content->articles(), {}};
     lists.shown_recent = shown_recent_documents(screen, content->recent_documents(app), cx);

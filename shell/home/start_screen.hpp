@@ -16,14 +16,16 @@
 #include "gui_kit/input_state.hpp"
 #include "shell/home/home_services.hpp"
 #include "shell/home/recent_status.hpp"
+#include "shell/learn/learn_panel.hpp"
+#include "shell/reduce_motion.hpp"
+#include "shell/scroll_reset.hpp"
 #include "ui/components/tour.hpp"
 
 namespace shell::home::view {
 
 enum class StartPage : std::uint8_t { Home = 0, Templates = 1, Samples = 2, Learn = 3 };
 
-// Asks the next layout of the main column to start at its top.
-using ScrollReset = std::shared_ptr<bool>;
+using shell::ScrollReset;
 
 // What a window shows while it holds no document. It owns no document data: every render reads
 // the host's lists afresh; it keeps only view state and the caches of recent files and samples.
@@ -43,6 +45,7 @@ struct StartScreen {
     std::optional<gui::Instant> last_recheck;
     std::unordered_map<std::string, std::shared_ptr<const gui::Image>> sample_pictures;
     std::optional<std::string> mirrored_guide;
+    gui::Entity<learn::LearnPanel> learn_panel;  // embedded on the Learn page
     gui::Entity<ui::components::tour::Tour> tour;
     ScrollReset content_scroll = std::make_shared<bool>(false);
     std::shared_ptr<float> measured_width = std::make_shared<float>(1200.0f);
@@ -53,6 +56,15 @@ struct StartScreen {
 };
 
 gui::AnyElement render_start_screen(StartScreen& screen, gui::Window& window, gui::Context<StartScreen>& cx);
+
+// Redraws the screen when its learn panel, the settings or its search text change; the screen
+// keeps the registrations.
+void register_start_screen_observers(const gui::Entity<StartScreen>& screen, gui::App& app);
+
+// Recomputes the reduce-motion flag each time the screen's window turns active or inactive, while
+// the screen lives.
+void watch_window_activation(const gui::Entity<StartScreen>& screen, gui::Window& window, gui::App& app,
+                             std::function<bool()> desktop = desktop_reduces_motion);
 
 // "Search tasks, templates and files", or without presets and templates "Search tasks and files".
 std::string choose_search_placeholder(gui::App& app);

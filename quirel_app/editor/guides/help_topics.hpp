@@ -8,13 +8,7 @@
 // demonstration carried in the article's extra.
 namespace quirel_app::editor {
 
-// The kinds of an article's blocks, in the learn panel's order.
-enum class GuideBlockKind : int {
-    Paragraph = 0,
-    Steps = shell::ArticleBlock::list_kind,
-    Note = 2,
-    Heading = 3
-};
+using shell::GuideBlockKind;
 
 // The twelve guides in their order, built afresh in the current language.
 std::vector<shell::Article> help_topics();

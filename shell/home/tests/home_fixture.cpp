@@ -7,6 +7,7 @@
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "shell/app_info.hpp"
+#include "shell/article_text.hpp"
 #include "shell/view_operations.hpp"
 #include "texts/language.hpp"
 #include "ui/appearance.hpp"
@@ -81,6 +82,12 @@ TableContent application_lists() {
     return content;
 }
 
+std::vector<Article> TableContent::articles() const {
+    std::vector<Article> copies;
+    for (const Article& article : article_list) copies.push_back(clone_article(article));
+    return copies;
+}
+
 HomeHarness::HomeHarness(TableContent content, gui::Size size) {
     host->content_ = std::move(content);
     kit = std::make_unique<gui_kit::testing::KitHarness>(
@@ -103,12 +110,7 @@ HomeHarness::HomeHarness(TableContent content, gui::Size size) {
         [&](gui::Context<ui::components::tour::Tour>&) { return ui::components::tour::Tour(app()); });
     screen = app().new_entity<StartScreen>(
         [&](gui::Context<StartScreen>&) { return StartScreen(input, tour, fake_services(work), app()); });
-    search_changes = subscribe_for_view<gui_kit::InputEvent, StartScreen, gui_kit::InputState>(
-        input, screen.downgrade(), app(),
-        [](StartScreen&, gui::Entity<gui_kit::InputState>, const gui_kit::InputEvent& event,
-           gui::Context<StartScreen>& cx) {
-            if (event.kind == gui_kit::InputEvent::Kind::Change) cx.notify();
-        });
+    register_start_screen_observers(screen, app());
     ready = true;
     window().focus(state().focus_handle);
     redraw();

@@ -43,6 +43,7 @@ struct TableContent : shell::testing::StubContent {
     std::vector<StartCard> preset_list;
     std::vector<StartCard> template_list;
     std::vector<SampleEntry> sample_list;
+    std::vector<Article> article_list;
     std::vector<std::filesystem::path> recent;
     bool custom_size = true;
     mutable int renders = 0;  // recent_documents is asked once a render
@@ -53,6 +54,7 @@ struct TableContent : shell::testing::StubContent {
     std::vector<StartCard> presets() const override { return preset_list; }
     std::vector<StartCard> templates() const override { return template_list; }
     std::vector<SampleEntry> samples() const override { return sample_list; }
+    std::vector<Article> articles() const override;
     AccentColor accent_color() const override { return {0.49425f, 0.83815f, 0.33922f, 1}; }
     WindowAction custom_size_action() const override;
     std::vector<std::filesystem::path> recent_documents(gui::App&) const override {
@@ -92,7 +94,6 @@ struct HomeHarness {
     std::shared_ptr<TableHost> host = std::make_shared<TableHost>();
     std::unique_ptr<gui_kit::testing::KitHarness> kit;
     gui::Entity<StartScreen> screen;
-    gui::Subscription search_changes;
     std::vector<std::string> passed_keys;
     bool ready = false;
 
