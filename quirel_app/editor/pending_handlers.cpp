@@ -45,12 +45,10 @@ void on_save_copy(Editor&, const quirel::SaveCopy&, gui::Window&, EditorContext&
 void on_revert(Editor&, const quirel::Revert&, gui::Window&, EditorContext&) {}
 void on_place(Editor&, const quirel::Place&, gui::Window&, EditorContext&) {}
 void on_export(Editor&, const quirel::Export&, gui::Window&, EditorContext&) {}
-void on_text_in_shape(Editor&, const quirel::TextInShape&, gui::Window&, EditorContext&) {}
 void on_story_editor(Editor&, const quirel::StoryEditor&, gui::Window&, EditorContext&) {}
 void on_add_to_library(Editor&, const quirel::AddToLibrary&, gui::Window&, EditorContext&) {}
 void on_open_library(Editor&, const quirel::OpenLibrary&, gui::Window&, EditorContext&) {}
 void on_show_start(Editor&, const quirel::ShowStart&, gui::Window&, EditorContext&) {}
-void on_text_on_path(Editor&, const quirel::TextOnPath&, gui::Window&, EditorContext&) {}
 void on_para_extras(Editor&, const quirel::ParaExtras&, gui::Window&, EditorContext&) {}
 void on_auto_styles(Editor&, const quirel::AutoStyles&, gui::Window&, EditorContext&) {}
 void on_grid_options(Editor&, const quirel::GridOptions&, gui::Window&, EditorContext&) {}

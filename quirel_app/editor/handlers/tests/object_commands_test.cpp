@@ -145,7 +145,13 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
         run(row.call);
         EXPECT_TRUE(read().tabs.empty());
         EXPECT_FALSE(sheet.has_value());
-        EXPECT_EQ(toast(), row.shapes_toast ? "Select at least two shapes that overlap." : "");
+        const std::string name = row.name;
+        EXPECT_EQ(toast(), row.shapes_toast ? "Select at least two shapes that overlap."
+                           : name == "TextOnPath"
+                               ? "Select a line or a shape first; the text then runs along its edge."
+                           : name == "TextInShape"
+                               ? "Select a closed shape first, such as a circle or a star."
+                               : "");
         EXPECT_EQ(read().tool, Tool{});
     }
     act<quirel::ToolEllipse>(on_tool_ellipse);
@@ -370,6 +376,57 @@ TEST_F(ObjectCommands, EnterStartsTypingOnlyInATextFrame) {
     act<quirel::FinishTool>(on_finish_tool);
     ASSERT_TRUE(read().current()->caret.has_value());
     EXPECT_EQ(read().current()->caret->story, 30u);
+}
+
+TEST_F(ObjectCommands, ShapesTakeTextAlongTheirEdgeOrInside) {
+    const auto shaped = [](Id id, model::Shape geometry) {
+        model::Item item = box(id, 0, 0, 50, 50);
+        item.kind = geometry;
+        return item;
+    };
+    model::Item locked = shaped(3, model::Rectangle{});
+    locked.locked = true;
+    model::Item inset = shaped(5, model::Ellipse{});
+    inset.appearance.inset = model::Insets::all(2.0);
+    open_items({shaped(1, model::Ellipse{}), shaped(2, model::Line{}), locked, shaped(4, model::Rectangle{}),
+                inset});
+    const auto frame_of = [&](Id id) {
+        return std::get_if<model::TextFrame>(&find_document_item(doc(), id)->kind);
+    };
+
+    // Along the edge: an ellipse starts half way, a line is taken, a locked shape is refused.
+    for (const auto& [id, start] : {std::pair{Id{1}, 0.5}, {Id{2}, 0.0}}) {
+        select({id});
+        act<quirel::TextOnPath>(on_text_on_path);
+        ASSERT_NE(frame_of(id), nullptr);
+        ASSERT_TRUE(frame_of(id)->path.has_value());
+        EXPECT_EQ(frame_of(id)->path->start, start);
+        EXPECT_EQ(read().current()->caret->story, frame_of(id)->story);
+        EXPECT_EQ(read().current()->history().steps.back().label.text(), "Text Along a Shape");
+    }
+    EXPECT_TRUE(std::holds_alternative<model::Line>(find_document_item(doc(), 2)->frame_shape.value()));
+    select({3});
+    const std::size_t before = steps();
+    act<quirel::TextOnPath>(on_text_on_path);
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(toast(), "Select a line or a shape first; the text then runs along its edge.");
+
+    // Inside: a locked shape converts, with 6 pt insets unless it had its own; a line is refused.
+    select({3});
+    act<quirel::TextInShape>(on_text_in_shape);
+    ASSERT_NE(frame_of(3), nullptr);
+    EXPECT_FALSE(frame_of(3)->path.has_value());
+    EXPECT_EQ(find_document_item(doc(), 3)->appearance.inset, model::Insets::all(6.0));
+    select({5});
+    act<quirel::TextInShape>(on_text_in_shape);
+    EXPECT_EQ(find_document_item(doc(), 5)->appearance.inset, model::Insets::all(2.0));
+    ASSERT_EQ(std::get<model::Para>(model::find_story(doc(), frame_of(5)->story)->blocks.at(0)).style,
+              "body");
+    open_items({shaped(2, model::Line{})});
+    select({2});
+    act<quirel::TextInShape>(on_text_in_shape);
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(toast(), "Select a closed shape first, such as a circle or a star.");
 }
 
 }  // namespace
