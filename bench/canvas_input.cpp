@@ -7,6 +7,7 @@
 #include "bench/bench_main.hpp"
 #include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
+#include "layout/model/default_document.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/tabs.hpp"

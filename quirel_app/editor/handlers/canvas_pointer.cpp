@@ -4,10 +4,13 @@
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/handlers/canvas_thread.hpp"
 #include "quirel_app/editor/pointer/canvas_view.hpp"
 #include "quirel_app/editor/pointer/gradient_tool.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
+#include "ui/toast.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -155,16 +158,21 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
         editor.gesture = GuideGesture{vertical ? p.x : p.y, vertical};
         return;
     }
-    editor.pending_thread.reset();
+    std::optional<StepLayout> storage;
+    const auto view = ce::editor_hit_view(editor, storage);
+    if (const auto pending = std::exchange(editor.pending_thread, std::nullopt)) {
+        if (view) continue_thread(editor, *pending, *view, p.x, p.y, window, cx);
+        return;
+    }
     const bool thread_tools = editor.tool.kind == ce::kSelectionTool ||
                               editor.tool.kind == ce::kDirectSelectionTool ||
                               editor.tool.kind == ce::kTextTool;
-    std::optional<StepLayout> storage;
-    const auto view = ce::editor_hit_view(editor, storage);
     if (view && thread_tools) {
         if (const auto story = ce::story_port_at_point(*view, p.x, p.y)) {
             ce::end_text_editing(editor, cx);
             editor.pending_thread = *story;
+            ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint)},
+                           cx.app());
             cx.notify();
             return;
         }

@@ -163,6 +163,69 @@ TEST_F(CanvasInput, FiveQuickNudgesUndoAsOneMove) {
     EXPECT_EQ(item_in(document(), 10).bounds.x0, 100);
 }
 
+model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
+    model::Item item = pointer::testing::box(id, bounds);
+    model::TextFrame frame;
+    frame.story = story;
+    item.kind = frame;
+    return item;
+}
+
+TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    d.pages.make_mut(0).items = model::ItemList(std::vector{text_frame(50, 60, {10, 10, 90, 90}),
+                                                            text_frame(51, 61, {10, 200, 90, 290}),
+                                                            text_frame(52, 61, {200, 200, 290, 290})});
+    model::Story full;
+    full.id = 60;
+    full.blocks = {editor::testing::paragraph("overset text")};
+    full.frames = {50};
+    model::Story empty;
+    empty.id = 61;
+    empty.blocks = {editor::testing::paragraph(" ")};
+    empty.frames = {51, 52};
+    d.stories.push_back(base::Cow<model::Story>(full));
+    d.stories.push_back(base::Cow<model::Story>(empty));
+    open(std::move(state));
+    run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
+    press(250, 250);
+    EXPECT_FALSE(read().pending_thread);
+    EXPECT_EQ(label(steps() - 1), "Continue text");
+    EXPECT_EQ(model::find_story(document(), 60)->frames, (std::vector<model::Id>{50, 52}));
+    EXPECT_EQ(model::find_story(document(), 61)->frames, (std::vector<model::Id>{51}));
+    EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 52).kind).story, 60u);
+    EXPECT_EQ(tab().history().selection, (std::vector<model::Id>{52}));
+
+    // A frame that holds text is not taken: a new frame in the page's column.
+    run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 61; });
+    press(50, 50);
+    const auto& frames = model::find_story(document(), 61)->frames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NE(frames.back(), 50u);
+    EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 50).kind).story, 60u);
+}
+
+TEST_F(CanvasInput, WithoutADocumentTheCanvasAndZoomCommandsChangeNothing) {
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.tabs.clear();
+        e.current_tab.reset();
+    });
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        on_canvas_press(e, {gui::MouseButton::Left, {100, 100}, {}, 1}, w, cx);
+        on_canvas_key(e, {"right", "", {}, false}, w, cx);
+        on_canvas_key(e, {"backspace", "", {}, false}, w, cx);
+        editor::on_zoom_in(e, quirel::ZoomIn{}, w, cx);
+        editor::on_zoom_out(e, quirel::ZoomOut{}, w, cx);
+        editor::on_actual_size(e, quirel::ActualSize{}, w, cx);
+    });
+    EXPECT_TRUE(read().tabs.empty());
+    EXPECT_FALSE(read().gesture);
+    EXPECT_EQ(viewport().zoom, 1);
+    EXPECT_FALSE(viewport().animation);
+    EXPECT_FALSE(h.app.has_global<ui::ToastState>() && h.app.global<ui::ToastState>().current);
+}
+
 struct CanvasDrop : editor::testing::EditorFixture {
     void drop(const std::string& name) {
         std::vector<std::filesystem::path> paths{folder.path() / name};

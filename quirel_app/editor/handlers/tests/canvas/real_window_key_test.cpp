@@ -9,6 +9,7 @@
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/tests/xdotool.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -81,21 +82,7 @@ TEST(RealCanvasWindow, XdotoolRightNudgesTheSelectedRectangle) {
         const auto x11 = platform->sdl_window(*id)->x11_window();
         ASSERT_TRUE(x11.has_value());
         const auto xdotool = [&](std::vector<std::string> arguments, const std::function<bool()>& settled) {
-            arguments.insert(arguments.begin(), "xdotool");
-            auto pid = gui::testing::spawn(arguments);
-            if (!pid) return false;
-            int status = -1;
-            bool exited = false;
-            for (int slice = 0; slice < 1000; ++slice) {
-                const bool done = platform->run_until(
-                    [&] {
-                        exited = exited || gui::testing::has_exited(*pid, &status);
-                        return exited && settled();
-                    },
-                    std::chrono::milliseconds(10));
-                if (done) return status == 0;
-            }
-            return false;
+            return testing::run_xdotool(*platform, std::move(arguments), settled);
         };
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", std::to_string(*x11)}, [] { return true; }));
         ASSERT_TRUE(xdotool({"key", "Right"}, [&] { return left() != before; }));
