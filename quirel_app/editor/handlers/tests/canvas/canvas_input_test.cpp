@@ -206,6 +206,28 @@ TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) 
     EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 50).kind).story, 60u);
 }
 
+TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    state.layout.pages.make_mut(0).items =
+        model::ItemList(std::vector{text_frame(50, 60, {10, 10, 70, 400})});
+    model::Story story;
+    story.id = 60;
+    story.blocks = {editor::testing::paragraph("one two three four five six seven eight nine ten")};
+    story.frames = {50};
+    state.layout.stories.push_back(base::Cow<model::Story>(story));
+    open(std::move(state));
+    tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+    key("down");
+    const TextPos second = caret().head;
+    EXPECT_EQ(second.paragraph, 0u);
+    EXPECT_GT(second.offset, 0u);
+    EXPECT_LT(second.offset, 20u) << "one line down, not the story's end";
+    key("up");
+    EXPECT_EQ(caret().head, (TextPos{0, 0}));
+    key("up");
+    EXPECT_EQ(caret().head, (TextPos{0, 0})) << "past the first line: the paragraph's start";
+}
+
 TEST_F(CanvasInput, WithoutADocumentTheCanvasAndZoomCommandsChangeNothing) {
     run([](Editor& e, gui::Window&, EditorContext&) {
         e.tabs.clear();
