@@ -80,6 +80,14 @@ TEST_F(CanvasInput, HandAndMiddlePressesAnchorAPanInsteadOfTheTool) {
     press(110, 110);
     EXPECT_EQ(read().gesture_anchor.value, 1u);
     EXPECT_FALSE(read().pen_path) << "space held: no pen point";
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.space_panning = false; });
+    press(110, 110);
+    ASSERT_TRUE(read().pen_path);
+    EXPECT_EQ(read().pen_path->points.size(), 1u);
+    press(150, 110);
+    press(150, 110, 2);
+    EXPECT_FALSE(read().pen_path) << "a double click ends the path";
 }
 
 TEST_F(CanvasInput, TheWheelPansByLinesAndZoomsWithCtrl) {
