@@ -68,9 +68,6 @@ void on_tab_stops(Editor&, const quirel::TabStops&, gui::Window&, EditorContext&
 void on_special_characters(Editor&, const quirel::SpecialCharacters&, gui::Window&, EditorContext&) {}
 void on_placeholder(Editor&, const quirel::Placeholder&, gui::Window&, EditorContext&) {}
 void on_fit_spread(Editor&, const quirel::FitSpread&, gui::Window&, EditorContext&) {}
-void on_actual_size(Editor&, const quirel::ActualSize&, gui::Window&, EditorContext&) {}
-void on_zoom_in(Editor&, const quirel::ZoomIn&, gui::Window&, EditorContext&) {}
-void on_zoom_out(Editor&, const quirel::ZoomOut&, gui::Window&, EditorContext&) {}
 void on_fit_page(Editor&, const quirel::FitPage&, gui::Window&, EditorContext&) {}
 void on_clear_guides(Editor&, const quirel::ClearGuides&, gui::Window&, EditorContext&) {}
 void on_toggle_panels(Editor&, const quirel::TogglePanels&, gui::Window&, EditorContext&) {}

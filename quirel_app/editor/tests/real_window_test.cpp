@@ -8,6 +8,7 @@
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/tests/xdotool.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -33,21 +34,7 @@ class RealEditorWindow : public ::testing::Test {
         platform_.reset();
     }
     bool xdotool(std::vector<std::string> arguments, const std::function<bool()>& settled) {
-        arguments.insert(arguments.begin(), "xdotool");
-        auto pid = gui::testing::spawn(arguments);
-        if (!pid) return false;
-        int status = -1;
-        bool exited = false;
-        for (int slice = 0; slice < 1000; ++slice) {
-            const bool done = platform_->run_until(
-                [&] {
-                    exited = exited || gui::testing::has_exited(*pid, &status);
-                    return exited && settled();
-                },
-                std::chrono::milliseconds(10));
-            if (done) return status == 0;
-        }
-        return false;
+        return testing::run_xdotool(*platform_, std::move(arguments), settled);
     }
     std::size_t step() { return editor_.read(*app_).tabs[0].history().current_step; }
 

@@ -184,7 +184,7 @@ TEST_F(ObjectsFixture, PlacedPicturesAreSizedToTheMargins) {
     testing::write_file(folder.path() / "archive.zip", {'P', 'K'});
     place(folder.path() / "archive.zip");
     EXPECT_EQ(toast(),
-              "This kind of file can’t be used here. Try a page document, IDML, Word, RTF, Markdown, text, "
+              "This kind of file can’t be used here. Try a page document, IDML, DOCX, RTF, Markdown, text, "
               "or a picture.");
 }
 

@@ -37,7 +37,7 @@ TEST_F(DroppedFiles, DocumentsOpenLibraryItemsAndOtherFilesArePlaced) {
     EXPECT_EQ(log->opens, 2);
     EXPECT_EQ(
         toast(),
-        "This kind of file can’t be used here. Try a page document, IDML, Word, RTF, Markdown, text, or a "
+        "This kind of file can’t be used here. Try a page document, IDML, DOCX, RTF, Markdown, text, or a "
         "picture.");
 }
 

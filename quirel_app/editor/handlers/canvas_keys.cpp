@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <utility>
+
+#include "doc/history.hpp"
+#include "layout/compose/caret_geometry.hpp"
+#include "layout/compose/story_text_model.hpp"
+#include "layout/model/item_edit.hpp"
+#include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/text/typing.hpp"
+#include "shell/settings_store.hpp"
+
+namespace quirel_app::editor::handlers {
+namespace {
+
+using layout::model::TextPos;
+
+bool before(TextPos a, TextPos b) {
+    return std::pair(a.paragraph, a.offset) < std::pair(b.paragraph, b.offset);
+}
+
+// Ctrl moves and deletes by word as Alt does, and with Up, Down, Home and End goes to the story's ends;
+// Super with Left or Right goes to the line's edges.
+struct CaretKeys {
+    bool by_word = false;
+    bool story_ends = false;
+    bool line_edges = false;
+    bool shift = false;
+};
+
+CaretKeys caret_keys(const gui::Modifiers& m) {
+    return {m.alt || m.control, m.control || m.platform, m.platform && !m.control && !m.alt, m.shift};
+}
+
+// Moves the head (and the anchor unless extending), showing the caret.
+void move_head(Editor& editor, TextPos to, bool extend, EditorContext& cx) {
+    canvas_edit::set_text_caret(editor, to, extend, cx);
+    editor.caret_shown = true;
+    cx.notify();
+}
+
+std::optional<TextPos> line_edge(Editor& editor, const std::vector<layout::model::Block>& blocks, TextPos at,
+                                 bool at_end) {
+    const auto lines = canvas_edit::edit_frame_lines(editor);
+    if (!lines || !lines->document) return std::nullopt;
+    return caret_line_edge(*lines->document, blocks, at, at_end, lines->story);
+}
+
+// Deletes from the caret one character or word back or forward, or the selected range, folding into the
+// typing step before it.
+void delete_at_caret(Editor& editor, const std::vector<layout::model::Block>& blocks, bool forward,
+                     bool by_word, gui::Window& window, EditorContext& cx) {
+    TextCaret& caret = *editor.current()->caret;
+    if (caret.anchor == caret.head) {
+        const TextPos other = by_word ? layout::compose::step_word(blocks, caret.head, forward)
+                                      : layout::compose::step_char(blocks, caret.head, forward);
+        caret.anchor = other;
+    }
+    caret_edit(editor, window, cx, &texts::Catalogue::undo_typing, CaretCommit::MergeTyping,
+               [](layout::model::Story&, TextPos at) { return at; });
+}
+
+// True when the key was taken.
+bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
+    DocumentTab& tab = *editor.current();
+    const doc_format::DocumentState* state = view_document(editor);
+    const layout::model::Story* story =
+        state ? layout::model::find_story(state->layout, tab.caret->story) : nullptr;
+    if (!story) {
+        canvas_edit::end_text_editing(editor, cx);
+        tab.history().merge_time.reset();
+        cx.notify();
+        return false;
+    }
+    const std::vector<layout::model::Block>& blocks = story->blocks;
+    const TextCaret caret = *tab.caret;
+    const CaretKeys keys = caret_keys(event.modifiers);
+    const std::string& key = event.key;
+    if (key == "left" || key == "right") {
+        const bool forward = key == "right";
+        TextPos to;
+        if (keys.shift || caret.anchor == caret.head) {
+            if (keys.line_edges)
+                to = line_edge(editor, blocks, caret.head, forward).value_or(caret.head);
+            else if (keys.by_word)
+                to = layout::compose::step_word(blocks, caret.head, forward);
+            else
+                to = layout::compose::step_char(blocks, caret.head, forward);
+        } else {
+            const bool anchor_first = before(caret.anchor, caret.head);
+            to = (forward == anchor_first) ? caret.head : caret.anchor;
+        }
+        move_head(editor, to, keys.shift, cx);
+    } else if (key == "up" || key == "down") {
+        const bool down = key == "down";
+        const TextPos end = layout::compose::story_end_position(blocks);
+        TextPos to = down ? end : TextPos{};
+        if (!keys.story_ends) {
+            const auto frame = canvas_edit::edit_frame_lines(editor);
+            const auto stepped = frame && frame->document ? caret_line_step(*frame->document, blocks,
+                                                                            caret.head, down, frame->story)
+                                                          : std::nullopt;
+            to = stepped.value_or(down ? end : TextPos{caret.head.paragraph, 0});
+        }
+        move_head(editor, to, keys.shift, cx);
+    } else if (key == "home" || key == "end") {
+        const bool at_end = key == "end";
+        const TextPos to = keys.story_ends
+                               ? (at_end ? layout::compose::story_end_position(blocks) : TextPos{})
+                               : line_edge(editor, blocks, caret.head, at_end).value_or(caret.head);
+        move_head(editor, to, keys.shift, cx);
+    } else if (key == "tab" && !event.modifiers.control && !event.modifiers.platform) {
+        text::insert_text_at_caret(editor, "\t", window, cx);
+    } else if (key == "enter" && !event.modifiers.control && !event.modifiers.platform &&
+               !event.modifiers.shift) {
+        text::insert_text_at_caret(editor, "\n", window, cx);
+    } else if (key == "escape") {
+        canvas_edit::end_text_editing(editor, cx);
+        cx.notify();
+    } else if (key == "backspace" || key == "delete") {
+        delete_at_caret(editor, blocks, key == "delete", keys.by_word, window, cx);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// True when the key was taken.
+bool nudge_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
+    if (event.key == "space") {
+        if (!editor.space_panning) {
+            editor.space_panning = true;
+            cx.notify();
+        }
+        return false;
+    }
+    if (event.modifiers.control || event.modifiers.platform) return false;
+    double d = shell::current_settings(cx.app()).nudge;
+    if (event.modifiers.shift) d *= 10.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    if (event.key == "up")
+        dy = -d;
+    else if (event.key == "down")
+        dy = d;
+    else if (event.key == "left")
+        dx = -d;
+    else if (event.key == "right")
+        dx = d;
+    else
+        return false;
+    DocumentTab* tab = editor.current();
+    if (!tab || tab->history().selection.empty()) return true;
+    doc::DocumentHistory& history = tab->history();
+    doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
+    layout::model::move_items(copy.layout, history.selection, dx, dy);
+    if (doc::commit_or_merge_step(history, doc::merge_key_nudge, &texts::Catalogue::undo_move,
+                                  std::move(copy), cx.app().now())) {
+        invalidate_step_cache(editor);
+        canvas_refresh(editor, window, cx);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<TextPos> caret_line_step(const layout::model::Document& document,
+                                       const std::vector<layout::model::Block>& blocks, TextPos caret,
+                                       bool down, const layout::compose::ComposedStory& lines) {
+    const auto map = layout::compose::paragraph_offset_map(document, lines.texts, blocks, caret.paragraph);
+    if (!map) return std::nullopt;
+    const std::uint64_t offset = layout::compose::display_offset_of(*map, caret.offset);
+    // The line of the caret's paragraph whose range holds the offset, else its last line.
+    std::optional<std::size_t> holding;
+    for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+        const text_engine::ComposedLine& line = lines.lines[i].line;
+        if (lines.lines[i].block != caret.paragraph) continue;
+        holding = i;
+        if (line.start <= offset && offset < line.next_start) break;
+    }
+    if (!holding) return std::nullopt;
+    const text_engine::ComposedLine& from = lines.lines[*holding].line;
+    const std::vector<text_engine::ClusterSpan> from_clusters = text_engine::line_clusters(from);
+    double x = from_clusters.empty() ? from.x + from.width : from_clusters.back().x1;
+    for (const text_engine::ClusterSpan& cluster : from_clusters) {
+        if (cluster.start >= offset) {
+            x = cluster.x0;
+            break;
+        }
+    }
+    if (!down && *holding == 0) return std::nullopt;
+    const std::size_t target = down ? *holding + 1 : *holding - 1;
+    if (target >= lines.lines.size()) return std::nullopt;
+    const layout::compose::StoryLine& to = lines.lines[target];
+    std::uint64_t at = to.line.end;
+    for (const text_engine::ClusterSpan& cluster : text_engine::line_clusters(to.line)) {
+        if ((cluster.x0 + cluster.x1) / 2 > x) {
+            at = cluster.start;
+            break;
+        }
+    }
+    const auto to_map = layout::compose::paragraph_offset_map(document, lines.texts, blocks, to.block);
+    if (!to_map) return std::nullopt;
+    return TextPos{to.block, layout::compose::text_offset_of(*to_map, at)};
+}
+
+std::optional<TextPos> caret_line_edge(const layout::model::Document& document,
+                                       const std::vector<layout::model::Block>& blocks, TextPos caret,
+                                       bool at_end, const layout::compose::ComposedStory& lines) {
+    return layout::compose::line_edge_offset(document, lines, blocks, caret, at_end);
+}
+
+void on_canvas_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
+    const DocumentTab* tab = editor.current();
+    const bool taken =
+        tab && tab->caret ? caret_key(editor, event, window, cx) : nudge_key(editor, event, window, cx);
+    if (taken) window.stop_propagation();
+}
+
+}  // namespace quirel_app::editor::handlers

@@ -1,0 +1,221 @@
+#include "canvas/hit_test.hpp"
+#include "canvas/viewport.hpp"
+#include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/handlers/canvas_thread.hpp"
+#include "quirel_app/editor/pointer/canvas_view.hpp"
+#include "quirel_app/editor/pointer/gradient_tool.hpp"
+#include "quirel_app/editor/pointer/pen_tool.hpp"
+#include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
+#include "ui/toast.hpp"
+
+namespace quirel_app::editor::handlers {
+namespace {
+
+namespace ce = canvas_edit;
+
+constexpr std::uint8_t kEyedropperTool = 7;
+constexpr std::uint8_t kPenTool = 8;
+constexpr std::uint8_t kGradientTool = 9;
+constexpr std::uint8_t kHandTool = 10;
+constexpr std::uint8_t kZoomTool = 11;
+constexpr double kRulerBand = 20.0;
+constexpr float kWheelLine = 24.0f;
+
+// A window point made a view point: minus the canvas element's origin once it has been laid out.
+geometry::Point view_point(const Editor& editor, gui::Point at, gui::App& app) {
+    geometry::Point p{at.x, at.y};
+    if (!editor.canvas) return p;
+    const auto& bounds = editor.canvas.read(app).bounds_cell->bounds;
+    if (bounds) {
+        p.x -= bounds->origin.x;
+        p.y -= bounds->origin.y;
+    }
+    return p;
+}
+
+canvas::Viewport viewport_of(const Editor& editor, gui::App& app) {
+    if (!editor.canvas) return {};
+    return editor.canvas.read(app).viewport;
+}
+
+// The page under the view's centre becomes the current page.
+void follow_centre_page(Editor& editor, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    if (!tab || !editor.canvas) return;
+    const canvas::Viewport viewport = viewport_of(editor, cx.app());
+    const geometry::Point centre =
+        canvas::screen_to_doc(viewport, viewport.view_width / 2, viewport.view_height / 2);
+    std::optional<StepLayout> storage;
+    const auto view = ce::editor_hit_view(editor, storage);
+    if (!view) return;
+    const auto page = hit_rect_at(*view, centre.x, centre.y);
+    if (page && page->page_index != tab->current_page) {
+        tab->current_page = page->page_index;
+        cx.notify();
+    }
+}
+
+// A press while a caret is set: true when it stays within the text being edited.
+bool text_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Point p, EditorContext& cx) {
+    DocumentTab& tab = *editor.current();
+    std::optional<StepLayout> storage;
+    const auto view = ce::editor_hit_view(editor, storage);
+    const bool text_tools = editor.tool.kind == ce::kSelectionTool || editor.tool.kind == ce::kTextTool;
+    if (!view || !text_tools || !ce::text_frame_at_point(*view, p.x, p.y)) {
+        ce::end_text_editing(editor, cx);
+        return false;
+    }
+    if (event.click_count >= 3) {
+        ce::select_paragraph(editor);
+    } else if (event.click_count == 2) {
+        const layout::compose::TextEditingState word = layout::compose::caret_word_range(
+            *view->layout->document, {true, tab.caret->story, tab.caret->anchor, tab.caret->head});
+        tab.caret->anchor = word.anchor;
+        tab.caret->head = word.caret;
+    } else {
+        ce::set_caret_at_point(editor, *view, event.modifiers.shift, p.x, p.y);
+        editor.gesture = TextSelectGesture{};
+    }
+    editor.caret_shown = true;
+    return true;
+}
+
+void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Point p, gui::Window& window,
+                EditorContext& cx) {
+    const ce::PressKeys keys{event.modifiers.shift, event.modifiers.alt, event.click_count};
+    switch (editor.tool.kind) {
+        case ce::kSelectionTool:
+        case ce::kDirectSelectionTool:
+            ce::canvas_press(editor, keys, window, cx, p.x, p.y);
+            return;
+        case ce::kTransformTool:
+            ce::transform_tool_press(editor, static_cast<TransformMode>(editor.tool.sub), keys, window, cx,
+                                     p.x, p.y);
+            return;
+        case ce::kTextTool: {
+            std::optional<StepLayout> storage;
+            const auto view = ce::editor_hit_view(editor, storage);
+            if (view && ce::text_frame_at_point(*view, p.x, p.y)) {
+                ce::set_caret_at_point(editor, *view, false, p.x, p.y);
+                editor.gesture = TextSelectGesture{};
+                editor.current()->cell_selection = ce::table_cell_at_point(*view, p.x, p.y);
+                return;
+            }
+            ce::begin_create_drag(editor, p.x, p.y);
+            return;
+        }
+        case ce::kFrameTool:
+        case ce::kShapeTool:
+        case ce::kTableTool:
+            ce::begin_create_drag(editor, p.x, p.y);
+            return;
+        case kPenTool:
+            if (event.click_count <= 1)
+                pointer::pen_click(editor, p.x, p.y, window, cx);
+            else
+                pointer::finish_pen_path(editor, false, window, cx);
+            return;
+        case kGradientTool:
+            pointer::begin_gradient_drag(editor, cx, p.x, p.y);
+            return;
+        case kZoomTool: {
+            const geometry::Point at = canvas::doc_to_screen(viewport_of(editor, cx.app()), p.x, p.y);
+            pointer::zoom_canvas_step(editor, cx.app(), event.modifiers.alt ? -1 : 1, at);
+            return;
+        }
+        case kEyedropperTool:
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+std::optional<layout::scene::PagePlacement> hit_rect_at(const ce::HitView& view, double x, double y) {
+    if (!view.layout) return std::nullopt;
+    return canvas::page_at_point(view.layout->placements, x, y);
+}
+
+void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Window& window,
+                     EditorContext& cx) {
+    window.focus(editor.canvas_focus);
+    DocumentTab* tab = editor.current();
+    if (!tab) return;
+    if (editor.space_panning || editor.tool.kind == kHandTool) {
+        editor.gesture_anchor = {1, {event.position.x, event.position.y}};
+        cx.notify();
+        return;
+    }
+    const geometry::Point v = view_point(editor, event.position, cx.app());
+    const geometry::Point p = canvas::screen_to_doc(viewport_of(editor, cx.app()), v.x, v.y);
+    if (shell::current_settings(cx.app()).rulers && !editor.preview_mode &&
+        (v.x < kRulerBand || v.y < kRulerBand)) {
+        const bool vertical = v.x < kRulerBand;
+        editor.gesture = GuideGesture{vertical ? p.x : p.y, vertical};
+        return;
+    }
+    std::optional<StepLayout> storage;
+    const auto view = ce::editor_hit_view(editor, storage);
+    if (const auto pending = std::exchange(editor.pending_thread, std::nullopt)) {
+        if (view) continue_thread(editor, *pending, *view, p.x, p.y, window, cx);
+        return;
+    }
+    const bool thread_tools = editor.tool.kind == ce::kSelectionTool ||
+                              editor.tool.kind == ce::kDirectSelectionTool ||
+                              editor.tool.kind == ce::kTextTool;
+    if (view && thread_tools) {
+        if (const auto story = ce::story_port_at_point(*view, p.x, p.y)) {
+            ce::end_text_editing(editor, cx);
+            editor.pending_thread = *story;
+            ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint)},
+                           cx.app());
+            cx.notify();
+            return;
+        }
+    }
+    const bool line_tools = editor.tool.kind == ce::kSelectionTool || editor.tool.kind == ce::kTextTool;
+    if (view && line_tools && !ce::handle_at_point(*view, p.x, p.y)) {
+        if (const auto line = ce::canvas_hover_info(*view, p.x, p.y)) {
+            ce::end_text_editing(editor, cx);
+            ce::begin_canvas_drag(editor, *line, cx);
+            cx.notify();
+            return;
+        }
+    }
+    if (tab->caret && text_press(editor, event, p, cx)) {
+        cx.notify();
+        return;
+    }
+    tool_press(editor, event, p, window, cx);
+    cx.notify();
+}
+
+void on_canvas_middle_press(Editor& editor, const gui::MouseDownEvent& event, gui::Window&,
+                            EditorContext& cx) {
+    editor.gesture_anchor = {1, {event.position.x, event.position.y}};
+    cx.notify();
+}
+
+void on_canvas_scroll(Editor& editor, const gui::ScrollWheelEvent& event, gui::Window&, EditorContext& cx) {
+    const gui::Point delta = event.pixel_delta(kWheelLine);
+    const gui::Modifiers& m = event.modifiers;
+    if (m.control || m.alt || m.platform) {
+        pointer::zoom_canvas_by_delta(editor, cx.app(), delta.y,
+                                      view_point(editor, event.position, cx.app()));
+    } else {
+        pointer::pan_canvas(editor, cx.app(), delta.x, delta.y);
+    }
+    follow_centre_page(editor, cx);
+}
+
+void on_canvas_pinch(Editor& editor, const gui::PinchEvent& event, gui::Window&, EditorContext& cx) {
+    pointer::zoom_canvas_by_factor(editor, cx.app(), 1.0 + event.delta,
+                                   view_point(editor, event.position, cx.app()));
+    cx.notify();
+}
+
+}  // namespace quirel_app::editor::handlers

@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "canvas/hit_test.hpp"
+#include "layout/model/page_geometry.hpp"
+#include "layout/model/story.hpp"
+#include "layout/model/text_edit.hpp"
+#include "layout/model/threading.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/handlers/canvas_thread.hpp"
+#include "texts/catalogue.hpp"
+
+namespace quirel_app::editor::handlers {
+namespace {
+
+namespace model = layout::model;
+
+bool blank(const model::Story& story) {
+    for (const model::Block& block : story.blocks) {
+        const auto* para = std::get_if<model::Para>(&block);
+        if (!para) return false;
+        for (char c : model::paragraph_text(*para))
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return true;
+}
+
+// The column of the page around x (edges included), else the page's margin box.
+model::Rect continuation_rect(const model::Document& document, std::size_t page, double x) {
+    for (const model::Rect& column : model::page_column_rects(document, page))
+        if (column.x0 <= x && x <= column.x1) return column;
+    return model::content_box(document, page);
+}
+
+// Takes the frame out of every story's chain; a story left without a frame goes.
+void leave_chains(model::Document& document, model::Id frame, model::Id keep) {
+    std::vector<model::Id> orphans;
+    for (std::size_t i = 0; i < document.stories.size(); ++i) {
+        if (document.stories[i]->id == keep) continue;
+        const auto& frames = document.stories[i]->frames;
+        if (std::ranges::find(frames, frame) == frames.end()) continue;
+        model::Story& story = document.stories.make_mut(i).make_mut();
+        std::erase(story.frames, frame);
+        if (story.frames.empty()) orphans.push_back(story.id);
+    }
+    document.stories.erase_if(
+        [&](const base::Cow<model::Story>& s) { return std::ranges::find(orphans, s->id) != orphans.end(); });
+}
+
+}  // namespace
+
+void continue_thread(Editor& editor, model::Id story, const canvas_edit::HitView& view, double x, double y,
+                     gui::Window& window, EditorContext& cx) {
+    const auto placement = view.layout ? canvas::page_at_point(view.layout->placements, x, y) : std::nullopt;
+    if (!placement) return;
+    const std::size_t page = placement->page_index;
+    const double px = x - placement->x;
+    const double py = y - placement->y;
+    const model::Document& shown = *view.layout->document;
+    std::optional<model::Id> target;
+    const double tolerance = canvas_edit::kHitPixels / std::max(view.zoom, 1e-6);
+    for (const model::Item* item : canvas::page_items_topmost_first(shown, page, view.editing_template)) {
+        if (!canvas::item_hit_test(*item, px, py, tolerance)) continue;
+        if (const auto* frame = std::get_if<model::TextFrame>(&item->kind); frame && frame->story != story) {
+            const model::Story* old = model::find_story(shown, frame->story);
+            if (old && blank(*old)) target = item->id;
+        }
+        break;
+    }
+    object_edit_selecting(editor, window, cx, &texts::Catalogue::canvas_input_undo_continue,
+                          [&](doc_format::DocumentState& state,
+                              std::optional<std::vector<model::Id>>& selection) -> EditResult {
+                              model::Document& d = state.layout;
+                              if (!model::find_story(d, story) || page >= d.pages.size())
+                                  return std::unexpected(EditRefusal{});
+                              model::Id frame_id = 0;
+                              if (target) {
+                                  frame_id = *target;
+                              } else {
+                                  auto made =
+                                      model::add_page_text_frame(d, page, continuation_rect(d, page, px),
+                                                                 {model::new_paragraph("body", "")});
+                                  if (!made) return std::unexpected(EditRefusal{});
+                                  frame_id = *made;
+                              }
+                              auto* items = &d.pages.make_mut(page).items.make_mut();
+                              for (model::Item& item : *items) {
+                                  if (item.id != frame_id) continue;
+                                  std::get<model::TextFrame>(item.kind).story = story;
+                              }
+                              leave_chains(d, frame_id, story);
+                              model::Story& continued = *model::find_story_mut(d, story);
+                              if (std::ranges::find(continued.frames, frame_id) == continued.frames.end())
+                                  continued.frames.push_back(frame_id);
+                              selection = std::vector<model::Id>{frame_id};
+                              return {};
+                          });
+}
+
+}  // namespace quirel_app::editor::handlers

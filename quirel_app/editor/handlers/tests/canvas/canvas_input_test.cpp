@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
+#include "quirel_app/editor/text/typing.hpp"
+#include "shell/settings_store.hpp"
+#include "ui/toast.hpp"
+
+namespace quirel_app::editor::handlers {
+namespace {
+
+using namespace std::chrono_literals;
+using layout::model::TextPos;
+namespace model = layout::model;
+
+struct CanvasInput : pointer::testing::PointerTest {
+    void key(std::string name, gui::Modifiers modifiers = {}) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_key(e, {std::move(name), "", modifiers, false}, w, cx);
+        });
+    }
+    void press(float x, float y, int clicks = 1) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_press(e, {gui::MouseButton::Left, {x, y}, {}, clicks}, w, cx);
+        });
+    }
+    void scroll(float lines, gui::Modifiers modifiers = {}) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_scroll(e, {{400, 300}, {0, lines}, true, modifiers}, w, cx);
+        });
+    }
+    void type(std::string_view text) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            text::insert_text_at_caret(e, text, w, cx);
+        });
+    }
+    // A document with story 40 ("hello world") and the caret at its end.
+    void open_text() {
+        doc_format::DocumentState state = pointer::testing::pointer_state();
+        model::Story story;
+        story.id = 40;
+        story.blocks = {editor::testing::paragraph("hello world")};
+        state.layout.stories.push_back(base::Cow<model::Story>(story));
+        open(std::move(state));
+        tab().caret = TextCaret{std::nullopt, 40, {0, 11}, {0, 11}};
+    }
+    std::string label(std::size_t step) { return std::string(tab().history().steps.at(step).label.text()); }
+    TextCaret caret() { return *tab().caret; }
+    std::string text_of(model::Id story) {
+        const model::Story* s = model::find_story(document(), story);
+        return s ? model::paragraph_text(std::get<model::Para>(s->blocks.at(0))) : std::string();
+    }
+};
+
+TEST_F(CanvasInput, ARulerBandPressStartsAGuideUnlessPreviewing) {
+    shell::change_preference(h.app, [](shell::Preferences& p) { p.rulers = true; });
+    press(10, 10);
+    ASSERT_TRUE(read().gesture);
+    const auto* guide = std::get_if<GuideGesture>(&*read().gesture);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->vertical) << "the left band wins in the corner";
+
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.gesture.reset();
+        e.preview_mode = true;
+    });
+    press(10, 10);
+    EXPECT_FALSE(read().gesture && std::holds_alternative<GuideGesture>(*read().gesture));
+}
+
+TEST_F(CanvasInput, HandAndMiddlePressesAnchorAPanInsteadOfTheTool) {
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.tool = {8, 0};
+        e.space_panning = true;
+    });
+    press(110, 110);
+    EXPECT_EQ(read().gesture_anchor.value, 1u);
+    EXPECT_FALSE(read().pen_path) << "space held: no pen point";
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.space_panning = false; });
+    press(110, 110);
+    ASSERT_TRUE(read().pen_path);
+    EXPECT_EQ(read().pen_path->points.size(), 1u);
+    press(150, 110);
+    press(150, 110, 2);
+    EXPECT_FALSE(read().pen_path) << "a double click ends the path";
+}
+
+TEST_F(CanvasInput, TheWheelPansByLinesAndZoomsWithCtrl) {
+    scroll(3);
+    EXPECT_EQ(viewport().pan_y, -72);
+    EXPECT_EQ(viewport().zoom, 1);
+    set_view(1.0);
+    scroll(3, {.control = true});
+    EXPECT_NEAR(viewport().zoom, std::exp(72 * 0.0035), 1e-12);
+    set_view(1.0);
+    scroll(3, {.shift = true});
+    EXPECT_EQ(viewport().zoom, 1) << "shift alone pans";
+}
+
+TEST_F(CanvasInput, TypingAndABackspaceWithinTheWindowAreOneStep) {
+    open_text();
+    const std::size_t before = steps();
+    type("a");
+    advance(200ms);
+    type("b");
+    advance(300ms);
+    key("backspace");
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(label(steps() - 1), "Typing");
+    EXPECT_EQ(text_of(40), "hello worlda");
+    advance(700ms);
+    key("backspace");
+    EXPECT_EQ(steps(), before + 2) << "past the window a new step";
+}
+
+TEST_F(CanvasInput, CaretKeysMoveByCharacterWordAndStoryEnds) {
+    open_text();
+    const struct {
+        std::string key;
+        gui::Modifiers modifiers;
+        TextPos head;
+        TextPos anchor;
+    } cases[] = {
+        {"left", {.control = true}, {0, 6}, {0, 6}},
+        {"left", {.alt = true}, {0, 0}, {0, 0}},
+        {"right", {.shift = true}, {0, 1}, {0, 0}},
+        {"left", {}, {0, 0}, {0, 0}},  // a range collapses to its start
+        {"down", {.control = true}, {0, 11}, {0, 11}},
+        {"up", {.control = true}, {0, 0}, {0, 0}},
+        {"end", {.control = true}, {0, 11}, {0, 11}},
+    };
+    for (const auto& c : cases) {
+        key(c.key, c.modifiers);
+        EXPECT_EQ(caret().head, c.head) << c.key;
+        EXPECT_EQ(caret().anchor, c.anchor) << c.key;
+    }
+    key("backspace", {.control = true});
+    EXPECT_EQ(text_of(40), "hello ");
+    key("escape");
+    EXPECT_FALSE(tab().caret);
+}
+
+TEST_F(CanvasInput, BackspaceAtTheStoryStartAddsNoStep) {
+    open_text();
+    tab().caret = TextCaret{std::nullopt, 40, {0, 0}, {0, 0}};
+    const std::size_t before = steps();
+    key("backspace");
+    EXPECT_EQ(steps(), before);
+}
+
+TEST_F(CanvasInput, FiveQuickNudgesUndoAsOneMove) {
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
+    const std::size_t before = steps();
+    for (int i = 0; i < 5; ++i) {
+        key("right");
+        advance(100ms);
+    }
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(label(steps() - 1), "Move");
+    EXPECT_EQ(item_in(document(), 10).bounds.x0, 105);
+    key("down", {.shift = true});
+    EXPECT_EQ(item_in(document(), 10).bounds.y0, 110);
+    key("down", {.control = true});
+    EXPECT_EQ(item_in(document(), 10).bounds.y0, 110) << "ctrl+arrow is the key bindings'";
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { editor::on_undo(e, quirel::Undo{}, w, cx); });
+    EXPECT_EQ(item_in(document(), 10).bounds.x0, 100);
+}
+
+model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
+    model::Item item = pointer::testing::box(id, bounds);
+    model::TextFrame frame;
+    frame.story = story;
+    item.kind = frame;
+    return item;
+}
+
+TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    d.pages.make_mut(0).items = model::ItemList(std::vector{text_frame(50, 60, {10, 10, 90, 90}),
+                                                            text_frame(51, 61, {10, 200, 90, 290}),
+                                                            text_frame(52, 61, {200, 200, 290, 290})});
+    model::Story full;
+    full.id = 60;
+    full.blocks = {editor::testing::paragraph("overset text")};
+    full.frames = {50};
+    model::Story empty;
+    empty.id = 61;
+    empty.blocks = {editor::testing::paragraph(" ")};
+    empty.frames = {51, 52};
+    d.stories.push_back(base::Cow<model::Story>(full));
+    d.stories.push_back(base::Cow<model::Story>(empty));
+    open(std::move(state));
+    run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
+    press(250, 250);
+    EXPECT_FALSE(read().pending_thread);
+    EXPECT_EQ(label(steps() - 1), "Continue text");
+    EXPECT_EQ(model::find_story(document(), 60)->frames, (std::vector<model::Id>{50, 52}));
+    EXPECT_EQ(model::find_story(document(), 61)->frames, (std::vector<model::Id>{51}));
+    EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 52).kind).story, 60u);
+    EXPECT_EQ(tab().history().selection, (std::vector<model::Id>{52}));
+
+    // A frame that holds text is not taken: a new frame in the page's column.
+    run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 61; });
+    press(50, 50);
+    const auto& frames = model::find_story(document(), 61)->frames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NE(frames.back(), 50u);
+    EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 50).kind).story, 60u);
+}
+
+TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    state.layout.pages.make_mut(0).items =
+        model::ItemList(std::vector{text_frame(50, 60, {10, 10, 70, 400})});
+    model::Story story;
+    story.id = 60;
+    story.blocks = {editor::testing::paragraph("one two three four five six seven eight nine ten")};
+    story.frames = {50};
+    state.layout.stories.push_back(base::Cow<model::Story>(story));
+    open(std::move(state));
+    tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+    key("down");
+    const TextPos second = caret().head;
+    EXPECT_EQ(second.paragraph, 0u);
+    EXPECT_GT(second.offset, 0u);
+    EXPECT_LT(second.offset, 20u) << "one line down, not the story's end";
+    key("up");
+    EXPECT_EQ(caret().head, (TextPos{0, 0}));
+    key("up");
+    EXPECT_EQ(caret().head, (TextPos{0, 0})) << "past the first line: the paragraph's start";
+}
+
+TEST_F(CanvasInput, WithoutADocumentTheCanvasAndZoomCommandsChangeNothing) {
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.tabs.clear();
+        e.current_tab.reset();
+    });
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        on_canvas_press(e, {gui::MouseButton::Left, {100, 100}, {}, 1}, w, cx);
+        on_canvas_key(e, {"right", "", {}, false}, w, cx);
+        on_canvas_key(e, {"backspace", "", {}, false}, w, cx);
+        editor::on_zoom_in(e, quirel::ZoomIn{}, w, cx);
+        editor::on_zoom_out(e, quirel::ZoomOut{}, w, cx);
+        editor::on_actual_size(e, quirel::ActualSize{}, w, cx);
+    });
+    EXPECT_TRUE(read().tabs.empty());
+    EXPECT_FALSE(read().gesture);
+    EXPECT_EQ(viewport().zoom, 1);
+    EXPECT_FALSE(viewport().animation);
+    EXPECT_FALSE(h.app.has_global<ui::ToastState>() && h.app.global<ui::ToastState>().current);
+}
+
+struct CanvasDrop : editor::testing::EditorFixture {
+    void drop(const std::string& name) {
+        std::vector<std::filesystem::path> paths{folder.path() / name};
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { on_canvas_drop(e, paths, w, cx); });
+    }
+    std::optional<ui::Toast> toast() {
+        if (!h.app.has_global<ui::ToastState>()) return std::nullopt;
+        return h.app.global<ui::ToastState>().current;
+    }
+    void clear_toast() {
+        if (h.app.has_global<ui::ToastState>())
+            h.app.update_global<ui::ToastState>([](ui::ToastState& s, gui::App&) { s.current.reset(); });
+    }
+};
+
+TEST_F(CanvasDrop, EachPathIsPlacedOpenedOrRefusedByItsExtension) {
+    const std::string refusal =
+        "This kind of file can’t be used here. Try a page document, IDML, DOCX, RTF, Markdown, text, or a "
+        "picture.";
+    enum Doc { None, Open, Caret };
+    enum Outcome { Placed, Opened, Refused };
+    const struct {
+        std::string name;
+        Doc doc;
+        Outcome outcome;
+    } cases[] = {
+        {"photo.JPG", Open, Placed}, {"photo.JPG", None, Refused}, {"notes.md", Caret, Placed},
+        {"notes.md", None, Opened},  {".hidden", Open, Refused},   {"a.xyz", Open, Refused},
+        {"a.qrlb", Open, Placed},
+    };
+    for (const auto& c : cases) {
+        while (!read().tabs.empty())
+            run([](Editor& e, gui::Window&, EditorContext&) {
+                e.tabs.clear();
+                e.current_tab.reset();
+            });
+        if (c.doc != None) open();
+        if (c.doc == Caret) tab().caret = TextCaret{std::nullopt, 30, {1, 0}, {1, 0}};
+        std::ofstream(folder.path() / c.name) << "x";
+        clear_toast();
+        const int opens = log->opens;
+        drop(c.name);
+        const auto shown = toast();
+        switch (c.outcome) {
+            case Refused:
+                ASSERT_TRUE(shown) << c.name;
+                EXPECT_EQ(shown->message, refusal) << c.name;
+                EXPECT_TRUE(shown->sticky) << c.name;
+                break;
+            case Opened:
+                EXPECT_EQ(log->opens, opens + 1) << c.name;
+                break;
+            case Placed:
+                EXPECT_EQ(log->opens, opens) << c.name;
+                EXPECT_TRUE(!shown || shown->message != refusal) << c.name;
+                break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::handlers
