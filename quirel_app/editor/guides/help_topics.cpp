@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "quirel_app/editor/guides/help_actions.hpp"
-#include "quirel_app/editor/guides/help_setups.hpp"
 #include "quirel_app/editor/guides/pictures/guide_pictures.hpp"
 #include "quirel_app/editor/saving/tour_hint.hpp"
+#include "quirel_app/editor/setters/help_topics.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -17,6 +17,12 @@ namespace {
 using texts::Catalogue;
 using Text = std::string_view Catalogue::*;
 using Setup = void (*)(Editor&, gui::Window&, EditorContext&);
+
+// A demonstration's setup is its help topic's action, which needs no window.
+template <void (*action)(Editor&, EditorContext&)>
+void setup(Editor& editor, gui::Window&, EditorContext& cx) {
+    action(editor, cx);
+}
 
 // A demonstration: the sample to open, the state to put the editor in, and the coach mark's target and
 // texts, read when it runs.
@@ -66,8 +72,8 @@ const GuideRow guide_rows[] = {
       &Catalogue::learn_workspace_step_3, &Catalogue::learn_workspace_step_4,
       &Catalogue::learn_workspace_step_5},
      &Catalogue::learn_workspace_tip,
-     ArticleDemo{"magazine", help_select_tool, "rail", text_of<&Catalogue::learn_coach_tools_title>,
-                 text_of<&Catalogue::learn_coach_tools_body>}},
+     ArticleDemo{"magazine", setup<setters::help_selection_tool>, "rail",
+                 text_of<&Catalogue::learn_coach_tools_title>, text_of<&Catalogue::learn_coach_tools_body>}},
     {"frames",
      nullptr,
      "text frame picture frame place image photo graphics frame",
@@ -77,8 +83,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_frames_step_1, &Catalogue::learn_frames_step_2, &Catalogue::learn_frames_step_3,
       &Catalogue::learn_frames_step_4, &Catalogue::learn_frames_step_5},
      &Catalogue::learn_frames_tip,
-     ArticleDemo{"flyer", help_text_tool, "tool: text", text_of<&Catalogue::learn_coach_text_title>,
-                 text_of<&Catalogue::learn_coach_text_body>}},
+     ArticleDemo{"flyer", setup<setters::help_text_tool>, "tool: text",
+                 text_of<&Catalogue::learn_coach_text_title>, text_of<&Catalogue::learn_coach_text_body>}},
     {"export",
      nullptr,
      "save export pdf png jpeg share print",
@@ -88,7 +94,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_export_step_1, &Catalogue::learn_export_step_2, &Catalogue::learn_export_step_3,
       &Catalogue::learn_export_step_4, nullptr},
      &Catalogue::learn_export_tip,
-     ArticleDemo{"trifold", help_select_tool, "export", text_of<&Catalogue::learn_coach_export_title>,
+     ArticleDemo{"trifold", setup<setters::help_selection_tool>, "export",
+                 text_of<&Catalogue::learn_coach_export_title>,
                  text_of<&Catalogue::learn_coach_export_body>}},
     {"styles",
      &Catalogue::learn_section_text,
@@ -99,7 +106,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_styles_step_1, &Catalogue::learn_styles_step_2, &Catalogue::learn_styles_step_3,
       &Catalogue::learn_styles_step_4, &Catalogue::learn_styles_step_5},
      &Catalogue::learn_styles_tip,
-     ArticleDemo{"magazine", help_styles_tab, "inspector", text_of<&Catalogue::learn_coach_styles_title>,
+     ArticleDemo{"magazine", setup<setters::help_styles_tab>, "inspector",
+                 text_of<&Catalogue::learn_coach_styles_title>,
                  text_of<&Catalogue::learn_coach_styles_body>}},
     {"flow",
      &Catalogue::learn_section_text,
@@ -110,8 +118,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_flow_step_1, &Catalogue::learn_flow_step_2, &Catalogue::learn_flow_step_3,
       &Catalogue::learn_flow_step_4, &Catalogue::learn_flow_step_5},
      &Catalogue::learn_flow_tip,
-     ArticleDemo{"newsletter", help_text_flow_lines, "canvas", text_of<&Catalogue::learn_coach_flow_title>,
-                 text_of<&Catalogue::learn_coach_flow_body>}},
+     ArticleDemo{"newsletter", setup<setters::help_threads>, "canvas",
+                 text_of<&Catalogue::learn_coach_flow_title>, text_of<&Catalogue::learn_coach_flow_body>}},
     {"tabs",
      &Catalogue::learn_section_text,
      "tab stops leader dots decimal tab price list menu",
@@ -121,8 +129,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_tabs_step_1, &Catalogue::learn_tabs_step_2, &Catalogue::learn_tabs_step_3,
       &Catalogue::learn_tabs_step_4, &Catalogue::learn_tabs_step_5},
      &Catalogue::learn_tabs_tip,
-     ArticleDemo{"menu", help_styles_tab, "inspector", text_of<&Catalogue::learn_coach_styles_title>,
-                 text_of<&Catalogue::learn_coach_tabs_body>}},
+     ArticleDemo{"menu", setup<setters::help_styles_tab>, "inspector",
+                 text_of<&Catalogue::learn_coach_styles_title>, text_of<&Catalogue::learn_coach_tabs_body>}},
     {"pages",
      &Catalogue::learn_section_pages,
      "add page insert pages duplicate delete reorder go to page",
@@ -132,8 +140,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_pages_step_1, &Catalogue::learn_pages_step_2, &Catalogue::learn_pages_step_3,
       &Catalogue::learn_pages_step_4, nullptr},
      &Catalogue::learn_pages_tip,
-     ArticleDemo{"newsletter", help_pages_tab, "strip", text_of<&Catalogue::learn_coach_pages_title>,
-                 text_of<&Catalogue::learn_coach_pages_body>}},
+     ArticleDemo{"newsletter", setup<setters::help_pages_tab>, "strip",
+                 text_of<&Catalogue::learn_coach_pages_title>, text_of<&Catalogue::learn_coach_pages_body>}},
     {"templates",
      &Catalogue::learn_section_pages,
      "master page parent page page number folio running header",
@@ -144,7 +152,8 @@ const GuideRow guide_rows[] = {
       &Catalogue::learn_templates_step_3, &Catalogue::learn_templates_step_4,
       &Catalogue::learn_templates_step_5},
      &Catalogue::learn_templates_tip,
-     ArticleDemo{"magazine", help_pages_tab, "inspector", text_of<&Catalogue::learn_coach_templates_title>,
+     ArticleDemo{"magazine", setup<setters::help_pages_tab>, "inspector",
+                 text_of<&Catalogue::learn_coach_templates_title>,
                  text_of<&Catalogue::learn_coach_templates_body>}},
     {"pictures",
      &Catalogue::learn_section_pages,
@@ -155,7 +164,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_pictures_step_1, &Catalogue::learn_pictures_step_2, &Catalogue::learn_pictures_step_3,
       &Catalogue::learn_pictures_step_4, nullptr},
      &Catalogue::learn_pictures_tip,
-     ArticleDemo{"trifold", help_frame_tool, "tool: frame", text_of<&Catalogue::learn_coach_pictures_title>,
+     ArticleDemo{"trifold", setup<setters::help_frame_tool>, "tool: frame",
+                 text_of<&Catalogue::learn_coach_pictures_title>,
                  text_of<&Catalogue::learn_coach_pictures_body>}},
     {"print",
      &Catalogue::learn_section_print,
@@ -166,8 +176,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_print_step_1, &Catalogue::learn_print_step_2, &Catalogue::learn_print_step_3,
       &Catalogue::learn_print_step_4, &Catalogue::learn_print_step_5},
      &Catalogue::learn_print_tip,
-     ArticleDemo{"poster", help_select_tool, "export", text_of<&Catalogue::learn_coach_print_title>,
-                 text_of<&Catalogue::learn_coach_print_body>}},
+     ArticleDemo{"poster", setup<setters::help_selection_tool>, "export",
+                 text_of<&Catalogue::learn_coach_print_title>, text_of<&Catalogue::learn_coach_print_body>}},
     {"merge",
      &Catalogue::learn_section_print,
      "data merge mail merge csv spreadsheet labels name cards",
@@ -177,8 +187,8 @@ const GuideRow guide_rows[] = {
      {&Catalogue::learn_merge_step_1, &Catalogue::learn_merge_step_2, &Catalogue::learn_merge_step_3,
       &Catalogue::learn_merge_step_4, nullptr},
      &Catalogue::learn_merge_tip,
-     ArticleDemo{"cards", help_text_tool, "tool: text", text_of<&Catalogue::learn_coach_text_title>,
-                 text_of<&Catalogue::learn_coach_text_body>}},
+     ArticleDemo{"cards", setup<setters::help_text_tool>, "tool: text",
+                 text_of<&Catalogue::learn_coach_text_title>, text_of<&Catalogue::learn_coach_text_body>}},
 };
 
 shell::ArticleBlock text_block(GuideBlockKind kind, std::string_view text) {

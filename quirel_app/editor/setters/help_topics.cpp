@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/setters/settings_toggles.hpp"
 
 namespace quirel_app::editor::setters {
@@ -54,11 +55,7 @@ void help_pages_tab(Editor& editor, EditorContext& cx) {
 
 void help_frame_tool(Editor& editor, EditorContext& cx) {
     editor.marked_range.reset();
-    if (DocumentTab* tab = editor.current(); tab && tab->caret) {
-        tab->caret.reset();
-        tab->history().merge_time.reset();
-        cx.notify();
-    }
+    canvas_edit::end_text_editing(editor, cx);
     choose_tool(editor, frame_tool, cx);
 }
 

@@ -1,13 +1,12 @@
 #include "shell/home/tests/home_fixture.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "shell/app_info.hpp"
 #include "shell/article_text.hpp"
+#include "shell/tests/app_environment.hpp"
 #include "shell/view_operations.hpp"
 #include "texts/language.hpp"
 #include "ui/appearance.hpp"
@@ -154,20 +153,7 @@ std::string HomeHarness::texts_under(std::string_view id) {
 
 namespace {
 
-// The descriptor and a data folder of the tests' own.
-class Environment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static const std::filesystem::path data =
-            std::filesystem::path(::testing::TempDir()) / fmt::format("folvane-home-{}", ::getpid());
-        std::filesystem::create_directories(data);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-        static AppInfo info = folvane_app_info();
-        shell::set_app(info);
-    }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new shell::testing::AppEnvironment);
 
 }  // namespace
 }  // namespace shell::home::view::testing

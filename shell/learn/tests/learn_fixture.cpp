@@ -1,8 +1,6 @@
 #include "shell/learn/tests/learn_fixture.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 
@@ -10,6 +8,7 @@
 #include "gui/view.hpp"
 #include "shell/app_info.hpp"
 #include "shell/article_text.hpp"
+#include "shell/tests/app_environment.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/language.hpp"
 #include "ui/appearance.hpp"
@@ -71,19 +70,7 @@ ArticleBlock text_block(GuideBlockKind kind, std::string_view text) {
     return {static_cast<int>(kind), SharedText(text)};
 }
 
-class Environment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static const std::filesystem::path data =
-            std::filesystem::path(::testing::TempDir()) / fmt::format("folvane-learn-{}", ::getpid());
-        std::filesystem::create_directories(data);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-        static AppInfo info = folvane_app_info();
-        shell::set_app(info);
-    }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new shell::testing::AppEnvironment);
 
 }  // namespace
 
