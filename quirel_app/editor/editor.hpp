@@ -31,6 +31,13 @@
 #include "shell/preferences.hpp"
 #include "ui/components/tour.hpp"
 
+namespace shell::home::view {
+struct StartScreen;
+}
+namespace shell::learn {
+struct LearnPanel;
+}
+
 namespace quirel_app::editor {
 
 // The current tool: a kind byte (0 the selection tool) and a sub byte.
@@ -121,6 +128,8 @@ struct Editor {
     gui::WindowId window = 0;
     gui::Entity<canvas::view::TileCanvas> canvas;
     gui::Entity<ui::components::tour::Tour> tour;  // the window's coach marks
+    gui::Entity<shell::home::view::StartScreen> start_screen;  // shown while no tab is current
+    gui::Entity<shell::learn::LearnPanel> learn_panel;         // the help panel's content
     gui::FocusHandle root_focus;
     gui::FocusHandle canvas_focus;
     gui::FocusHandle start_screen_focus;
@@ -145,6 +154,9 @@ struct Editor {
     const DocumentTab* current() const {
         return current_tab && *current_tab < tabs.size() ? &tabs[*current_tab] : nullptr;
     }
+
+    // The window's root element, built afresh every frame; defined with the editor window's root.
+    gui::AnyElement render(gui::Window& window, EditorContext& cx);
 };
 
 // The App global naming the editor of the editor window.
