@@ -46,13 +46,21 @@ class CupsPrintService final : public PrintService {
 
     std::expected<int, PrintError> print_file(const PrintDestination& destination,
                                               const std::filesystem::path& file, const std::string& title,
-                                              int copies) override {
+                                              const PrintJobOptions& job_options) override {
         Connection connection;
         if (auto connected = connect(connection); !connected) return std::unexpected(connected.error());
         cups_option_t* options = nullptr;
         int option_count = 0;
-        const std::string copies_text = std::to_string(copies < 1 ? 1 : copies);
+        const std::string copies_text = std::to_string(job_options.copies < 1 ? 1 : job_options.copies);
         option_count = cupsAddOption("copies", copies_text.c_str(), option_count, &options);
+        if (!job_options.page_ranges.empty())
+            option_count =
+                cupsAddOption("page-ranges", job_options.page_ranges.c_str(), option_count, &options);
+        if (!job_options.media.empty())
+            option_count = cupsAddOption("media", job_options.media.c_str(), option_count, &options);
+        // IPP's orientation-requested: 3 portrait, 4 landscape.
+        const char* orientation = job_options.orientation == PrintOrientation::Landscape ? "4" : "3";
+        option_count = cupsAddOption("orientation-requested", orientation, option_count, &options);
         const int job = cupsPrintFile2(connection.http, destination.name.c_str(), file.c_str(), title.c_str(),
                                        option_count, options);
         cupsFreeOptions(option_count, options);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,16 @@ struct PrintError {
     std::string to_string() const;
 };
 
+enum class PrintOrientation : std::uint8_t { Portrait, Landscape };
+
+// How a job prints; empty texts leave the printer's defaults.
+struct PrintJobOptions {
+    int copies = 1;
+    std::string page_ranges;  // IPP form, "1-3,5"
+    std::string media;        // an IPP media name, "iso_a4_210x297mm"
+    PrintOrientation orientation = PrintOrientation::Portrait;
+};
+
 // Printing as the print sheet needs it; tests give their own.
 class PrintService {
   public:
@@ -33,7 +44,8 @@ class PrintService {
     // Queues `file` (a PDF) on the destination; gives the job's id.
     virtual std::expected<int, PrintError> print_file(const PrintDestination& destination,
                                                       const std::filesystem::path& file,
-                                                      const std::string& title, int copies) = 0;
+                                                      const std::string& title,
+                                                      const PrintJobOptions& options) = 0;
 };
 
 // The CUPS server of this machine (or the one the user's CUPS settings name).

@@ -188,7 +188,7 @@ TEST(Printing, WithoutAPrintServerTheErrorSaysSo) {
     ASSERT_FALSE(destinations.has_value());
     EXPECT_EQ(destinations.error().kind, PrintError::Kind::NoPrintServer);
     EXPECT_EQ(destinations.error().to_string(), "no print server is running");
-    auto job = service->print_file({"Office", "", true}, "/nonexistent.pdf", "doc", 1);
+    auto job = service->print_file({"Office", "", true}, "/nonexistent.pdf", "doc", {});
     ASSERT_FALSE(job.has_value());
     EXPECT_EQ(job.error().kind, PrintError::Kind::NoPrintServer);
 }

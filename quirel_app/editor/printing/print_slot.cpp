@@ -72,8 +72,10 @@ std::optional<PrintSheetContent> print_pdf_copy(const tasks::PrintCopyResult& co
 
 void submit_print(const PrintSheetContent& sheet, const PrintChoices& choices,
                   platform::PrintService& service, gui::App& app) {
-    const auto job = service.print_file(choices.destination, sheet.copy, sheet.copy.filename().string(),
-                                        std::max(choices.copies, 1));
+    platform::PrintJobOptions options = choices.options;
+    options.copies = std::max(options.copies, 1);
+    const auto job =
+        service.print_file(choices.destination, sheet.copy, sheet.copy.filename().string(), options);
     free_slot();
     if (!job) {
         const bool missing = job.error().kind == platform::PrintError::Kind::NoPrintServer;

@@ -43,7 +43,7 @@ std::optional<PrintSheetContent> print_pdf_copy(const tasks::PrintCopyResult& co
 // The sheet's choices.
 struct PrintChoices {
     platform::PrintDestination destination;
-    int copies = 1;
+    platform::PrintJobOptions options;
 };
 
 // Queues the copy with the choices, then frees the slot so the copy goes once the job has it; a refused

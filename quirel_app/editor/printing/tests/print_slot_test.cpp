@@ -26,7 +26,8 @@ struct FakePrintService final : platform::PrintService {
     }
     std::expected<int, platform::PrintError> print_file(const platform::PrintDestination&,
                                                         const std::filesystem::path&,
-                                                        const std::string& title, int) override {
+                                                        const std::string& title,
+                                                        const platform::PrintJobOptions&) override {
         titles.push_back(title);
         return 1;
     }
@@ -77,7 +78,8 @@ TEST_F(PrintFixture, ASecondPrintWhileTheSheetIsOpenIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(second.parent_path()));
     EXPECT_TRUE(std::filesystem::exists(first));
 
-    submit_print(*sheet, {sheet->destinations[1], 2}, service, h.app);
+    submit_print(*sheet, {sheet->destinations[1], {.copies = 2, .page_ranges = {}, .media = {}}}, service,
+                 h.app);
     settle();
     EXPECT_EQ(service.titles, std::vector<std::string>{"Brochure.pdf"});
     EXPECT_FALSE(print_in_progress());

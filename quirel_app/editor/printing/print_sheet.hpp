@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "gui/app.hpp"
+#include "gui/scene.hpp"
+#include "gui/window.hpp"
+#include "pdf_engine/engine.hpp"
+#include "platform/printing.hpp"
+#include "quirel_app/editor/printing/print_slot.hpp"
+
+namespace quirel_app::editor::printing {
+
+// The first pages of the copy as small pictures, and what the engine learnt of the copy.
+struct PrintPreview {
+    std::vector<std::shared_ptr<const gui::Image>> pages;
+    std::optional<std::size_t> page_count;
+    std::optional<std::pair<double, double>> first_page_size;  // points
+};
+
+// The print sheet: our dialog in place of a system print panel, over the copy the slot holds.
+struct PrintSheet {
+    PrintSheetContent content;
+    std::shared_ptr<platform::PrintService> service;
+    std::size_t destination = 0;
+    double copies = 1;
+    bool all_pages = true;
+    double from = 1;
+    double to = 1;
+    std::size_t paper = 0;
+    platform::PrintOrientation orientation = platform::PrintOrientation::Portrait;
+    PrintPreview preview;
+    bool submitted = false;
+
+    gui::AnyElement render(gui::Window& window, gui::Context<PrintSheet>& cx);
+};
+
+// What the sheet's choices hand to the print service.
+PrintChoices print_choices(const PrintSheet& sheet);
+
+// Renders the copy's first pages into its folder and reads them back; nothing without the engine.
+PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::Engine& engine);
+
+// Opens the sheet over a copy that took the slot: Print queues it, Cancel and Escape free the slot.
+gui::WeakEntity<PrintSheet> open_print_sheet(gui::Window& window, gui::App& app, PrintSheetContent content,
+                                             std::shared_ptr<platform::PrintService> service,
+                                             pdf_engine::Engine* engine = &pdf_engine::Engine::process());
+
+// The App's print service: the one a test installed, else the system's CUPS server.
+struct AppPrintService {
+    std::shared_ptr<platform::PrintService> service;
+};
+std::shared_ptr<platform::PrintService> app_print_service(gui::App& app);
+
+// The print copy's hand-off in the editor's window: the checks of `print_pdf_copy`, then the sheet.
+void show_print_sheet(const tasks::PrintCopyResult& copy, std::shared_ptr<platform::PrintService> service,
+                      gui::Window& window, gui::App& app);
+
+}  // namespace quirel_app::editor::printing
