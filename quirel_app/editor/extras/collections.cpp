@@ -6,7 +6,9 @@
 
 #include "base/utf8.hpp"
 #include "layout/compose/heading_text.hpp"
+#include "layout/model/item_edit.hpp"
 #include "layout/model/page_geometry.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "text_engine/font_collection.hpp"
 
 namespace quirel_app::editor::extras {
@@ -86,6 +88,25 @@ std::vector<std::string> split_cells(std::string_view line, char32_t separator) 
     }
     cells.emplace_back(line.substr(from));
     return cells;
+}
+
+std::vector<layout::model::Rect> item_bounds_by_id(std::span<const layout::model::Id> ids,
+                                                   const layout::model::Document& document) {
+    std::vector<layout::model::Rect> boxes;
+    boxes.reserve(ids.size());
+    for (const layout::model::Id id : ids)
+        if (const layout::model::Item* item = find_document_item(document, id))
+            boxes.push_back(layout::model::item_extent(*item));
+    return boxes;
+}
+
+std::optional<ItemAppearance> ItemAppearances::next() {
+    while (at_ < ids_.size()) {
+        const layout::model::Id id = ids_[at_++];
+        if (const layout::model::Item* item = find_document_item(document_, id))
+            return ItemAppearance{id, layout::compose::resolve_object_style(document_.styles.objects, *item)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace quirel_app::editor::extras

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "layout/compose/composition_records.hpp"
+#include "layout/compose/object_style.hpp"
 #include "layout/model/document.hpp"
 
 namespace quirel_app::editor::extras {
@@ -47,5 +49,32 @@ inline std::optional<MergePair> next_merge_pair(MergePairs& pairs) {
 
 // The line cut at every separator, cells as they stand, empty ones kept.
 std::vector<std::string> split_cells(std::string_view line, char32_t separator);
+
+// The page-space boxes of the items, in the order asked, looked up in the pages and then the page
+// templates; an id found nowhere gives no box.
+std::vector<layout::model::Rect> item_bounds_by_id(std::span<const layout::model::Id> ids,
+                                                   const layout::model::Document& document);
+
+struct ItemAppearance {
+    layout::model::Id id = 0;
+    layout::compose::ResolvedAppearance appearance;
+};
+
+// The items' looks under their object styles, one id at a time; ids found nowhere are skipped.
+class ItemAppearances {
+  public:
+    ItemAppearances(std::span<const layout::model::Id> ids, const layout::model::Document& document)
+        : ids_(ids), document_(document) {}
+    std::optional<ItemAppearance> next();
+
+  private:
+    std::span<const layout::model::Id> ids_;
+    const layout::model::Document& document_;
+    std::size_t at_ = 0;
+};
+
+inline std::optional<ItemAppearance> item_ids_step(ItemAppearances& items) {
+    return items.next();
+}
 
 }  // namespace quirel_app::editor::extras

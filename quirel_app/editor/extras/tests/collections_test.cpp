@@ -5,6 +5,7 @@
 
 #include "layout/model/default_document.hpp"
 #include "quirel_app/editor/extras/collections.hpp"
+#include "quirel_app/editor/tests/editor_fixture.hpp"
 
 namespace quirel_app::editor::extras {
 namespace {
@@ -51,6 +52,62 @@ TEST(MergePairs, BlankNamesSkippedAndMissingValuesEmpty) {
     while (auto pair = next_merge_pair(pairs)) got.emplace_back(pair->name, pair->value);
     EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
                        {"First", "x"}, {"Third", "z"}, {"Fourth", ""}}));
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::extras
+
+namespace quirel_app::editor::extras {
+namespace {
+
+namespace model = layout::model;
+
+model::Document items_document() {
+    model::Document d = model::default_styles({});
+    model::ObjectStyle red;
+    red.id = "red";
+    red.name = "Red";
+    red.appearance.opacity = 0.5f;
+    d.styles.objects.push_back(red);
+    model::Item turned = testing::shape(10);
+    turned.bounds = {0, 0, 20, 10};
+    turned.transform = geometry::Affine{0, 1, -1, 0, 100, 50};  // a quarter turn, then moved
+    model::Item styled = testing::shape(11);
+    styled.style = "red";
+    model::Item group = testing::shape(12);
+    group.kind = model::Group{{testing::shape(13)}};
+    d.pages.resize(2);
+    d.pages.make_mut(0).items = model::ItemList(std::vector{turned, styled});
+    d.pages.make_mut(1).items = model::ItemList(std::vector{group});
+    model::Master master;
+    master.id = 20;
+    model::Item on_template = testing::shape(21);
+    on_template.bounds = {5, 6, 7, 8};
+    master.left.items = model::ItemList(std::vector{on_template});
+    d.masters.push_back(master);
+    return d;
+}
+
+TEST(ItemsById, BoxesInTheOrderAskedWithTurnedItemsBoxedAndMissingOnesSkipped) {
+    const model::Document d = items_document();
+    const std::vector<model::Id> ids{21, 99, 10, 13};
+    EXPECT_EQ(item_bounds_by_id(ids, d),
+              (std::vector<model::Rect>{{5, 6, 7, 8}, {90, 50, 100, 70}, {0, 0, 100, 100}}));
+}
+
+TEST(ItemsById, AppearancesResolveTheObjectStyle) {
+    const model::Document d = items_document();
+    const std::vector<model::Id> ids{99, 11, 10};
+    ItemAppearances items(ids, d);
+    const auto first = item_ids_step(items);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->id, 11u);
+    EXPECT_FLOAT_EQ(first->appearance.opacity, 0.5f);
+    const auto second = item_ids_step(items);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->id, 10u);
+    EXPECT_FLOAT_EQ(second->appearance.opacity, 1.0f);
+    EXPECT_FALSE(item_ids_step(items));
 }
 
 }  // namespace
