@@ -66,18 +66,14 @@ void to_text_size_changed(TableOptionsSheetFields& fields, double value) {
     fields.values.text_size = static_cast<float>(value);
 }
 
-bool to_style_chosen(TableOptionsSheetFields& fields, const std::string& style, gui::App& app) {
+std::optional<std::string> to_style_chosen(TableOptionsSheetFields& fields, const std::string& style) {
     const auto& styles = fields.table_styles;
     if (std::none_of(styles.begin(), styles.end(),
                      [&](const layout::model::TableStyle& s) { return s.id == style; }))
-        return false;
+        return std::nullopt;
     extras::TableOptionsRequest& v = fields.values;
     const layout::compose::TableCellFormat format =
         layout::compose::table_cell_format(styles, fields.table, style, v.row, v.column);
-    if (fields.style_name_input) {
-        fields.style_name_input.update(
-            app, [&](gui_kit::InputState& input, auto&) { input.set_text(format.style_name); });
-    }
     // Every value comes from the style; the table's place in its story and the current cell stay.
     extras::TableOptionsRequest reloaded;
     reloaded.story = v.story;
@@ -97,7 +93,7 @@ bool to_style_chosen(TableOptionsSheetFields& fields, const std::string& style, 
     reloaded.line_width = format.stroke_weight;
     reloaded.border = format.border;
     v = std::move(reloaded);
-    return true;
+    return format.style_name;
 }
 
 std::vector<gui_kit::MenuItem> table_style_menu(std::vector<gui_kit::MenuItem> menu,
@@ -107,8 +103,11 @@ std::vector<gui_kit::MenuItem> table_style_menu(std::vector<gui_kit::MenuItem> m
         gui_kit::MenuItem item;
         item.label = label;
         item.on_select = [sheet, name](gui::Window& window, gui::App& app) {
-            sheet.change(window, app,
-                         [&](TableOptionsSheetFields& f) { (void)to_style_chosen(f, name, app); });
+            sheet.change(window, app, [&](TableOptionsSheetFields& f) {
+                const std::optional<std::string> shown = to_style_chosen(f, name);
+                if (!shown || !f.style_name_input) return;
+                f.style_name_input.update(app, [&](gui_kit::InputState& input, auto&) { input.set_text(*shown); });
+            });
         };
         menu.push_back(std::move(item));
     }

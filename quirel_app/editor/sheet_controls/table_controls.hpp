@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,9 +48,9 @@ void to_line_width_changed(TableOptionsSheetFields& fields, double value);
 void to_border_changed(TableOptionsSheetFields& fields, double value);
 void to_text_size_changed(TableOptionsSheetFields& fields, double value);
 
-// A style of the menu: the values reloaded from it, the place of the table kept and the style's name put
-// into the input. False, and nothing changed, when the document has no such style.
-bool to_style_chosen(TableOptionsSheetFields& fields, const std::string& style, gui::App& app);
+// A style of the menu: the values reloaded from it, the place of the table kept; gives the style's name
+// for the name's input. Nothing, and nothing changed, when the document has no such style.
+std::optional<std::string> to_style_chosen(TableOptionsSheetFields& fields, const std::string& style);
 
 // "to-style", built when it opens: one item per offered style.
 std::vector<gui_kit::MenuItem> table_style_menu(std::vector<gui_kit::MenuItem> menu,
