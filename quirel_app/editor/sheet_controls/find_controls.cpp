@@ -33,18 +33,6 @@ constexpr std::array<TextLanguage, 11> languages{{
 
 }  // namespace
 
-void find_case_changed(sheets::FindSheet& sheet, bool on) {
-    sheet.match_case = on;
-}
-
-void find_whole_changed(sheets::FindSheet& sheet, bool on) {
-    sheet.whole_word = on;
-}
-
-void find_pattern_changed(sheets::FindSheet& sheet, bool on) {
-    sheet.regular_expression = on;
-}
-
 gui::AnyElement find_sheet_option_row(std::string id, std::string label, bool state,
                                       gui::WeakEntity<sheets::FindSheet> sheet,
                                       void (*setter)(sheets::FindSheet&, bool)) {

@@ -17,12 +17,8 @@
 // document at once.
 namespace quirel_app::editor::sheet_controls {
 
-// The option rows' setters.
-void find_case_changed(sheets::FindSheet& sheet, bool on);
-void find_whole_changed(sheets::FindSheet& sheet, bool on);
-void find_pattern_changed(sheets::FindSheet& sheet, bool on);
-
-// The builder of `char_style_option_row`, bound to the find sheet.
+// The builder of `char_style_option_row`, bound to the find sheet; its setters are `setters::set_find_case`,
+// `set_find_whole_word` and `set_find_pattern`.
 gui::AnyElement find_sheet_option_row(std::string id, std::string label, bool state,
                                       gui::WeakEntity<sheets::FindSheet> sheet,
                                       void (*setter)(sheets::FindSheet&, bool));

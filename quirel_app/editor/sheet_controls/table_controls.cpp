@@ -106,7 +106,8 @@ std::vector<gui_kit::MenuItem> table_style_menu(std::vector<gui_kit::MenuItem> m
             sheet.change(window, app, [&](TableOptionsSheetFields& f) {
                 const std::optional<std::string> shown = to_style_chosen(f, name);
                 if (!shown || !f.style_name_input) return;
-                f.style_name_input.update(app, [&](gui_kit::InputState& input, auto&) { input.set_text(*shown); });
+                f.style_name_input.update(app,
+                                          [&](gui_kit::InputState& input, auto&) { input.set_text(*shown); });
             });
         };
         menu.push_back(std::move(item));

@@ -94,20 +94,25 @@ TEST(SheetValues, EachControlConvertsAndLimitsWhatItStores) {
         {"new-w pt", 20000, 15000, new_sheet("new-w", Units::Points, width)},
         {"new-w", -4, 10, new_sheet("new-w", Units::Millimetres, width)},
         {"new-h in", 2, 144, new_sheet("new-h", Units::Inches, [](const auto& s) { return s.height; })},
-        {"new-m-top", -4, 0, new_sheet("new-m-top", Units::Millimetres, [](const auto& s) { return s.margin_top; })},
+        {"new-m-top", -4, 0,
+         new_sheet("new-m-top", Units::Millimetres, [](const auto& s) { return s.margin_top; })},
         {"new-m-outside pc", 2, 24,
          new_sheet("new-m-outside", Units::Picas, [](const auto& s) { return s.margin_outside; })},
         {"new-gutter cm", 1, 28.346456692913385,
          new_sheet("new-gutter", Units::Centimetres, [](const auto& s) { return s.gutter; })},
-        {"new-slug", 30000, 30000, new_sheet("new-slug", Units::Points, [](const auto& s) { return s.slug; })},
+        {"new-slug", 30000, 30000,
+         new_sheet("new-slug", Units::Points, [](const auto& s) { return s.slug; })},
         {"new-bleed", 3, 3, new_sheet("new-bleed", Units::Points, [](const auto& s) { return s.bleed; })},
         {"unknown id lands in the bleed", 4, 4,
          new_sheet("new-nothing", Units::Points, [](const auto& s) { return s.bleed; })},
-        {"new-pages", 0, 1, on<NewSheetFields>(new_pages_changed, [](const auto& f) { return f.settings.pages; })},
+        {"new-pages", 0, 1,
+         on<NewSheetFields>(new_pages_changed, [](const auto& f) { return f.settings.pages; })},
         {"new-pages", 1000.6, 1000,
          on<NewSheetFields>(new_pages_changed, [](const auto& f) { return f.settings.pages; })},
-        {"new-cols", 0.49, 1, on<NewSheetFields>(new_cols_changed, [](const auto& f) { return f.settings.columns; })},
-        {"new-cols", 25, 20, on<NewSheetFields>(new_cols_changed, [](const auto& f) { return f.settings.columns; })},
+        {"new-cols", 0.49, 1,
+         on<NewSheetFields>(new_cols_changed, [](const auto& f) { return f.settings.columns; })},
+        {"new-cols", 25, 20,
+         on<NewSheetFields>(new_cols_changed, [](const auto& f) { return f.settings.columns; })},
         {"style-size", 0.5, 1, style("style-size", [](const auto& f) { return f.size; })},
         {"style-size", 5000, 1000, style("style-size", [](const auto& f) { return f.size; })},
         {"style-leading", -3, 0, style("style-leading", [](const auto& f) { return f.leading; })},
@@ -115,11 +120,15 @@ TEST(SheetValues, EachControlConvertsAndLimitsWhatItStores) {
         {"style-after", 8, 8, style("style-after", [](const auto& f) { return f.space_after; })},
         {"style-indent", 9, 9, style("style-indent", [](const auto& f) { return f.indent_left; })},
         {"style-first", -1500, -1000, style("style-first", [](const auto& f) { return f.indent_first; })},
-        {"unknown id lands in the first line", 6, 6, style("style-what", [](const auto& f) { return f.indent_first; })},
-        {"cstyle-size", -2, 0, on<CharStyleSheetFields>(cstyle_size_changed, [](const auto& f) { return f.size; })},
+        {"unknown id lands in the first line", 6, 6,
+         style("style-what", [](const auto& f) { return f.indent_first; })},
+        {"cstyle-size", -2, 0,
+         on<CharStyleSheetFields>(cstyle_size_changed, [](const auto& f) { return f.size; })},
         {"table-rows", 0, 1, on<TableSheetFields>(table_rows_changed, [](const auto& f) { return f.rows; })},
-        {"table-rows", 600, 500, on<TableSheetFields>(table_rows_changed, [](const auto& f) { return f.rows; })},
-        {"table-cols", 50.5, 50, on<TableSheetFields>(table_cols_changed, [](const auto& f) { return f.columns; })},
+        {"table-rows", 600, 500,
+         on<TableSheetFields>(table_rows_changed, [](const auto& f) { return f.rows; })},
+        {"table-cols", 50.5, 50,
+         on<TableSheetFields>(table_cols_changed, [](const auto& f) { return f.columns; })},
         {"table-header", -1, 0,
          on<TableSheetFields>(table_header_changed, [](const auto& f) { return f.heading_rows; })},
         {"to-header", 25, 20,
@@ -129,7 +138,8 @@ TEST(SheetValues, EachControlConvertsAndLimitsWhatItStores) {
         {"to-footer", -4, 0,
          on<TableOptionsSheetFields>(to_footer_changed, [](const auto& f) { return f.values.closing_rows; })},
         {"to-col-width", -5, -5,
-         on<TableOptionsSheetFields>(to_col_width_changed, [](const auto& f) { return f.values.column_width; })},
+         on<TableOptionsSheetFields>(to_col_width_changed,
+                                     [](const auto& f) { return f.values.column_width; })},
         {"grid-start", 2, 144,
          on<GridSheetFields>([](auto& f, double v) { grid_start_changed(f, Units::Inches, v); },
                              [](const auto& f) { return f.first_line; })},
@@ -175,6 +185,61 @@ TEST(SheetValues, HalvesRoundAwayFromZero) {
     EXPECT_EQ(round_half_away(-2.5), -3);
     EXPECT_EQ(round_half_away(0.49999999999999994), 0);
     EXPECT_EQ(round_half_away(-0.4), 0);
+}
+
+TEST(SheetValues, FlagsAndPlainValuesAreWrittenAsGiven) {
+    ExportOptions exported;
+    export_bleed_changed(exported, true);
+    export_marks_changed(exported, true);
+    export_spreads_changed(exported, true);
+    EXPECT_TRUE(exported.request.bleed && exported.request.marks && exported.request.spreads);
+    NewSheetFields created;
+    new_facing_changed(created, true);
+    new_primary_changed(created, true);
+    EXPECT_TRUE(created.settings.facing && created.settings.primary_text_frame);
+    StyleSheetFields style;
+    style_bold_changed(style, true);
+    style_italic_changed(style, true);
+    EXPECT_TRUE(style.bold && style.italic);
+    CharStyleSheetFields chars;
+    for (auto setter : {cstyle_bold_changed, cstyle_italic_changed, cstyle_underline_changed,
+                        cstyle_strike_changed, cstyle_caps_changed})
+        setter(chars, true);
+    EXPECT_TRUE(chars.bold && chars.italic && chars.underline && chars.strike && chars.caps);
+    cstyle_colour_clicked(chars, 7);
+    EXPECT_EQ(chars.colour, 7u);
+    cstyle_colour_keep_clicked(chars);
+    EXPECT_EQ(chars.colour, std::nullopt);
+    TableOptionsSheetFields table;
+    to_new_style_changed(table, true);
+    to_inset_changed(table, -1);
+    to_line_width_changed(table, 2);
+    to_border_changed(table, 3);
+    to_row_height_changed(table, 40);
+    EXPECT_TRUE(table.values.new_style);
+    EXPECT_EQ(std::vector({table.values.inset, table.values.line_width, table.values.border,
+                           table.values.row_height}),
+              std::vector<double>({-1, 2, 3, 40}));
+    BookSheetFields book;
+    book_run_on_changed(book, true);
+    EXPECT_TRUE(book.run_on);
+    extras::MergeSheet merge;
+    merge_keep_changed(merge, true);
+    EXPECT_TRUE(merge.keep);
+    sheets::NumbersSheet numbers;
+    numbers.fields.resize(2);
+    numbers_changed(numbers, 1, -7.5);
+    numbers_changed(numbers, 2, 9);
+    EXPECT_EQ(numbers.fields[1].value, -7.5);
+    CrossRefSheetFields xref;
+    xref_target_clicked(xref, 3);
+    EXPECT_EQ(xref.selected, 3u);
+    TemplateSheetFields templated;
+    template_based_changed(templated, 20);
+    EXPECT_EQ(templated.based_on, 20u);
+    InfoSheetFields info;
+    doc_language_changed(info, "cs");
+    EXPECT_EQ(info.language, "cs");
 }
 
 TEST(SheetValues, TheSwatchComponentsAndSpotMarkTheColourEdited) {
@@ -248,8 +313,8 @@ TEST(SheetRows, PrintShopSetsBleedAndMarksAndHomeClearsThem) {
 }
 
 TEST(SheetRows, ASizeRowCopiesThePageAndKeepsTheOpenDocumentsPageCount) {
-    const PageSizeRow row{.width = 300, .height = 400, .pages = 4, .margin = 20, .bleed = 9, .columns = 2,
-                          .facing = true};
+    const PageSizeRow row{
+        .width = 300, .height = 400, .pages = 4, .margin = 20, .bleed = 9, .columns = 2, .facing = true};
     NewSheetFields fields;
     fields.settings.pages = 12;
     fields.settings.slug = 5;
@@ -257,8 +322,8 @@ TEST(SheetRows, ASizeRowCopiesThePageAndKeepsTheOpenDocumentsPageCount) {
     choose_page_size(fields, row);
     const auto& s = fields.settings;
     EXPECT_EQ(s.pages, 4u);
-    EXPECT_EQ(std::vector({s.width, s.height, s.margin_top, s.margin_bottom, s.margin_inside, s.margin_outside,
-                           s.gutter, s.bleed, s.slug}),
+    EXPECT_EQ(std::vector({s.width, s.height, s.margin_top, s.margin_bottom, s.margin_inside,
+                           s.margin_outside, s.gutter, s.bleed, s.slug}),
               std::vector<double>({300, 400, 20, 20, 20, 20, kSizeRowGutter, 9, 0}));
     EXPECT_EQ(s.columns, 2);
     EXPECT_TRUE(s.facing);
