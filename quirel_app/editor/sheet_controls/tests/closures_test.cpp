@@ -6,10 +6,12 @@
 #include <sstream>
 #include <thread>
 
+#include "doc_format/library_item.hpp"
 #include "gui/div.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
+#include "layout/model/default_document.hpp"
 #include "layout/model/item.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/library/add_to_library.hpp"
@@ -511,6 +513,25 @@ TEST_F(LibraryButtons, AnItemRowClosesTheSheetThenPlacesTheItem) {
     h.app.run_until_idle();
     EXPECT_EQ(dialogs(), 0u);
     EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(LibraryButtons, AddFilesCopiesTheChosenItemsAndACancelChangesNothing) {
+    const fs::path chosen = folder.path() / "chosen";
+    fs::create_directories(chosen);
+    const auto bytes = doc_format::write_library_item("Star", layout::model::default_styles({}));
+    ASSERT_TRUE(bytes);
+    std::ofstream(chosen / "star.qrlb", std::ios::binary) << *bytes;
+    auto entity = h.app.new_entity<library::LibrarySheet>([](auto&) { return library::LibrarySheet{}; });
+    const Click import = lib_import_clicked(entity.downgrade(), editor.downgrade());
+    panels->script_open(gui_kit::OpenPanelResult{});
+    click(import);
+    for (int i = 0; i < 20; ++i) h.app.run_until_idle();
+    EXPECT_FALSE(fs::exists(library()));
+    panels->script_open(gui_kit::OpenPanelResult{std::vector<fs::path>{chosen / "star.qrlb"}});
+    click(import);
+    wait([&] { return entity.read(h.app).listing.size() == 1; });
+    ASSERT_EQ(entity.read(h.app).listing.size(), 1u);
+    EXPECT_EQ(entity.read(h.app).listing[0].name, "Star");
 }
 
 TEST_F(LibraryButtons, ShowFolderMakesAPrivateLibraryAndRevealsIt) {
