@@ -14,11 +14,13 @@ const texts::Catalogue& catalogue() {
     return texts::current_texts<texts::Catalogue>();
 }
 
-template <typename F, typename Write>
+// At most 600 families, each written as a `Value`.
+template <typename Value, typename F, typename Write>
 void append_families(std::vector<gui_kit::MenuItem>& menu, const std::vector<std::string>& families,
                      const SheetFields<F>& sheet, Write write) {
     const std::size_t shown = std::min(families.size(), kMostMenuFamilies);
-    for (std::size_t i = 0; i < shown; ++i) menu.push_back(sheet.item(families[i], families[i], write));
+    for (std::size_t i = 0; i < shown; ++i)
+        menu.push_back(sheet.item(families[i], Value(families[i]), write));
 }
 
 std::vector<gui_kit::MenuItem> style_items(std::vector<gui_kit::MenuItem> menu, std::string_view first,
@@ -100,8 +102,8 @@ void cstyle_colour_clicked(CharStyleSheetFields& fields, std::uint32_t swatch) {
 std::vector<gui_kit::MenuItem> style_font_menu(std::vector<gui_kit::MenuItem> menu,
                                                const StyleSheetFields& fields,
                                                const SheetFields<StyleSheetFields>& sheet) {
-    append_families(menu, fields.families, sheet,
-                    [](StyleSheetFields& f, const std::string& family) { f.family = family; });
+    append_families<std::string>(menu, fields.families, sheet,
+                                 [](StyleSheetFields& f, const std::string& family) { f.family = family; });
     return menu;
 }
 
@@ -113,9 +115,7 @@ std::vector<gui_kit::MenuItem> char_family_menu(std::vector<gui_kit::MenuItem> m
     };
     menu.push_back(
         sheet.item(std::string(catalogue().sheet_menu_as_paragraph), std::optional<std::string>(), write));
-    const std::size_t shown = std::min(fields.families.size(), kMostMenuFamilies);
-    for (std::size_t i = 0; i < shown; ++i)
-        menu.push_back(sheet.item(fields.families[i], std::optional(fields.families[i]), write));
+    append_families<std::optional<std::string>>(menu, fields.families, sheet, write);
     return menu;
 }
 
