@@ -316,6 +316,22 @@ TEST_F(SheetWindow, DeletingTheBasicStyleClosesTheSheetAndMakesNoStep) {
     EXPECT_EQ(steps(), before);
 }
 
+TEST_F(SheetWindow, DeletingACharacterStyleClosesTheSheetThenIsOneStyleStep) {
+    open();
+    const std::size_t before = steps();
+    const Click remove = delete_char_style_click(editor.downgrade(), "accent");
+    (void)h.app.update_window(h.window_id, [&](gui::Window& w, gui::App& app) {
+        remove(w, app);
+        EXPECT_EQ(steps(), before) << "deleted only after the event";
+    });
+    h.app.run_until_idle();
+    EXPECT_EQ(dialogs(), 0u);
+    ASSERT_EQ(steps(), before + 1);
+    EXPECT_EQ(last_label(), "Style");
+    const auto& styles = tab().history().current_state().layout.styles.sheet.character_styles;
+    EXPECT_TRUE(std::none_of(styles.begin(), styles.end(), [](const auto& s) { return s.id == "accent"; }));
+}
+
 TEST_F(SheetWindow, NoLinkIsOneLinkStepAndClosesTheSheet) {
     auto state = testing::sample_state();
     state.layout.pages.make_mut(0).items.make_mut()[0].link =
