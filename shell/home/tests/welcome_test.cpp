@@ -140,6 +140,16 @@ TEST_F(Welcome, OffersNothingWhenAnsweredOrNotOffered) {
     EXPECT_FALSE(welcome_due(NoWelcome{}, h.app()));
 }
 
+TEST(WelcomeSheet, ANarrowWindowShrinksTheSheetAndKeepsTheColumnsEqual) {
+    HomeHarness h(testing::application_lists(), {520, 760}, false);
+    EXPECT_EQ(h.bounds("welcome-sheet")->size.width, 520);
+    const gui::Bounds language = *h.bounds("welcome-language");
+    const gui::Bounds appearance = *h.bounds("welcome-appearance");
+    EXPECT_EQ(appearance.size.width, (520 - 2 * 28 - 16) / 2);
+    EXPECT_EQ(appearance.origin.x - language.origin.x, appearance.size.width + 16);
+    EXPECT_EQ(h.bounds("new")->size.width, 520 - 2 * 28);
+}
+
 TEST(WelcomeSheetScreenshots, LightAndDark) {
     for (const bool dark : {false, true}) {
         HomeHarness h(testing::application_lists(), {1000, 760}, false);
