@@ -12,6 +12,7 @@
 #include "shell/app_host.hpp"
 #include "shell/app_info.hpp"
 #include "shell/home/start_screen.hpp"
+#include "shell/settings_store.hpp"
 #include "ui/appearance.hpp"
 
 namespace {
@@ -120,6 +121,10 @@ struct HomeWindow {
         for (std::size_t i = 0; i < bench::scaled(20, 4); ++i)
             host->content_.recent.push_back("/home/ana/Documents/document " + std::to_string(i) + ".qrld");
         shell::install_app_host(*app, host);
+        // A user who answered the welcome sheet long ago.
+        shell::ShellSettings settings;
+        settings.welcomed = true;
+        app->set_global(shell::SettingsGlobal{std::make_shared<shell::ShellSettingsStore>(settings)});
         auto input = app->new_entity<gui_kit::InputState>(
             [&](gui::Context<gui_kit::InputState>&) { return gui_kit::InputState(*app); });
         auto tour = app->new_entity<ui::components::tour::Tour>(

@@ -148,6 +148,10 @@ gui::AnyElement list_card(const ListCardRecord& card, std::string_view prefix, c
         .into_element();
 }
 
+gui::Div fill_column(float gap) {
+    return gui::div().flex().flex_col().grow(1).shrink(1).basis(gui::px(0)).min_w(gui::px(0)).gap(gui::px(gap));
+}
+
 gui::Div card_grid(int columns, float gap) {
     return gui::div().relative().grid(columns).gap(gui::px(gap));
 }

@@ -67,6 +67,9 @@ struct ListCardRecord {
 gui::AnyElement list_card(const ListCardRecord& card, std::string_view prefix, const ui::UiPalette& palette,
                           gui::Window& window, gui::App& app);
 
+// A column that takes its share of a row's free width from a basis of 0 and may shrink to nothing.
+gui::Div fill_column(float gap);
+
 // A grid of `columns` with a gap, positioned so that an anchor layer can cover it.
 gui::Div card_grid(int columns, float gap);
 

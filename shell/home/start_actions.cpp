@@ -23,16 +23,14 @@ gui::Task<void> open_prompt_task(gui::App& app, gui_kit::Answer<gui_kit::OpenPan
         content->open_documents(std::move(**result), window, app);
 }
 
-// Empties the search field's text, as typing it away would.
+}  // namespace
+
 void clear_search(StartScreen& screen, gui::App& app) {
     screen.search_input.update(app, [](gui_kit::InputState& input, gui::Context<gui_kit::InputState>& cx) {
         input.set_text({});
         cx.notify();
     });
 }
-
-
-}  // namespace
 
 void select_start_page(StartScreen& screen, StartPage page, gui::Context<StartScreen>& cx) {
     clear_search(screen, cx.app());

@@ -15,6 +15,9 @@
 
 namespace shell::home::view {
 
+// Empties the search field's text, as typing it away would.
+void clear_search(StartScreen& screen, gui::App& app);
+
 // Empties the search; a new page also scrolls back to the top.
 void select_start_page(StartScreen& screen, StartPage page, gui::Context<StartScreen>& cx);
 

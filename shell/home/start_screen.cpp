@@ -11,6 +11,7 @@
 #include "shell/home/home_sections.hpp"
 #include "shell/home/recent_checks.hpp"
 #include "shell/home/start_actions.hpp"
+#include "shell/home/welcome_sheet.hpp"
 #include "shell/view_operations.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/home_catalogue.hpp"
@@ -215,6 +216,7 @@ gui::AnyElement render_start_screen(StartScreen& screen, gui::Window& window, gu
         .child(record_width(screen.measured_width, weak))
         .child(navigation_column(frame, lists))
         .child(main_column(frame, lists))
+        .child(welcome_overlay(screen, window, cx))
         .child(gui::AnyView(screen.tour).into_element())
         .into_element();
 }

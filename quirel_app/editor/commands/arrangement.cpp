@@ -7,6 +7,7 @@
 #include "layout/model/item_edit.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/undo_label.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::commands {
@@ -53,7 +54,7 @@ std::vector<Id> selected(const Editor& editor) {
 void commit_edit(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
                  const std::function<void(Document&, std::span<const Id>)>& change) {
     const std::vector<Id> ids = selected(editor);
-    object_edit(editor, window, cx, label, [&](doc_format::DocumentState& state) -> EditResult {
+    object_edit(editor, window, cx, undo_label(label), [&](doc_format::DocumentState& state) -> EditResult {
         change(state.layout, ids);
         return {};
     });

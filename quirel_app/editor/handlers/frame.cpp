@@ -1,16 +1,11 @@
 #include "quirel_app/editor/handlers/frame.hpp"
 
-#include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
 
 bool document_open(const Editor& editor) {
     return editor.current_tab && *editor.current_tab < editor.tabs.size();
-}
-
-std::string undo_label(doc::CatalogueText text) {
-    return std::string(texts::current_texts<texts::Catalogue>().*text);
 }
 
 void show_refusal(std::string text, gui::App& app) {

@@ -5,14 +5,12 @@
 #include "doc/edit_step.hpp"
 #include "gui/app.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/undo_label.hpp"
 
 namespace quirel_app::editor {
 
 // A current tab that indexes the tab list.
 bool document_open(const Editor& editor);
-
-// An undo label in the language current now, kept with the step as that text.
-std::string undo_label(doc::CatalogueText text);
 
 // A command's refusal: the text, already filled, as a toast that goes by itself.
 void show_refusal(std::string text, gui::App& app);

@@ -6,6 +6,7 @@
 #include "gui/view.hpp"
 #include "shell/app_info.hpp"
 #include "shell/article_text.hpp"
+#include "shell/settings_store.hpp"
 #include "shell/tests/app_environment.hpp"
 #include "shell/view_operations.hpp"
 #include "texts/language.hpp"
@@ -87,7 +88,7 @@ std::vector<Article> TableContent::articles() const {
     return copies;
 }
 
-HomeHarness::HomeHarness(TableContent content, gui::Size size) {
+HomeHarness::HomeHarness(TableContent content, gui::Size size, bool welcomed) {
     host->content_ = std::move(content);
     kit = std::make_unique<gui_kit::testing::KitHarness>(
         [this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
@@ -103,6 +104,11 @@ HomeHarness::HomeHarness(TableContent content, gui::Size size) {
         size);
     ui::install_theme(app());
     install_app_host(app(), host);
+    if (welcomed) {
+        ShellSettings answered;
+        answered.welcomed = true;
+        app().set_global(SettingsGlobal{std::make_shared<ShellSettingsStore>(answered)});
+    }
     auto input = app().new_entity<gui_kit::InputState>(
         [&](gui::Context<gui_kit::InputState>&) { return gui_kit::InputState(app()); });
     auto tour = app().new_entity<ui::components::tour::Tour>(

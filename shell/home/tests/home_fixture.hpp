@@ -97,7 +97,9 @@ struct HomeHarness {
     std::vector<std::string> passed_keys;
     bool ready = false;
 
-    explicit HomeHarness(TableContent content = application_lists(), gui::Size size = {1400, 880});
+    // Unless `welcomed` is false, the settings say the welcome sheet was answered.
+    explicit HomeHarness(TableContent content = application_lists(), gui::Size size = {1400, 880},
+                         bool welcomed = true);
     ~HomeHarness();
     gui::App& app() { return kit->app; }
     gui::Window& window() { return kit->window(); }

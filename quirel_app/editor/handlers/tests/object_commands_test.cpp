@@ -181,6 +181,28 @@ TEST_F(ObjectCommands, ArrangementEdgeCases) {
     EXPECT_EQ(page_items()[1].id, 3u);
 }
 
+TEST_F(ObjectCommands, ForwardedCommandsKeepTheirLabelInTheLanguageTheyWereMadeIn) {
+    const struct {
+        std::function<void(Editor&, gui::Window&, EditorContext&)> call;
+        std::string label;
+    } cases[] = {
+        {[](Editor& e, gui::Window& w, EditorContext& cx) { on_align_right(e, {}, w, cx); }, "Align"},
+        {[](Editor& e, gui::Window& w, EditorContext& cx) { on_send_to_back(e, {}, w, cx); }, "Arrange"},
+        {[](Editor& e, gui::Window& w, EditorContext& cx) { on_rotate_cw(e, {}, w, cx); }, "Turn"},
+        {[](Editor& e, gui::Window& w, EditorContext& cx) { on_flip_horizontal(e, {}, w, cx); }, "Flip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        open_items({box(1, 10, 10, 60, 60), box(2, 20, 20, 40, 80)});
+        select({2});
+        run(c.call);
+        ASSERT_EQ(steps(), 2u);
+        texts::set_ui_language(texts::Language::German);
+        EXPECT_EQ(read().current()->history().steps.back().label.text(), c.label);
+        texts::set_ui_language(texts::Language::English);
+    }
+}
+
 TEST_F(ObjectCommands, TwoQuarterTurnsClockwiseAreOneHalfTurn) {
     open_items({box(1, 10, 20, 60, 40), box(2, 100, 20, 130, 90)});
     select({1, 2});
