@@ -119,6 +119,17 @@ class RealStart : public ::testing::Test {
         std::this_thread::sleep_for(300ms);
         run({"xdotool", "key", "--clearmodifiers", keys});
     }
+    // Tab to the prompt's button (1 the first) and press it.
+    void press_prompt_button(const std::string& id, int tabs) {
+        run({"xdotool", "windowfocus", "--sync", id});
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < tabs; ++i) {
+            run({"xdotool", "key", "Tab"});
+            std::this_thread::sleep_for(200ms);
+        }
+        run({"xdotool", "key", "Return"});
+    }
+    void write_notes() { std::ofstream(home_.path() / "notes.txt") << "Notes for the flyer.\n"; }
     std::size_t session_folders() {
         std::error_code error;
         std::size_t count = 0;
@@ -173,6 +184,56 @@ TEST_F(RealStart, EveryQuitSourceEndsARunWithNothingUnsaved) {
         EXPECT_EQ(exit_status(20s), 0) << source;
         EXPECT_EQ(session_folders(), 0u) << source;
     }
+}
+
+TEST_F(RealStart, UnsavedWorkKeepsTheRunAskingUntilDontSave) {
+    write_notes();
+    for (const std::string source : {"SIGTERM", "close button"}) {
+        start({(home_.path() / "notes.txt").string()});  // a new document, never saved
+        const std::string id = main_window();
+        ASSERT_FALSE(id.empty()) << source;
+        std::this_thread::sleep_for(1s);
+        if (source == "SIGTERM") {
+            ::kill(pid_, SIGTERM);
+        } else {
+            click_close_button(id);
+        }
+        EXPECT_FALSE(exit_status(2s)) << source;  // the question waits for its answer
+        press_prompt_button(id, 2);               // "Don’t Save"
+        EXPECT_EQ(exit_status(20s), 0) << source;
+        EXPECT_EQ(session_folders(), 0u) << source;
+    }
+}
+
+TEST_F(RealStart, AfterACrashTheNextStartOffersTheCopyAndOpensItUnsaved) {
+    write_notes();
+    start({(home_.path() / "notes.txt").string()});
+    ASSERT_FALSE(main_window().empty());
+    // The journal comes 30 s after the first unsaved change.
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    auto journal = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data() / "recovery", error))
+            if (entry.path().extension() == ".journal") return true;
+        return false;
+    };
+    while (!journal() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(journal());
+    std::this_thread::sleep_for(1s);
+    ::kill(pid_, SIGKILL);
+    EXPECT_EQ(exit_status(5s), -1);
+
+    start();
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    std::this_thread::sleep_for(1s);
+    press_prompt_button(id, 1);  // "Open the Copy"
+    std::this_thread::sleep_for(1s);
+    // The copy is open and unsaved: quitting asks about it.
+    ::kill(pid_, SIGTERM);
+    EXPECT_FALSE(exit_status(2s));
+    press_prompt_button(id, 2);
+    EXPECT_EQ(exit_status(20s), 0);
 }
 
 TEST_F(RealStart, ASecondLaunchHandsItsFileToTheFirstAndEnds) {
