@@ -227,7 +227,8 @@ void start_app(StartupState state, gui::App& app) {
     app.set_global(shell::MainWindow{*window});
     app.set_global(editor::ActiveEditor{weak});
     kept.subscriptions.push_back(app.on_quit([](gui::App& a) {
-        if (auto active = editor::active_editor(a)) {
+        // An editor lent out to the update that quits cannot be lent again; the quit flow kept its work.
+        if (auto active = editor::active_editor(a); active && !a.is_being_updated(active->id())) {
             active->update(a,
                            [&](Editor& e, EditorContext&) { (void)editor::keep_unsaved_work(e, a.now()); });
         }
@@ -242,6 +243,7 @@ void start_app(StartupState state, gui::App& app) {
     kept.subscriptions.push_back(app.on_quit([locks](gui::App&) { locks->clear(); }));
     editor::tasks::open_requests_task<Editor>(app, *window, weak, std::move(state.opened_paths),
                                               open_handed_paths);
+    if (gui::Window* main = app.window(*window)) main->activate();
 }
 
 }  // namespace quirel_app::startup
