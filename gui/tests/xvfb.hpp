@@ -48,8 +48,8 @@ class Xvfb {
     explicit Xvfb(std::string screen = "1024x768x24") {
         int fds[2];
         if (::pipe(fds) != 0) return;
-        auto pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                          "-nolisten", "tcp", "-noreset"});
+        auto pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                          "tcp", "-noreset"});
         ::close(fds[1]);
         if (!pid) {
             ::close(fds[0]);
