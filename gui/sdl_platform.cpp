@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "gui/sdl_clipboard.hpp"
 #include "gui/sdl_keys.hpp"
@@ -90,6 +91,12 @@ std::expected<std::unique_ptr<SdlPlatform>, SdlError> SdlPlatform::start() {
     const XErrorHandler earlier = XSetErrorHandler(tolerate_destroyed_windows);
     if (earlier != tolerate_destroyed_windows) earlier_x_error_handler() = earlier;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::unexpected(SdlError{SDL_GetError()});
+    // Without a display SDL falls back to drawing nowhere; only a driver asked for by name may do that.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        return std::unexpected(SdlError{"no display"});
+    }
     auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
     platform->wake_event_ = SDL_RegisterEvents(1);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);

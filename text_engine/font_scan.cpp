@@ -218,9 +218,9 @@ FontCollection scan_system_fonts() {
 }  // namespace text_engine
 
 #if defined(__SANITIZE_ADDRESS__)
-// fontconfig's initialisation and libhyphen's pattern loader drop a few allocations they never free;
-// they are not ours to report.
+// fontconfig's initialisation, libhyphen's pattern loader and the D-Bus connection SDL opens for the
+// desktop drop a few allocations they never free; they are not ours to report.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libhyphen.so\n";
+    return "leak:libfontconfig.so\nleak:libhyphen.so\nleak:libdbus-1.so\n";
 }
 #endif

@@ -45,11 +45,11 @@ inline bool has_exited(pid_t pid, int* status = nullptr) {
 // points at it while it lives.
 class Xvfb {
   public:
-    Xvfb() {
+    explicit Xvfb(std::string screen = "1024x768x24") {
         int fds[2];
         if (::pipe(fds) != 0) return;
-        auto pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp", "-noreset"});
+        auto pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                          "tcp", "-noreset"});
         ::close(fds[1]);
         if (!pid) {
             ::close(fds[0]);

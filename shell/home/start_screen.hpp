@@ -57,14 +57,22 @@ struct StartScreen {
 
 gui::AnyElement render_start_screen(StartScreen& screen, gui::Window& window, gui::Context<StartScreen>& cx);
 
-// Redraws the screen when its learn panel, the settings or its search text change; the screen
-// keeps the registrations.
-void register_start_screen_observers(const gui::Entity<StartScreen>& screen, gui::App& app);
+// Redraws the screen as its search text changes, the settings are replaced and its learn panel
+// changes (a guide opened scrolls it back to the top); with a window, recomputes the reduce-motion
+// flag as that window turns active or inactive. The screen keeps the registrations.
+void register_start_screen_observers(const gui::Entity<StartScreen>& screen, gui::App& app,
+                                     gui::Window* window = nullptr,
+                                     std::function<bool()> desktop = desktop_reduces_motion);
 
 // Recomputes the reduce-motion flag each time the screen's window turns active or inactive, while
 // the screen lives.
 void watch_window_activation(const gui::Entity<StartScreen>& screen, gui::Window& window, gui::App& app,
                              std::function<bool()> desktop = desktop_reduces_motion);
+
+// The start screen of an editor window: its search field, tour and learn panel, its four
+// subscriptions, and the reduce-motion flag read once.
+gui::Entity<StartScreen> new_start_screen(gui::Window& window, gui::App& app, HomeServices services,
+                                          std::function<bool()> desktop = desktop_reduces_motion);
 
 // "Search tasks, templates and files", or without presets and templates "Search tasks and files".
 std::string choose_search_placeholder(gui::App& app);

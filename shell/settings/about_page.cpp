@@ -9,6 +9,7 @@
 #include "models/model_records.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/product_constants.hpp"
+#include "shell/about_dialog.hpp"
 #include "shell/app_info.hpp"
 #include "shell/ml/model_texts.hpp"
 #include "shell/ml/wanted_models.hpp"
@@ -39,15 +40,6 @@ bool update_check_running(gui::App& app) {
     return std::holds_alternative<update::Checking>(entity.read(app).state);
 }
 
-gui::AnyElement text_line(gui::App& app, std::string text, float size, int weight, const char* colour) {
-    return gui::div()
-        .text_size(gui::px(size))
-        .font_weight(weight)
-        .text_color(gui_kit::theme_color(app, colour))
-        .child_text(std::move(text))
-        .into_element();
-}
-
 gui::AnyElement header(gui::App& app) {
     const auto& shell = texts::current_texts<texts::ShellCatalogue>();
     return gui::div()
@@ -58,10 +50,10 @@ gui::AnyElement header(gui::App& app) {
         .child(gui::div()
                    .flex_col()
                    .gap(gui::px(2))
-                   .child(text_line(app, std::string(shell::app().display_name), 16, 600, "foreground"))
-                   .child(text_line(app,
-                                    texts::fill_placeholders(shell.about_version, {{"version", app_version}}),
-                                    12, 400, "muted.foreground")))
+                   .child(about_line(app, std::string(shell::app().display_name), 16, 600, "foreground"))
+                   .child(about_line(
+                       app, texts::fill_placeholders(shell.about_version, {{"version", app_version}}), 12,
+                       400, "muted.foreground")))
         .into_element();
 }
 
@@ -173,7 +165,7 @@ std::vector<gui::AnyElement> render_about_page(gui::App& app, const ShellSetting
             gui::div()
                 .flex_col()
                 .gap(gui::px(8))
-                .child(text_line(
+                .child(about_line(
                     app, std::string(texts::current_texts<texts::ModelsCatalogue>().acknowledgements_heading),
                     13, 500, "foreground"))
                 .child(settings_section(app, std::move(rows))));

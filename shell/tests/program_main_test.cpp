@@ -56,7 +56,8 @@ int run_main(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    return program_main(static_cast<int>(arguments.size()), argv.data());
+    return program_main(static_cast<int>(arguments.size()), argv.data(),
+                        [](LaunchState, gui::App& app) { app.quit(); });
 }
 
 TEST(ProgramMain, TheSelfTestPassesEveryCheck) {
@@ -69,18 +70,16 @@ TEST(ProgramMain, TheSelfTestPassesEveryCheck) {
     EXPECT_TRUE(out.starts_with("ok   sample: save and open\nok   sample: PDF\n")) << out;
 }
 
-TEST(ProgramMain, TheNormalStartSetsUpLoggingAndSaysThereIsNoWindow) {
+TEST(ProgramMain, WithoutADisplayTheNormalStartSaysSoAndEndsWithOne) {
     testing::TempFolder folder;
     platform::testing::EnvironmentGuard data_home("XDG_DATA_HOME", folder.path().string());
+    platform::testing::EnvironmentGuard runtime("XDG_RUNTIME_DIR", folder.path().string());
     platform::testing::EnvironmentGuard level("VESKAR_LOG", "info");
-    EXPECT_EXIT(std::exit(run_main({"folvane", "--mcp-not"})), ::testing::ExitedWithCode(2),
-                "The window is not available in this build.");
+    platform::testing::EnvironmentGuard display("DISPLAY", std::nullopt);
+    platform::testing::EnvironmentGuard wayland("WAYLAND_DISPLAY", std::nullopt);
+    EXPECT_EXIT(std::exit(run_main({"folvane", "--mcp-not"})), ::testing::ExitedWithCode(1),
+                "the window system could not be reached");
     EXPECT_TRUE(std::filesystem::exists(folder / "org.folvane.Folvane" / "logs" / "app.log"));
-
-    std::filesystem::create_directories(folder / "org.folvane.Folvane");
-    testing::write_file(folder / "org.folvane.Folvane" / "preferences.json", R"({"language": "de"})");
-    EXPECT_EXIT(std::exit(run_main({"folvane"})), ::testing::ExitedWithCode(2),
-                "Das Fenster ist in dieser Version nicht verfügbar.");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "doc/recovery_store.hpp"
 #include "quirel_app/editor/tasks/channel_receive.hpp"
 #include "quirel_app/editor/tasks/frame.hpp"
+#include "shell/launch_state.hpp"
 
 // The tasks that serve the application as a whole: the recovery question at start-up and the two
 // loops that live as long as the application.
@@ -29,9 +30,7 @@ void recovery_prompt_task(
                });
 }
 
-// A message of the quit-request channel: the quit guard declined, and the application's own quit
-// flow should ask about the unsaved work.
-struct QuitRequest {};
+using QuitRequest = shell::QuitRequest;
 
 // Each request calls the installed host's quit request; ends with the channel, or quietly once the
 // application has stopped.

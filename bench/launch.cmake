@@ -1,0 +1,5 @@
+folvane_bench(launch SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/launch.cpp DEPS quirel_startup)
+if(TARGET bench_launch)
+    add_dependencies(bench_launch folvane)
+    target_compile_definitions(bench_launch PRIVATE FOLVANE_BINARY="$<TARGET_FILE:folvane>")
+endif()

@@ -1,0 +1,124 @@
+// Start-up: the launch step with its state files read until the main window's first frame is
+// painted (headless), and the program started on an X server until its window is mapped.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "bench/bench_main.hpp"
+#include "gui/tests/xvfb.hpp"
+#include "gui/window.hpp"
+#include "gui_kit/icons.hpp"
+#include "quirel_app/startup/launch.hpp"
+#include "shell/app_info.hpp"
+#include "shell/main_window.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A data folder of its own with a few recent documents, so the loader has something to read.
+struct BenchHome {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("folvane-bench-launch-" + std::to_string(::getpid()));
+    BenchHome() {
+        const auto data = root / "data" / "org.folvane.Folvane";
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(root / "run");
+        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
+        std::ofstream(data / "recent.json") << R"({"paths": ["/tmp/a.qrld", "/tmp/b.qrld"]})";
+        std::ofstream(data / "preferences.json") << R"({"language": "en", "polygon_sides": 6})";
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        ::setenv("HOME", root.c_str(), 1);
+    }
+    ~BenchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    shell::set_app(shell::folvane_app_info());
+    BenchHome home;
+    for (auto _ : state) {
+        gui::AppOptions options;
+        options.assets = std::make_shared<gui_kit::KitAssets>();
+        gui::App app(options);
+        auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
+        auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
+        const auto start = std::chrono::steady_clock::now();
+        quirel_app::startup::on_launched(shell::LaunchState{{},
+                                                            shell::StateLoader::start(),
+                                                            std::move(quit_sender),
+                                                            std::move(quit_receiver),
+                                                            std::move(opened_receiver),
+                                                            nullptr},
+                                         app);
+        gui::Window* window = nullptr;
+        if (auto id = shell::main_window(app)) window = app.window(*id);
+        while (window && window->frame_count() == 0) app.run_until_idle();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!window) {
+            state.SkipWithError("no main window");
+            break;
+        }
+        app.quit();
+    }
+}
+BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::string visible_windows() {
+    const std::string file =
+        std::filesystem::temp_directory_path() / ("folvane-bench-xdotool-" + std::to_string(::getpid()));
+    const std::string command =
+        "xdotool search --onlyvisible --class org.folvane.Folvane > " + file + " 2>/dev/null";
+    (void)std::system(command.c_str());
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    return text.str();
+}
+
+void BM_ExecToMappedWindow(benchmark::State& state) {
+    gui::testing::Xvfb xvfb("1920x1080x24");
+    if (!xvfb.running()) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    BenchHome home;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto pid = gui::testing::spawn({FOLVANE_BINARY});
+        if (!pid) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        bool mapped = false;
+        while (!mapped && std::chrono::steady_clock::now() - start < 60s) {
+            mapped = !visible_windows().empty();
+            if (!mapped) std::this_thread::sleep_for(5ms);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ::kill(*pid, SIGTERM);
+        int status = 0;
+        ::waitpid(*pid, &status, 0);
+        if (!mapped) {
+            state.SkipWithError("no window was mapped");
+            break;
+        }
+    }
+}
+// One program start a run; --benchmark_repetitions gives more.
+BENCHMARK(BM_ExecToMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gui_kit/icons.hpp"
+#include "gui_kit/theme.hpp"
+#include "platform/tests/environment_guard.hpp"
+#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/startup/launch.hpp"
+#include "shell/app_host.hpp"
+#include "shell/app_info.hpp"
+#include "shell/main_window.hpp"
+#include "shell/settings_store.hpp"
+#include "shell/tests/temp_folder.hpp"
+#include "texts/language.hpp"
+
+namespace quirel_app::startup {
+namespace {
+
+// The launch step on a headless App, its state files read from a data folder of the test's own.
+struct Launch : ::testing::Test {
+    shell::testing::TempFolder home;
+    platform::testing::EnvironmentGuard data_env{"XDG_DATA_HOME", (home.path() / "data").string()};
+    platform::testing::EnvironmentGuard home_env{"HOME", home.path().string()};
+    std::unique_ptr<gui::App> app;
+
+    void launch(std::string_view preferences) {
+        shell::set_app(shell::folvane_app_info());
+        const auto folder = home.path() / "data" / "org.folvane.Folvane";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "preferences.json") << preferences;
+        std::ofstream(folder / "recent.json") << R"({"paths": ["/tmp/a.qrld"]})";
+        gui::AppOptions options;
+        options.assets = std::make_shared<gui_kit::KitAssets>();
+        app = std::make_unique<gui::App>(options);
+        auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
+        auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
+        opened = std::move(opened_sender);
+        on_launched(shell::LaunchState{{},
+                                       shell::StateLoader::start(),
+                                       std::move(quit_sender),
+                                       std::move(quit_receiver),
+                                       std::move(opened_receiver),
+                                       nullptr},
+                    *app);
+        app->run_until_idle();
+    }
+    void TearDown() override {
+        if (app) app->quit();
+        app.reset();
+        texts::set_ui_language(texts::Language::English);
+    }
+    std::optional<base::mpsc::Sender<std::vector<std::string>>> opened;
+};
+
+TEST_F(Launch, OneMainWindowWithItsEditorTheStoreTheLanguageAndTheTheme) {
+    launch(R"({"language": "de", "polygon_sides": 9, "appearance": "dark"})");
+    ASSERT_FALSE(app->stopped());
+    const auto main = shell::main_window(*app);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(app->windows(), std::vector<gui::WindowId>{*main});
+    EXPECT_EQ(app->window(*main)->title(), "Folvane");
+    auto editor = editor::active_editor(*app);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->read(*app).polygon_sides, 9);
+    EXPECT_EQ(editor->read(*app).recent_files, std::vector<std::filesystem::path>{"/tmp/a.qrld"});
+    EXPECT_EQ(texts::current_language(), texts::Language::German);
+    EXPECT_EQ(shell::current_settings(*app).polygon_sides, 9);
+    EXPECT_TRUE(shell::app_host(*app)->content());
+
+    const auto& theme = gui_kit::theme(*app);
+    EXPECT_TRUE(theme.is_dark());
+    EXPECT_EQ(theme.light.at("title_bar.background"), gui::rgb(0xf4f4f5));
+    EXPECT_EQ(theme.dark.at("background"), gui::rgb(0x1e1e20));
+    EXPECT_EQ(theme.light.at("caret"), gui::rgb(0xd70a0f));
+    EXPECT_EQ(theme.dark.at("caret"), gui::rgb(0xcf3236));
+}
+
+TEST_F(Launch, QuittingWithNothingOpenRemovesTheSessionFolder) {
+    launch("{}");
+    const auto recovery = home.path() / "data" / "org.folvane.Folvane" / "recovery";
+    auto folders = [&] {
+        std::size_t n = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(recovery, error))
+            n += entry.is_directory();
+        return n;
+    };
+    EXPECT_EQ(folders(), 1u);
+    EXPECT_TRUE(gui::request_termination(*app));
+    EXPECT_EQ(folders(), 0u);
+}
+
+}  // namespace
+}  // namespace quirel_app::startup
