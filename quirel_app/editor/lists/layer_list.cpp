@@ -6,6 +6,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/item_remove.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/workspace/layer_edits.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
@@ -42,15 +43,6 @@ void adopt_in(model::ItemList& list, model::Id gone) {
     if (holds_member_on(*list, gone)) adopt_group_layer(list.make_mut(), gone);
 }
 
-void layer_step(Editor& editor, gui::Window& window, EditorContext& cx,
-                const std::function<void(model::Document&)>& change) {
-    object_edit(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
-                [&](doc_format::DocumentState& state) -> EditResult {
-                    change(state.layout);
-                    return {};
-                });
-}
-
 using KeyBody = void (*)(const std::string&, Editor&, gui::Window&, EditorContext&);
 
 std::shared_ptr<const ui::components::layers::OnKey> key_callback(gui::WeakEntity<Editor> editor,
@@ -62,7 +54,6 @@ std::shared_ptr<const ui::components::layers::OnKey> key_callback(gui::WeakEntit
                                 [&](Editor& e, gui::Window& w, EditorContext& cx) { body(key, e, w, cx); });
         });
 }
-
 }  // namespace
 
 void add_layer(model::Document& document, std::string name) {
@@ -142,7 +133,8 @@ void on_layer_new(Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!state) return;
     std::string name = texts::fill_placeholders(texts::current_texts<texts::Catalogue>().lists_new_layer_name,
                                                 {{"n", std::to_string(state->layout.layers.size() + 1)}});
-    layer_step(editor, window, cx, [&](model::Document& d) { add_layer(d, std::move(name)); });
+    document_step(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+                  [&](model::Document& d) { add_layer(d, std::move(name)); });
 }
 
 void on_layer_del(model::Id layer, Editor& editor, gui::Window& window, EditorContext& cx) {
@@ -159,13 +151,14 @@ void on_layer_del(model::Id layer, Editor& editor, gui::Window& window, EditorCo
 void on_layer_move(model::Id layer, Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
     const std::vector<model::Id> ids = selection_ids(editor);
-    layer_step(editor, window, cx, [&](model::Document& d) { move_items_to_layer(d, ids, layer); });
+    document_step(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+                  [&](model::Document& d) { move_items_to_layer(d, ids, layer); });
 }
 
 void on_layer_colour(model::Id layer, const std::string& colour, Editor& editor, gui::Window& window,
                      EditorContext& cx) {
     if (!editor.current()) return;
-    layer_step(editor, window, cx, [&](model::Document& d) {
+    document_step(editor, window, cx, &texts::Catalogue::workspace_undo_layer, [&](model::Document& d) {
         const auto found = std::ranges::find(d.layers, layer, &model::Layer::id);
         if (found != d.layers.end()) found->color = colour;
     });

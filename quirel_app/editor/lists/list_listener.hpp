@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include "gui/events.hpp"
+#include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 
 // The inspector lists' rows and buttons: a listener captures what its row stands for when the row is
@@ -22,6 +24,16 @@ gui::Div::Handler<gui::ClickEvent> click_listener(gui::WeakEntity<Editor> editor
 // The Option (Alt) variant of a row: a mouse click with Alt held; keyboard clicks carry no modifiers.
 inline bool option_click(const gui::ClickEvent& click) {
     return !click.from_keyboard && click.modifiers.alt;
+}
+
+// One step with the label changing a copy of the current document; the surviving selection stays. An
+// unchanged copy adds no step.
+inline void document_step(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
+                          const std::function<void(layout::model::Document&)>& change) {
+    object_edit(editor, window, cx, label, [&](doc_format::DocumentState& state) -> EditResult {
+        change(state.layout);
+        return {};
+    });
 }
 
 }  // namespace quirel_app::editor::lists

@@ -4,6 +4,7 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
@@ -27,16 +28,6 @@ bool uses_style(const std::vector<model::Item>& items, std::string_view id) {
         return used;
     });
 }
-
-void frame_style_step(Editor& editor, gui::Window& window, EditorContext& cx,
-                      const std::function<void(model::Document&)>& change) {
-    object_edit(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
-                [&](doc_format::DocumentState& state) -> EditResult {
-                    change(state.layout);
-                    return {};
-                });
-}
-
 }  // namespace
 
 void object_style_from_item(model::Document& document, std::span<const model::Id> selection,
@@ -95,7 +86,8 @@ void on_ostyle_row(const std::string& style, Editor& editor, gui::Window& window
                        cx.app());
         return;
     }
-    frame_style_step(editor, window, cx, [&](model::Document& d) { apply_object_style(d, ids, style); });
+    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+                  [&](model::Document& d) { apply_object_style(d, ids, style); });
 }
 
 void on_ostyle_new(Editor& editor, gui::Window& window, EditorContext& cx) {
@@ -105,18 +97,21 @@ void on_ostyle_new(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::string name =
         texts::fill_placeholders(texts::current_texts<texts::Catalogue>().lists_new_frame_style_name,
                                  {{"n", std::to_string(state->layout.styles.objects.size() + 1)}});
-    frame_style_step(editor, window, cx, [&](model::Document& d) { object_style_from_item(d, ids, name); });
+    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+                  [&](model::Document& d) { object_style_from_item(d, ids, name); });
 }
 
 void on_ostyle_redefine(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::vector<model::Id> ids = selection_ids(editor);
     if (!editor.current() || ids.empty()) return;
-    frame_style_step(editor, window, cx, [&](model::Document& d) { redefine_object_style(d, ids); });
+    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+                  [&](model::Document& d) { redefine_object_style(d, ids); });
 }
 
 void on_ostyle_delete(const std::string& style, Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    frame_style_step(editor, window, cx, [&](model::Document& d) { delete_object_style(d, style); });
+    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+                  [&](model::Document& d) { delete_object_style(d, style); });
 }
 
 }  // namespace quirel_app::editor::lists

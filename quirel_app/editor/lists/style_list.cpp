@@ -1,7 +1,6 @@
 #include "quirel_app/editor/lists/style_list.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -16,6 +15,7 @@
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
+#include "text_engine/lower_case.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 
@@ -29,14 +29,6 @@ bool letter_or_digit(char32_t c) {
     if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
     const auto kind = u_charType(static_cast<UChar32>(c));
     return kind == U_DECIMAL_DIGIT_NUMBER || kind == U_LETTER_NUMBER || kind == U_OTHER_NUMBER;
-}
-
-std::string lowercased(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower()
-        .toUTF8String(out);
-    return out;
 }
 
 bool style_id_taken(const model::StyleSheet& sheet, std::string_view id) {
@@ -87,21 +79,10 @@ std::uint8_t sheet_alignment(model::Align align) {
     }
     return 0;
 }
-
-// One "Style" step on a copy of the current state.
-void style_step(Editor& editor, gui::Window& window, EditorContext& cx,
-                const std::function<void(model::Document&)>& change) {
-    object_edit(editor, window, cx, &texts::Catalogue::undo_text_style,
-                [&](doc_format::DocumentState& state) -> EditResult {
-                    change(state.layout);
-                    return {};
-                });
-}
-
 }  // namespace
 
 std::string new_style_id(std::string_view name, const model::StyleSheet& sheet) {
-    const std::string lower = lowercased(name);
+    const std::string lower = text_engine::lower_case(name);
     std::string id;
     bool only_dashes = true;
     for (const char32_t c : base::utf8::CodePoints(lower)) {
@@ -223,20 +204,20 @@ void on_style_from(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::size_t count = current_step_document(editor)->layout.styles.sheet.paragraph_styles.size();
     const std::string name = texts::fill_placeholders(
         texts::current_texts<texts::Catalogue>().lists_new_style_name, {{"n", std::to_string(count + 1)}});
-    style_step(editor, window, cx,
-               [&](model::Document& d) { style_from_paragraph(d, at->story, at->paragraph, name); });
+    document_step(editor, window, cx, &texts::Catalogue::undo_text_style,
+                  [&](model::Document& d) { style_from_paragraph(d, at->story, at->paragraph, name); });
 }
 
 void on_style_redefine(Editor& editor, gui::Window& window, EditorContext& cx) {
     const auto at = text::text_attrs_at_caret(editor);
     if (!at) return;
-    style_step(editor, window, cx,
-               [&](model::Document& d) { redefine_paragraph_style(d, at->story, at->paragraph); });
+    document_step(editor, window, cx, &texts::Catalogue::undo_text_style,
+                  [&](model::Document& d) { redefine_paragraph_style(d, at->story, at->paragraph); });
 }
 
 void on_style_unused(Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    style_step(editor, window, cx, delete_unused_paragraph_styles);
+    document_step(editor, window, cx, &texts::Catalogue::undo_text_style, delete_unused_paragraph_styles);
 }
 
 }  // namespace quirel_app::editor::lists
