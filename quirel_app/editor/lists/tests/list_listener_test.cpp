@@ -90,6 +90,35 @@ TEST_F(Listeners, EachMakesAtMostOneStepWithItsLabel) {
     }
 }
 
+TEST_F(ListFixture, WithoutADocumentNoneOfThemDoesAnything) {
+    for (auto& [listener, label] : every_listener(editor.downgrade()))
+        listener(gui::ClickEvent{}, h.window(), h.app);
+    EXPECT_TRUE(read().tabs.empty());
+    EXPECT_EQ(log->refreshes, 0);
+}
+
+// An Option click on a style row also clears the paragraph's own formatting; a keyboard click never.
+TEST_F(Listeners, AnOptionClickOnAStyleRowClearsTheBold) {
+    edit([](model::Document& d) {
+        std::get<model::Para>(model::find_story_mut(d, 30)->blocks[1]).runs.front().props->font =
+            model::FontRequest{"Serif", 700, false, 100};
+    });
+    const auto bold = [&] {
+        return std::get<model::Para>(model::find_story(document(), 30)->blocks[1])
+            .runs.front()
+            .props->font.has_value();
+    };
+    Listener row = click_listener(editor.downgrade(), std::string("h1"), on_pstyle_row);
+    gui::ClickEvent option;
+    option.modifiers.alt = true;
+    gui::ClickEvent keyboard = option;
+    keyboard.from_keyboard = true;
+    row(keyboard, h.window(), h.app);
+    EXPECT_TRUE(bold());
+    row(option, h.window(), h.app);
+    EXPECT_FALSE(bold());
+}
+
 TEST_F(Listeners, NothingOnceTheEditorIsGone) {
     gui::WeakEntity<Editor> gone;
     {
