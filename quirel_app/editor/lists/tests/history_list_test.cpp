@@ -20,9 +20,7 @@ struct History : ListFixture {
     static model::Item& find_layout_item_mut_for(model::Document& d, model::Id id) {
         return *model::find_layout_item_mut(d, id);
     }
-    void click(std::size_t step) {
-        run([&](Editor& e, gui::Window& w, EditorContext& cx) { on_history_step(step, e, w, cx); });
-    }
+    void click(std::size_t step) { history_row_action(editor.downgrade())(step, h.window(), h.app); }
 };
 
 TEST_F(History, ARowUndoesOrRedoesToItsStepAndTheCurrentRowDoesNothing) {
