@@ -15,14 +15,16 @@ namespace model = layout::model;
 
 namespace {
 
-std::unordered_set<model::Id> stories_on(const model::Master& master) {
-    std::unordered_set<model::Id> stories;
+// The text frames of both sides of the template, groups searched through: frame id and story.
+std::vector<std::pair<model::Id, model::Id>> frames_on(const model::Master& master) {
+    std::vector<std::pair<model::Id, model::Id>> frames;
     std::vector<const model::Item*> items;
     for (const model::MasterPage* side : {&master.left, &master.right})
         for (const model::Item& item : *side->items) model::collect_items(item, items);
     for (const model::Item* item : items)
-        if (const model::TextFrame* frame = model::as_text_frame(*item)) stories.insert(frame->story);
-    return stories;
+        if (const model::TextFrame* frame = model::as_text_frame(*item))
+            frames.emplace_back(item->id, frame->story);
+    return frames;
 }
 
 void apply_to_current_page(Editor& editor, gui::Window& window, EditorContext& cx,
@@ -39,17 +41,28 @@ void apply_to_current_page(Editor& editor, gui::Window& window, EditorContext& c
 bool delete_template(model::Document& document, model::Id id) {
     const auto found = std::ranges::find(document.masters, id, &model::Master::id);
     if (found == document.masters.end()) return false;
-    std::unordered_set<model::Id> stories = stories_on(*found);
+    std::unordered_set<model::Id> gone_frames;
+    std::unordered_set<model::Id> stories;
+    for (const auto& [frame, story] : frames_on(*found)) {
+        gone_frames.insert(frame);
+        stories.insert(story);
+    }
     document.masters.erase(found);
     for (std::size_t i = 0; i < document.pages.size(); ++i)
         if (document.pages[i].master == id) document.pages.make_mut(i).master.reset();
     for (model::Master& master : document.masters)
         if (master.based_on == id) master.based_on.reset();
-    // A story threaded on into pages or other templates keeps its text there.
+    // A story threaded on into pages or other templates keeps its text there, less the frames that went.
     for (const model::Item* item : model::all_items(document))
         if (const model::TextFrame* frame = model::as_text_frame(*item)) stories.erase(frame->story);
     if (!stories.empty())
         document.stories.erase_if([&](const auto& story) { return stories.contains(story->id); });
+    for (std::size_t s = 0; s < document.stories.size(); ++s) {
+        const auto& frames = document.stories[s]->frames;
+        if (std::ranges::none_of(frames, [&](model::Id f) { return gone_frames.contains(f); })) continue;
+        std::erase_if(document.stories.make_mut(s).make_mut().frames,
+                      [&](model::Id f) { return gone_frames.contains(f); });
+    }
     return true;
 }
 

@@ -40,7 +40,9 @@ doc_format::DocumentState with_templates() {
     d.pages.make_mut(1).master = 20;
     d.pages.make_mut(0).items.make_mut().push_back(text_frame(53, 41));
     d.stories.push_back(base::Cow<model::Story>(story(40)));
-    d.stories.push_back(base::Cow<model::Story>(story(41)));
+    model::Story threaded = story(41);
+    threaded.frames = {51, 53};
+    d.stories.push_back(base::Cow<model::Story>(threaded));
     return state;
 }
 
@@ -54,6 +56,7 @@ TEST(DeleteTemplate, PagesAndDependantsLoseItAndOnlyItsOwnStoriesGo) {
     EXPECT_EQ(d.pages[1].master, std::nullopt);
     EXPECT_EQ(model::find_story(d, 40), nullptr);
     ASSERT_NE(model::find_story(d, 41), nullptr) << "threaded onto a page, it keeps its text";
+    EXPECT_EQ(model::find_story(d, 41)->frames, (std::vector<model::Id>{53}));
     EXPECT_NE(find_document_item(d, 53), nullptr);
 }
 
