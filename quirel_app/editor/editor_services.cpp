@@ -23,6 +23,8 @@ std::vector<std::string_view> missing_services(const EditorServices& s) {
     check(s.open_new_colour_window, "open_new_colour_window");
     check(s.open_template_pages_window, "open_template_pages_window");
     check(s.open_char_style_window, "open_char_style_window");
+    check(s.open_para_style_window, "open_para_style_window");
+    check(s.open_template_window, "open_template_window");
     check(s.open_merge_sheet, "open_merge_sheet");
     check(s.open_sheet_dialog, "open_sheet_dialog");
     check(s.restore_recovered_document, "restore_recovered_document");

@@ -36,6 +36,12 @@ struct ClosePrompt {
 namespace extras {
 struct MergeSheet;
 }
+namespace sheets {
+struct SaveParaStyle;
+}
+namespace lists {
+struct TemplateSheetSeed;
+}
 
 struct EditorServices {
     using EditorOperation = std::function<void(Editor&, gui::Window&, EditorContext&)>;
@@ -65,6 +71,9 @@ struct EditorServices {
         open_template_pages_window;
     std::function<void(Editor&, std::optional<std::string> style, gui::Window&, EditorContext&)>
         open_char_style_window;
+    // The paragraph style sheet (520 wide) and the page template sheet (420 wide), filled as given.
+    std::function<void(Editor&, sheets::SaveParaStyle, gui::Window&, EditorContext&)> open_para_style_window;
+    std::function<void(Editor&, lists::TemplateSheetSeed, gui::Window&, EditorContext&)> open_template_window;
     // Shows the data merge sheet for the file just read, as a dialog 460 wide.
     std::function<void(Editor&, extras::MergeSheet, gui::Window&, EditorContext&)> open_merge_sheet;
     // Opens a sheet in the window's dialog layer with a fixed width and gives it the focus.

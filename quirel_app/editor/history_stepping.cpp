@@ -1,8 +1,29 @@
 #include "quirel_app/editor/history_stepping.hpp"
 
+#include <algorithm>
+
 #include "doc/history.hpp"
 
 namespace quirel_app::editor {
+
+namespace {
+
+// Brings the tab in line with the step the cursor moved to, as Undo and Redo do.
+void after_history_move(Editor& editor, DocumentTab& tab, doc::HistoryMove moved, doc::MonotonicTime now,
+                        gui::Window& window, EditorContext& cx) {
+    doc::DocumentHistory& history = tab.history();
+    history.selection = std::move(moved.selection);
+    doc::note_change(history, now);
+    const auto& masters = history.current_state().layout.masters;
+    if (history.edited_template &&
+        std::ranges::find(masters, *history.edited_template, &layout::model::Master::id) == masters.end())
+        history.edited_template.reset();
+    editor.pending_thread.reset();
+    invalidate_step_cache(editor);
+    canvas_refresh(editor, window, cx);
+}
+
+}  // namespace
 
 void step_history(Editor& editor, bool undo, gui::Window& window, EditorContext& cx) {
     DocumentTab* tab = editor.current();
@@ -13,11 +34,27 @@ void step_history(Editor& editor, bool undo, gui::Window& window, EditorContext&
     const doc::MonotonicTime now = cx.app().now();
     auto moved = undo ? doc::undo_step(history) : doc::redo_step(history);
     if (!moved) return;
-    history.selection = std::move(moved->selection);
-    doc::note_change(history, now);
-    editor.pending_thread.reset();
-    invalidate_step_cache(editor);
-    canvas_refresh(editor, window, cx);
+    after_history_move(editor, *tab, std::move(*moved), now, window, cx);
+}
+
+void step_history_to(Editor& editor, std::size_t target, gui::Window& window, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    if (!tab || editor.gesture) return;
+    const doc::MonotonicTime now = cx.app().now();
+    doc::DocumentHistory& history = tab->history();
+    std::optional<doc::HistoryMove> last;
+    const auto walk = [&](auto step) {
+        auto moved = step(history);
+        if (!moved) return false;
+        last = std::move(moved);
+        return true;
+    };
+    while (history.current_step > target && walk(doc::undo_step)) {
+    }
+    while (history.current_step < target && history.current_step + 1 < history.steps.size() &&
+           walk(doc::redo_step)) {
+    }
+    if (last) after_history_move(editor, *tab, std::move(*last), now, window, cx);
 }
 
 void set_edited_template(Editor& editor, std::optional<layout::model::Id> edited, gui::Window& window,

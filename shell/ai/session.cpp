@@ -59,9 +59,7 @@ Session::~Session() {
 InstalledSession install_ai_session(gui::App& app, std::shared_ptr<AiHost> host) {
     auto session = app.new_entity<Session>([&](gui::Context<Session>&) { return Session(std::move(host)); });
     app.set_global(SessionGlobal{session.downgrade()});
-    auto quit_hook = app.on_quit([weak = session.downgrade()](gui::App& app) {
-        (void)weak.update(app, [](Session& s, gui::Context<Session>& cx) { turn_off_ai_connect(s, cx); });
-    });
+    auto quit_hook = app.on_quit(quit_turn_off_ai_connect);
     return {std::move(session), std::move(quit_hook)};
 }
 
@@ -70,6 +68,12 @@ std::optional<gui::Entity<Session>> find_session(gui::App& app) {
     auto session = app.global<SessionGlobal>().session.upgrade();
     if (!session || !app.is_alive<Session>(session->id())) return std::nullopt;
     return std::move(*session);
+}
+
+void quit_turn_off_ai_connect(gui::App& app) {
+    auto session = find_session(app);
+    if (!session) return;
+    session->update(app, [](Session& s, gui::Context<Session>& cx) { turn_off_ai_connect(s, cx); });
 }
 
 bool ai_session_exists(gui::App& app) {

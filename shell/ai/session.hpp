@@ -65,6 +65,9 @@ struct InstalledSession {
     gui::Subscription quit_hook;
 };
 
+// Stops the AI Connect server when the session exists; what the quit hook runs.
+void quit_turn_off_ai_connect(gui::App& app);
+
 // Creates the session with the application's host, installs its global and the quit hook.
 InstalledSession install_ai_session(gui::App& app, std::shared_ptr<AiHost> host);
 

@@ -1,9 +1,8 @@
 #include "quirel_app/editor/export/export_paths.hpp"
 
-#include <unicode/unistr.h>
-
 #include "doc/document_title.hpp"
 #include "quirel_app/document/file_kind.hpp"
+#include "text_engine/lower_case.hpp"
 
 namespace quirel_app::editor {
 
@@ -15,14 +14,6 @@ std::size_t extension_dot(std::string_view name) {
     return dot == std::string_view::npos || dot == 0 ? std::string_view::npos : dot;
 }
 
-std::string lowercased(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower()
-        .toUTF8String(out);
-    return out;
-}
-
 }  // namespace
 
 std::string path_stem(const std::filesystem::path& path) {
@@ -32,7 +23,8 @@ std::string path_stem(const std::filesystem::path& path) {
 std::filesystem::path with_extension(const std::filesystem::path& path, std::string_view extension) {
     const std::string name = path.filename().string();
     const std::size_t dot = extension_dot(name);
-    if (dot != std::string::npos && lowercased(std::string_view(name).substr(dot + 1)) == extension)
+    if (dot != std::string::npos &&
+        text_engine::lower_case(std::string_view(name).substr(dot + 1)) == extension)
         return path;
     std::string renamed = dot == std::string::npos ? name : name.substr(0, dot);
     renamed += '.';

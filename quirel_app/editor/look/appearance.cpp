@@ -114,33 +114,43 @@ void apply_object_style(model::Document& document, std::span<const model::Id> id
     }
 }
 
+model::Appearance written_out_appearance(const model::StyleList<model::ObjectStyle>& styles,
+                                         const model::Item& item) {
+    const auto resolved = layout::compose::resolve_object_style(styles, item);
+    model::Appearance full;
+    full.corner_radius = resolved.corner_radius;
+    full.feather = resolved.feather;
+    full.opacity = resolved.opacity;
+    full.blend = resolved.blend;
+    full.fill = resolved.fill;
+    full.stroke = resolved.stroke.paint
+                      ? std::optional<model::Stroke>(model::Stroke{.paint = *resolved.stroke.paint,
+                                                                   .width = resolved.stroke.width,
+                                                                   .dash = resolved.stroke.dash,
+                                                                   .start = resolved.stroke.start,
+                                                                   .end = resolved.stroke.end})
+                      : std::nullopt;
+    if (model::as_text_frame(item)) full.inset = resolved.inset;
+    model::Shadow baked_shadow = default_shadow();
+    baked_shadow.on = false;
+    full.shadow = resolved.shadow.value_or(baked_shadow);
+    full.fade = resolved.fade ? model::Fade{.on = true,
+                                            .start = resolved.fade->start,
+                                            .end = resolved.fade->end,
+                                            .angle = resolved.fade->angle}
+                              : model::Fade{.on = false, .start = 0.0f, .end = 1.0f, .angle = 0.0};
+    return full;
+}
+
 void detach_style_in_groups(std::vector<model::Item>& items, std::string_view style_id,
                             const model::Document& before) {
     for (model::Item& item : items) {
         if (item.style && *item.style == style_id) {
-            const auto resolved = layout::compose::resolve_object_style(before.styles.objects, item);
-            model::Appearance& own = item.appearance;
-            own.corner_radius = resolved.corner_radius;
-            own.feather = resolved.feather;
-            own.opacity = resolved.opacity;
-            own.blend = resolved.blend;
-            own.fill = resolved.fill;
-            own.stroke = resolved.stroke.paint
-                             ? std::optional<model::Stroke>(model::Stroke{.paint = *resolved.stroke.paint,
-                                                                          .width = resolved.stroke.width,
-                                                                          .dash = resolved.stroke.dash,
-                                                                          .start = resolved.stroke.start,
-                                                                          .end = resolved.stroke.end})
-                             : std::nullopt;
-            if (model::as_text_frame(item)) own.inset = resolved.inset;
-            model::Shadow baked_shadow = default_shadow();
-            baked_shadow.on = false;
-            own.shadow = resolved.shadow.value_or(baked_shadow);
-            own.fade = resolved.fade ? model::Fade{.on = true,
-                                                   .start = resolved.fade->start,
-                                                   .end = resolved.fade->end,
-                                                   .angle = resolved.fade->angle}
-                                     : model::Fade{.on = false, .start = 0.0f, .end = 1.0f, .angle = 0.0};
+            model::Appearance full = written_out_appearance(before.styles.objects, item);
+            // What a written-out look leaves unset stays the item's own.
+            full.wrap = item.appearance.wrap;
+            if (!full.inset) full.inset = item.appearance.inset;
+            item.appearance = std::move(full);
             item.style.reset();
         }
         if (model::Group* group = model::as_group(item))

@@ -37,6 +37,11 @@ void clear_set_props(layout::model::Appearance& appearance, const layout::model:
 void apply_object_style(layout::model::Document& document, std::span<const layout::model::Id> ids,
                         std::string_view style_id);
 
+// The item's effective look with every setting set: an absent shadow as an off one, an absent fade as
+// an off one from 0 to 1; the inset only for a text frame, the wrap never.
+layout::model::Appearance written_out_appearance(
+    const layout::model::StyleList<layout::model::ObjectStyle>& styles, const layout::model::Item& item);
+
 // Items of the style get its resolved look as their own values and lose the link, inside groups too.
 void detach_style_in_groups(std::vector<layout::model::Item>& items, std::string_view style_id,
                             const layout::model::Document& before);

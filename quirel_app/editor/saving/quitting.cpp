@@ -68,12 +68,17 @@ doc::AutosaveOutcome keep_unsaved_work(Editor& editor, doc::MonotonicTime now) {
     return outcome;
 }
 
-void keep_unsaved_work_and_quit(gui::App& app) {
+void quit_keep_unsaved_work(gui::App& app) {
+    // A failure is logged by the journal writer; the quit goes on.
     if (auto active = active_editor(app)) {
         active->update(app, [&](Editor& e, EditorContext&) { (void)keep_unsaved_work(e, app.now()); });
     } else {
         (void)doc::keep_unsaved_work(std::nullopt, app.now());
     }
+}
+
+void keep_unsaved_work_and_quit(gui::App& app) {
+    quit_keep_unsaved_work(app);
     shell::allow_quit_and_quit(app);
 }
 

@@ -27,8 +27,13 @@ void confirm_quit(Editor& editor, gui::Window& window, EditorContext& cx);
 // Journals every open document of the editor in tab order; none needing it, the session folder goes.
 doc::AutosaveOutcome keep_unsaved_work(Editor& editor, doc::MonotonicTime now);
 
-// Journals every open document of the active editor, or removes the session folder when nothing needs
-// keeping; then lets the quit through.
+// The quit's step of the editor (AI Connect's is `shell::ai::quit_turn_off_ai_connect`): journals every
+// open document of the active editor, or removes the session folder when nothing needs keeping. It
+// returns once the work is written, after any background write of the same journal, so the process
+// never ends in the middle of one.
+void quit_keep_unsaved_work(gui::App& app);
+
+// Keeps the unsaved work, then lets the quit through.
 void keep_unsaved_work_and_quit(gui::App& app);
 
 // Every editor window the application runs, so the quit guard can see all of their tabs.

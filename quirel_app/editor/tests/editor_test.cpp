@@ -377,7 +377,7 @@ TEST_F(EditorCore, LearnTasksTickOnceInTheGuideOfTheSample) {
 }
 
 TEST(EditorServicesSlots, EverySlotIsNamedUntilFilled) {
-    EXPECT_EQ(missing_services(EditorServices{}).size(), 20u);
+    EXPECT_EQ(missing_services(EditorServices{}).size(), 22u);
     const auto recorded = testing::recording_services(std::make_shared<testing::ServiceLog>());
     const auto missing = missing_services(*recorded);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "canvas_refresh"), 0);
