@@ -30,7 +30,6 @@ void on_next_page(Editor&, const quirel::NextPage&, gui::Window&, EditorContext&
 void on_last_page(Editor&, const quirel::LastPage&, gui::Window&, EditorContext&) {}
 void on_sections(Editor&, const quirel::Sections&, gui::Window&, EditorContext&) {}
 void on_create_outlines(Editor&, const quirel::CreateOutlines&, gui::Window&, EditorContext&) {}
-void on_insert_toc(Editor&, const quirel::InsertToc&, gui::Window&, EditorContext&) {}
 void on_text_to_table(Editor&, const quirel::TextToTable&, gui::Window&, EditorContext&) {}
 void on_override_template(Editor&, const quirel::OverrideTemplate&, gui::Window&, EditorContext&) {}
 void on_save_copy(Editor&, const quirel::SaveCopy&, gui::Window&, EditorContext&) {}
@@ -42,15 +41,10 @@ void on_open_library(Editor&, const quirel::OpenLibrary&, gui::Window&, EditorCo
 void on_show_start(Editor&, const quirel::ShowStart&, gui::Window&, EditorContext&) {}
 void on_grid_options(Editor&, const quirel::GridOptions&, gui::Window&, EditorContext&) {}
 void on_ink_plates(Editor&, const quirel::InkPlates&, gui::Window&, EditorContext&) {}
-void on_insert_anchor(Editor&, const quirel::InsertAnchor&, gui::Window&, EditorContext&) {}
 void on_paste_into_text(Editor&, const quirel::PasteIntoText&, gui::Window&, EditorContext&) {}
 void on_picture_in_text(Editor&, const quirel::PictureInText&, gui::Window&, EditorContext&) {}
-void on_insert_index_entry(Editor&, const quirel::InsertIndexEntry&, gui::Window&, EditorContext&) {}
-void on_generate_index(Editor&, const quirel::GenerateIndex&, gui::Window&, EditorContext&) {}
-void on_insert_cross_ref(Editor&, const quirel::InsertCrossRef&, gui::Window&, EditorContext&) {}
 void on_release_object(Editor&, const quirel::ReleaseObject&, gui::Window&, EditorContext&) {}
 void on_print(Editor&, const quirel::Print&, gui::Window&, EditorContext&) {}
-void on_insert_link(Editor&, const quirel::InsertLink&, gui::Window&, EditorContext&) {}
 void on_special_characters(Editor&, const quirel::SpecialCharacters&, gui::Window&, EditorContext&) {}
 void on_placeholder(Editor&, const quirel::Placeholder&, gui::Window&, EditorContext&) {}
 void on_fit_spread(Editor&, const quirel::FitSpread&, gui::Window&, EditorContext&) {}
