@@ -30,7 +30,6 @@ void on_next_page(Editor&, const quirel::NextPage&, gui::Window&, EditorContext&
 void on_last_page(Editor&, const quirel::LastPage&, gui::Window&, EditorContext&) {}
 void on_sections(Editor&, const quirel::Sections&, gui::Window&, EditorContext&) {}
 void on_create_outlines(Editor&, const quirel::CreateOutlines&, gui::Window&, EditorContext&) {}
-void on_text_to_table(Editor&, const quirel::TextToTable&, gui::Window&, EditorContext&) {}
 void on_override_template(Editor&, const quirel::OverrideTemplate&, gui::Window&, EditorContext&) {}
 void on_save_copy(Editor&, const quirel::SaveCopy&, gui::Window&, EditorContext&) {}
 void on_revert(Editor&, const quirel::Revert&, gui::Window&, EditorContext&) {}
@@ -45,8 +44,6 @@ void on_paste_into_text(Editor&, const quirel::PasteIntoText&, gui::Window&, Edi
 void on_picture_in_text(Editor&, const quirel::PictureInText&, gui::Window&, EditorContext&) {}
 void on_release_object(Editor&, const quirel::ReleaseObject&, gui::Window&, EditorContext&) {}
 void on_print(Editor&, const quirel::Print&, gui::Window&, EditorContext&) {}
-void on_special_characters(Editor&, const quirel::SpecialCharacters&, gui::Window&, EditorContext&) {}
-void on_placeholder(Editor&, const quirel::Placeholder&, gui::Window&, EditorContext&) {}
 void on_fit_spread(Editor&, const quirel::FitSpread&, gui::Window&, EditorContext&) {}
 void on_fit_page(Editor&, const quirel::FitPage&, gui::Window&, EditorContext&) {}
 void on_clear_guides(Editor&, const quirel::ClearGuides&, gui::Window&, EditorContext&) {}
