@@ -40,9 +40,6 @@ void on_open_library(Editor&, const quirel::OpenLibrary&, gui::Window&, EditorCo
 void on_show_start(Editor&, const quirel::ShowStart&, gui::Window&, EditorContext&) {}
 void on_grid_options(Editor&, const quirel::GridOptions&, gui::Window&, EditorContext&) {}
 void on_ink_plates(Editor&, const quirel::InkPlates&, gui::Window&, EditorContext&) {}
-void on_paste_into_text(Editor&, const quirel::PasteIntoText&, gui::Window&, EditorContext&) {}
-void on_picture_in_text(Editor&, const quirel::PictureInText&, gui::Window&, EditorContext&) {}
-void on_release_object(Editor&, const quirel::ReleaseObject&, gui::Window&, EditorContext&) {}
 void on_print(Editor&, const quirel::Print&, gui::Window&, EditorContext&) {}
 void on_fit_spread(Editor&, const quirel::FitSpread&, gui::Window&, EditorContext&) {}
 void on_fit_page(Editor&, const quirel::FitPage&, gui::Window&, EditorContext&) {}
