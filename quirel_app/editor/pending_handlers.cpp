@@ -29,7 +29,6 @@ void on_prev_page(Editor&, const quirel::PrevPage&, gui::Window&, EditorContext&
 void on_next_page(Editor&, const quirel::NextPage&, gui::Window&, EditorContext&) {}
 void on_last_page(Editor&, const quirel::LastPage&, gui::Window&, EditorContext&) {}
 void on_sections(Editor&, const quirel::Sections&, gui::Window&, EditorContext&) {}
-void on_create_outlines(Editor&, const quirel::CreateOutlines&, gui::Window&, EditorContext&) {}
 void on_override_template(Editor&, const quirel::OverrideTemplate&, gui::Window&, EditorContext&) {}
 void on_save_copy(Editor&, const quirel::SaveCopy&, gui::Window&, EditorContext&) {}
 void on_revert(Editor&, const quirel::Revert&, gui::Window&, EditorContext&) {}
