@@ -113,7 +113,7 @@ void apply_link_sheet(LinkSheet& sheet, gui::Window& window, gui::Context<LinkSh
         cx.notify();
         return;
     }
-    gui_kit::close_top_dialog(window, app);
+    if (gui_kit::root_of(app, window.id())) gui_kit::close_top_dialog(window, app);
     defer_on_editor(sheet.editor, window.id(), app, [link](Editor& e, gui::Window& w, EditorContext& ecx) {
         apply_link(e, link, w, ecx);
     });
