@@ -79,7 +79,8 @@ struct IndexSession : bench::EditorSession {
             para.runs.push_back(term);
         }
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            open_new_document(e, doc_format::document_from_layout(std::move(novel)), "Novel", no_sample, w, cx);
+            open_new_document(e, doc_format::document_from_layout(std::move(novel)), "Novel", no_sample, w,
+                              cx);
             on_generate_index(e, {}, w, cx);
         });
         read_layout();
@@ -88,7 +89,8 @@ struct IndexSession : bench::EditorSession {
 
 void BM_GenerateIndex(benchmark::State& state) {
     static IndexSession s;
-    for (auto _ : state) s.run([](Editor& e, gui::Window& w, EditorContext& cx) { on_generate_index(e, {}, w, cx); });
+    for (auto _ : state)
+        s.run([](Editor& e, gui::Window& w, EditorContext& cx) { on_generate_index(e, {}, w, cx); });
 }
 BENCHMARK(BM_GenerateIndex)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +102,8 @@ void BM_CreateOutlines(benchmark::State& state) {
         std::vector<model::Block> blocks;
         const std::size_t lines = bench::scaled(60);
         for (std::size_t i = 0; i < lines; ++i)
-            blocks.push_back(model::new_paragraph("body", "Fifty glyphs in a line of text to turn into shapes"));
+            blocks.push_back(
+                model::new_paragraph("body", "Fifty glyphs in a line of text to turn into shapes"));
         document = one_frame(std::move(blocks), {0, 0, 500, 2000});
         s.run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             open_new_document(e, doc_format::document_from_layout(document), "Outlines", no_sample, w, cx);
@@ -124,8 +127,9 @@ void BM_TextToTable(benchmark::State& state) {
         for (std::size_t i = 0; i < bench::scaled(5000); ++i)
             blocks.push_back(model::new_paragraph(std::nullopt, "a,b,c,d,e,f,g,h,i," + std::to_string(i)));
         s.run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            open_new_document(e, doc_format::document_from_layout(one_frame(std::move(blocks), {0, 0, 500, 700})),
-                              "Table", no_sample, w, cx);
+            open_new_document(
+                e, doc_format::document_from_layout(one_frame(std::move(blocks), {0, 0, 500, 700})), "Table",
+                no_sample, w, cx);
             set_selection(e, {10}, cx);
         });
         opened = true;

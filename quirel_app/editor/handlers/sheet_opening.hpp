@@ -25,8 +25,8 @@ inline gui::Entity<gui_kit::InputState> new_text_input(gui::App& app, bool multi
 // The sheet as an entity in the window's dialog layer, `width` wide. `build` may subscribe the new
 // entity to its inputs.
 template <typename Sheet, typename Build>
-gui::Entity<Sheet> open_sheet(Editor& editor, Sheet sheet, float width, gui::Window& window, EditorContext& cx,
-                              Build&& build) {
+gui::Entity<Sheet> open_sheet(Editor& editor, Sheet sheet, float width, gui::Window& window,
+                              EditorContext& cx, Build&& build) {
     gui::App& app = cx.app();
     auto entity = app.new_entity<Sheet>([&](gui::Context<Sheet>& scx) {
         build(sheet, scx);
@@ -38,7 +38,8 @@ gui::Entity<Sheet> open_sheet(Editor& editor, Sheet sheet, float width, gui::Win
 }
 
 template <typename Sheet>
-gui::Entity<Sheet> open_sheet(Editor& editor, Sheet sheet, float width, gui::Window& window, EditorContext& cx) {
+gui::Entity<Sheet> open_sheet(Editor& editor, Sheet sheet, float width, gui::Window& window,
+                              EditorContext& cx) {
     return open_sheet(editor, std::move(sheet), width, window, cx, [](Sheet&, gui::Context<Sheet>&) {});
 }
 
@@ -46,7 +47,8 @@ gui::Entity<Sheet> open_sheet(Editor& editor, Sheet sheet, float width, gui::Win
 template <typename Sheet>
 std::shared_ptr<gui::Subscription> redraw_on_input(const gui::Entity<gui_kit::InputState>& input,
                                                    gui::Context<Sheet>& cx) {
-    std::function<void(Sheet&, gui::Entity<gui_kit::InputState>, const gui_kit::InputEvent&, gui::Context<Sheet>&)>
+    std::function<void(Sheet&, gui::Entity<gui_kit::InputState>, const gui_kit::InputEvent&,
+                       gui::Context<Sheet>&)>
         redraw = [](Sheet&, gui::Entity<gui_kit::InputState>, const gui_kit::InputEvent&,
                     gui::Context<Sheet>& scx) { scx.notify(); };
     return std::make_shared<gui::Subscription>(
@@ -59,7 +61,8 @@ void defer_on_editor(gui::WeakEntity<Editor> editor, gui::WindowId window, gui::
     app.defer([editor, window, f = std::move(f)](gui::App& later) mutable {
         gui::Window* w = later.window(window);
         if (!w) return;
-        (void)update_editor(editor, *w, later, [&](Editor& e, gui::Window& ww, EditorContext& ecx) { f(e, ww, ecx); });
+        (void)update_editor(editor, *w, later,
+                            [&](Editor& e, gui::Window& ww, EditorContext& ecx) { f(e, ww, ecx); });
     });
 }
 

@@ -36,30 +36,30 @@ void on_unthread(Editor& editor, const quirel::Unthread&, gui::Window& window, E
     const std::vector<model::Id> selection = selection_ids(editor);
     if (selection.empty()) return;
     const model::Id target = selection.front();
-    object_edit(editor, window, cx, &texts::Catalogue::textcmd_undo_unthread,
-                [&](doc_format::DocumentState& state) {
-                    model::Document& document = state.layout;
-                    const model::Item* frame = find_frame_mut(document, target);
-                    if (!frame) return EditResult{};
-                    const model::Story* found = model::find_story(document, model::as_text_frame(*frame)->story);
-                    if (!found) return EditResult{};
-                    const auto at = std::find(found->frames.begin(), found->frames.end(), target);
-                    if (at == found->frames.end() || at + 1 == found->frames.end()) return EditResult{};
-                    const auto kept = static_cast<std::size_t>(at - found->frames.begin()) + 1;
-                    model::Story& story = *model::find_story_mut(document, found->id);
-                    const std::vector<model::Id> cut(story.frames.begin() + kept, story.frames.end());
-                    story.frames.resize(kept);
-                    model::Story fresh;
-                    fresh.id = document.next_id == 0 ? 1 : document.next_id;
-                    document.next_id = fresh.id + 1;
-                    fresh.blocks = {model::new_paragraph(std::nullopt, "")};
-                    fresh.frames = cut;
-                    document.stories.push_back(base::Cow<model::Story>(fresh));
-                    for (const model::Id id : cut)
-                        if (model::Item* item = find_frame_mut(document, id))
-                            std::get<model::TextFrame>(item->kind).story = fresh.id;
-                    return EditResult{};
-                });
+    object_edit(
+        editor, window, cx, &texts::Catalogue::textcmd_undo_unthread, [&](doc_format::DocumentState& state) {
+            model::Document& document = state.layout;
+            const model::Item* frame = find_frame_mut(document, target);
+            if (!frame) return EditResult{};
+            const model::Story* found = model::find_story(document, model::as_text_frame(*frame)->story);
+            if (!found) return EditResult{};
+            const auto at = std::find(found->frames.begin(), found->frames.end(), target);
+            if (at == found->frames.end() || at + 1 == found->frames.end()) return EditResult{};
+            const auto kept = static_cast<std::size_t>(at - found->frames.begin()) + 1;
+            model::Story& story = *model::find_story_mut(document, found->id);
+            const std::vector<model::Id> cut(story.frames.begin() + kept, story.frames.end());
+            story.frames.resize(kept);
+            model::Story fresh;
+            fresh.id = document.next_id == 0 ? 1 : document.next_id;
+            document.next_id = fresh.id + 1;
+            fresh.blocks = {model::new_paragraph(std::nullopt, "")};
+            fresh.frames = cut;
+            document.stories.push_back(base::Cow<model::Story>(fresh));
+            for (const model::Id id : cut)
+                if (model::Item* item = find_frame_mut(document, id))
+                    std::get<model::TextFrame>(item->kind).story = fresh.id;
+            return EditResult{};
+        });
 }
 
 void on_autoflow(Editor& editor, const quirel::Autoflow&, gui::Window& window, EditorContext& cx) {
@@ -69,7 +69,8 @@ void on_autoflow(Editor& editor, const quirel::Autoflow&, gui::Window& window, E
 void on_story_editor(Editor& editor, const quirel::StoryEditor&, gui::Window& window, EditorContext& cx) {
     const auto attrs = text::text_attrs_at_caret(editor);
     if (!attrs) {
-        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_story_editor_refused), cx.app());
+        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_story_editor_refused),
+                     cx.app());
         return;
     }
     if (!document_open(editor)) return;
@@ -117,7 +118,8 @@ void on_auto_styles(Editor& editor, const quirel::AutoStyles&, gui::Window& wind
     auto_styles::open_auto_styles(editor, window, cx);
 }
 
-void on_insert_footnote(Editor& editor, const quirel::InsertFootnote&, gui::Window& window, EditorContext& cx) {
+void on_insert_footnote(Editor& editor, const quirel::InsertFootnote&, gui::Window& window,
+                        EditorContext& cx) {
     footnotes::open_note_window(editor, false, window, cx);
 }
 

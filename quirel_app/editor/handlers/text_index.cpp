@@ -24,7 +24,8 @@ bool is_index_story(const model::Story& story) {
 
 std::vector<model::Block> index_paragraphs(const std::vector<extras::IndexEntry>& entries) {
     std::vector<model::Block> blocks;
-    blocks.push_back(model::new_paragraph("h2", texts::current_texts<texts::Catalogue>().textcmd_index_title));
+    blocks.push_back(
+        model::new_paragraph("h2", texts::current_texts<texts::Catalogue>().textcmd_index_title));
     for (const extras::IndexEntry& entry : entries) {
         std::string line = entry.term;
         for (const std::string& page : entry.pages) line += ", " + page;
@@ -41,7 +42,8 @@ void on_generate_index(Editor& editor, const quirel::GenerateIndex&, gui::Window
     if (!laid_out || !laid_out->composition) return;
     const ComposedStories& composed = *laid_out->composition;
     if (extras::collect_index_entries(composed, current_step_document(editor)->layout).empty()) {
-        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_no_index_entries), cx.app());
+        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_no_index_entries),
+                     cx.app());
         return;
     }
     DocumentTab& tab = *editor.current();
@@ -54,7 +56,8 @@ void on_generate_index(Editor& editor, const quirel::GenerateIndex&, gui::Window
         editor, window, cx, &texts::Catalogue::textcmd_undo_index,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             model::Document& document = state.layout;
-            std::vector<model::Block> blocks = index_paragraphs(extras::collect_index_entries(composed, document));
+            std::vector<model::Block> blocks =
+                index_paragraphs(extras::collect_index_entries(composed, document));
             for (std::size_t i = 0; i < document.stories.size(); ++i) {
                 if (!is_index_story(*document.stories[i])) continue;
                 model::Story& story = document.stories.make_mut(i).make_mut();
@@ -64,12 +67,13 @@ void on_generate_index(Editor& editor, const quirel::GenerateIndex&, gui::Window
             }
             if (document.pages.empty()) return EditResult{};
             const std::size_t page = extras::clamped_page(document, current_page);
-            const std::optional<model::Id> frame =
-                model::new_story_frame(document, model::PageTarget{page}, extras::contents_frame_box(document, page),
-                                       std::move(blocks), extras::contents_layer(document));
+            const std::optional<model::Id> frame = model::new_story_frame(
+                document, model::PageTarget{page}, extras::contents_frame_box(document, page),
+                std::move(blocks), extras::contents_layer(document));
             if (!frame) return EditResult{};
             const model::Item* item = find_document_item(document, *frame);
-            model::find_story_mut(document, model::as_text_frame(*item)->story)->extra.insert(index_mark, true);
+            model::find_story_mut(document, model::as_text_frame(*item)->story)
+                ->extra.insert(index_mark, true);
             selection = std::vector<model::Id>{*frame};
             return EditResult{};
         });

@@ -102,7 +102,8 @@ std::optional<canvas_edit::AnchoredObjectRequest> laid_out_object(const StepLayo
 
 }  // namespace
 
-void on_paste_into_text(Editor& editor, const quirel::PasteIntoText&, gui::Window& window, EditorContext& cx) {
+void on_paste_into_text(Editor& editor, const quirel::PasteIntoText&, gui::Window& window,
+                        EditorContext& cx) {
     if (!document_open(editor) || !editor.current()->caret || editor.copied.items.empty())
         return show_refusal(std::string(catalogue().textcmd_copy_object_first), cx.app());
     if (holds_text_frame(editor.copied.items))
@@ -112,18 +113,21 @@ void on_paste_into_text(Editor& editor, const quirel::PasteIntoText&, gui::Windo
     const model::PlacementTarget target = commands::placement_target(tab, document);
     const model::Id layer = commands::target_layer(editor, document);
     const model::CopiedItems copied = editor.copied;
-    commands::insert_object_at_caret(
-        editor, window, cx, [&](model::Document& copy, std::optional<std::vector<model::Id>>&) {
-            const std::vector<model::Id> pasted = model::import_item_resources(copy, target, copied, layer, 0, 0);
-            std::vector<model::Item>* list = model::target_items(copy, target);
-            return list ? take_out_as_object(copy, *list, pasted) : std::nullopt;
-        });
+    commands::insert_object_at_caret(editor, window, cx,
+                                     [&](model::Document& copy, std::optional<std::vector<model::Id>>&) {
+                                         const std::vector<model::Id> pasted =
+                                             model::import_item_resources(copy, target, copied, layer, 0, 0);
+                                         std::vector<model::Item>* list = model::target_items(copy, target);
+                                         return list ? take_out_as_object(copy, *list, pasted) : std::nullopt;
+                                     });
 }
 
-void on_picture_in_text(Editor& editor, const quirel::PictureInText&, gui::Window& window, EditorContext& cx) {
+void on_picture_in_text(Editor& editor, const quirel::PictureInText&, gui::Window& window,
+                        EditorContext& cx) {
     if (!document_open(editor) || !editor.current()->caret)
         return show_refusal(std::string(catalogue().click_into_text_first), cx.app());
-    auto panel = gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, false));
+    auto panel =
+        gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, false));
     tasks::picture_in_text_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
                                         commands::place_picture_in_text);
 }

@@ -65,8 +65,8 @@ std::optional<model::Item> frame_outlines(model::Document& document, const model
             if (!run->font || !run->font->face) continue;
             geometry::Path outlines;
             for (const scene::SceneGlyph& glyph : run->glyphs) {
-                text_engine::PathPen pen = glyph_outline_pen(*run->font, run->font_size, run->horizontal_scale,
-                                                             glyph.x, glyph.y, run->transform);
+                text_engine::PathPen pen = glyph_outline_pen(
+                    *run->font, run->font_size, run->horizontal_scale, glyph.x, glyph.y, run->transform);
                 if (!text_engine::draw_glyph_outline(*run->font->face, glyph.glyph, pen)) continue;
                 const geometry::Path& drawn = pen.path();
                 outlines.insert(outlines.end(), drawn.begin(), drawn.end());
@@ -80,7 +80,8 @@ std::optional<model::Item> frame_outlines(model::Document& document, const model
     std::erase_if(buckets, [](const PaintBucket& b) { return b.path.empty(); });
     if (buckets.empty()) return std::nullopt;
     std::vector<model::Item> pieces;
-    const layout::compose::ResolvedAppearance look = layout::compose::resolve_object_style(document.styles.objects, frame);
+    const layout::compose::ResolvedAppearance look =
+        layout::compose::resolve_object_style(document.styles.objects, frame);
     if (visible(look.fill) || (visible(look.stroke.paint) && look.stroke.width > 0)) {
         geometry::Path outline = model::item_outline_path(frame, look.corner_radius);
         pieces.push_back(commands::new_path_item(model::take_id(document), frame, std::move(outline),
@@ -89,8 +90,8 @@ std::optional<model::Item> frame_outlines(model::Document& document, const model
     for (PaintBucket& bucket : buckets) {
         model::Appearance fill;
         fill.fill = model::Solid{model::ColorRef{bucket.color}, 1.0f};
-        pieces.push_back(
-            commands::new_path_item(model::take_id(document), frame, std::move(bucket.path), fill, std::nullopt));
+        pieces.push_back(commands::new_path_item(model::take_id(document), frame, std::move(bucket.path),
+                                                 fill, std::nullopt));
     }
     if (pieces.size() == 1) {
         model::Item& alone = pieces.front();
@@ -109,7 +110,8 @@ std::optional<model::Item> frame_outlines(model::Document& document, const model
     return group;
 }
 
-void on_create_outlines(Editor& editor, const quirel::CreateOutlines&, gui::Window& window, EditorContext& cx) {
+void on_create_outlines(Editor& editor, const quirel::CreateOutlines&, gui::Window& window,
+                        EditorContext& cx) {
     if (!document_open(editor)) return;
     const std::vector<model::Id> selection = selection_ids(editor);
     if (editor.current()->history().edited_template) return;
@@ -124,15 +126,17 @@ void on_create_outlines(Editor& editor, const quirel::CreateOutlines&, gui::Wind
                 const std::optional<model::ItemListPlace> place = model::find_item_list(document, id);
                 if (!place) continue;
                 const std::vector<model::Item>& list = model::item_list(document, *place);
-                const auto at = std::find_if(list.begin(), list.end(), [&](const model::Item& i) { return i.id == id; });
+                const auto at =
+                    std::find_if(list.begin(), list.end(), [&](const model::Item& i) { return i.id == id; });
                 if (at == list.end()) continue;  // inside a group
                 const model::TextFrame* text = model::as_text_frame(*at);
                 const model::Story* story = text ? model::find_story(document, text->story) : nullptr;
                 if (!story || at->locked || story->frames.size() != 1) continue;
                 const model::Item frame = *at;
                 const auto index = static_cast<std::ptrdiff_t>(at - list.begin());
-                std::optional<model::Item> shapes = frame_outlines(
-                    document, frame, scene::text_to_outlines(*laid_out->document, *laid_out->composition, id));
+                std::optional<model::Item> shapes =
+                    frame_outlines(document, frame,
+                                   scene::text_to_outlines(*laid_out->document, *laid_out->composition, id));
                 if (!shapes) continue;
                 made.push_back(shapes->id);
                 std::vector<model::Item>& items = model::item_list_mut(document, *place);
@@ -144,7 +148,8 @@ void on_create_outlines(Editor& editor, const quirel::CreateOutlines&, gui::Wind
             return EditResult{};
         });
     if (made.empty())
-        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_outlines_refused), cx.app());
+        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_outlines_refused),
+                     cx.app());
 }
 
 }  // namespace quirel_app::editor

@@ -17,7 +17,8 @@ text_engine::PathPen glyph_outline_pen(const text_engine::FontHandleData& face, 
 // The shapes that replace a text frame: its outline when it shows a fill or stroke, one filled path per
 // text colour in the order met, grouped when more than one; none when the scene holds no glyph outline.
 // New ids come from the document.
-std::optional<layout::model::Item> frame_outlines(layout::model::Document& document, const layout::model::Item& frame,
+std::optional<layout::model::Item> frame_outlines(layout::model::Document& document,
+                                                  const layout::model::Item& frame,
                                                   const std::vector<layout::scene::SceneNode>& nodes);
 
 }  // namespace quirel_app::editor

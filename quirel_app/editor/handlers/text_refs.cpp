@@ -38,7 +38,8 @@ bool has_white_space(std::string_view text) {
 
 std::optional<std::uint64_t> page_number(std::string_view t) {
     std::string_view digits = t.starts_with('+') ? t.substr(1) : t;
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -51,7 +52,8 @@ std::optional<model::Link> link_at(const model::Para& para, std::size_t offset) 
     std::size_t start = 0;
     for (const model::Run& run : para.runs) {
         const std::size_t end = start + run.length();
-        if (offset >= start && offset < end) return run.link ? std::optional<model::Link>(*run.link) : std::nullopt;
+        if (offset >= start && offset < end)
+            return run.link ? std::optional<model::Link>(*run.link) : std::nullopt;
         start = end;
     }
     return std::nullopt;
@@ -106,7 +108,8 @@ std::optional<model::Link> link_from_entry(std::string_view typed, std::size_t p
 
 void apply_link_sheet(LinkSheet& sheet, gui::Window& window, gui::Context<LinkSheet>& cx) {
     gui::App& app = cx.app();
-    const std::optional<model::Link> link = link_from_entry(sheet.address_input.read(app).text(), sheet.page_count);
+    const std::optional<model::Link> link =
+        link_from_entry(sheet.address_input.read(app).text(), sheet.page_count);
     if (!link) {
         window.focus(sheet.address_input.read(app).focus);
         sheet.invalid = true;
@@ -114,9 +117,8 @@ void apply_link_sheet(LinkSheet& sheet, gui::Window& window, gui::Context<LinkSh
         return;
     }
     if (gui_kit::root_of(app, window.id())) gui_kit::close_top_dialog(window, app);
-    defer_on_editor(sheet.editor, window.id(), app, [link](Editor& e, gui::Window& w, EditorContext& ecx) {
-        apply_link(e, link, w, ecx);
-    });
+    defer_on_editor(sheet.editor, window.id(), app,
+                    [link](Editor& e, gui::Window& w, EditorContext& ecx) { apply_link(e, link, w, ecx); });
 }
 
 }  // namespace sheets
@@ -135,7 +137,8 @@ void on_insert_link(Editor& editor, const quirel::InsertLink&, gui::Window& wind
                 break;
             }
     } else {
-        if (caret->anchor == caret->head) return toast(catalogue().textcmd_link_needs_selection, cx.app(), true);
+        if (caret->anchor == caret->head)
+            return toast(catalogue().textcmd_link_needs_selection, cx.app(), true);
         const model::TextPos start = text::ordered_range(*caret).first;
         if (const model::Story* story = model::find_story(document, caret->story);
             story && start.paragraph < story->blocks.size())
@@ -180,7 +183,8 @@ std::vector<ReferenceTarget> cross_ref_targets(const model::Document& document) 
             for (const model::Run& run : para->runs) {
                 const auto* anchor = run.special ? std::get_if<model::Anchor>(&*run.special) : nullptr;
                 if (anchor && anchor_names.insert(anchor->name).second)
-                    anchors.push_back({ReferenceTarget::Kind::Anchor, anchor->name, anchor->name + ": " + text});
+                    anchors.push_back(
+                        {ReferenceTarget::Kind::Anchor, anchor->name, anchor->name + ": " + text});
             }
             if (text.empty() || !model::resolve_style(document.styles, *para).has_toc_level) continue;
             std::string key = sheets::first_chars(text, 200);
@@ -188,13 +192,15 @@ std::vector<ReferenceTarget> cross_ref_targets(const model::Document& document) 
                 headings.push_back({ReferenceTarget::Kind::Heading, std::move(key), text});
         }
     }
-    anchors.insert(anchors.end(), std::make_move_iterator(headings.begin()), std::make_move_iterator(headings.end()));
+    anchors.insert(anchors.end(), std::make_move_iterator(headings.begin()),
+                   std::make_move_iterator(headings.end()));
     return anchors;
 }
 
 }  // namespace refs
 
-void on_insert_cross_ref(Editor& editor, const quirel::InsertCrossRef&, gui::Window& window, EditorContext& cx) {
+void on_insert_cross_ref(Editor& editor, const quirel::InsertCrossRef&, gui::Window& window,
+                         EditorContext& cx) {
     if (!has_caret(editor)) return toast(catalogue().click_into_text_first, cx.app());
     refs::CrossRefSheet sheet;
     sheet.targets = refs::cross_ref_targets(current_step_document(editor)->layout);
@@ -211,8 +217,8 @@ void on_insert_index_entry(Editor& editor, const quirel::InsertIndexEntry&, gui:
     if (const model::Story* story = model::find_story(view_document(editor)->layout, caret.story);
         story && caret.anchor != caret.head) {
         const auto [start, end] = text::ordered_range(caret);
-        term = sheets::first_chars(ui::trim_unicode_space(layout::compose::story_range_text(story->blocks, start, end)),
-                                   200);
+        term = sheets::first_chars(
+            ui::trim_unicode_space(layout::compose::story_range_text(story->blocks, start, end)), 200);
     }
     index::IndexSheet sheet;
     sheet.editor = cx.weak_entity();
@@ -226,7 +232,8 @@ namespace extras {
 std::vector<TocLevelRow> toc_level_rows(const model::Document& document) {
     std::vector<TocLevelRow> rows;
     for (const model::ParagraphStyle& style : document.styles.sheet.paragraph_styles) {
-        if (style.id == "toc1" || style.id == "toc2" || style.id == "toc3" || style.id == "toc-title") continue;
+        if (style.id == "toc1" || style.id == "toc2" || style.id == "toc3" || style.id == "toc-title")
+            continue;
         model::Para probe;
         probe.style = style.id;
         const model::ResolvedParagraph resolved = model::resolve_style(document.styles, probe);

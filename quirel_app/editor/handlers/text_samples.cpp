@@ -20,9 +20,10 @@ namespace {
 namespace model = layout::model;
 
 constexpr text_engine::FontCharRange glyph_ranges[] = {
-    {0x0020, 0x007E}, {0x00A0, 0x017F}, {0x0180, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x04FF}, {0x2000, 0x206F},
-    {0x20A0, 0x20CF}, {0x2100, 0x214F}, {0x2150, 0x218F}, {0x2190, 0x21FF}, {0x2200, 0x22FF}, {0x2300, 0x23FF},
-    {0x2460, 0x24FF}, {0x2500, 0x257F}, {0x25A0, 0x25FF}, {0x2600, 0x26FF}, {0x2700, 0x27BF}, {0xFB00, 0xFB06},
+    {0x0020, 0x007E}, {0x00A0, 0x017F}, {0x0180, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x04FF},
+    {0x2000, 0x206F}, {0x20A0, 0x20CF}, {0x2100, 0x214F}, {0x2150, 0x218F}, {0x2190, 0x21FF},
+    {0x2200, 0x22FF}, {0x2300, 0x23FF}, {0x2460, 0x24FF}, {0x2500, 0x257F}, {0x25A0, 0x25FF},
+    {0x2600, 0x26FF}, {0x2700, 0x27BF}, {0xFB00, 0xFB06},
 };
 
 // The caret's effective character format; the default request when the caret's paragraph is missing.
@@ -61,7 +62,8 @@ FontCharacters font_characters(text_engine::FontCollection& fonts, const model::
 void on_special_characters(Editor& editor, const quirel::SpecialCharacters&, gui::Window& window,
                            EditorContext& cx) {
     if (!document_open(editor) || !editor.current()->caret) {
-        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_glyphs_need_caret), cx.app());
+        show_refusal(std::string(texts::current_texts<texts::Catalogue>().textcmd_glyphs_need_caret),
+                     cx.app());
         return;
     }
     DocumentTab& tab = *editor.current();
@@ -98,7 +100,8 @@ void on_placeholder(Editor& editor, const quirel::Placeholder&, gui::Window& win
     object_edit(editor, window, cx, &texts::Catalogue::textcmd_undo_sample_text,
                 [&](doc_format::DocumentState& state) {
                     for (const model::Id id : stories)
-                        if (model::Story* story = model::find_story_mut(state.layout, id)) story->blocks = sample;
+                        if (model::Story* story = model::find_story_mut(state.layout, id))
+                            story->blocks = sample;
                     return EditResult{};
                 });
 }

@@ -59,8 +59,8 @@ void toggle_over_selection(Editor& editor, doc::CatalogueText label, const Write
                 const std::size_t last = model::split_run_at(*para, e);
                 for (std::size_t r = first; r < last; ++r) {
                     model::Run& run = para->runs[r];
-                    write(*run.props, model::resolve_char_format(styles.sheet.character_styles, base, run.style,
-                                                                 *run.props));
+                    write(*run.props, model::resolve_char_format(styles.sheet.character_styles, base,
+                                                                 run.style, *run.props));
                 }
                 model::normalize_runs(*para);
             }

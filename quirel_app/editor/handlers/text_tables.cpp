@@ -18,8 +18,9 @@ namespace model = layout::model;
 
 // The lines as rows of cells: split at tabs when any line has one, else read as delimited text.
 std::vector<std::vector<std::string>> line_cells(const std::vector<std::string>& lines) {
-    const bool tabs = std::any_of(lines.begin(), lines.end(),
-                                  [](const std::string& line) { return line.find('\t') != std::string::npos; });
+    const bool tabs = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find('\t') != std::string::npos;
+    });
     std::vector<std::vector<std::string>> rows;
     if (tabs) {
         for (const std::string& line : lines) rows.push_back(extras::split_cells(line, U'\t'));
@@ -56,7 +57,8 @@ void on_text_to_table(Editor& editor, const quirel::TextToTable&, gui::Window& w
         last = end.paragraph;
     } else {
         const std::vector<model::Id>& selection = tab.history().selection;
-        const model::Item* item = selection.empty() ? nullptr : find_document_item(document, selection.front());
+        const model::Item* item =
+            selection.empty() ? nullptr : find_document_item(document, selection.front());
         const model::TextFrame* frame = item ? model::as_text_frame(*item) : nullptr;
         if (!frame) return show_refusal(refusal, cx.app());
         story_id = frame->story;

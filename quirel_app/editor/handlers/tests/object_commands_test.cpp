@@ -88,11 +88,14 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
     {                                                                                                     \
 #type, [](Editor & e, gui::Window & w, EditorContext & cx) { handler(e, quirel::type{}, w, cx); } \
     }
-#define TOAST_ROW(type, handler, text)                                                                      \
-    {                                                                                                        \
-#type, [](Editor & e, gui::Window & w, EditorContext & cx) { handler(e, quirel::type{}, w, cx); }, false, \
-            std::string(texts::current_texts<texts::Catalogue>().text)                                      \
-    }
+    const auto toast_text = [](doc::CatalogueText text) {
+        return std::string(texts::current_texts<texts::Catalogue>().*text);
+    };
+    // clang-format off
+#define TOAST_ROW(type, handler, text) \
+    {#type, [](Editor& e, gui::Window& w, EditorContext& cx) { handler(e, quirel::type{}, w, cx); }, false, \
+     toast_text(&texts::Catalogue::text)}
+    // clang-format on
 #define SHAPES_ROW(type, handler)                                                                            \
     {                                                                                                        \
 #type, [](Editor & e, gui::Window & w, EditorContext & cx) { handler(e, quirel::type{}, w, cx); },   \
@@ -224,7 +227,9 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
     std::vector<std::string> openers;
     run([&](Editor& e, gui::Window&, EditorContext&) {
         auto services = std::make_shared<EditorServices>(*e.services);
-        services->open_tabs_sheet_window = [&](Editor&, gui::Window&, EditorContext&) { openers.push_back("tabs"); };
+        services->open_tabs_sheet_window = [&](Editor&, gui::Window&, EditorContext&) {
+            openers.push_back("tabs");
+        };
         services->open_table_sheet_window = [&](Editor&, std::optional<geometry::Rect>, gui::Window&,
                                                 EditorContext&) { openers.push_back("table"); };
         services->open_table_options_window = [&](Editor&, gui::Window&, EditorContext&) {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "quirel_app/editor/story_editor/story_editor_sheet.hpp"
 #include "quirel_app/editor/handlers/tests/text/text_commands_fixture.hpp"
+#include "quirel_app/editor/story_editor/story_editor_sheet.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "quirel_app/editor/handlers/text_sheets.hpp"
 #include "quirel_app/editor/handlers/tests/text/text_commands_fixture.hpp"
+#include "quirel_app/editor/handlers/text_sheets.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -54,7 +54,8 @@ struct Links : TextCommands {
         TextCommands::SetUp();
         model::Item framed = text_frame(50, 40);
         framed.link = model::UrlLink{"mailto:ann@a.org"};
-        open(text_document({{text_frame(51, 40), framed}, {}, {}}, {story_of(40, {model::new_paragraph(std::nullopt, "word")}, {51, 50})}));
+        open(text_document({{text_frame(51, 40), framed}, {}, {}},
+                           {story_of(40, {model::new_paragraph(std::nullopt, "word")}, {51, 50})}));
     }
 };
 
@@ -77,8 +78,10 @@ TEST_F(Links, TheSheetOpensWithTheLinkAndItsApplyRefusesOrDefersTheEdit) {
     static bool invalid = false;
     const auto apply = [&](std::string text) {
         typed = std::move(text);
-        sheets::LinkSheet::draw = [](sheets::LinkSheet& s, gui::Window& w, gui::Context<sheets::LinkSheet>& cx) {
-            s.address_input.update(cx.app(), [](gui_kit::InputState& input, auto&) { input.set_text(typed); });
+        sheets::LinkSheet::draw = [](sheets::LinkSheet& s, gui::Window& w,
+                                     gui::Context<sheets::LinkSheet>& cx) {
+            s.address_input.update(cx.app(),
+                                   [](gui_kit::InputState& input, auto&) { input.set_text(typed); });
             sheets::apply_link_sheet(s, w, cx);
             invalid = s.invalid;
             return gui::div().into_element();
@@ -134,8 +137,10 @@ TEST_F(TextCommands, TheContentsSheetListsTheStylesWithTheirLevels) {
     }
     EXPECT_EQ(record.rows.size(), listed);
 
-    open(text_document({{text_frame(50, 40)}}, {story_of(40, {model::new_paragraph("toc-title", "Contents"),
-                                                               model::new_paragraph("toc1", "One")}, {50})}));
+    open(text_document(
+        {{text_frame(50, 40)}},
+        {story_of(40, {model::new_paragraph("toc-title", "Contents"), model::new_paragraph("toc1", "One")},
+                  {50})}));
     act<quirel::InsertToc>(on_insert_toc);
     EXPECT_TRUE(recorded<extras::TocSheet>().update);
 }

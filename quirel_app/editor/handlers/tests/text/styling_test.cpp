@@ -28,13 +28,15 @@ struct Styling : TextCommands {
     void SetUp() override {
         TextCommands::SetUp();
         model::Para empty;
-        open(text_document({{text_frame(50, 40), text_frame(51, 41)}},
-                           {story_of(40, {bold_word(), empty, one_cell(), model::new_paragraph(std::nullopt, "end")}, {50}),
-                            story_of(41, {model::new_paragraph(std::nullopt, "other")}, {51})}));
+        open(text_document(
+            {{text_frame(50, 40), text_frame(51, 41)}},
+            {story_of(40, {bold_word(), empty, one_cell(), model::new_paragraph(std::nullopt, "end")}, {50}),
+             story_of(41, {model::new_paragraph(std::nullopt, "other")}, {51})}));
     }
     std::vector<std::uint16_t> weights(Id id, std::size_t i) {
         std::vector<std::uint16_t> out;
-        for (const model::Run& run : para(id, i).runs) out.push_back(run.props->font ? run.props->font->weight : 0);
+        for (const model::Run& run : para(id, i).runs)
+            out.push_back(run.props->font ? run.props->font->weight : 0);
         return out;
     }
     const model::Cell& cell() { return std::get<model::Table>(story(40).blocks[2]).cells[0]; }
@@ -96,11 +98,13 @@ TEST_F(Styling, CapitalsUseTheFullMappingsAndHyphensStartWords) {
         const char* result;
     };
     const Case cases[] = {
-        {"straße", [](Editor& e, gui::Window& w, EditorContext& cx) { on_change_case(e, {}, w, cx); }, "STRASSE"},
+        {"straße", [](Editor& e, gui::Window& w, EditorContext& cx) { on_change_case(e, {}, w, cx); },
+         "STRASSE"},
         {"a-b c", [](Editor& e, gui::Window& w, EditorContext& cx) { on_case_title(e, {}, w, cx); }, "A-B C"},
     };
     for (const Case& c : cases) {
-        open(text_document({{text_frame(50, 40)}}, {story_of(40, {model::new_paragraph(std::nullopt, c.text)}, {50})}));
+        open(text_document({{text_frame(50, 40)}},
+                           {story_of(40, {model::new_paragraph(std::nullopt, c.text)}, {50})}));
         put_caret(40, {0, 0}, {0, std::string_view(c.text).size()});
         run(c.handler);
         EXPECT_EQ(model::paragraph_text(para(40, 0)), c.result);

@@ -8,6 +8,7 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/canvas/tests/hit_fixture.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -18,13 +19,7 @@ namespace quirel_app::editor::testing {
 namespace model = layout::model;
 
 inline model::Item text_frame(Id id, Id story, model::Rect bounds = {0, 0, 200, 300}) {
-    model::Item item;
-    item.id = id;
-    model::TextFrame frame;
-    frame.story = story;
-    item.kind = frame;
-    item.bounds = bounds;
-    return item;
+    return canvas_edit::testing::text_item(id, story, bounds);
 }
 
 inline model::Story story_of(Id id, std::vector<model::Block> blocks, std::vector<Id> frames) {
@@ -40,7 +35,8 @@ inline doc_format::DocumentState text_document(std::vector<std::vector<model::It
                                                std::vector<model::Story> stories) {
     model::Document d = model::default_styles(model::Setup{});
     d.pages.resize(pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) d.pages.make_mut(i).items = model::ItemList(std::move(pages[i]));
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        d.pages.make_mut(i).items = model::ItemList(std::move(pages[i]));
     for (model::Story& story : stories) d.stories.push_back(base::Cow<model::Story>(std::move(story)));
     d.next_id = 1000;
     return doc_format::document_from_layout(std::move(d));
