@@ -2,6 +2,7 @@
 
 #include "quirel_app/editor/handlers/tests/text/text_commands_fixture.hpp"
 #include "quirel_app/editor/story_editor/story_editor_sheet.hpp"
+#include "quirel_app/editor/text/typing.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -107,6 +108,32 @@ TEST_F(TextCommands, TheTableAndTabSheetsGoThroughTheirOpeners) {
     act<quirel::TableOptions>(on_table_options);
     act<quirel::TabStops>(on_tab_stops);
     EXPECT_EQ(openers, (std::vector<std::string>{"table", "table options", "tabs"}));
+}
+
+TEST_F(TextCommands, QuickBulletsJoinTheTypingAroundThemAndAPageNumberStandsAlone) {
+    open(text_document({{text_frame(50, 40)}}, {story_of(40, {line("")}, {50})}));
+    put_caret(40, {0, 0});
+    const std::size_t before = steps();
+    const auto type = [&](std::string_view typed) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            text::insert_text_at_caret(e, typed, w, cx);
+        });
+        advance(std::chrono::milliseconds(200));
+    };
+    type("a");
+    act<quirel::InsertBullet>(on_insert_bullet);
+    advance(std::chrono::milliseconds(200));
+    act<quirel::InsertBullet>(on_insert_bullet);
+    advance(std::chrono::milliseconds(200));
+    type("b");
+    EXPECT_EQ(steps(), before + 1);
+    act<quirel::InsertPageNumber>(on_insert_page_number);
+    EXPECT_EQ(steps(), before + 2);
+    EXPECT_EQ(last_label(), "Typing");
+    undo();
+    EXPECT_EQ(model::paragraph_text(para(40, 0)), "a\u2022\u2022b");
+    undo();
+    EXPECT_EQ(model::paragraph_text(para(40, 0)), "");
 }
 
 }  // namespace
