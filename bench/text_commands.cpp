@@ -75,7 +75,7 @@ struct IndexSession : bench::EditorSession {
         for (std::size_t i = 0; i < terms; ++i) {
             auto& para = std::get<model::Para>(story.blocks[i * story.blocks.size() / terms]);
             model::Run term;
-            term.special = model::IndexTerm{"term " + std::to_string(i % 500)};
+            term.special = model::IndexTerm{"term " + std::to_string(i)};
             para.runs.push_back(term);
         }
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {

@@ -91,8 +91,10 @@ TEST_F(Links, TheSheetOpensWithTheLinkAndItsApplyRefusesOrDefersTheEdit) {
         h.app.run_until_idle();
     };
     const std::size_t before = steps();
+    h.window().blur();
     apply("4");
     EXPECT_TRUE(invalid);
+    EXPECT_TRUE(record.address_input.read(h.app).focus.is_focused(h.window()));
     EXPECT_EQ(steps(), before);
     apply("example.org");
     EXPECT_EQ(last_label(), "Link");
