@@ -38,8 +38,10 @@ void toggle_over_selection(Editor& editor, doc::CatalogueText label, const Write
             TextPos end = layout::compose::story_end_position(story->blocks);
             if (target.range) {
                 std::tie(start, end) = *target.range;
-                if (caret && caret->anchor == caret->head)
-                    start = {caret->head.paragraph, 0}, end = {caret->head.paragraph, std::string::npos};
+                if (caret && caret->anchor == caret->head) {
+                    start = {caret->head.paragraph, 0};
+                    end = {caret->head.paragraph, std::string::npos};
+                }
             }
             for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size(); ++i) {
                 auto* para = std::get_if<model::Para>(&story->blocks[i]);
