@@ -22,15 +22,11 @@ void place_picture_in_text(Editor& editor, const std::filesystem::path& path, gu
         return ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().click_into_text_first)},
                               cx.app());
     }
-    const TextCaret caret = *tab->caret;
     const layout::model::Id layer = target_layer(editor, tab->history().current_state().layout);
-    std::optional<layout::model::TextPos> after;
-    object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_object_in_text,
-        [&](doc_format::DocumentState& state,
-            std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
+    insert_object_at_caret(
+        editor, window, cx,
+        [&](layout::model::Document& document, std::optional<std::vector<layout::model::Id>>& selection) {
             selection = std::vector<layout::model::Id>{};
-            layout::model::Document& document = state.layout;
             const layout::model::Id asset =
                 layout::model::intern_picture_asset(document, path.filename().string(), picture->bytes,
                                                     picture->width, picture->height, path.string());
@@ -43,14 +39,33 @@ void place_picture_in_text(Editor& editor, const std::filesystem::path& path, gu
             item.kind =
                 layout::model::ImageFrame{asset, layout::model::ImageFit::FillProportionally, {0, 0}, 1.0};
             item.bounds = {0, 0, w, ph * w / pw};
+            return std::optional<layout::model::Item>(std::move(item));
+        });
+}
+
+void insert_object_at_caret(
+    Editor& editor, gui::Window& window, EditorContext& cx,
+    const std::function<std::optional<layout::model::Item>(
+        layout::model::Document&, std::optional<std::vector<layout::model::Id>>& selection)>& make) {
+    DocumentTab* tab = editor.current();
+    if (!tab || !tab->caret) return;
+    const TextCaret caret = *tab->caret;
+    std::optional<layout::model::TextPos> after;
+    object_edit_selecting(
+        editor, window, cx, &texts::Catalogue::undo_object_in_text,
+        [&](doc_format::DocumentState& state,
+            std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
+            layout::model::Document& document = state.layout;
+            if (!layout::model::find_story(document, caret.story)) return {};
+            std::optional<layout::model::Item> item = make(document, selection);
+            if (!item) return {};
             layout::model::Story* story = layout::model::find_story_mut(document, caret.story);
-            if (!story) return {};
             const auto [start, end] = std::minmax(caret.anchor, caret.head, [](const auto& a, const auto& b) {
                 return std::pair(a.paragraph, a.offset) < std::pair(b.paragraph, b.offset);
             });
             const layout::model::TextPos at = layout::compose::delete_story_range(story->blocks, start, end);
             layout::model::Run run;
-            run.special = layout::model::RunSpecial{layout::model::AnchoredObject{std::move(item)}};
+            run.special = layout::model::RunSpecial{layout::model::AnchoredObject{std::move(*item)}};
             after = text::insert_object_run(*story, at, std::move(run));
             return {};
         });

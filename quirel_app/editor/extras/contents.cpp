@@ -15,8 +15,6 @@
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::extras {
-namespace {
-
 using layout::model::Document;
 using layout::model::Id;
 
@@ -24,14 +22,11 @@ std::size_t clamped_page(const Document& document, std::size_t page) {
     return document.pages.empty() ? 0 : std::min(page, document.pages.size() - 1);
 }
 
-// The last layer open to new objects, else the first, else none.
 Id contents_layer(const Document& document) {
     for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it)
         if (it->visible && !it->locked) return it->id;
     return document.layers.empty() ? 0 : document.layers.front().id;
 }
-
-}  // namespace
 
 layout::model::Rect contents_frame_box(const Document& document, std::size_t page) {
     const layout::model::Margins& m = document.setup.margins;

@@ -15,6 +15,11 @@ struct ContentsLevel {
     std::uint8_t level = 0;
 };
 
+// The page index clamped to the last page; 0 without pages.
+std::size_t clamped_page(const layout::model::Document& document, std::size_t page);
+// The layer a generated frame goes on: the last one open to new objects, else the first, else none.
+layout::model::Id contents_layer(const layout::model::Document& document);
+
 // The box inside the margins of the page where a new table of contents goes.
 layout::model::Rect contents_frame_box(const layout::model::Document& document, std::size_t page);
 

@@ -82,11 +82,20 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
         const char* name;
         std::function<void(Editor&, gui::Window&, EditorContext&)> call;
         bool shapes_toast = false;
+        std::string toast = {};
     };
 #define ROW(type, handler)                                                                                \
     {                                                                                                     \
 #type, [](Editor & e, gui::Window & w, EditorContext & cx) { handler(e, quirel::type{}, w, cx); } \
     }
+    const auto toast_text = [](doc::CatalogueText text) {
+        return std::string(texts::current_texts<texts::Catalogue>().*text);
+    };
+    // clang-format off
+#define TOAST_ROW(type, handler, text) \
+    {#type, [](Editor& e, gui::Window& w, EditorContext& cx) { handler(e, quirel::type{}, w, cx); }, false, \
+     toast_text(&texts::Catalogue::text)}
+    // clang-format on
 #define SHAPES_ROW(type, handler)                                                                            \
     {                                                                                                        \
 #type, [](Editor & e, gui::Window & w, EditorContext & cx) { handler(e, quirel::type{}, w, cx); },   \
@@ -136,8 +145,63 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
         ROW(PasteInPlace, on_paste_in_place),
         ROW(CancelTool, on_cancel_tool),
         ROW(FinishTool, on_finish_tool),
+        ROW(Bold, on_bold),
+        ROW(Italic, on_italic),
+        ROW(Underline, on_underline),
+        ROW(ChangeCase, on_change_case),
+        ROW(CaseLower, on_case_lower),
+        ROW(CaseTitle, on_case_title),
+        ROW(CaseSentence, on_case_sentence),
+        ROW(InsertNbsp, on_insert_nbsp),
+        ROW(InsertBullet, on_insert_bullet),
+        ROW(InsertEmDash, on_insert_em_dash),
+        ROW(InsertEnDash, on_insert_en_dash),
+        ROW(InsertEllipsis, on_insert_ellipsis),
+        ROW(InsertNbHyphen, on_insert_nb_hyphen),
+        ROW(InsertCopyright, on_insert_copyright),
+        ROW(InsertRegistered, on_insert_registered),
+        ROW(InsertTrademark, on_insert_trademark),
+        ROW(InsertLineBreak, on_insert_line_break),
+        ROW(InsertThinSpace, on_insert_thin_space),
+        ROW(InsertFixedSpace, on_insert_fixed_space),
+        ROW(InsertEighthSpace, on_insert_eighth_space),
+        ROW(InsertSoftHyphen, on_insert_soft_hyphen),
+        ROW(InsertColumnBreak, on_insert_column_break),
+        ROW(InsertFrameBreak, on_insert_frame_break),
+        ROW(InsertPageBreak, on_insert_page_break),
+        ROW(InsertPageNumber, on_insert_page_number),
+        ROW(InsertNextPageNumber, on_insert_next_page_number),
+        ROW(InsertPrevPageNumber, on_insert_prev_page_number),
+        ROW(InsertPageCount, on_insert_page_count),
+        ROW(InsertSectionMarker, on_insert_section_marker),
+        ROW(InsertTitleVariable, on_insert_title_variable),
+        ROW(InsertAuthorVariable, on_insert_author_variable),
+        ROW(InsertFileNameVariable, on_insert_file_name_variable),
+        ROW(InsertDateVariable, on_insert_date_variable),
+        ROW(InsertRunningHeader, on_insert_running_header),
+        TOAST_ROW(SpecialCharacters, on_special_characters, textcmd_glyphs_need_caret),
+        ROW(Placeholder, on_placeholder),
+        ROW(CreateOutlines, on_create_outlines),
+        ROW(Unthread, on_unthread),
+        ROW(Autoflow, on_autoflow),
+        TOAST_ROW(StoryEditor, on_story_editor, textcmd_story_editor_refused),
+        ROW(InsertLink, on_insert_link),
+        TOAST_ROW(InsertAnchor, on_insert_anchor, click_into_text_first),
+        TOAST_ROW(InsertCrossRef, on_insert_cross_ref, click_into_text_first),
+        TOAST_ROW(InsertFootnote, on_insert_footnote, click_into_text_first),
+        TOAST_ROW(EditFootnote, on_edit_footnote, click_into_text_first),
+        TOAST_ROW(InsertIndexEntry, on_insert_index_entry, click_into_text_first),
+        ROW(GenerateIndex, on_generate_index),
+        ROW(InsertToc, on_insert_toc),
+        TOAST_ROW(PasteIntoText, on_paste_into_text, textcmd_copy_object_first),
+        TOAST_ROW(PictureInText, on_picture_in_text, click_into_text_first),
+        TOAST_ROW(ReleaseObject, on_release_object, textcmd_release_refused),
+        ROW(TextToTable, on_text_to_table),
+        TOAST_ROW(ParaExtras, on_para_extras, click_into_text_first),
+        ROW(AutoStyles, on_auto_styles),
     };
 #undef ROW
+#undef TOAST_ROW
 #undef SHAPES_ROW
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -146,7 +210,8 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
         EXPECT_TRUE(read().tabs.empty());
         EXPECT_FALSE(sheet.has_value());
         const std::string name = row.name;
-        EXPECT_EQ(toast(), row.shapes_toast ? "Select at least two shapes that overlap."
+        EXPECT_EQ(toast(), !row.toast.empty() ? row.toast
+                           : row.shapes_toast ? "Select at least two shapes that overlap."
                            : name == "TextOnPath"
                                ? "Select a line or a shape first; the text then runs along its edge."
                            : name == "TextInShape"
@@ -157,6 +222,30 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
     act<quirel::ToolEllipse>(on_tool_ellipse);
     EXPECT_EQ(read().tool, (Tool{5, 1}));
     EXPECT_TRUE(read().tabs.empty());
+
+    // The table and tab sheets' openers have guards of their own; Text Frame Options shows the Design tab.
+    std::vector<std::string> openers;
+    run([&](Editor& e, gui::Window&, EditorContext&) {
+        auto services = std::make_shared<EditorServices>(*e.services);
+        services->open_tabs_sheet_window = [&](Editor&, gui::Window&, EditorContext&) {
+            openers.push_back("tabs");
+        };
+        services->open_table_sheet_window = [&](Editor&, std::optional<geometry::Rect>, gui::Window&,
+                                                EditorContext&) { openers.push_back("table"); };
+        services->open_table_options_window = [&](Editor&, gui::Window&, EditorContext&) {
+            openers.push_back("table options");
+        };
+        e.services = services;
+        e.panels_shown = false;
+        e.inspector_tab = 1;
+    });
+    act<quirel::TabStops>(on_tab_stops);
+    act<quirel::InsertTable>(on_insert_table);
+    act<quirel::TableOptions>(on_table_options);
+    EXPECT_EQ(openers, (std::vector<std::string>{"tabs", "table", "table options"}));
+    act<quirel::TextFrameOptions>(on_text_frame_options);
+    EXPECT_TRUE(read().panels_shown);
+    EXPECT_EQ(read().inspector_tab, 0);
 }
 
 TEST_F(ObjectCommands, ArrangementEdgeCases) {
