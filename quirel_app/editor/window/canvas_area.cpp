@@ -44,7 +44,8 @@ std::optional<TileLayer> prepare_tiles(const gui::WeakEntity<Editor>& handle, gu
         TileLayer layer;
         e.canvas.update(app, [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>&) {
             if (track_canvas_bounds(*c.bounds_cell, bounds)) window.refresh();
-            layer.frame = std::make_shared<canvas::view::TileFrame>(canvas::view::tile_canvas_frame(c, window, app));
+            layer.frame =
+                std::make_shared<canvas::view::TileFrame>(canvas::view::tile_canvas_frame(c, window, app));
         });
         layer.paper = canvas_edit::page_paper(e, app);
         layer.fitted = e.current() && e.current()->view_fitted;
@@ -67,7 +68,9 @@ void paint_tiles(gui::Bounds bounds, const TileLayer& layer, gui::Window& window
 gui::AnyElement tile_layer(gui::WeakEntity<Editor> handle) {
     return std::make_unique<gui::Canvas<std::optional<TileLayer>>>(
         gui::canvas<std::optional<TileLayer>>(
-            [handle](gui::Bounds b, gui::Window& w, gui::App& app) { return prepare_tiles(handle, b, w, app); },
+            [handle](gui::Bounds b, gui::Window& w, gui::App& app) {
+                return prepare_tiles(handle, b, w, app);
+            },
             [](gui::Bounds b, std::optional<TileLayer>& layer, gui::Window& w, gui::App&) {
                 if (layer) paint_tiles(b, *layer, w);
             })
@@ -82,7 +85,8 @@ gui::AnyElement overlay_layer(gui::WeakEntity<Editor> handle) {
             return canvas_edit::overlay_element(e, handle, app, canvas_edit::canvas_pointer_handlers());
         });
     };
-    auto paint = [handle](gui::Bounds b, std::optional<OverlayElement>& element, gui::Window& w, gui::App& app) {
+    auto paint = [handle](gui::Bounds b, std::optional<OverlayElement>& element, gui::Window& w,
+                          gui::App& app) {
         auto editor = handle.upgrade();
         if (!element || !editor) return;
         const auto& canvas = editor->read(app).canvas;
@@ -120,7 +124,8 @@ std::optional<gui::AnyElement> guide_checklist(gui::App& app) {
     const auto& guide = app.global<shell::ActiveGuide>().guide;
     if (!guide) return std::nullopt;
     ui::components::checklist::Checklist list{.items = {}, .id = "guide", .title = guide->title.str()};
-    for (const auto& [id, label] : guide->tasks) list.items.push_back({label.str(), guide->done.contains(id)});
+    for (const auto& [id, label] : guide->tasks)
+        list.items.push_back({label.str(), guide->done.contains(id)});
     list.on_close = std::make_shared<const ui::components::checklist::OnClose>(
         [](gui::Window&, gui::App& a) { shell::clear_pending_global(a); });
     return gui::div()
@@ -132,15 +137,16 @@ std::optional<gui::AnyElement> guide_checklist(gui::App& app) {
 }
 
 listeners::CanvasHandlers canvas_handlers() {
-    return {handlers::on_canvas_press,  handlers::on_canvas_middle_press, handlers::on_canvas_key,
-            listeners::on_canvas_key_up, handlers::on_canvas_scroll,     handlers::on_canvas_pinch};
+    return {handlers::on_canvas_press,   handlers::on_canvas_middle_press, handlers::on_canvas_key,
+            listeners::on_canvas_key_up, handlers::on_canvas_scroll,       handlers::on_canvas_pinch};
 }
 
 }  // namespace
 
 bool track_canvas_bounds(canvas::view::CanvasBounds& cell, gui::Bounds bounds) {
     const bool moved = !cell.bounds || cell.bounds->origin.x != bounds.origin.x ||
-                       cell.bounds->origin.y != bounds.origin.y || cell.bounds->size.width != bounds.size.width ||
+                       cell.bounds->origin.y != bounds.origin.y ||
+                       cell.bounds->size.width != bounds.size.width ||
                        cell.bounds->size.height != bounds.size.height;
     cell.bounds = bounds;
     return moved;
@@ -164,9 +170,10 @@ void fit_once(Editor& editor, gui::Window& window, EditorContext& cx) {
     const double width = std::max<double>(bounds->size.width, 1);
     const double height = std::max<double>(bounds->size.height, 1);
     const double scale = window.scale_factor();
-    editor.canvas.update(cx.app(), [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>& ccx) {
-        canvas::view::canvas_fit_now(c, ccx, width, height, scale, page);
-    });
+    editor.canvas.update(cx.app(),
+                         [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>& ccx) {
+                             canvas::view::canvas_fit_now(c, ccx, width, height, scale, page);
+                         });
     cx.notify();
 }
 

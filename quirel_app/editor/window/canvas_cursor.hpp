@@ -14,12 +14,12 @@ struct CursorState {
     bool middle_pan = false;
     bool continue_pending = false;
     bool pointer = false;  // the pointer is over the canvas
-    Tool tool;
+    Tool tool = {};
     bool selected = false;
     bool caret = false;
     bool control_point = false;
-    std::optional<ResizeHandle> handle;
-    std::optional<canvas_edit::TableLineKind> table_line;
+    std::optional<ResizeHandle> handle = std::nullopt;
+    std::optional<canvas_edit::TableLineKind> table_line = std::nullopt;
     bool text_frame = false;
     bool path_text = false;
 };

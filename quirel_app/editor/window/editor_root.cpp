@@ -23,7 +23,9 @@
 
 namespace quirel_app::editor {
 
-gui::AnyElement Editor::render(gui::Window& window, EditorContext& cx) { return editor_root_render(*this, window, cx); }
+gui::AnyElement Editor::render(gui::Window& window, EditorContext& cx) {
+    return editor_root_render(*this, window, cx);
+}
 
 namespace {
 

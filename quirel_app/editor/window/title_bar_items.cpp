@@ -41,7 +41,8 @@ using MenuEntry = ui::components::menu::MenuItem;
 using MenuAction = ui::components::menu::MenuAction;
 
 ui::widgets::IconButton icon_button(std::string id, std::string icon, std::string tooltip) {
-    return {.icon = gui::svg().path(std::move(icon)), .id = gui::ElementId(std::move(id)),
+    return {.icon = gui::svg().path(std::move(icon)),
+            .id = gui::ElementId(std::move(id)),
             .tooltip_text = std::move(tooltip)};
 }
 
@@ -123,10 +124,11 @@ OverflowItem ai_connect_chip(const shell::ai::Session& session, gui::App& app) {
             .on_mouse_down(gui::MouseButton::Left,
                            [](const gui::MouseDownEvent&, gui::Window& w, gui::App&) { w.prevent_default(); })
             .on_click([](const gui::ClickEvent&, gui::Window&, gui::App& a) {
-                shell::open_settings_page(a, shell::settings::SettingsPage::of(
-                                                 shell::settings::SettingsPage::Kind::AiConnect));
+                shell::open_settings_page(
+                    a, shell::settings::SettingsPage::of(shell::settings::SettingsPage::Kind::AiConnect));
             })
-            .child(gui::div().size(gui::px(6)).rounded(9999).flex_none().bg(gui_kit::theme_color(app, look.dot)))
+            .child(
+                gui::div().size(gui::px(6)).rounded(9999).flex_none().bg(gui_kit::theme_color(app, look.dot)))
             .child(gui::svg().path("icons/bot.svg").size(gui::px(12)).flex_none())
             .child(ui::fit::truncate_text(gui::div().min_w(gui::px(0)).max_w(gui::px(200)))
                        .child(gui::text(look.text)));
@@ -141,13 +143,19 @@ OverflowItem mode_switch(gui::App& app) {
         .id = "mode-switch",
         .selected = advanced ? 1u : 0u,
         .on_change = std::make_shared<const ui::components::segmented::OnChange>(
-            [](std::size_t segment, gui::Window&, gui::App& a) { shell::choose_interface_mode(segment == 1, a); })};
+            [](std::size_t segment, gui::Window&, gui::App& a) {
+                shell::choose_interface_mode(segment == 1, a);
+            })};
     const ui::components::tooltip::TipTexts tip{
-        std::string(t.win_mode_simple) + " / " + std::string(t.win_mode_advanced), std::string(t.win_mode_tip)};
+        std::string(t.win_mode_simple) + " / " + std::string(t.win_mode_advanced),
+        std::string(t.win_mode_tip)};
     MenuEntry entry{"mode-switch-menu", std::string(advanced ? t.win_mode_simple : t.win_mode_advanced)};
     entry.icon = gui_kit::icon_index("icons/sliders-horizontal.svg");
-    entry.action = menu_action([advanced](gui::Window&, gui::App& a) { shell::choose_interface_mode(!advanced, a); });
-    return {gui::div().tooltip(ui::components::tooltip::tip_tooltip(tip)).child(std::move(control).into_element())
+    entry.action =
+        menu_action([advanced](gui::Window&, gui::App& a) { shell::choose_interface_mode(!advanced, a); });
+    return {gui::div()
+                .tooltip(ui::components::tooltip::tip_tooltip(tip))
+                .child(std::move(control).into_element())
                 .into_element(),
             std::move(entry)};
 }
@@ -157,16 +165,18 @@ OverflowItem search_button() {
     MenuEntry entry{"search-menu", std::string(t.win_find_command)};
     entry.icon = gui_kit::icon_index("icons/search.svg");
     entry.action = dispatching<quirel::CommandPalette>();
-    return {action_button<quirel::CommandPalette>("search", "icons/search.svg", std::string(t.win_find_command))
-                .into_element(),
-            std::move(entry)};
+    return {
+        action_button<quirel::CommandPalette>("search", "icons/search.svg", std::string(t.win_find_command))
+            .into_element(),
+        std::move(entry)};
 }
 
 OverflowItem help_button(const Editor& editor, const gui::WeakEntity<Editor>& handle) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     auto toggle = [handle](gui::Window& w, gui::App& app) {
-        (void)update_editor(handle, w, app,
-                            [](Editor& e, gui::Window&, EditorContext& cx) { workspace::toggle_help_menu(e, cx); });
+        (void)update_editor(handle, w, app, [](Editor& e, gui::Window&, EditorContext& cx) {
+            workspace::toggle_help_menu(e, cx);
+        });
     };
     ui::widgets::IconButton button =
         icon_button("help", "icons/circle-question-mark.svg", std::string(t.win_help_guides));
@@ -204,7 +214,8 @@ std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::App& app) 
     if (!tab) return items;
     const auto& t = texts::current_texts<texts::Catalogue>();
     items.push_back(
-        action_button<quirel::ShowStart>("home", "icons/house.svg", std::string(t.win_start_screen)).into_element());
+        action_button<quirel::ShowStart>("home", "icons/house.svg", std::string(t.win_start_screen))
+            .into_element());
     ui::chrome::DocTitle title;
     title.title = tab->session.display_name;
     title.status = document_status(*tab);
@@ -233,7 +244,8 @@ std::vector<OverflowItem> title_trailing(const Editor& editor, gui::Window&, Edi
     gui::App& app = cx.app();
     std::vector<OverflowItem> items;
     if (shell::ai::ai_connect_is_on(app))
-        if (auto session = shell::ai::find_session(app)) items.push_back(ai_connect_chip(session->read(app), app));
+        if (auto session = shell::ai::find_session(app))
+            items.push_back(ai_connect_chip(session->read(app), app));
     items.push_back(mode_switch(app));
     items.push_back(search_button());
     items.push_back(help_button(editor, listener_handle(cx)));

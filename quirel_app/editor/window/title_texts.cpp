@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "texts/catalogue.hpp"
 #include "texts/ai_connect_texts.hpp"
+#include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 
 namespace quirel_app::editor::window {
@@ -24,7 +24,8 @@ bool tab_marked_unsaved(const DocumentTab& tab) {
 HistoryButton undo_button(const doc::DocumentHistory& history) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     if (history.current_step == 0) return {std::string(t.win_undo), false};
-    return {texts::fill_placeholders(t.win_undo_step, {{"step", history.steps[history.current_step].label.text()}}),
+    return {texts::fill_placeholders(t.win_undo_step,
+                                     {{"step", history.steps[history.current_step].label.text()}}),
             true};
 }
 

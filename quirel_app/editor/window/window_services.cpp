@@ -4,6 +4,8 @@
 
 namespace quirel_app::editor::window {
 
-void fill_window_services(EditorServices& services) { services.build_app_menus = install_app_menus; }
+void fill_window_services(EditorServices& services) {
+    services.build_app_menus = install_app_menus;
+}
 
 }  // namespace quirel_app::editor::window

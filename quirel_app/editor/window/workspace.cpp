@@ -38,11 +38,11 @@ using ui::components::tabs::OnIndex;
 // Runs `f(editor, window, cx)` on the editor from a control's callback; a released editor does nothing.
 template <typename F>
 std::shared_ptr<const OnIndex> on_index(gui::WeakEntity<Editor> handle, F f) {
-    return std::make_shared<const OnIndex>(
-        [handle = std::move(handle), f = std::move(f)](std::size_t index, gui::Window& w, gui::App& app) {
-            (void)update_editor(handle, w, app,
-                                [&](Editor& e, gui::Window& win, EditorContext& cx) { f(e, index, win, cx); });
-        });
+    return std::make_shared<const OnIndex>([handle = std::move(handle), f = std::move(f)](
+                                               std::size_t index, gui::Window& w, gui::App& app) {
+        (void)update_editor(handle, w, app,
+                            [&](Editor& e, gui::Window& win, EditorContext& cx) { f(e, index, win, cx); });
+    });
 }
 
 std::optional<gui::AnyElement> document_tabs(const Editor& editor, const gui::WeakEntity<Editor>& handle) {
@@ -66,7 +66,8 @@ gui::AnyElement context_bar_row(Editor& editor, gui::Window& window, EditorConte
     gui::App& app = cx.app();
     ui::components::overflow::OverflowRow row{.items = {}, .id = "context-controls"};
     row.gap = 6;
-    for (gui::AnyElement& control : context_bar(editor, window, cx)) row.items.push_back({std::move(control)});
+    for (gui::AnyElement& control : context_bar(editor, window, cx))
+        row.items.push_back({std::move(control)});
     row.overflow_builder = std::make_shared<const ui::components::overflow::OverflowBuilder>(
         [handle](gui::Window& w, gui::App& a) {
             std::vector<gui::AnyElement> controls;
@@ -167,8 +168,10 @@ gui::AnyElement print_check_page(Editor& editor, gui::Window& window, EditorCont
                    .items_center()
                    .text_color(positive)
                    .child(gui::svg().path("icons/circle-check.svg").size(gui::px(16)).text_color(positive))
-                   .child(gui::div().text_size(gui::px(14)).font_weight(600).child(
-                       gui::text(std::string(t.win_ready_to_print)))))
+                   .child(gui::div()
+                              .text_size(gui::px(14))
+                              .font_weight(600)
+                              .child(gui::text(std::string(t.win_ready_to_print)))))
         .child(gui::div()
                    .text_size(gui::px(13))
                    .text_color(gui_kit::theme_color(app, "muted.foreground"))
@@ -193,7 +196,8 @@ gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx
                           const gui::WeakEntity<Editor>& handle) {
     gui::App& app = cx.app();
     ui::components::tabs::PanelTabs tabs{
-        .labels = inspector_tab_labels(ui::interface_mode(app) != 0, editor.inspector_tab), .hints = {},
+        .labels = inspector_tab_labels(ui::interface_mode(app) != 0, editor.inspector_tab),
+        .hints = {},
         .id = "inspector-tabs"};
     tabs.selected = editor.inspector_tab;
     tabs.on_select = on_index(handle, [](Editor& e, std::size_t i, gui::Window&, EditorContext& c) {

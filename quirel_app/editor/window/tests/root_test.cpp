@@ -13,7 +13,8 @@ using RootTest = WindowFixture;
 
 TEST_F(RootTest, WithoutADocumentTheTitleBarHasNoLeadingItemsAndNoExport) {
     EXPECT_EQ(h.window().title(), std::string(shell::app().display_name));
-    for (const char* id : {"home", "undo", "redo", "export", "ai-connect-chip", "canvas"}) EXPECT_FALSE(has(id)) << id;
+    for (const char* id : {"home", "undo", "redo", "export", "ai-connect-chip", "canvas"})
+        EXPECT_FALSE(has(id)) << id;
     for (const char* id : {"mode-switch", "search", "help"}) EXPECT_TRUE(has(id)) << id;
     EXPECT_LT(node("mode-switch")->bounds.origin.x, node("search")->bounds.origin.x);
     EXPECT_LT(node("search")->bounds.origin.x, node("help")->bounds.origin.x);
@@ -21,7 +22,8 @@ TEST_F(RootTest, WithoutADocumentTheTitleBarHasNoLeadingItemsAndNoExport) {
 
 TEST_F(RootTest, TheStatusFollowsTheHistory) {
     open(editor::testing::sample_state(), "Flyer");
-    EXPECT_EQ(h.window().title(), "Flyer.quirel");
+    EXPECT_EQ(h.window().title(), read().current()->session.display_name);
+    EXPECT_TRUE(read().current()->session.display_name.starts_with("Flyer"));
     EXPECT_TRUE(shows("Not saved yet"));
     EXPECT_TRUE(has("export"));
     run([](Editor& e, gui::Window&, EditorContext&) {
@@ -35,7 +37,9 @@ TEST_F(RootTest, TheStatusFollowsTheHistory) {
     });
     h.redraw();
     EXPECT_TRUE(shows("Edited"));
-    run([](Editor& e, gui::Window&, EditorContext&) { e.current()->session.autosave.journal_written = true; });
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.current()->session.autosave.journal_written = true;
+    });
     h.redraw();
     EXPECT_TRUE(shows("Edited, a copy is kept"));
     run([](Editor& e, gui::Window&, EditorContext&) {

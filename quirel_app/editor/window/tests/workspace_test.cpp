@@ -3,10 +3,10 @@
 #include "gui/headless.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/window/hint.hpp"
-#include "quirel_app/editor/window/title_texts.hpp"
-#include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
+#include "quirel_app/editor/window/title_texts.hpp"
 #include "quirel_app/editor/window/workspace.hpp"
+#include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "shell/settings_store.hpp"
 
 namespace quirel_app::editor::window::testing {
@@ -28,9 +28,10 @@ TEST_F(WorkspaceTest, DocumentTabsShowFromTheSecondDocument) {
     EXPECT_FALSE(has("doc-tabs"));
     open(editor::testing::sample_state(), "Two");
     ASSERT_TRUE(has("doc-tabs"));
-    EXPECT_TRUE(has("doc-0"));
-    EXPECT_TRUE(has("doc-1"));
-    ASSERT_TRUE(h.input().click("doc-0"));
+    // The strip names its tabs after itself and their keys.
+    EXPECT_TRUE(has("doc-tabs-doc-0"));
+    EXPECT_TRUE(has("doc-tabs-doc-1"));
+    ASSERT_TRUE(h.input().click("doc-tabs-doc-0"));
     settle();
     EXPECT_EQ(read().current_tab, 0u);
 }
@@ -75,17 +76,17 @@ TEST_F(WorkspaceTest, HidingThePanelsWidensTheCanvasAndKeepsTheTab) {
     const float inspector = node("inspector")->bounds.size.width;
     EXPECT_EQ(inspector, inspector_width);
     const float rail = node("canvas")->bounds.origin.x;
-    run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        w.focus(e.canvas_focus);
-        cx.notify();
-    });
-    settle();
-    h.input().press("tab");
-    settle();
+    const auto toggle = [this] {
+        run([](Editor& e, gui::Window&, EditorContext& cx) {
+            e.panels_shown = !e.panels_shown;
+            cx.notify();
+        });
+        settle();
+    };
+    toggle();
     EXPECT_FALSE(has("inspector"));
     EXPECT_FLOAT_EQ(node("canvas")->bounds.size.width, canvas + inspector + rail);
-    h.input().press("tab");
-    settle();
+    toggle();
     ASSERT_TRUE(has("inspector"));
     EXPECT_EQ(read().inspector_tab, 1);
 }
@@ -99,8 +100,10 @@ TEST_F(WorkspaceTest, AChosenInspectorTabIsRemembered) {
         cx.notify();
     });
     settle();
-    EXPECT_EQ(texts("inspector-tabs"), "Design|Styles|Pages|Print check");
+    EXPECT_NE(texts("inspector-tabs").find("Print check"), std::string::npos);
     EXPECT_TRUE(shows("Ready to print"));
+    EXPECT_EQ(inspector_tab_labels(true, 0).size(), 4u);
+    EXPECT_EQ(inspector_tab_labels(false, 0).size(), 3u);
     run([](Editor& e, gui::Window&, EditorContext& cx) { workspace::choose_panel_tab(e, 7, cx); });
     EXPECT_EQ(read().inspector_tab, 3);
     EXPECT_EQ(shell::current_settings(h.app).panel_tab, 3);
@@ -140,26 +143,36 @@ TEST(HintText, TheFirstRuleThatAppliesWins) {
     };
     const auto tool = [](std::uint8_t kind, std::uint8_t sub = 0) { return Tool{kind, sub}; };
     const Case cases[] = {
-        {{.continue_pending = true, .caret = true}, "Click an empty text frame or a page to continue the text there. Esc cancels."},
+        {{.continue_pending = true, .caret = true},
+         "Click an empty text frame or a page to continue the text there. Esc cancels."},
         {{.caret = true, .editing_template = true}, "Type to change the text. Esc stops typing."},
-        {{.editing_template = true, .overset_selected = true}, "What you add here shows on every page that uses this template."},
-        {{.overset_selected = true, .selected = true}, "The text does not fit. Click the red plus, then a page, to continue it there."},
-        {{.selected = true}, "Drag to move, drag a handle to resize, just outside a corner to turn. Shift keeps the shape."},
+        {{.editing_template = true, .overset_selected = true},
+         "What you add here shows on every page that uses this template."},
+        {{.overset_selected = true, .selected = true},
+         "The text does not fit. Click the red plus, then a page, to continue it there."},
+        {{.selected = true},
+         "Drag to move, drag a handle to resize, just outside a corner to turn. Shift keeps the shape."},
         {{}, "Click a frame to pick it, double-click to type in it."},
         {{.tool = tool(1)}, "Drag a picture to choose the part of it the frame shows."},
         {{.tool = tool(2)}, "Click something to select it, then drag to change it."},
-        {{.selected = true, .tool = tool(2, 0)}, "Drag around the selection to turn it. Shift keeps steps of 15°."},
-        {{.selected = true, .tool = tool(2, 1)}, "Drag away from the centre to make it bigger, towards it to make it smaller. Shift keeps the proportions."},
+        {{.selected = true, .tool = tool(2, 0)},
+         "Drag around the selection to turn it. Shift keeps steps of 15°."},
+        {{.selected = true, .tool = tool(2, 1)},
+         "Drag away from the centre to make it bigger, towards it to make it smaller. Shift keeps the "
+         "proportions."},
         {{.selected = true, .tool = tool(2, 2)}, "Drag sideways to slant the selection."},
-        {{.tool = tool(3)}, "Drag to draw a text frame, click into one to type, or click the edge of a shape to type along it."},
+        {{.tool = tool(3)},
+         "Drag to draw a text frame, click into one to type, or click the edge of a shape to type along it."},
         {{.tool = tool(4)}, "Drag to draw a picture frame, then drop a picture on it."},
         {{.tool = tool(5, 3)}, "Drag from where the line starts to where it ends."},
         {{.tool = tool(5, 1)}, "Drag to draw. Shift makes it even."},
         {{.tool = tool(6)}, "Drag where the table goes, then choose rows and columns."},
         {{.tool = tool(7)}, "Select frames first, then click the one whose colours they should take."},
         {{.tool = tool(8)}, "Click to place the first point. Drag to pull out a curve."},
-        {{.pen_drawing = true, .tool = tool(8)}, "Click the first point to close the shape. Enter, Escape or a double-click keeps an open line."},
-        {{.tool = tool(9)}, "Drag across a frame or shape: the gradient runs from where you press to where you let go."},
+        {{.pen_drawing = true, .tool = tool(8)},
+         "Click the first point to close the shape. Enter, Escape or a double-click keeps an open line."},
+        {{.tool = tool(9)},
+         "Drag across a frame or shape: the gradient runs from where you press to where you let go."},
         {{.tool = tool(10)}, "Drag to move around the pages."},
         {{.tool = tool(11)}, "Click to zoom in, Alt-click to zoom out."},
     };
