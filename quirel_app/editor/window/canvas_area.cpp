@@ -15,6 +15,7 @@
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
 #include "quirel_app/editor/window/canvas_cursor.hpp"
+#include "quirel_app/editor/window/layout.hpp"
 #include "shell/active_guide.hpp"
 #include "ui/appearance.hpp"
 #include "ui/components/bounds_registry.hpp"
@@ -182,12 +183,7 @@ gui::AnyElement canvas_area(Editor& editor, gui::Window&, EditorContext& cx) {
     const gui::WeakEntity<Editor> handle = listener_handle(cx);
     const DocumentTab* tab = editor.current();
     const bool caret = tab && tab->caret.has_value();
-    auto canvas = gui::div()
-                      .id("canvas")
-                      .relative()
-                      .grow()
-                      .shrink(1)
-                      .basis(gui::px(0))
+    auto canvas = fill_rest(gui::div().id("canvas").relative())
                       .min_h(gui::px(0))
                       .overflow_hidden()
                       .bg(ui::canvas_surround_color(gui_kit::theme(app).is_dark()))

@@ -11,6 +11,7 @@
 #include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/root_listeners.hpp"
+#include "quirel_app/editor/window/layout.hpp"
 #include "quirel_app/editor/window/title_bar_items.hpp"
 #include "quirel_app/editor/window/workspace.hpp"
 #include "shell/app_info.hpp"
@@ -76,22 +77,7 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
     bar.leading = window::title_leading(editor, app);
     bar.trailing = window::title_trailing(editor, window, cx);
 
-    auto body = gui::div()
-                    .flex()
-                    .flex_row()
-                    .grow()
-                    .shrink(1)
-                    .basis(gui::px(0))
-                    .min_h(gui::px(0))
-                    .child(gui::div()
-                               .flex()
-                               .flex_col()
-                               .grow()
-                               .shrink(1)
-                               .basis(gui::px(0))
-                               .min_w(gui::px(0))
-                               .h(gui::percent(100))
-                               .child(std::move(main)));
+    auto body = window::fill_row().child(window::fill_column().child(std::move(main)));
     if (editor.help_shown) std::move(body).child(help_panel(editor, app));
 
     const gui::WeakEntity<Editor> handle = listener_handle(cx);

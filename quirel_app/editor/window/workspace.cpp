@@ -14,6 +14,7 @@
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/window/canvas_area.hpp"
 #include "quirel_app/editor/window/hint.hpp"
+#include "quirel_app/editor/window/layout.hpp"
 #include "quirel_app/editor/window/regions.hpp"
 #include "quirel_app/editor/window/title_texts.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
@@ -90,10 +91,7 @@ gui::AnyElement context_bar_row(Editor& editor, gui::Window& window, EditorConte
                    .child(std::move(row).into_element());
     if (shell::current_settings(app).hints) {
         ui::fit::FitLabel hint{80, "hint", std::string(hint_text(hint_state(editor)))};
-        std::move(bar).child(gui::div()
-                                 .grow()
-                                 .shrink(1)
-                                 .basis(gui::px(0))
+        std::move(bar).child(fill_rest(gui::div())
                                  .min_w(gui::px(0))
                                  .padding({gui::px(0), gui::px(0), gui::px(0), gui::px(12)})
                                  .flex()
@@ -137,7 +135,7 @@ gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorConte
                    .child(ui::components::bounds_publisher("strip"))
                    .children(std::move(spreads))
                    .child(std::move(add).into_element())
-                   .child(gui::div().grow().shrink(1).basis(gui::px(0)));
+                   .child(fill_rest(gui::div()));
     const DocumentTab* tab = editor.current();
     if (ui::interface_mode(app) != 0 && tab)
         std::move(row).child(gui::div()
@@ -217,13 +215,7 @@ gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx
         .border_color(gui_kit::theme_color(app, "border"))
         .child(ui::components::bounds_publisher("inspector"))
         .child(std::move(tabs).into_element())
-        .child(gui::div()
-                   .id("inspector-body")
-                   .flex()
-                   .flex_col()
-                   .grow()
-                   .shrink(1)
-                   .basis(gui::px(0))
+        .child(fill_rest(gui::div().id("inspector-body").flex().flex_col())
                    .min_h(gui::px(0))
                    .overflow_y_scroll()
                    .child(inspector_content(editor, window, cx)))
@@ -259,14 +251,7 @@ gui::AnyElement workspace_render(Editor& editor, gui::Window& window, EditorCont
     const DocumentTab* tab = editor.current();
     const bool editing_template = tab && tab->history().edited_template.has_value();
 
-    auto centre = gui::div()
-                      .flex()
-                      .flex_col()
-                      .grow()
-                      .shrink(1)
-                      .basis(gui::px(0))
-                      .min_w(gui::px(0))
-                      .h(gui::percent(100))
+    auto centre = fill_column()
                       .child(context_bar_row(editor, window, cx, handle))
                       .child(canvas_area(editor, window, cx));
     if (!editing_template)
@@ -275,7 +260,7 @@ gui::AnyElement workspace_render(Editor& editor, gui::Window& window, EditorCont
         std::move(centre).child(gui::div());
     std::move(centre).child(status_bar(editor, window, cx));
 
-    auto main_row = gui::div().flex().flex_row().grow().shrink(1).basis(gui::px(0)).min_h(gui::px(0));
+    auto main_row = fill_row();
     if (editor.panels_shown)
         std::move(main_row).child(gui::div()
                                       .flex()
