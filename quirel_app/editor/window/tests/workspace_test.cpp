@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "gui/headless.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/window/hint.hpp"
@@ -107,6 +111,20 @@ TEST_F(WorkspaceTest, AChosenInspectorTabIsRemembered) {
     run([](Editor& e, gui::Window&, EditorContext& cx) { workspace::choose_panel_tab(e, 7, cx); });
     EXPECT_EQ(read().inspector_tab, 3);
     EXPECT_EQ(shell::current_settings(h.app).panel_tab, 3);
+    // And saved in the data folder's preferences, which a background task writes.
+    std::string saved;
+    for (int i = 0; i < 300 && saved.find("\"panel_tab\"") == std::string::npos; ++i) {
+        h.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+        h.app.run_until_idle();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            if (entry.path().filename() == "preferences.json") {
+                std::ifstream in(entry.path());
+                saved.assign(std::istreambuf_iterator<char>(in), {});
+            }
+    }
+    const auto key = saved.find("\"panel_tab\"");
+    ASSERT_NE(key, std::string::npos) << saved;
+    EXPECT_EQ(saved.substr(saved.find_first_not_of(": ", key + 11), 1), "3");
 }
 
 TEST_F(WorkspaceTest, NoPagesStripWhileATemplateIsEdited) {
