@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quirel_app/editor/window/canvas_area.hpp"
 #include "quirel_app/editor/window/canvas_cursor.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
@@ -110,6 +112,30 @@ TEST(CanvasCursor, TheFirstRuleThatAppliesWins) {
     for (std::uint8_t h = 0; h < 8; ++h)
         EXPECT_EQ(canvas_cursor({.pointer = true, .handle = static_cast<ResizeHandle>(h)}), by_handle[h])
             << int(h);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::window::testing
+
+namespace quirel_app::editor::window::testing {
+namespace {
+
+TEST_F(CanvasAreaTest, ACaretSwitchesTheCanvasToTheTextKeys) {
+    open();
+    run([](Editor& e, gui::Window& w, EditorContext&) { w.focus(e.canvas_focus); });
+    settle();
+    auto contexts = h.window().key_context_path();
+    ASSERT_FALSE(contexts.empty());
+    EXPECT_EQ(contexts.back(), "QuirelCanvas");
+    EXPECT_NE(std::find(contexts.begin(), contexts.end(), "QuirelEditor"), contexts.end());
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->caret = TextCaret{.frame = std::nullopt, .story = 30, .anchor = {}, .head = {}};
+        cx.notify();
+    });
+    settle();
+    contexts = h.window().key_context_path();
+    ASSERT_FALSE(contexts.empty());
+    EXPECT_EQ(contexts.back(), "QuirelText");
 }
 
 }  // namespace
