@@ -74,7 +74,7 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
 
     ui::chrome::TitleBar bar;
     bar.show_menu_strip = true;
-    bar.leading = window::title_leading(editor, app);
+    bar.leading = window::title_leading(editor, window, app);
     bar.trailing = window::title_trailing(editor, window, cx);
 
     auto body = window::fill_row().child(window::fill_column().child(std::move(main)));

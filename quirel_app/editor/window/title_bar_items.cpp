@@ -62,7 +62,33 @@ std::shared_ptr<const MenuAction> dispatching() {
     return menu_action([](gui::Window& w, gui::App& app) { (void)w.dispatch_action(A{}, app); });
 }
 
-std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::App& app) {
+struct LinkHovered {
+    bool on = false;
+};
+
+// "Back to the pages": underlined while the pointer is over it.
+gui::AnyElement back_to_pages_link(gui::Window& window, gui::App& app) {
+    const auto hovered = window.use_keyed_state<LinkHovered>("back-to-pages", [] { return LinkHovered{}; });
+    auto link = gui::div()
+                    .id("back-to-pages")
+                    .font_weight(600)
+                    .text_color(gui_kit::theme_color(app, "foreground"))
+                    .cursor_pointer()
+                    .on_hover([hovered](bool on, gui::Window& w, gui::App&) {
+                        if (hovered->on == on) return;
+                        hovered->on = on;
+                        w.refresh();
+                    })
+                    .on_click([](const gui::ClickEvent&, gui::Window& w, gui::App& a) {
+                        (void)w.dispatch_action(quirel::BackToPages{}, a);
+                    });
+    if (hovered->on) std::move(link).underline();
+    return std::move(link)
+        .child(gui::text(std::string(texts::current_texts<texts::Catalogue>().win_back_to_pages)))
+        .into_element();
+}
+
+std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Window& window, gui::App& app) {
     const auto& edited = tab.history().edited_template;
     if (!edited) return std::nullopt;
     const auto& masters = tab.history().current_state().layout.masters;
@@ -70,7 +96,6 @@ std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::App&
                                      [&](const layout::model::Master& m) { return m.id == *edited; });
     if (master == masters.end()) return std::nullopt;
     const auto& t = texts::current_texts<texts::Catalogue>();
-    const gui::Rgba foreground = gui_kit::theme_color(app, "foreground");
     return gui::div()
         .id("master-banner")
         .flex()
@@ -84,15 +109,7 @@ std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::App&
         .bg(ui::ui_palette(app).amber_tint)
         .text_size(gui::px(12))
         .child(gui::text(texts::fill_placeholders(t.win_editing_template, {{"name", master->name}})))
-        .child(gui::div()
-                   .id("back-to-pages")
-                   .font_weight(600)
-                   .text_color(foreground)
-                   .cursor_pointer()
-                   .on_click([](const gui::ClickEvent&, gui::Window& w, gui::App& a) {
-                       (void)w.dispatch_action(quirel::BackToPages{}, a);
-                   })
-                   .child(gui::text(std::string(t.win_back_to_pages))))
+        .child(back_to_pages_link(window, app))
         .into_element();
 }
 
@@ -208,7 +225,7 @@ OverflowItem export_button() {
 
 }  // namespace
 
-std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::App& app) {
+std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& window, gui::App& app) {
     std::vector<gui::AnyElement> items;
     const DocumentTab* tab = editor.current();
     if (!tab) return items;
@@ -236,7 +253,7 @@ std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::App& app) 
     ui::widgets::IconButton redo_item = action_button<quirel::Redo>("redo", "icons/redo-2.svg", redo.tooltip);
     redo_item.disabled = !redo.enabled;
     items.push_back(std::move(redo_item).into_element());
-    if (auto banner = template_banner(*tab, app)) items.push_back(std::move(*banner));
+    if (auto banner = template_banner(*tab, window, app)) items.push_back(std::move(*banner));
     return items;
 }
 

@@ -13,7 +13,7 @@ inline constexpr float help_panel_width = 380;
 
 // The title bar's items before the name: start screen, the document's name and state, undo and redo,
 // and the page-template banner; none without a current tab.
-std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::App& app);
+std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& window, gui::App& app);
 
 // The items at the end: the AI Connect chip while it is on, the mode switch, command search, help and,
 // with a current tab, export.

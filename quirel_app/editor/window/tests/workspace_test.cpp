@@ -138,6 +138,15 @@ TEST_F(WorkspaceTest, NoPagesStripWhileATemplateIsEdited) {
     settle();
     EXPECT_FALSE(has("pages-strip"));
     EXPECT_EQ(texts("hint"), "What you add here shows on every page that uses this template.");
+    EXPECT_TRUE(has("master-banner"));
+    EXPECT_TRUE(has("back-to-pages"));
+    // A template the document no longer has shows no banner.
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->history().edited_template = 99;
+        cx.notify();
+    });
+    settle();
+    EXPECT_FALSE(has("master-banner"));
 }
 
 TEST(PageTemplateText, NamesTheCurrentPagesTemplate) {
