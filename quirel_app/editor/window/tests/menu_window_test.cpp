@@ -17,6 +17,7 @@
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/tests/xdotool.hpp"
 #include "quirel_app/editor/window/app_menus.hpp"
 #include "quirel_app/editor/window/window_services.hpp"
 #include "shell/app_info.hpp"
@@ -60,11 +61,7 @@ class MenuStripOnScreen : public ::testing::Test {
         run_until([] { return false; }, 300ms);
     }
     bool xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        auto pid = gui::testing::spawn(arguments);
-        if (!pid) return false;
-        int status = -1;
-        return run_until([&] { return gui::testing::has_exited(*pid, &status); }) && status == 0;
+        return editor::testing::run_xdotool(*platform_, std::move(arguments), [] { return true; });
     }
     // Clicks the middle of the element of the last frame whose id or label is `name`.
     bool click(gui::WindowId id, const std::string& xid, std::string_view name) {

@@ -93,3 +93,16 @@ TEST_F(MenusTest, TheViewSwitchesShowTheSettings) {
 
 }  // namespace
 }  // namespace quirel_app::editor::window::testing
+
+namespace quirel_app::editor::window::testing {
+namespace {
+
+TEST_F(MenusTest, AChangeRebuildsAndInstallsTheMenus) {
+    EXPECT_EQ(gui_kit::installed_menus(h.app), nullptr);
+    run([](Editor&, gui::Window&, EditorContext& cx) { rebuild_menus_on_change(cx); });
+    ASSERT_NE(gui_kit::installed_menus(h.app), nullptr);
+    EXPECT_EQ(gui_kit::installed_menus(h.app)->menus.size(), 8u);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::window::testing
