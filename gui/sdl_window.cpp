@@ -33,6 +33,10 @@ SDL_SystemCursor system_cursor(CursorStyle style) {
             return SDL_SYSTEM_CURSOR_SIZEALL;
         case CursorStyle::NotAllowed:
             return SDL_SYSTEM_CURSOR_NO;
+        case CursorStyle::ResizeNwse:
+            return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case CursorStyle::ResizeNesw:
+            return SDL_SYSTEM_CURSOR_SIZENESW;
         case CursorStyle::Arrow:
             break;
     }

@@ -42,6 +42,8 @@ enum class CursorStyle : unsigned char {
     Grab,
     Grabbing,
     NotAllowed,
+    ResizeNwse,  // the diagonal from top-left to bottom-right
+    ResizeNesw,
 };
 
 enum class TextAlign : unsigned char { Left, Center, Right };

@@ -142,6 +142,7 @@ struct Editor {
     std::uint8_t inspector_tab = 0;
     bool help_shown = false;
     bool space_panning = false;
+    bool focus_canvas_pending = false;  // the next render moves the keyboard focus to the canvas
     std::vector<gui::Task<void>> tasks;
     std::vector<gui::Subscription> subscriptions;
 

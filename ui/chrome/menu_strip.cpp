@@ -89,7 +89,8 @@ gui::AnyElement menu_strip_render(MenuStrip strip, gui::Window& window, gui::App
                        }))
             .into_element();
     }
-    auto row = gui::div().flex_row().items_center().gap(gui::px(2));
+    // The strip keeps its width; the title bar's other leading items give way first.
+    auto row = gui::div().flex_row().flex_none().items_center().gap(gui::px(2));
     const gui_kit::MenuOptions options = menu_strip_options(menu_min_width, window);
     for (std::size_t i = 0; i < menus.size(); ++i) {
         auto items = std::make_shared<const std::vector<gui_kit::MenuItem>>(std::move(menus[i].items));

@@ -1,14 +1,102 @@
 #include "quirel_app/editor/window/editor_root.hpp"
 
+#include <memory>
+#include <utility>
+
 #include "gui/div.hpp"
+#include "gui/elements.hpp"
+#include "gui/text.hpp"
+#include "gui/view.hpp"
+#include "gui_kit/theme.hpp"
+#include "quirel_app/editor/action_listeners.hpp"
+#include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/listeners/root_listeners.hpp"
+#include "quirel_app/editor/window/layout.hpp"
+#include "quirel_app/editor/window/title_bar_items.hpp"
+#include "quirel_app/editor/window/workspace.hpp"
+#include "shell/app_info.hpp"
+#include "shell/home/start_screen.hpp"
+#include "shell/learn/learn_panel.hpp"
+#include "ui/chrome/title_bar.hpp"
+#include "ui/decoration.hpp"
+#include "ui/palette.hpp"
+#include "ui/toast.hpp"
 
 namespace quirel_app::editor {
 
-gui::AnyElement Editor::render(gui::Window& window, EditorContext& cx) { return editor_root_render(*this, window, cx); }
+gui::AnyElement Editor::render(gui::Window& window, EditorContext& cx) {
+    return editor_root_render(*this, window, cx);
+}
 
-// Stand-in until the window root is built: an empty column filling the window.
-gui::AnyElement editor_root_render(Editor&, gui::Window&, EditorContext&) {
-    return gui::div().flex().flex_col().size_full().into_element();
+namespace {
+
+// The start screen, or a blank area until one is given to the editor.
+gui::AnyElement start_screen_area(const Editor& editor) {
+    if (!editor.start_screen) return gui::div().size_full().into_element();
+    return gui::AnyView(editor.start_screen).into_element();
+}
+
+gui::AnyElement help_panel(const Editor& editor, gui::App& app) {
+    const ui::UiPalette& palette = ui::ui_palette(app);
+    auto panel = gui::div()
+                     .id("help-panel")
+                     .flex()
+                     .flex_col()
+                     .w(gui::px(window::help_panel_width))
+                     .h(gui::percent(100))
+                     .flex_none()
+                     .p(gui::px(16))
+                     .bg(palette.panel)
+                     .border_widths({0, 0, 0, 1})
+                     .border_color(palette.border);
+    if (editor.learn_panel) std::move(panel).child(gui::AnyView(editor.learn_panel).into_element());
+    return std::move(panel).into_element();
+}
+
+// Outside files dropped anywhere on the window go to the canvas's drop handling.
+gui::AnyElement drop_listener(gui::WeakEntity<Editor> handle) {
+    return ui::paint_hook([handle = std::move(handle)](gui::Window& window, gui::App&) {
+        window.on_file_drop(listeners::dropped_files_listener(handle, handlers::on_canvas_drop));
+    });
+}
+
+}  // namespace
+
+gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorContext& cx) {
+    gui::App& app = cx.app();
+    const DocumentTab* tab = editor.current();
+    window.set_title(tab ? tab->session.display_name : std::string(shell::app().display_name));
+    if (editor.focus_canvas_pending) {
+        editor.focus_canvas_pending = false;
+        window.focus(editor.canvas_focus);
+    }
+    gui::AnyElement main = tab ? window::workspace_render(editor, window, cx) : start_screen_area(editor);
+
+    ui::chrome::TitleBar bar;
+    bar.show_menu_strip = true;
+    bar.leading = window::title_leading(editor, window, app);
+    bar.trailing = window::title_trailing(editor, window, cx);
+
+    auto body = window::fill_row().child(window::fill_column().child(std::move(main)));
+    if (editor.help_shown) std::move(body).child(help_panel(editor, app));
+
+    const gui::WeakEntity<Editor> handle = listener_handle(cx);
+    auto root = gui::div()
+                    .flex()
+                    .flex_col()
+                    .size_full()
+                    .relative()
+                    .bg(gui_kit::theme_color(app, "background"))
+                    .text_color(gui_kit::theme_color(app, "foreground"))
+                    .key_context("QuirelEditor")
+                    .track_focus(editor.root_focus)
+                    .child(std::move(bar).into_element())
+                    .child(std::move(body))
+                    .child(drop_listener(handle));
+    if (editor.tour) std::move(root).child(gui::AnyView(editor.tour).into_element());
+    if (auto toasts = ui::toast_overlay(window, app)) std::move(root).child(std::move(*toasts));
+    root = listeners::app_action_listeners(std::move(root), handle);
+    return register_editor_actions(std::move(root), cx).into_element();
 }
 
 }  // namespace quirel_app::editor

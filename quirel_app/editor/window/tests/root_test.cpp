@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "doc/history.hpp"
+#include "quirel_app/editor/window/tests/window_fixture.hpp"
+#include "quirel_app/editor/window/title_bar_items.hpp"
+#include "quirel_app/editor/window/title_texts.hpp"
+#include "shell/app_info.hpp"
+
+namespace quirel_app::editor::window::testing {
+namespace {
+
+using RootTest = WindowFixture;
+
+TEST_F(RootTest, WithoutADocumentTheTitleBarHasNoLeadingItemsAndNoExport) {
+    EXPECT_EQ(h.window().title(), std::string(shell::app().display_name));
+    for (const char* id : {"home", "undo", "redo", "export", "ai-connect-chip", "canvas"})
+        EXPECT_FALSE(has(id)) << id;
+    for (const char* id : {"mode-switch", "search", "help"}) EXPECT_TRUE(has(id)) << id;
+    EXPECT_LT(node("mode-switch")->bounds.origin.x, node("search")->bounds.origin.x);
+    EXPECT_LT(node("search")->bounds.origin.x, node("help")->bounds.origin.x);
+}
+
+TEST_F(RootTest, TheStatusFollowsTheHistory) {
+    open(editor::testing::sample_state(), "Flyer");
+    EXPECT_EQ(h.window().title(), read().current()->session.display_name);
+    EXPECT_TRUE(read().current()->session.display_name.starts_with("Flyer"));
+    EXPECT_TRUE(shows("Not saved yet"));
+    EXPECT_TRUE(has("export"));
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        auto& history = e.current()->history();
+        doc::commit_step(history, &texts::Catalogue::win_tab_design, e.current()->history().current_state(),
+                         {}, std::chrono::steady_clock::now());
+        auto state = history.current_state();
+        state.layout.pages.resize(4);
+        doc::commit_step(history, &texts::Catalogue::win_add_pages, std::move(state), {},
+                         std::chrono::steady_clock::now());
+    });
+    h.redraw();
+    EXPECT_TRUE(shows("Edited"));
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.current()->session.autosave.journal_written = true;
+    });
+    h.redraw();
+    EXPECT_TRUE(shows("Edited, a copy is kept"));
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.current()->session.file_path = "/tmp/flyer.quirel";
+        e.current()->history().saved_step = e.current()->history().current_step;
+    });
+    h.redraw();
+    EXPECT_TRUE(shows("Saved"));
+}
+
+TEST_F(RootTest, UndoAndRedoNameTheirSteps) {
+    open();
+    EXPECT_TRUE(node("undo")->states.disabled);
+    EXPECT_EQ(node("undo")->label, "Undo");
+    EXPECT_EQ(node("redo")->label, "Redo");
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        auto& history = e.current()->history();
+        auto state = history.current_state();
+        state.layout.pages.resize(5);
+        doc::commit_step(history, &texts::Catalogue::win_add_pages, std::move(state), {},
+                         std::chrono::steady_clock::now());
+    });
+    h.redraw();
+    EXPECT_FALSE(node("undo")->states.disabled);
+    EXPECT_EQ(node("undo")->label, "Undo Add pages");
+    run([](Editor& e, gui::Window&, EditorContext&) { (void)doc::undo_step(e.current()->history()); });
+    h.redraw();
+    EXPECT_TRUE(node("undo")->states.disabled);
+    EXPECT_FALSE(node("redo")->states.disabled);
+    EXPECT_EQ(node("redo")->label, "Redo Add pages");
+}
+
+TEST_F(RootTest, TheHelpButtonOpensAndClosesTheHelpPanel) {
+    ASSERT_TRUE(h.input().click("help"));
+    h.redraw();
+    ASSERT_TRUE(has("help-panel"));
+    EXPECT_EQ(node("help-panel")->bounds.size.width, help_panel_width);
+    EXPECT_TRUE(node("help")->states.selected);
+    ASSERT_TRUE(h.input().click("help"));
+    h.redraw();
+    EXPECT_FALSE(has("help-panel"));
+}
+
+TEST(AiChip, NamesEachAssistantOnceAndSaysWhatItDoes) {
+    shell::ai::Session session(nullptr);
+    EXPECT_EQ(ai_chip_look(session).text, "AI Connect on");
+    EXPECT_EQ(ai_chip_look(session).dot, "muted.foreground");
+    session.connected = {{1, "Claude"}, {2, "Claude"}, {3, "Other"}};
+    EXPECT_EQ(assistant_names(session), (std::vector<std::string>{"Claude", "Other"}));
+    EXPECT_EQ(ai_chip_look(session).text, "Claude connected");
+    EXPECT_EQ(ai_chip_look(session).dot, "success.background");
+    session.call_running = true;
+    EXPECT_EQ(ai_chip_look(session).text, "Claude is working");
+    EXPECT_EQ(ai_chip_look(session).dot, "primary.background");
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::window::testing

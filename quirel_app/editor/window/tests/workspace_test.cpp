@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gui/headless.hpp"
+#include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/window/hint.hpp"
+#include "quirel_app/editor/window/tests/window_fixture.hpp"
+#include "quirel_app/editor/window/title_texts.hpp"
+#include "quirel_app/editor/window/workspace.hpp"
+#include "quirel_app/editor/workspace/workspace_requests.hpp"
+#include "shell/settings_store.hpp"
+
+namespace quirel_app::editor::window::testing {
+namespace {
+
+using WorkspaceTest = WindowFixture;
+
+void commit_page_change(Editor& e, std::size_t pages) {
+    auto& history = e.current()->history();
+    auto state = history.current_state();
+    state.layout.pages.resize(pages);
+    doc::commit_step(history, &texts::Catalogue::win_add_pages, std::move(state), {},
+                     std::chrono::steady_clock::now());
+    invalidate_step_cache(e);
+}
+
+TEST_F(WorkspaceTest, DocumentTabsShowFromTheSecondDocument) {
+    open(editor::testing::sample_state(), "One");
+    EXPECT_FALSE(has("doc-tabs"));
+    open(editor::testing::sample_state(), "Two");
+    ASSERT_TRUE(has("doc-tabs"));
+    // The strip names its tabs after itself and their keys.
+    EXPECT_TRUE(has("doc-tabs-doc-0"));
+    EXPECT_TRUE(has("doc-tabs-doc-1"));
+    ASSERT_TRUE(h.input().click("doc-tabs-doc-0"));
+    settle();
+    EXPECT_EQ(read().current_tab, 0u);
+}
+
+TEST_F(WorkspaceTest, ATabMarkFollowsTheSavedStep) {
+    open();
+    run([](Editor& e, gui::Window&, EditorContext&) { EXPECT_FALSE(tab_marked_unsaved(*e.current())); });
+    run([](Editor& e, gui::Window&, EditorContext&) { commit_page_change(e, 4); });
+    run([](Editor& e, gui::Window&, EditorContext&) { EXPECT_TRUE(tab_marked_unsaved(*e.current())); });
+    // A text import has no saved step.
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.current()->history().saved_step.reset();
+        (void)doc::undo_step(e.current()->history());
+        EXPECT_TRUE(tab_marked_unsaved(*e.current()));
+    });
+}
+
+TEST_F(WorkspaceTest, ClosingAnUnchangedTabClosesItAndAnEditedOneAsks) {
+    open(editor::testing::sample_state(), "One");
+    open(editor::testing::sample_state(), "Two");
+    run([](Editor& e, gui::Window&, EditorContext&) { commit_page_change(e, 4); });
+    settle();
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { close_document_tab(e, 1, w, cx); });
+    settle();
+    EXPECT_EQ(read().tabs.size(), 2u);
+    EXPECT_EQ(log->prompts.size(), 1u);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { close_document_tab(e, 0, w, cx); });
+    settle();
+    EXPECT_EQ(read().tabs.size(), 1u);
+    EXPECT_EQ(log->prompts.size(), 1u);
+}
+
+TEST_F(WorkspaceTest, HidingThePanelsWidensTheCanvasAndKeepsTheTab) {
+    open();
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.inspector_tab = 1;
+        cx.notify();
+    });
+    settle();
+    ASSERT_TRUE(has("inspector"));
+    const float canvas = node("canvas")->bounds.size.width;
+    const float inspector = node("inspector")->bounds.size.width;
+    EXPECT_EQ(inspector, inspector_width);
+    const float rail = node("canvas")->bounds.origin.x;
+    const auto toggle = [this] {
+        run([](Editor& e, gui::Window&, EditorContext& cx) {
+            e.panels_shown = !e.panels_shown;
+            cx.notify();
+        });
+        settle();
+    };
+    toggle();
+    EXPECT_FALSE(has("inspector"));
+    EXPECT_FLOAT_EQ(node("canvas")->bounds.size.width, canvas + inspector + rail);
+    toggle();
+    ASSERT_TRUE(has("inspector"));
+    EXPECT_EQ(read().inspector_tab, 1);
+}
+
+TEST_F(WorkspaceTest, AChosenInspectorTabIsRemembered) {
+    open();
+    ASSERT_TRUE(has("inspector-tabs"));
+    EXPECT_EQ(texts("inspector-tabs"), "Design|Styles|Pages");
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.inspector_tab = 3;
+        cx.notify();
+    });
+    settle();
+    EXPECT_NE(texts("inspector-tabs").find("Print check"), std::string::npos);
+    EXPECT_TRUE(shows("Ready to print"));
+    EXPECT_EQ(inspector_tab_labels(true, 0).size(), 4u);
+    EXPECT_EQ(inspector_tab_labels(false, 0).size(), 3u);
+    run([](Editor& e, gui::Window&, EditorContext& cx) { workspace::choose_panel_tab(e, 7, cx); });
+    EXPECT_EQ(read().inspector_tab, 3);
+    EXPECT_EQ(shell::current_settings(h.app).panel_tab, 3);
+    // And saved in the data folder's preferences, which a background task writes.
+    std::string saved;
+    for (int i = 0; i < 300 && saved.find("\"panel_tab\"") == std::string::npos; ++i) {
+        h.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+        h.app.run_until_idle();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            if (entry.path().filename() == "preferences.json") {
+                std::ifstream in(entry.path());
+                saved.assign(std::istreambuf_iterator<char>(in), {});
+            }
+    }
+    const auto key = saved.find("\"panel_tab\"");
+    ASSERT_NE(key, std::string::npos) << saved;
+    EXPECT_EQ(saved.substr(saved.find_first_not_of(": ", key + 11), 1), "3");
+}
+
+TEST_F(WorkspaceTest, NoPagesStripWhileATemplateIsEdited) {
+    open();
+    EXPECT_TRUE(has("pages-strip"));
+    EXPECT_TRUE(has("add-pages"));
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->history().edited_template = 20;
+        cx.notify();
+    });
+    settle();
+    EXPECT_FALSE(has("pages-strip"));
+    EXPECT_EQ(texts("hint"), "What you add here shows on every page that uses this template.");
+    EXPECT_TRUE(has("master-banner"));
+    EXPECT_TRUE(has("back-to-pages"));
+    // A template the document no longer has shows no banner.
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->history().edited_template = 99;
+        cx.notify();
+    });
+    settle();
+    EXPECT_FALSE(has("master-banner"));
+}
+
+TEST(PageTemplateText, NamesTheCurrentPagesTemplate) {
+    layout::model::Document d;
+    layout::model::Master m;
+    m.id = 5;
+    m.name = "Main";
+    d.masters.push_back(m);
+    d.pages.resize(2);
+    d.pages.make_mut(0).master = 5;
+    d.pages.make_mut(1).master = 9;
+    EXPECT_EQ(page_template_text(d, 0), "Page template: Main");
+    EXPECT_EQ(page_template_text(d, 1), "No template");
+    EXPECT_EQ(page_template_text(d, 7), "No template");
+}
+
+TEST(HintText, TheFirstRuleThatAppliesWins) {
+    struct Case {
+        HintState state;
+        std::string_view hint;
+    };
+    const auto tool = [](std::uint8_t kind, std::uint8_t sub = 0) { return Tool{kind, sub}; };
+    const Case cases[] = {
+        {{.continue_pending = true, .caret = true},
+         "Click an empty text frame or a page to continue the text there. Esc cancels."},
+        {{.caret = true, .editing_template = true}, "Type to change the text. Esc stops typing."},
+        {{.editing_template = true, .overset_selected = true},
+         "What you add here shows on every page that uses this template."},
+        {{.overset_selected = true, .selected = true},
+         "The text does not fit. Click the red plus, then a page, to continue it there."},
+        {{.selected = true},
+         "Drag to move, drag a handle to resize, just outside a corner to turn. Shift keeps the shape."},
+        {{}, "Click a frame to pick it, double-click to type in it."},
+        {{.tool = tool(1)}, "Drag a picture to choose the part of it the frame shows."},
+        {{.tool = tool(2)}, "Click something to select it, then drag to change it."},
+        {{.selected = true, .tool = tool(2, 0)},
+         "Drag around the selection to turn it. Shift keeps steps of 15°."},
+        {{.selected = true, .tool = tool(2, 1)},
+         "Drag away from the centre to make it bigger, towards it to make it smaller. Shift keeps the "
+         "proportions."},
+        {{.selected = true, .tool = tool(2, 2)}, "Drag sideways to slant the selection."},
+        {{.tool = tool(3)},
+         "Drag to draw a text frame, click into one to type, or click the edge of a shape to type along it."},
+        {{.tool = tool(4)}, "Drag to draw a picture frame, then drop a picture on it."},
+        {{.tool = tool(5, 3)}, "Drag from where the line starts to where it ends."},
+        {{.tool = tool(5, 1)}, "Drag to draw. Shift makes it even."},
+        {{.tool = tool(6)}, "Drag where the table goes, then choose rows and columns."},
+        {{.tool = tool(7)}, "Select frames first, then click the one whose colours they should take."},
+        {{.tool = tool(8)}, "Click to place the first point. Drag to pull out a curve."},
+        {{.pen_drawing = true, .tool = tool(8)},
+         "Click the first point to close the shape. Enter, Escape or a double-click keeps an open line."},
+        {{.tool = tool(9)},
+         "Drag across a frame or shape: the gradient runs from where you press to where you let go."},
+        {{.tool = tool(10)}, "Drag to move around the pages."},
+        {{.tool = tool(11)}, "Click to zoom in, Alt-click to zoom out."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hint_text(c.state), c.hint) << c.hint;
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::window::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "gui/element.hpp"
+#include "gui/window.hpp"
+#include "quirel_app/editor/editor.hpp"
+#include "ui/components/overflow.hpp"
+
+namespace quirel_app::editor::window {
+
+inline constexpr float help_panel_width = 380;
+
+// The title bar's items before the name: start screen, the document's name and state, undo and redo,
+// and the page-template banner; none without a current tab.
+std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& window, gui::App& app);
+
+// The items at the end: the AI Connect chip while it is on, the mode switch, command search, help and,
+// with a current tab, export.
+std::vector<ui::components::overflow::OverflowItem> title_trailing(const Editor& editor, gui::Window& window,
+                                                                   EditorContext& cx);
+
+}  // namespace quirel_app::editor::window

@@ -1,0 +1,57 @@
+#include "quirel_app/editor/window/title_texts.hpp"
+
+#include <algorithm>
+
+#include "texts/ai_connect_texts.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/fill_placeholders.hpp"
+
+namespace quirel_app::editor::window {
+
+std::string document_status(const DocumentTab& tab) {
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& history = tab.history();
+    if (history.saved_step == history.current_step)
+        return std::string(tab.session.file_path ? t.win_saved : t.win_not_saved_yet);
+    return std::string(tab.session.autosave.journal_written ? t.win_edited_copy_kept : t.win_edited);
+}
+
+bool tab_marked_unsaved(const DocumentTab& tab) {
+    const auto& history = tab.history();
+    return history.saved_step != history.current_step;
+}
+
+HistoryButton undo_button(const doc::DocumentHistory& history) {
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    if (history.current_step == 0) return {std::string(t.win_undo), false};
+    return {texts::fill_placeholders(t.win_undo_step,
+                                     {{"step", history.steps[history.current_step].label.text()}}),
+            true};
+}
+
+HistoryButton redo_button(const doc::DocumentHistory& history) {
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    const std::size_t next = history.current_step + 1;
+    if (next >= history.steps.size()) return {std::string(t.win_redo), false};
+    return {texts::fill_placeholders(t.win_redo_step, {{"step", history.steps[next].label.text()}}), true};
+}
+
+std::vector<std::string> assistant_names(const shell::ai::Session& session) {
+    std::vector<std::string> names;
+    for (const auto& connected : session.connected) {
+        const std::string& name = connected.assistant.str();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+ChipLook ai_chip_look(const shell::ai::Session& session) {
+    const auto& t = texts::current_texts<texts::AiConnectTexts>();
+    const std::vector<std::string> names = assistant_names(session);
+    if (names.empty()) return {std::string(t.chip_on), "muted.foreground"};
+    if (session.call_running)
+        return {texts::fill_placeholders(t.chip_working, {{"client", names.front()}}), "primary.background"};
+    return {texts::fill_placeholders(t.chip_connected, {{"client", names.front()}}), "success.background"};
+}
+
+}  // namespace quirel_app::editor::window

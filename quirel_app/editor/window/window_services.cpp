@@ -1,0 +1,11 @@
+#include "quirel_app/editor/window/window_services.hpp"
+
+#include "quirel_app/editor/window/app_menus.hpp"
+
+namespace quirel_app::editor::window {
+
+void fill_window_services(EditorServices& services) {
+    services.build_app_menus = install_app_menus;
+}
+
+}  // namespace quirel_app::editor::window
