@@ -4,31 +4,6 @@
 
 namespace quirel_app::editor {
 
-void on_export_pdf(Editor&, const quirel::ExportPdf&, gui::Window&, EditorContext&) {}
-void on_data_merge(Editor&, const quirel::DataMerge&, gui::Window&, EditorContext&) {}
-void on_export_book(Editor&, const quirel::ExportBook&, gui::Window&, EditorContext&) {}
-void on_export_pdf_home(Editor&, const quirel::ExportPdfHome&, gui::Window&, EditorContext&) {}
-void on_document_setup(Editor&, const quirel::DocumentSetup&, gui::Window&, EditorContext&) {}
-void on_file_info(Editor&, const quirel::FileInfo&, gui::Window&, EditorContext&) {}
-void on_package(Editor&, const quirel::Package&, gui::Window&, EditorContext&) {}
-void on_find_change(Editor&, const quirel::FindChange&, gui::Window&, EditorContext&) {}
-void on_check_spelling(Editor&, const quirel::CheckSpelling&, gui::Window&, EditorContext&) {}
-void on_show_shortcuts(Editor&, const quirel::ShowShortcuts&, gui::Window&, EditorContext&) {}
-void on_insert_pages(Editor&, const quirel::InsertPages&, gui::Window&, EditorContext&) {}
-void on_add_page(Editor&, const quirel::AddPage&, gui::Window&, EditorContext&) {}
-void on_new_document(Editor&, const quirel::NewDocument&, gui::Window&, EditorContext&) {}
-void on_apply_template(Editor&, const quirel::ApplyTemplate&, gui::Window&, EditorContext&) {}
-void on_command_palette(Editor&, const quirel::CommandPalette&, gui::Window&, EditorContext&) {}
-void on_duplicate_page(Editor&, const quirel::DuplicatePage&, gui::Window&, EditorContext&) {}
-void on_delete_page(Editor&, const quirel::DeletePage&, gui::Window&, EditorContext&) {}
-void on_go_to_page(Editor&, const quirel::GoToPage&, gui::Window&, EditorContext&) {}
-void on_new_master(Editor&, const quirel::NewMaster&, gui::Window&, EditorContext&) {}
-void on_back_to_pages(Editor&, const quirel::BackToPages&, gui::Window&, EditorContext&) {}
-void on_first_page(Editor&, const quirel::FirstPage&, gui::Window&, EditorContext&) {}
-void on_prev_page(Editor&, const quirel::PrevPage&, gui::Window&, EditorContext&) {}
-void on_next_page(Editor&, const quirel::NextPage&, gui::Window&, EditorContext&) {}
-void on_last_page(Editor&, const quirel::LastPage&, gui::Window&, EditorContext&) {}
-void on_sections(Editor&, const quirel::Sections&, gui::Window&, EditorContext&) {}
 void on_create_outlines(Editor&, const quirel::CreateOutlines&, gui::Window&, EditorContext&) {}
 void on_unthread(Editor&, const quirel::Unthread&, gui::Window&, EditorContext&) {}
 void on_text_frame_options(Editor&, const quirel::TextFrameOptions&, gui::Window&, EditorContext&) {}
@@ -37,22 +12,12 @@ void on_insert_table(Editor&, const quirel::InsertTable&, gui::Window&, EditorCo
 void on_insert_toc(Editor&, const quirel::InsertToc&, gui::Window&, EditorContext&) {}
 void on_table_options(Editor&, const quirel::TableOptions&, gui::Window&, EditorContext&) {}
 void on_text_to_table(Editor&, const quirel::TextToTable&, gui::Window&, EditorContext&) {}
-void on_override_template(Editor&, const quirel::OverrideTemplate&, gui::Window&, EditorContext&) {}
 void on_bold(Editor&, const quirel::Bold&, gui::Window&, EditorContext&) {}
 void on_italic(Editor&, const quirel::Italic&, gui::Window&, EditorContext&) {}
 void on_underline(Editor&, const quirel::Underline&, gui::Window&, EditorContext&) {}
-void on_save_copy(Editor&, const quirel::SaveCopy&, gui::Window&, EditorContext&) {}
-void on_revert(Editor&, const quirel::Revert&, gui::Window&, EditorContext&) {}
-void on_place(Editor&, const quirel::Place&, gui::Window&, EditorContext&) {}
-void on_export(Editor&, const quirel::Export&, gui::Window&, EditorContext&) {}
 void on_story_editor(Editor&, const quirel::StoryEditor&, gui::Window&, EditorContext&) {}
-void on_add_to_library(Editor&, const quirel::AddToLibrary&, gui::Window&, EditorContext&) {}
-void on_open_library(Editor&, const quirel::OpenLibrary&, gui::Window&, EditorContext&) {}
-void on_show_start(Editor&, const quirel::ShowStart&, gui::Window&, EditorContext&) {}
 void on_para_extras(Editor&, const quirel::ParaExtras&, gui::Window&, EditorContext&) {}
 void on_auto_styles(Editor&, const quirel::AutoStyles&, gui::Window&, EditorContext&) {}
-void on_grid_options(Editor&, const quirel::GridOptions&, gui::Window&, EditorContext&) {}
-void on_ink_plates(Editor&, const quirel::InkPlates&, gui::Window&, EditorContext&) {}
 void on_insert_anchor(Editor&, const quirel::InsertAnchor&, gui::Window&, EditorContext&) {}
 void on_edit_footnote(Editor&, const quirel::EditFootnote&, gui::Window&, EditorContext&) {}
 void on_paste_into_text(Editor&, const quirel::PasteIntoText&, gui::Window&, EditorContext&) {}
@@ -62,19 +27,9 @@ void on_generate_index(Editor&, const quirel::GenerateIndex&, gui::Window&, Edit
 void on_insert_cross_ref(Editor&, const quirel::InsertCrossRef&, gui::Window&, EditorContext&) {}
 void on_insert_footnote(Editor&, const quirel::InsertFootnote&, gui::Window&, EditorContext&) {}
 void on_release_object(Editor&, const quirel::ReleaseObject&, gui::Window&, EditorContext&) {}
-void on_print(Editor&, const quirel::Print&, gui::Window&, EditorContext&) {}
 void on_insert_link(Editor&, const quirel::InsertLink&, gui::Window&, EditorContext&) {}
 void on_tab_stops(Editor&, const quirel::TabStops&, gui::Window&, EditorContext&) {}
 void on_special_characters(Editor&, const quirel::SpecialCharacters&, gui::Window&, EditorContext&) {}
 void on_placeholder(Editor&, const quirel::Placeholder&, gui::Window&, EditorContext&) {}
-void on_fit_spread(Editor&, const quirel::FitSpread&, gui::Window&, EditorContext&) {}
-void on_fit_page(Editor&, const quirel::FitPage&, gui::Window&, EditorContext&) {}
-void on_clear_guides(Editor&, const quirel::ClearGuides&, gui::Window&, EditorContext&) {}
-void on_toggle_panels(Editor&, const quirel::TogglePanels&, gui::Window&, EditorContext&) {}
-void on_toggle_mode(Editor&, const quirel::ToggleMode&, gui::Window&, EditorContext&) {}
-void on_open(Editor&, const quirel::Open&, gui::Window&, EditorContext&) {}
-void on_toggle_preview(Editor&, const quirel::TogglePreview&, gui::Window&, EditorContext&) {}
-void on_save(Editor&, const quirel::Save&, gui::Window&, EditorContext&) {}
-void on_save_as(Editor&, const quirel::SaveAs&, gui::Window&, EditorContext&) {}
 
 }  // namespace quirel_app::editor
