@@ -104,9 +104,14 @@ void on_override_template(Editor& editor, const quirel::OverrideTemplate&, gui::
             if (hit) {
                 if (auto copy = model::override_master_item(state.layout, page, *hit))
                     selection = std::vector<model::Id>{*copy};
-            } else if (auto copies = model::override_all_master_items(state.layout, page)) {
-                selection = std::move(*copies);
+                return EditResult{};
             }
+            // A failure part way leaves the document as it was, not with the overrides made before it.
+            const model::Document before = model::clone_document(state.layout);
+            if (auto copies = model::override_all_master_items(state.layout, page))
+                selection = std::move(*copies);
+            else
+                state.layout = before;
             return EditResult{};
         });
 }

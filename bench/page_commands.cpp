@@ -1,0 +1,130 @@
+// The page commands in an editor window: Next page and Go to page on a cached layout of 10,000 empty
+// pages; Add page and Delete page on the 1,100-page novel; and the part of Print and Package that runs
+// on the main thread there (the copy, its composition and, for Package, the document's content).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/bench_main.hpp"
+#include "bench/editor_session.hpp"
+#include "bench/novel_document.hpp"
+#include "gui_kit/panels.hpp"
+#include "layout/model/default_document.hpp"
+#include "quirel_app/editor/canvas/refresh.hpp"
+#include "quirel_app/editor/commands/prompt_edits.hpp"
+#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/tabs.hpp"
+
+namespace {
+
+using namespace quirel_app::editor;
+
+// An editor whose canvas services are the real ones, showing `document`, laid out once.
+struct Session : bench::EditorSession {
+    std::shared_ptr<gui_kit::ScriptedPanels> panels = std::make_shared<gui_kit::ScriptedPanels>();
+
+    explicit Session(layout::model::Document document) {
+        auto services = std::make_shared<EditorServices>();
+        canvas_edit::fill_canvas_services(*services);
+        gui_kit::set_panel_backend(app, panels);
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            e.services = services;
+            open_new_document(e, doc_format::document_from_layout(std::move(document)), "Pages", no_sample, w,
+                              cx);
+            (void)current_layout(*e.current());
+        });
+    }
+    template <typename A, typename H>
+    void act(H handler) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { handler(e, A{}, w, cx); });
+    }
+};
+
+layout::model::Document empty_pages(std::size_t count) {
+    layout::model::Document d = layout::model::default_styles(layout::model::Setup{});
+    d.pages.resize(count);
+    return d;
+}
+
+Session& many_pages() {
+    static Session s(empty_pages(bench::scaled(10000, 2)));
+    return s;
+}
+
+Session& novel() {
+    static Session s(bench::novel_document(bench::scaled(1100, 2)));
+    return s;
+}
+
+void BM_NextPage(benchmark::State& state) {
+    Session& s = many_pages();
+    for (auto _ : state) {
+        s.run([](Editor& e, gui::Window&, EditorContext&) {
+            if (e.current()->current_page + 1 >= e.current()->history().current_state().layout.pages.size())
+                e.current()->current_page = 0;
+        });
+        s.act<quirel::NextPage>(on_next_page);
+    }
+}
+BENCHMARK(BM_NextPage)->Unit(benchmark::kMicrosecond);
+
+void BM_GoToPage(benchmark::State& state) {
+    Session& s = many_pages();
+    const std::size_t count = bench::scaled(10000, 2);
+    double entered = 1;
+    for (auto _ : state) {
+        s.run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            const double values[] = {entered};
+            commands::go_to_page_number(e, values, count, w, cx);
+        });
+        entered = entered >= static_cast<double>(count) ? 1 : entered + 997;
+    }
+}
+BENCHMARK(BM_GoToPage)->Unit(benchmark::kMicrosecond);
+
+// One Add page then one Delete page of the page it added, so the document keeps its size.
+void BM_AddPage(benchmark::State& state) {
+    Session& s = novel();
+    for (auto _ : state) {
+        s.run([](Editor& e, gui::Window&, EditorContext&) { e.current()->current_page = 0; });
+        s.act<quirel::AddPage>(on_add_page);
+        state.PauseTiming();
+        s.act<quirel::DeletePage>(on_delete_page);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddPage)->Unit(benchmark::kMillisecond);
+
+void BM_DeletePage(benchmark::State& state) {
+    Session& s = novel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.run([](Editor& e, gui::Window&, EditorContext&) { e.current()->current_page = 0; });
+        s.act<quirel::AddPage>(on_add_page);
+        state.ResumeTiming();
+        s.act<quirel::DeletePage>(on_delete_page);
+    }
+}
+BENCHMARK(BM_DeletePage)->Unit(benchmark::kMillisecond);
+
+// The handler's own time; the copy is written afterwards on the background executor.
+void BM_PrintMainThread(benchmark::State& state) {
+    Session& s = novel();
+    for (auto _ : state) s.act<quirel::Print>(on_print);
+    s.app.run_until_idle();
+}
+BENCHMARK(BM_PrintMainThread)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Up to the save panel, which is dismissed unanswered: the content and the composed copy.
+void BM_PackageMainThread(benchmark::State& state) {
+    Session& s = novel();
+    for (auto _ : state) {
+        s.panels->script_save(gui_kit::SavePanelResult(std::nullopt));
+        s.act<quirel::Package>(on_package);
+    }
+    s.app.run_until_idle();
+}
+BENCHMARK(BM_PackageMainThread)->Unit(benchmark::kMillisecond);
+
+}  // namespace
