@@ -4,13 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "bench/bench_main.hpp"
 #include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
 #include "gui_kit/panels.hpp"
 #include "layout/model/default_document.hpp"
+#include "platform/printing.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
 #include "quirel_app/editor/handlers.hpp"
@@ -20,13 +24,29 @@ namespace {
 
 using namespace quirel_app::editor;
 
+// A print service without printers: each finished print copy asks it once, is refused and removed.
+struct NoPrinters final : platform::PrintService {
+    std::atomic<int> asked = 0;
+    std::expected<std::vector<platform::PrintDestination>, platform::PrintError> destinations() override {
+        ++asked;
+        return std::vector<platform::PrintDestination>{};
+    }
+    std::expected<int, platform::PrintError> print_file(const platform::PrintDestination&,
+                                                        const std::filesystem::path&, const std::string&,
+                                                        int) override {
+        return std::unexpected(platform::PrintError{});
+    }
+};
+
 // An editor whose canvas services are the real ones, showing `document`, laid out once.
 struct Session : bench::EditorSession {
     std::shared_ptr<gui_kit::ScriptedPanels> panels = std::make_shared<gui_kit::ScriptedPanels>();
+    std::shared_ptr<NoPrinters> printers = std::make_shared<NoPrinters>();
 
     explicit Session(layout::model::Document document) {
         auto services = std::make_shared<EditorServices>();
         canvas_edit::fill_canvas_services(*services);
+        services->print_service = printers;
         gui_kit::set_panel_backend(app, panels);
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             e.services = services;
@@ -111,8 +131,17 @@ BENCHMARK(BM_DeletePage)->Unit(benchmark::kMillisecond);
 // The handler's own time; the copy is written afterwards on the background executor.
 void BM_PrintMainThread(benchmark::State& state) {
     Session& s = novel();
-    for (auto _ : state) s.act<quirel::Print>(on_print);
-    s.app.run_until_idle();
+    const int before = s.printers->asked;
+    int started = 0;
+    for (auto _ : state) {
+        s.act<quirel::Print>(on_print);
+        ++started;
+    }
+    // The copies are written in the background; none may outlive the benchmark.
+    while (s.printers->asked - before < started) {
+        s.app.run_until_idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 BENCHMARK(BM_PrintMainThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 
