@@ -52,9 +52,9 @@ gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
         folder = platform::documents_dir();
     }
     const auto& text = texts::current_texts<texts::Catalogue>();
-    return gui_kit::SavePanelOptions(std::move(folder), name_stem(tab) + "." + std::string(document_extension),
-                                     std::string(text.save_replace_question),
-                                     std::string(document_extension));
+    return gui_kit::SavePanelOptions(
+        std::move(folder), name_stem(tab) + "." + std::string(document_extension),
+        std::string(text.save_replace_question), std::string(document_extension));
 }
 
 std::string name_stem(const DocumentTab& tab) {
