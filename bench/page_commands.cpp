@@ -1,6 +1,7 @@
 // The page commands in an editor window: Next page and Go to page on a cached layout of 10,000 empty
-// pages; Add page and Delete page on the 1,100-page novel; and the part of Print and Package that runs
-// on the main thread there (the copy, its composition and, for Package, the document's content).
+// pages; Add page and Delete page on the 1,100-page novel (the commit, without the layout the next
+// frame composes); and the part of Print and Package that runs on the main thread there (the copy, its
+// composition and, for Package, the document's content).
 
 #include <benchmark/benchmark.h>
 
@@ -38,14 +39,15 @@ struct NoPrinters final : platform::PrintService {
     }
 };
 
-// An editor whose canvas services are the real ones, showing `document`, laid out once.
+// An editor showing `document`, laid out once; with `canvas` its canvas services are the real ones, else
+// it has none, so that a command's time is its own and not the next frame's layout.
 struct Session : bench::EditorSession {
     std::shared_ptr<gui_kit::ScriptedPanels> panels = std::make_shared<gui_kit::ScriptedPanels>();
     std::shared_ptr<NoPrinters> printers = std::make_shared<NoPrinters>();
 
-    explicit Session(layout::model::Document document) {
+    Session(layout::model::Document document, bool canvas) {
         auto services = std::make_shared<EditorServices>();
-        canvas_edit::fill_canvas_services(*services);
+        if (canvas) canvas_edit::fill_canvas_services(*services);
         services->print_service = printers;
         gui_kit::set_panel_backend(app, panels);
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
@@ -68,12 +70,12 @@ layout::model::Document empty_pages(std::size_t count) {
 }
 
 Session& many_pages() {
-    static Session s(empty_pages(bench::scaled(10000, 2)));
+    static Session s(empty_pages(bench::scaled(10000, 2)), true);
     return s;
 }
 
 Session& novel() {
-    static Session s(bench::novel_document(bench::scaled(1100, 2)));
+    static Session s(bench::novel_document(bench::scaled(1100, 2)), false);
     return s;
 }
 
