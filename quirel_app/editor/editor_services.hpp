@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ struct SaveParaStyle;
 namespace lists {
 struct TemplateSheetSeed;
 }
+}  // namespace quirel_app::editor
+namespace platform {
+class PrintService;
+}
+namespace quirel_app::editor {
 
 struct EditorServices {
     using EditorOperation = std::function<void(Editor&, gui::Window&, EditorContext&)>;
@@ -83,6 +89,8 @@ struct EditorServices {
     std::function<void(Editor&, const doc::RecoveryEntry&, gui::Window&, EditorContext&)>
         restore_recovered_document;
     std::function<void(gui::Window&, gui::App&)> show_about;
+    // The print service the print sheet lists and queues on; empty: the machine's CUPS server.
+    std::shared_ptr<platform::PrintService> print_service;
 
     // Writes a document file on a save's background task; empty: `doc::write_document_package`.
     // Tests hold writes back or make them fail here.

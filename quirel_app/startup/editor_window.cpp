@@ -6,6 +6,7 @@
 #include "quirel_app/editor/saving/closing.hpp"
 #include "quirel_app/editor/saving/quitting.hpp"
 #include "quirel_app/editor/saving/restore_journal.hpp"
+#include "quirel_app/editor/window/window_services.hpp"
 #include "shell/about_dialog.hpp"
 #include "shell/ai/session.hpp"
 #include "shell/home/start_screen.hpp"
@@ -99,6 +100,7 @@ std::shared_ptr<const editor::EditorServices> app_editor_services() {
     editor::install_restore_services(*services);
     services->close_prompt_task = editor::close_prompt_slot();
     services->show_about = shell::show_about_dialog;
+    editor::window::fill_window_services(*services);
     return services;
 }
 

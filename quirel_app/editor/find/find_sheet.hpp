@@ -9,6 +9,7 @@
 #include "gui_kit/input_state.hpp"
 #include "layout/model/find_change.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_draw.hpp"
 
 namespace quirel_app::editor::sheets {
 
@@ -23,6 +24,9 @@ struct FindSheet {
     bool whole_word = false;
     bool regular_expression = false;
 
+    gui::AnyElement render(gui::Window& window, gui::Context<FindSheet>& cx) {
+        return draw_sheet(*this, window, cx);
+    }
     layout::model::FindOptions options() const { return {match_case, whole_word, regular_expression}; }
 };
 

@@ -13,19 +13,16 @@ geometry::Point view_centre(const Editor& editor, gui::App& app) {
 }  // namespace
 
 void on_actual_size(Editor& editor, const quirel::ActualSize&, gui::Window&, EditorContext& cx) {
-    if (!editor.current()) return;
     pointer::zoom_canvas_to_actual_size(editor, cx.app(), view_centre(editor, cx.app()));
     cx.notify();
 }
 
 void on_zoom_in(Editor& editor, const quirel::ZoomIn&, gui::Window&, EditorContext& cx) {
-    if (!editor.current()) return;
     pointer::zoom_canvas_step(editor, cx.app(), 1, view_centre(editor, cx.app()));
     cx.notify();
 }
 
 void on_zoom_out(Editor& editor, const quirel::ZoomOut&, gui::Window&, EditorContext& cx) {
-    if (!editor.current()) return;
     pointer::zoom_canvas_step(editor, cx.app(), -1, view_centre(editor, cx.app()));
     cx.notify();
 }

@@ -7,6 +7,7 @@
 
 #include "gui/entity.hpp"
 #include "quirel_app/editor/ink_plates/plate_render.hpp"
+#include "quirel_app/editor/sheet_draw.hpp"
 
 namespace quirel_app::editor::ink_plates {
 
@@ -21,6 +22,10 @@ struct InkSheet {
     std::shared_ptr<const layout::scene::PageScene> snapshot;
     std::size_t chosen = 0;
     PlatePreview preview;
+
+    gui::AnyElement render(gui::Window& window, gui::Context<InkSheet>& cx) {
+        return draw_sheet(*this, window, cx);
+    }
 };
 
 // Renders the chosen plate in the background; only the newest request's picture reaches the sheet, so

@@ -5,6 +5,7 @@
 #include "gui/app.hpp"
 #include "gui/entity.hpp"
 #include "layout/model/library_listing.hpp"
+#include "quirel_app/editor/sheet_draw.hpp"
 
 namespace quirel_app::editor::library {
 
@@ -12,6 +13,10 @@ namespace quirel_app::editor::library {
 struct LibrarySheet {
     std::vector<layout::model::LibraryEntry> listing;
     bool loaded = false;
+
+    gui::AnyElement render(gui::Window& window, gui::Context<LibrarySheet>& cx) {
+        return draw_sheet(*this, window, cx);
+    }
 };
 
 // Lists the library folder in the background and hands the listing to the sheet, which is redrawn; a

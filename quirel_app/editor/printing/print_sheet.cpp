@@ -24,7 +24,6 @@
 namespace quirel_app::editor::printing {
 namespace {
 
-constexpr float sheet_width = 460;
 constexpr std::size_t preview_pages = 3;
 constexpr std::uint32_t preview_dpi = 18;
 constexpr float preview_height = 120;
@@ -221,7 +220,7 @@ gui::AnyElement PrintSheet::render(gui::Window&, gui::Context<PrintSheet>& cx) {
                        .disabled(content.destinations.empty())
                        .on_click([self](gui::Window& w, gui::App& a) {
                            auto job = self.update(a, [&](PrintSheet& s, gui::Context<PrintSheet>&) {
-                               s.submitted = true;
+                               s.hold->submitted = true;
                                return std::pair{s.content, print_choices(s)};
                            });
                            if (!job) return;
@@ -268,9 +267,9 @@ gui::AnyElement PrintSheet::render(gui::Window&, gui::Context<PrintSheet>& cx) {
         .into_element();
 }
 
-gui::WeakEntity<PrintSheet> open_print_sheet(gui::Window& window, gui::App& app, PrintSheetContent content,
-                                             std::shared_ptr<platform::PrintService> service,
-                                             pdf_engine::Engine* engine) {
+gui::Entity<PrintSheet> new_print_sheet(gui::App& app, PrintSheetContent content,
+                                        std::shared_ptr<platform::PrintService> service,
+                                        pdf_engine::Engine* engine) {
     const std::filesystem::path copy = content.copy;
     auto sheet = app.new_entity<PrintSheet>([&](gui::Context<PrintSheet>&) {
         PrintSheet s;
@@ -279,16 +278,6 @@ gui::WeakEntity<PrintSheet> open_print_sheet(gui::Window& window, gui::App& app,
         s.service = std::move(service);
         return s;
     });
-    gui_kit::DialogOptions options;
-    options.width = sheet_width;
-    options.content = [sheet](gui::Window&, gui::App&) { return gui::AnyView(sheet).into_element(); };
-    // Escape, Cancel and a closed window alike: the slot frees and the copy goes, without a word.
-    options.on_close = [weak = sheet.downgrade()](gui::App& a) {
-        bool submitted = false;
-        (void)weak.update(a, [&](PrintSheet& s, gui::Context<PrintSheet>&) { submitted = s.submitted; });
-        if (!submitted) cancel_print(a);
-    };
-    gui_kit::open_dialog(window, app, std::move(options));
     if (engine) {
         auto job = app.background_spawn([copy, engine] { return print_preview_job(copy, *engine); });
         tasks::start_task(
@@ -304,20 +293,18 @@ gui::WeakEntity<PrintSheet> open_print_sheet(gui::Window& window, gui::App& app,
                 cx.notify();
             });
     }
+    return sheet;
+}
+
+gui::WeakEntity<PrintSheet> open_print_sheet(gui::Window& window, gui::App& app, PrintSheetContent content,
+                                             std::shared_ptr<platform::PrintService> service,
+                                             pdf_engine::Engine* engine) {
+    auto sheet = new_print_sheet(app, std::move(content), std::move(service), engine);
+    gui_kit::DialogOptions options;
+    options.width = print_sheet_width;
+    options.content = [sheet](gui::Window&, gui::App&) { return gui::AnyView(sheet).into_element(); };
+    gui_kit::open_dialog(window, app, std::move(options));
     return sheet.downgrade();
-}
-
-std::shared_ptr<platform::PrintService> app_print_service(gui::App& app) {
-    if (!app.has_global<AppPrintService>()) app.set_global(AppPrintService{platform::cups_print_service()});
-    return app.global<AppPrintService>().service;
-}
-
-void show_print_sheet(const tasks::PrintCopyResult& copy, std::shared_ptr<platform::PrintService> service,
-                      gui::Window& window, gui::App& app) {
-    if (!service) return;
-    auto content = print_pdf_copy(copy, *service, app);
-    if (!content) return;
-    open_print_sheet(window, app, std::move(*content), std::move(service));
 }
 
 }  // namespace quirel_app::editor::printing

@@ -22,6 +22,20 @@ struct PrintPreview {
     std::optional<std::pair<double, double>> first_page_size;  // points
 };
 
+inline constexpr float print_sheet_width = 460;
+
+// Holds the print slot for an open sheet: however the sheet goes without printing, the slot frees
+// and the copy is removed, without a word.
+struct PrintSlotHold {
+    bool submitted = false;
+    PrintSlotHold() = default;
+    PrintSlotHold(const PrintSlotHold&) = delete;
+    PrintSlotHold& operator=(const PrintSlotHold&) = delete;
+    ~PrintSlotHold() {
+        if (!submitted) release_print_slot();
+    }
+};
+
 // The print sheet: our dialog in place of a system print panel, over the copy the slot holds.
 struct PrintSheet {
     PrintSheetContent content;
@@ -34,7 +48,7 @@ struct PrintSheet {
     std::size_t paper = 0;
     platform::PrintOrientation orientation = platform::PrintOrientation::Portrait;
     PrintPreview preview;
-    bool submitted = false;
+    std::shared_ptr<PrintSlotHold> hold = std::make_shared<PrintSlotHold>();
 
     gui::AnyElement render(gui::Window& window, gui::Context<PrintSheet>& cx);
 };
@@ -45,19 +59,15 @@ PrintChoices print_choices(const PrintSheet& sheet);
 // Renders the copy's first pages into its folder and reads them back; nothing without the engine.
 PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::Engine& engine);
 
-// Opens the sheet over a copy that took the slot: Print queues it, Cancel and Escape free the slot.
+// The sheet over a copy that took the slot, its preview on the way: Print queues the copy; closing it
+// otherwise frees the slot.
+gui::Entity<PrintSheet> new_print_sheet(gui::App& app, PrintSheetContent content,
+                                        std::shared_ptr<platform::PrintService> service,
+                                        pdf_engine::Engine* engine = &pdf_engine::Engine::process());
+
+// Opens a new sheet as the window's dialog.
 gui::WeakEntity<PrintSheet> open_print_sheet(gui::Window& window, gui::App& app, PrintSheetContent content,
                                              std::shared_ptr<platform::PrintService> service,
                                              pdf_engine::Engine* engine = &pdf_engine::Engine::process());
-
-// The App's print service: the one a test installed, else the system's CUPS server.
-struct AppPrintService {
-    std::shared_ptr<platform::PrintService> service;
-};
-std::shared_ptr<platform::PrintService> app_print_service(gui::App& app);
-
-// The print copy's hand-off in the editor's window: the checks of `print_pdf_copy`, then the sheet.
-void show_print_sheet(const tasks::PrintCopyResult& copy, std::shared_ptr<platform::PrintService> service,
-                      gui::Window& window, gui::App& app);
 
 }  // namespace quirel_app::editor::printing

@@ -87,4 +87,8 @@ void cancel_print(gui::App&) {
     free_slot();
 }
 
+void release_print_slot() {
+    free_slot();
+}
+
 }  // namespace quirel_app::editor::printing

@@ -52,6 +52,7 @@ void submit_print(const PrintSheetContent& sheet, const PrintChoices& choices,
                   platform::PrintService& service, gui::App& app);
 // A cancelled sheet frees the slot and removes the copy without a word.
 void cancel_print(gui::App& app);
+void release_print_slot();
 
 // "Printing did not start: {reason}" as a sticky toast.
 void report_print_failure(std::string_view reason, gui::App& app);

@@ -9,6 +9,7 @@
 #include "doc_format/content.hpp"
 #include "layout/scene/page_raster.hpp"
 #include "platform/documents_dir.hpp"
+#include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/settings_store.hpp"
@@ -51,11 +52,15 @@ gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
         folder = platform::documents_dir();
     }
     const auto& text = texts::current_texts<texts::Catalogue>();
-    std::string stem = file_stem_of(tab.session.display_name);
-    if (stem.empty()) stem = std::string(text.untitled);
-    return gui_kit::SavePanelOptions(std::move(folder), stem + "." + std::string(document_extension),
-                                     std::string(text.save_replace_question),
-                                     std::string(document_extension));
+    return gui_kit::SavePanelOptions(
+        std::move(folder), name_stem(tab) + "." + std::string(document_extension),
+        std::string(text.save_replace_question), std::string(document_extension));
+}
+
+std::string name_stem(const DocumentTab& tab) {
+    std::string stem = document::file_stem(tab.session.display_name).value_or(std::string());
+    if (stem.empty() || stem == "..") stem = std::string(texts::current_texts<texts::Catalogue>().untitled);
+    return stem;
 }
 
 void save_document(Editor& editor, std::uint32_t serial, bool save_as, tasks::FollowUp then,
@@ -87,7 +92,14 @@ void save_copy_to_chosen_path(Editor& editor, std::filesystem::path path, std::u
 void save_copy(Editor& editor, std::uint32_t serial, gui::Window& window, EditorContext& cx) {
     const auto index = tab_with_serial(editor, serial);
     if (!index) return;
-    auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), save_panel_options(editor.tabs[*index]));
+    // A copy always starts in the documents folder, whatever folder the document lives in.
+    const auto& text = texts::current_texts<texts::Catalogue>();
+    gui_kit::SavePanelOptions options(
+        platform::documents_dir(),
+        texts::fill_placeholders(text.cmd_copy_name, {{"name", name_stem(editor.tabs[*index])}}) + "." +
+            std::string(document_extension),
+        std::string(text.save_replace_question), std::string(document_extension));
+    auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), std::move(options));
     tasks::save_copy_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), serial,
                                   save_copy_to_chosen_path);
 }

@@ -41,8 +41,11 @@ void on_toggle_frame_edges(Editor&, const quirel::ToggleFrameEdges&, gui::Window
 void on_toggle_baseline_grid(Editor&, const quirel::ToggleBaselineGrid&, gui::Window&, EditorContext& cx) {
     toggle_setting<&Preferences::baseline_grid>(cx);
 }
-void on_toggle_hidden_chars(Editor&, const quirel::ToggleHiddenChars&, gui::Window&, EditorContext& cx) {
+void on_toggle_hidden_chars(Editor& editor, const quirel::ToggleHiddenChars&, gui::Window&,
+                            EditorContext& cx) {
     toggle_setting<&Preferences::hidden_chars>(cx);
+    // The menus show the switch's state.
+    if (editor.services && editor.services->build_app_menus) editor.services->build_app_menus(cx.app());
 }
 void on_toggle_snap(Editor&, const quirel::ToggleSnap&, gui::Window&, EditorContext& cx) {
     toggle_setting<&Preferences::snap>(cx);

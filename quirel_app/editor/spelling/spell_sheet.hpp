@@ -8,6 +8,7 @@
 #include "gui/entity.hpp"
 #include "gui/window.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_draw.hpp"
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 
 namespace quirel_app::editor::spelling {
@@ -17,6 +18,10 @@ struct SpellSheet {
     std::vector<std::string> suggestions;
     std::optional<Misspelling> current;
     gui::WeakEntity<Editor> editor;
+
+    gui::AnyElement render(gui::Window& window, gui::Context<SpellSheet>& cx) {
+        return draw_sheet(*this, window, cx);
+    }
 };
 
 using SpellSheetContext = gui::Context<SpellSheet>;

@@ -165,6 +165,22 @@ TEST_F(RealStart, TheFirstStartShowsOneMainWindow) {
     EXPECT_EQ(session_folders(), 1u);
 }
 
+TEST_F(RealStart, ADocumentOnTheCommandLineNamesTheWindow) {
+    std::filesystem::copy_file(FOLVANE_SAMPLE_DOCUMENT, home_.path() / "Brochure.qrld");
+    start({(home_.path() / "Brochure.qrld").string()});
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    std::string title;
+    for (int i = 0; i < 100; ++i) {
+        title = property(id, "WM_NAME");
+        if (title.find("Brochure.qrld") != std::string::npos) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(title.find("\"Brochure.qrld\""), std::string::npos) << title;
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(exit_status(20s), 0);
+}
+
 TEST_F(RealStart, EveryQuitSourceEndsARunWithNothingUnsaved) {
     const char* sources[] = {"ctrl+q", "SIGTERM", "SIGINT", "close button"};
     for (const std::string source : sources) {
@@ -229,6 +245,7 @@ TEST_F(RealStart, AfterACrashTheNextStartOffersTheCopyAndOpensItUnsaved) {
     std::this_thread::sleep_for(1s);
     press_prompt_button(id, 1);  // "Open the Copy"
     std::this_thread::sleep_for(1s);
+    EXPECT_NE(property(id, "WM_NAME").find("(recovered)"), std::string::npos) << property(id, "WM_NAME");
     // The copy is open and unsaved: quitting asks about it.
     ::kill(pid_, SIGTERM);
     EXPECT_FALSE(exit_status(2s));
@@ -251,6 +268,14 @@ TEST_F(RealStart, ASecondLaunchHandsItsFileToTheFirstAndEnds) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("other.qrld"), std::string::npos) << text.str();
     EXPECT_EQ(windows().size(), 1u);
+    // The window's title follows the document in view.
+    std::string title;
+    for (int i = 0; i < 100; ++i) {
+        title = property(main_window(), "WM_NAME");
+        if (title.find("other.qrld") != std::string::npos) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(title.find("\"other.qrld\""), std::string::npos) << title;
     ::kill(pid_, SIGTERM);
     EXPECT_EQ(exit_status(20s), 0);
 }
