@@ -7,6 +7,7 @@
 
 #include "canvas/viewport.hpp"
 #include "doc/autosave.hpp"
+#include "gui/scene.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/page_raster.hpp"
@@ -43,6 +44,12 @@ struct PageThumbnail {
     std::shared_ptr<const layout::scene::PageImage> picture;
 };
 
+// A thumbnail as the pages strip draws it, made from its picture when first shown.
+struct ShownThumbnail {
+    std::shared_ptr<const layout::scene::PageImage> source;
+    std::shared_ptr<const gui::Image> picture;
+};
+
 // One open document in an editor tab: its session and the tab's view state.
 struct DocumentTab {
     doc::DocumentSession session;
@@ -60,6 +67,7 @@ struct DocumentTab {
     std::shared_ptr<SaveOrder> save_order = std::make_shared<SaveOrder>();
     std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index
     bool thumbnails_running = false;
+    std::unordered_map<std::uint64_t, ShownThumbnail> shown_thumbnails;  // by page index
 
     // The tab's serial: prompts and background work find the tab again by it.
     std::uint32_t serial() const { return static_cast<std::uint32_t>(session.autosave.session_number); }
