@@ -80,7 +80,7 @@ gui::AnyElement toggle(std::string id, std::string label, bool on,
                    .on_click([click = std::move(click)](const gui::ClickEvent&, gui::Window& w, gui::App& a) {
                        click(w, a);
                    });
-    if (on) box = std::move(box).bg(ui::ui_palette(app).selection).text_color(foreground);
+    if (on) std::move(box).bg(ui::ui_palette(app).selection).text_color(foreground);
     auto text = gui::div().child_text(std::move(label));
     return std::move(box).child(std::move(text)).into_element();
 }

@@ -92,7 +92,7 @@ std::optional<gui::AnyElement> pages_strip(PagesStrip& state) {
     const std::vector<std::size_t>& spread = inputs.spreads[n];
     auto row = gui::div().flex_row().items_center();
     StripSpread pages{&inputs, &spread};
-    while (auto page = strip_page_item(pages)) row = std::move(row).child(std::move(*page));
+    while (auto page = strip_page_item(pages)) std::move(row).child(std::move(*page));
     auto box = gui::div()
                    .id(gui::ElementId("strip-spread-" + std::to_string(n)))
                    .flex_col()
@@ -101,7 +101,7 @@ std::optional<gui::AnyElement> pages_strip(PagesStrip& state) {
                    .gap(gui::px(4))
                    .rounded(8);
     if (std::find(spread.begin(), spread.end(), inputs.current_page) != spread.end())
-        box = std::move(box).bg(inputs.selected_fill);
+        std::move(box).bg(inputs.selected_fill);
     return std::move(box)
         .child(std::move(row))
         .child(gui::div().text_size(gui::px(12)).whitespace_nowrap().child_text(spread_label(inputs, spread)))
@@ -143,15 +143,15 @@ std::optional<gui::AnyElement> strip_page_item(StripSpread& state) {
                             on_strip_page_click(e, p, w, cx);
                         }));
     if (const auto found = inputs.thumbnails.find(p); found != inputs.thumbnails.end())
-        page = std::move(page).child(gui::img(found->second).size(gui::percent(100), gui::percent(100)));
+        std::move(page).child(gui::img(found->second).size(gui::percent(100), gui::percent(100)));
     if (inputs.advanced && p < inputs.template_prefixes.size() && !inputs.template_prefixes[p].empty())
-        page = std::move(page).child(gui::div()
-                                         .absolute()
-                                         .top(gui::px(2))
-                                         .left(gui::px(3))
-                                         .text_size(gui::px(12))
-                                         .text_color(gui::hsla(0.6666667f, 0.04035874f, 0.4372549f, 1))
-                                         .child_text(inputs.template_prefixes[p]));
+        std::move(page).child(gui::div()
+                                  .absolute()
+                                  .top(gui::px(2))
+                                  .left(gui::px(3))
+                                  .text_size(gui::px(12))
+                                  .text_color(gui::hsla(0.6666667f, 0.04035874f, 0.4372549f, 1))
+                                  .child_text(inputs.template_prefixes[p]));
     return std::move(page).into_element();
 }
 

@@ -126,7 +126,7 @@ std::optional<gui::AnyElement> print_check_rows(PrintCheckRows& state, EditorCon
                                   .text_color(gui_kit::theme_color(app, "muted.foreground"))
                                   .child_text(texts.hint));
     if (std::holds_alternative<Overset>(finding.kind) || std::holds_alternative<StopsAtEdge>(finding.kind))
-        element = std::move(element).child(fix_button(finding, row, cx));
+        std::move(element).child(fix_button(finding, row, cx));
     return std::move(element).into_element();
 }
 

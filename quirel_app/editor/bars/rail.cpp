@@ -92,6 +92,19 @@ std::optional<gui::Rgba> rgba_of(const std::optional<ChipColour>& colour) {
 gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
     gui::App& app = cx.app();
     const ChipColours colours = first_item_colours(editor);
+    // The chips take the pointer's hover, so a layer over both takes the click and the tooltip.
+    auto click_layer = gui::div()
+                           .absolute()
+                           .size_full()
+                           .cursor_pointer()
+                           .tooltip([](gui::Window&, gui::App& a) {
+                               const auto& t = texts::current_texts<texts::Catalogue>();
+                               return widgets::text_tooltip(a, std::string(t.bars_fill_outline), "X",
+                                                            std::string(t.bars_fill_outline_hint));
+                           })
+                           .on_click(listeners::editor_element_listener<gui::ClickEvent>(
+                               cx.weak_entity(), [](Editor& e, const gui::ClickEvent&, gui::Window& w,
+                                                    EditorContext& c) { swap_fill_and_outline(e, w, c); }));
     return gui::div()
         .id("fill-stroke")
         .relative()
@@ -99,14 +112,6 @@ gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
         .h(gui::px(40))
         .margin({gui::px(8), gui::px(0), gui::px(0), gui::px(0)})
         .cursor_pointer()
-        .tooltip([](gui::Window&, gui::App& a) {
-            const auto& t = texts::current_texts<texts::Catalogue>();
-            return widgets::text_tooltip(a, std::string(t.bars_fill_outline), "X",
-                                         std::string(t.bars_fill_outline_hint));
-        })
-        .on_click(listeners::editor_element_listener<gui::ClickEvent>(
-            cx.weak_entity(), [](Editor& e, const gui::ClickEvent&, gui::Window& w,
-                                 EditorContext& c) { swap_fill_and_outline(e, w, c); }))
         .child(widgets::paint_chip("stroke-chip", rgba_of(colours.outline), 24, false, app)
                    .absolute()
                    .right(gui::px(0))
@@ -115,6 +120,7 @@ gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
                    .absolute()
                    .left(gui::px(0))
                    .top(gui::px(0)))
+        .child(std::move(click_layer))
         .into_element();
 }
 

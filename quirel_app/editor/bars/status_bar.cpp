@@ -111,7 +111,7 @@ gui::AnyElement print_check_pill(std::size_t findings, EditorContext& cx) {
                     .on_click(listeners::editor_element_listener<gui::ClickEvent>(
                         cx.weak_entity(), [](Editor& e, const gui::ClickEvent&, gui::Window&,
                                              EditorContext& c) { open_print_check(e, c); }));
-    if (!clean) pill = std::move(pill).bg(palette.amber_tint);
+    if (!clean) std::move(pill).bg(palette.amber_tint);
     return std::move(pill)
         .child(gui::div()
                    .w(gui::px(13))
@@ -200,7 +200,7 @@ gui::AnyElement status_bar(Editor& editor, gui::Window&, EditorContext& cx) {
                               .dropdown_menu([](gui::Window&, gui::App&) { return bars::zoom_menu_items(); })
                               .into_element());
     const bool editing_template = tab && tab->history().edited_template;
-    if (!editing_template) bar = std::move(bar).child(bars::page_navigation(tab, document));
+    if (!editing_template) std::move(bar).child(bars::page_navigation(tab, document));
 
     std::string size;
     if (document && !document->pages.empty()) {
@@ -208,15 +208,15 @@ gui::AnyElement status_bar(Editor& editor, gui::Window&, EditorContext& cx) {
         const layout::model::PageSize page_size = layout::model::page_size(*document, page);
         size = format_size_in_units(state->settings->units, page_size.width, page_size.height);
     }
-    bar = std::move(bar).child(bars::fit_label("status-size", std::move(size)));
+    std::move(bar).child(bars::fit_label("status-size", std::move(size)));
 
     const std::size_t selected = tab ? tab->history().selection.size() : 0;
     if (selected > 0)
-        bar = std::move(bar).child(bars::fit_label(
+        std::move(bar).child(bars::fit_label(
             "status-selected", texts::plural_text(texts::current_texts<texts::PluralCatalogue>().selected,
                                                   bars::capped(selected))));
     if (document && ui::interface_mode(app) != 0)
-        bar = std::move(bar).child(bars::fit_label("status-words", bars::word_count_text(*document)));
+        std::move(bar).child(bars::fit_label("status-words", bars::word_count_text(*document)));
 
     const inspector::Findings findings = inspector::print_check_findings(editor, app);
     return std::move(bar)
