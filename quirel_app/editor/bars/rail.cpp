@@ -8,6 +8,7 @@
 #include "gui_kit/theme.hpp"
 #include "layout/compose/object_style.hpp"
 #include "quirel_app/editor/bars/chip_colour.hpp"
+#include "quirel_app/editor/bars/click_layer.hpp"
 #include "quirel_app/editor/bars/look_edits.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
@@ -92,19 +93,13 @@ std::optional<gui::Rgba> rgba_of(const std::optional<ChipColour>& colour) {
 gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
     gui::App& app = cx.app();
     const ChipColours colours = first_item_colours(editor);
-    // The chips take the pointer's hover, so a layer over both takes the click and the tooltip.
-    auto click_layer = gui::div()
-                           .absolute()
-                           .size_full()
-                           .cursor_pointer()
-                           .tooltip([](gui::Window&, gui::App& a) {
-                               const auto& t = texts::current_texts<texts::Catalogue>();
-                               return widgets::text_tooltip(a, std::string(t.bars_fill_outline), "X",
-                                                            std::string(t.bars_fill_outline_hint));
-                           })
-                           .on_click(listeners::editor_element_listener<gui::ClickEvent>(
-                               cx.weak_entity(), [](Editor& e, const gui::ClickEvent&, gui::Window& w,
-                                                    EditorContext& c) { swap_fill_and_outline(e, w, c); }));
+    auto layer = click_layer(
+        cx.weak_entity(), [](Editor& e, gui::Window& w, EditorContext& c) { swap_fill_and_outline(e, w, c); },
+        [](gui::Window&, gui::App& a) {
+            const auto& t = texts::current_texts<texts::Catalogue>();
+            return widgets::text_tooltip(a, std::string(t.bars_fill_outline), "X",
+                                         std::string(t.bars_fill_outline_hint));
+        });
     return gui::div()
         .id("fill-stroke")
         .relative()
@@ -120,7 +115,7 @@ gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
                    .absolute()
                    .left(gui::px(0))
                    .top(gui::px(0)))
-        .child(std::move(click_layer))
+        .child(std::move(layer))
         .into_element();
 }
 

@@ -13,6 +13,7 @@
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/story_text.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/bars/click_layer.hpp"
 #include "quirel_app/editor/inspector/print_check.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "quirel_app/editor/numbers.hpp"
@@ -103,14 +104,7 @@ gui::AnyElement print_check_pill(std::size_t findings, EditorContext& cx) {
                     .rounded(9999)
                     .cursor_pointer()
                     .text_color(clean ? palette.green : palette.amber)
-                    .tooltip([](gui::Window&, gui::App& app) {
-                        const auto& t = texts::current_texts<texts::Catalogue>();
-                        return widgets::text_tooltip(app, std::string(t.bars_print_check), std::nullopt,
-                                                     std::string(t.bars_print_check_hint));
-                    })
-                    .on_click(listeners::editor_element_listener<gui::ClickEvent>(
-                        cx.weak_entity(), [](Editor& e, const gui::ClickEvent&, gui::Window&,
-                                             EditorContext& c) { open_print_check(e, c); }));
+                    .relative();
     if (!clean) std::move(pill).bg(palette.amber_tint);
     return std::move(pill)
         .child(gui::div()
@@ -119,6 +113,13 @@ gui::AnyElement print_check_pill(std::size_t findings, EditorContext& cx) {
                    .flex_none()
                    .child(gui_kit::icon(clean ? "icons/circle-check.svg" : "icons/triangle-alert.svg", 13)))
         .child(fit_label("print-check-text", text))
+        .child(click_layer(
+            cx.weak_entity(), [](Editor& e, gui::Window&, EditorContext& c) { open_print_check(e, c); },
+            [](gui::Window&, gui::App& app) {
+                const auto& t = texts::current_texts<texts::Catalogue>();
+                return widgets::text_tooltip(app, std::string(t.bars_print_check), std::nullopt,
+                                             std::string(t.bars_print_check_hint));
+            }))
         .into_element();
 }
 
