@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/div.hpp"
+#include "gui_kit/root.hpp"
 #include "layout/model/default_document.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 
@@ -18,6 +19,7 @@ struct BarsFixture : EditorFixture {
     Region region;
 
     BarsFixture() {
+        gui_kit::init(h.app);
         h.view.update(h.app, [&](gui::testing::FunctionView& v, auto&) {
             v.build = [this](gui::Window& w, gui::Context<gui::testing::FunctionView>& vcx) {
                 return editor.update(vcx.app(), [&](Editor& e, EditorContext& cx) {
