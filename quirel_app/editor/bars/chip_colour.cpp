@@ -1,7 +1,5 @@
 #include "quirel_app/editor/bars/chip_colour.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <variant>
 
 #include "color_management/screen_colors.hpp"
@@ -21,26 +19,8 @@ ChipColour screen_chip(const Color& colour) {
 }  // namespace
 
 ChipColour chip_colour_of_rgb(std::uint32_t packed) {
-    const float r = static_cast<float>(packed & 0xff) / 255.0f;
-    const float g = static_cast<float>(packed >> 8 & 0xff) / 255.0f;
-    const float b = static_cast<float>(packed >> 16 & 0xff) / 255.0f;
-    const float high = std::max({r, g, b});
-    const float low = std::min({r, g, b});
-    ChipColour chip;
-    chip.l = (high + low) / 2.0f;
-    const float range = high - low;
-    if (range <= 0.0f) return chip;
-    chip.s = chip.l > 0.5f ? range / (2.0f - high - low) : range / (high + low);
-    float sixths = 0.0f;
-    if (high == r)
-        sixths = (g - b) / range + (g < b ? 6.0f : 0.0f);
-    else if (high == g)
-        sixths = (b - r) / range + 2.0f;
-    else
-        sixths = (r - g) / range + 4.0f;
-    chip.h = sixths / 6.0f;
-    if (chip.h >= 1.0f) chip.h -= 1.0f;
-    return chip;
+    const auto channel = [&](int shift) { return static_cast<float>(packed >> shift & 0xff) / 255.0f; };
+    return ui::to_hsla(gui::Rgba{channel(0), channel(8), channel(16), 1.0f});
 }
 
 std::optional<ChipColour> swatch_chip_colour(const std::optional<Paint>& paint, const SwatchBook& swatches) {

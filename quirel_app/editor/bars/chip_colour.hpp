@@ -4,18 +4,12 @@
 
 #include "gui/color.hpp"
 #include "layout/model/color.hpp"
+#include "ui/color_math.hpp"
 
 namespace quirel_app::editor::bars {
 
 // The colour a chip shows: hue as a fraction of a turn, saturation, lightness and alpha, 0..1.
-struct ChipColour {
-    float h = 0.0f;
-    float s = 0.0f;
-    float l = 0.0f;
-    float a = 1.0f;
-    friend bool operator==(const ChipColour&, const ChipColour&) = default;
-    gui::Rgba rgba() const { return gui::hsla(h, s, l, a); }
-};
+using ChipColour = ui::Hsla;
 
 // A solid paint's screen colour with its tint, a gradient's first stop untinted; none for no paint and
 // for a gradient without stops.

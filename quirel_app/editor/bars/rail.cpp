@@ -87,7 +87,7 @@ ChipColours first_item_colours(const Editor& editor) {
 
 std::optional<gui::Rgba> rgba_of(const std::optional<ChipColour>& colour) {
     if (!colour) return std::nullopt;
-    return colour->rgba();
+    return ui::to_rgba(*colour);
 }
 
 gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
