@@ -50,6 +50,13 @@ struct ShownThumbnail {
     std::shared_ptr<const gui::Image> picture;
 };
 
+// The document's words and characters, counted at a change counter.
+struct CountedWords {
+    std::uint64_t counter = 0;
+    std::size_t words = 0;
+    std::size_t characters = 0;
+};
+
 // One open document in an editor tab: its session and the tab's view state.
 struct DocumentTab {
     doc::DocumentSession session;
@@ -68,6 +75,7 @@ struct DocumentTab {
     std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index
     bool thumbnails_running = false;
     std::unordered_map<std::uint64_t, ShownThumbnail> shown_thumbnails;  // by page index
+    std::optional<CountedWords> word_count;
 
     // The tab's serial: prompts and background work find the tab again by it.
     std::uint32_t serial() const { return static_cast<std::uint32_t>(session.autosave.session_number); }

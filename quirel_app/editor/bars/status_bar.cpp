@@ -152,7 +152,7 @@ std::string page_of_text(const layout::model::Document* document, std::size_t cu
                                     {{"page", page}, {"count", count}});
 }
 
-std::string word_count_text(const layout::model::Document& document) {
+CountedWords count_document_words(const layout::model::Document& document, std::uint64_t counter) {
     std::string all;
     bool first = true;
     for (const auto& story : document.stories) {
@@ -161,6 +161,10 @@ std::string word_count_text(const layout::model::Document& document) {
         all += layout::model::story_text_lines(story->blocks);
     }
     const auto count = layout::compose::count_words_chars(all);
+    return {counter, count.words, count.characters};
+}
+
+std::string word_count_text(const CountedWords& count) {
     const auto& plurals = texts::current_texts<texts::PluralCatalogue>();
     return texts::plural_text(plurals.words, capped(count.words)) + ", " +
            texts::plural_text(plurals.characters, capped(count.characters));
@@ -216,8 +220,13 @@ gui::AnyElement status_bar(Editor& editor, gui::Window&, EditorContext& cx) {
         std::move(bar).child(bars::fit_label(
             "status-selected", texts::plural_text(texts::current_texts<texts::PluralCatalogue>().selected,
                                                   bars::capped(selected))));
-    if (document && ui::interface_mode(app) != 0)
-        std::move(bar).child(bars::fit_label("status-words", bars::word_count_text(*document)));
+    if (document && ui::interface_mode(app) != 0) {
+        // Counted once per document state: the whole text is read.
+        const std::uint64_t counter = tab->history().edit_count;
+        if (!tab->word_count || tab->word_count->counter != counter)
+            tab->word_count = bars::count_document_words(*document, counter);
+        std::move(bar).child(bars::fit_label("status-words", bars::word_count_text(*tab->word_count)));
+    }
 
     const inspector::Findings findings = inspector::print_check_findings(editor, app);
     return std::move(bar)

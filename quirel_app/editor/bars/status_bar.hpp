@@ -26,8 +26,10 @@ PageButtons page_buttons(std::size_t current, std::size_t pages);
 // "Page iii of 12"; an empty page number without a document.
 std::string page_of_text(const layout::model::Document* document, std::size_t current);
 
-// "3 words, 12 characters" over the whole document's text.
-std::string word_count_text(const layout::model::Document& document);
+// The words and characters of the whole document's text.
+CountedWords count_document_words(const layout::model::Document& document, std::uint64_t counter);
+// "3 words, 12 characters".
+std::string word_count_text(const CountedWords& count);
 
 // Opens the inspector on the print check.
 void open_print_check(Editor& editor, EditorContext& cx);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/bars/print_check_list.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
+#include "quirel_app/editor/inspector/print_check.hpp"
 #include "quirel_app/editor/window/regions.hpp"
 
 namespace quirel_app::editor::testing {
@@ -102,6 +104,40 @@ TEST_F(PrintCheckList, StretchingIntoTheBleedIsOneResizeOfAnUntransformedItem) {
         bars::stretch_into_bleed(e, 1, std::nullopt, w, cx);
     });
     EXPECT_EQ(steps(), start + 1);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing
+
+namespace quirel_app::editor::testing {
+namespace {
+
+TEST_F(PrintCheckList, AddPagesLeavesNoOversetText) {
+    using namespace layout::model;
+    Item frame;
+    frame.id = 1;
+    frame.bounds = {36, 36, 300, 120};
+    TextFrame text;
+    text.story = 2;
+    frame.kind = text;
+    doc_format::DocumentState state = state_with({frame});
+    Story story;
+    story.id = 2;
+    story.frames = {1};
+    for (int i = 0; i < 60; ++i)
+        story.blocks.push_back(new_paragraph(std::nullopt, "A line of text that wraps."));
+    state.layout.stories.push_back(base::Cow<Story>(story));
+    open(std::move(state));
+    const auto oversets = [&] {
+        const Findings findings =
+            run([](Editor& e, gui::Window&, EditorContext& cx) { return print_check_findings(e, cx.app()); });
+        return std::ranges::count_if(
+            *findings, [](const Finding& f) { return std::holds_alternative<Overset>(f.kind); });
+    };
+    ASSERT_EQ(oversets(), 1);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { bars::fix_overset_story(e, 2, w, cx); });
+    EXPECT_GT(document().pages.size(), 1u);
+    EXPECT_EQ(oversets(), 0);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(StatusBar, PagesAndCountsReadInTheirTexts) {
     d.sections = {Section{0, 1, NumberStyle::RomanLower, "", ""}};
     EXPECT_EQ(bars::page_of_text(&d, 2), "Page iii of 12");
     EXPECT_EQ(bars::page_of_text(nullptr, 0), "Page  of 0");
-    EXPECT_EQ(bars::word_count_text(Document{}), "0 words, 0 characters");
+    EXPECT_EQ(bars::word_count_text(bars::count_document_words(Document{}, 1)), "0 words, 0 characters");
 }
 
 struct StatusBarView : BarsFixture {
