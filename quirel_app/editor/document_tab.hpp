@@ -7,9 +7,11 @@
 
 #include "canvas/viewport.hpp"
 #include "doc/autosave.hpp"
+#include "gui/scene.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/page_raster.hpp"
+#include "quirel_app/editor/inspector/finding.hpp"
 #include "quirel_app/editor/save_order.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 
@@ -42,6 +44,19 @@ struct PageThumbnail {
     std::shared_ptr<const layout::scene::PageImage> picture;
 };
 
+// A thumbnail as the pages strip draws it, made from its picture when first shown.
+struct ShownThumbnail {
+    std::shared_ptr<const layout::scene::PageImage> source;
+    std::shared_ptr<const gui::Image> picture;
+};
+
+// The document's words and characters, counted at a change counter.
+struct CountedWords {
+    std::uint64_t counter = 0;
+    std::size_t words = 0;
+    std::size_t characters = 0;
+};
+
 // One open document in an editor tab: its session and the tab's view state.
 struct DocumentTab {
     doc::DocumentSession session;
@@ -49,6 +64,7 @@ struct DocumentTab {
     std::optional<CellSelection> cell_selection;
     std::size_t current_page = 0;
     std::optional<StepLayout> layout_cache;
+    inspector::PrintCheckCache print_check;
     TextContext text_context;
     std::optional<canvas::Viewport> saved_view;
     // Set by the workspace when it first shows the tab on a canvas with a size, fitting its page; until
@@ -58,6 +74,8 @@ struct DocumentTab {
     std::shared_ptr<SaveOrder> save_order = std::make_shared<SaveOrder>();
     std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index
     bool thumbnails_running = false;
+    std::unordered_map<std::uint64_t, ShownThumbnail> shown_thumbnails;  // by page index
+    std::optional<CountedWords> word_count;
 
     // The tab's serial: prompts and background work find the tab again by it.
     std::uint32_t serial() const { return static_cast<std::uint32_t>(session.autosave.session_number); }

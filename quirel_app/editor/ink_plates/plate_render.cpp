@@ -56,6 +56,8 @@ std::optional<PageImage> coverage_check(const PlateJobInput& input, const PlateR
     return page;
 }
 
+}  // namespace
+
 // Blue, green, red, alpha bytes: cairo's native words on a little-endian machine.
 PlatePicture as_picture(const PageImage& image) {
     auto picture = std::make_shared<gui::Image>();
@@ -69,8 +71,6 @@ PlatePicture as_picture(const PageImage& image) {
     }
     return picture;
 }
-
-}  // namespace
 
 PlateRenderer plate_renderer() {
     return [cache = std::make_shared<layout::scene::RasterCache>()](const layout::scene::PageScene& scene) {

@@ -31,6 +31,9 @@ struct PlateJobInput {
 // Renders a scene to straight RGBA, white where nothing is drawn; none when it could not.
 using PlateRenderer = std::function<std::optional<layout::scene::PageImage>(const layout::scene::PageScene&)>;
 
+// A rendered page as the UI framework draws it: cairo's words from straight RGBA bytes.
+PlatePicture as_picture(const layout::scene::PageImage& image);
+
 // Renders 480 pixels wide with a render context of its own.
 PlateRenderer plate_renderer();
 

@@ -3,23 +3,9 @@
 #include <utility>
 
 #include "gui/view.hpp"
-#include "gui_kit/theme.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
-
-gui::AnyElement chrome::DragChip::render(gui::Window&, gui::Context<DragChip>& cx) {
-    gui::App& app = cx.app();
-    return gui::div()
-        .id("drag-chip")
-        .p_x(gui::px(8))
-        .p_y(gui::px(4))
-        .rounded(4)
-        .bg(gui_kit::theme_color(app, "popover.background"))
-        .text_color(gui_kit::theme_color(app, "popover.foreground"))
-        .child_text(label.str())
-        .into_element();
-}
 
 namespace listeners {
 

@@ -6,20 +6,11 @@
 
 #include "gui/div.hpp"
 #include "gui/element.hpp"
+#include "quirel_app/editor/chrome/drag_chip.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "shell/shared_text.hpp"
 
 namespace quirel_app::editor {
-
-namespace chrome {
-
-// What is drawn under the pointer while a chip is dragged.
-struct DragChip {
-    shell::SharedText label;
-    gui::AnyElement render(gui::Window& window, gui::Context<DragChip>& cx);
-};
-
-}  // namespace chrome
 
 namespace listeners {
 

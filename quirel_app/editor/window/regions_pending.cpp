@@ -11,29 +11,8 @@ gui::AnyElement empty_region() {
 
 }  // namespace
 
-std::vector<gui::AnyElement> rail_column_children(Editor&, gui::Window&, EditorContext&) {
-    return {};
-}
-std::vector<gui::AnyElement> context_bar(Editor&, gui::Window&, EditorContext&) {
-    return {};
-}
-gui::AnyElement status_bar(Editor&, gui::Window&, EditorContext&) {
-    return empty_region();
-}
-std::vector<gui::AnyElement> pages_strip_spreads(Editor&, gui::Window&, EditorContext&) {
-    return {};
-}
-std::vector<gui::AnyElement> print_check_list(Editor&, gui::Window&, EditorContext&) {
-    return {};
-}
-gui::AnyElement inspector_body(Editor&, gui::Window&, EditorContext&) {
-    return empty_region();
-}
-gui::AnyElement inspector_styles(Editor&, gui::Window&, EditorContext&) {
-    return empty_region();
-}
-gui::AnyElement inspector_pages(Editor&, gui::Window&, EditorContext&) {
-    return empty_region();
-}
+gui::AnyElement inspector_body(Editor&, gui::Window&, EditorContext&) { return empty_region(); }
+gui::AnyElement inspector_styles(Editor&, gui::Window&, EditorContext&) { return empty_region(); }
+gui::AnyElement inspector_pages(Editor&, gui::Window&, EditorContext&) { return empty_region(); }
 
 }  // namespace quirel_app::editor

@@ -1,0 +1,114 @@
+// The print check over a large composed document: a cold check after a change, and the cached list the
+// status bar asks for on every frame.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_main.hpp"
+#include "bench/editor_session.hpp"
+#include "layout/model/default_document.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/tabs.hpp"
+
+namespace {
+
+using namespace layout::model;
+using quirel_app::editor::Editor;
+using quirel_app::editor::EditorContext;
+
+// Per page: ten paragraphs of ten runs in one story, a text frame, four shapes and a picture; at full
+// scale 1000 pages, 100,000 runs, 5,000 frames and 1,000 pictures.
+Document generated_document(std::size_t pages) {
+    Document d = default_styles(Setup{});
+    d.pages.resize(pages);
+    PictureAsset asset;
+    asset.id = 1;
+    asset.width = 800;
+    asset.height = 600;
+    asset.data = PictureBytes(std::vector<std::uint8_t>(16, 1));
+    d.assets.push_back(asset);
+    Id next = 10;
+    for (std::size_t p = 0; p < pages; ++p) {
+        std::vector<Item> items;
+        Item text;
+        text.id = next++;
+        text.bounds = {36, 36, 300, 800};
+        Story story;
+        story.id = next++;
+        TextFrame frame_of_text;
+        frame_of_text.story = story.id;
+        text.kind = frame_of_text;
+        story.frames = {text.id};
+        for (int para = 0; para < 10; ++para) {
+            Para paragraph = new_paragraph(std::nullopt, "");
+            paragraph.runs.clear();
+            for (int run = 0; run < 10; ++run) {
+                Run r;
+                r.text = "word and word ";
+                if (run % 3 == 0) r.props->size = 14.0f;
+                paragraph.runs.push_back(std::move(r));
+            }
+            story.blocks.push_back(std::move(paragraph));
+        }
+        d.stories.push_back(base::Cow<Story>(std::move(story)));
+        items.push_back(std::move(text));
+        for (int s = 0; s < 4; ++s) {
+            Item shape;
+            shape.id = next++;
+            shape.kind = Shape{Rectangle{}};
+            shape.bounds = {320.0 + s * 10, 40.0 + s * 100, 500.0, 120.0 + s * 100};
+            shape.appearance.fill = Solid{Color{Process{Cmyk{0.2f, 0.3f, 0.4f, 0.5f}}}, 1.0f};
+            items.push_back(std::move(shape));
+        }
+        Item picture;
+        picture.id = next++;
+        picture.bounds = {320, 500, 560, 680};
+        ImageFrame frame;
+        frame.asset = 1;
+        frame.fit = ImageFit::FillProportionally;
+        picture.kind = frame;
+        items.push_back(std::move(picture));
+        d.pages.make_mut(p).items = ItemList(std::move(items));
+    }
+    d.next_id = next;
+    return d;
+}
+
+struct Session {
+    bench::EditorSession session;
+    Session() {
+        session.run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            quirel_app::editor::open_new_document(
+                e, doc_format::document_from_layout(generated_document(bench::scaled(1000))), std::nullopt,
+                quirel_app::editor::no_sample, w, cx);
+        });
+        session.read_layout();
+    }
+};
+
+Session& shared_session() {
+    static Session session;
+    return session;
+}
+
+void BM_PrintCheckCold(benchmark::State& state) {
+    Session& s = shared_session();
+    for (auto _ : state) {
+        s.session.run([](Editor& e, gui::Window&, EditorContext& cx) {
+            e.current()->print_check.findings.reset();
+            benchmark::DoNotOptimize(quirel_app::editor::inspector::print_check_findings(e, cx.app()));
+        });
+    }
+}
+BENCHMARK(BM_PrintCheckCold)->Unit(benchmark::kMillisecond);
+
+void BM_PrintCheckCached(benchmark::State& state) {
+    Session& s = shared_session();
+    s.session.run([&](Editor& e, gui::Window&, EditorContext& cx) {
+        quirel_app::editor::inspector::print_check_findings(e, cx.app());
+        for (auto _ : state)
+            benchmark::DoNotOptimize(quirel_app::editor::inspector::print_check_findings(e, cx.app()));
+    });
+}
+BENCHMARK(BM_PrintCheckCached)->Unit(benchmark::kNanosecond);
+
+}  // namespace

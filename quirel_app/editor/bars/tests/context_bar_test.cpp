@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gui/view.hpp"
+#include "layout/model/item_edit.hpp"
+#include "quirel_app/editor/bars/context_bar.hpp"
+#include "quirel_app/editor/bars/geometry_fields.hpp"
+#include "quirel_app/editor/bars/tests/bars_fixture.hpp"
+#include "quirel_app/editor/chrome/drag_chip.hpp"
+#include "quirel_app/editor/window/regions.hpp"
+#include "shell/settings_store.hpp"
+#include "ui/appearance.hpp"
+#include "ui/tests/reference_image.hpp"
+
+namespace quirel_app::editor::testing {
+namespace {
+
+using namespace layout::model;
+using bars::ContextControls;
+
+TEST(ContextBar, ChoosesItsControlsInOrder) {
+    struct Case {
+        bool text;
+        std::size_t selected;
+        bool picture;
+        Tool tool;
+        ContextControls expected;
+    };
+    const Case cases[] = {
+        {true, 1, false, {0, 0}, ContextControls::Text},        // a text frame without a caret
+        {true, 0, false, {2, 0}, ContextControls::Text},        // a caret with the transform tool
+        {false, 1, false, {2, 1}, ContextControls::Transform},  // one object, the transform tool
+        {false, 2, false, {0, 0}, ContextControls::None},       // two with the selection tool
+        {false, 1, true, {0, 0}, ContextControls::Picture},     // one picture
+        {false, 1, false, {0, 0}, ContextControls::Geometry},   // one other object
+        {false, 0, false, {5, 2}, ContextControls::Shape},      // nothing, the shape tool
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bars::context_controls(c.text, c.selected, c.picture, c.tool), c.expected)
+            << c.text << " " << c.selected << " " << int(c.tool.kind);
+}
+
+TEST(ContextBar, MenusNameStylesAndAtMost600Families) {
+    ParagraphStyle body;
+    body.id = "custom";
+    body.name = "Custom";
+    StyleList<ParagraphStyle> styles;
+    styles.push_back(body);
+    EXPECT_EQ(bars::style_button_label("missing", styles), "Several styles");
+    EXPECT_EQ(bars::style_button_label(std::nullopt, styles), "Several styles");
+    EXPECT_EQ(bars::style_button_label("custom", styles), "Custom");
+    EXPECT_EQ(bars::style_menu_items(styles, {}).size(), 1u);
+    const std::vector<std::string> families(700, "Family");
+    EXPECT_EQ(bars::font_menu_items(families, {}).size(), 600u);
+    EXPECT_FALSE(bars::font_menu_items(families, {}).front().checked);
+    EXPECT_EQ(bars::context_menu_options().max_height, 420);
+}
+
+struct ContextBarView : BarsFixture {
+    ContextBarView() {
+        show([](Editor& e, gui::Window& w, EditorContext& cx) {
+            std::vector<gui::AnyElement> out;
+            out.push_back(
+                gui::div().flex_row().gap(gui::px(6)).children(context_bar(e, w, cx)).into_element());
+            return out;
+        });
+    }
+    void type_into(std::string_view field, const char* text) {
+        ASSERT_TRUE(h.input().click(std::string(field) + "-field"));
+        h.input().press("a", gui::Modifiers{.control = true});
+        h.window().dispatch_text_input({text}, h.app);
+        h.app.run_until_idle();
+        h.input().press("enter");
+        h.window().blur();
+        redraw();
+    }
+    const Item& first_item() { return document().pages[0].items->front(); }
+};
+
+TEST_F(ContextBarView, SidesAreRoundedAndKeptTo3To100) {
+    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{5, 2}; });
+    redraw();
+    ASSERT_TRUE(shows("ctx-star"));
+    const std::pair<const char*, std::uint16_t> cases[] = {{"2", 3}, {"250", 100}, {"4.5", 5}};
+    for (const auto& [typed, sides] : cases) {
+        type_into("ctx-sides", typed);
+        EXPECT_EQ(read().polygon_sides, sides) << typed;
+        EXPECT_EQ(shell::current_settings(h.app).polygon_sides, sides) << typed;
+    }
+}
+
+TEST_F(ContextBarView, GeometryShowsTheDocumentsUnitAndSetsPoints) {
+    doc_format::DocumentState state = state_with({box(1, {10, 10, 110, 60})});
+    state.settings.make_mut().units = doc_format::Units::Centimetres;
+    open(std::move(state));
+    select({1});
+    redraw();
+    EXPECT_TRUE(shows("=3.53")) << h.dump();
+    EXPECT_TRUE(shows("'cm'"));
+    const std::size_t start = steps();
+    type_into("geo-w", "5");
+    EXPECT_EQ(steps(), start + 1);
+    EXPECT_EQ(last_label(), "Resize");
+    const geometry::Rect box = item_extent(first_item());
+    EXPECT_NEAR(box.x1 - box.x0, 141.73228346456693, 1e-9);
+}
+
+TEST_F(ContextBarView, ATurnedItemShowsItsPageBoxAndTurnsAboutItsCentre) {
+    h.window().resize({640, 300});
+    Item turned = box(1, {0, 0, 100, 50});
+    open(state_with({turned}));
+    select({1});
+    redraw();
+    type_into("geo-rot", "90");
+    EXPECT_EQ(last_label(), "Turn");
+    EXPECT_NEAR(bars::turn_degrees(first_item()), 90, 1e-9);
+    const geometry::Rect box = item_extent(first_item());
+    EXPECT_NEAR((box.x0 + box.x1) / 2, 50, 1e-9);
+    EXPECT_NEAR((box.y0 + box.y1) / 2, 25, 1e-9);
+    EXPECT_NEAR(box.x1 - box.x0, 50, 1e-9) << "the page box of the turned item";
+    type_into("geo-x", "100");
+    EXPECT_NEAR(item_extent(first_item()).x0, 100 * 2.834645669291339, 1e-6) << "millimetres";
+}
+
+struct DragChipView : BarsFixture {};
+
+TEST_F(DragChipView, LooksAlikeLightAndDark) {
+    auto chip = h.app.new_entity<chrome::DragChip>(
+        [](gui::Context<chrome::DragChip>&) { return chrome::DragChip{shell::SharedText("Move page")}; });
+    show([chip](Editor&, gui::Window&, EditorContext&) {
+        std::vector<gui::AnyElement> out;
+        out.push_back(gui::div().p(gui::px(24)).child(gui::AnyView(chip).into_element()).into_element());
+        return out;
+    });
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        ui::apply_theme_mode(dark, h.app);
+        redraw();
+        ui::testing::expect_matches_reference(h.window(), "quirel_app/editor/bars/tests/references",
+                                              std::string("drag_chip_") + (dark ? "dark" : "light") + ".png");
+    }
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing

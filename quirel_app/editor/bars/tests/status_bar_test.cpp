@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "quirel_app/editor/bars/status_bar.hpp"
+#include "quirel_app/editor/bars/tests/bars_fixture.hpp"
+#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/window/regions.hpp"
+#include "ui/interface_mode.hpp"
+
+namespace quirel_app::editor::testing {
+namespace {
+
+using namespace layout::model;
+
+TEST(StatusBar, ZoomReadsWholePerCentsHalvesToEven) {
+    const std::pair<double, const char*> cases[] = {
+        {1.0, "100%"}, {0.3333, "33%"}, {0.125, "12%"}, {0.135, "14%"}};
+    for (const auto& [zoom, text] : cases) EXPECT_EQ(bars::zoom_label(zoom), text) << zoom;
+}
+
+TEST(StatusBar, PageButtonsStopAtTheEnds) {
+    struct Case {
+        std::size_t current, pages;
+        bool back, forward;
+    };
+    const Case cases[] = {{0, 5, true, false}, {4, 5, false, true}, {2, 5, false, false}, {0, 1, true, true}};
+    for (const Case& c : cases) {
+        const bars::PageButtons off = bars::page_buttons(c.current, c.pages);
+        EXPECT_EQ(off.back_disabled, c.back) << c.current << " of " << c.pages;
+        EXPECT_EQ(off.forward_disabled, c.forward) << c.current << " of " << c.pages;
+    }
+}
+
+TEST(StatusBar, PagesAndCountsReadInTheirTexts) {
+    Document d = default_styles(layout::model::Setup{});
+    d.pages.resize(12);
+    d.sections = {Section{0, 1, NumberStyle::RomanLower, "", ""}};
+    EXPECT_EQ(bars::page_of_text(&d, 2), "Page iii of 12");
+    EXPECT_EQ(bars::page_of_text(nullptr, 0), "Page  of 0");
+    EXPECT_EQ(bars::word_count_text(bars::count_document_words(Document{}, 1)), "0 words, 0 characters");
+}
+
+struct StatusBarView : BarsFixture {
+    StatusBarView() {
+        show([](Editor& e, gui::Window& w, EditorContext& cx) {
+            std::vector<gui::AnyElement> out;
+            out.push_back(gui::div().flex_col().w(gui::px(400)).child(status_bar(e, w, cx)).into_element());
+            return out;
+        });
+    }
+    void cache_findings(std::size_t n) {
+        std::vector<inspector::Finding> findings(n, inspector::Finding{0, 1, inspector::OffPage{}, false});
+        tab().print_check = {tab().history().edit_count,
+                             std::make_shared<const std::vector<inspector::Finding>>(std::move(findings)), 1};
+        redraw();
+    }
+};
+
+TEST_F(StatusBarView, CountsWhatToCheckAndOpensThePrintCheck) {
+    open(state_with({}, 3));
+    cache_findings(3);
+    EXPECT_TRUE(shows("'3 things to check'")) << h.dump();
+    run([](Editor& e, gui::Window&, EditorContext&) { e.panels_shown = false; });
+    ASSERT_TRUE(h.input().hover("print-check"));
+    ASSERT_TRUE(h.input().click("print-check"));
+    EXPECT_EQ(read().inspector_tab, 3);
+    EXPECT_TRUE(read().panels_shown);
+    cache_findings(0);
+    EXPECT_TRUE(shows("'Ready to print'"));
+}
+
+TEST_F(StatusBarView, ShowsTheWordCountOnlyInTheAdvancedMode) {
+    open(state_with({}, 3));
+    EXPECT_TRUE(shows("first-page"));
+    EXPECT_FALSE(shows("status-words"));
+    ui::set_interface_mode(1, h.app);
+    redraw();
+    EXPECT_TRUE(shows("status-words"));
+    tab().history().edited_template = 5;
+    redraw();
+    EXPECT_FALSE(shows("first-page")) << "no page navigation while a template is edited";
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "gui/app.hpp"
+#include "layout/compose/composition_records.hpp"
+#include "layout/model/document.hpp"
+#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/inspector/finding.hpp"
+
+// The print check: what would spoil a printed copy of the current document.
+namespace quirel_app::editor::inspector {
+
+inline constexpr double kInkLimit = 300.0;     // per cent, exclusive
+inline constexpr double kEdgeTolerance = 0.5;  // points
+
+// Whether the font collection knows a family by name.
+using FontKnown = std::function<bool(std::string_view family)>;
+
+// The findings of one document with its composed stories, errors first, then by page.
+std::vector<Finding> check_document(const layout::model::Document& document,
+                                    std::span<const layout::compose::ComposedStory> composition,
+                                    const FontKnown& font_known, double min_ppi);
+
+// The list of the current tab, found once per change counter and kept in the tab; empty without a
+// tab or while a page template is edited.
+Findings print_check_findings(Editor& editor, gui::App& app);
+
+}  // namespace quirel_app::editor::inspector

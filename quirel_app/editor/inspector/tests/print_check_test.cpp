@@ -1,0 +1,198 @@
+#include "quirel_app/editor/inspector/print_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "layout/model/default_document.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/tests/editor_fixture.hpp"
+
+namespace quirel_app::editor::inspector {
+namespace {
+
+using namespace layout::model;
+
+constexpr double kMm3 = 8.503937007874;
+
+Item frame(Id id, Rect bounds) {
+    Item item;
+    item.id = id;
+    item.kind = Shape{Rectangle{}};
+    item.bounds = bounds;
+    return item;
+}
+
+Item filled(Id id, Rect bounds, Color colour = Process{Rgb{1, 0, 0}}) {
+    Item item = frame(id, bounds);
+    item.appearance.fill = Solid{colour, 1.0f};
+    return item;
+}
+
+Item picture(Id id, double width, Id asset) {
+    Item item = frame(id, {100, 100, 100 + width, 200});
+    ImageFrame image;
+    image.asset = asset;
+    image.fit = ImageFit::Stretch;
+    item.kind = image;
+    return item;
+}
+
+Document document_with(std::vector<Item> items, double bleed = kMm3) {
+    Setup setup;
+    setup.bleed = Insets::all(bleed);
+    Document d = default_styles(setup);
+    d.pages.resize(1);
+    d.pages.make_mut(0).items = ItemList(std::move(items));
+    PictureAsset asset;
+    asset.id = 500;
+    asset.width = 1000;
+    asset.height = 500;
+    asset.data = PictureBytes(std::vector<std::uint8_t>{1, 2, 3});
+    d.assets.push_back(asset);
+    return d;
+}
+
+std::vector<Finding> check(
+    const Document& document, std::span<const layout::compose::ComposedStory> stories = {},
+    const FontKnown& known = [](std::string_view) { return true; }) {
+    return check_document(document, stories, known, 250.0);
+}
+
+struct ItemCase {
+    const char* name;
+    std::vector<Item> items;
+    double bleed;
+    std::vector<FindingKind> expected;
+};
+
+TEST(PrintCheck, FindsWhatEachItemSpoils) {
+    const std::vector<ItemCase> cases = {
+        {"rich black", {filled(1, {100, 100, 200, 200}, Process{Cmyk{1, 1, 1, 1}})}, kMm3, {TooMuchInk{400}}},
+        {"300 per cent", {filled(1, {100, 100, 200, 200}, Process{Cmyk{1, 1, 1, 0}})}, kMm3, {}},
+        {"rgb black", {filled(1, {100, 100, 200, 200}, Process{Rgb{0, 0, 0}})}, kMm3, {}},
+        {"coarse picture", {picture(1, 360, 500)}, kMm3, {LowResolution{200}}},
+        {"sharp enough", {picture(1, 288, 500)}, kMm3, {}},
+        {"no picture asset", {picture(1, 288, 77)}, kMm3, {MissingPicture{}}},
+        {"short of the bleed", {filled(1, {0.3, 100, 200, 200})}, kMm3, {StopsAtEdge{}}},
+        {"no bleed", {filled(1, {0.3, 100, 200, 200})}, 0.0, {}},
+        {"no paint", {frame(1, {0.3, 100, 200, 200})}, kMm3, {}},
+        {"off the page", {filled(1, {700, 100, 800, 200}, Process{Cmyk{1, 1, 1, 1}})}, kMm3, {OffPage{}}},
+    };
+    for (const ItemCase& c : cases) {
+        std::vector<FindingKind> kinds;
+        for (const Finding& f : check(document_with(c.items, c.bleed))) {
+            kinds.push_back(f.kind);
+            EXPECT_EQ(f.page, 0u) << c.name;
+            EXPECT_EQ(f.item, 1u) << c.name;
+        }
+        EXPECT_EQ(kinds, c.expected) << c.name;
+    }
+}
+
+TEST(PrintCheck, LeftHandPagesTakeTheOutsideBleedOnTheLeft) {
+    Document d = document_with({});
+    d.setup.facing = true;
+    d.setup.bleed = Insets{kMm3, 0.0, kMm3, kMm3};  // no inside bleed
+    d.pages.resize(2);
+    d.pages.make_mut(0).items = ItemList(std::vector{filled(1, {0.2, 100, 100, 200})});
+    d.pages.make_mut(1).items = ItemList(std::vector{filled(2, {0.2, 100, 100, 200})});
+    const auto findings = check(d);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].item, 2u);
+    EXPECT_EQ(findings[0].kind, FindingKind(StopsAtEdge{}));
+}
+
+TEST(PrintCheck, ReportsMissingFamiliesInUseOnce) {
+    Document d = document_with({});
+    ParagraphStyle unused;
+    unused.id = "unused";
+    unused.props.character.font = FontRequest{"Unused Sans"};
+    d.styles.sheet.paragraph_styles.push_back(unused);
+    Story story;
+    story.id = 40;
+    Para para = new_paragraph(std::nullopt, "x");
+    for (int i = 0; i < 10; ++i) {
+        layout::model::Run run;
+        run.text = "word ";
+        run.props->font = FontRequest{"Gone Serif"};
+        para.runs.push_back(run);
+    }
+    story.blocks = {para};
+    d.stories.push_back(base::Cow<Story>(story));
+    const auto findings = check(
+        d, {}, [](std::string_view family) { return family != "Gone Serif" && family != "Unused Sans"; });
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].kind, FindingKind(MissingFont{"Gone Serif"}));
+    EXPECT_TRUE(findings[0].error);
+    EXPECT_FALSE(findings[0].page.has_value());
+}
+
+TEST(PrintCheck, ErrorsComeFirstThenByPage) {
+    Document d = document_with({filled(1, {0.3, 100, 200, 200})});
+    d.pages.resize(4);
+    Story story;
+    story.id = 40;
+    story.frames = {9};
+    story.blocks = {new_paragraph(std::nullopt, "x")};
+    d.stories.push_back(base::Cow<Story>(story));
+    layout::compose::ComposedStory composed;
+    composed.story_id = 40;
+    composed.overset = true;
+    layout::compose::ChainFrame end;
+    end.page_index = 3;
+    end.item_id = 9;
+    composed.frames.push_back(end);
+    const std::vector stories{composed};
+    const std::string base = d.styles.sheet.base_character.font.family;
+    const auto findings = check(d, stories, [&](std::string_view family) { return family != base; });
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[0].kind, FindingKind(MissingFont{base}));
+    EXPECT_EQ(findings[1].kind, FindingKind(Overset{40}));
+    EXPECT_EQ(findings[1].page, 3u);
+    EXPECT_EQ(findings[1].item, 9u);
+    EXPECT_EQ(findings[2].kind, FindingKind(StopsAtEdge{}));
+    EXPECT_FALSE(findings[2].error);
+}
+
+struct PrintCheckCacheTest : testing::EditorFixture {};
+
+TEST_F(PrintCheckCacheTest, OneComputationPerDocumentState) {
+    open(doc_format::document_from_layout(document_with({filled(1, {0.3, 100, 200, 200})})));
+    const Findings first =
+        run([](Editor& e, gui::Window&, EditorContext& cx) { return print_check_findings(e, cx.app()); });
+    const Findings second =
+        run([](Editor& e, gui::Window&, EditorContext& cx) { return print_check_findings(e, cx.app()); });
+    EXPECT_EQ(first, second);
+    const auto at_edge = [](const Findings& list) {
+        return std::count_if(list->begin(), list->end(),
+                             [](const Finding& f) { return f.kind == FindingKind(StopsAtEdge{}); });
+    };
+    EXPECT_EQ(at_edge(first), 1);
+    EXPECT_EQ(tab().print_check.computations, 1u);
+
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::Catalogue::undo_look, [](doc_format::DocumentState& s) -> EditResult {
+            s.layout.pages.make_mut(0).items.make_mut()[0].bounds.x0 = 50;
+            return {};
+        });
+    });
+    const Findings third =
+        run([](Editor& e, gui::Window&, EditorContext& cx) { return print_check_findings(e, cx.app()); });
+    EXPECT_EQ(tab().print_check.computations, 2u);
+    EXPECT_EQ(at_edge(third), 0);
+}
+
+TEST_F(PrintCheckCacheTest, EmptyWithoutATabOrWhileATemplateIsEdited) {
+    EXPECT_TRUE(run([](Editor& e, gui::Window&, EditorContext& cx) {
+                    return print_check_findings(e, cx.app());
+                })->empty());
+    open(doc_format::document_from_layout(document_with({filled(1, {0.3, 100, 200, 200})})));
+    tab().history().edited_template = 20;
+    EXPECT_TRUE(run([](Editor& e, gui::Window&, EditorContext& cx) {
+                    return print_check_findings(e, cx.app());
+                })->empty());
+    EXPECT_EQ(tab().print_check.computations, 0u);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::inspector
