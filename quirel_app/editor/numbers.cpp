@@ -126,4 +126,8 @@ double points_per_unit(doc_format::Units units) {
     return unit_row(units).points;
 }
 
+std::uint16_t units_decimals(doc_format::Units units) {
+    return unit_row(units).decimals;
+}
+
 }  // namespace quirel_app::editor
