@@ -10,8 +10,8 @@ NumChange object_field_changed(gui::WeakEntity<Editor> editor, Ids ids, doc_form
                                items::ShadowField setter) {
     const double factor = suffixed ? 1.0 : points_per_unit(unit);
     return editor_number(std::move(editor),
-                         [ids = std::move(ids), factor, setter](Editor& e, double value, gui::Window& window,
-                                                                EditorContext& cx) {
+                         [ids = std::move(ids), factor, setter = std::move(setter)](
+                             Editor& e, double value, gui::Window& window, EditorContext& cx) {
                              set_items_shadow_field(e, window, cx, ids, setter, value * factor);
                          });
 }
@@ -34,23 +34,25 @@ NumRow object_field_row(const Ids& ids, doc_format::Units unit, std::string id, 
     return {std::move(label), std::move(field)};
 }
 
-NumChange object_text_changed(gui::WeakEntity<Editor> editor, Ids ids, items::FadeField setter) {
+NumChange object_text_changed(gui::WeakEntity<Editor> editor, Ids ids, document::FadeSetter setter) {
     return editor_number(
-        std::move(editor),
-        [ids = std::move(ids), setter](Editor& e, double value, gui::Window& window, EditorContext& cx) {
-            apply_object_change(e, window, cx, ids, items::fade_field_change(setter, value),
-                                &texts::Catalogue::undo_fade);
+        std::move(editor), [ids = std::move(ids), setter = std::move(setter)](
+                               Editor& e, double value, gui::Window& window, EditorContext& cx) {
+            apply_object_change(
+                e, window, cx, ids,
+                [&](layout::model::Item& item) { document::apply_fade_setter(item, setter, value); },
+                &texts::Catalogue::undo_fade);
         });
 }
 
 NumRow object_text_row(const Ids& ids, std::string id, std::string label, double value, std::string suffix,
-                       items::FadeField setter, gui::WeakEntity<Editor> editor) {
+                       document::FadeSetter setter, gui::WeakEntity<Editor> editor) {
     widgets::NumField field;
     field.id = std::move(id);
     field.value = value;
     field.suffix = std::move(suffix);
     field.decimals = 0;
-    field.on_change = object_text_changed(std::move(editor), ids, setter);
+    field.on_change = object_text_changed(std::move(editor), ids, std::move(setter));
     return {std::move(label), std::move(field)};
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "doc_format/document_state.hpp"
+#include "quirel_app/document/control_edits.hpp"
 #include "quirel_app/editor/design/look_controls.hpp"
-#include "quirel_app/editor/items/box_changes.hpp"
+#include "quirel_app/editor/items/item_changes.hpp"
 #include "quirel_app/editor/widgets/num_field.hpp"
 
 // The object section's number rows: what `labeled_num_row` draws, with the row's change closure.
@@ -26,7 +27,7 @@ NumChange object_field_changed(gui::WeakEntity<Editor> editor, Ids ids, doc_form
 
 // The fade rows: the value as it stands with its suffix and no decimals.
 NumRow object_text_row(const Ids& ids, std::string id, std::string label, double value, std::string suffix,
-                       items::FadeField setter, gui::WeakEntity<Editor> editor);
-NumChange object_text_changed(gui::WeakEntity<Editor> editor, Ids ids, items::FadeField setter);
+                       document::FadeSetter setter, gui::WeakEntity<Editor> editor);
+NumChange object_text_changed(gui::WeakEntity<Editor> editor, Ids ids, document::FadeSetter setter);
 
 }  // namespace quirel_app::editor::design

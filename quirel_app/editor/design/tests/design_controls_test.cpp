@@ -234,7 +234,8 @@ TEST_F(DesignTab, EffectsRows) {
     fade_toggled(handle, {11})(true, h.window(), h.app);
     EXPECT_EQ(last_label(), "Fade");
     EXPECT_EQ(item(11).appearance.fade, (model::Fade{true, 0.0f, 1.0f, 0.0}));
-    NumRow angle = object_text_row({11}, "fade-angle", "Direction", 0, "°", items::FadeField::Angle, handle);
+    NumRow angle =
+        object_text_row({11}, "fade-angle", "Direction", 0, "°", &document::set_fade_angle, handle);
     angle.field.on_change(-90, h.window(), h.app);
     EXPECT_EQ(item(11).appearance.fade->angle, 270.0);
 
