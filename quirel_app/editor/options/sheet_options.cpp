@@ -10,10 +10,10 @@ using namespace sheet_controls;
 
 namespace {
 
-template <typename F, typename Change>
-SheetOptionClick on_fields(Fields<F> sheet, Change change) {
-    return std::make_shared<const std::function<void(const std::uint8_t&, gui::Window&, gui::App&)>>(
-        [sheet = std::move(sheet), change = std::move(change)](const std::uint8_t& value, gui::Window& window,
+template <typename T = std::uint8_t, typename F, typename Change>
+widgets::OptionListener<T> on_fields(Fields<F> sheet, Change change) {
+    return std::make_shared<const std::function<void(const T&, gui::Window&, gui::App&)>>(
+        [sheet = std::move(sheet), change = std::move(change)](const T& value, gui::Window& window,
                                                                gui::App& app) {
             sheet.change(window, app, [&](F& fields) { change(fields, value); });
         });
@@ -109,6 +109,18 @@ SheetOptionClick extras_drop_lines_chosen(Fields<para_extras::ParaExtrasSheet> s
     });
 }
 
+SheetOptionClick export_range_chosen(Fields<ExportOptions> sheet) {
+    return on_fields(std::move(sheet), [](ExportOptions& f, std::uint8_t range) {
+        if (range <= static_cast<std::uint8_t>(sheets::ExportRange::Numbers))
+            f.range = static_cast<sheets::ExportRange>(range);
+    });
+}
+
+widgets::OptionListener<std::uint32_t> export_dpi_chosen(Fields<ExportOptions> sheet) {
+    return on_fields<std::uint32_t>(std::move(sheet),
+                                    [](ExportOptions& f, std::uint32_t dpi) { f.request.resolution = dpi; });
+}
+
 SheetOptionClick ink_plate_chosen(gui::WeakEntity<ink_plates::InkSheet> sheet) {
     return std::make_shared<const std::function<void(const std::uint8_t&, gui::Window&, gui::App&)>>(
         [sheet = std::move(sheet)](const std::uint8_t& plate, gui::Window& window, gui::App& app) {
@@ -130,11 +142,10 @@ Click to_colour_none_chosen(Fields<TableOptionsSheetFields> sheet, TableColour k
 }
 
 SwatchOptionClick to_colour_chosen(Fields<TableOptionsSheetFields> sheet, TableColour kind) {
-    return std::make_shared<const std::function<void(const std::uint64_t&, gui::Window&, gui::App&)>>(
-        [sheet = std::move(sheet), kind](const std::uint64_t& swatch, gui::Window& window, gui::App& app) {
-            sheet.change(window, app,
-                         [&](TableOptionsSheetFields& f) { set_table_colour(f.values, kind, swatch); });
-        });
+    return on_fields<std::uint64_t>(std::move(sheet),
+                                    [kind](TableOptionsSheetFields& f, std::uint64_t swatch) {
+                                        set_table_colour(f.values, kind, swatch);
+                                    });
 }
 
 SwatchOptionClick to_header_fill_chosen(Fields<TableOptionsSheetFields> sheet) {

@@ -31,6 +31,9 @@ SheetOptionClick tab_leader_chosen(Fields<sheet_controls::TabsSheetFields> sheet
 SheetOptionClick auto_until_chosen(Fields<auto_styles::AutoStylesSheet> sheet);
 // 0 turns the drop cap off; turning it on starts with one letter.
 SheetOptionClick extras_drop_lines_chosen(Fields<para_extras::ParaExtrasSheet> sheet);
+// "export-range": 0 all, 1 this page, 2 from, to; "export-dpi": pixels per inch.
+SheetOptionClick export_range_chosen(Fields<sheet_controls::ExportOptions> sheet);
+widgets::OptionListener<std::uint32_t> export_dpi_chosen(Fields<sheet_controls::ExportOptions> sheet);
 // The chosen plate, whose separation preview then renders.
 SheetOptionClick ink_plate_chosen(gui::WeakEntity<ink_plates::InkSheet> sheet);
 

@@ -20,7 +20,7 @@ struct OptionSheet {
     sheet_controls::TabsSheetFields tabs;
     para_extras::ParaExtrasSheet extras;
     sheet_controls::TableOptionsSheetFields table;
-    int renders = 0;
+    sheet_controls::ExportOptions exporting;
 };
 
 struct OptionRows : EditorFixture {
@@ -83,6 +83,13 @@ TEST_F(OptionRows, TableColourRows) {
     to_colour_none_chosen(fields(&OptionSheet::table), TableColour::Text)(h.window(), h.app);
     EXPECT_EQ(read_sheet().table.values.text_colour,
               std::optional<std::optional<std::uint64_t>>(std::optional<std::uint64_t>()));
+}
+
+TEST_F(OptionRows, ExportRows) {
+    click(export_range_chosen(fields(&OptionSheet::exporting)), std::uint8_t{2});
+    click(export_dpi_chosen(fields(&OptionSheet::exporting)), std::uint32_t{600});
+    EXPECT_EQ(read_sheet().exporting.range, sheets::ExportRange::Numbers);
+    EXPECT_EQ(read_sheet().exporting.request.resolution, 600u);
 }
 
 TEST_F(OptionRows, AReleasedSheetsRowDoesNothing) {
