@@ -109,6 +109,24 @@ SheetOptionClick extras_drop_lines_chosen(Fields<para_extras::ParaExtrasSheet> s
     });
 }
 
+SheetOptionClick style_align_chosen(Fields<StyleSheetFields> sheet) {
+    return on_fields(std::move(sheet), [](StyleSheetFields& f, std::uint8_t align) { f.align = align; });
+}
+
+SheetOptionClick style_toc_chosen(Fields<StyleSheetFields> sheet) {
+    return on_fields(std::move(sheet), [](StyleSheetFields& f, std::uint8_t level) { f.toc_level = level; });
+}
+
+SheetOptionClick toc_level_chosen(Fields<std::vector<widgets::TocEntry>> sheet, std::size_t n) {
+    return on_fields(std::move(sheet), [n](std::vector<widgets::TocEntry>& entries, std::uint8_t level) {
+        if (n < entries.size()) entries[n].level = level;
+    });
+}
+
+SheetOptionClick glyph_set_chosen(Fields<GlyphSheetFields> sheet) {
+    return on_fields(std::move(sheet), [](GlyphSheetFields& f, std::uint8_t set) { f.set = set; });
+}
+
 SheetOptionClick export_range_chosen(Fields<ExportOptions> sheet) {
     return on_fields(std::move(sheet), [](ExportOptions& f, std::uint8_t range) {
         if (range <= static_cast<std::uint8_t>(sheets::ExportRange::Numbers))

@@ -8,9 +8,11 @@
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheet_controls/export_new_controls.hpp"
 #include "quirel_app/editor/sheet_controls/paragraph_controls.hpp"
+#include "quirel_app/editor/sheet_controls/style_controls.hpp"
 #include "quirel_app/editor/sheet_controls/table_controls.hpp"
 #include "quirel_app/editor/sheets/auto_styles_sheet.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
+#include "quirel_app/editor/widgets/setting_rows.hpp"
 
 // The click closures of the option rows on sheets: each sets the sheet's field and redraws it; a
 // released sheet does nothing. The sheet applies its fields when confirmed.
@@ -31,6 +33,18 @@ SheetOptionClick tab_leader_chosen(Fields<sheet_controls::TabsSheetFields> sheet
 SheetOptionClick auto_until_chosen(Fields<auto_styles::AutoStylesSheet> sheet);
 // 0 turns the drop cap off; turning it on starts with one letter.
 SheetOptionClick extras_drop_lines_chosen(Fields<para_extras::ParaExtrasSheet> sheet);
+// "style-align" and "style-toc" of the paragraph style sheet.
+SheetOptionClick style_align_chosen(Fields<sheet_controls::StyleSheetFields> sheet);
+SheetOptionClick style_toc_chosen(Fields<sheet_controls::StyleSheetFields> sheet);
+// "toc-level-{n}": the contents level of style row n (0 not listed); a row past the list changes nothing.
+SheetOptionClick toc_level_chosen(Fields<std::vector<widgets::TocEntry>> sheet, std::size_t n);
+
+// The glyph sheet's character set: 0 arrows and symbols, 1 money and maths, 2 punctuation, 3 the font's.
+struct GlyphSheetFields {
+    std::uint8_t set = 0;
+};
+SheetOptionClick glyph_set_chosen(Fields<GlyphSheetFields> sheet);
+
 // "export-range": 0 all, 1 this page, 2 from, to; "export-dpi": pixels per inch.
 SheetOptionClick export_range_chosen(Fields<sheet_controls::ExportOptions> sheet);
 widgets::OptionListener<std::uint32_t> export_dpi_chosen(Fields<sheet_controls::ExportOptions> sheet);

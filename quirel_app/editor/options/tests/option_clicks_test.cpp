@@ -21,6 +21,8 @@ struct OptionSheet {
     para_extras::ParaExtrasSheet extras;
     sheet_controls::TableOptionsSheetFields table;
     sheet_controls::ExportOptions exporting;
+    sheet_controls::StyleSheetFields style;
+    std::vector<widgets::TocEntry> toc;
 };
 
 struct OptionRows : EditorFixture {
@@ -90,6 +92,18 @@ TEST_F(OptionRows, ExportRows) {
     click(export_dpi_chosen(fields(&OptionSheet::exporting)), std::uint32_t{600});
     EXPECT_EQ(read_sheet().exporting.range, sheets::ExportRange::Numbers);
     EXPECT_EQ(read_sheet().exporting.request.resolution, 600u);
+}
+
+TEST_F(OptionRows, StyleAndContentsRows) {
+    sheet.update(h.app, [](OptionSheet& s, auto&) { s.toc.resize(2); });
+    click(style_align_chosen(fields(&OptionSheet::style)), std::uint8_t{3});
+    click(style_toc_chosen(fields(&OptionSheet::style)), std::uint8_t{2});
+    click(toc_level_chosen(fields(&OptionSheet::toc), 1), std::uint8_t{3});
+    click(toc_level_chosen(fields(&OptionSheet::toc), 2), std::uint8_t{1});
+    EXPECT_EQ(read_sheet().style.align, 3);
+    EXPECT_EQ(read_sheet().style.toc_level, 2);
+    EXPECT_EQ(read_sheet().toc[1].level, 3);
+    EXPECT_EQ(read_sheet().toc[0].level, 0);
 }
 
 TEST_F(OptionRows, AReleasedSheetsRowDoesNothing) {
