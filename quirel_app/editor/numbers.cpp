@@ -126,7 +126,7 @@ double points_per_unit(doc_format::Units units) {
     return unit_row(units).points;
 }
 
-std::uint16_t unit_decimals(doc_format::Units units) {
+std::uint16_t units_decimals(doc_format::Units units) {
     return unit_row(units).decimals;
 }
 

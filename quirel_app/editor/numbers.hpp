@@ -27,7 +27,7 @@ std::string format_size_in_units(doc_format::Units units, double width, double h
 // The unit's label ("mm") and how many points one of it holds.
 std::string_view units_label(doc_format::Units units);
 double points_per_unit(doc_format::Units units);
-// The digits after the point that sizes in the unit show.
-std::uint16_t unit_decimals(doc_format::Units units);
+// The decimals a length in the unit shows.
+std::uint16_t units_decimals(doc_format::Units units);
 
 }  // namespace quirel_app::editor

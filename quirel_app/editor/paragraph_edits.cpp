@@ -123,30 +123,32 @@ void set_leading(Editor& editor, double value, gui::Window& window, EditorContex
 }
 
 bool edit_selected_runs(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
-                        const std::function<void(const layout::model::Styles&, const Para&, Run&)>& change) {
+                        const std::function<void(const layout::model::Styles&, const Para&, Run&)>& change,
+                        BareCaret bare_caret) {
     if (!editor.current()) return false;
     const std::vector<TextTarget> targets = text::current_text_selection(editor);
     if (targets.empty()) return false;
     return object_edit(editor, window, cx, std::move(label), [&](doc_format::DocumentState& state) {
         const layout::model::Styles styles = state.layout.styles;
         for (const TextTarget& target : targets) {
-            if (target.range && target.range->first == target.range->second) continue;
+            const bool bare = target.range && target.range->first == target.range->second;
+            if (bare && bare_caret == BareCaret::Skip) continue;
             Story* story = layout::model::find_story_mut(state.layout, target.story);
             if (!story) continue;
             const auto [first, end] = target_blocks(target, *story);
             for (std::size_t i = first; i < end; ++i) {
                 Para* para = std::get_if<Para>(&story->blocks[i]);
                 if (!para) continue;
-                if (para->runs.empty()) {
-                    Run run;
-                    change(styles, *para, run);
-                    para->runs.push_back(std::move(run));
+                const std::size_t length = layout::model::paragraph_text_length(*para);
+                if (length == 0) {
+                    // The run that text typed here later takes its settings from; one, however often.
+                    if (para->runs.empty()) para->runs.emplace_back();
+                    for (Run& run : para->runs) change(styles, *para, run);
                     continue;
                 }
-                const std::size_t length = layout::model::paragraph_text_length(*para);
                 std::size_t from = 0;
                 std::size_t to = length;
-                if (target.range) {
+                if (target.range && !bare) {
                     if (i == target.range->first.paragraph)
                         from = std::min(target.range->first.offset, length);
                     if (i == target.range->second.paragraph)

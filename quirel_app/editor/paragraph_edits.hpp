@@ -36,11 +36,14 @@ void set_paragraph_length(Editor& editor, ParagraphLength which, double value, g
 // A fixed leading, bounded to 1..2000 pt.
 void set_leading(Editor& editor, double value, gui::Window& window, EditorContext& cx);
 
-// Changes the runs inside the selected ranges (a paragraph without runs gets one carrying the change);
-// a caret without selected text changes nothing.
+// What a caret without selected text changes: nothing, or the whole paragraph it stands in.
+enum class BareCaret : std::uint8_t { Skip, WholeParagraph };
+
+// Changes the runs inside the selected ranges (an empty paragraph gets one empty run carrying the change).
 bool edit_selected_runs(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
                         const std::function<void(const layout::model::Styles&, const layout::model::Para&,
-                                                 layout::model::Run&)>& change);
+                                                 layout::model::Run&)>& change,
+                        BareCaret bare_caret = BareCaret::Skip);
 
 // The field bounds the value before it gets here.
 void set_tracking(Editor& editor, float tracking, gui::Window& window, EditorContext& cx);

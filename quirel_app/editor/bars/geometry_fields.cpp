@@ -43,7 +43,7 @@ gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item,
         f.id = name;
         f.prefix = std::move(label);
         f.suffix = std::string(units_label(units));
-        f.decimals = unit_decimals(units);
+        f.decimals = units_decimals(units);
         f.on_change = [weak, id, name, per_unit](double value, gui::Window& w, gui::App& app) {
             (void)update_editor(weak, w, app, [&](Editor& e, gui::Window& win, EditorContext& c) {
                 set_object_geometry(e, win, c, id, name, value * per_unit);

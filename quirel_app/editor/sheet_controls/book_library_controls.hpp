@@ -71,6 +71,7 @@ gui::AnyElement merge_field_element(gui::Window& window, gui::App& app, std::str
 // The section sheet's start number, as entered: the sheet's apply judges it.
 struct SectionSheetFields {
     double first = 1;
+    std::uint8_t style = 0;  // the page numbering style
 };
 void section_first_changed(SectionSheetFields& fields, double value);
 
@@ -80,6 +81,7 @@ void numbers_changed(sheets::NumbersSheet& sheet, std::size_t row, double value)
 // The cross-reference sheet's selected target.
 struct CrossRefSheetFields {
     std::uint64_t selected = 0;
+    std::uint8_t format = 0;  // 0 text and page, 1 page number, 2 text
 };
 void xref_target_clicked(CrossRefSheetFields& fields, std::size_t i);
 

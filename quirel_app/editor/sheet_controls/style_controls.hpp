@@ -31,6 +31,8 @@ struct StyleSheetFields {
     double indent_first = 0;
     bool bold = false;
     bool italic = false;
+    std::uint8_t align = 0;      // 0 left, 1 centre, 2 right, 3 justified
+    std::uint8_t toc_level = 0;  // 0 not listed, 1 to 3
     std::optional<std::string> based_on;
     std::optional<std::string> next;
     std::vector<OfferedStyle> styles;

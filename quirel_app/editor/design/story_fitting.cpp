@@ -1,0 +1,78 @@
+#include "quirel_app/editor/design/story_fitting.hpp"
+
+#include <algorithm>
+
+#include "layout/compose/frame_queries.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/text_format.hpp"
+#include "layout/scene/export_job_context.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/object_edits.hpp"
+#include "texts/catalogue.hpp"
+
+namespace quirel_app::editor::design {
+
+namespace model = layout::model;
+
+namespace {
+
+bool story_fits(layout::compose::LayoutContext& context, std::string_view display_name,
+                const model::Document& document, model::Id story) {
+    const std::vector<model::Id> overset =
+        layout::compose::overset_stories(layout::scene::export_job_context(context, display_name, document));
+    return std::ranges::find(overset, story) == overset.end();
+}
+
+void shrink_paragraph(const model::Styles& styles, model::Para& para) {
+    const model::TextFormat base = model::resolve_style(styles, para).format.character;
+    for (model::Run& run : para.runs) {
+        const float size =
+            model::resolve_char_format(styles.sheet.character_styles, base, run.style, *run.props).size;
+        run.props->size = std::max(size * kShrinkFactor, kSmallestShrunkSize);
+    }
+    if (para.props.leading) para.props.leading->value *= kShrinkFactor;
+}
+
+}  // namespace
+
+std::size_t shrink_story_to_fit(layout::compose::LayoutContext& context, std::string_view display_name,
+                                model::Document& document, model::Id story) {
+    std::size_t passes = 0;
+    while (passes < kMostShrinkPasses && !story_fits(context, display_name, document, story)) {
+        model::Story* found = model::find_story_mut(document, story);
+        if (!found) break;
+        for (model::Block& block : found->blocks)
+            if (model::Para* para = std::get_if<model::Para>(&block))
+                shrink_paragraph(document.styles, *para);
+        ++passes;
+    }
+    return passes;
+}
+
+Select on_fits_grow(gui::WeakEntity<Editor> editor, model::Id story) {
+    return editor_select(std::move(editor), [story](Editor& e, gui::Window& window, EditorContext& cx) {
+        const doc_format::DocumentState* shown = view_document(e);
+        if (!shown) return;
+        const model::Story* found = model::find_story(shown->layout, story);
+        if (!found || found->frames.empty()) return;
+        const model::Id last[] = {found->frames.back()};
+        edit_selected_objects(e, window, cx, &texts::Catalogue::undo_design_taller_frame, last,
+                              items::auto_height_change());
+    });
+}
+
+Select on_fits_shrink(gui::WeakEntity<Editor> editor, model::Id story) {
+    return editor_select(std::move(editor), [story](Editor& e, gui::Window& window, EditorContext& cx) {
+        DocumentTab* tab = e.current();
+        if (!tab || !tab->text_context.layout) return;
+        layout::compose::LayoutContext& context = *tab->text_context.layout;
+        const std::string name = tab->text_context.name;
+        object_edit(e, window, cx, &texts::Catalogue::undo_design_smaller_text,
+                    [&](doc_format::DocumentState& state) -> EditResult {
+                        shrink_story_to_fit(context, name, state.layout, story);
+                        return {};
+                    });
+    });
+}
+
+}  // namespace quirel_app::editor::design
