@@ -34,7 +34,7 @@ struct NoPrinters final : platform::PrintService {
     }
     std::expected<int, platform::PrintError> print_file(const platform::PrintDestination&,
                                                         const std::filesystem::path&, const std::string&,
-                                                        int) override {
+                                                        const platform::PrintJobOptions&) override {
         return std::unexpected(platform::PrintError{});
     }
 };

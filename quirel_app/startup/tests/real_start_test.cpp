@@ -157,9 +157,15 @@ TEST_F(RealStart, TheFirstStartShowsOneMainWindow) {
     EXPECT_NE(geometry.find("Geometry: 1400x880"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Position: 260,100"), std::string::npos) << geometry;  // centred
     EXPECT_NE(property(id, "WM_NORMAL_HINTS").find("minimum size: 960 by 600"), std::string::npos);
+    // The first frame may come a while after the window is mapped on a busy machine.
     const auto shot = home_.path() / "shot.png";
-    run({"import", "-window", id, shot.string()});
-    const std::string colours = run({"convert", shot.string(), "-format", "%k", "info:"});
+    std::string colours;
+    for (int i = 0; i < 60; ++i) {
+        run({"import", "-window", id, shot.string()});
+        colours = run({"convert", shot.string(), "-format", "%k", "info:"});
+        if (std::atoi(colours.c_str()) > 1) break;
+        std::this_thread::sleep_for(500ms);
+    }
     EXPECT_GT(std::atoi(colours.c_str()), 1) << colours;
     EXPECT_EQ(windows().size(), 1u);
     EXPECT_EQ(session_folders(), 1u);

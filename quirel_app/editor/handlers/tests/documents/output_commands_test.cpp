@@ -19,7 +19,7 @@ struct RecordingPrinter final : platform::PrintService {
     }
     std::expected<int, platform::PrintError> print_file(const platform::PrintDestination&,
                                                         const std::filesystem::path& file, const std::string&,
-                                                        int) override {
+                                                        const platform::PrintJobOptions&) override {
         queued.push_back(file);
         return 1;
     }
@@ -50,8 +50,7 @@ TEST_F(OutputCommands, PrintWritesTheCopyUnderThePrivatePrintCopiesFolder) {
     EXPECT_TRUE(std::filesystem::exists(copy));
     // Closing the sheet without printing frees the slot.
     sheet.reset();
-    h.app.run_until_idle();
-    EXPECT_FALSE(printing::print_in_progress());
+    EXPECT_TRUE(settle([] { return !printing::print_in_progress(); }));
 }
 
 TEST_F(OutputCommands, PackageFillsTheChosenFolder) {
