@@ -6,7 +6,7 @@
 #include "bench/editor_session.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
-#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/tabs.hpp"
 
 namespace {
@@ -95,7 +95,7 @@ void BM_PrintCheckCold(benchmark::State& state) {
     for (auto _ : state) {
         s.session.run([](Editor& e, gui::Window&, EditorContext& cx) {
             e.current()->print_check.findings.reset();
-            benchmark::DoNotOptimize(quirel_app::editor::inspector::print_check_findings(e, cx.app()));
+            benchmark::DoNotOptimize(quirel_app::editor::print_check::print_check_findings(e, cx.app()));
         });
     }
 }
@@ -104,9 +104,9 @@ BENCHMARK(BM_PrintCheckCold)->Unit(benchmark::kMillisecond);
 void BM_PrintCheckCached(benchmark::State& state) {
     Session& s = shared_session();
     s.session.run([&](Editor& e, gui::Window&, EditorContext& cx) {
-        quirel_app::editor::inspector::print_check_findings(e, cx.app());
+        quirel_app::editor::print_check::print_check_findings(e, cx.app());
         for (auto _ : state)
-            benchmark::DoNotOptimize(quirel_app::editor::inspector::print_check_findings(e, cx.app()));
+            benchmark::DoNotOptimize(quirel_app::editor::print_check::print_check_findings(e, cx.app()));
     });
 }
 BENCHMARK(BM_PrintCheckCached)->Unit(benchmark::kNanosecond);

@@ -11,7 +11,7 @@
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/page_raster.hpp"
-#include "quirel_app/editor/inspector/finding.hpp"
+#include "quirel_app/editor/print_check/finding.hpp"
 #include "quirel_app/editor/save_order.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 
@@ -64,7 +64,7 @@ struct DocumentTab {
     std::optional<CellSelection> cell_selection;
     std::size_t current_page = 0;
     std::optional<StepLayout> layout_cache;
-    inspector::PrintCheckCache print_check;
+    print_check::PrintCheckCache print_check;
     TextContext text_context;
     std::optional<canvas::Viewport> saved_view;
     // Set by the workspace when it first shows the tab on a canvas with a size, fitting its page; until

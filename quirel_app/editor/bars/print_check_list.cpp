@@ -10,8 +10,8 @@
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/commands/pages.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/inspector/print_check.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "quirel_app/editor/window/regions.hpp"
 #include "texts/catalogue.hpp"
@@ -159,7 +159,7 @@ geometry::Rect bounds_into_bleed(const layout::model::Document& document, std::s
     const bool left_hand = layout::model::is_left_page(document.setup, page);
     const double left = left_hand ? bleed.right : bleed.left;
     const double right = left_hand ? bleed.left : bleed.right;
-    constexpr double near = inspector::kEdgeTolerance;
+    constexpr double near = print_check::kEdgeTolerance;
     if (std::abs(bounds.x0) < near) bounds.x0 = -left;
     if (std::abs(bounds.y0) < near) bounds.y0 = -bleed.top;
     if (std::abs(bounds.x1 - size.width) < near) bounds.x1 = size.width + right;
@@ -183,7 +183,7 @@ void stretch_into_bleed(Editor& editor, std::optional<std::uint64_t> item, std::
 }  // namespace bars
 
 std::vector<gui::AnyElement> print_check_list(Editor& editor, gui::Window&, EditorContext& cx) {
-    const inspector::Findings findings = inspector::print_check_findings(editor, cx.app());
+    const print_check::Findings findings = print_check::print_check_findings(editor, cx.app());
     const DocumentTab* tab = editor.current();
     bars::PrintCheckRows rows{findings, 0, tab ? &tab->history().current_state().layout : nullptr};
     std::vector<gui::AnyElement> out;

@@ -7,7 +7,7 @@
 #include "gui/element.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/inspector/finding.hpp"
+#include "quirel_app/editor/print_check/finding.hpp"
 
 namespace quirel_app::editor::bars {
 
@@ -16,11 +16,11 @@ struct FindingTexts {
     std::string title;
     std::string hint;
 };
-FindingTexts finding_texts(const inspector::Finding& finding, const layout::model::Document& document);
+FindingTexts finding_texts(const print_check::Finding& finding, const layout::model::Document& document);
 
 // The rows of the print-check page: the findings, the running row number, the document for the page labels.
 struct PrintCheckRows {
-    inspector::Findings findings;
+    print_check::Findings findings;
     std::size_t next = 0;
     const layout::model::Document* document = nullptr;
 };

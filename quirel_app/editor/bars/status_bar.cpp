@@ -14,9 +14,9 @@
 #include "layout/model/story_text.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/bars/click_layer.hpp"
-#include "quirel_app/editor/inspector/print_check.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "quirel_app/editor/numbers.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
 #include "quirel_app/editor/window/regions.hpp"
 #include "texts/catalogue.hpp"
@@ -228,7 +228,7 @@ gui::AnyElement status_bar(Editor& editor, gui::Window&, EditorContext& cx) {
         std::move(bar).child(bars::fit_label("status-words", bars::word_count_text(*tab->word_count)));
     }
 
-    const inspector::Findings findings = inspector::print_check_findings(editor, app);
+    const print_check::Findings findings = print_check::print_check_findings(editor, app);
     return std::move(bar)
         .child(gui::div().grow(1).shrink(1).basis(gui::px(0)))
         .child(bars::print_check_pill(findings->size(), cx))

@@ -2,7 +2,7 @@
 
 #include "quirel_app/editor/bars/status_bar.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
-#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/window/regions.hpp"
 #include "ui/interface_mode.hpp"
 
@@ -48,9 +48,11 @@ struct StatusBarView : BarsFixture {
         });
     }
     void cache_findings(std::size_t n) {
-        std::vector<inspector::Finding> findings(n, inspector::Finding{0, 1, inspector::OffPage{}, false});
+        std::vector<print_check::Finding> findings(n,
+                                                   print_check::Finding{0, 1, print_check::OffPage{}, false});
         tab().print_check = {tab().history().edit_count,
-                             std::make_shared<const std::vector<inspector::Finding>>(std::move(findings)), 1};
+                             std::make_shared<const std::vector<print_check::Finding>>(std::move(findings)),
+                             1};
         redraw();
     }
 };

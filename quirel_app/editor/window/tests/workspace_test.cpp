@@ -6,7 +6,7 @@
 
 #include "gui/headless.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
-#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/window/hint.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
 #include "quirel_app/editor/window/title_texts.hpp"
@@ -108,7 +108,7 @@ TEST_F(WorkspaceTest, AChosenInspectorTabIsRemembered) {
     EXPECT_NE(texts("inspector-tabs").find("Print check"), std::string::npos);
     // The page lists the findings, or says the document is ready.
     const bool ready = run([](Editor& e, gui::Window&, EditorContext& cx) {
-        return inspector::print_check_findings(e, cx.app())->empty();
+        return print_check::print_check_findings(e, cx.app())->empty();
     });
     EXPECT_EQ(shows("Ready to print"), ready);
     EXPECT_EQ(inspector_tab_labels(true, 0).size(), 4u);

@@ -9,10 +9,10 @@
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/inspector/finding.hpp"
+#include "quirel_app/editor/print_check/finding.hpp"
 
 // The print check: what would spoil a printed copy of the current document.
-namespace quirel_app::editor::inspector {
+namespace quirel_app::editor::print_check {
 
 inline constexpr double kInkLimit = 300.0;     // per cent, exclusive
 inline constexpr double kEdgeTolerance = 0.5;  // points
@@ -29,4 +29,4 @@ std::vector<Finding> check_document(const layout::model::Document& document,
 // tab or while a page template is edited.
 Findings print_check_findings(Editor& editor, gui::App& app);
 
-}  // namespace quirel_app::editor::inspector
+}  // namespace quirel_app::editor::print_check

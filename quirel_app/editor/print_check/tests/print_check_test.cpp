@@ -1,4 +1,4 @@
-#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 
-namespace quirel_app::editor::inspector {
+namespace quirel_app::editor::print_check {
 namespace {
 
 using namespace layout::model;
@@ -195,4 +195,4 @@ TEST_F(PrintCheckCacheTest, EmptyWithoutATabOrWhileATemplateIsEdited) {
 }
 
 }  // namespace
-}  // namespace quirel_app::editor::inspector
+}  // namespace quirel_app::editor::print_check

@@ -1,4 +1,4 @@
-#include "quirel_app/editor/inspector/print_check.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "layout/model/text_format.hpp"
 #include "shell/settings_store.hpp"
 
-namespace quirel_app::editor::inspector {
+namespace quirel_app::editor::print_check {
 
 namespace {
 
@@ -289,4 +289,4 @@ Findings print_check_findings(Editor& editor, gui::App& app) {
     return cache.findings;
 }
 
-}  // namespace quirel_app::editor::inspector
+}  // namespace quirel_app::editor::print_check

@@ -10,7 +10,7 @@
 #include "layout/model/ids.hpp"
 
 // What the print check finds; the record alone, so that a tab can keep the last list.
-namespace quirel_app::editor::inspector {
+namespace quirel_app::editor::print_check {
 
 struct Overset {
     layout::model::Id story = 0;
@@ -64,4 +64,4 @@ struct PrintCheckCache {
     std::uint64_t computations = 0;
 };
 
-}  // namespace quirel_app::editor::inspector
+}  // namespace quirel_app::editor::print_check
