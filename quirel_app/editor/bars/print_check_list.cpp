@@ -24,7 +24,7 @@ namespace bars {
 
 namespace {
 
-using namespace inspector;
+using namespace print_check;
 using C = texts::Catalogue;
 
 std::string rounded(double value) {

@@ -10,7 +10,7 @@ namespace quirel_app::editor::testing {
 namespace {
 
 using namespace layout::model;
-using namespace inspector;
+using namespace print_check;
 
 TEST(PrintCheckRows, TitlesFillTheirValues) {
     Document d = default_styles(layout::model::Setup{});
