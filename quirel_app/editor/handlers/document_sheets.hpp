@@ -13,6 +13,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheet_draw.hpp"
 #include "quirel_app/editor/sheets/export_sheet_start.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 // The records the document commands open their sheets with; the sheets' views draw and apply them.
 
@@ -31,7 +32,7 @@ gui::Entity<T> open_sheet(Editor& editor, T sheet, float width, gui::Window& win
 
 namespace quirel_app::editor::grid_sheet {
 
-inline constexpr float grid_sheet_width = 380;
+inline constexpr float grid_sheet_width = sheet_widths::grid;
 
 // The baseline grid in points, shown in the document's unit.
 struct GridSheet {
@@ -49,10 +50,10 @@ struct GridSheet {
 
 namespace quirel_app::editor::sheets {
 
-inline constexpr float section_sheet_width = 440;
-inline constexpr float info_sheet_width = 440;
-inline constexpr float export_sheet_width = 620;
-inline constexpr float shortcuts_width = 720;
+inline constexpr float section_sheet_width = sheet_widths::section;
+inline constexpr float info_sheet_width = sheet_widths::file_info;
+inline constexpr float export_sheet_width = sheet_widths::export_sheet;
+inline constexpr float shortcuts_width = sheet_widths::shortcuts;
 
 // The page numbering of the section that starts on `page`.
 struct SectionSheet {
@@ -112,7 +113,7 @@ struct Palette {
 
 namespace quirel_app::editor::extras {
 
-inline constexpr float book_sheet_width = 460;
+inline constexpr float book_sheet_width = sheet_widths::book;
 
 // The book's chapter files in order, and whether the pages are numbered straight through.
 struct BookSheet {
@@ -129,8 +130,8 @@ struct BookSheet {
 
 namespace quirel_app::editor::library {
 
-inline constexpr float add_sheet_width = 400;
-inline constexpr float library_sheet_width = 460;
+inline constexpr float add_sheet_width = sheet_widths::add_to_library;
+inline constexpr float library_sheet_width = sheet_widths::library;
 
 // The name the selected objects are saved under in the library.
 struct AddSheet {

@@ -7,10 +7,11 @@
 #include "layout/model/text_format.hpp"
 #include "quirel_app/editor/handlers/text_sheets.hpp"
 #include "text_engine/font_collection.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::glyphs {
 
-inline constexpr float glyph_sheet_width = 520;
+inline constexpr float glyph_sheet_width = sheet_widths::glyphs;
 inline constexpr std::size_t most_glyphs = 1200;
 
 // The glyph sheet as it opens: the characters the caret's font can show.

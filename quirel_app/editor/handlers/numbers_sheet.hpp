@@ -10,10 +10,11 @@
 #include "gui/app.hpp"
 #include "gui/element.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::sheets {
 
-inline constexpr float numbers_sheet_width = 420;
+inline constexpr float numbers_sheet_width = sheet_widths::numbers;
 
 struct NumberField {
     std::string label;

@@ -16,6 +16,7 @@
 #include "gui_kit/input_state.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 // The records of the sheets the text commands open. Their views are built elsewhere and fill `draw`.
 namespace quirel_app::editor {
@@ -31,7 +32,7 @@ struct DrawnSheet {
 
 namespace sheets {
 
-inline constexpr float link_sheet_width = 460;
+inline constexpr float link_sheet_width = sheet_widths::link;
 
 struct LinkSheet : DrawnSheet<LinkSheet> {
     gui::WeakEntity<Editor> editor;
@@ -53,8 +54,8 @@ void apply_link_sheet(LinkSheet& sheet, gui::Window& window, gui::Context<LinkSh
 
 namespace refs {
 
-inline constexpr float anchor_sheet_width = 380;
-inline constexpr float cross_ref_sheet_width = 460;
+inline constexpr float anchor_sheet_width = sheet_widths::anchor;
+inline constexpr float cross_ref_sheet_width = sheet_widths::cross_ref;
 
 struct AnchorSheet : DrawnSheet<AnchorSheet> {
     gui::WeakEntity<Editor> editor;
@@ -83,7 +84,7 @@ struct CrossRefSheet : DrawnSheet<CrossRefSheet> {
 
 namespace index {
 
-inline constexpr float index_sheet_width = 400;
+inline constexpr float index_sheet_width = sheet_widths::index;
 
 struct IndexSheet : DrawnSheet<IndexSheet> {
     gui::Entity<gui_kit::InputState> term_input;
@@ -94,7 +95,7 @@ struct IndexSheet : DrawnSheet<IndexSheet> {
 
 namespace extras {
 
-inline constexpr float toc_sheet_width = 460;
+inline constexpr float toc_sheet_width = sheet_widths::toc;
 
 struct TocLevelRow {
     std::string style;

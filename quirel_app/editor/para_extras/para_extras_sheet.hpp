@@ -11,10 +11,11 @@
 #include "layout/model/color.hpp"
 #include "layout/model/text_props.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::para_extras {
 
-inline constexpr float sheet_width = 460;
+inline constexpr float sheet_width = sheet_widths::para_extras;
 inline constexpr std::size_t palette_size = 24;
 
 // A colour offered by the sheet, with its screen colour's hue, saturation and lightness (0 to 1).

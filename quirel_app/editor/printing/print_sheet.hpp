@@ -12,6 +12,7 @@
 #include "pdf_engine/engine.hpp"
 #include "platform/printing.hpp"
 #include "quirel_app/editor/printing/print_slot.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::printing {
 
@@ -22,7 +23,7 @@ struct PrintPreview {
     std::optional<std::pair<double, double>> first_page_size;  // points
 };
 
-inline constexpr float print_sheet_width = 460;
+inline constexpr float print_sheet_width = sheet_widths::print;
 
 // Holds the print slot for an open sheet: however the sheet goes without printing, the slot frees
 // and the copy is removed, without a word.

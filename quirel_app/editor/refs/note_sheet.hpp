@@ -12,10 +12,11 @@
 #include "layout/model/story.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::footnotes {
 
-inline constexpr float sheet_width = 460;
+inline constexpr float sheet_width = sheet_widths::footnote;
 
 // The footnote sheet as it opens: the footnote's run in the caret's paragraph when it edits one.
 struct NoteSheet {

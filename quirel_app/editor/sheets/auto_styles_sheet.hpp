@@ -13,10 +13,11 @@
 #include "gui_kit/text_input.hpp"
 #include "layout/model/styles.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::auto_styles {
 
-inline constexpr float sheet_width = 520;
+inline constexpr float sheet_width = sheet_widths::auto_styles;
 
 // The automatic styles sheet of one paragraph style, as it opens.
 struct AutoStylesSheet {

@@ -10,10 +10,11 @@
 #include "gui_kit/text_input.hpp"
 #include "layout/model/ids.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::story_editor {
 
-inline constexpr float sheet_width = 640;
+inline constexpr float sheet_width = sheet_widths::story_editor;
 
 // The story editor sheet: a whole story as plain text, one line a block.
 struct StoryEditor {

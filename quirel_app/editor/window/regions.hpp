@@ -5,6 +5,7 @@
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/inspector/inspector.hpp"
 
 // The regions of the workspace that are built beside it: the workspace lays them out, each
 // region's own file builds its content.
@@ -25,10 +26,5 @@ std::vector<gui::AnyElement> pages_strip_spreads(Editor& editor, gui::Window& wi
 
 // The rows of the print-check page, one per finding; none when the document is ready to print.
 std::vector<gui::AnyElement> print_check_list(Editor& editor, gui::Window& window, EditorContext& cx);
-
-// The bodies of the inspector's Design, Styles and Pages tabs.
-gui::AnyElement inspector_body(Editor& editor, gui::Window& window, EditorContext& cx);
-gui::AnyElement inspector_styles(Editor& editor, gui::Window& window, EditorContext& cx);
-gui::AnyElement inspector_pages(Editor& editor, gui::Window& window, EditorContext& cx);
 
 }  // namespace quirel_app::editor
