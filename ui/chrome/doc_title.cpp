@@ -44,9 +44,9 @@ gui::AnyElement doc_title_render(DocTitle title, gui::Window&, gui::App& app) {
                                             .text_color(palette.text)
                                             .max_w(gui::px(260))});
     if (title.status) {
-        std::move(row).child(apply_text_preset(gui::div().flex_none(), text_12_16_400)
-                                 .text_color(palette.muted)
-                                 .child_text(*title.status));
+        auto status = apply_text_preset(gui::div().flex_none(), text_12_16_400).text_color(palette.muted);
+        if (title.status_id) std::move(status).id(*title.status_id);
+        std::move(row).child(std::move(status).child_text(*title.status));
     }
     return std::move(row).into_element();
 }

@@ -5,6 +5,7 @@
 
 #include "gui/color.hpp"
 #include "gui/element.hpp"
+#include "gui/element_id.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/icons.hpp"
 
@@ -17,6 +18,8 @@ struct DocTitle {
     std::optional<std::string> status = std::nullopt;
     gui::Rgba badge_color;
     gui_kit::IconIndex badge_icon = 0;
+    // The status's element id, so that the window can name it.
+    std::optional<gui::ElementId> status_id = std::nullopt;
 
     gui::AnyElement into_element() &&;
     gui::AnyElement render(gui::Window& window, gui::App& app);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "gui/div.hpp"
+#include "gui/text_system.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/app_menus.hpp"
 #include "gui_kit/button.hpp"
@@ -12,6 +13,11 @@ namespace ui::chrome {
 namespace {
 
 constexpr float menu_min_width = 220;
+// A full strip's button: its side padding, the gap before the chevron and the chevron; the strip's gap.
+constexpr float menu_button_padding_x = 10;
+constexpr float menu_button_gap = 6;
+constexpr float chevron_size = 14;
+constexpr float strip_gap = 2;
 constexpr float compact_min_width = 200;
 // Room kept above and below a popup so that it never reaches the window's edges.
 constexpr float viewport_margin = 64;
@@ -52,6 +58,18 @@ std::vector<gui_kit::MenuItem> fill_popup_menu(const std::vector<gui_kit::MenuIt
     return rows;
 }
 
+float full_menu_strip_width(const gui::Window& window, gui::App& app) {
+    // The kit's buttons set their labels at 13 px, weight 500.
+    const gui::Font font{window.text_style().families, 500, false};
+    float width = 0;
+    const auto menus = clone_app_menus(app);
+    for (const gui_kit::Menu& menu : menus)
+        width += 2 * menu_button_padding_x + app.text_system().line_width(menu.title, font, 13) +
+                 menu_button_gap + chevron_size;
+    if (menus.size() > 1) width += strip_gap * static_cast<float>(menus.size() - 1);
+    return width;
+}
+
 gui_kit::MenuOptions menu_strip_options(float min_width, const gui::Window& window) {
     gui_kit::MenuOptions options;
     options.min_width = min_width;
@@ -90,14 +108,14 @@ gui::AnyElement menu_strip_render(MenuStrip strip, gui::Window& window, gui::App
             .into_element();
     }
     // The strip keeps its width; the title bar's other leading items give way first.
-    auto row = gui::div().flex_row().flex_none().items_center().gap(gui::px(2));
+    auto row = gui::div().flex_row().flex_none().items_center().gap(gui::px(strip_gap));
     const gui_kit::MenuOptions options = menu_strip_options(menu_min_width, window);
     for (std::size_t i = 0; i < menus.size(); ++i) {
         auto items = std::make_shared<const std::vector<gui_kit::MenuItem>>(std::move(menus[i].items));
         std::move(row).child(
             gui_kit::button(fmt::format("app-menu-{}", i))
                 .label(menus[i].title)
-                .padding_x(10)
+                .padding_x(menu_button_padding_x)
                 .menu_options(options)
                 .dropdown_menu([items](gui::Window&, gui::App&) { return fill_popup_menu(*items); }));
     }

@@ -19,6 +19,9 @@ struct MenuStrip {
 
 gui::AnyElement menu_strip_render(MenuStrip strip, gui::Window& window, gui::App& app);
 
+// How wide the strip is in its full form: each menu's button with its title and chevron.
+float full_menu_strip_width(const gui::Window& window, gui::App& app);
+
 // A copy of the installed menus; none before any are installed.
 std::vector<gui_kit::Menu> clone_app_menus(gui::App& app);
 

@@ -105,6 +105,7 @@ gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
         .relative()
         .w(gui::px(40))
         .h(gui::px(40))
+        .flex_none()
         .margin({gui::px(8), gui::px(0), gui::px(0), gui::px(0)})
         .cursor_pointer()
         .child(widgets::paint_chip("stroke-chip", rgba_of(colours.outline), 24, false, app)
@@ -196,10 +197,12 @@ std::vector<gui::AnyElement> rail_column_children(Editor& editor, gui::Window&, 
                 bars::choose_rail_tool(weak, id, w, a);
             }),
     };
+    // The chips and the link sit under the buttons inside the rail's panel: the rail takes the column's
+    // whole height, so after it they would fall below the window's edge.
+    rail.children.push_back(bars::fill_stroke_chips(editor, cx));
+    if (advanced) rail.children.push_back(bars::default_colours_link(cx));
     std::vector<gui::AnyElement> children;
     children.push_back(std::move(rail).into_element());
-    children.push_back(bars::fill_stroke_chips(editor, cx));
-    if (advanced) children.push_back(bars::default_colours_link(cx));
     children.push_back(ui::components::bounds_publisher("rail"));
     return children;
 }

@@ -17,6 +17,7 @@
 #include "shell/app_info.hpp"
 #include "shell/home/start_screen.hpp"
 #include "shell/learn/learn_panel.hpp"
+#include "ui/chrome/menu_strip.hpp"
 #include "ui/chrome/title_bar.hpp"
 #include "ui/decoration.hpp"
 #include "ui/palette.hpp"
@@ -74,6 +75,8 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
 
     ui::chrome::TitleBar bar;
     bar.show_menu_strip = true;
+    bar.compact_menu_strip = tab && window::fold_menu_strip(window.viewport_size().width,
+                                                            ui::chrome::full_menu_strip_width(window, app));
     bar.leading = window::title_leading(editor, window, app);
     bar.trailing = window::title_trailing(editor, window, cx);
 

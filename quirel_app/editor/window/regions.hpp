@@ -11,8 +11,8 @@
 // region's own file builds its content.
 namespace quirel_app::editor {
 
-// What the tool-rail column holds, in order: the rail, the fill-and-outline chips, the
-// default-colours link in the advanced mode and the "rail" tour anchor.
+// What the tool-rail column holds: the rail with the fill-and-outline chips and, in the advanced mode,
+// the default-colours link under its buttons, then the "rail" tour anchor.
 std::vector<gui::AnyElement> rail_column_children(Editor& editor, gui::Window& window, EditorContext& cx);
 
 // The controls of the context bar, in order; called again for the overflow row's "more" menu.

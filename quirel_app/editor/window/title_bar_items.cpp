@@ -23,6 +23,7 @@
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/chrome/doc_title.hpp"
+#include "ui/chrome/title_bar.hpp"
 #include "ui/components/bounds_registry.hpp"
 #include "ui/components/button.hpp"
 #include "ui/components/segmented.hpp"
@@ -225,6 +226,14 @@ OverflowItem export_button() {
 
 }  // namespace
 
+bool fold_menu_strip(float viewport_width, float strip_width) {
+    // The drag area's side paddings and the empty centre box's; the two sides share the rest.
+    constexpr float bar_insets = ui::chrome::window_buttons_width + 10 + 24;
+    // Home, a readable name with its state, the rule, undo and redo.
+    constexpr float title_room = 280;
+    return strip_width + title_room > (viewport_width - bar_insets) / 2;
+}
+
 std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& window, gui::App& app) {
     std::vector<gui::AnyElement> items;
     const DocumentTab* tab = editor.current();
@@ -236,6 +245,7 @@ std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& wi
     ui::chrome::DocTitle title;
     title.title = tab->session.display_name;
     title.status = document_status(*tab);
+    title.status_id = gui::ElementId("save-state");
     title.badge_color = gui::hsla(0.494253f, 0.83815f, 0.339216f, 1.0f);
     title.badge_icon = gui_kit::icon_index("icons/book-open.svg").value_or(0);
     items.push_back(std::move(title).into_element());

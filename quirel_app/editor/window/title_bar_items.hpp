@@ -15,6 +15,11 @@ inline constexpr float help_panel_width = 380;
 // and the page-template banner; none without a current tab.
 std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& window, gui::App& app);
 
+// Whether the menus, shown one button each, would leave the document's name and state, undo and redo
+// too little room: the title bar's leading half of a window `viewport_width` wide holds the strip and
+// them. The strip then folds into its one menu button.
+bool fold_menu_strip(float viewport_width, float strip_width);
+
 // The items at the end: the AI Connect chip while it is on, the mode switch, command search, help and,
 // with a current tab, export.
 std::vector<ui::components::overflow::OverflowItem> title_trailing(const Editor& editor, gui::Window& window,

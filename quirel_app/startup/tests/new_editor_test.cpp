@@ -4,6 +4,7 @@
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/ai/app_ai_host.hpp"
+#include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/startup/editor_window.hpp"
 #include "quirel_app/startup/launch.hpp"
 #include "shell/app_info.hpp"
@@ -128,6 +129,32 @@ TEST(StartupEditor, TheWindowTurningDarkFollowsAndRefreshes) {
     e.h.app.run_until_idle();
     EXPECT_TRUE(gui_kit::theme(e.h.app).is_dark());
     EXPECT_EQ(e.calls->refreshes, refreshes + 1);
+}
+
+TEST(StartupEditor, ItTicksEveryHalfSecondUntilTheEditorIsGone) {
+    EditorWindow e;
+    e.editor.update(e.h.app, [&](Editor& editor, editor::EditorContext& cx) {
+        editor::open_new_document(editor, doc_format::DocumentState{}, std::nullopt, editor::no_sample, e.w(),
+                                  cx);
+        // An open typing run, which a tick closes once the merge window has passed.
+        editor.current()->history().merge_time = e.h.app.now();
+    });
+    auto typing_run_open = [&] { return e.read().current()->history().merge_time.has_value(); };
+    e.h.clock->advance(std::chrono::milliseconds(500));
+    e.h.app.run_until_idle();
+    EXPECT_TRUE(typing_run_open());  // the first tick: 500 ms is inside the merge window
+    e.h.clock->advance(std::chrono::milliseconds(500));
+    e.h.app.run_until_idle();
+    EXPECT_FALSE(typing_run_open());
+
+    // Closing the window releases the editor; the tick must not outlive it.
+    gui::WeakEntity<Editor> weak = e.editor.downgrade();
+    e.editor = {};
+    e.h.app.close_window(e.window);
+    e.h.app.run_until_idle();
+    e.h.clock->advance(std::chrono::milliseconds(1000));
+    e.h.app.run_until_idle();
+    EXPECT_FALSE(weak.upgrade());
 }
 
 TEST(AppListeners, HideActsInTheBubblePhaseOnly) {

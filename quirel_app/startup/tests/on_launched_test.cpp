@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "base/log.hpp"
 #include "gui_kit/icons.hpp"
 #include "gui_kit/theme.hpp"
 #include "platform/tests/environment_guard.hpp"
@@ -24,7 +26,7 @@ struct Launch : ::testing::Test {
     platform::testing::EnvironmentGuard home_env{"HOME", home.path().string()};
     std::unique_ptr<gui::App> app;
 
-    void launch(std::string_view preferences) {
+    void launch(std::string_view preferences, bool failed_loader = false) {
         shell::set_app(shell::folvane_app_info());
         const auto folder = home.path() / "data" / "org.folvane.Folvane";
         std::filesystem::create_directories(folder);
@@ -36,8 +38,11 @@ struct Launch : ::testing::Test {
         auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
         auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
         opened = std::move(opened_sender);
+        auto loader = shell::StateLoader::start();
+        // A loader whose result was taken already gives none, as one that failed.
+        if (failed_loader) (void)loader.join();
         on_launched(shell::LaunchState{{},
-                                       shell::StateLoader::start(),
+                                       std::move(loader),
                                        std::move(quit_sender),
                                        std::move(quit_receiver),
                                        std::move(opened_receiver),
@@ -89,6 +94,17 @@ TEST_F(Launch, QuittingWithNothingOpenRemovesTheSessionFolder) {
     EXPECT_EQ(folders(), 1u);
     EXPECT_TRUE(gui::request_termination(*app));
     EXPECT_EQ(folders(), 0u);
+}
+
+TEST_F(Launch, AFailedLoaderLogsOnceAndOpensNoWindow) {
+    std::vector<std::string> lines;
+    base::set_log_sink([&](base::LogLevel level, std::string_view target, std::string_view message) {
+        lines.push_back(base::format_log_line(level, target, message));
+    });
+    launch("{}", true);
+    base::set_log_sink({});
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[ERROR shell::run] startup failed"), 1);
+    EXPECT_TRUE(app->windows().empty());
 }
 
 }  // namespace

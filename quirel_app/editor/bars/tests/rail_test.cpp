@@ -16,6 +16,8 @@ using ui::components::tool_rail::Separator;
 
 struct Rail : BarsFixture {
     Rail() {
+        // Tall enough for the six buttons and the chips under them.
+        h.window().resize({400, 600});
         show([](Editor& e, gui::Window& w, EditorContext& cx) { return rail_column_children(e, w, cx); });
     }
     std::vector<ui::components::tool_rail::RailItem> entries(bool advanced) {

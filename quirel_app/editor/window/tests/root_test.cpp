@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/history.hpp"
+#include "quirel_app/editor/window/app_menus.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
 #include "quirel_app/editor/window/title_bar_items.hpp"
 #include "quirel_app/editor/window/title_texts.hpp"
@@ -48,6 +49,29 @@ TEST_F(RootTest, TheStatusFollowsTheHistory) {
     });
     h.redraw();
     EXPECT_TRUE(shows("Saved"));
+}
+
+TEST(TitleBarMenus, FoldOnlyWhenTheyWouldCrowdTheDocumentsName) {
+    const struct {
+        float viewport;
+        float strip;
+        bool folded;
+    } cases[] = {{1400, 615, true}, {1920, 615, false}, {1920, 700, true}, {960, 100, false}};
+    for (const auto& c : cases) EXPECT_EQ(fold_menu_strip(c.viewport, c.strip), c.folded) << c.viewport;
+}
+
+TEST_F(RootTest, AtTheFirstWindowSizeTheNameStateAndHistoryButtonsKeepApart) {
+    install_app_menus(h.app);
+    h.redraw();
+    EXPECT_TRUE(has("app-menu-0"));  // no document: the full strip
+    open(editor::testing::sample_state(), "Flyer");
+    EXPECT_TRUE(has("app-menu"));
+    EXPECT_FALSE(has("app-menu-0"));
+    const auto name = node("doc-title")->bounds;
+    const auto state = node("save-state")->bounds;
+    EXPECT_GT(name.size.width, 60);
+    EXPECT_LE(name.origin.x + name.size.width, state.origin.x);
+    EXPECT_LE(state.origin.x + state.size.width, node("undo")->bounds.origin.x);
 }
 
 TEST_F(RootTest, UndoAndRedoNameTheirSteps) {

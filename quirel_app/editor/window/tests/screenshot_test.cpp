@@ -46,7 +46,9 @@ TEST_F(WholeWindow, TheNewsletterMatchesItsScreenshotsLightAndDark) {
     open_newsletter();
     ui::testing::expect_matches_reference(h.window(), references, "newsletter_light.png");
     gui_kit::set_theme_mode(h.app, gui_kit::ThemeMode::Dark);
-    for (int i = 0; i < 2; ++i) h.redraw();
+    // As the window's appearance observer does: the canvas's pasteboard follows the theme.
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { canvas_refresh(e, w, cx); });
+    for (int i = 0; i < 4; ++i) h.redraw();
     ui::testing::expect_matches_reference(h.window(), references, "newsletter_dark.png");
 }
 
