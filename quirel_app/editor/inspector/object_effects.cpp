@@ -38,20 +38,6 @@ gui::AnyElement num_row(design::NumRow row, gui::App& app) {
     return widgets::labeled_num_row(std::move(row.label), std::move(row.field), app);
 }
 
-std::string_view blend_name(model::BlendMode blend) {
-    static constexpr std::string_view Catalogue::*kNames[] = {
-        &Catalogue::design_blend_normal,       &Catalogue::design_blend_multiply,
-        &Catalogue::design_blend_screen,       &Catalogue::design_blend_overlay,
-        &Catalogue::design_blend_darken,       &Catalogue::design_blend_lighten,
-        &Catalogue::design_blend_colour_dodge, &Catalogue::design_blend_colour_burn,
-        &Catalogue::design_blend_soft_light,   &Catalogue::design_blend_hard_light,
-        &Catalogue::design_blend_difference,   &Catalogue::design_blend_exclusion,
-        &Catalogue::design_blend_hue,          &Catalogue::design_blend_saturation,
-        &Catalogue::design_blend_colour,       &Catalogue::design_blend_luminosity};
-    const auto index = static_cast<std::size_t>(blend);
-    return index < std::size(kNames) ? texts::current_texts<Catalogue>().*kNames[index] : std::string_view();
-}
-
 gui::AnyElement shadow_group(const ObjectShown& shown, gui::App& app) {
     const Catalogue& text = texts::current_texts<Catalogue>();
     const std::optional<model::Shadow>& shadow = shown.look.shadow;
@@ -128,7 +114,7 @@ std::vector<gui::AnyElement> effects_group(const ObjectShown& shown, gui::App& a
         rows.push_back(widgets::labeled_dropdown_row(
             std::string(text.inspobj_blend),
             gui_kit::Button("obj-blend")
-                .label(std::string(blend_name(shown.look.blend)))
+                .label(std::string(design::blend_mode_name(shown.look.blend)))
                 .dropdown_menu([editor = shown.editor, ids = shown.ids](gui::Window&, gui::App&) {
                     return design::blend_menu(editor, ids);
                 }),
