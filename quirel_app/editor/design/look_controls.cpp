@@ -60,7 +60,7 @@ Select blend_chosen(gui::WeakEntity<Editor> editor, Ids ids, layout::model::Blen
                          });
 }
 
-std::vector<gui_kit::MenuItem> blend_menu(const gui::WeakEntity<Editor>& editor, const Ids& ids) {
+std::string_view blend_mode_name(layout::model::BlendMode blend) {
     using texts::Catalogue;
     static constexpr std::array<std::string_view Catalogue::*, 16> kNames{
         &Catalogue::design_blend_normal,       &Catalogue::design_blend_multiply,
@@ -71,12 +71,17 @@ std::vector<gui_kit::MenuItem> blend_menu(const gui::WeakEntity<Editor>& editor,
         &Catalogue::design_blend_difference,   &Catalogue::design_blend_exclusion,
         &Catalogue::design_blend_hue,          &Catalogue::design_blend_saturation,
         &Catalogue::design_blend_colour,       &Catalogue::design_blend_luminosity};
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const auto mode = static_cast<std::size_t>(blend);
+    return mode < kNames.size() ? texts::current_texts<Catalogue>().*kNames[mode] : std::string_view();
+}
+
+std::vector<gui_kit::MenuItem> blend_menu(const gui::WeakEntity<Editor>& editor, const Ids& ids) {
     std::vector<gui_kit::MenuItem> menu;
-    for (std::size_t mode = 0; mode < kNames.size(); ++mode) {
+    for (std::uint8_t mode = 0; mode < 16; ++mode) {
+        const auto blend = static_cast<layout::model::BlendMode>(mode);
         gui_kit::MenuItem item;
-        item.label = std::string(text.*kNames[mode]);
-        item.on_select = blend_chosen(editor, ids, static_cast<layout::model::BlendMode>(mode));
+        item.label = std::string(blend_mode_name(blend));
+        item.on_select = blend_chosen(editor, ids, blend);
         menu.push_back(std::move(item));
     }
     return menu;

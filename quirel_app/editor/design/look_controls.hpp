@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "doc_format/document_state.hpp"
@@ -26,6 +27,8 @@ NumChange corner_radius_changed(gui::WeakEntity<Editor> editor, doc_format::Unit
 // Percent.
 NumChange opacity_changed(gui::WeakEntity<Editor> editor, Ids ids);
 Select blend_chosen(gui::WeakEntity<Editor> editor, Ids ids, layout::model::BlendMode blend);
+// The mode's name in the current language; empty past the sixteen modes.
+std::string_view blend_mode_name(layout::model::BlendMode blend);
 // The sixteen blend modes in their order.
 std::vector<gui_kit::MenuItem> blend_menu(const gui::WeakEntity<Editor>& editor, const Ids& ids);
 

@@ -85,7 +85,7 @@ void convert_fill_kind(model::Document& document, model::Id id, bool gradient) {
     const bool none = !look.fill || std::holds_alternative<model::NoPaint>(*look.fill);
     if (none && !gradient) return;
     const model::Paint paint =
-        none ? gradient_to_paper(model::SwatchRef{kPaperSwatch}) : switch_paint_kind(*look.fill, gradient);
+        none ? gradient_to_paper(model::SwatchRef{kBlackSwatch}) : switch_paint_kind(*look.fill, gradient);
     model::visit_objects_mut(*item, items::fill_change(paint));
 }
 

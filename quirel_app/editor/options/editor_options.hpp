@@ -35,7 +35,7 @@ OptionClick cell_align_chosen(gui::WeakEntity<Editor> editor, CellAddress addres
 OptionClick para_drop_chosen(gui::WeakEntity<Editor> editor);
 
 // The item's effective fill as the kind: a gradient's first stop as a solid; a solid as a 270° gradient
-// from its colour to swatch 0, no fill as one with swatch 0 at both stops. Groups' members change.
+// from its colour to swatch 0, no fill as one from swatch 1 to swatch 0. Groups' members change.
 void convert_fill_kind(layout::model::Document& document, layout::model::Id id, bool gradient);
 
 }  // namespace quirel_app::editor::options

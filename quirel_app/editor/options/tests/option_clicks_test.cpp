@@ -125,9 +125,9 @@ TEST_F(OptionRows, FillKindGoesToAGradientAndBack) {
     ASSERT_EQ(gradient.stops.size(), 2u);
     EXPECT_EQ(gradient.stops[0].color, model::ColorRef(kRed));
     EXPECT_EQ(gradient.stops[1].color, model::ColorRef(model::SwatchRef{0}));
-    // No fill: swatch 0 at both stops.
+    // No fill: from swatch 1 to swatch 0.
     const auto& plain = std::get<model::Gradient>(*item(11).appearance.fill);
-    EXPECT_EQ(plain.stops[0].color, model::ColorRef(model::SwatchRef{0}));
+    EXPECT_EQ(plain.stops[0].color, model::ColorRef(model::SwatchRef{1}));
     EXPECT_EQ(plain.stops[1].color, model::ColorRef(model::SwatchRef{0}));
 
     click(obj_fill_kind_chosen(handle), std::uint8_t{0});

@@ -1,8 +1,10 @@
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
+#include "quirel_app/editor/sheets/views/swatch_sheet.hpp"
 
-// Stands in until the swatch sheet are drawn; replaced by their views.
 namespace quirel_app::editor::sheets {
 
-void fill_swatch_sheet(EditorServices&) {}
+void fill_swatch_sheet(EditorServices& services) {
+    services.open_new_colour_window = open_new_colour_window;
+}
 
 }  // namespace quirel_app::editor::sheets
