@@ -81,6 +81,7 @@ TEST_F(SheetFrame, OpensAtItsWidthWithTheFocusInside) {
 }
 
 TEST_F(SheetFrame, CancelAndEscapeLeaveTheHistoryAndGiveTheFocusBack) {
+    const double start = grid_start();
     for (const bool escape : {false, true}) {
         const std::size_t steps_before = steps();
         open_test_sheet();
@@ -95,7 +96,7 @@ TEST_F(SheetFrame, CancelAndEscapeLeaveTheHistoryAndGiveTheFocusBack) {
         EXPECT_EQ(dialogs(), 0u) << escape;
         EXPECT_FALSE(sheet.upgrade()) << "the dialog held the only handle";
         EXPECT_EQ(steps(), steps_before) << escape;
-        EXPECT_EQ(grid_start(), 0) << escape;
+        EXPECT_EQ(grid_start(), start) << escape;
         EXPECT_EQ(h.window().focused(), before) << escape;
         EXPECT_EQ(log->runs, 0);
     }
@@ -115,28 +116,31 @@ TEST_F(SheetFrame, ConfirmAddsOneStepOnceTheDialogHasClosed) {
 }
 
 TEST_F(SheetFrame, AConfirmWhoseWindowOrEditorHasGoneIsDropped) {
-    open_test_sheet();
-    // The window the confirm names closes before its step runs.
-    const gui::WindowId other =
-        gui_kit::open_window(h.app, {}, [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
-    h.app.run_until_idle();
+    // Both go within the click's event, before the deferred step runs.
+    const auto within_the_event = [&](auto&& f) {
+        h.view.update(h.app, [&](gui_kit::testing::FunctionView&, auto&) { f(); });
+        h.app.run_until_idle();
+    };
     const std::size_t steps_before = steps();
-    const SheetClick confirm = TestSheet::confirm(sheet);
-    confirm(*h.app.window(other), h.app);
-    h.app.close_window(other);
-    h.app.run_until_idle();
+    const gui::WindowId other = gui_kit::open_window(
+        h.app, {}, [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
+    open_test_sheet();
+    within_the_event([&] {
+        TestSheet::confirm(sheet)(*h.app.window(other), h.app);
+        h.app.close_window(other);
+    });
     EXPECT_EQ(log->runs, 0);
     EXPECT_EQ(steps(), steps_before);
 
-    // The editor goes before the step runs.
+    ASSERT_TRUE(click("sheet-cancel"));
     open_test_sheet();
-    const SheetClick again = TestSheet::confirm(sheet);
-    again(h.window(), h.app);
-    editor.reset();
-    h.app.run_until_idle();
+    within_the_event([&] {
+        TestSheet::confirm(sheet)(h.window(), h.app);
+        editor.reset();
+    });
     EXPECT_EQ(log->runs, 0);
     EXPECT_FALSE(toast_shown());
-    EXPECT_EQ(gui_kit::open_dialog_count(h.app, h.window_id), 0u);
+    EXPECT_EQ(dialogs(), 0u);
 }
 
 TEST_F(SheetFrame, LengthsAreReadInTheirUnitAndShownWithItsDecimals) {
@@ -145,12 +149,12 @@ TEST_F(SheetFrame, LengthsAreReadInTheirUnitAndShownWithItsDecimals) {
     ASSERT_TRUE(sheet.upgrade());
     EXPECT_DOUBLE_EQ(sheet.upgrade()->read(h.app).length, 10000);
     EXPECT_EQ(shown("test-length"), "352.78");
-    EXPECT_NE(texts("test-length").find("cm"), std::string::npos) << texts("test-length");
+    EXPECT_EQ(suffix("test-length"), "cm");
 
     ASSERT_TRUE(click("sheet-cancel"));
     open_test_sheet(36, Units::Inches);
     EXPECT_EQ(shown("test-length"), "0.5");
-    EXPECT_NE(texts("test-length").find("in"), std::string::npos) << texts("test-length");
+    EXPECT_EQ(suffix("test-length"), "in");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ struct SheetWindow : ::testing::Test {
     const doc_format::DocumentState& document() { return history().current_state(); }
     std::size_t steps() { return history().steps.size(); }
     std::size_t dialogs() { return gui_kit::open_dialog_count(h.app, h.window_id); }
-    // Types the text over what the field holds and commits it with Enter.
+    // Types the text over what the field holds, commits it with Enter and leaves the field, which then
+    // shows its owner's value.
     void type(std::string_view id, std::string_view text) {
         auto input = h.input();
         ASSERT_TRUE(input.click(id)) << id;
@@ -63,6 +64,9 @@ struct SheetWindow : ::testing::Test {
         h.window().dispatch_text_input({std::string(text)}, h.app);
         input.press("enter");
         h.app.run_until_idle();
+        input.press("tab");
+        h.app.run_until_idle();
+        h.redraw();
     }
     bool click(std::string_view id) {
         const bool found = h.input().click(id);
@@ -70,10 +74,12 @@ struct SheetWindow : ::testing::Test {
         return found;
     }
     std::string texts(std::string_view id) { return gui_kit::testing::texts_under(h.window(), id); }
-    // The value the numeric field shows in its text input.
-    std::string shown(std::string_view id) {
-        const std::string all = texts(id);
-        return all.substr(0, all.find('|'));
+    // The text a numeric field shows, and its unit.
+    std::string shown(std::string_view id) { return texts(id); }
+    std::string suffix(std::string_view id) {
+        const std::string all = texts(std::string(id) + "-field");
+        const auto bar = all.rfind('|');
+        return bar == std::string::npos ? std::string() : all.substr(bar + 1);
     }
     const gui::FrameNode* node(std::string_view id) { return h.window().frame_record().find(id); }
     bool toast_shown() {

@@ -99,7 +99,7 @@ TEST_F(NewSheetView, FieldsAreReadInTheUnitAndCountsRoundedAndBounded) {
     ASSERT_TRUE(click("new-units-2"));
     EXPECT_TRUE(selected("new-units-2"));
     EXPECT_EQ(shown("new-h"), "11.69");
-    EXPECT_NE(texts("new-h").find("in"), std::string::npos);
+    EXPECT_EQ(suffix("new-h"), "in");
 
     // Create opens the new document in a tab of its own, in the sheet's unit.
     const std::size_t before_tabs = tabs();
