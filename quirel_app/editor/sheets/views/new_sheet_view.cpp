@@ -73,7 +73,9 @@ gui::AnyElement orient_and_units(const NewSheetFields& f, const Fields& fields, 
                    .label(std::string(text.docsheet_turn_page))
                    .on_click(fields.click(sheet_controls::new_orient_clicked)))
         .child(gui::div()
+                   .id("new-units")
                    .w(gui::px(240))
+                   .flex_col()
                    .child(widgets::option_group<std::uint8_t>(
                        app, widgets::option_items<std::uint8_t>(set), static_cast<std::uint8_t>(f.unit),
                        options::new_units_chosen(fields), widgets::option_set(set).prefix,
@@ -93,8 +95,7 @@ gui::AnyElement length_fields(const NewSheetFields& f, const Fields& fields, gui
         if (row.id == "new-slug")
             field.tooltip = std::pair{std::string(text.docsheet_slug), std::string(text.docsheet_slug_tip)};
         const auto label = f.settings.facing && row.facing_label ? row.facing_label : row.label;
-        grid =
-            std::move(grid).child(widgets::labeled_num_row(std::string(text.*label), std::move(field), app));
+        std::move(grid).child(widgets::labeled_num_row(std::string(text.*label), std::move(field), app));
     }
     return std::move(grid).into_element();
 }

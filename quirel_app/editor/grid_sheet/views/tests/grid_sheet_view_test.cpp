@@ -25,7 +25,7 @@ struct GridSheetView : testing::SheetWindow {
 TEST_F(GridSheetView, OpensAt380WithTheGridInTheDocumentsUnit) {
     open_grid(Units::Points);
     EXPECT_FLOAT_EQ(dialog_width(), 380) << h.window().frame_record().dump();
-    EXPECT_EQ(shown("grid-start"), "36") << h.window().frame_record().dump();
+    EXPECT_EQ(shown("grid-start"), "36");
     EXPECT_EQ(shown("grid-every"), "12");
     EXPECT_EQ(texts("sheet-ok"), "Apply");
     type("grid-every", "0");

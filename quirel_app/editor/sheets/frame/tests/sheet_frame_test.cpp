@@ -122,8 +122,8 @@ TEST_F(SheetFrame, AConfirmWhoseWindowOrEditorHasGoneIsDropped) {
         h.app.run_until_idle();
     };
     const std::size_t steps_before = steps();
-    const gui::WindowId other = gui_kit::open_window(
-        h.app, {}, [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
+    const gui::WindowId other =
+        gui_kit::open_window(h.app, {}, [this](gui::Window&, gui::App&) { return gui::AnyView(h.view); });
     open_test_sheet();
     within_the_event([&] {
         TestSheet::confirm(sheet)(*h.app.window(other), h.app);

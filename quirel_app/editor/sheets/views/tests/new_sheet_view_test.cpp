@@ -120,11 +120,12 @@ TEST_F(NewSheetView, TurningThePageKeepsItsPresetAndFacingRenamesTheMargins) {
     EXPECT_EQ(shown("new-w"), "297");
     EXPECT_EQ(shown("new-h"), "210");
     EXPECT_TRUE(selected("new-size-0"));
-    EXPECT_NE(texts("new-m-inside").find("Left margin"), std::string::npos)
-        << h.window().frame_record().dump();
+    const auto dump = [&] { return h.window().frame_record().dump(); };
+    EXPECT_NE(dump().find("'Left margin'"), std::string::npos) << dump();
+    EXPECT_NE(dump().find("'Right margin'"), std::string::npos);
     ASSERT_TRUE(click("new-facing"));
-    EXPECT_NE(h.window().frame_record().dump().find("Inside margin"), std::string::npos);
-    EXPECT_NE(h.window().frame_record().dump().find("Outside margin"), std::string::npos);
+    EXPECT_NE(dump().find("'Inside margin'"), std::string::npos);
+    EXPECT_NE(dump().find("'Outside margin'"), std::string::npos);
 }
 
 TEST_F(NewSheetView, SetupKeepsThePageCountOfAPresetAndIsOneStep) {
