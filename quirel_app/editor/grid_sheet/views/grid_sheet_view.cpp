@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quirel_app/editor/sheets/document_edits.hpp"
@@ -29,21 +31,20 @@ gui::AnyElement grid_sheet_render(GridSheet& sheet, gui::Window&, gui::Context<G
     const auto& text = texts::current_texts<texts::Catalogue>();
     const sheet_controls::SheetFields<GridSheetFields> fields(cx.weak_entity(), &GridSheet::fields);
     const doc_format::Units unit = sheet.fields.unit;
+    const auto row = [&](std::string_view label, std::string id, double points,
+                         void (*change)(GridSheetFields&, doc_format::Units, double)) {
+        return widgets::labeled_num_row(
+            std::string(label),
+            sheets::length_shown(
+                std::move(id), points, unit,
+                fields.number([unit, change](GridSheetFields& f, double typed) { change(f, unit, typed); })),
+            app);
+    };
     std::vector<gui::AnyElement> rows;
-    rows.push_back(
-        widgets::labeled_num_row(std::string(text.docsheet_grid_start),
-                                 sheets::length_shown("grid-start", sheet.fields.first_line, unit,
-                                                      fields.number([unit](GridSheetFields& f, double typed) {
-                                                          sheet_controls::grid_start_changed(f, unit, typed);
-                                                      })),
-                                 app));
-    rows.push_back(
-        widgets::labeled_num_row(std::string(text.docsheet_grid_every),
-                                 sheets::length_shown("grid-every", sheet.fields.spacing, unit,
-                                                      fields.number([unit](GridSheetFields& f, double typed) {
-                                                          sheet_controls::grid_every_changed(f, unit, typed);
-                                                      })),
-                                 app));
+    rows.push_back(row(text.docsheet_grid_start, "grid-start", sheet.fields.first_line,
+                       sheet_controls::grid_start_changed));
+    rows.push_back(row(text.docsheet_grid_every, "grid-every", sheet.fields.spacing,
+                       sheet_controls::grid_every_changed));
     return sheets::sheet_frame(std::string(text.docsheet_grid_title), std::move(rows),
                                sheets::sheet_buttons(std::string(text.docsheet_apply),
                                                      sheets::confirm_sheet(cx.weak_entity(), grid_step), app),

@@ -3,21 +3,15 @@
 #include "quirel_app/editor/handlers/document_sheets.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
 #include "quirel_app/editor/sheets/new_sheet.hpp"
+#include "quirel_app/editor/sheets/views/new_sheet_view.hpp"
 #include "shell/settings_store.hpp"
 
 namespace quirel_app::editor::sheets {
 
 sheet_controls::NewSheetFields new_document_fields(doc_format::Units unit) {
+    // The first preset is the A4 page the sheet starts with.
     sheet_controls::NewSheetFields fields;
-    auto& s = fields.settings;
-    s.margin_top = s.margin_bottom = s.margin_inside = s.margin_outside = 42.51968503937008;
-    s.width = 595.2755905511812;
-    s.height = 841.8897637795277;
-    s.pages = 1;
-    s.gutter = 14.173228346456694;
-    s.bleed = 8.503937007874017;
-    s.slug = 0;
-    s.columns = 1;
+    apply_page_preset(fields, document_presets().front());
     fields.unit = unit;
     return fields;
 }
