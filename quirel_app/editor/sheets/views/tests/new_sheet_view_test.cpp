@@ -129,9 +129,16 @@ TEST_F(NewSheetView, TurningThePageKeepsItsPresetAndFacingRenamesTheMargins) {
 }
 
 TEST_F(NewSheetView, SetupKeepsThePageCountOfAPresetAndIsOneStep) {
-    open();  // three pages
+    open();  // three pages, 36 pt margins
     const std::size_t before_steps = steps();
+    // A new document starts from the defaults, whatever is open.
+    open_sheet_in(0);
+    EXPECT_EQ(shown("new-m-top"), "15");
+    EXPECT_EQ(shown("new-pages"), "1");
+    ASSERT_TRUE(click("sheet-cancel"));
+
     open_sheet_in(1);
+    EXPECT_EQ(shown("new-m-top"), "12.7");
     EXPECT_FLOAT_EQ(dialog_width(), 620);
     EXPECT_EQ(texts("sheet-ok"), "Apply");
     EXPECT_FALSE(node("new-primary"));
