@@ -14,8 +14,8 @@
 #include "quirel_app/editor/sheet_controls/find_controls.hpp"
 #include "quirel_app/editor/sheet_controls/paragraph_controls.hpp"
 #include "quirel_app/editor/sheet_draw.hpp"
-#include "quirel_app/editor/sheets/export_sheet_start.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
+#include "quirel_app/editor/sheets/export_sheet_start.hpp"
 
 // The records the document commands open their sheets with; the sheets' views draw and apply them.
 
