@@ -50,8 +50,11 @@ void on_file_info(Editor& editor, const quirel::FileInfo&, gui::Window& window, 
     gui::App& app = cx.app();
     const layout::model::FileInfo& info = state->layout.info;
     open_sheet(editor,
-               sheets::InfoSheet{cx.weak_entity(), text_input(app, info.title), text_input(app, info.author),
-                                 info.language, info},
+               sheets::InfoSheet{cx.weak_entity(),
+                                 text_input(app, info.title),
+                                 text_input(app, info.author),
+                                 {info.language},
+                                 info},
                sheets::info_sheet_width, window, app);
 }
 

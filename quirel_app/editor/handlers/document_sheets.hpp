@@ -11,9 +11,11 @@
 #include "gui_kit/input_state.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/sheet_controls/find_controls.hpp"
+#include "quirel_app/editor/sheet_controls/paragraph_controls.hpp"
 #include "quirel_app/editor/sheet_draw.hpp"
-#include "quirel_app/editor/sheets/export_sheet_start.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
+#include "quirel_app/editor/sheets/export_sheet_start.hpp"
 
 // The records the document commands open their sheets with; the sheets' views draw and apply them.
 
@@ -37,9 +39,7 @@ inline constexpr float grid_sheet_width = sheet_widths::grid;
 // The baseline grid in points, shown in the document's unit.
 struct GridSheet {
     gui::WeakEntity<Editor> editor;
-    double start = 0;
-    double increment = 0;
-    doc_format::Units unit = doc_format::Units::Millimetres;
+    sheet_controls::GridSheetFields fields;
 
     gui::AnyElement render(gui::Window& window, gui::Context<GridSheet>& cx) {
         return draw_sheet(*this, window, cx);
@@ -74,7 +74,7 @@ struct InfoSheet {
     gui::WeakEntity<Editor> editor;
     gui::Entity<gui_kit::InputState> title_input;
     gui::Entity<gui_kit::InputState> author_input;
-    std::string language;
+    sheet_controls::InfoSheetFields fields;  // the language code
     layout::model::FileInfo info;
 
     gui::AnyElement render(gui::Window& window, gui::Context<InfoSheet>& cx) {

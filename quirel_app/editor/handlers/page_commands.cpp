@@ -98,8 +98,8 @@ void on_grid_options(Editor& editor, const quirel::GridOptions&, gui::Window& wi
     const layout::model::BaselineGrid& grid = state->layout.setup.baseline_grid;
     const doc_format::DocumentState* shown = view_document(editor);
     open_sheet(editor,
-               grid_sheet::GridSheet{cx.weak_entity(), grid.start, grid.increment,
-                                     (shown ? shown : state)->settings->units},
+               grid_sheet::GridSheet{cx.weak_entity(),
+                                     {grid.start, grid.increment, (shown ? shown : state)->settings->units}},
                grid_sheet::grid_sheet_width, window, cx.app());
 }
 

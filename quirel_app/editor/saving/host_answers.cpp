@@ -90,7 +90,7 @@ std::vector<shell::StartCard> QuirelAppContent::tasks() const {
 std::vector<shell::StartCard> QuirelAppContent::presets() const {
     const auto& text = texts::current_texts<texts::Catalogue>();
     std::vector<shell::StartCard> cards;
-    for (const DocumentPreset& preset : document_presets()) {
+    for (const DocumentPreset& preset : start_screen_presets()) {
         cards.push_back({preset.key, text.*preset.name,
                          format_size_in_units(preset.size_unit, preset.width, preset.height), "",
                          on_active_editor([&preset](Editor& e, gui::Window& w, EditorContext& cx) {

@@ -11,13 +11,21 @@ namespace {
 using texts::Catalogue;
 
 constexpr DocumentPreset preset_rows[] = {
-    {"a4", &Catalogue::preset_a4, 595.2755905511812, 841.8897637795277, 42.519685, 8.503937},
-    {"a5", &Catalogue::preset_a5, 419.5275590551181, 595.2755905511812, 34.015748, 8.503937},
-    {"letter", &Catalogue::preset_letter, 612, 792, 36, 9, doc_format::Units::Inches},
-    {"a3", &Catalogue::preset_a3, 841.8897637795277, 1190.5511811023623, 56.692913, 8.503937},
-    {"magazine", &Catalogue::preset_magazine, 595.2755905511812, 793.7007874015749, 42.519685, 8.503937},
-    {"card", &Catalogue::preset_card, 240.94488188976376, 155.90551181102362, 14.173228, 5.669291},
+    {"a4", &Catalogue::preset_a4, 595.2755905511812, 841.8897637795277, 1, 42.51968503937008,
+     8.503937007874017},
+    {"a5", &Catalogue::preset_a5, 419.52755905511816, 595.2755905511812, 1, 34.01574803149607,
+     8.503937007874017},
+    {"letter", &Catalogue::preset_letter, 612, 792, 1, 36, 9, 1, false, false, doc_format::Units::Inches},
+    {"a3", &Catalogue::preset_a3, 841.8897637795277, 1190.5511811023623, 1, 56.69291338582678,
+     8.503937007874017},
+    {"magazine", &Catalogue::preset_magazine, 595.2755905511812, 793.7007874015749, 8, 42.51968503937008,
+     8.503937007874017, 3, true},
+    {"card", &Catalogue::preset_card, 240.9448818897638, 155.90551181102364, 2, 14.173228346456694,
+     5.669291338582678},
+    {"legal", &Catalogue::preset_legal, 612, 1008, 1, 36, 9, 1, false, false, doc_format::Units::Inches},
+    {"slides", &Catalogue::preset_slides, 960, 540, 1, 36, 0, 1, false, false, doc_format::Units::Points},
 };
+constexpr std::size_t start_screen_preset_count = 6;
 
 constexpr std::string_view Catalogue::*sample_titles[] = {
     &Catalogue::builtin_flyer_title,      &Catalogue::builtin_poster_title,
@@ -40,6 +48,10 @@ void open_sample_document(Editor& editor, std::size_t index, std::uint8_t mark, 
 
 std::span<const DocumentPreset> document_presets() {
     return preset_rows;
+}
+
+std::span<const DocumentPreset> start_screen_presets() {
+    return document_presets().first(start_screen_preset_count);
 }
 
 std::string sample_title(std::size_t index) {

@@ -21,12 +21,18 @@ struct DocumentPreset {
     std::string_view texts::Catalogue::*name;
     double width = 0;
     double height = 0;
+    std::uint64_t page_count = 1;
     double margin = 0;
     double bleed = 0;
+    std::uint16_t columns = 1;
+    bool facing = false;
+    bool primary_text_frame = false;
     doc_format::Units size_unit = doc_format::Units::Millimetres;  // of the size text shown
 };
 
+// The new-document sheet's eight page presets; the start screen shows the first six.
 std::span<const DocumentPreset> document_presets();
+std::span<const DocumentPreset> start_screen_presets();
 
 // The sample's title in the interface language ("Make a flyer"); it also names the tab.
 std::string sample_title(std::size_t index);

@@ -61,17 +61,24 @@ double length_from_field(double typed, doc_format::Units units, LengthRange rang
     return sheet_controls::limit(typed * points_per_unit(units), range.low, range.high);
 }
 
-widgets::NumField length_field(std::string id, double points, doc_format::Units units, LengthRange range,
-                               LengthStore store) {
+widgets::NumField length_shown(std::string id, double points, doc_format::Units units,
+                               widgets::NumChange on_change) {
     widgets::NumField field;
     field.id = std::move(id);
     field.value = points / points_per_unit(units);
     field.suffix = std::string(units_label(units));
     field.decimals = units_decimals(units);
-    field.on_change = [units, range, store = std::move(store)](double typed, gui::Window& w, gui::App& app) {
-        store(length_from_field(typed, units, range), w, app);
-    };
+    field.on_change = std::move(on_change);
     return field;
+}
+
+widgets::NumField length_field(std::string id, double points, doc_format::Units units, LengthRange range,
+                               LengthStore store) {
+    return length_shown(
+        std::move(id), points, units,
+        [units, range, store = std::move(store)](double typed, gui::Window& w, gui::App& app) {
+            store(length_from_field(typed, units, range), w, app);
+        });
 }
 
 gui::AnyElement length_row(std::string label, std::string id, double points, doc_format::Units units,

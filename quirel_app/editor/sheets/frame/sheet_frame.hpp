@@ -44,6 +44,9 @@ struct LengthRange {
     double high = 0;
 };
 using LengthStore = std::function<void(double points, gui::Window&, gui::App&)>;
+// The field alone, for a change handler that converts the typed number itself.
+widgets::NumField length_shown(std::string id, double points, doc_format::Units units,
+                               widgets::NumChange on_change);
 widgets::NumField length_field(std::string id, double points, doc_format::Units units, LengthRange range,
                                LengthStore store);
 gui::AnyElement length_row(std::string label, std::string id, double points, doc_format::Units units,

@@ -1,9 +1,15 @@
+#include "quirel_app/editor/grid_sheet/views/grid_sheet_view.hpp"
+#include "quirel_app/editor/sheet_draw.hpp"
+#include "quirel_app/editor/sheets/views/info_sheet_view.hpp"
+#include "quirel_app/editor/sheets/views/new_document_opener.hpp"
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
 
-// Stands in until new document, grid, file info, export, book, ink plates and the openers are drawn; replaced
-// by their views.
 namespace quirel_app::editor::sheets {
 
-void fill_document_sheets(EditorServices&) {}
+void fill_document_sheets(EditorServices& services) {
+    services.open_new_document_window = open_new_document_window;
+    SheetDraw<grid_sheet::GridSheet>::draw = grid_sheet::grid_sheet_render;
+    SheetDraw<InfoSheet>::draw = info_sheet_render;
+}
 
 }  // namespace quirel_app::editor::sheets
