@@ -75,8 +75,10 @@ void on_find_change(Editor& editor, const quirel::FindChange&, gui::Window& wind
     sheet.editor = cx.weak_entity();
     sheet.find_input = text_input(app, selected_find_text(*tab));
     sheet.replacement_input = text_input(app, {});
-    window.focus(sheet.find_input.read(app).focus);
+    const gui::FocusHandle focus = sheet.find_input.read(app).focus;
     open_sheet(editor, std::move(sheet), find_sheet_width, window, app);
+    // The dialog takes the focus as it opens; the find text has it from then on.
+    window.focus(focus);
 }
 
 void on_check_spelling(Editor& editor, const quirel::CheckSpelling&, gui::Window& window, EditorContext& cx) {
@@ -100,7 +102,8 @@ void on_check_spelling(Editor& editor, const quirel::CheckSpelling&, gui::Window
 }
 
 void on_open_library(Editor& editor, const quirel::OpenLibrary&, gui::Window& window, EditorContext& cx) {
-    auto sheet = open_sheet(editor, library::LibrarySheet{}, library::library_sheet_width, window, cx.app());
+    auto sheet = open_sheet(editor, library::LibrarySheet{{}, cx.weak_entity(), false},
+                            library::library_sheet_width, window, cx.app());
     library::load_library(cx.app(), sheet.downgrade());
 }
 
@@ -114,8 +117,9 @@ void on_add_to_library(Editor& editor, const quirel::AddToLibrary&, gui::Window&
     library::AddSheet sheet{cx.weak_entity(), text_input(app, std::string(text.pages_library_default_name))};
     sheet.name_input.update(
         app, [](gui_kit::InputState& input, gui::Context<gui_kit::InputState>&) { input.edit.select_all(); });
-    window.focus(sheet.name_input.read(app).focus);
+    const gui::FocusHandle focus = sheet.name_input.read(app).focus;
     open_sheet(editor, std::move(sheet), library::add_sheet_width, window, app);
+    window.focus(focus);
 }
 
 void on_sections(Editor& editor, const quirel::Sections&, gui::Window& window, EditorContext& cx) {

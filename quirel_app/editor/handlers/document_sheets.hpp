@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct Shortcuts {
 struct Palette {
     gui::Entity<gui_kit::InputState> input;
     gui::Subscription input_changes;
+
+    // Enter in the query, filled once by the palette's view: runs the first command the query matches.
+    using RunQuery = void (*)(std::string_view query, gui::Window&, gui::App&);
+    static inline RunQuery run_query = nullptr;
 
     gui::AnyElement render(gui::Window& window, gui::Context<Palette>& cx) {
         return draw_sheet(*this, window, cx);

@@ -14,12 +14,17 @@ namespace quirel_app::editor::glyphs {
 inline constexpr float glyph_sheet_width = sheet_widths::glyphs;
 inline constexpr std::size_t most_glyphs = 1200;
 
+// The set the grid shows: 0 arrows and symbols, 1 money and maths, 2 punctuation, 3 the font's.
+struct GlyphSheetFields {
+    std::uint8_t set = 0;
+};
+
 // The glyph sheet as it opens: the characters the caret's font can show.
 struct GlyphSheet : DrawnSheet<GlyphSheet> {
     std::string font_name;
     std::vector<char32_t> characters;
     gui::WeakEntity<Editor> editor;
-    std::uint8_t set = 0;
+    GlyphSheetFields glyph_set;
 };
 
 struct FontCharacters {

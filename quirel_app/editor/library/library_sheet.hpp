@@ -5,6 +5,7 @@
 #include "gui/app.hpp"
 #include "gui/entity.hpp"
 #include "layout/model/library_listing.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheet_draw.hpp"
 
 namespace quirel_app::editor::library {
@@ -12,6 +13,7 @@ namespace quirel_app::editor::library {
 // What the library sheet shows: the items in display order, and whether a listing has arrived yet.
 struct LibrarySheet {
     std::vector<layout::model::LibraryEntry> listing;
+    gui::WeakEntity<Editor> editor;  // where the items are placed
     bool loaded = false;
 
     gui::AnyElement render(gui::Window& window, gui::Context<LibrarySheet>& cx) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "quirel_app/editor/handlers/glyph_sheet.hpp"
 #include "quirel_app/editor/ink_plates/ink_sheet.hpp"
 #include "quirel_app/editor/para_extras/para_extras_sheet.hpp"
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
@@ -39,10 +40,8 @@ SheetOptionClick style_toc_chosen(Fields<sheet_controls::StyleSheetFields> sheet
 // "toc-level-{n}": the contents level of style row n (0 not listed); a row past the list changes nothing.
 SheetOptionClick toc_level_chosen(Fields<std::vector<widgets::TocEntry>> sheet, std::size_t n);
 
-// The glyph sheet's character set: 0 arrows and symbols, 1 money and maths, 2 punctuation, 3 the font's.
-struct GlyphSheetFields {
-    std::uint8_t set = 0;
-};
+// The glyph sheet's character set.
+using GlyphSheetFields = glyphs::GlyphSheetFields;
 SheetOptionClick glyph_set_chosen(Fields<GlyphSheetFields> sheet);
 
 // "export-range": 0 all, 1 this page, 2 from, to; "export-dpi": pixels per inch.

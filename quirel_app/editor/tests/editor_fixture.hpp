@@ -115,6 +115,23 @@ inline doc_format::DocumentState sample_state() {
     return doc_format::document_from_layout(std::move(d));
 }
 
+// The sample with story 30 in a frame (50) on page 0, one paragraph a text.
+inline doc_format::DocumentState framed_state(std::vector<std::string> paragraphs) {
+    auto state = sample_state();
+    auto& d = state.layout;
+    layout::model::Story& story = d.stories.make_mut(0).make_mut();
+    story.blocks.clear();
+    for (const auto& text : paragraphs) story.blocks.push_back(paragraph(text));
+    layout::model::Item frame;
+    frame.id = 50;
+    frame.kind =
+        layout::model::TextFrame{30, 1, 12.0, layout::model::VerticalAlign::Top, false, false, std::nullopt};
+    frame.bounds = {36, 36, 400, 600};
+    d.pages.make_mut(0).items.make_mut().push_back(frame);
+    story.frames.push_back(frame.id);
+    return state;
+}
+
 // An editor in a headless window on a fake clock, its services recording, its data folder private.
 struct EditorFixture : ::testing::Test {
     shell::testing::TempFolder folder;

@@ -74,22 +74,7 @@ TEST_F(Cache, ALearnedWordIsAskedAgain) {
     EXPECT_EQ(checker->calls, 2);
 }
 
-// Story 30 in a frame on page 0, its first paragraph "Hello wrold here" with one misspelled word.
-doc_format::DocumentState framed_state(std::vector<std::string> paragraphs) {
-    auto state = editor::testing::sample_state();
-    auto& d = state.layout;
-    layout::model::Story& story = d.stories.make_mut(0).make_mut();
-    story.blocks.clear();
-    for (const auto& text : paragraphs) story.blocks.push_back(editor::testing::paragraph(text));
-    layout::model::Item frame;
-    frame.id = 50;
-    frame.kind =
-        layout::model::TextFrame{30, 1, 12.0, layout::model::VerticalAlign::Top, false, false, std::nullopt};
-    frame.bounds = {36, 36, 400, 600};
-    d.pages.make_mut(0).items.make_mut().push_back(frame);
-    story.frames.push_back(frame.id);
-    return state;
-}
+using editor::testing::framed_state;
 
 struct EditorSpelling : editor::testing::EditorFixture {
     std::shared_ptr<CountingChecker> checker = std::make_shared<CountingChecker>();

@@ -1,0 +1,112 @@
+#include <string>
+#include <utility>
+
+#include "quirel_app/editor/sheets/views/tests/tool_sheets_fixture.hpp"
+
+namespace quirel_app::editor::testing {
+namespace {
+
+using layout::model::TextPos;
+
+struct FindChange : ToolSheets {
+    void SetUp() override {
+        ToolSheets::SetUp();
+        open(framed_state({"one cat, two cat", "red cat"}));
+        act<quirel::FindChange>(on_find_change);
+    }
+    std::pair<TextPos, TextPos> selection() {
+        const auto c = caret();
+        return c ? std::pair{c->anchor, c->head} : std::pair<TextPos, TextPos>{};
+    }
+    void find(std::string_view text) {
+        ASSERT_TRUE(click("find-text"));
+        retype(text);
+    }
+    void replacement(std::string_view text) {
+        ASSERT_TRUE(click("find-replacement"));
+        retype(text);
+    }
+};
+
+TEST_F(FindChange, FindNextWalksTheMatchesAndStartsAgain) {
+    find("cat");
+    const std::pair<TextPos, TextPos> expected[] = {
+        {{0, 4}, {0, 7}}, {{0, 13}, {0, 16}}, {{1, 4}, {1, 7}}, {{0, 4}, {0, 7}}};
+    for (const auto& match : expected) {
+        ASSERT_TRUE(click("find-next"));
+        EXPECT_EQ(texts("find-status"), "3 found.");
+        EXPECT_EQ(selection(), match);
+    }
+    EXPECT_EQ(dialogs(), 1u);
+}
+
+TEST_F(FindChange, AnInvalidPatternChangesNothing) {
+    ASSERT_TRUE(click("find-pattern"));
+    find("(");
+    ASSERT_TRUE(click("find-next"));
+    EXPECT_EQ(texts("find-status"), "The pattern is not valid.");
+    ASSERT_TRUE(click("find-change-all"));
+    EXPECT_EQ(texts("find-status"), "The pattern is not valid.");
+    EXPECT_EQ(paragraph_text(0), "one cat, two cat");
+}
+
+TEST_F(FindChange, ChangeAllPutsTheGroupBackWhileChangeTypesIt) {
+    ASSERT_TRUE(click("find-pattern"));
+    find("(c)at");
+    replacement("$1");
+    ASSERT_TRUE(click("find-next"));
+    ASSERT_TRUE(click("find-change-one"));
+    EXPECT_EQ(paragraph_text(0), "one $1, two cat");
+    ASSERT_TRUE(click("find-change-all"));
+    EXPECT_EQ(texts("find-status"), "2 changes.");
+    EXPECT_EQ(paragraph_text(0), "one $1, two c");
+    EXPECT_EQ(paragraph_text(1), "red c");
+    find("dog");
+    ASSERT_TRUE(click("find-change-all"));
+    EXPECT_EQ(texts("find-status"), "0 changes.");
+}
+
+std::size_t cells_shown(gui::Window& window) {
+    std::size_t cells = 0;
+    for (const gui::FrameNode& node : window.frame_record().nodes)
+        if (node.id.starts_with("glyph-") && node.id != "glyph-grid" && !node.id.starts_with("glyph-set"))
+            ++cells;
+    return cells;
+}
+
+TEST_F(ToolSheets, GlyphSetsShowTheirCellsAndClicksTypeInOrder) {
+    h.app.set_global(ActiveEditor{editor.downgrade()});
+    open(framed_state({"ab"}));
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        e.current()->caret = TextCaret{std::nullopt, 30, {0, 2}, {0, 2}};
+    });
+    act<quirel::SpecialCharacters>(on_special_characters);
+    ASSERT_EQ(dialogs(), 1u);
+    EXPECT_EQ(cells_shown(h.window()), 69u);
+    ASSERT_TRUE(click("glyph-set-2"));
+    EXPECT_EQ(cells_shown(h.window()), 49u);
+    ASSERT_TRUE(click("glyph-set-1"));
+    EXPECT_EQ(cells_shown(h.window()), 73u);
+
+    for (std::string_view cell : {"glyph-20ac", "glyph-b1", "glyph-3c0"}) {
+        ASSERT_TRUE(click(cell));
+        h.clock->advance(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(paragraph_text(0), "ab€±π");
+    ASSERT_EQ(steps(), 4u);
+    for (std::size_t step = 1; step < 4; ++step)
+        EXPECT_EQ(editor.read(h.app).current()->history().steps[step].label.text(), "Typing");
+    EXPECT_EQ(dialogs(), 1u);
+}
+
+TEST(GlyphSets, AllInThisFontIsTheFontsOwnCharacters) {
+    glyphs::GlyphSheet sheet;
+    for (char32_t c = 0x21; c <= 0x7E; ++c) sheet.characters.push_back(c);
+    sheet.glyph_set.set = 3;
+    EXPECT_EQ(sheets::glyph_set_characters(sheet).size(), 94u);
+    sheet.glyph_set.set = 2;
+    EXPECT_EQ(sheets::glyph_set_characters(sheet).back(), U'\u02DD');
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::testing

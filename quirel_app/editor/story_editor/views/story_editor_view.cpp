@@ -1,0 +1,31 @@
+#include <string>
+
+#include "gui/div.hpp"
+#include "gui_kit/theme.hpp"
+#include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
+#include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
+#include "quirel_app/editor/story_editor/story_editor_edit.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/lookup.hpp"
+
+namespace quirel_app::editor::sheets {
+
+gui::AnyElement story_editor_render(story_editor::StoryEditor& sheet, gui::Window&,
+                                    gui::Context<story_editor::StoryEditor>& cx) {
+    gui::App& app = cx.app();
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    // The whole text goes over untrimmed: a trailing line feed is an empty paragraph.
+    SheetClick apply = confirm_sheet(cx.weak_entity(), [](const story_editor::StoryEditor& s, gui::App& a) {
+        return SheetStep(
+            [story = s.story, text = s.input.read(a).text()](Editor& e, gui::Window& w, EditorContext& ecx) {
+                story_editor::apply_story_editor_text(e, story, text, w, ecx);
+            });
+    });
+    std::vector<gui::AnyElement> rows;
+    rows.push_back(muted_text(std::string(t.story_editor_explanation), app).into_element());
+    rows.push_back(sheet.text_field().into_element());
+    return sheet_frame(std::string(t.undo_story_editor), std::move(rows),
+                       sheet_buttons(std::string(t.objcmd_apply), std::move(apply), app), app);
+}
+
+}  // namespace quirel_app::editor::sheets
