@@ -50,8 +50,6 @@ NumChange text_shift_changed(gui::WeakEntity<Editor> editor) {
         });
 }
 
-namespace {
-
 void set_text_look(CharProps& props, TextLook look, bool on) {
     using layout::model::Caps;
     using layout::model::Position;
@@ -74,13 +72,17 @@ void set_text_look(CharProps& props, TextLook look, bool on) {
     }
 }
 
-}  // namespace
+void apply_char_setting(Editor& editor, const std::function<void(CharProps&, bool)>& setter, bool value,
+                        gui::Window& window, EditorContext& cx) {
+    change_selected_runs(editor, window, cx, &texts::Catalogue::undo_design_text_look,
+                         [&](CharProps& props) { setter(props, value); });
+}
 
 Click on_text_toggle(gui::WeakEntity<Editor> editor, TextLook look, bool shown) {
     return editor_click(std::move(editor), [look, on = !shown](Editor& e, const gui::ClickEvent&,
                                                                gui::Window& window, EditorContext& cx) {
-        change_selected_runs(e, window, cx, &texts::Catalogue::undo_design_text_look,
-                             [&](CharProps& props) { set_text_look(props, look, on); });
+        apply_char_setting(
+            e, [look](CharProps& props, bool v) { set_text_look(props, look, v); }, on, window, cx);
     });
 }
 
