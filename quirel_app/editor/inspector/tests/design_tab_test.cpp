@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_kit/theme.hpp"
 #include "layout/model/tables.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
@@ -58,12 +59,15 @@ constexpr const char* kGroups[] = {"design-fitting-group", "design-style-group",
 
 struct DesignTab : BarsFixture {
     DesignTab() {
+        h.window().resize({320, 1200});
         show([](Editor& e, gui::Window& w, EditorContext& cx) {
             std::vector<gui::AnyElement> out;
             out.push_back(gui::div()
                               .id("inspector")
                               .w(gui::px(300))
                               .flex_col()
+                              .bg(gui_kit::theme_color(cx.app(), "background"))
+                              .text_color(gui_kit::theme_color(cx.app(), "foreground"))
                               .child(inspector_body(e, w, cx))
                               .into_element());
             return out;
@@ -191,7 +195,7 @@ TEST_F(DesignTab, TextGroupsShowTheCaretsText) {
     EXPECT_TRUE(selected("quick-body"));
     for (const char* other : {"quick-h1", "quick-h2", "quick-quote", "quick-caption"})
         EXPECT_FALSE(selected(other)) << other;
-    EXPECT_TRUE(shows("12.0")) << "1.2 × 10 pt";
+    EXPECT_TRUE(shows("textbox#text-leading =12 ")) << "1.2 × 10 pt";
     EXPECT_TRUE(selected("t-caps"));
     EXPECT_TRUE(selected("t-small-caps"));
     EXPECT_TRUE(selected("t-sup"));
@@ -368,6 +372,7 @@ TEST_F(DesignTab, TextTooLongForTwelveShrinkStepsKeepsTheWarning) {
 TEST_F(DesignTab, LooksAlikeLightAndDarkWithACaretInText) {
     open(design_state());
     caret_in(kStory);
+    h.window().resize({320, 420});
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark);
         ui::apply_theme_mode(dark, h.app);
