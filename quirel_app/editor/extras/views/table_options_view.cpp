@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -23,13 +24,17 @@ using sheet_controls::SheetFields;
 using sheet_controls::TableOptionsSheetFields;
 using texts::Catalogue;
 
-// The live sheet's colour slots for its chips: a chosen swatch is stored and the sheet redrawn.
-class LiveSlots final : public widgets::SwatchSlots {
+// The sheet's colour slots for its chips: read as drawn, since the sheet is busy drawing then; a chosen
+// swatch goes to the live sheet, which redraws.
+class DrawnSlots final : public widgets::SwatchSlots {
   public:
-    explicit LiveSlots(gui::WeakEntity<TableOptionsSheet> sheet) : sheet_(std::move(sheet)) {}
-    std::optional<std::uint64_t> swatch_slot(std::size_t slot, gui::App& app) const override {
-        auto entity = sheet_.upgrade();
-        return entity ? entity->read(app).swatch_slot(slot, app) : std::nullopt;
+    DrawnSlots(const TableOptionsSheet& drawn, gui::WeakEntity<TableOptionsSheet> sheet, gui::App& app)
+        : sheet_(std::move(sheet)) {
+        for (std::size_t slot = 0; slot < widgets::swatch_slot_count; ++slot)
+            drawn_[slot] = drawn.swatch_slot(slot, app);
+    }
+    std::optional<std::uint64_t> swatch_slot(std::size_t slot, gui::App&) const override {
+        return drawn_[slot < drawn_.size() ? slot : 0];
     }
     void set_swatch_slot(std::size_t slot, std::optional<std::uint64_t> swatch, gui::Window& window,
                          gui::App& app) override {
@@ -38,6 +43,7 @@ class LiveSlots final : public widgets::SwatchSlots {
     }
 
   private:
+    std::array<std::optional<std::uint64_t>, widgets::swatch_slot_count> drawn_;
     gui::WeakEntity<TableOptionsSheet> sheet_;
 };
 
@@ -71,7 +77,7 @@ gui::AnyElement TableOptionsSheet::render(gui::Window&, gui::Context<TableOption
     const Catalogue& t = texts::current_texts<Catalogue>();
     const auto weak = cx.weak_entity();
     const SheetFields<TableOptionsSheetFields> sheet(weak, &TableOptionsSheet::fields);
-    const auto slots = std::make_shared<LiveSlots>(weak);
+    const auto slots = std::make_shared<DrawnSlots>(*this, weak, app);
     const TableOptionsRequest& v = fields.values;
     const auto number = [&](std::string_view label, std::string id, std::optional<double> value,
                             std::uint16_t decimals, std::optional<std::string> suffix, auto change) {

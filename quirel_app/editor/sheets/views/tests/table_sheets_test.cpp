@@ -86,7 +86,9 @@ struct TableSheets : ::testing::Test {
         h.window().dispatch_text_input({text}, h.app);
         h.app.run_until_idle();
         h.input().press("enter");
+        h.window().blur();
         h.redraw();
+        h.redraw();  // the field hears of its blur a frame later
     }
     const model::Document& document() { return tab().history().current_state().layout; }
     const model::Table& table() {
@@ -103,13 +105,20 @@ TEST_F(TableSheets, InsertTableOpensAtItsDefaultsAndRoundsIntoRange) {
     h.redraw();
     ASSERT_EQ(dialogs(), 1u);
     EXPECT_TRUE(shows("Insert Table…"));
-    const std::pair<const char*, const char*> typed[] = {{"table-rows", "0"},    {"table-rows", "1000"},
-                                                         {"table-rows", "2.5"},  {"table-cols", "80"},
-                                                         {"table-header", "-1"}, {"table-header", "11"}};
-    const char* shown[] = {"\"1\"", "\"500\"", "\"3\"", "\"50\"", "\"0\"", "\"10\""};
-    for (std::size_t i = 0; i < std::size(typed); ++i) {
-        type_into(typed[i].first, typed[i].second);
-        EXPECT_TRUE(shows(shown[i])) << typed[i].first << " " << typed[i].second;
+    for (const char* shown : {"#table-rows =4 ", "#table-cols =3 ", "#table-header =1 "})
+        EXPECT_TRUE(shows(shown)) << shown;
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"table-rows", "0", "#table-rows =1 "}, Case{"table-rows", "1000", "#table-rows =500 "},
+          Case{"table-rows", "2.5", "#table-rows =3 "}, Case{"table-cols", "80", "#table-cols =50 "},
+          Case{"table-header", "-1", "#table-header =0 "},
+          Case{"table-header", "11", "#table-header =10 "}}) {
+        type_into(c.field, c.typed);
+        EXPECT_TRUE(shows(c.shown)) << c.field << " " << c.typed;
     }
 }
 
@@ -176,7 +185,8 @@ struct TableOptions : TableSheets {
 
 TEST_F(TableOptions, HeadingRowsAreWholeNumbersUpToTwenty) {
     open_options("plain");
-    for (const auto& [typed, shown] : {std::pair{"25", "\"20\""}, {"2.5", "\"3\""}, {"-1", "\"0\""}}) {
+    for (const auto& [typed, shown] :
+         {std::pair{"25", "#to-header =20 "}, {"2.5", "#to-header =3 "}, {"-1", "#to-header =0 "}}) {
         type_into("to-header", typed);
         EXPECT_TRUE(shows(shown)) << typed;
     }
@@ -200,9 +210,9 @@ TEST_F(TableOptions, AnotherStyleBringsItsLookAndKeepsTheTablesSize) {
     type_into("to-header", "2");
     type_into("to-col-width", "80");
     choose_style("Ruled");
-    EXPECT_TRUE(shows("\"2\"")) << "the heading rows stay";
-    EXPECT_TRUE(shows("80.0")) << "the column width stays";
-    EXPECT_TRUE(shows("9.0")) << "the inset comes from the style";
+    EXPECT_TRUE(shows("#to-header =2 ")) << "the heading rows stay";
+    EXPECT_TRUE(shows("#to-col-width =80 ")) << "the column width stays";
+    EXPECT_TRUE(shows("#to-inset =9 ")) << "the inset comes from the style";
     ASSERT_TRUE(h.input().click("sheet-ok"));
     h.redraw();
     EXPECT_EQ(table().style, "ruled");
