@@ -7,6 +7,7 @@
 #include "gui_kit/theme.hpp"
 #include "layout/model/tables.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
+#include "quirel_app/editor/tests/field_typing.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/inspector/toggles.hpp"
@@ -98,15 +99,7 @@ struct DesignTab : BarsFixture {
         layout.composition = std::move(stories);
         tab().layout_cache = std::move(layout);
     }
-    void type_into(std::string_view field, const char* text) {
-        ASSERT_TRUE(h.input().click(std::string(field) + "-field")) << field;
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({text}, h.app);
-        h.app.run_until_idle();
-        h.input().press("enter");
-        h.window().blur();
-        redraw();
-    }
+    void type_into(std::string_view field, const char* text) { type_into_field(h, field, text); }
     bool selected(std::string_view id) {
         const std::string dump = h.dump();
         const auto at = dump.find("#" + std::string(id) + " ");

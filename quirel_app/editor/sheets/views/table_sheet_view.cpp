@@ -1,3 +1,4 @@
+#include <tuple>
 #include <utility>
 
 #include "gui/div.hpp"
@@ -25,24 +26,16 @@ gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
                        .text_color(gui_kit::theme_color(app, "muted.foreground"))
                        .child_text(std::string(t.dtab_insert_table_note))
                        .into_element());
-    rows.push_back(widgets::labeled_num_row(
-        std::string(t.dtab_rows),
-        widgets::NumField{.value = size.rows,
-                          .id = "table-rows",
-                          .on_change = fields.number(sheet_controls::table_rows_changed)},
-        app));
-    rows.push_back(widgets::labeled_num_row(
-        std::string(t.dtab_columns),
-        widgets::NumField{.value = size.columns,
-                          .id = "table-cols",
-                          .on_change = fields.number(sheet_controls::table_cols_changed)},
-        app));
-    rows.push_back(widgets::labeled_num_row(
-        std::string(t.dtab_heading_rows),
-        widgets::NumField{.value = size.heading_rows,
-                          .id = "table-header",
-                          .on_change = fields.number(sheet_controls::table_header_changed)},
-        app));
+    using Change = void (*)(TableSheetFields&, double);
+    const std::tuple<std::string_view, const char*, double, Change> counts[] = {
+        {t.dtab_rows, "table-rows", size.rows, sheet_controls::table_rows_changed},
+        {t.dtab_columns, "table-cols", size.columns, sheet_controls::table_cols_changed},
+        {t.dtab_heading_rows, "table-header", size.heading_rows, sheet_controls::table_header_changed},
+    };
+    for (const auto& [label, id, value, change] : counts)
+        rows.push_back(widgets::labeled_num_row(
+            std::string(label),
+            widgets::NumField{.value = value, .id = id, .on_change = fields.number(change)}, app));
     SheetClick insert =
         confirm_sheet(cx.weak_entity(), [](const TableSheet& s, gui::App&) -> std::optional<SheetStep> {
             return [target = s.target, size = s.size](Editor& e, gui::Window& w, EditorContext& ecx) {

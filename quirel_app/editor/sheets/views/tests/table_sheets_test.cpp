@@ -12,6 +12,7 @@
 #include "quirel_app/editor/sheets/frame/sheet_dialog.hpp"
 #include "quirel_app/editor/sheets/table_sheets.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/tests/field_typing.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -80,16 +81,7 @@ struct TableSheets : ::testing::Test {
     std::size_t dialogs() { return gui_kit::open_dialog_count(h.app, h.window_id); }
     std::string dump() { return gui::headless::dump_tree(h.window()); }
     bool shows(std::string_view text) { return dump().find(text) != std::string::npos; }
-    void type_into(std::string_view field, const char* text) {
-        ASSERT_TRUE(h.input().click(std::string(field) + "-field")) << field;
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({text}, h.app);
-        h.app.run_until_idle();
-        h.input().press("enter");
-        h.window().blur();
-        h.redraw();
-        h.redraw();  // the field hears of its blur a frame later
-    }
+    void type_into(std::string_view field, const char* text) { type_into_field(h, field, text); }
     const model::Document& document() { return tab().history().current_state().layout; }
     const model::Table& table() {
         return std::get<model::Table>(model::find_story(document(), kStory)->blocks[1]);
