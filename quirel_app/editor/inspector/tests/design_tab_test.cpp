@@ -7,10 +7,10 @@
 #include "gui_kit/theme.hpp"
 #include "layout/model/tables.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
-#include "quirel_app/editor/tests/field_typing.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/inspector/toggles.hpp"
+#include "quirel_app/editor/tests/field_typing.hpp"
 #include "ui/appearance.hpp"
 #include "ui/interface_mode.hpp"
 #include "ui/tests/reference_image.hpp"
@@ -339,6 +339,38 @@ TEST_F(DesignTab, TableGroupSumsUpTheTableAndEditsItInOneStep) {
     caret_in(kStory);
     tab().cell_selection = CellSelection{kStory, 1, 0, 0};
     EXPECT_TRUE(shows("1 rows, 2 columns") || (redraw(), shows("1 rows, 2 columns")));
+}
+
+TEST_F(DesignTab, TableButtonsAtTheEdgesChangeNothingAndSplitGivesSingleCells) {
+    doc_format::DocumentState state = design_state();
+    auto& blocks = state.layout.stories.make_mut(0).make_mut().blocks;
+    blocks[1] = model::new_table(1, 2, 0, 100);
+    open(state);
+    caret_in(kStory);
+    tab().cell_selection = CellSelection{kStory, 1, 0, 1};
+    redraw();
+    const std::size_t before = steps();
+    for (const char* button : {"tb-del-row", "tb-merge-right"}) {
+        ASSERT_TRUE(h.input().click(button));
+        redraw();
+        EXPECT_EQ(steps(), before) << button;
+    }
+
+    model::Table spanned = model::new_table(2, 2, 0, 100);
+    spanned.cells.resize(1);
+    spanned.cells[0].row_span = 2;
+    spanned.cells[0].column_span = 2;
+    blocks[1] = spanned;
+    open(state);
+    caret_in(kStory);
+    tab().cell_selection = CellSelection{kStory, 1, 0, 0};
+    redraw();
+    ASSERT_TRUE(h.input().click("tb-split"));
+    const auto& cells = std::get<model::Table>(story(kStory).blocks[1]).cells;
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_TRUE(std::ranges::all_of(
+        cells, [](const model::Cell& c) { return c.row_span == 1 && c.column_span == 1; }));
+    EXPECT_EQ(last_label(), "Table");
 }
 
 TEST_F(DesignTab, TextTooLongForTwelveShrinkStepsKeepsTheWarning) {
