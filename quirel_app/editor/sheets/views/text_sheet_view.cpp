@@ -75,7 +75,10 @@ void open_cell_text_sheet(Editor& editor, gui::Window& window, EditorContext& cx
     sheet.on_apply = std::make_shared<const TextSheet::Apply>(
         [confirm = sheet_controls::confirm_cell_text(cx.weak_entity(), cell, sheet.text_input)](
             const std::string&, gui::Window& w, gui::App& a) { confirm(w, a); });
+    const gui::FocusHandle focus = sheet.text_input.read(cx.app()).focus;
     open_sheet(editor, std::move(sheet), sheet_widths::text, window, cx);
+    // The dialog takes the focus as it opens; the text area is where the typing goes.
+    window.focus(focus);
 }
 
 }  // namespace quirel_app::editor::sheets

@@ -143,7 +143,10 @@ TEST_F(TableSheets, CellTextComesBackAsThreeParagraphsAfterAnUnchangedApply) {
     h.redraw();
     ASSERT_EQ(dialogs(), 1u);
     EXPECT_TRUE(shows("Change cell text"));
-    EXPECT_TRUE(shows("a\\nb\\nc") || shows("a\nb\nc"));
+    const std::string drawn = dump();
+    const auto area = drawn.find("textbox#text-sheet-text =a\nb\nc ");
+    ASSERT_NE(area, std::string::npos) << "the paragraphs joined by line feeds";
+    EXPECT_LT(drawn.find("focused", area), drawn.find("text 'a'", area)) << "the text area has the focus";
     const std::size_t before = steps();
     ASSERT_TRUE(h.input().click("sheet-ok"));
     h.redraw();
