@@ -1,6 +1,7 @@
 #include "quirel_app/editor/design/text_controls.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/design/text_walks.hpp"
@@ -87,14 +88,16 @@ Click on_text_toggle(gui::WeakEntity<Editor> editor, TextLook look, bool shown) 
 }
 
 Click on_text_colour_chip(gui::WeakEntity<Editor> editor, std::uint64_t swatch) {
-    return editor_click(std::move(editor),
-                        [swatch](Editor& e, const gui::ClickEvent&, gui::Window& window, EditorContext& cx) {
-                            // A run's paint counts swatches from 1; 0 is the default text colour.
-                            const auto paint = static_cast<std::uint32_t>(swatch + 1);
-                            change_selected_runs(e, window, cx, &texts::Catalogue::undo_colour,
-                                                 [paint](CharProps& props) { props.paint = paint; });
-                            mark_learned(e, learn_colour, cx.app());
-                        });
+    return editor_click(std::move(editor), [swatch](Editor& e, const gui::ClickEvent&, gui::Window& window,
+                                                    EditorContext& cx) {
+        // A run's paint counts swatches from 1; 0 is the default text colour, also
+        // for an id whose successor does not fit.
+        const std::uint32_t paint =
+            swatch < std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(swatch + 1) : 0;
+        change_selected_runs(e, window, cx, &texts::Catalogue::undo_colour,
+                             [paint](CharProps& props) { props.paint = paint; });
+        mark_learned(e, learn_colour, cx.app());
+    });
 }
 
 }  // namespace quirel_app::editor::design
