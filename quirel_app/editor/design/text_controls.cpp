@@ -1,6 +1,7 @@
 #include "quirel_app/editor/design/text_controls.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/design/text_walks.hpp"
@@ -50,8 +51,6 @@ NumChange text_shift_changed(gui::WeakEntity<Editor> editor) {
         });
 }
 
-namespace {
-
 void set_text_look(CharProps& props, TextLook look, bool on) {
     using layout::model::Caps;
     using layout::model::Position;
@@ -74,25 +73,31 @@ void set_text_look(CharProps& props, TextLook look, bool on) {
     }
 }
 
-}  // namespace
+void apply_char_setting(Editor& editor, const std::function<void(CharProps&, bool)>& setter, bool value,
+                        gui::Window& window, EditorContext& cx) {
+    change_selected_runs(editor, window, cx, &texts::Catalogue::undo_design_text_look,
+                         [&](CharProps& props) { setter(props, value); });
+}
 
 Click on_text_toggle(gui::WeakEntity<Editor> editor, TextLook look, bool shown) {
     return editor_click(std::move(editor), [look, on = !shown](Editor& e, const gui::ClickEvent&,
                                                                gui::Window& window, EditorContext& cx) {
-        change_selected_runs(e, window, cx, &texts::Catalogue::undo_design_text_look,
-                             [&](CharProps& props) { set_text_look(props, look, on); });
+        apply_char_setting(
+            e, [look](CharProps& props, bool v) { set_text_look(props, look, v); }, on, window, cx);
     });
 }
 
 Click on_text_colour_chip(gui::WeakEntity<Editor> editor, std::uint64_t swatch) {
-    return editor_click(std::move(editor),
-                        [swatch](Editor& e, const gui::ClickEvent&, gui::Window& window, EditorContext& cx) {
-                            // A run's paint counts swatches from 1; 0 is the default text colour.
-                            const auto paint = static_cast<std::uint32_t>(swatch + 1);
-                            change_selected_runs(e, window, cx, &texts::Catalogue::undo_colour,
-                                                 [paint](CharProps& props) { props.paint = paint; });
-                            mark_learned(e, learn_colour, cx.app());
-                        });
+    return editor_click(std::move(editor), [swatch](Editor& e, const gui::ClickEvent&, gui::Window& window,
+                                                    EditorContext& cx) {
+        // A run's paint counts swatches from 1; 0 is the default text colour, also
+        // for an id whose successor does not fit.
+        const std::uint32_t paint =
+            swatch < std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(swatch + 1) : 0;
+        change_selected_runs(e, window, cx, &texts::Catalogue::undo_colour,
+                             [paint](CharProps& props) { props.paint = paint; });
+        mark_learned(e, learn_colour, cx.app());
+    });
 }
 
 }  // namespace quirel_app::editor::design

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "layout/model/text_props.hpp"
 
 #include "quirel_app/editor/design/editor_closures.hpp"
 
@@ -19,6 +22,12 @@ NumChange text_shift_changed(gui::WeakEntity<Editor> editor);
 
 // The setters of "t-strike", "t-caps", "t-small-caps", "t-sup" and "t-sub".
 enum class TextLook : std::uint8_t { Strike, Caps, SmallCaps, Superscript, Subscript };
+
+// Writes one look's value into a run's settings.
+void set_text_look(layout::model::CharProps& props, TextLook look, bool on);
+// `setter(props, value)` on every run of the selected text: one "Text look" step, none without text.
+void apply_char_setting(Editor& editor, const std::function<void(layout::model::CharProps&, bool)>& setter,
+                        bool value, gui::Window& window, EditorContext& cx);
 
 // The runs take the opposite of the state the button shows.
 Click on_text_toggle(gui::WeakEntity<Editor> editor, TextLook look, bool shown);

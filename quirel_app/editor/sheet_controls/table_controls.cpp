@@ -74,16 +74,17 @@ std::optional<std::string> to_style_chosen(TableOptionsSheetFields& fields, cons
     extras::TableOptionsRequest& v = fields.values;
     const layout::compose::TableCellFormat format =
         layout::compose::table_cell_format(styles, fields.table, style, v.row, v.column);
-    // Every value comes from the style; the table's place in its story and the current cell stay.
+    // The look comes from the style; the table's place, the current cell, the row counts and the cell's
+    // width and height stay as the sheet has them.
     extras::TableOptionsRequest reloaded;
     reloaded.story = v.story;
     reloaded.block = v.block;
     reloaded.row = v.row;
     reloaded.column = v.column;
-    reloaded.heading_rows = format.header_rows;
-    reloaded.closing_rows = format.footer_rows;
-    reloaded.column_width = format.column_width;
-    reloaded.row_height = format.row_height;
+    reloaded.heading_rows = v.heading_rows;
+    reloaded.closing_rows = v.closing_rows;
+    reloaded.column_width = v.column_width;
+    reloaded.row_height = v.row_height;
     reloaded.style = format.style_id;
     reloaded.style_name = format.style_name;
     reloaded.heading_fill = format.header_fill_swatch;

@@ -368,14 +368,18 @@ TEST(SheetRows, AnUnknownTableStyleLeavesTheSheetAlone) {
     fields.values.row = 1;
     fields.values.column = 1;
     fields.values.inset = 9;
+    fields.values.heading_rows = 3;
+    fields.values.column_width = 55;
+    fields.values.row_height = 12;
     EXPECT_EQ(to_style_chosen(fields, "missing"), std::nullopt);
     EXPECT_EQ(fields.values.inset, 9);
 
     EXPECT_EQ(to_style_chosen(fields, "boxed"), "Boxed");
     EXPECT_EQ(fields.values.story, 7u) << "the table's place stays";
     EXPECT_EQ(fields.values.block, 2u);
-    EXPECT_EQ(fields.values.column_width, 80);
-    EXPECT_EQ(fields.values.row_height, 30);
+    EXPECT_EQ(fields.values.heading_rows, 3u) << "the counts and the cell's size stay";
+    EXPECT_EQ(fields.values.column_width, 55);
+    EXPECT_EQ(fields.values.row_height, 12);
     EXPECT_EQ(fields.values.inset, 4) << "the style gives none";
     EXPECT_EQ(fields.values.border, 2);
     EXPECT_EQ(fields.values.style_name, "Boxed");

@@ -1,8 +1,13 @@
+#include "quirel_app/editor/extras/table_options_sheet.hpp"
+#include "quirel_app/editor/sheets/table_sheets.hpp"
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
 
-// Stands in until insert table, cell text and table options are drawn; replaced by their views.
 namespace quirel_app::editor::sheets {
 
-void fill_table_sheets(EditorServices&) {}
+void fill_table_sheets(EditorServices& services) {
+    services.open_table_sheet_window = open_table_sheet;
+    services.open_cell_text_window = open_cell_text_sheet;
+    services.open_table_options_window = extras::open_table_options_sheet;
+}
 
 }  // namespace quirel_app::editor::sheets

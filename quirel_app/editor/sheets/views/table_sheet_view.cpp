@@ -1,0 +1,61 @@
+#include <tuple>
+#include <utility>
+
+#include "gui/div.hpp"
+#include "gui_kit/theme.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
+#include "quirel_app/editor/handlers/sheet_opening.hpp"
+#include "quirel_app/editor/sheet_widths.hpp"
+#include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
+#include "quirel_app/editor/sheets/table_sheets.hpp"
+#include "quirel_app/editor/widgets/rows.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/lookup.hpp"
+
+namespace quirel_app::editor::sheets {
+using sheet_controls::TableSheetFields;
+
+gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
+    gui::App& app = cx.app();
+    const texts::Catalogue& t = texts::current_texts<texts::Catalogue>();
+    const sheet_controls::SheetFields<TableSheetFields> fields(cx.weak_entity(), &TableSheet::size);
+    std::vector<gui::AnyElement> rows;
+    rows.push_back(gui::div()
+                       .text_size(gui::px(13))
+                       .line_height(gui::px(18))
+                       .text_color(gui_kit::theme_color(app, "muted.foreground"))
+                       .child_text(std::string(t.dtab_insert_table_note))
+                       .into_element());
+    using Change = void (*)(TableSheetFields&, double);
+    const std::tuple<std::string_view, const char*, double, Change> counts[] = {
+        {t.dtab_rows, "table-rows", size.rows, sheet_controls::table_rows_changed},
+        {t.dtab_columns, "table-cols", size.columns, sheet_controls::table_cols_changed},
+        {t.dtab_heading_rows, "table-header", size.heading_rows, sheet_controls::table_header_changed},
+    };
+    for (const auto& [label, id, value, change] : counts)
+        rows.push_back(widgets::labeled_num_row(
+            std::string(label),
+            widgets::NumField{.value = value, .id = id, .on_change = fields.number(change)}, app));
+    SheetClick insert =
+        confirm_sheet(cx.weak_entity(), [](const TableSheet& s, gui::App&) -> std::optional<SheetStep> {
+            return [target = s.target, size = s.size](Editor& e, gui::Window& w, EditorContext& ecx) {
+                insert_table_from_sheet(e, target, size.rows, size.columns, size.heading_rows, w, ecx);
+            };
+        });
+    return sheet_frame(std::string(t.win_menu_insert_table), std::move(rows),
+                       sheet_buttons(std::string(t.dtab_insert), std::move(insert), app), app);
+}
+
+void open_table_sheet(Editor& editor, std::optional<geometry::Rect> placement, gui::Window& window,
+                      EditorContext& cx) {
+    const DocumentTab* tab = editor.current();
+    if (!tab) return;
+    TableSheet sheet;
+    if (placement)
+        sheet.target = TablePlacement{
+            canvas_edit::new_item_target(tab->history().edited_template, tab->current_page), *placement};
+    sheet.editor = cx.weak_entity();
+    open_sheet(editor, std::move(sheet), sheet_widths::table, window, cx);
+}
+
+}  // namespace quirel_app::editor::sheets
