@@ -4,6 +4,8 @@
 // by their views.
 namespace quirel_app::editor::sheets {
 
-void fill_document_sheets(EditorServices&) {}
+void fill_document_sheets(EditorServices& services) {
+    fill_export_sheets(services);
+}
 
 }  // namespace quirel_app::editor::sheets
