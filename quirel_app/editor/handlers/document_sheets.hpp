@@ -14,6 +14,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheet_controls/find_controls.hpp"
 #include "quirel_app/editor/sheet_controls/paragraph_controls.hpp"
+#include "quirel_app/editor/extras/book_sheet_fields.hpp"
 #include "quirel_app/editor/sheet_draw.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
 #include "quirel_app/editor/sheets/export_sheet_start.hpp"
@@ -123,8 +124,7 @@ inline constexpr float book_sheet_width = sheet_widths::book;
 // The book's chapter files in order, and whether the pages are numbered straight through.
 struct BookSheet {
     gui::WeakEntity<Editor> editor;
-    std::vector<std::filesystem::path> chapters;
-    bool run_on = true;
+    BookSheetFields fields{{}, true};
 
     gui::AnyElement render(gui::Window& window, gui::Context<BookSheet>& cx) {
         return draw_sheet(*this, window, cx);

@@ -70,7 +70,7 @@ void on_export_book(Editor& editor, const quirel::ExportBook&, gui::Window& wind
     extras::BookSheet sheet;
     sheet.editor = cx.weak_entity();
     if (const DocumentTab* tab = editor.current(); tab && tab->session.file_path)
-        sheet.chapters.push_back(*tab->session.file_path);
+        sheet.fields.documents.push_back(*tab->session.file_path);
     open_sheet(editor, std::move(sheet), extras::book_sheet_width, window, cx.app());
 }
 

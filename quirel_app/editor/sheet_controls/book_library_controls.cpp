@@ -1,11 +1,13 @@
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 #include "gui/div.hpp"
 #include "gui_kit/theme.hpp"
 #include "platform/data_dir.hpp"
+#include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
 #include "quirel_app/editor/library/library_import.hpp"
@@ -32,7 +34,11 @@ void book_run_on_changed(BookSheetFields& fields, bool on) {
 }
 
 void add_book_documents(BookSheetFields& fields, std::vector<std::filesystem::path> paths) {
-    for (auto& path : paths) fields.documents.push_back(std::move(path));
+    for (auto& path : paths) {
+        const bool listed = std::ranges::find(fields.documents, path) != fields.documents.end();
+        if (listed || document::lower_extension(path) != "qrld") continue;
+        fields.documents.push_back(std::move(path));
+    }
 }
 
 Click lib_item_clicked(gui::WeakEntity<Editor> editor, std::filesystem::path item) {

@@ -13,6 +13,7 @@
 #include "gui_kit/panels.hpp"
 #include "platform/reveal.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/extras/book_sheet_fields.hpp"
 #include "quirel_app/editor/extras/merge_sheet.hpp"
 #include "quirel_app/editor/handlers/numbers_sheet.hpp"
 #include "quirel_app/editor/library/library_sheet.hpp"
@@ -22,17 +23,14 @@
 // The book, library, data merge, section, numbers and cross-reference sheets' controls.
 namespace quirel_app::editor::sheet_controls {
 
-// The book sheet: the documents in chapter order and whether the page numbers run straight through.
-struct BookSheetFields {
-    std::vector<std::filesystem::path> documents;
-    bool run_on = false;
-};
+using BookSheetFields = extras::BookSheetFields;
 
 // Rows outside the list, and a first row moved up or a last one down, change nothing.
 void book_up_clicked(BookSheetFields& fields, std::size_t i);
 void book_down_clicked(BookSheetFields& fields, std::size_t i);
 void book_remove_clicked(BookSheetFields& fields, std::size_t i);
 void book_run_on_changed(BookSheetFields& fields, bool on);
+// Only document files ("qrld" in any case) that are not listed yet; the others are dropped.
 void add_book_documents(BookSheetFields& fields, std::vector<std::filesystem::path> paths);
 
 // "book-add": asks for files (several) and adds the chosen ones in the background; a cancel adds nothing.

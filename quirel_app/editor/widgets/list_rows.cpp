@@ -71,6 +71,9 @@ gui::AnyElement book_file_row(const std::filesystem::path& path, std::size_t pos
                    .grow()
                    .shrink(1)
                    .min_w(gui::px(0))
+                   .overflow_hidden()
+                   .whitespace_nowrap()
+                   .text_ellipsis()
                    .text_size(gui::px(13))
                    .child_text(path.stem().string()))
         .child(row_icon_button("book-up", position, "icons/chevron-up.svg", texts.sheet_row_move_up,

@@ -354,6 +354,14 @@ TEST(SheetRows, BookDocumentsMoveAndGo) {
     EXPECT_EQ(fields.documents.size(), 3u);
 }
 
+TEST(SheetRows, BookTakesOnlyDocumentFilesNotListedYet) {
+    BookSheetFields fields;
+    fields.documents = {"/b/one.qrld"};
+    add_book_documents(fields, {"/b/one.qrld", "/b/two.pdf", "/b/three.idml", "/b/CHAPTER.QRLD", "/b/.qrld",
+                                "/b/CHAPTER.QRLD", "/b/qrld"});
+    EXPECT_EQ(fields.documents, (std::vector<std::filesystem::path>{"/b/one.qrld", "/b/CHAPTER.QRLD"}));
+}
+
 TEST(SheetRows, AnUnknownTableStyleLeavesTheSheetAlone) {
     TableOptionsSheetFields fields;
     layout::model::TableStyle boxed;

@@ -10,6 +10,7 @@ void fill_document_sheets(EditorServices& services) {
     services.open_new_document_window = open_new_document_window;
     SheetDraw<grid_sheet::GridSheet>::draw = grid_sheet::grid_sheet_render;
     SheetDraw<InfoSheet>::draw = info_sheet_render;
+    fill_export_sheets(services);
 }
 
 }  // namespace quirel_app::editor::sheets

@@ -11,6 +11,8 @@ void fill_sheet_services(EditorServices& services);
 // Each group of sheets fills its own share, in its own file.
 // New document and setup, baseline grid, file info, export, book, ink plates; the eight sheet openers.
 void fill_document_sheets(EditorServices& services);
+// Export, book and ink plates; called by fill_document_sheets.
+void fill_export_sheets(EditorServices& services);
 // Insert table, cell text and table options.
 void fill_table_sheets(EditorServices& services);
 // The swatch sheet.

@@ -75,8 +75,8 @@ TEST_F(ViewAndFiles, WithoutADocumentTheViewActsAndTheRightSheetsOpen) {
     act<quirel::ExportBook>(on_export_book);
     EXPECT_EQ(width, 460);
     with_sheet<extras::BookSheet>([](extras::BookSheet& s) {
-        EXPECT_TRUE(s.chapters.empty());
-        EXPECT_TRUE(s.run_on);
+        EXPECT_TRUE(s.fields.documents.empty());
+        EXPECT_TRUE(s.fields.run_on);
     });
     act<quirel::OpenLibrary>(on_open_library);
     EXPECT_EQ(width, 460);

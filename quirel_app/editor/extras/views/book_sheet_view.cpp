@@ -1,0 +1,85 @@
+#include "quirel_app/editor/extras/views/book_sheet_view.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/div.hpp"
+#include "gui_kit/button.hpp"
+#include "gui_kit/toggles.hpp"
+#include "quirel_app/editor/commands/export_results.hpp"
+#include "quirel_app/editor/extras/export_book_start.hpp"
+#include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
+#include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
+#include "quirel_app/editor/sheets/views/export_explanation.hpp"
+#include "quirel_app/editor/widgets/list_rows.hpp"
+#include "texts/catalogue.hpp"
+#include "texts/lookup.hpp"
+
+namespace quirel_app::editor::extras {
+namespace {
+
+using Fields = sheet_controls::SheetFields<BookSheetFields>;
+
+constexpr float most_list_height = 280;
+
+widgets::RowAction on_row(const Fields& fields, void (*change)(BookSheetFields&, std::size_t)) {
+    return [fields, change](std::size_t i, gui::Window& w, gui::App& app) {
+        fields.change(w, app, [&](BookSheetFields& f) { change(f, i); });
+    };
+}
+
+gui::AnyElement chapter_list(const BookSheetFields& book, const Fields& fields, gui::App& app) {
+    auto list = gui::div()
+                    .id(gui::ElementId("book-files"))
+                    .flex_col()
+                    .gap(gui::px(4))
+                    .max_h(gui::px(most_list_height))
+                    .overflow_y_scroll();
+    if (book.documents.empty())
+        return std::move(list)
+            .child(sheets::sheet_explanation(
+                std::string(texts::current_texts<texts::Catalogue>().book_no_chapters), app))
+            .into_element();
+    const widgets::BookRowActions actions{on_row(fields, sheet_controls::book_up_clicked),
+                                          on_row(fields, sheet_controls::book_down_clicked),
+                                          on_row(fields, sheet_controls::book_remove_clicked)};
+    for (std::size_t i = 0; i < book.documents.size(); ++i)
+        std::move(list).child(
+            widgets::book_file_row(book.documents[i], i, book.documents.size(), actions, app));
+    return std::move(list).into_element();
+}
+
+}  // namespace
+
+gui::AnyElement book_sheet_render(BookSheet& sheet, gui::Window&, gui::Context<BookSheet>& cx) {
+    gui::App& app = cx.app();
+    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const gui::WeakEntity<BookSheet> self = cx.weak_entity();
+    const Fields fields(self, &BookSheet::fields);
+
+    std::vector<gui::AnyElement> rows;
+    rows.push_back(sheets::sheet_explanation(std::string(text.book_sheet_lead), app));
+    rows.push_back(chapter_list(sheet.fields, fields, app));
+    rows.push_back(gui::div()
+                       .flex_row()
+                       .child(gui_kit::Button("book-add")
+                                  .label(std::string(text.book_sheet_add))
+                                  .on_click(sheet_controls::add_book_files(self, &BookSheet::fields))
+                                  .into_element())
+                       .into_element());
+    rows.push_back(gui_kit::checkbox("book-run-on", sheet.fields.run_on, std::string(text.book_sheet_run_on),
+                                     fields.toggle(sheet_controls::book_run_on_changed)));
+
+    const sheets::SheetClick on_export = sheets::confirm_sheet(self, [](const BookSheet& s, gui::App&) {
+        return std::optional<sheets::SheetStep>([book = s.fields](Editor& editor, gui::Window& window,
+                                                                  EditorContext& ecx) {
+            start_book_export(editor, book.documents, book.run_on, commands::finish_book_export, window, ecx);
+        });
+    });
+    return sheets::sheet_frame(std::string(text.book_sheet_title), std::move(rows),
+                               sheets::sheet_buttons(std::string(text.book_sheet_export), on_export, app),
+                               app);
+}
+
+}  // namespace quirel_app::editor::extras
