@@ -33,15 +33,6 @@ struct ParagraphSection : BarsFixture {
         EXPECT_TRUE(n) << id;
         return n ? n->bounds.origin.y : 0;
     }
-    void type_into(std::string_view field, const char* text) {
-        ASSERT_TRUE(h.input().click(std::string(field) + "-field"));
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({text}, h.app);
-        h.app.run_until_idle();
-        h.input().press("enter");
-        h.window().blur();
-        redraw();
-    }
     void click(std::string_view id) {
         ASSERT_TRUE(h.input().click(id)) << id;
         redraw();
