@@ -103,6 +103,7 @@ TEST_F(TextRefsSheets, EditFootnoteNeedsTheMarkerRightBeforeTheCaret) {
     act<quirel::EditFootnote>(on_edit_footnote);
     ASSERT_EQ(dialogs(), 1u);
     EXPECT_TRUE(shows("Edit footnote"));
+    EXPECT_EQ(gui_kit::testing::texts_under(h.window(), "footnote-text"), "old note");
     type_text("footnote-text", "  new note  ");
     click("sheet-ok");
     EXPECT_EQ(std::get<model::Footnote>(specials(para(0))[0]).text, "new note");
