@@ -30,6 +30,13 @@ const texts::Catalogue& catalogue() {
     return texts::current_texts<texts::Catalogue>();
 }
 
+// The text without the characters that stand in for inline objects.
+std::string without_objects(std::string text) {
+    for (std::size_t at; (at = text.find(model::kObjectReplacement)) != std::string::npos;)
+        text.erase(at, model::kObjectReplacement.size());
+    return text;
+}
+
 bool has_white_space(std::string_view text) {
     for (std::size_t at = 0; at < text.size();)
         if (layout::compose::is_white_space_char(base::utf8::next(text, at))) return true;
@@ -176,9 +183,7 @@ std::vector<ReferenceTarget> cross_ref_targets(const model::Document& document) 
         for (const model::Block& block : story->blocks) {
             const auto* para = std::get_if<model::Para>(&block);
             if (!para) continue;
-            std::string joined = model::paragraph_text(*para);
-            for (std::size_t at; (at = joined.find(model::kObjectReplacement)) != std::string::npos;)
-                joined.erase(at, model::kObjectReplacement.size());
+            const std::string joined = without_objects(model::paragraph_text(*para));
             const std::string text(ui::trim_unicode_space(joined));
             for (const model::Run& run : para->runs) {
                 const auto* anchor = run.special ? std::get_if<model::Anchor>(&*run.special) : nullptr;
@@ -217,8 +222,10 @@ void on_insert_index_entry(Editor& editor, const quirel::InsertIndexEntry&, gui:
     if (const model::Story* story = model::find_story(view_document(editor)->layout, caret.story);
         story && caret.anchor != caret.head) {
         const auto [start, end] = text::ordered_range(caret);
-        term = sheets::first_chars(
-            ui::trim_unicode_space(layout::compose::story_range_text(story->blocks, start, end)), 200);
+        // An inline picture's stand-in character is no part of a word.
+        const std::string selected =
+            without_objects(layout::compose::story_range_text(story->blocks, start, end));
+        term = sheets::first_chars(ui::trim_unicode_space(selected), 200);
     }
     index::IndexSheet sheet;
     sheet.editor = cx.weak_entity();

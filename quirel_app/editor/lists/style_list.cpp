@@ -66,6 +66,8 @@ std::unordered_set<std::string> used_paragraph_styles(const model::Document& doc
     return used;
 }
 
+}  // namespace
+
 std::uint8_t sheet_alignment(model::Align align) {
     switch (align.kind) {
         case model::AlignKind::Left:
@@ -79,7 +81,6 @@ std::uint8_t sheet_alignment(model::Align align) {
     }
     return 0;
 }
-}  // namespace
 
 std::string new_style_id(std::string_view name, const model::StyleSheet& sheet) {
     const std::string lower = text_engine::lower_case(name);

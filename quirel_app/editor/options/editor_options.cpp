@@ -145,9 +145,11 @@ OptionClick cell_align_chosen(gui::WeakEntity<Editor> editor, CellAddress addres
         });
 }
 
-OptionClick para_drop_chosen(gui::WeakEntity<Editor> editor) {
-    return on_editor(std::move(editor), [](Editor& e, std::uint8_t lines, gui::Window& window,
-                                           EditorContext& cx) { set_drop_cap(e, lines, 1, window, cx); });
+OptionClick para_drop_chosen(gui::WeakEntity<Editor> editor, std::uint8_t chars) {
+    return on_editor(std::move(editor),
+                     [chars](Editor& e, std::uint8_t lines, gui::Window& window, EditorContext& cx) {
+                         set_drop_cap(e, lines, chars, window, cx);
+                     });
 }
 
 }  // namespace quirel_app::editor::options

@@ -31,8 +31,8 @@ OptionClick frame_vertical_chosen(gui::WeakEntity<Editor> editor);
 OptionClick frame_cols_chosen(gui::WeakEntity<Editor> editor);
 // 0 left, 1 centre, 2 right on every paragraph of the cell.
 OptionClick cell_align_chosen(gui::WeakEntity<Editor> editor, CellAddress address);
-// 0 removes the drop cap.
-OptionClick para_drop_chosen(gui::WeakEntity<Editor> editor);
+// 0 removes the drop cap; the others keep the letters the paragraph shows (`chars`).
+OptionClick para_drop_chosen(gui::WeakEntity<Editor> editor, std::uint8_t chars);
 
 // The item's effective fill as the kind: a gradient's first stop as a solid; a solid as a 270° gradient
 // from its colour to swatch 0, no fill as one from swatch 1 to swatch 0. Groups' members change.

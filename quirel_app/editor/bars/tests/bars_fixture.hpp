@@ -40,6 +40,16 @@ struct BarsFixture : EditorFixture {
         h.window().refresh();
         h.app.run_until_idle();
     }
+    // Replaces the number field's text and commits it.
+    void type_into(std::string_view field, const char* text) {
+        ASSERT_TRUE(h.input().click(std::string(field) + "-field"));
+        h.input().press("a", gui::Modifiers{.control = true});
+        h.window().dispatch_text_input({text}, h.app);
+        h.app.run_until_idle();
+        h.input().press("enter");
+        h.window().blur();
+        redraw();
+    }
     bool shows(std::string_view text) { return h.dump().find(text) != std::string::npos; }
     std::size_t count(std::string_view text) {
         const std::string dump = h.dump();

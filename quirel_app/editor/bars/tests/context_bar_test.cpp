@@ -66,15 +66,6 @@ struct ContextBarView : BarsFixture {
             return out;
         });
     }
-    void type_into(std::string_view field, const char* text) {
-        ASSERT_TRUE(h.input().click(std::string(field) + "-field"));
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({text}, h.app);
-        h.app.run_until_idle();
-        h.input().press("enter");
-        h.window().blur();
-        redraw();
-    }
     const Item& first_item() { return document().pages[0].items->front(); }
 };
 
