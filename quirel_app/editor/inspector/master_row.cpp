@@ -38,8 +38,8 @@ gui::AnyElement master_row(const model::Master& master, const MasterRowContext& 
                            gui::App& app) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     const std::string key = std::to_string(master.id);
-    const auto uses = std::ranges::count_if(context.document.pages,
-                                            [&](const model::Page& page) { return page.master == master.id; });
+    const auto uses = std::ranges::count_if(
+        context.document.pages, [&](const model::Page& page) { return page.master == master.id; });
     const bool editing = context.edited == master.id;
     auto row = gui::div()
                    .id("master-" + key)
@@ -91,7 +91,8 @@ gui::AnyElement master_row(const model::Master& master, const MasterRowContext& 
                                  .text_color(gui_kit::theme_color(app, "primary.background"))
                                  .child(gui_kit::icon("icons/check.svg", 14)));
     return std::move(row)
-        .child(row_icon_button("master-apply-" + key, "icons/file-plus.svg", std::string(t.inpages_use_on_page),
+        .child(row_icon_button("master-apply-" + key, "icons/file-plus.svg",
+                               std::string(t.inpages_use_on_page),
                                id_click(context.editor, master.id, lists::on_master_apply)))
         .child(row_icon_button("master-edit-" + key, "icons/settings.svg",
                                std::string(t.inpages_template_settings),

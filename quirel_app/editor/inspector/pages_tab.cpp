@@ -56,16 +56,16 @@ template <typename A>
 gui::Div action_button(std::string id, std::string_view label, std::optional<std::string_view> icon,
                        gui::App& app) {
     return labeled_button(std::move(id), label, icon, app)
-        .on_click([](const gui::ClickEvent&, gui::Window& w, gui::App& a) { (void)w.dispatch_action(A{}, a); });
+        .on_click(
+            [](const gui::ClickEvent&, gui::Window& w, gui::App& a) { (void)w.dispatch_action(A{}, a); });
 }
 
 gui::Div editor_button(std::string id, std::string_view label, std::optional<std::string_view> icon,
                        const gui::WeakEntity<Editor>& editor, design::EditorBody<> body, gui::App& app) {
     return labeled_button(std::move(id), label, icon, app)
-        .on_click(design::editor_click(editor, [body = std::move(body)](Editor& e, const gui::ClickEvent&,
-                                                                        gui::Window& w, EditorContext& cx) {
-            body(e, w, cx);
-        }));
+        .on_click(design::editor_click(
+            editor, [body = std::move(body)](Editor& e, const gui::ClickEvent&, gui::Window& w,
+                                             EditorContext& cx) { body(e, w, cx); }));
 }
 
 gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor>& editor, gui::App& app) {
@@ -73,26 +73,30 @@ gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor
     const std::size_t pages = tab.history().current_state().layout.pages.size();
     const std::size_t current = tab.current_page;
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(pages, UINT32_MAX));
-    auto buttons = button_row(4)
-                       .child(action_button<quirel::InsertPages>("pg-insert", t.win_menu_insert_pages,
-                                                                 "icons/plus.svg", app))
-                       .child(action_button<quirel::DuplicatePage>("pg-dup", t.win_menu_duplicate_page,
-                                                                   "icons/copy.svg", app))
-                       .child(action_button<quirel::DeletePage>("pg-del", t.win_menu_delete_page,
-                                                                "icons/trash.svg", app))
-                       .child(action_button<quirel::GoToPage>("pg-go", t.win_menu_go_to_page, std::nullopt, app))
-                       .child(action_button<quirel::ApplyTemplate>("pg-template", t.inpages_use_template,
-                                                                   "icons/layout-template.svg", app));
+    auto buttons =
+        button_row(4)
+            .child(action_button<quirel::InsertPages>("pg-insert", t.win_menu_insert_pages, "icons/plus.svg",
+                                                      app))
+            .child(action_button<quirel::DuplicatePage>("pg-dup", t.win_menu_duplicate_page, "icons/copy.svg",
+                                                        app))
+            .child(
+                action_button<quirel::DeletePage>("pg-del", t.win_menu_delete_page, "icons/trash.svg", app))
+            .child(action_button<quirel::GoToPage>("pg-go", t.win_menu_go_to_page, std::nullopt, app))
+            .child(action_button<quirel::ApplyTemplate>("pg-template", t.inpages_use_template,
+                                                        "icons/layout-template.svg", app));
     const auto move_to = [&](std::string id, std::string_view label, std::string_view icon, std::size_t to) {
-        return editor_button(std::move(id), label, icon, editor,
-                             [current, to](Editor& e, gui::Window& w, EditorContext& cx) {
-                                 commands::move_pages(e, w, cx, current, to);
-                             },
-                             app);
+        return editor_button(
+            std::move(id), label, icon, editor,
+            [current, to](Editor& e, gui::Window& w, EditorContext& cx) {
+                commands::move_pages(e, w, cx, current, to);
+            },
+            app);
     };
-    if (current > 0) std::move(buttons).child(move_to("pg-up", t.inpages_move_earlier, "icons/arrow-up.svg", current - 1));
+    if (current > 0)
+        std::move(buttons).child(move_to("pg-up", t.inpages_move_earlier, "icons/arrow-up.svg", current - 1));
     if (current + 1 < pages)
-        std::move(buttons).child(move_to("pg-down", t.inpages_move_later, "icons/arrow-down.svg", current + 1));
+        std::move(buttons).child(
+            move_to("pg-down", t.inpages_move_later, "icons/arrow-down.svg", current + 1));
     if (ui::interface_mode(app) != 0)
         std::move(buttons).child(
             action_button<quirel::Sections>("pg-sections", t.win_menu_page_numbering, std::nullopt, app));
@@ -100,8 +104,8 @@ gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor
         .child(gui::div()
                    .text_size(gui::px(12))
                    .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                   .child_text(texts::plural_text(texts::current_texts<texts::PluralCatalogue>().pages_reorder_hint,
-                                                  count)))
+                   .child_text(texts::plural_text(
+                       texts::current_texts<texts::PluralCatalogue>().pages_reorder_hint, count)))
         .child(std::move(buttons))
         .into_element();
 }
@@ -127,9 +131,10 @@ gui::AnyElement templates_block(const DocumentTab& tab, const gui::WeakEntity<Ed
     if (tab.history().edited_template)
         std::move(buttons).child(
             action_button<quirel::BackToPages>("master-back", t.win_back_to_pages, std::nullopt, app));
-    ui::components::section::HelpSection section{
-        .children = {}, .id = gui::ElementId("templates"), .title = std::string(t.inpages_templates),
-        .body = std::string(t.inpages_templates_hint)};
+    ui::components::section::HelpSection section{.children = {},
+                                                 .id = gui::ElementId("templates"),
+                                                 .title = std::string(t.inpages_templates),
+                                                 .body = std::string(t.inpages_templates_hint)};
     section.children.push_back(std::move(rows).into_element());
     section.children.push_back(std::move(buttons).into_element());
     return std::move(section).into_element();
@@ -138,11 +143,14 @@ gui::AnyElement templates_block(const DocumentTab& tab, const gui::WeakEntity<Ed
 gui::AnyElement colour_row(const model::Layer& target, const gui::WeakEntity<Editor>& editor, gui::App& app) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     const std::string colour = ascii_lowercase(target.color);
-    auto row = gui::div().flex_row().items_center().gap(gui::px(6)).child(
-        gui::div()
-            .text_size(gui::px(12))
-            .text_color(gui_kit::theme_color(app, "muted.foreground"))
-            .child_text(std::string(t.inpages_colour)));
+    auto row = gui::div()
+                   .flex_row()
+                   .items_center()
+                   .gap(gui::px(6))
+                   .child(gui::div()
+                              .text_size(gui::px(12))
+                              .text_color(gui_kit::theme_color(app, "muted.foreground"))
+                              .child_text(std::string(t.inpages_colour)));
     for (const std::string_view swatch : lists::kLayerSwatches) {
         const bool marked = colour == swatch;
         std::move(row).child(
@@ -159,8 +167,9 @@ gui::AnyElement colour_row(const model::Layer& target, const gui::WeakEntity<Edi
                 .border(2)
                 .border_color(marked ? gui_kit::theme_color(app, "foreground") : gui::Rgba{0, 0, 0, 0})
                 .cursor_pointer()
-                .tooltip(ui::components::tooltip::tip_tooltip(
-                    {.title = std::string(t.inpages_colour), .description = std::string(t.inpages_colour_tip)}))
+                .tooltip(
+                    ui::components::tooltip::tip_tooltip({.title = std::string(t.inpages_colour),
+                                                          .description = std::string(t.inpages_colour_tip)}))
                 .on_click(design::editor_click(
                     editor, [layer = target.id, value = std::string(swatch)](
                                 Editor& e, const gui::ClickEvent&, gui::Window& w, EditorContext& cx) {
@@ -170,14 +179,15 @@ gui::AnyElement colour_row(const model::Layer& target, const gui::WeakEntity<Edi
     return std::move(row).into_element();
 }
 
-gui::AnyElement layers_block(const Editor& editor, const DocumentTab& tab, const gui::WeakEntity<Editor>& handle,
-                             gui::App& app) {
+gui::AnyElement layers_block(const Editor& editor, const DocumentTab& tab,
+                             const gui::WeakEntity<Editor>& handle, gui::App& app) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     const auto& layers = tab.history().current_state().layout.layers;
     const auto active = editor.active_layer
                             ? std::ranges::find(layers, *editor.active_layer, &model::Layer::id)
                             : layers.end();
-    const model::Layer* target = active != layers.end() ? &*active : (layers.empty() ? nullptr : &layers.back());
+    const model::Layer* target =
+        active != layers.end() ? &*active : (layers.empty() ? nullptr : &layers.back());
 
     const lists::LayerListCallbacks callbacks = lists::layer_list_callbacks(handle, layers.size());
     ui::components::layers::LayerList list{
@@ -199,17 +209,19 @@ gui::AnyElement layers_block(const Editor& editor, const DocumentTab& tab, const
     auto buttons = button_row(6).child(
         editor_button("layer-new", t.inpages_new_layer, "icons/plus.svg", handle, lists::on_layer_new, app));
     if (target && layers.size() >= 2)
-        std::move(buttons).child(editor_button("layer-del", t.inpages_delete_layer, "icons/trash.svg", handle,
-                                               [layer = target->id](Editor& e, gui::Window& w, EditorContext& cx) {
-                                                   lists::on_layer_del(layer, e, w, cx);
-                                               },
-                                               app));
+        std::move(buttons).child(editor_button(
+            "layer-del", t.inpages_delete_layer, "icons/trash.svg", handle,
+            [layer = target->id](Editor& e, gui::Window& w, EditorContext& cx) {
+                lists::on_layer_del(layer, e, w, cx);
+            },
+            app));
     if (target && !tab.history().selection.empty())
-        std::move(buttons).child(editor_button("layer-move", t.inpages_move_to_layer, std::nullopt, handle,
-                                               [layer = target->id](Editor& e, gui::Window& w, EditorContext& cx) {
-                                                   lists::on_layer_move(layer, e, w, cx);
-                                               },
-                                               app));
+        std::move(buttons).child(editor_button(
+            "layer-move", t.inpages_move_to_layer, std::nullopt, handle,
+            [layer = target->id](Editor& e, gui::Window& w, EditorContext& cx) {
+                lists::on_layer_move(layer, e, w, cx);
+            },
+            app));
 
     ui::components::section::HelpSection section{.children = {},
                                                  .id = gui::ElementId("layers"),
@@ -228,11 +240,11 @@ gui::AnyElement history_block(const DocumentTab& tab, const gui::WeakEntity<Edit
     const auto jump = lists::history_row_action(editor);
     auto rows = gui::div().flex_col().gap(gui::px(1));
     for (std::size_t step = steps; step > 0 && steps - step < history_rows; --step)
-        std::move(rows).child(widgets::history_step_row(
-            {.label = std::string(history.steps[step - 1].label.text()),
-             .step = step - 1,
-             .done = step - 1 <= history.current_step},
-            jump, app));
+        std::move(rows).child(
+            widgets::history_step_row({.label = std::string(history.steps[step - 1].label.text()),
+                                       .step = step - 1,
+                                       .done = step - 1 <= history.current_step},
+                                      jump, app));
     ui::components::section::HelpSection section{.children = {},
                                                  .id = gui::ElementId("history"),
                                                  .title = std::string(t.inpages_history),

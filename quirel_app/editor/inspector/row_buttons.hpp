@@ -19,10 +19,11 @@ inline gui::AnyElement row_icon_button(std::string id, std::string icon, std::st
         window.stop_propagation();
         on_click(click, window, app);
     };
-    return ui::widgets::IconButton{.icon = gui::svg().path(std::move(icon)),
-                                   .id = gui::ElementId(std::move(id)),
-                                   .tooltip_text = std::move(tooltip),
-                                   .on_click = std::make_shared<const ui::widgets::ClickCallback>(std::move(own))}
+    return ui::widgets::IconButton{
+        .icon = gui::svg().path(std::move(icon)),
+        .id = gui::ElementId(std::move(id)),
+        .tooltip_text = std::move(tooltip),
+        .on_click = std::make_shared<const ui::widgets::ClickCallback>(std::move(own))}
         .into_element();
 }
 

@@ -52,7 +52,8 @@ gui::Div row_name(std::string name) {
 }
 
 std::string uses_line(float size, std::uint32_t uses) {
-    const std::string counted = texts::plural_text(texts::current_texts<texts::PluralCatalogue>().size_uses, uses);
+    const std::string counted =
+        texts::plural_text(texts::current_texts<texts::PluralCatalogue>().size_uses, uses);
     return texts::fill_placeholders(counted, {{"size", fmt::format("{:.1f}", size)}});
 }
 
@@ -71,7 +72,8 @@ std::uint32_t paragraph_style_uses(const model::Document& document, const std::s
 std::string object_style_display_name(const model::ObjectStyle& style) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     if (style.id == "shaded-box" && style.name == "Shaded box") return std::string(t.instyles_shaded_box);
-    if (style.id == "basic-frame" && style.name == "Basic graphics frame") return std::string(t.instyles_plain_frame);
+    if (style.id == "basic-frame" && style.name == "Basic graphics frame")
+        return std::string(t.instyles_plain_frame);
     return style.name;
 }
 
@@ -108,8 +110,8 @@ gui::AnyElement para_style_row(const model::ParagraphStyle& style, const ParaRow
             lists::click_listener(context.editor, style.id,
                                   [](const std::string& s, const gui::ClickEvent&, Editor& e, gui::Window& w,
                                      EditorContext& cx) { lists::on_pstyle_edit(s, e, w, cx); })))
-        .tooltip(ui::components::tooltip::tip_tooltip(
-            {.title = std::string(t.instyles_apply_title), .description = std::string(t.instyles_apply_text)}))
+        .tooltip(ui::components::tooltip::tip_tooltip({.title = std::string(t.instyles_apply_title),
+                                                       .description = std::string(t.instyles_apply_text)}))
         .on_click(lists::click_listener(context.editor, style.id, lists::on_pstyle_row))
         .into_element();
 }
@@ -130,9 +132,10 @@ gui::AnyElement char_style_row(const model::CharacterStyle& style, const gui::We
             lists::click_listener(editor, style.id,
                                   [](const std::string& s, const gui::ClickEvent&, Editor& e, gui::Window& w,
                                      EditorContext& cx) { lists::on_cstyle_edit(s, e, w, cx); })))
-        .on_click(lists::click_listener(editor, style.id,
-                                        [](const std::string& s, const gui::ClickEvent&, Editor& e,
-                                           gui::Window& w, EditorContext& cx) { lists::on_cstyle_row(s, e, w, cx); }))
+        .on_click(
+            lists::click_listener(editor, style.id,
+                                  [](const std::string& s, const gui::ClickEvent&, Editor& e, gui::Window& w,
+                                     EditorContext& cx) { lists::on_cstyle_row(s, e, w, cx); }))
         .into_element();
 }
 
@@ -158,9 +161,10 @@ gui::AnyElement object_style_row(const model::ObjectStyle& style, const std::opt
                                      EditorContext& cx) { lists::on_ostyle_delete(s, e, w, cx); })))
         .tooltip(ui::components::tooltip::tip_tooltip(
             {.title = std::string(t.instyles_use_title), .description = std::string(t.instyles_use_text)}))
-        .on_click(lists::click_listener(editor, style.id,
-                                        [](const std::string& s, const gui::ClickEvent&, Editor& e,
-                                           gui::Window& w, EditorContext& cx) { lists::on_ostyle_row(s, e, w, cx); }))
+        .on_click(
+            lists::click_listener(editor, style.id,
+                                  [](const std::string& s, const gui::ClickEvent&, Editor& e, gui::Window& w,
+                                     EditorContext& cx) { lists::on_ostyle_row(s, e, w, cx); }))
         .into_element();
 }
 

@@ -30,10 +30,11 @@ std::string object_style_display_name(const layout::model::ObjectStyle& style);
 gui::AnyElement para_style_row(const layout::model::ParagraphStyle& style, const ParaRowContext& context,
                                gui::Window& window, gui::App& app);
 // "cstyle-{id}": the name and the edit button.
-gui::AnyElement char_style_row(const layout::model::CharacterStyle& style, const gui::WeakEntity<Editor>& editor,
-                               gui::Window& window, gui::App& app);
+gui::AnyElement char_style_row(const layout::model::CharacterStyle& style,
+                               const gui::WeakEntity<Editor>& editor, gui::Window& window, gui::App& app);
 // "ostyle-{id}": the name and the delete button; tinted while it is the first selected object's style.
-gui::AnyElement object_style_row(const layout::model::ObjectStyle& style, const std::optional<std::string>& current,
+gui::AnyElement object_style_row(const layout::model::ObjectStyle& style,
+                                 const std::optional<std::string>& current,
                                  const gui::WeakEntity<Editor>& editor, gui::Window& window, gui::App& app);
 
 }  // namespace quirel_app::editor::inspector

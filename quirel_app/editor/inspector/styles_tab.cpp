@@ -24,7 +24,7 @@ using Body = design::EditorBody<>;
 
 // The object style of the first selected object, found on the pages and then on the templates.
 std::optional<std::string> first_selected_object_style(const model::Document& document,
-                                                        const doc::Selection& selection) {
+                                                       const doc::Selection& selection) {
     if (selection.empty()) return std::nullopt;
     const model::Item* item = find_document_item(document, selection.front());
     return item ? item->style : std::nullopt;
@@ -69,13 +69,12 @@ gui::AnyElement inspector_styles(Editor& editor, gui::Window& window, EditorCont
     auto frames = gui::div().flex_col().child(group_title(std::string(t.instyles_frame_styles)));
     for (const model::ObjectStyle& style : document.styles.objects)
         std::move(frames).child(inspector::object_style_row(style, object_style, handle, window, app));
-    std::move(frames).child(
-        action_bar()
-            .child(action_button("ostyle-new", t.instyles_new_from_selection, true, selection.empty(), handle,
-                                 lists::on_ostyle_new))
-            .child(action_button("ostyle-redefine", t.instyles_update_style, false, !object_style, handle,
-                                 lists::on_ostyle_redefine)
-                       .tooltip(std::string(t.instyles_update_frame_tip))));
+    std::move(frames).child(action_bar()
+                                .child(action_button("ostyle-new", t.instyles_new_from_selection, true,
+                                                     selection.empty(), handle, lists::on_ostyle_new))
+                                .child(action_button("ostyle-redefine", t.instyles_update_style, false,
+                                                     !object_style, handle, lists::on_ostyle_redefine)
+                                           .tooltip(std::string(t.instyles_update_frame_tip))));
 
     const inspector::ParaRowContext para_context{
         .document = document, .current = attrs ? attrs->paragraph_style : std::nullopt, .editor = handle};
@@ -109,9 +108,8 @@ gui::AnyElement inspector_styles(Editor& editor, gui::Window& window, EditorCont
                                 .hover(gui::style().bg(hover))
                                 .child_text(std::string(t.instyles_plain_words))
                                 .on_click(design::editor_click(
-                                    handle, [](Editor& e, const gui::ClickEvent&, gui::Window& w, EditorContext& c) {
-                                        lists::on_cstyle_none(e, w, c);
-                                    })));
+                                    handle, [](Editor& e, const gui::ClickEvent&, gui::Window& w,
+                                               EditorContext& c) { lists::on_cstyle_none(e, w, c); })));
     for (const model::CharacterStyle& style : document.styles.sheet.character_styles)
         std::move(words).child(inspector::char_style_row(style, handle, window, app));
     std::move(words).child(action_bar().child(

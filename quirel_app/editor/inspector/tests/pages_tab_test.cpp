@@ -14,13 +14,17 @@ model::Layer layer(model::Id id, std::string colour) {
     return made;
 }
 
-// Pages each hold one shape, 200 + the page's first index, so that moves can be told apart.
+// Pages each hold one shape, 200 + the page's first index, so that moves can be told apart; the one
+// template, 20, is on no page.
 doc_format::DocumentState pages_state(std::size_t pages, std::vector<model::Layer> layers = {}) {
     doc_format::DocumentState state = editor::testing::sample_state();
     model::Document& d = state.layout;
     d.pages.resize(pages);
-    for (std::size_t i = 0; i < pages; ++i)
+    std::erase_if(d.masters, [](const model::Master& m) { return m.id != 20; });
+    for (std::size_t i = 0; i < pages; ++i) {
         d.pages.make_mut(i).items = model::ItemList(std::vector{editor::testing::shape(200 + i)});
+        d.pages.make_mut(i).master.reset();
+    }
     d.layers = std::move(layers);
     return state;
 }
@@ -103,12 +107,12 @@ TEST_F(PagesTab, TheHistoryShowsTheNewestFortySteps) {
 
 TEST_F(PagesTab, TemplateRowsCountTheirPagesAndEnterEditingOnADoubleClick) {
     open(pages_state(3));  // template 20, on no page
-    EXPECT_EQ(texts("master-20").back(), '0');
+    EXPECT_EQ(texts("master-20"), "0");
     EXPECT_FALSE(has("master-check"));
     ASSERT_TRUE(click("master-apply-20"));
     EXPECT_EQ(document().pages[0].master, 20u);
     EXPECT_TRUE(has("master-check"));
-    EXPECT_EQ(texts("master-20").back(), '1');
+    EXPECT_EQ(texts("master-20"), "1");
     go_to_page(7);  // past the last page
     EXPECT_FALSE(has("master-check"));
 

@@ -28,14 +28,14 @@ struct TabFixture : texts::LanguageTest {
     std::shared_ptr<editor::testing::ServiceLog> log = std::make_shared<editor::testing::ServiceLog>();
     gui::Entity<Editor> editor;
     std::uint8_t shown_tab = 1;  // 1 Styles, 2 Pages
-    gui_kit::testing::KitHarness h{[this](gui::Window& window, gui::Context<gui_kit::testing::FunctionView>& cx) {
-                                       if (!editor) return gui::div().into_element();
-                                       return editor.update(cx.app(), [&](Editor& e, EditorContext& ecx) {
-                                           return shown_tab == 1 ? inspector_styles(e, window, ecx)
-                                                                 : inspector_pages(e, window, ecx);
-                                       });
-                                   },
-                                   {300, 1200}};
+    gui_kit::testing::KitHarness h{
+        [this](gui::Window& window, gui::Context<gui_kit::testing::FunctionView>& cx) {
+            if (!editor) return gui::div().into_element();
+            return editor.update(cx.app(), [&](Editor& e, EditorContext& ecx) {
+                return shown_tab == 1 ? inspector_styles(e, window, ecx) : inspector_pages(e, window, ecx);
+            });
+        },
+        {300, 1200}};
 
     TabFixture() {
         editor = new_editor(h.app, h.window_id, {{}, {}, editor::testing::recording_services(log), nullptr});

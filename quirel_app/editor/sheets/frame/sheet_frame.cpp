@@ -53,7 +53,7 @@ gui::AnyElement sheet_close_button(std::string id, std::string label, gui::App&)
 gui::AnyElement sheet_frame(std::string title, std::vector<gui::AnyElement> rows, gui::AnyElement buttons,
                             gui::App& app) {
     auto column = gui::div().flex_col().gap(gui::px(12)).child(sheet_title(std::move(title), app));
-    for (auto& row : rows) column = std::move(column).child(std::move(row));
+    for (auto& row : rows) std::move(column).child(std::move(row));
     return std::move(column).child(std::move(buttons)).into_element();
 }
 

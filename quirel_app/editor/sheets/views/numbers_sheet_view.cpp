@@ -22,15 +22,16 @@ gui::AnyElement numbers_sheet_render(NumbersSheet& sheet, gui::Window&, gui::Con
                            .text_color(gui_kit::theme_color(app, "muted.foreground"))
                            .child_text(*sheet.description)
                            .into_element());
-    const widgets::NumberAction changed = [handle](std::size_t row, double value, gui::Window& w, gui::App& a) {
-        sheet_controls::change_sheet(handle, w, a,
-                                     [&](NumbersSheet& s) { sheet_controls::numbers_changed(s, row, value); });
+    const widgets::NumberAction changed = [handle](std::size_t row, double value, gui::Window& w,
+                                                   gui::App& a) {
+        sheet_controls::change_sheet(
+            handle, w, a, [&](NumbersSheet& s) { sheet_controls::numbers_changed(s, row, value); });
     };
     for (std::size_t i = 0; i < sheet.fields.size(); ++i) {
         const NumberField& field = sheet.fields[i];
         rows.push_back(widgets::numbers_row(
-            {.label = field.label, .prefix = std::nullopt, .decimals = field.decimals, .suffix = field.unit}, i,
-            field.value, changed, app));
+            {.label = field.label, .prefix = std::nullopt, .decimals = field.decimals, .suffix = field.unit},
+            i, field.value, changed, app));
     }
     // OK hands over a copy of the values as they stand, then closes.
     const SheetClick ok = [handle](gui::Window& window, gui::App& a) {

@@ -23,8 +23,8 @@ struct TemplatePagesSheet {
 
 // The sheet as it opens for the current document: `first` and `second` are page numbers counted from
 // 1 (mode 1: how many pages, and the page they go after).
-TemplatePagesSheet template_pages_sheet(const Editor& editor, gui::WeakEntity<Editor> handle, std::uint8_t mode,
-                                        std::uint64_t first, std::uint64_t second);
+TemplatePagesSheet template_pages_sheet(const Editor& editor, gui::WeakEntity<Editor> handle,
+                                        std::uint8_t mode, std::uint64_t first, std::uint64_t second);
 // Shows it, 420 wide.
 void open_template_pages_window(Editor& editor, std::uint8_t mode, std::uint64_t first, std::uint64_t second,
                                 gui::Window& window, EditorContext& cx);

@@ -59,7 +59,7 @@ TEST_F(NumbersSheetView, ATypedValueIsHandedAsEntered) {
     open(std::nullopt);
     ASSERT_TRUE(h.input().click("numbers-1"));
     h.input().press("a", gui::Modifiers{.control = true});
-    h.input().type("-2.5");
+    h.window().dispatch_text_input({"-2.5"}, h.app);
     h.input().press("enter");
     h.redraw();
     ASSERT_TRUE(h.input().click("sheet-ok"));

@@ -31,6 +31,8 @@ struct TemplatePagesSheetView : texts::LanguageTest {
     void SetUp() override {
         doc_format::DocumentState state = editor::testing::sample_state();
         state.layout.pages.resize(5);
+        std::erase_if(state.layout.masters, [](const model::Master& m) { return m.id != 20; });
+        for (std::size_t i = 0; i < 5; ++i) state.layout.pages.make_mut(i).master.reset();
         state.layout.masters[0].prefix = "A";
         state.layout.masters[0].name = "Body";
         state.layout.pages.make_mut(2).master = 20;
@@ -56,7 +58,7 @@ struct TemplatePagesSheetView : texts::LanguageTest {
     void type_into(std::string_view id, std::string_view text) {
         ASSERT_TRUE(h.input().click(id));
         h.input().press("a", gui::Modifiers{.control = true});
-        h.input().type(text);
+        h.window().dispatch_text_input({std::string(text)}, h.app);
         h.input().press("enter");
         h.redraw();
     }
@@ -67,7 +69,8 @@ TEST_F(TemplatePagesSheetView, InsertingOnThePageAfterItsTemplate) {
     EXPECT_EQ(read().fields.first, 1);
     EXPECT_EQ(read().fields.last, 3);
     EXPECT_EQ(read().fields.choice.kind, commands::PageTemplateChoice::SameAsBefore);
-    EXPECT_EQ(gui_kit::testing::texts_under(h.window(), "template-pages-template"), "Same as the page before");
+    EXPECT_EQ(gui_kit::testing::texts_under(h.window(), "template-pages-template"),
+              "Same as the page before");
     confirm();
     ASSERT_EQ(document().pages.size(), 6u);
     EXPECT_EQ(document().pages[3].master, 20u);
@@ -81,7 +84,8 @@ TEST_F(TemplatePagesSheetView, UsingATemplateOnARangeGivenEitherWay) {
     type_into("template-pages-1", "2");
     confirm();
     for (std::size_t page = 0; page < 5; ++page)
-        EXPECT_EQ(document().pages[page].master, page >= 1 && page <= 3 ? std::optional<model::Id>(20) : std::nullopt)
+        EXPECT_EQ(document().pages[page].master,
+                  page >= 1 && page <= 3 ? std::optional<model::Id>(20) : std::nullopt)
             << page;
 
     open(0, 4, 50);
