@@ -34,7 +34,8 @@ doc_format::DocumentState styled_document() {
     model::Story story;
     story.id = 1;
     for (std::size_t i = 0; i < paragraphs; ++i)
-        story.blocks.push_back(model::new_paragraph("style-" + std::to_string(i % styles), "A paragraph of text."));
+        story.blocks.push_back(
+            model::new_paragraph("style-" + std::to_string(i % styles), "A paragraph of text."));
     d.stories.push_back(base::Cow<model::Story>(std::move(story)));
     d.next_id = 10;
     return doc_format::document_from_layout(std::move(d));
@@ -59,7 +60,8 @@ void styles_tab_frame(benchmark::State& state) {
     auto view = app.new_entity<StylesView>([](gui::Context<StylesView>&) { return StylesView{}; });
     gui::WindowOptions window_options;
     window_options.size = {300, 880};
-    const gui::WindowId id = app.open_window(window_options, [&](gui::Window&, gui::App&) { return gui::AnyView(view); });
+    const gui::WindowId id =
+        app.open_window(window_options, [&](gui::Window&, gui::App&) { return gui::AnyView(view); });
     auto made = editor::new_editor(app, id, {{}, {}, std::make_shared<editor::EditorServices>(), nullptr});
     made.update(app, [&](editor::Editor& e, editor::EditorContext& cx) {
         open_new_document(e, styled_document(), std::nullopt, editor::no_sample, *app.window(id), cx);

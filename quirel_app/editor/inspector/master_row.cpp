@@ -6,7 +6,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
-#include "quirel_app/editor/inspector/row_buttons.hpp"
+#include "quirel_app/editor/inspector/row_parts.hpp"
 #include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/lists/template_list.hpp"
@@ -69,16 +69,7 @@ gui::AnyElement master_row(const model::Master& master, const MasterRowContext& 
                    .text_size(gui::px(12))
                    .text_color(ui::to_rgba(badge_text))
                    .child_text(master.prefix))
-        .child(gui::div()
-                   .grow()
-                   .shrink(1)
-                   .basis(gui::percent(0))
-                   .min_w(gui::px(0))
-                   .overflow_hidden()
-                   .whitespace_nowrap()
-                   .text_ellipsis()
-                   .text_size(gui::px(13))
-                   .child_text(master.name))
+        .child(row_name(master.name).text_size(gui::px(13)))
         .child(gui::div()
                    .flex_none()
                    .text_size(gui::px(12))

@@ -8,7 +8,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/theme.hpp"
 #include "layout/model/text_format.hpp"
-#include "quirel_app/editor/inspector/row_buttons.hpp"
+#include "quirel_app/editor/inspector/row_parts.hpp"
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/lists/object_style_list.hpp"
 #include "quirel_app/editor/lists/style_list.hpp"
@@ -37,18 +37,6 @@ gui::Div style_row_base(std::string id, gui::App& app) {
         .p_x(gui::px(12))
         .cursor_pointer()
         .hover(gui::style().bg(hover));
-}
-
-gui::Div row_name(std::string name) {
-    return gui::div()
-        .grow()
-        .shrink(1)
-        .basis(gui::percent(0))
-        .min_w(gui::px(0))
-        .overflow_hidden()
-        .whitespace_nowrap()
-        .text_ellipsis()
-        .child_text(std::move(name));
 }
 
 std::string uses_line(float size, std::uint32_t uses) {

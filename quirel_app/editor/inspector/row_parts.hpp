@@ -4,12 +4,26 @@
 #include <string>
 #include <utility>
 
+#include "gui/div.hpp"
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "ui/widgets/icon_button.hpp"
 
-// The icon buttons the inspector's list rows carry.
+// What the inspector's list rows are made of.
 namespace quirel_app::editor::inspector {
+
+// A row's name: it takes the room the row leaves, on one line cut with an ellipsis.
+inline gui::Div row_name(std::string name) {
+    return gui::div()
+        .grow()
+        .shrink(1)
+        .basis(gui::percent(0))
+        .min_w(gui::px(0))
+        .overflow_hidden()
+        .whitespace_nowrap()
+        .text_ellipsis()
+        .child_text(std::move(name));
+}
 
 // An icon button inside a clickable row: its click stays its own, the row under it hears nothing.
 inline gui::AnyElement row_icon_button(std::string id, std::string icon, std::string tooltip,
