@@ -8,7 +8,7 @@
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
-#include "quirel_app/editor/commands/pages.hpp"
+#include "quirel_app/editor/bars/pages_strip.hpp"
 #include "quirel_app/editor/design/editor_closures.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/inspector/master_row.hpp"
@@ -84,19 +84,17 @@ gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor
             .child(action_button<quirel::GoToPage>("pg-go", t.win_menu_go_to_page, std::nullopt, app))
             .child(action_button<quirel::ApplyTemplate>("pg-template", t.inpages_use_template,
                                                         "icons/layout-template.svg", app));
-    const auto move_to = [&](std::string id, std::string_view label, std::string_view icon, std::size_t to) {
+    using Move = void (*)(Editor&, std::size_t, gui::Window&, EditorContext&);
+    const auto move = [&](std::string id, std::string_view label, std::string_view icon, Move body) {
         return editor_button(
             std::move(id), label, icon, editor,
-            [current, to](Editor& e, gui::Window& w, EditorContext& cx) {
-                commands::move_pages(e, w, cx, current, to);
-            },
-            app);
+            [current, body](Editor& e, gui::Window& w, EditorContext& cx) { body(e, current, w, cx); }, app);
     };
     if (current > 0)
-        std::move(buttons).child(move_to("pg-up", t.inpages_move_earlier, "icons/arrow-up.svg", current - 1));
+        std::move(buttons).child(move("pg-up", t.inpages_move_earlier, "icons/arrow-up.svg", bars::on_pg_up));
     if (current + 1 < pages)
         std::move(buttons).child(
-            move_to("pg-down", t.inpages_move_later, "icons/arrow-down.svg", current + 1));
+            move("pg-down", t.inpages_move_later, "icons/arrow-down.svg", bars::on_pg_down));
     if (ui::interface_mode(app) != 0)
         std::move(buttons).child(
             action_button<quirel::Sections>("pg-sections", t.win_menu_page_numbering, std::nullopt, app));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "quirel_app/editor/action_listeners.hpp"
+#include "quirel_app/editor/bars/pages_strip.hpp"
 #include "quirel_app/editor/inspector/tests/tabs_fixture.hpp"
+#include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "ui/interface_mode.hpp"
 
 namespace quirel_app::editor::inspector::testing {
@@ -121,6 +124,44 @@ TEST_F(PagesTab, TemplateRowsCountTheirPagesAndEnterEditingOnADoubleClick) {
     ASSERT_TRUE(click("master-20"));
     EXPECT_EQ(tab().history().edited_template, 20u);
     EXPECT_TRUE(has("master-back"));
+}
+
+TEST_F(PagesTab, ATemplateRowDroppedOnAStripPageGivesItTheTemplateInOneStep) {
+    // The strip's third page, as the pages strip wires its drop.
+    above = [](Editor&, EditorContext& cx) {
+        return gui::div()
+            .id("strip-page-2")
+            .role(gui::Role::Button)
+            .label("3")
+            .h(gui::px(60))
+            .on_drop<listeners::TemplateChipDrag>(listeners::template_chip_drop_listener(
+                listener_handle(cx), 2,
+                [](Editor& e, std::uint64_t id, std::uint64_t to, gui::Window& w, EditorContext& ecx) {
+                    bars::on_strip_page_drop_template(e, id, to, w, ecx);
+                }))
+            .into_element();
+    };
+    open(pages_state(3));
+    const std::size_t before = steps();
+    // Pressed on the row and moved in steps with the button held, then let go over the page.
+    const gui::Point from = h.bounds("master-20")->center();
+    ASSERT_TRUE(h.bounds("strip-page-2"));
+    const gui::Point to = h.bounds("strip-page-2")->center();
+    h.input().mouse_down(from);
+    for (int i = 1; i <= 4; ++i) {
+        const float t = static_cast<float>(i) / 4;
+        h.window().dispatch_mouse(
+            gui::MouseMoveEvent{
+                {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, gui::MouseButton::Left, {}},
+            h.app);
+        h.app.run_until_idle();
+    }
+    ASSERT_TRUE(h.window().active_drag());
+    h.input().mouse_up(to);
+    h.redraw();
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(document().pages[2].master, 20u);
+    EXPECT_EQ(document().pages[1].master, std::nullopt);
 }
 
 }  // namespace

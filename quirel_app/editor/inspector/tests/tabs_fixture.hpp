@@ -28,11 +28,16 @@ struct TabFixture : texts::LanguageTest {
     std::shared_ptr<editor::testing::ServiceLog> log = std::make_shared<editor::testing::ServiceLog>();
     gui::Entity<Editor> editor;
     std::uint8_t shown_tab = 1;  // 1 Styles, 2 Pages
+    // Drawn above the tab when set, in the editor's update: a stand-in for other parts of the window.
+    std::function<gui::AnyElement(Editor&, EditorContext&)> above;
     gui_kit::testing::KitHarness h{
         [this](gui::Window& window, gui::Context<gui_kit::testing::FunctionView>& cx) {
             if (!editor) return gui::div().into_element();
             return editor.update(cx.app(), [&](Editor& e, EditorContext& ecx) {
-                return shown_tab == 1 ? inspector_styles(e, window, ecx) : inspector_pages(e, window, ecx);
+                auto body =
+                    shown_tab == 1 ? inspector_styles(e, window, ecx) : inspector_pages(e, window, ecx);
+                if (!above) return body;
+                return gui::div().flex_col().child(above(e, ecx)).child(std::move(body)).into_element();
             });
         },
         {300, 1200}};
