@@ -46,11 +46,13 @@ using TocLevelAction = std::function<void(std::size_t, std::uint8_t, gui::Window
 gui::AnyElement toc_level_row(const TocEntry& entry, std::size_t position, TocLevelAction on_level,
                               gui::App& app);
 
-// One setting of the numbering sheet: its label, the text before the number and the decimals shown.
+// One setting of the numbering sheet: its label, the texts before and after the number and the
+// decimals shown.
 struct NumberSetting {
     std::string label;
     std::optional<std::string> prefix;
     std::uint16_t decimals = 0;
+    std::optional<std::string> suffix = std::nullopt;
 };
 
 // A labelled field "numbers-{position}" showing the sheet's value.

@@ -1,8 +1,13 @@
+#include "quirel_app/editor/sheets/views/numbers_sheet_view.hpp"
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
+#include "quirel_app/editor/sheets/views/template_pages_sheet_view.hpp"
 
-// Stands in until the style, template, section and numbers sheets are drawn; replaced by their views.
+// The style, template, section and numbers sheets' views.
 namespace quirel_app::editor::sheets {
 
-void fill_style_sheets(EditorServices&) {}
+void fill_style_sheets(EditorServices& services) {
+    NumbersSheet::draw = numbers_sheet_render;
+    services.open_template_pages_window = open_template_pages_window;
+}
 
 }  // namespace quirel_app::editor::sheets

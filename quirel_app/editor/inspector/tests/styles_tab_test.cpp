@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "layout/model/item_lookup.hpp"
+#include "quirel_app/editor/inspector/tests/tabs_fixture.hpp"
+
+namespace quirel_app::editor::inspector::testing {
+namespace {
+
+model::ParagraphStyle sized_style(std::string id, float size) {
+    model::ParagraphStyle style;
+    style.id = id;
+    style.name = std::move(id);
+    style.props.character.size = size;
+    return style;
+}
+
+model::ObjectStyle object_style(std::string id, std::string name) {
+    model::ObjectStyle style;
+    style.id = std::move(id);
+    style.name = std::move(name);
+    return style;
+}
+
+// Story 30 holds "ab", "cdef" and "gh"; its table story 31 has one cell paragraph.
+struct StylesTab : TabFixture {
+    void SetUp() override {
+        doc_format::DocumentState state = editor::testing::sample_state();
+        model::Document& d = state.layout;
+        d.styles.objects.clear();
+        auto& styles = d.styles.sheet.paragraph_styles;
+        styles.clear();
+        styles.push_back(sized_style("small", 8));
+        styles.push_back(sized_style("big", 30));
+        styles.push_back(sized_style("twelve", 12));
+        model::Story& text = *model::find_story_mut(d, 30);
+        text.blocks.push_back(model::new_paragraph("small", "gh"));
+        std::get<model::Para>(text.blocks[0]).style = "twelve";
+        std::get<model::Para>(text.blocks[1]).style = "twelve";
+        std::get<model::Table>(model::find_story_mut(d, 31)->blocks[0])
+            .cells[0]
+            .paragraphs.push_back(model::new_paragraph("big", "in a cell"));
+        model::CharacterStyle word;
+        word.id = "strong";
+        word.name = "strong";
+        d.styles.sheet.character_styles.push_back(word);
+        open(std::move(state));
+    }
+    const model::Para& paragraph(std::size_t index) {
+        return std::get<model::Para>(model::find_story(document(), 30)->blocks[index]);
+    }
+    // The height of the text `text` drawn inside the element `id`.
+    float text_height(std::string_view id, std::string_view text) {
+        const auto& nodes = h.window().frame_record().nodes;
+        const gui::FrameNode* root = node(id);
+        for (const gui::FrameNode& n : nodes)
+            if (n.text == text && &n > root) return n.bounds.size.height;
+        return 0;
+    }
+};
+
+TEST_F(StylesTab, WithoutADocumentTheTabIsEmpty) {
+    run([](Editor& e, gui::Window&, EditorContext&) { e.current_tab.reset(); });
+    h.redraw();
+    EXPECT_FALSE(has("inspector-styles"));
+    EXPECT_FALSE(has("ostyle-new"));
+}
+
+TEST_F(StylesTab, TheButtonsFollowTheSelectionAndTheCaret) {
+    EXPECT_EQ(texts("inspector-styles").substr(0, 12), "Frame styles");
+    EXPECT_TRUE(disabled("ostyle-new"));
+    EXPECT_TRUE(disabled("ostyle-redefine"));
+    EXPECT_TRUE(disabled("style-from"));
+    EXPECT_TRUE(disabled("style-redefine"));
+    EXPECT_FALSE(disabled("style-unused"));
+    EXPECT_FALSE(disabled("cstyle-new"));
+
+    select({10});
+    EXPECT_FALSE(disabled("ostyle-new"));
+    EXPECT_TRUE(disabled("ostyle-redefine"));
+
+    tab().caret = TextCaret{std::nullopt, 30, {1, 1}, {1, 1}};
+    h.redraw();
+    EXPECT_FALSE(disabled("style-from"));
+    EXPECT_FALSE(disabled("style-redefine"));
+    EXPECT_TRUE(selected("pstyle-twelve"));
+    EXPECT_FALSE(selected("pstyle-small"));
+}
+
+TEST_F(StylesTab, TwoSelectedObjectsMarkTheFirstOnesStyle) {
+    edit([](model::Document& d) {
+        d.styles.objects.push_back(object_style("a", "A"));
+        d.styles.objects.push_back(object_style("b", "B"));
+        model::find_layout_item_mut(d, 10)->style = "a";
+        model::find_layout_item_mut(d, 11)->style = "b";
+    });
+    select({11, 10});
+    EXPECT_TRUE(selected("ostyle-b"));
+    EXPECT_FALSE(selected("ostyle-a"));
+    EXPECT_FALSE(disabled("ostyle-redefine"));
+}
+
+TEST_F(StylesTab, ParagraphRowsPreviewTheSizeAndCountTheirUses) {
+    EXPECT_EQ(texts("pstyle-small"), "small|8.0 pt, 1 use");
+    EXPECT_EQ(texts("pstyle-big"), "big|30.0 pt, 0 uses");  // its one paragraph is in a table cell
+    EXPECT_EQ(texts("pstyle-twelve"), "twelve|12.0 pt, 2 uses");
+    // Previews are kept between 11 and 22 px.
+    const float small = text_height("pstyle-small", "small");
+    const float big = text_height("pstyle-big", "big");
+    ASSERT_GT(small, 0);
+    EXPECT_NEAR(big / small, 2.0f, 0.2f);
+}
+
+TEST_F(StylesTab, BuiltInFrameStylesShowTheirLocalizedNameUntilRenamed) {
+    edit([](model::Document& d) {
+        d.styles.objects.push_back(object_style("basic-frame", "Basic graphics frame"));
+        d.styles.objects.push_back(object_style("shaded-box", "Boxed"));
+    });
+    EXPECT_EQ(texts("ostyle-basic-frame"), "Plain frame");
+    EXPECT_EQ(texts("ostyle-shaded-box"), "Boxed");
+}
+
+TEST_F(StylesTab, AltClickClearsLocalChangesAndEnterDoesNot) {
+    const auto set_local = [this] {
+        edit([](model::Document& d) {
+            std::get<model::Para>(model::find_story_mut(d, 30)->blocks[1]).props.space_before = 7.0f;
+        });
+    };
+    set_local();
+    tab().caret = TextCaret{std::nullopt, 30, {1, 1}, {1, 1}};
+    h.redraw();
+    ASSERT_TRUE(click("pstyle-big", gui::Modifiers{.alt = true}));
+    EXPECT_EQ(paragraph(1).style, "big");
+    EXPECT_EQ(paragraph(1).props, model::ParaProps{});
+
+    set_local();
+    ASSERT_TRUE(click("pstyle-small"));
+    EXPECT_EQ(paragraph(1).style, "small");
+    EXPECT_EQ(paragraph(1).props.space_before, 7.0f);
+    ASSERT_TRUE(click("pstyle-twelve"));  // focuses the row
+    h.input().press("enter");
+    h.redraw();
+    EXPECT_EQ(paragraph(1).style, "twelve");
+    EXPECT_EQ(paragraph(1).props.space_before, 7.0f);
+}
+
+TEST_F(StylesTab, ThePlainWordRowComesFirstAndRowButtonsDoNotApply) {
+    const auto& nodes = h.window().frame_record().nodes;
+    EXPECT_LT(node("cstyle-none") - nodes.data(), node("cstyle-strong") - nodes.data());
+    EXPECT_EQ(texts("cstyle-none"), "Plain (no word style)");
+    tab().caret = TextCaret{std::nullopt, 30, {1, 1}, {1, 1}};
+    h.redraw();
+    const std::size_t before = steps();
+    ASSERT_TRUE(click("ostyle-new"));  // disabled: nothing selected
+    ASSERT_TRUE(click("pstyle-edit-small"));
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(paragraph(1).style, "twelve");
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::inspector::testing
