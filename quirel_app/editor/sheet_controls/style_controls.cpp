@@ -27,7 +27,11 @@ std::vector<gui_kit::MenuItem> style_items(std::vector<gui_kit::MenuItem> menu, 
                                            const StyleSheetFields& fields,
                                            const SheetFields<StyleSheetFields>& sheet,
                                            std::optional<std::string> StyleSheetFields::*field) {
-    const auto write = [field](StyleSheetFields& f, const std::optional<std::string>& id) { f.*field = id; };
+    // A style cannot be its own base; it may be its own next style.
+    const bool base = field == &StyleSheetFields::based_on;
+    const auto write = [field, base](StyleSheetFields& f, const std::optional<std::string>& id) {
+        if (!(base && id == f.id)) f.*field = id;
+    };
     menu.push_back(sheet.item(std::string(first), std::optional<std::string>(), write));
     for (const auto& [id, name] : fields.styles) menu.push_back(sheet.item(name, std::optional(id), write));
     return menu;

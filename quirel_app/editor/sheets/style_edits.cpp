@@ -13,16 +13,23 @@ namespace {
 
 namespace model = layout::model;
 
+template <typename T>
+std::optional<T> set_when(bool on, T value) {
+    return on ? std::optional<T>(std::move(value)) : std::nullopt;
+}
+
 void set_shown_settings(model::CharProps& props, const CharStyleSettings& settings) {
-    const std::uint16_t width = props.font ? props.font->width : 100;
-    props.font = model::FontRequest{.family = settings.family,
-                                    .weight = static_cast<std::uint16_t>(settings.bold ? 700 : 400),
-                                    .italic = settings.italic,
-                                    .width = width};
+    props.font = set_when(settings.family || settings.bold || settings.italic,
+                          model::FontRequest{.family = settings.family.value_or(settings.base_family),
+                                             .weight = static_cast<std::uint16_t>(settings.bold ? 700 : 400),
+                                             .italic = settings.italic,
+                                             .width = 100});
+    props.size = set_when(settings.size > 0, std::clamp(settings.size, 1.0f, 1296.0f));
     props.paint = settings.paint;
-    props.underline = settings.underline;
-    props.strikethrough = settings.strikethrough;
-    props.caps = settings.capitals ? model::Caps::AllCaps : model::Caps::Normal;
+    // An explicit off would hide the paragraph's own underline: off is left unset.
+    props.underline = set_when(settings.underline, true);
+    props.strikethrough = set_when(settings.strikethrough, true);
+    props.caps = set_when(settings.capitals, model::Caps::AllCaps);
 }
 
 model::Align stored_alignment(std::uint8_t kind) {

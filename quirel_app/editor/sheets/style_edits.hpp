@@ -10,10 +10,12 @@
 
 namespace quirel_app::editor::sheets {
 
-// What the character style sheet shows.
+// What the character style sheet shows; what is off or empty here is left unset in the style.
 struct CharStyleSettings {
-    std::string family;
-    std::uint32_t paint = 0;  // 0 the default text colour, n the swatch with id n - 1
+    std::optional<std::string> family{};   // none: the paragraph's
+    std::string base_family{};             // the family a bold or italic style without one asks for
+    float size = 0;                        // 0 unset, else kept within 1 to 1296
+    std::optional<std::uint32_t> paint{};  // 0 the default text colour, n the swatch with id n - 1
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -46,7 +48,8 @@ struct SaveParaStyle {
     std::uint8_t contents_level = 1;
 };
 
-// The bodies, on a document. Saving over an existing character style changes only what the sheet shows.
+// The bodies, on a document. Saving over an existing character style changes only what the sheet shows
+// and keeps its base.
 void save_char_style(layout::model::Document& document, const SaveCharStyle& request);
 // Runs in every story and table cell lose the style; styles based on it are based on nothing.
 void delete_char_style(layout::model::Document& document, const std::string& id);
