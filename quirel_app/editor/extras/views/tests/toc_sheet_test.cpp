@@ -9,7 +9,7 @@ namespace {
 
 namespace model = layout::model;
 
-struct TocSheetView : SheetWindow {
+struct TocSheetView : TextSheetWindow {
     // Keeps only the contents' own styles and those given.
     void open_with(std::vector<model::ParagraphStyle> extra, std::vector<model::Block> blocks) {
         model::Document d = model::default_styles(model::Setup{});

@@ -22,7 +22,7 @@ std::vector<model::RunSpecial> specials(const model::Para& para) {
     return out;
 }
 
-using TextRefsSheets = SheetWindow;
+using TextRefsSheets = TextSheetWindow;
 
 TEST_F(TextRefsSheets, AnAnchorNameOfSpacesInsertsNothingAndAPaddedOneIsTrimmed) {
     open_story({paragraph("word")}, std::pair{model::TextPos{0, 4}, model::TextPos{0, 4}});

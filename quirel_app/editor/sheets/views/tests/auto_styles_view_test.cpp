@@ -40,7 +40,7 @@ TEST(AutoStyleRules, LinesSplitAtTheLastArrowAndNameAStyleByIdOrName) {
     EXPECT_EQ(parsed.left_out, 8u);
 }
 
-struct AutoStylesView : SheetWindow {
+struct AutoStylesView : TextSheetWindow {
     void open_sheet(std::vector<model::GrepRule> rules) {
         doc_format::DocumentState state = story_state({model::new_paragraph("body", "1 2")});
         model::ParaExtras body;

@@ -35,7 +35,7 @@ TEST(LinkEntry, WebMailAndPagesAreTakenAndEverythingElseRefused) {
         EXPECT_EQ(sheets::link_from_entry(c.typed, 2), c.link) << c.typed.substr(0, 40);
 }
 
-struct LinkSheetView : SheetWindow {
+struct LinkSheetView : TextSheetWindow {
     void open_linked(std::size_t pages, std::optional<model::Link> link) {
         model::Para para = paragraph("see here");
         para.runs[0].link = link;

@@ -20,7 +20,7 @@
 namespace quirel_app::editor::testing {
 
 // An editor in a window with the kit's root, its sheets filled in and opening as real dialogs.
-struct SheetWindow : ::testing::Test {
+struct TextSheetWindow : ::testing::Test {
     shell::testing::TempFolder folder;
     platform::testing::EnvironmentGuard data_home{"XDG_DATA_HOME", folder.path().string()};
     gui_kit::testing::KitHarness h{
@@ -36,7 +36,7 @@ struct SheetWindow : ::testing::Test {
         sheets::fill_text_sheets(*s);
         return s;
     }
-    ~SheetWindow() override { texts::set_ui_language(texts::Language::English); }
+    ~TextSheetWindow() override { texts::set_ui_language(texts::Language::English); }
 
     template <typename F>
     decltype(auto) run(F&& f) {

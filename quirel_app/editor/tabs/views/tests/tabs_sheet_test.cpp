@@ -48,7 +48,7 @@ TEST(TabStopsDone, SortsKeepsInRangeAndDropsNearTwins) {
     EXPECT_EQ(tabs::normalized_tab_stops(twins), std::vector<TabStop>{at({50})});
 }
 
-struct TabsSheetView : SheetWindow {
+struct TabsSheetView : TextSheetWindow {
     void open_with(std::vector<TabStop> stops, bool caret = true) {
         model::Para p = paragraph("one\ttwo");
         p.props.tabs = std::move(stops);
