@@ -66,7 +66,9 @@ void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size
                         if (choice == PageTemplateChoice::SameAsBefore && after < document.pages.size())
                             master = document.pages[after].master;
                         const std::uint64_t n = count == 0 ? 1 : std::min(count, kMostAddedPages);
-                        auto inserted = layout::model::insert_pages(document, after, n, master);
+                        const std::optional<std::size_t> at =
+                            after == before_first_page ? std::nullopt : std::optional<std::size_t>(after);
+                        auto inserted = layout::model::insert_pages(document, at, n, master);
                         if (!inserted) {
                             // The unchanged copy is committed all the same, which adds no step.
                             base::log(base::LogLevel::Info, log_target,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -25,6 +26,9 @@ void set_page_template(layout::model::Document& document, std::span<const std::s
 // Moves page `from` to `to` (cut to the pages there are) and renumbers the page links; false when `from`
 // is not a page.
 bool move_page(layout::model::Document& document, std::size_t from, std::size_t to);
+
+// The `after` index of `add_pages` that puts the new pages before the first page.
+inline constexpr std::size_t before_first_page = std::numeric_limits<std::size_t>::max();
 
 // The page operations on the current document, one step each.
 void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size_t after, std::uint64_t count,

@@ -21,17 +21,20 @@ void apply_template_pages_sheet(Editor& editor, const TemplatePagesInput& input,
     const std::uint64_t s = sheet_page_number(input.second);
     if (input.insert) {
         const std::uint64_t count = std::clamp<std::uint64_t>(f, 1, commands::kMostAddedPages);
-        // An empty document takes the pages at its front.
-        const std::uint64_t after = std::min(std::max<std::uint64_t>(s, 1), input.page_count) - 1;
-        commands::add_pages(editor, window, cx, static_cast<std::size_t>(after), count, input.choice,
-                            input.template_id);
+        // After page 0 (and so into an empty document) the pages go before the first page.
+        const std::uint64_t after = std::min(s, input.page_count);
+        commands::add_pages(editor, window, cx,
+                            after == 0 ? commands::before_first_page : static_cast<std::size_t>(after - 1),
+                            count, input.choice, input.template_id);
         return;
     }
     std::vector<std::size_t> pages;
     if (input.page_count > 0) {
-        const std::uint64_t a = std::min(std::max<std::uint64_t>(f, 1), input.page_count);
-        const std::uint64_t b = std::min(std::max<std::uint64_t>(s, 1), input.page_count);
-        for (std::uint64_t p = std::min(a, b); p <= std::max(a, b); ++p) pages.push_back(p - 1);
+        const std::uint64_t a = std::min(f, input.page_count);
+        const std::uint64_t b = std::min(s, input.page_count);
+        // From page 0 names no page.
+        if (std::min(a, b) > 0)
+            for (std::uint64_t p = std::min(a, b); p <= std::max(a, b); ++p) pages.push_back(p - 1);
     }
     commands::apply_template_to_pages(editor, window, cx, pages,
                                       input.choice == commands::PageTemplateChoice::Given, input.template_id);

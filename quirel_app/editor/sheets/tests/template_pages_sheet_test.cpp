@@ -54,7 +54,7 @@ TEST_F(TemplatePagesFixture, RangesAreCutToThePagesInEitherOrder) {
     const struct {
         double from, to;
         std::vector<std::size_t> pages;
-    } cases[] = {{12, 15, {9}}, {5, 2, {1, 2, 3, 4, 9}}, {0, 0, {0, 1, 2, 3, 4, 9}}};
+    } cases[] = {{12, 15, {9}}, {5, 2, {1, 2, 3, 4, 9}}, {0, 3, {1, 2, 3, 4, 9}}, {-2, 0, {1, 2, 3, 4, 9}}};
     for (const auto& c : cases) {
         apply(false, PageTemplateChoice::Given, c.from, c.to);
         EXPECT_EQ(given(), c.pages) << c.from << " " << c.to;
@@ -67,13 +67,22 @@ TEST_F(TemplatePagesFixture, InsertCountsAndPlaces) {
     const struct {
         double count, after;
         std::size_t pages, first_new;
-    } cases[] = {{0, 3, 11, 3}, {2.5, 99, 14, 10}, {5000, 1, 1014, 1}};
+    } cases[] = {{0, 3, 11, 3}, {2.5, 99, 14, 10}, {5000, 1, 1014, 1}, {1, 0, 1015, 0}};
     for (const auto& c : cases) {
         log->shown_pages.clear();
         apply(true, PageTemplateChoice::Given, c.count, c.after);
         EXPECT_EQ(tab().history().current_state().layout.pages.size(), c.pages) << c.count;
         EXPECT_EQ(log->shown_pages, std::vector<std::size_t>{c.first_new}) << c.count;
     }
+}
+
+TEST_F(TemplatePagesFixture, AfterPageZeroGoesBeforeTheFirstPageWithoutATemplate) {
+    apply(true, PageTemplateChoice::SameAsBefore, 2, 0);
+    const auto& pages = tab().history().current_state().layout.pages;
+    ASSERT_EQ(pages.size(), 12u);
+    EXPECT_EQ(pages[0].master, std::nullopt);
+    EXPECT_EQ(pages[1].master, std::nullopt);
+    EXPECT_EQ(pages[2].master, std::optional<layout::model::Id>(20));
 }
 
 }  // namespace
