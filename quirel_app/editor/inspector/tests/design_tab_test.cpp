@@ -60,7 +60,7 @@ constexpr const char* kGroups[] = {"design-fitting-group", "design-style-group",
 
 struct DesignTab : BarsFixture {
     DesignTab() {
-        h.window().resize({320, 1200});
+        h.window().resize({320, 2400});
         show([](Editor& e, gui::Window& w, EditorContext& cx) {
             std::vector<gui::AnyElement> out;
             out.push_back(gui::div()
