@@ -48,7 +48,7 @@ gui::AnyElement colour_chooser(std::string prefix, const std::optional<model::Pa
                 .on_click(design::on_colour_chip(editor, items, target, swatch->id));
         std::move(row).child(tipped(std::move(chip), swatch->name));
     }
-    // The picker opens on what the part shows now; a gradient or no colour opens on white.
+    // The picker starts from the colour shown now; a gradient or no colour starts it on white.
     const ui::color::Rgb24 start =
         solid ? screen_rgb(model::resolve_swatch_color(document.swatches, solid->color))
               : ui::color::Rgb24{255, 255, 255};

@@ -15,10 +15,8 @@
 
 namespace quirel_app::editor::inspector {
 
-// One row of colour chips for one colour of the items: "{prefix}-none" (fill and outline only), one chip
-// per swatch in swatch-book order, selected by reference whatever the tint, and "{prefix}-other", the
-// picker, opening on the current colour or white. `current` is the colour part's paint: none or no
-// paint selects "-none", a solid its swatch, a gradient nothing.
+// The chips that pick one of the items' colours: no colour (fills and outlines only), each swatch, and a
+// picker for any other colour. A swatch's chip stays marked at any tint; a gradient marks none.
 gui::AnyElement colour_chooser(std::string prefix, const std::optional<layout::model::Paint>& current,
                                const layout::model::Document& document, std::vector<layout::model::Id> items,
                                PaintTarget target, gui::WeakEntity<Editor> editor, gui::App& app);

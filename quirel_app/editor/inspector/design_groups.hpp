@@ -13,14 +13,14 @@
 #include "quirel_app/editor/document_tab.hpp"
 #include "quirel_app/editor/editor.hpp"
 
-// The Design tab's own groups: the fitting warning, the text groups, the picture group and the table
-// group. Each is rebuilt every frame from the editor and keeps nothing.
+// What the Design tab draws itself; the rest comes from the sections in inspector.hpp. Everything is
+// built anew each frame from the editor.
 namespace quirel_app::editor::inspector {
 
-// The story in hand when its composed text is overset: the caret's story, else the first composed story
-// with a selected frame. Reads the cached layout only; nothing without one.
+// The story being worked on (the caret's, else the first with a selected frame) when its text does not
+// fit. Only a layout composed already is read: drawing the panel never composes.
 std::optional<layout::model::Id> overset_story_in_hand(const Editor& editor);
-// The selected cell's table when the selection still names one in the current step.
+// The table of the selected cell; none once the cell selection is out of date.
 const layout::model::Table* selected_table(const Editor& editor, const CellSelection& cell);
 
 gui::AnyElement design_fitting_group(Editor& editor, layout::model::Id story, gui::Window& window,
@@ -42,13 +42,13 @@ struct ShownSwatch {
 // The document's swatches, ungrouped first, then group by group.
 std::vector<ShownSwatch> shown_swatches(const layout::model::SwatchBook& book);
 
-// A quick paragraph-style pill, "quick-{style}": a mouse click with Alt held also clears local
-// changes, a keyboard activation never does.
+// A pill applying a paragraph style. Alt with a mouse click also drops the paragraph's own changes; the
+// keyboard cannot, so Enter never throws work away.
 gui::AnyElement quick_action_row(std::string style, std::string label,
                                  const std::optional<std::string>& current, gui::Window& window,
                                  EditorContext& cx);
-// "text-colour-{id}": selected when the caret's colour value is the swatch's (id + 1), or when the text
-// has no colour of its own and the swatch is 1.
+// A text colour chip. `current` is the text's colour key (swatch id + 1, 0 for none); text without a
+// colour of its own shows in swatch 1, so that chip is marked.
 gui::AnyElement text_colour_chip(const ShownSwatch& swatch, std::uint32_t current, EditorContext& cx);
 
 }  // namespace quirel_app::editor::inspector

@@ -73,7 +73,7 @@ gui::AnyElement inspector_body(Editor& editor, gui::Window& window, EditorContex
         if (std::holds_alternative<layout::model::ImageFrame>(selected.front().kind))
             add(design_picture_group(editor, selected.front(), window, cx));
     }
-    // With a caret the text groups stand for the selection.
+    // While text is being edited, the text groups already cover the selected frame.
     if (!selected.empty() && !(tab && tab->caret)) add(object_section(editor, window, cx));
     if (selected.empty() && !text)
         add(tab ? design_document_group(editor, window, cx) : gui::div().into_element());

@@ -30,7 +30,7 @@ gui::AnyElement muted_note(std::string text, gui::App& app) {
         .into_element();
 }
 
-// The design tab's kit buttons share one look; "fits-pages" alone keeps the kit's default.
+// Outlined, so that the tab's buttons read as lighter than "fits-pages", the warning's main way out.
 gui_kit::Button design_button(std::string id, std::string label) {
     return gui_kit::button(std::move(id)).label(std::move(label)).style(gui_kit::ButtonStyle::Outlined);
 }

@@ -60,7 +60,7 @@ std::optional<gui::AnyElement> frame_section(Editor& editor, const model::Item& 
     const Catalogue& text = texts::current_texts<Catalogue>();
     const gui::WeakEntity<Editor> handle = cx.weak_entity();
     const auto look = layout::compose::resolve_object_style(state->layout.styles.objects, item);
-    // A frame of more than four columns raises no segment.
+    // The segments offer one to four columns; a frame with more marks none.
     const std::uint8_t columns = frame->columns <= 4 ? static_cast<std::uint8_t>(frame->columns) : 0;
     auto section =
         widgets::section_title(std::string(text.inspobj_frame), app)

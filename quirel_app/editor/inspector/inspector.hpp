@@ -7,7 +7,7 @@
 #include "layout/model/item.hpp"
 #include "quirel_app/editor/editor.hpp"
 
-// The inspector's tab bodies and the sections the Design tab puts together.
+// The inspector's tab bodies, and the sections the Design tab stacks under each other.
 namespace quirel_app::editor {
 
 // The bodies of the inspector's Design, Styles and Pages tabs.
@@ -19,17 +19,17 @@ gui::AnyElement inspector_pages(Editor& editor, gui::Window& window, EditorConte
 
 namespace quirel_app::editor::inspector {
 
-// The paragraph section, with text at the caret or a text frame selected; nothing otherwise.
+// Alignment, spacing and the other paragraph settings of the text in hand; nothing without text.
 std::optional<gui::AnyElement> paragraph_section(Editor& editor, gui::Window& window, EditorContext& cx);
-// The frame section of the one selected item: a text frame's settings, or those of text along a
-// shape; nothing for other items.
+// Columns, insets and the like of a selected text frame, or the settings of text along a shape;
+// nothing for other items.
 std::optional<gui::AnyElement> frame_section(Editor& editor, const layout::model::Item& item,
                                              gui::Window& window, EditorContext& cx);
-// "Position and look" of the selected items; nothing without a selection.
+// Geometry, fill, outline, effects and arrangement of the selected items; nothing without any.
 std::optional<gui::AnyElement> object_section(Editor& editor, gui::Window& window, EditorContext& cx);
-// The page setup summed up, with nothing selected.
+// A summary of the page setup, shown while nothing is selected.
 gui::AnyElement design_document_group(Editor& editor, gui::Window& window, EditorContext& cx);
-// The document's colours, always last.
+// The document's swatches, at the foot of the tab.
 gui::AnyElement design_colours_group(Editor& editor, gui::Window& window, EditorContext& cx);
 
 }  // namespace quirel_app::editor::inspector
