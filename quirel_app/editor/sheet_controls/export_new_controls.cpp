@@ -5,6 +5,7 @@
 
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
+#include "quirel_app/editor/widgets/export_cards.hpp"
 
 namespace quirel_app::editor::sheet_controls {
 namespace {
@@ -36,13 +37,7 @@ void export_to_changed(ExportOptions& fields, double value) {
 }
 
 void choose_export_preset(ExportOptions& fields, ExportKind kind) {
-    const bool print_shop = kind == ExportKind::print_shop;
-    fields.request.resolution = 150;
-    fields.request.bleed = print_shop;
-    fields.request.marks = print_shop;
-    fields.request.spreads = false;
-    fields.request.transparent = false;
-    fields.request.kind = kind;
+    widgets::choose_export_card(fields.request, kind);
 }
 
 void new_length_changed(NewSheetFields& fields, std::string_view id, doc_format::Units unit, double value) {

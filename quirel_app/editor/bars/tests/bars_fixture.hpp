@@ -8,6 +8,7 @@
 #include "gui_kit/root.hpp"
 #include "layout/model/default_document.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/tests/field_typing.hpp"
 
 namespace quirel_app::editor::testing {
 
@@ -41,15 +42,7 @@ struct BarsFixture : EditorFixture {
         h.app.run_until_idle();
     }
     // Replaces the number field's text and commits it.
-    void type_into(std::string_view field, const char* text) {
-        ASSERT_TRUE(h.input().click(std::string(field) + "-field"));
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({text}, h.app);
-        h.app.run_until_idle();
-        h.input().press("enter");
-        h.window().blur();
-        redraw();
-    }
+    void type_into(std::string_view field, const char* text) { type_into_field(h, field, text); }
     bool shows(std::string_view text) { return h.dump().find(text) != std::string::npos; }
     std::size_t count(std::string_view text) {
         const std::string dump = h.dump();

@@ -11,7 +11,6 @@
 #include "quirel_app/editor/extras/export_book_start.hpp"
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/export_explanation.hpp"
 #include "quirel_app/editor/widgets/list_rows.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
@@ -38,8 +37,8 @@ gui::AnyElement chapter_list(const BookSheetFields& book, const Fields& fields, 
                     .overflow_y_scroll();
     if (book.documents.empty())
         return std::move(list)
-            .child(sheets::sheet_explanation(
-                std::string(texts::current_texts<texts::Catalogue>().book_no_chapters), app))
+            .child(sheets::sheet_note(std::string(texts::current_texts<texts::Catalogue>().book_no_chapters),
+                                      app))
             .into_element();
     const widgets::BookRowActions actions{on_row(fields, sheet_controls::book_up_clicked),
                                           on_row(fields, sheet_controls::book_down_clicked),
@@ -59,7 +58,7 @@ gui::AnyElement book_sheet_render(BookSheet& sheet, gui::Window&, gui::Context<B
     const Fields fields(self, &BookSheet::fields);
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheets::sheet_explanation(std::string(text.book_sheet_lead), app));
+    rows.push_back(sheets::sheet_note(std::string(text.book_sheet_lead), app).into_element());
     rows.push_back(chapter_list(sheet.fields, fields, app));
     rows.push_back(gui::div()
                        .flex_row()

@@ -44,7 +44,7 @@ gui::AnyElement MergeSheetView::render(gui::Window& window, gui::Context<MergeSh
         if (std::find(fields.begin(), fields.end(), name) == fields.end()) missing.push_back(name);
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(muted_text(std::string(t.tools_merge_explanation), app).into_element());
+    rows.push_back(sheet_note(std::string(t.tools_merge_explanation), app).into_element());
     auto field = [&](std::string_view label, std::string value) {
         return sheet_controls::merge_field_element(window, app, std::string(label), std::move(value));
     };

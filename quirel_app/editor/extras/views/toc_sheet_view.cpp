@@ -29,8 +29,10 @@ gui::AnyElement toc_sheet_render(TocSheet& sheet, gui::Window&, gui::Context<Toc
             app));
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheets::sheet_note(
-        std::string(sheet.update ? t.textsheets_toc_explain_update : t.textsheets_toc_explain_new), app));
+    rows.push_back(
+        sheets::sheet_note(
+            std::string(sheet.update ? t.textsheets_toc_explain_update : t.textsheets_toc_explain_new), app)
+            .into_element());
     rows.push_back(sheets::input_under_label(std::string(t.textsheets_toc_heading),
                                              gui_kit::TextInput("toc-heading", sheet.heading_input), 4, app));
     rows.push_back(

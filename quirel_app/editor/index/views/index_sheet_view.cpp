@@ -11,7 +11,7 @@ gui::AnyElement index_sheet_render(IndexSheet& sheet, gui::Window&, gui::Context
     gui::App& app = cx.app();
     const auto& t = texts::current_texts<texts::Catalogue>();
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheets::sheet_note(std::string(t.textsheets_index_explain), app));
+    rows.push_back(sheets::sheet_note(std::string(t.textsheets_index_explain), app).into_element());
     rows.push_back(sheets::input_under_label(std::string(t.textsheets_index_term),
                                              gui_kit::TextInput("index-term", sheet.term_input), 6, app));
     auto confirm = sheets::confirm_sheet(cx.weak_entity(), [](const IndexSheet& s, gui::App& a) {

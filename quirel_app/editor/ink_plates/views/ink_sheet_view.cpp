@@ -11,7 +11,6 @@
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/options/sheet_options.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/export_explanation.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
@@ -67,8 +66,9 @@ gui::AnyElement ink_sheet_render(InkSheet& sheet, gui::Window&, gui::Context<Ink
     std::vector<gui::AnyElement> rows;
     rows.push_back(plate_chooser(sheet, cx));
     rows.push_back(preview_box(sheet.preview, app));
-    rows.push_back(sheets::sheet_explanation(
-        std::string(all_inks ? text.ink_sheet_all_note : text.ink_sheet_plate_note), app));
+    rows.push_back(
+        sheets::sheet_note(std::string(all_inks ? text.ink_sheet_all_note : text.ink_sheet_plate_note), app)
+            .into_element());
     return sheets::sheet_frame(
         std::string(text.ink_sheet_title), std::move(rows),
         sheets::sheet_close_button("ink-done", std::string(texts::current_texts<texts::UiCatalogue>().done),

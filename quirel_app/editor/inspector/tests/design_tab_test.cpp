@@ -99,7 +99,6 @@ struct DesignTab : BarsFixture {
         layout.composition = std::move(stories);
         tab().layout_cache = std::move(layout);
     }
-    void type_into(std::string_view field, const char* text) { type_into_field(h, field, text); }
     bool selected(std::string_view id) {
         const std::string dump = h.dump();
         const auto at = dump.find("#" + std::string(id) + " ");

@@ -66,15 +66,6 @@ struct ObjectFixture : BarsFixture {
         ASSERT_TRUE(h.input().click(id)) << id;
         redraw();
     }
-    void type_into(std::string_view field, const char* text) {
-        ASSERT_TRUE(h.input().click(std::string(field) + "-field")) << field;
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({text}, h.app);
-        h.app.run_until_idle();
-        h.input().press("enter");
-        h.window().blur();
-        redraw();
-    }
     const model::Item& item(model::Id id) { return *find_document_item(document(), id); }
     const model::Appearance& look(model::Id id) { return item(id).appearance; }
     void set_units(doc_format::Units units) {

@@ -31,7 +31,7 @@ gui::AnyElement library_sheet_render(library::LibrarySheet& sheet, gui::Window&,
             widgets::library_item_row(item.name, i, std::move(place), std::move(remove), app));
     }
     if (sheet.listing.empty() && sheet.loaded)
-        std::move(list).child(muted_text(std::string(t.tools_library_empty), app)
+        std::move(list).child(sheet_note(std::string(t.tools_library_empty), app)
                                   .margin({gui::px(16), gui::px(0), gui::px(16), gui::px(0)}));
     return gui::div()
         .flex_col()
@@ -50,7 +50,7 @@ gui::AnyElement library_sheet_render(library::LibrarySheet& sheet, gui::Window&,
                               .label(std::string(t.tools_library_show_folder))
                               .style(gui_kit::ButtonStyle::Ghost)
                               .on_click(sheet_controls::lib_folder_clicked())))
-        .child(muted_text(std::string(t.tools_library_hint), app))
+        .child(sheet_note(std::string(t.tools_library_hint), app))
         .into_element();
 }
 
@@ -68,7 +68,7 @@ gui::AnyElement add_sheet_render(library::AddSheet& sheet, gui::Window&,
     rows.push_back(gui::div()
                        .flex_col()
                        .gap(gui::px(6))
-                       .child(muted_text(std::string(t.tools_add_library_name), app))
+                       .child(sheet_note(std::string(t.tools_add_library_name), app))
                        .child(gui_kit::TextInput("lib-name", sheet.name_input))
                        .into_element());
     return sheet_frame(std::string(t.tools_add_library_title), std::move(rows),

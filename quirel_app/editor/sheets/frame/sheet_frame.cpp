@@ -19,6 +19,14 @@ gui::AnyElement sheet_title(std::string title, gui::App& app) {
         .into_element();
 }
 
+gui::Div sheet_note(std::string text, gui::App& app) {
+    return gui::div()
+        .text_size(gui::px(13))
+        .line_height(gui::px(18))
+        .text_color(gui_kit::theme_color(app, "muted.foreground"))
+        .child_text(std::move(text));
+}
+
 gui::AnyElement sheet_buttons(std::string ok_label, SheetClick on_ok, gui::App&) {
     return gui::div()
         .flex_row()

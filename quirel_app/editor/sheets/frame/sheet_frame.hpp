@@ -8,6 +8,7 @@
 
 #include "doc_format/document_state.hpp"
 #include "gui/app.hpp"
+#include "gui/div.hpp"
 #include "gui/element.hpp"
 #include "gui/entity.hpp"
 #include "gui/window.hpp"
@@ -31,6 +32,9 @@ gui::AnyElement sheet_title(std::string title, gui::App& app);
 gui::AnyElement sheet_buttons(std::string ok_label, SheetClick on_ok, gui::App& app);
 // A sheet that only informs: one primary button that closes it.
 gui::AnyElement sheet_close_button(std::string id, std::string label, gui::App& app);
+
+// A line or two of explanation under a sheet's title or beside its rows, in the muted text colour.
+gui::Div sheet_note(std::string text, gui::App& app);
 
 // The column every sheet renders: its title, its rows, then the button bar, 12 px apart.
 gui::AnyElement sheet_frame(std::string title, std::vector<gui::AnyElement> rows, gui::AnyElement buttons,

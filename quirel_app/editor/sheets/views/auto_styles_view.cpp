@@ -78,7 +78,7 @@ gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
         if (sheet.nested_style && id == *sheet.nested_style) nested_label = name;
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheets::sheet_note(std::string(t.textsheets_auto_explain), app));
+    rows.push_back(sheets::sheet_note(std::string(t.textsheets_auto_explain), app).into_element());
     rows.push_back(
         gui::div()
             .text_size(gui::px(13))

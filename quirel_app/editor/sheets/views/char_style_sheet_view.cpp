@@ -179,7 +179,7 @@ gui::AnyElement CharStyleSheet::render(gui::Window&, gui::Context<CharStyleSheet
                                                          controls, sheet_controls::cstyle_caps_changed))
             .into_element());
     rows.push_back(colour_chips(*this, controls, app));
-    rows.push_back(muted_text(std::string(t.stylesheet_char_note), app).into_element());
+    rows.push_back(sheet_note(std::string(t.stylesheet_char_note), app).into_element());
 
     const SheetClick apply =
         confirm_sheet(self, [](const CharStyleSheet& s, gui::App& a) -> std::optional<SheetStep> {

@@ -11,7 +11,6 @@
 #include "quirel_app/editor/options/sheet_options.hpp"
 #include "quirel_app/editor/sheet_controls/export_new_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/export_explanation.hpp"
 #include "quirel_app/editor/widgets/export_cards.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
@@ -116,7 +115,7 @@ gui::AnyElement export_sheet_render(ExportSheet& sheet, gui::Window&, gui::Conte
     const ExportRequest& request = sheet.fields.request;
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheet_explanation(std::string(text.win_export_tip), app));
+    rows.push_back(sheet_note(std::string(text.win_export_tip), app).into_element());
     rows.push_back(format_cards(request.kind, fields, app));
     if (is_pdf(request.kind) || is_picture(request.kind)) add_page_rows(rows, sheet.fields, fields, app);
     if (is_pdf(request.kind)) add_pdf_rows(rows, request, fields, app);

@@ -69,7 +69,7 @@ gui::AnyElement find_sheet_render(FindSheet& sheet, gui::Window&, gui::Context<F
                                                          setters::set_find_pattern))
             .into_element());
     if (sheet.regular_expression)
-        rows.push_back(muted_text(std::string(t.tools_find_pattern_note), app).into_element());
+        rows.push_back(sheet_note(std::string(t.tools_find_pattern_note), app).into_element());
     if (sheet.status)
         rows.push_back(
             gui::div().id("find-status").text_size(gui::px(13)).child_text(*sheet.status).into_element());

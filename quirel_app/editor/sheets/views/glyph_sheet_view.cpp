@@ -28,7 +28,7 @@ gui::AnyElement glyph_sheet_render(glyphs::GlyphSheet& sheet, gui::Window&,
     for (char32_t c : glyph_set_characters(sheet))
         std::move(cells).child(widgets::glyph_cell(c, hover, glyph_cell_clicked));
     std::vector<gui::AnyElement> rows;
-    rows.push_back(muted_text(std::string(t.tools_glyphs_description), app).into_element());
+    rows.push_back(sheet_note(std::string(t.tools_glyphs_description), app).into_element());
     rows.push_back(widgets::option_group(app, widgets::option_items<std::uint8_t>(widgets::OptionSet::glyphs),
                                          sheet.glyph_set.set, listener, set_row.prefix,
                                          widgets::option_colors(app)));

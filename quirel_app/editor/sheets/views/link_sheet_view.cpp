@@ -37,9 +37,9 @@ gui::AnyElement link_sheet_render(LinkSheet& sheet, gui::Window&, gui::Context<L
                                    .child_text(std::string(t.textsheets_link_placeholder)));
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheet_note(std::string(t.textsheets_link_explain), app));
+    rows.push_back(sheet_note(std::string(t.textsheets_link_explain), app).into_element());
     rows.push_back(widgets::labeled_div_row(std::string(t.textsheets_link_target), std::move(field), app));
-    if (sheet.invalid) rows.push_back(sheet_note(std::string(t.textsheets_link_invalid), app));
+    if (sheet.invalid) rows.push_back(sheet_note(std::string(t.textsheets_link_invalid), app).into_element());
 
     const auto apply = [weak = cx.weak_entity()](gui::Window& w, gui::App& a) {
         listeners::update_sheet(weak, w, a, [](LinkSheet& s, gui::Window& win, gui::Context<LinkSheet>& c) {

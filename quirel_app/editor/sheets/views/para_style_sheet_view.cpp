@@ -194,7 +194,7 @@ gui::AnyElement StyleSheet::render(gui::Window&, gui::Context<StyleSheet>& cx) {
         app));
     rows.push_back(segments(std::string(t.stylesheet_in_contents), widgets::OptionSet::style_2,
                             fields.toc_level, options::style_toc_chosen(controls), app));
-    rows.push_back(muted_text(std::string(t.stylesheet_para_note), app).into_element());
+    rows.push_back(sheet_note(std::string(t.stylesheet_para_note), app).into_element());
 
     const SheetClick apply =
         confirm_sheet(self, [](const StyleSheet& s, gui::App& a) -> std::optional<SheetStep> {

@@ -34,7 +34,7 @@ gui::AnyElement section_sheet_render(SectionSheet& sheet, gui::Window&, gui::Con
     const sheet_controls::SheetFields<SectionSheet> controls(self);
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(muted_text(std::string(t.stylesheet_section_note), app).into_element());
+    rows.push_back(sheet_note(std::string(t.stylesheet_section_note), app).into_element());
     widgets::NumField first;
     first.id = "section-first";
     first.value = sheet.start_number;

@@ -67,7 +67,7 @@ gui::AnyElement TemplateSheet::render(gui::Window&, gui::Context<TemplateSheet>&
                                               return sheet_controls::template_based_menu({}, shown, controls);
                                           }),
                                       app));
-    rows.push_back(muted_text(std::string(t.stylesheet_template_note), app).into_element());
+    rows.push_back(sheet_note(std::string(t.stylesheet_template_note), app).into_element());
 
     const SheetClick apply =
         confirm_sheet(self, [](const TemplateSheet& s, gui::App& a) -> std::optional<SheetStep> {

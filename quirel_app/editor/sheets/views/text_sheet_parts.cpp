@@ -9,15 +9,6 @@
 
 namespace quirel_app::editor::sheets {
 
-gui::AnyElement sheet_note(std::string text, gui::App& app) {
-    return gui::div()
-        .text_size(gui::px(13))
-        .line_height(gui::px(18))
-        .text_color(gui_kit::theme_color(app, "muted.foreground"))
-        .child_text(std::move(text))
-        .into_element();
-}
-
 gui::AnyElement input_under_label(std::string label, gui_kit::TextInput input, float gap, gui::App& app) {
     return gui::div()
         .flex_col()

@@ -12,8 +12,6 @@
 // Pieces the text sheets share.
 namespace quirel_app::editor::sheets {
 
-// An explanation: 13 px on 18 px lines in the theme's muted text colour.
-gui::AnyElement sheet_note(std::string text, gui::App& app);
 // A 13 px muted label, the input `gap` px under it.
 gui::AnyElement input_under_label(std::string label, gui_kit::TextInput input, float gap, gui::App& app);
 // The input's text without white space at either end, cut to `count` characters.

@@ -21,9 +21,6 @@
 // sheets.
 namespace quirel_app::editor::sheets {
 
-// A sheet's explanation: 13 px on 18 px lines in the muted text colour.
-gui::Div muted_text(std::string text, gui::App& app);
-
 // The palette shows at most this many matches.
 inline constexpr std::size_t palette_rows_shown = 12;
 

@@ -65,7 +65,7 @@ gui::AnyElement spell_sheet_render(spelling::SpellSheet& sheet, gui::Window&,
                        .child(gui::div().child_text(std::string(t.tools_spell_not_in_dictionary)))
                        .child(gui::div().id("spelling-word").font_weight(600).child_text(sheet.current->word))
                        .into_element());
-    rows.push_back(muted_text(std::string(t.tools_spell_hint), app).into_element());
+    rows.push_back(sheet_note(std::string(t.tools_spell_hint), app).into_element());
     auto suggestions = gui::div().flex_row().flex_wrap().items_center().gap(gui::px(6));
     if (sheet.suggestions.empty())
         suggestions =

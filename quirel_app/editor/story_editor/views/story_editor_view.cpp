@@ -22,7 +22,7 @@ gui::AnyElement story_editor_render(story_editor::StoryEditor& sheet, gui::Windo
             });
     });
     std::vector<gui::AnyElement> rows;
-    rows.push_back(muted_text(std::string(t.story_editor_explanation), app).into_element());
+    rows.push_back(sheet_note(std::string(t.story_editor_explanation), app).into_element());
     rows.push_back(sheet.text_field().into_element());
     return sheet_frame(std::string(t.undo_story_editor), std::move(rows),
                        sheet_buttons(std::string(t.objcmd_apply), std::move(apply), app), app);

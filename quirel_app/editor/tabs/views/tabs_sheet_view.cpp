@@ -110,7 +110,7 @@ gui::AnyElement TabsSheet::render(gui::Window&, gui::Context<TabsSheet>& cx) {
         std::move(list).child(stop_row(this->fields.stops[i], i, fields, colors, app));
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheets::sheet_note(std::string(t.textsheets_tabs_hint), app));
+    rows.push_back(sheets::sheet_note(std::string(t.textsheets_tabs_hint), app).into_element());
     rows.push_back(std::move(list).into_element());
     rows.push_back(gui::div()
                        .flex_row()
