@@ -18,7 +18,8 @@ namespace {
 using layout::model::Block;
 using layout::model::Para;
 
-// Above this many line pairs no match table is built: the whole story is one hunk.
+// Above this many line pairs between the common first and last lines no match table is built: those
+// lines are one hunk.
 constexpr std::uint64_t kMaxLinePairs = 4'000'000;
 constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";
 
@@ -40,26 +41,40 @@ std::vector<std::string> new_lines(std::string_view text) {
     return lines;
 }
 
-// Matched (old, new) line pairs of a longest common subsequence, then (n, m).
+// Matched (old, new) line pairs of a longest common subsequence, then (n, m). The common first and last
+// lines always belong to one, so only the lines between them get a match table: an edit of a few lines in
+// a long story stays small.
 std::vector<std::pair<std::size_t, std::size_t>> matched_lines(const std::vector<std::string>& old_lines,
                                                                const std::vector<std::string>& lines) {
-    const std::size_t n = old_lines.size();
-    const std::size_t m = lines.size();
+    const std::size_t n_all = old_lines.size();
+    const std::size_t m_all = lines.size();
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::size_t first = 0;
+    while (first < n_all && first < m_all && old_lines[first] == lines[first]) {
+        pairs.emplace_back(first, first);
+        ++first;
+    }
+    std::size_t last = 0;
+    while (last < n_all - first && last < m_all - first &&
+           old_lines[n_all - 1 - last] == lines[m_all - 1 - last])
+        ++last;
+    const std::size_t n = n_all - first - last;
+    const std::size_t m = m_all - first - last;
     const bool overflows = m != 0 && n > std::numeric_limits<std::uint64_t>::max() / m;
     if (!overflows && static_cast<std::uint64_t>(n) * m <= kMaxLinePairs) {
+        const auto old_at = [&](std::size_t i) -> const std::string& { return old_lines[first + i]; };
+        const auto new_at = [&](std::size_t j) -> const std::string& { return lines[first + j]; };
         const std::size_t width = m + 1;
         std::vector<std::uint32_t> table((n + 1) * width, 0);
         auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * width + j]; };
         for (std::size_t i = n; i-- > 0;)
             for (std::size_t j = m; j-- > 0;)
-                at(i, j) =
-                    old_lines[i] == lines[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+                at(i, j) = old_at(i) == new_at(j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
         std::size_t i = 0;
         std::size_t j = 0;
         while (i < n && j < m) {
-            if (old_lines[i] == lines[j]) {
-                pairs.emplace_back(i++, j++);
+            if (old_at(i) == new_at(j)) {
+                pairs.emplace_back(first + i++, first + j++);
             } else if (at(i + 1, j) < at(i, j + 1)) {
                 ++j;
             } else {
@@ -67,7 +82,8 @@ std::vector<std::pair<std::size_t, std::size_t>> matched_lines(const std::vector
             }
         }
     }
-    pairs.emplace_back(n, m);
+    for (std::size_t k = last; k > 0; --k) pairs.emplace_back(n_all - k, m_all - k);
+    pairs.emplace_back(n_all, m_all);
     return pairs;
 }
 

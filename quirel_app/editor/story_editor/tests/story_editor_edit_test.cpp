@@ -82,6 +82,24 @@ TEST(StoryEditorText, TooManyLinePairsEditTheFirstParagraphsInOrder) {
     EXPECT_EQ(layout::model::paragraph_text(para_of(blocks, 1999)), "p1999x");
 }
 
+// Past the pair limit too, the lines around an edit are matched, so a line inserted in a long story moves
+// none of the paragraphs after it.
+TEST(StoryEditorText, ALineInsertedInALongStoryKeepsTheParagraphsAfterIt) {
+    std::vector<layout::model::Block> blocks;
+    std::string text;
+    for (int i = 0; i < 2999; ++i) {
+        blocks.push_back(paragraph("p" + std::to_string(i)));
+        text += "p" + std::to_string(i) + "\n" + (i == 1499 ? "new\n" : "");
+    }
+    blocks.push_back(with_bold_word());
+    text += "a bold old end";
+    story_editor::apply_story_text(blocks, text);
+    ASSERT_EQ(blocks.size(), 3001u);
+    EXPECT_EQ(layout::model::paragraph_text(para_of(blocks, 1500)), "new");
+    EXPECT_EQ(layout::model::paragraph_text(para_of(blocks, 1501)), "p1500");
+    EXPECT_EQ(para_of(blocks, 3000), with_bold_word());
+}
+
 struct StoryEditor : TextFixture {
     void apply(std::string_view text) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
