@@ -69,6 +69,7 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
     tab.session = std::move(session);
     editor.tabs.push_back(std::move(tab));
     editor.current_tab = editor.tabs.size() - 1;
+    editor.focus_canvas_pending = true;  // keys go to the document from the start
     restore_view(editor, window, cx);
     if (doc::has_unsaved_changes(editor.tabs.back().history()))
         doc::autosave_session(std::span(&editor.tabs.back().session, 1), 0, cx.app().now());
@@ -78,6 +79,7 @@ void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window,
     if (editor.current_tab == index || index >= editor.tabs.size()) return;
     leave_current_view(editor, cx.app());
     editor.current_tab = index;
+    editor.focus_canvas_pending = true;
     restore_view(editor, window, cx);
 }
 

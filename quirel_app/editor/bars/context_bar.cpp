@@ -261,7 +261,7 @@ std::vector<gui::AnyElement> context_bar(Editor& editor, gui::Window& window, Ed
             return bars::picture_controls(cx.app());
         case bars::ContextControls::Geometry: {
             std::vector<gui::AnyElement> out;
-            out.push_back(bars::geometry_fields(editor, selected.front(), window, cx));
+            out.push_back(bars::geometry_fields(editor, selected.front(), bars::GeometryFit::OneRow, window, cx));
             return out;
         }
         case bars::ContextControls::Transform: {

@@ -17,8 +17,13 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-gui::AnyElement sized(float width, widgets::NumField field) {
-    return gui::div().w(gui::px(width)).flex_none().child(std::move(field).into_element()).into_element();
+// Two to a row leave a little under half the column each, for the gap between them.
+gui::Length field_width(GeometryFit fit, float one_row) {
+    return fit == GeometryFit::OneRow ? gui::px(one_row) : gui::percent(48);
+}
+
+gui::AnyElement sized(gui::Length width, gui::AnyElement field) {
+    return gui::div().w(width).flex_none().child(std::move(field)).into_element();
 }
 
 }  // namespace
@@ -27,8 +32,8 @@ double turn_degrees(const layout::model::Item& item) {
     return std::atan2(-item.transform.b, item.transform.a) * kDegreesPerRadian;
 }
 
-gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item, gui::Window&,
-                                EditorContext& cx) {
+gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item, GeometryFit fit,
+                                gui::Window&, EditorContext& cx) {
     const doc_format::DocumentState* state = view_document(editor);
     const doc_format::Units units = state ? state->settings->units : doc_format::Units::Millimetres;
     const double per_unit = points_per_unit(units);
@@ -49,7 +54,7 @@ gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item,
                 set_object_geometry(e, win, c, id, name, value * per_unit);
             });
         };
-        return sized(96, std::move(f));
+        return sized(field_width(fit, 96), std::move(f).into_element());
     };
 
     widgets::NumField turn;
@@ -63,22 +68,22 @@ gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item,
         });
     };
 
-    return gui::div()
-        .flex_row()
-        .items_center()
-        .gap(gui::px(6))
+    auto row = gui::div().flex_row().items_center().gap(gui::px(6));
+    if (fit == GeometryFit::TwoColumns) std::move(row).flex_wrap();
+    return std::move(row)
         .child(field("geo-x", "X", box.x0))
         .child(field("geo-y", "Y", box.y0))
         .child(field("geo-w", std::string(t.bars_geo_width), box.x1 - box.x0))
         .child(field("geo-h", std::string(t.bars_geo_height), box.y1 - box.y0))
-        .child(gui::div()
-                   .w(gui::px(88))
-                   .flex_none()
-                   .tooltip([](gui::Window&, gui::App& app) {
-                       return widgets::text_tooltip(
-                           app, std::string(texts::current_texts<texts::Catalogue>().option_turn));
-                   })
-                   .child(std::move(turn).into_element()))
+        .child(sized(field_width(fit, 88),
+                     gui::div()
+                         .w(gui::percent(100))
+                         .tooltip([](gui::Window&, gui::App& app) {
+                             return widgets::text_tooltip(
+                                 app, std::string(texts::current_texts<texts::Catalogue>().option_turn));
+                         })
+                         .child(std::move(turn).into_element())
+                         .into_element()))
         .into_element();
 }
 

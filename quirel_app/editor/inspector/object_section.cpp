@@ -101,7 +101,7 @@ std::optional<gui::AnyElement> object_section(Editor& editor, gui::Window& windo
 
     auto section =
         widgets::section_title(std::string(texts::current_texts<Catalogue>().inspobj_position_and_look), app);
-    std::move(section).child(bars::geometry_fields(editor, item, window, cx));
+    std::move(section).child(bars::geometry_fields(editor, item, bars::GeometryFit::TwoColumns, window, cx));
     const auto append = [&](std::vector<gui::AnyElement> rows) {
         for (auto& row : rows) std::move(section).child(std::move(row));
     };

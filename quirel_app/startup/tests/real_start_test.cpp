@@ -228,9 +228,13 @@ TEST_F(RealStart, UnsavedWorkKeepsTheRunAskingUntilDontSave) {
 }
 
 TEST_F(RealStart, AfterACrashTheNextStartOffersTheCopyAndOpensItUnsaved) {
-    write_notes();
-    start({(home_.path() / "notes.txt").string()});
-    ASSERT_FALSE(main_window().empty());
+    std::filesystem::copy_file(FOLVANE_SAMPLE_DOCUMENT, home_.path() / "notes.qrld");
+    start({(home_.path() / "notes.qrld").string()});
+    const std::string first = main_window();
+    ASSERT_FALSE(first.empty());
+    // The edit: every object of the first page deleted.
+    keys(first, "ctrl+a");
+    keys(first, "Delete");
     // The journal comes 30 s after the first unsaved change.
     const auto end = std::chrono::steady_clock::now() + 60s;
     auto journal = [&] {
@@ -251,11 +255,44 @@ TEST_F(RealStart, AfterACrashTheNextStartOffersTheCopyAndOpensItUnsaved) {
     std::this_thread::sleep_for(1s);
     press_prompt_button(id, 1);  // "Open the Copy"
     std::this_thread::sleep_for(1s);
-    EXPECT_NE(property(id, "WM_NAME").find("(recovered)"), std::string::npos) << property(id, "WM_NAME");
+    EXPECT_NE(property(id, "WM_NAME").find("notes.qrld (recovered)"), std::string::npos)
+        << property(id, "WM_NAME");
     // The copy is open and unsaved: quitting asks about it.
     ::kill(pid_, SIGTERM);
     EXPECT_FALSE(exit_status(2s));
     press_prompt_button(id, 2);
+    EXPECT_EQ(exit_status(20s), 0);
+}
+
+// Without a window manager, hiding shows as each window's request to be iconified, sent to the root.
+TEST_F(RealStart, CtrlHHidesTheApplicationFromTheSettingsWindowOnly) {
+    const std::filesystem::path sent = home_.path() / "root-events";
+    auto listener = gui::testing::spawn({"sh", "-c", "exec xev -root -event substructure > " + sent.string()});
+    ASSERT_TRUE(listener);
+    start();
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    const auto iconify_requests = [&] {
+        std::ifstream in(sent);
+        std::size_t count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("WM_CHANGE_STATE") != std::string::npos) ++count;
+        return count;
+    };
+    keys(id, "ctrl+h");  // the editor's frame edges
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(iconify_requests(), 0u);
+
+    keys(id, "ctrl+comma");
+    auto both = windows(2, 20s);
+    ASSERT_EQ(both.size(), 2u);
+    const std::string settings = both[0] == id ? both[1] : both[0];
+    keys(settings, "ctrl+h");
+    for (int i = 0; i < 50 && iconify_requests() < 2; ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(iconify_requests(), 2u);
+    ::kill(*listener, SIGKILL);
+    ::waitpid(*listener, nullptr, 0);
+    ::kill(pid_, SIGTERM);
     EXPECT_EQ(exit_status(20s), 0);
 }
 

@@ -120,6 +120,16 @@ TEST(CanvasCursor, TheFirstRuleThatAppliesWins) {
 namespace quirel_app::editor::window::testing {
 namespace {
 
+// A document opened with the keyboard (Ctrl+O, a recent row) or the pointer takes the keys at once, with
+// nothing clicked: Ctrl+A selects on its page.
+TEST_F(CanvasAreaTest, AnOpenedDocumentHasTheKeysAtOnce) {
+    open();
+    settle();
+    auto contexts = h.window().key_context_path();
+    ASSERT_FALSE(contexts.empty());
+    EXPECT_EQ(contexts.back(), "QuirelCanvas");
+}
+
 TEST_F(CanvasAreaTest, ACaretSwitchesTheCanvasToTheTextKeys) {
     open();
     run([](Editor& e, gui::Window& w, EditorContext&) { w.focus(e.canvas_focus); });
