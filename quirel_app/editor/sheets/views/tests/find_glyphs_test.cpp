@@ -1,7 +1,14 @@
+#include <hb-subset.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
+#include "quirel_app/editor/handlers/glyph_sheet.hpp"
 #include "quirel_app/editor/sheets/views/tests/tool_sheets_fixture.hpp"
+#include "shell/tests/temp_folder.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -99,11 +106,48 @@ TEST_F(ToolSheets, GlyphSetsShowTheirCellsAndClicksTypeInOrder) {
     EXPECT_EQ(dialogs(), 1u);
 }
 
+// DejaVu Sans cut down to Basic Latin, written into `folder`.
+std::filesystem::path basic_latin_font(const std::filesystem::path& folder) {
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!blob) return {};
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    for (hb_codepoint_t c = 0x20; c <= 0x7E; ++c) hb_set_add(hb_subset_input_unicode_set(input), c);
+    hb_face_t* subset = hb_subset_or_fail(face, input);
+    const std::filesystem::path path = folder / "basic-latin.ttf";
+    if (subset) {
+        hb_blob_t* bytes = hb_face_reference_blob(subset);
+        unsigned int length = 0;
+        const char* data = hb_blob_get_data(bytes, &length);
+        std::ofstream(path, std::ios::binary).write(data, length);
+        hb_blob_destroy(bytes);
+        hb_face_destroy(subset);
+    }
+    hb_subset_input_destroy(input);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return subset ? path : std::filesystem::path();
+}
+
 TEST(GlyphSets, AllInThisFontIsTheFontsOwnCharacters) {
+    shell::testing::TempFolder folder;
+    const std::filesystem::path font = basic_latin_font(folder.path());
+    ASSERT_FALSE(font.empty());
+    text_engine::FontScanInput input;
+    input.listed = std::vector<text_engine::ListedFace>{{font.string(), 0, std::nullopt, nullptr}};
+    text_engine::FontCollection fonts = text_engine::scan_fonts(std::move(input));
+    layout::model::TextFormat format;
+    format.font = layout::model::FontRequest{"DejaVu Sans", 400, false, 100};
+    const glyphs::FontCharacters found = glyphs::font_characters(fonts, format);
+    EXPECT_EQ(found.font_name, "DejaVu Sans");
+
     glyphs::GlyphSheet sheet;
-    for (char32_t c = 0x21; c <= 0x7E; ++c) sheet.characters.push_back(c);
+    sheet.characters = found.characters;
     sheet.glyph_set.set = 3;
-    EXPECT_EQ(sheets::glyph_set_characters(sheet).size(), 94u);
+    const std::vector<char32_t> shown = sheets::glyph_set_characters(sheet);
+    ASSERT_EQ(shown.size(), 94u);  // no space
+    EXPECT_EQ(shown.front(), U'!');
+    EXPECT_EQ(shown.back(), U'~');
     sheet.glyph_set.set = 2;
     EXPECT_EQ(sheets::glyph_set_characters(sheet).back(), U'\u02DD');
 }

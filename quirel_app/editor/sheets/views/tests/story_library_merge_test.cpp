@@ -126,6 +126,15 @@ TEST_F(LibrarySheets, AddingWritesNumberedFilesAndTheSheetListsThem) {
     EXPECT_EQ(state().layout.pages[0].items->size(), items);
 }
 
+// Written in another order than shown; the folder lists them in its own. Capitals do not come first.
+TEST_F(LibrarySheets, ItemsAreListedByNameWhateverTheirCase) {
+    for (std::string_view name : {"beta", "Gamma", "alpha"}) add(name);
+    act<quirel::OpenLibrary>(on_open_library);
+    ASSERT_TRUE(settle([&] { return texts("lib-items").find("beta") != std::string::npos; }))
+        << texts("lib-items");
+    EXPECT_EQ(texts("lib-items"), "alpha|beta|Gamma");
+}
+
 TEST_F(LibrarySheets, AnEmptyLibrarySaysSoOnceReadAndAForeignFileIsRefused) {
     // Before the read has finished the list shows nothing.
     auto unread = run([](Editor& e, gui::Window& w, EditorContext& cx) {
