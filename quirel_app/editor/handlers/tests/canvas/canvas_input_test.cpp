@@ -118,6 +118,23 @@ TEST_F(CanvasInput, TypingAndABackspaceWithinTheWindowAreOneStep) {
     EXPECT_EQ(steps(), before + 2) << "past the window a new step";
 }
 
+TEST_F(CanvasInput, ACutRightAfterTypingIsAStepOfItsOwn) {
+    open_text();
+    const std::size_t before = steps();
+    type("a");
+    advance(100ms);
+    type("b");
+    key("left", {.shift = true});
+    key("left", {.shift = true});
+    advance(100ms);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { editor::on_cut(e, quirel::Cut{}, w, cx); });
+    EXPECT_EQ(text_of(40), "hello world");
+    ASSERT_EQ(steps(), before + 2) << "the cut is not folded into the typing";
+    EXPECT_EQ(h.app.clipboard().read_text(), "ab");
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { editor::on_undo(e, quirel::Undo{}, w, cx); });
+    EXPECT_EQ(text_of(40), "hello worldab") << "undo brings back the typed text";
+}
+
 TEST_F(CanvasInput, CaretKeysMoveByCharacterWordAndStoryEnds) {
     open_text();
     const struct {
