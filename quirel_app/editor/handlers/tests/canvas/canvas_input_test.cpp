@@ -225,22 +225,22 @@ model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
     return item;
 }
 
+void add_story(model::Document& d, model::Id id, std::string text, std::vector<model::Id> frames) {
+    model::Story story;
+    story.id = id;
+    story.blocks = {editor::testing::paragraph(std::move(text))};
+    story.frames = std::move(frames);
+    d.stories.push_back(base::Cow<model::Story>(std::move(story)));
+}
+
 TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     model::Document& d = state.layout;
     d.pages.make_mut(0).items = model::ItemList(std::vector{text_frame(50, 60, {10, 10, 90, 90}),
                                                             text_frame(51, 61, {10, 200, 90, 290}),
                                                             text_frame(52, 61, {200, 200, 290, 290})});
-    model::Story full;
-    full.id = 60;
-    full.blocks = {editor::testing::paragraph("overset text")};
-    full.frames = {50};
-    model::Story empty;
-    empty.id = 61;
-    empty.blocks = {editor::testing::paragraph(" ")};
-    empty.frames = {51, 52};
-    d.stories.push_back(base::Cow<model::Story>(full));
-    d.stories.push_back(base::Cow<model::Story>(empty));
+    add_story(d, 60, "overset text", {50});
+    add_story(d, 61, " ", {51, 52});
     open(std::move(state));
     run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
     press(250, 250);
@@ -265,16 +265,8 @@ TEST_F(CanvasInput, WhileATemplateIsEditedAThreadContinuesOnTheTemplate) {
     model::Document& d = state.layout;
     d.pages.make_mut(0).items.make_mut().push_back(text_frame(50, 60, {10, 10, 90, 90}));
     d.masters.back().right.items = model::ItemList(std::vector{text_frame(51, 61, {200, 200, 290, 290})});
-    model::Story full;
-    full.id = 60;
-    full.blocks = {editor::testing::paragraph("overset text")};
-    full.frames = {50};
-    model::Story empty;
-    empty.id = 61;
-    empty.blocks = {editor::testing::paragraph("")};
-    empty.frames = {51};
-    d.stories.push_back(base::Cow<model::Story>(full));
-    d.stories.push_back(base::Cow<model::Story>(empty));
+    add_story(d, 60, "overset text", {50});
+    add_story(d, 61, "", {51});
     open(std::move(state));
     ASSERT_EQ(document().masters.back().id, 20u);
     tab().history().edited_template = 20;
