@@ -137,6 +137,7 @@ struct Editor {
     std::shared_ptr<layout::scene::RasterCache> raster_cache = std::make_shared<layout::scene::RasterCache>();
     double zoom = 1.0;
     bool caret_shown = true;
+    bool reveal_caret = false;  // the next draw scrolls the caret into view
     bool preview_mode = false;
     bool panels_shown = true;
     std::uint8_t inspector_tab = 0;

@@ -8,6 +8,7 @@
 #include "layout/model/item_remove.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/undo_label.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 
@@ -39,8 +40,8 @@ bool commit_canvas_edit(Editor& editor, doc::CatalogueText label, doc_format::Do
     if (tab == nullptr) return false;
     doc::DocumentHistory& history = tab->history();
     const std::uint64_t changes_before = history.selection_changes;
-    const bool added =
-        doc::commit_step(history, label, std::move(state), std::move(selection), cx.app().now());
+    const bool added = doc::commit_labeled_step(history, undo_label(label), std::move(state),
+                                                std::move(selection), cx.app().now());
     invalidate_step_cache(editor);
     if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
     return added;
@@ -48,18 +49,19 @@ bool commit_canvas_edit(Editor& editor, doc::CatalogueText label, doc_format::Do
 
 bool add_guide(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
                const GuideRequest& request) {
-    return object_edit(editor, window, cx, label, [&](doc_format::DocumentState& state) -> EditResult {
-        model::Document& d = state.layout;
-        const model::Guide guide{request.position, request.vertical};
-        if (request.on_template) {
-            const auto master = std::ranges::find(d.masters, request.target, &model::Master::id);
-            if (master != d.masters.end())
-                (request.right_page ? master->right : master->left).guides.push_back(guide);
-        } else if (request.target < d.pages.size()) {
-            d.pages.make_mut(request.target).guides.push_back(guide);
-        }
-        return {};
-    });
+    return object_edit(
+        editor, window, cx, undo_label(label), [&](doc_format::DocumentState& state) -> EditResult {
+            model::Document& d = state.layout;
+            const model::Guide guide{request.position, request.vertical};
+            if (request.on_template) {
+                const auto master = std::ranges::find(d.masters, request.target, &model::Master::id);
+                if (master != d.masters.end())
+                    (request.right_page ? master->right : master->left).guides.push_back(guide);
+            } else if (request.target < d.pages.size()) {
+                d.pages.make_mut(request.target).guides.push_back(guide);
+            }
+            return {};
+        });
 }
 
 bool release_anchored_item(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,

@@ -33,10 +33,12 @@ CaretKeys caret_keys(const gui::Modifiers& m) {
     return {m.alt || m.control, m.control || m.platform, m.platform && !m.control && !m.alt, m.shift};
 }
 
-// Moves the head (and the anchor unless extending), showing the caret.
-void move_head(Editor& editor, TextPos to, bool extend, EditorContext& cx) {
+// Moves the head (and the anchor unless extending), showing the caret; Home and End leave the view
+// where it is.
+void move_head(Editor& editor, TextPos to, bool extend, EditorContext& cx, bool reveal = true) {
     canvas_edit::set_text_caret(editor, to, extend, cx);
     editor.caret_shown = true;
+    editor.reveal_caret = editor.reveal_caret || reveal;
     cx.notify();
 }
 
@@ -109,7 +111,7 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
         const TextPos to = keys.story_ends
                                ? (at_end ? layout::compose::story_end_position(blocks) : TextPos{})
                                : line_edge(editor, blocks, caret.head, at_end).value_or(caret.head);
-        move_head(editor, to, keys.shift, cx);
+        move_head(editor, to, keys.shift, cx, false);
     } else if (key == "tab" && !event.modifiers.control && !event.modifiers.platform) {
         text::insert_text_at_caret(editor, "\t", window, cx);
     } else if (key == "enter" && !event.modifiers.control && !event.modifiers.platform &&

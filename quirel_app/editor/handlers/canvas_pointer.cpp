@@ -3,6 +3,7 @@
 #include "layout/compose/caret_geometry.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/canvas/look_click.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/handlers/canvas_thread.hpp"
 #include "quirel_app/editor/pointer/canvas_view.hpp"
@@ -81,6 +82,7 @@ bool text_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
         editor.gesture = TextSelectGesture{};
     }
     editor.caret_shown = true;
+    editor.reveal_caret = true;
     return true;
 }
 
@@ -128,6 +130,8 @@ void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
             return;
         }
         case kEyedropperTool:
+            ce::apply_look_click(editor, window, cx, p.x, p.y);
+            return;
         default:
             return;
     }

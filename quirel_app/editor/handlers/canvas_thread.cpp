@@ -1,10 +1,13 @@
 #include <algorithm>
 
 #include "canvas/hit_test.hpp"
+#include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/story.hpp"
+#include "layout/model/story_edit.hpp"
 #include "layout/model/text_edit.hpp"
-#include "layout/model/threading.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
+#include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/canvas_thread.hpp"
 #include "texts/catalogue.hpp"
@@ -66,34 +69,32 @@ void continue_thread(Editor& editor, model::Id story, const canvas_edit::HitView
         }
         break;
     }
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::canvas_input_undo_continue,
-                          [&](doc_format::DocumentState& state,
-                              std::optional<std::vector<model::Id>>& selection) -> EditResult {
-                              model::Document& d = state.layout;
-                              if (!model::find_story(d, story) || page >= d.pages.size())
-                                  return std::unexpected(EditRefusal{});
-                              model::Id frame_id = 0;
-                              if (target) {
-                                  frame_id = *target;
-                              } else {
-                                  auto made =
-                                      model::add_page_text_frame(d, page, continuation_rect(d, page, px),
-                                                                 {model::new_paragraph("body", "")});
-                                  if (!made) return std::unexpected(EditRefusal{});
-                                  frame_id = *made;
-                              }
-                              auto* items = &d.pages.make_mut(page).items.make_mut();
-                              for (model::Item& item : *items) {
-                                  if (item.id != frame_id) continue;
-                                  std::get<model::TextFrame>(item.kind).story = story;
-                              }
-                              leave_chains(d, frame_id, story);
-                              model::Story& continued = *model::find_story_mut(d, story);
-                              if (std::ranges::find(continued.frames, frame_id) == continued.frames.end())
-                                  continued.frames.push_back(frame_id);
-                              selection = std::vector<model::Id>{frame_id};
-                              return {};
-                          });
+    // A new frame goes where pasted objects go: onto the page, or onto the side of the template being
+    // edited (whose pages the view shows in place of the document's).
+    const std::optional<model::Id> edited = editor.current()->history().edited_template;
+    const model::PlacementTarget place = canvas_edit::new_item_target(edited, page);
+    const model::Rect rect = continuation_rect(shown, page, px);
+    const model::Id layer = commands::target_layer(editor, shown);
+    object_edit_selecting(
+        editor, window, cx, &texts::Catalogue::canvas_input_undo_continue,
+        [&](doc_format::DocumentState& state,
+            std::optional<std::vector<model::Id>>& selection) -> EditResult {
+            model::Document& d = state.layout;
+            if (!model::find_story(d, story)) return std::unexpected(EditRefusal{});
+            std::optional<model::Id> frame_id = target;
+            if (!frame_id)
+                frame_id = model::new_story_frame(d, place, rect, {model::new_paragraph("body", "")}, layer);
+            model::Item* frame = frame_id ? model::find_layout_item_mut(d, *frame_id) : nullptr;
+            if (!frame || !std::holds_alternative<model::TextFrame>(frame->kind))
+                return std::unexpected(EditRefusal{});
+            std::get<model::TextFrame>(frame->kind).story = story;
+            leave_chains(d, *frame_id, story);
+            model::Story& continued = *model::find_story_mut(d, story);
+            if (std::ranges::find(continued.frames, *frame_id) == continued.frames.end())
+                continued.frames.push_back(*frame_id);
+            selection = std::vector<model::Id>{*frame_id};
+            return {};
+        });
 }
 
 }  // namespace quirel_app::editor::handlers

@@ -67,7 +67,9 @@ void place_text_on_path(Editor& editor, std::optional<model::Id> target, gui::Wi
             chosen = std::vector<model::Id>{id};
             return EditResult{};
         });
-    if (story) put_caret_in_story(editor, *story, cx);
+    if (!story) return;
+    put_caret_in_story(editor, *story, cx);
+    editor.reveal_caret = true;  // a shape's edge may run out of the view
 }
 
 void on_text_on_path(Editor& editor, const quirel::TextOnPath&, gui::Window& window, EditorContext& cx) {

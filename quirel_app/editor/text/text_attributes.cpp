@@ -11,6 +11,7 @@
 #include "layout/model/story_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/undo_label.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::text {
@@ -200,32 +201,34 @@ void change_case(Editor& editor, CaseKind kind, gui::Window& window, EditorConte
     const DocumentTab* tab = editor.current();
     if (!tab || !tab->caret || tab->caret->anchor == tab->caret->head) return;
     const TextCaret caret = *tab->caret;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_capitals, [&](doc_format::DocumentState& state) {
-        Story* story = layout::model::find_story_mut(state.layout, caret.story);
-        if (!story) return EditResult{};
-        const auto [start, end] = ordered_range(caret);
-        CaseState case_state;
-        for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size(); ++i) {
-            Para* para = std::get_if<Para>(&story->blocks[i]);
-            if (!para) continue;
-            const std::size_t length = layout::model::paragraph_text_length(*para);
-            const std::size_t from = i == start.paragraph ? std::min(start.offset, length) : 0;
-            const std::size_t to = i == end.paragraph ? std::min(end.offset, length) : length;
-            const std::size_t first = layout::model::split_run_at(*para, from);
-            const std::size_t last = layout::model::split_run_at(*para, to);
-            for (std::size_t r = first; r < last; ++r)
-                if (!para->runs[r].is_object())
-                    para->runs[r].text = change_text_case(para->runs[r].text, kind, case_state);
-            layout::model::normalize_runs(*para);
-        }
-        return EditResult{};
-    });
+    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_capitals),
+                [&](doc_format::DocumentState& state) {
+                    Story* story = layout::model::find_story_mut(state.layout, caret.story);
+                    if (!story) return EditResult{};
+                    const auto [start, end] = ordered_range(caret);
+                    CaseState case_state;
+                    for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size();
+                         ++i) {
+                        Para* para = std::get_if<Para>(&story->blocks[i]);
+                        if (!para) continue;
+                        const std::size_t length = layout::model::paragraph_text_length(*para);
+                        const std::size_t from = i == start.paragraph ? std::min(start.offset, length) : 0;
+                        const std::size_t to = i == end.paragraph ? std::min(end.offset, length) : length;
+                        const std::size_t first = layout::model::split_run_at(*para, from);
+                        const std::size_t last = layout::model::split_run_at(*para, to);
+                        for (std::size_t r = first; r < last; ++r)
+                            if (!para->runs[r].is_object())
+                                para->runs[r].text = change_text_case(para->runs[r].text, kind, case_state);
+                        layout::model::normalize_runs(*para);
+                    }
+                    return EditResult{};
+                });
 }
 
 void apply_char_style(Editor& editor, std::optional<std::string> style, gui::Window& window,
                       EditorContext& cx) {
     if (current_text_selection(editor).empty()) return;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_text_style,
+    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_text_style),
                 [&](doc_format::DocumentState& state) {
                     return edit_covered_runs(
                         editor, state,
@@ -245,16 +248,17 @@ void apply_char_style(Editor& editor, std::optional<std::string> style, gui::Win
 void set_type_size(Editor& editor, float size, gui::Window& window, EditorContext& cx) {
     if (current_text_selection(editor).empty()) return;
     const float clamped = std::clamp(size, 1.0f, 1296.0f);
-    object_edit(editor, window, cx, &texts::Catalogue::undo_type_size, [&](doc_format::DocumentState& state) {
-        return edit_covered_runs(
-            editor, state,
-            [&](Para& para) {
-                layout::model::Run run;
-                run.props->size = clamped;
-                para.runs.push_back(std::move(run));
-            },
-            [&](layout::model::Run& run) { run.props->size = clamped; }, true);
-    });
+    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_type_size),
+                [&](doc_format::DocumentState& state) {
+                    return edit_covered_runs(
+                        editor, state,
+                        [&](Para& para) {
+                            layout::model::Run run;
+                            run.props->size = clamped;
+                            para.runs.push_back(std::move(run));
+                        },
+                        [&](layout::model::Run& run) { run.props->size = clamped; }, true);
+                });
 }
 
 void apply_text_style(Editor& editor, const std::string& style, bool clear, gui::Window& window,
@@ -262,7 +266,7 @@ void apply_text_style(Editor& editor, const std::string& style, bool clear, gui:
     const std::vector<TextTarget> targets = current_text_selection(editor);
     if (targets.empty()) return;
     object_edit(
-        editor, window, cx, &texts::Catalogue::undo_text_style,
+        editor, window, cx, undo_label(&texts::Catalogue::undo_text_style),
         [&](doc_format::DocumentState& state) {
             for (const TextTarget& target : targets) {
                 const Story* story = layout::model::find_story(state.layout, target.story);
@@ -282,17 +286,19 @@ void set_alignment(Editor& editor, std::uint8_t kind, gui::Window& window, Edito
     const std::vector<TextTarget> targets = current_text_selection(editor);
     if (targets.empty()) return;
     const auto align = stored_alignment(kind);
-    object_edit(editor, window, cx, &texts::Catalogue::undo_align, [&](doc_format::DocumentState& state) {
-        for (const TextTarget& target : targets) {
-            Story* story = layout::model::find_story_mut(state.layout, target.story);
-            if (!story) continue;
-            const std::size_t first = target.range ? target.range->first.paragraph : 0;
-            const std::size_t end = target.range ? target.range->second.paragraph + 1 : story->blocks.size();
-            for (std::size_t i = first; i < std::min(end, story->blocks.size()); ++i)
-                if (Para* para = std::get_if<Para>(&story->blocks[i])) para->props.align = align;
-        }
-        return EditResult{};
-    });
+    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_align),
+                [&](doc_format::DocumentState& state) {
+                    for (const TextTarget& target : targets) {
+                        Story* story = layout::model::find_story_mut(state.layout, target.story);
+                        if (!story) continue;
+                        const std::size_t first = target.range ? target.range->first.paragraph : 0;
+                        const std::size_t end =
+                            target.range ? target.range->second.paragraph + 1 : story->blocks.size();
+                        for (std::size_t i = first; i < std::min(end, story->blocks.size()); ++i)
+                            if (Para* para = std::get_if<Para>(&story->blocks[i])) para->props.align = align;
+                    }
+                    return EditResult{};
+                });
 }
 
 }  // namespace quirel_app::editor::text

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "canvas/view/tile_canvas.hpp"
-#include "layout/compose/caret_geometry.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/caret_view.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 
 namespace quirel_app::editor::text {
@@ -67,40 +66,17 @@ void handle_canvas_input(const gui::Entity<Editor>& editor, gui::Window& window,
 
 std::optional<gui::Bounds> bounds_for_range(Editor& editor, Utf16Range range, gui::App& app) {
     const std::optional<CaretStory> found = caret_story(editor);
-    if (!found || !editor.canvas) return std::nullopt;
+    if (!found) return std::nullopt;
     const std::string plain = layout::compose::story_plain_text(found->story.blocks);
     const TextPos at =
         layout::compose::locate_story_offset(found->story.blocks, byte_offset_of_utf16(plain, range.first));
-    const StepLayout& layout =
-        editor.transient ? editor.transient->layout : current_layout(*editor.current());
-    if (!layout.composition || !layout.document) return std::nullopt;
-    const auto& stories = *layout.composition;
-    auto composed = std::find_if(stories.begin(), stories.end(), [&](const auto& s) {
-        return s.story_id == found->caret.story &&
-               (!found->caret.frame || std::any_of(s.frames.begin(), s.frames.end(), [&](const auto& f) {
-                   return f.item_id == *found->caret.frame;
-               }));
-    });
-    if (composed == stories.end())
-        composed = std::find_if(stories.begin(), stories.end(),
-                                [&](const auto& s) { return s.story_id == found->caret.story; });
-    if (composed == stories.end()) return std::nullopt;
-    const auto geometry =
-        layout::compose::caret_geometry(*layout.document, *composed, found->story.blocks, at);
-    if (!geometry) return std::nullopt;
-    const auto placement = std::find_if(layout.placements.begin(), layout.placements.end(),
-                                        [&](const auto& p) { return p.page_index == geometry->page_index; });
-    if (placement == layout.placements.end()) return std::nullopt;
-    const canvas::view::TileCanvas& canvas = editor.canvas.read(app);
-    if (!canvas.bounds_cell || !canvas.bounds_cell->bounds) return std::nullopt;
-    const geometry::Point top = canvas::doc_to_screen(canvas.viewport, placement->x + geometry->top.x,
-                                                      placement->y + geometry->top.y);
-    const geometry::Point bottom = canvas::doc_to_screen(canvas.viewport, placement->x + geometry->bottom.x,
-                                                         placement->y + geometry->bottom.y);
-    const gui::Point origin = canvas.bounds_cell->bounds->origin;
-    const float height = std::max(static_cast<float>(bottom.y - top.y), 1.0f);
-    return gui::Bounds{{origin.x + static_cast<float>(top.x), origin.y + static_cast<float>(top.y)},
-                       {1.0f, height}};
+    const std::optional<CaretSegment> segment = caret_view_segment(editor, at, app);
+    if (!segment) return std::nullopt;
+    const gui::Point origin = segment->canvas.origin;
+    const float height = std::max(static_cast<float>(segment->bottom.y - segment->top.y), 1.0f);
+    return gui::Bounds{
+        {origin.x + static_cast<float>(segment->top.x), origin.y + static_cast<float>(segment->top.y)},
+        {1.0f, height}};
 }
 
 }  // namespace quirel_app::editor::text

@@ -14,6 +14,7 @@
 #include "quirel_app/editor/canvas/overlay/overlay_element.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
+#include "quirel_app/editor/text/caret_view.hpp"
 #include "quirel_app/editor/window/canvas_cursor.hpp"
 #include "quirel_app/editor/window/layout.hpp"
 #include "shell/active_guide.hpp"
@@ -42,6 +43,7 @@ std::optional<TileLayer> prepare_tiles(const gui::WeakEntity<Editor>& handle, gu
     if (!editor) return std::nullopt;
     return editor->update(app, [&](Editor& e, EditorContext&) -> std::optional<TileLayer> {
         if (!e.canvas) return std::nullopt;
+        text::reveal_caret(e, app);
         TileLayer layer;
         e.canvas.update(app, [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>&) {
             if (track_canvas_bounds(*c.bounds_cell, bounds)) window.refresh();

@@ -545,6 +545,8 @@ TEST_F(ObjectCommands, ShapesTakeTextAlongTheirEdgeOrInside) {
         EXPECT_EQ(frame_of(id)->path->start, start);
         EXPECT_EQ(read().current()->caret->story, frame_of(id)->story);
         EXPECT_EQ(read().current()->history().steps.back().label.text(), "Text Along a Shape");
+        EXPECT_TRUE(read().reveal_caret) << "the next draw scrolls to the caret";
+        run([](Editor& e, gui::Window&, EditorContext&) { e.reveal_caret = false; });
     }
     EXPECT_TRUE(std::holds_alternative<model::Line>(find_document_item(doc(), 2)->frame_shape.value()));
     select({3});
@@ -557,6 +559,7 @@ TEST_F(ObjectCommands, ShapesTakeTextAlongTheirEdgeOrInside) {
     select({3});
     act<quirel::TextInShape>(on_text_in_shape);
     ASSERT_NE(frame_of(3), nullptr);
+    EXPECT_FALSE(read().reveal_caret) << "text inside a shape leaves the view";
     EXPECT_FALSE(frame_of(3)->path.has_value());
     EXPECT_EQ(find_document_item(doc(), 3)->appearance.inset, model::Insets::all(6.0));
     select({5});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quirel_app/editor/text/caret_view.hpp"
 #include "quirel_app/editor/window/canvas_area.hpp"
 #include "quirel_app/editor/window/canvas_cursor.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
@@ -53,6 +54,25 @@ TEST_F(CanvasAreaTest, AWheelLinePansTwentyFourPixels) {
     h.input().scroll(canvas.center(), {0, 1});
     settle();
     EXPECT_DOUBLE_EQ(std::abs(viewport(*this).pan_y - before), 24.0);
+}
+
+TEST_F(CanvasAreaTest, TheDrawAfterARevealRequestBringsTheCaretIntoTheCanvas) {
+    open(editor::testing::framed_state({"caret here"}));
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->caret = TextCaret{50, 30, {0, 4}, {0, 4}};
+        e.canvas.update(cx.app(), [](canvas::view::TileCanvas& c, auto& ccx) {
+            canvas::view::canvas_pan_by(c, ccx, 0, 5000);  // the page far above the view
+        });
+        e.reveal_caret = true;
+    });
+    settle();
+    EXPECT_FALSE(read().reveal_caret);
+    const auto at = run([](Editor& e, gui::Window&, EditorContext& cx) {
+        return text::caret_view_segment(e, e.current()->caret->head, cx.app());
+    });
+    ASSERT_TRUE(at);
+    EXPECT_GE(at->top.y, 0);
+    EXPECT_LE(at->bottom.y, at->canvas.size.height);
 }
 
 TEST_F(CanvasAreaTest, ClosingTheGuideClearsItForGood) {

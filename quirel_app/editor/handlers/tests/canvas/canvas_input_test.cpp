@@ -2,12 +2,19 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
+#include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/canvas/release.hpp"
+#include "quirel_app/editor/geometry_edits.hpp"
 #include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
+#include "quirel_app/editor/text/caret_view.hpp"
+#include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/language.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::handlers {
@@ -118,6 +125,23 @@ TEST_F(CanvasInput, TypingAndABackspaceWithinTheWindowAreOneStep) {
     EXPECT_EQ(steps(), before + 2) << "past the window a new step";
 }
 
+TEST_F(CanvasInput, ACutRightAfterTypingIsAStepOfItsOwn) {
+    open_text();
+    const std::size_t before = steps();
+    type("a");
+    advance(100ms);
+    type("b");
+    key("left", {.shift = true});
+    key("left", {.shift = true});
+    advance(100ms);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { editor::on_cut(e, quirel::Cut{}, w, cx); });
+    EXPECT_EQ(text_of(40), "hello world");
+    ASSERT_EQ(steps(), before + 2) << "the cut is not folded into the typing";
+    EXPECT_EQ(h.app.clipboard().read_text(), "ab");
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { editor::on_undo(e, quirel::Undo{}, w, cx); });
+    EXPECT_EQ(text_of(40), "hello worldab") << "undo brings back the typed text";
+}
+
 TEST_F(CanvasInput, CaretKeysMoveByCharacterWordAndStoryEnds) {
     open_text();
     const struct {
@@ -171,6 +195,28 @@ TEST_F(CanvasInput, FiveQuickNudgesUndoAsOneMove) {
     EXPECT_EQ(item_in(document(), 10).bounds.x0, 100);
 }
 
+TEST_F(CanvasInput, TheEyedropperPressGivesTheSelectionTheLookUnderThePointer) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Item red = pointer::testing::box(11, {200, 100, 240, 140});
+    red.appearance.fill = model::Solid{model::Color{model::Rgb{1, 0, 0}}, 1};
+    red.appearance.opacity = 0.5f;
+    state.layout.pages.make_mut(0).items.make_mut().push_back(red);
+    open(std::move(state));
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.tool = {7, 0};
+        set_selection(e, {10}, cx);
+    });
+    const std::size_t before = steps();
+    press(500, 500);
+    EXPECT_EQ(steps(), before) << "nothing under the pointer";
+    press(220, 120);
+    ASSERT_EQ(steps(), before + 1);
+    EXPECT_EQ(label(steps() - 1), "Look");
+    EXPECT_EQ(item_in(document(), 10).appearance.fill, red.appearance.fill);
+    EXPECT_EQ(item_in(document(), 10).appearance.opacity, 0.5f);
+    EXPECT_EQ(tab().history().selection, (std::vector<model::Id>{10})) << "the selection stays";
+}
+
 model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
     model::Item item = pointer::testing::box(id, bounds);
     model::TextFrame frame;
@@ -179,22 +225,22 @@ model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
     return item;
 }
 
+void add_story(model::Document& d, model::Id id, std::string text, std::vector<model::Id> frames) {
+    model::Story story;
+    story.id = id;
+    story.blocks = {editor::testing::paragraph(std::move(text))};
+    story.frames = std::move(frames);
+    d.stories.push_back(base::Cow<model::Story>(std::move(story)));
+}
+
 TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     model::Document& d = state.layout;
     d.pages.make_mut(0).items = model::ItemList(std::vector{text_frame(50, 60, {10, 10, 90, 90}),
                                                             text_frame(51, 61, {10, 200, 90, 290}),
                                                             text_frame(52, 61, {200, 200, 290, 290})});
-    model::Story full;
-    full.id = 60;
-    full.blocks = {editor::testing::paragraph("overset text")};
-    full.frames = {50};
-    model::Story empty;
-    empty.id = 61;
-    empty.blocks = {editor::testing::paragraph(" ")};
-    empty.frames = {51, 52};
-    d.stories.push_back(base::Cow<model::Story>(full));
-    d.stories.push_back(base::Cow<model::Story>(empty));
+    add_story(d, 60, "overset text", {50});
+    add_story(d, 61, " ", {51, 52});
     open(std::move(state));
     run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
     press(250, 250);
@@ -214,7 +260,36 @@ TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) 
     EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 50).kind).story, 60u);
 }
 
-TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
+TEST_F(CanvasInput, WhileATemplateIsEditedAThreadContinuesOnTheTemplate) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    d.pages.make_mut(0).items.make_mut().push_back(text_frame(50, 60, {10, 10, 90, 90}));
+    d.masters.back().right.items = model::ItemList(std::vector{text_frame(51, 61, {200, 200, 290, 290})});
+    add_story(d, 60, "overset text", {50});
+    add_story(d, 61, "", {51});
+    open(std::move(state));
+    ASSERT_EQ(document().masters.back().id, 20u);
+    tab().history().edited_template = 20;
+    const std::size_t page_items = document().pages[0].items->size();
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
+    press(250, 250);
+    EXPECT_EQ(model::find_story(document(), 60)->frames, (std::vector<model::Id>{50, 51}));
+    EXPECT_FALSE(model::find_story(document(), 61)) << "its only frame left it";
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
+    press(400, 500);
+    const auto& frames = model::find_story(document(), 60)->frames;
+    ASSERT_EQ(frames.size(), 3u);
+    const auto& template_items = *document().masters.back().right.items;
+    ASSERT_EQ(template_items.size(), 2u) << "the new frame is the template's";
+    EXPECT_EQ(template_items.back().id, frames.back());
+    EXPECT_EQ(document().pages[0].items->size(), page_items) << "the page is untouched";
+    EXPECT_EQ(tab().history().selection, (std::vector<model::Id>{frames.back()}));
+}
+
+// Story 60 of ten words in frame 50, a column narrow enough to take a few words a line.
+doc_format::DocumentState narrow_column_state() {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     state.layout.pages.make_mut(0).items =
         model::ItemList(std::vector{text_frame(50, 60, {10, 10, 70, 400})});
@@ -223,7 +298,11 @@ TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
     story.blocks = {editor::testing::paragraph("one two three four five six seven eight nine ten")};
     story.frames = {50};
     state.layout.stories.push_back(base::Cow<model::Story>(story));
-    open(std::move(state));
+    return state;
+}
+
+TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
+    open(narrow_column_state());
     tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
     key("down");
     const TextPos second = caret().head;
@@ -234,6 +313,68 @@ TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
     EXPECT_EQ(caret().head, (TextPos{0, 0}));
     key("up");
     EXPECT_EQ(caret().head, (TextPos{0, 0})) << "past the first line: the paragraph's start";
+}
+
+TEST_F(CanvasInput, ACaretMovedOutOfTheViewIsScrolledBackIntoItAtTheNextDraw) {
+    open(narrow_column_state());
+    tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+    const double height = placement().y + 60;
+    set_view(1.0, {{0, 0}, {800, static_cast<float>(height)}});
+    const auto segment = [&] {
+        return run([](Editor& e, gui::Window&, EditorContext& cx) {
+            return *text::caret_view_segment(e, e.current()->caret->head, cx.app());
+        });
+    };
+    const auto reveal = [&] {
+        return run(
+            [](Editor& e, gui::Window&, EditorContext& cx) { return text::reveal_caret(e, cx.app()); });
+    };
+    key("end");
+    EXPECT_FALSE(reveal()) << "Home and End leave the view";
+    key("down", {.control = true});
+    ASSERT_GT(segment().bottom.y, height) << "the story's end lies below the view";
+    EXPECT_TRUE(reveal());
+    EXPECT_LT(viewport().pan_y, 0);
+    EXPECT_GE(segment().top.y, 0);
+    EXPECT_LE(segment().bottom.y, height);
+    EXPECT_FALSE(read().reveal_caret);
+    key("up", {.control = true});
+    EXPECT_TRUE(reveal()) << "and back up to the story's start";
+    EXPECT_GE(segment().top.y, 0);
+}
+
+TEST_F(CanvasInput, FieldTextAndCanvasLabelsStayInTheLanguageTheyWereMadeIn) {
+    using Edit = std::function<void(Editor&, gui::Window&, EditorContext&)>;
+    const struct {
+        std::string label;
+        Edit edit;
+    } cases[] = {
+        {"Resize", [](Editor& e, gui::Window& w,
+                      EditorContext& cx) { set_object_geometry(e, w, cx, 10, "geo-w", 50); }},
+        {"Type size",
+         [](Editor& e, gui::Window& w, EditorContext& cx) {
+             e.current()->caret = TextCaret{std::nullopt, 40, {0, 0}, {0, 5}};
+             text::set_type_size(e, 20, w, cx);
+         }},
+        {"Shape",
+         [](Editor& e, gui::Window& w, EditorContext& cx) {
+             e.tool = {5, 0};
+             e.snap_active = false;
+             canvas_edit::begin_create_drag(e, 300, 300);
+             std::get<CreateGesture>(*e.gesture).current = {360, 340};
+             canvas_edit::canvas_release(e, w, cx);
+         }},
+    };
+    for (const auto& c : cases) {
+        open_text();
+        tab().caret.reset();
+        const std::size_t before = steps();
+        run(c.edit);
+        ASSERT_EQ(steps(), before + 1) << c.label;
+        texts::set_ui_language(texts::Language::German);
+        EXPECT_EQ(label(steps() - 1), c.label);
+        texts::set_ui_language(texts::Language::English);
+    }
 }
 
 TEST_F(CanvasInput, WithoutADocumentTheCanvasAndZoomCommandsChangeNothing) {

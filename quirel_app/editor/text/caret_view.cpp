@@ -1,0 +1,76 @@
+#include "quirel_app/editor/text/caret_view.hpp"
+
+#include <algorithm>
+
+#include "canvas/view/tile_canvas.hpp"
+#include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/text/caret_offsets.hpp"
+
+namespace quirel_app::editor::text {
+namespace {
+
+// Room kept between a revealed caret and the canvas's edge: one wheel line.
+constexpr double reveal_margin = 24;
+
+// How far the view must move along one axis so that [low, high] lies within [margin, size - margin];
+// a segment taller than the room shows its start.
+double reveal_shift(double low, double high, double size) {
+    if (low < reveal_margin) return low - reveal_margin;
+    if (high > size - reveal_margin) return std::min(high - (size - reveal_margin), low - reveal_margin);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::TextPos at, gui::App& app) {
+    const std::optional<CaretStory> found = caret_story(editor);
+    if (!found || !editor.canvas) return std::nullopt;
+    const StepLayout& layout =
+        editor.transient ? editor.transient->layout : current_layout(*editor.current());
+    if (!layout.composition || !layout.document) return std::nullopt;
+    const auto& stories = *layout.composition;
+    auto composed = std::find_if(stories.begin(), stories.end(), [&](const auto& s) {
+        return s.story_id == found->caret.story &&
+               (!found->caret.frame || std::any_of(s.frames.begin(), s.frames.end(), [&](const auto& f) {
+                   return f.item_id == *found->caret.frame;
+               }));
+    });
+    if (composed == stories.end())
+        composed = std::find_if(stories.begin(), stories.end(),
+                                [&](const auto& s) { return s.story_id == found->caret.story; });
+    if (composed == stories.end()) return std::nullopt;
+    const auto geometry =
+        layout::compose::caret_geometry(*layout.document, *composed, found->story.blocks, at);
+    if (!geometry) return std::nullopt;
+    const auto placement = std::find_if(layout.placements.begin(), layout.placements.end(),
+                                        [&](const auto& p) { return p.page_index == geometry->page_index; });
+    if (placement == layout.placements.end()) return std::nullopt;
+    const canvas::view::TileCanvas& canvas = editor.canvas.read(app);
+    if (!canvas.bounds_cell || !canvas.bounds_cell->bounds) return std::nullopt;
+    return CaretSegment{canvas::doc_to_screen(canvas.viewport, placement->x + geometry->top.x,
+                                              placement->y + geometry->top.y),
+                        canvas::doc_to_screen(canvas.viewport, placement->x + geometry->bottom.x,
+                                              placement->y + geometry->bottom.y),
+                        *canvas.bounds_cell->bounds};
+}
+
+bool reveal_caret(Editor& editor, gui::App& app) {
+    // Until the canvas has been laid out the request waits for a draw that knows its size.
+    if (!editor.reveal_caret || !editor.canvas || !editor.canvas.read(app).bounds_cell->bounds) return false;
+    editor.reveal_caret = false;
+    const DocumentTab* tab = editor.current();
+    if (!tab || !tab->caret) return false;
+    const std::optional<CaretSegment> at = caret_view_segment(editor, tab->caret->head, app);
+    if (!at) return false;
+    const double dx = reveal_shift(std::min(at->top.x, at->bottom.x), std::max(at->top.x, at->bottom.x),
+                                   at->canvas.size.width);
+    const double dy = reveal_shift(std::min(at->top.y, at->bottom.y), std::max(at->top.y, at->bottom.y),
+                                   at->canvas.size.height);
+    if (dx == 0 && dy == 0) return false;
+    editor.canvas.update(app, [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>& ccx) {
+        canvas::view::canvas_pan_by(c, ccx, dx, dy);
+    });
+    return true;
+}
+
+}  // namespace quirel_app::editor::text
