@@ -82,12 +82,7 @@ std::optional<LibraryEntry> LibraryListing::next() {
     return std::nullopt;
 }
 
-std::vector<LibraryEntry> list_library_folder(const std::filesystem::path& folder) {
-    std::vector<LibraryEntry> entries;
-    std::optional<LibraryListing> listing = LibraryListing::open(folder);
-    if (!listing) return entries;
-    while (std::optional<LibraryEntry> entry = listing->next()) entries.push_back(std::move(*entry));
-
+std::vector<LibraryEntry> sorted_by_name(std::vector<LibraryEntry> entries) {
     std::vector<std::pair<std::string, LibraryEntry>> keyed;
     keyed.reserve(entries.size());
     for (LibraryEntry& entry : entries) keyed.emplace_back(lower_case(entry.name), std::move(entry));
@@ -96,6 +91,14 @@ std::vector<LibraryEntry> list_library_folder(const std::filesystem::path& folde
     entries.clear();
     for (auto& [key, entry] : keyed) entries.push_back(std::move(entry));
     return entries;
+}
+
+std::vector<LibraryEntry> list_library_folder(const std::filesystem::path& folder) {
+    std::vector<LibraryEntry> entries;
+    std::optional<LibraryListing> listing = LibraryListing::open(folder);
+    if (!listing) return entries;
+    while (std::optional<LibraryEntry> entry = listing->next()) entries.push_back(std::move(*entry));
+    return sorted_by_name(std::move(entries));
 }
 
 }  // namespace layout::model

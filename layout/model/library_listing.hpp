@@ -44,8 +44,11 @@ inline std::optional<LibraryEntry> list_library_items(LibraryListing& state) {
 // other keys ignored; none for anything else.
 std::optional<std::string> library_item_name(std::string_view json);
 
-// Every item of the folder (the data folder's library folder, which the caller knows), sorted by the
-// lower-case form of the names and, for equal ones, in folder order. Empty when the folder cannot be opened.
+// The entries sorted by the lower-case form of their names and, for equal ones, in the order given.
+std::vector<LibraryEntry> sorted_by_name(std::vector<LibraryEntry> entries);
+
+// Every item of the folder (the data folder's library folder, which the caller knows), sorted by name
+// and, for equal ones, in folder order. Empty when the folder cannot be opened.
 std::vector<LibraryEntry> list_library_folder(const std::filesystem::path& folder);
 
 }  // namespace layout::model

@@ -90,6 +90,17 @@ TEST_F(LibraryFolder, SortsByLowerCaseNames) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "beta", "zeta", "\u00c9cole", "\u00e9t\u00e9"}));
 }
 
+// Names equal but for case keep the order they were read in.
+TEST(LibraryEntries, EqualNamesKeepTheirReadOrder) {
+    std::vector<LibraryEntry> read;
+    for (const char* name : {"beta", "Alpha", "alpha"}) read.push_back({name, std::string(name) + ".qrlb"});
+    std::vector<std::string> shown;
+    for (const LibraryEntry& entry : sorted_by_name(read)) shown.push_back(entry.name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "alpha", "beta"}));
+    std::swap(read[1], read[2]);
+    EXPECT_EQ(sorted_by_name(read)[0].name, "alpha");
+}
+
 TEST_F(LibraryFolder, LooksAtNoMoreThanTwoThousandItemFiles) {
     for (int i = 0; i < 2500; ++i) write(std::to_string(i) + ".qrlb", item("n"));
     for (int i = 0; i < 50; ++i) write(std::to_string(i) + ".txt", "");
