@@ -135,7 +135,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     }
     const std::optional<model::Id> edited = tab->history().edited_template;
     const model::PlacementTarget target = new_item_target(edited, placement.page_index);
-    const model::Id layer = new_item_layer(editor, current).value_or(0);
+    const model::Id layer = new_item_layer(editor, current);
     if (tool == kTableTool) {
         if (editor.services && editor.services->open_table_sheet_window)
             editor.services->open_table_sheet_window(editor, rect, window, cx);

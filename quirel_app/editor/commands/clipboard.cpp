@@ -7,6 +7,7 @@
 #include "layout/model/story_edit.hpp"
 #include "layout/model/story_text.hpp"
 #include "quirel_app/editor/canvas/committing_edits.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "texts/catalogue.hpp"
@@ -29,7 +30,7 @@ void paste_as_frame(Editor& editor, gui::Window& window, EditorContext& cx, cons
     const doc_format::DocumentState* view = view_document(editor);
     if (!tab || !view) return;
     const layout::model::PlacementTarget target = placement_target(*tab, view->layout);
-    const Id layer = target_layer(editor, view->layout);
+    const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_paste,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
@@ -50,18 +51,6 @@ layout::model::PlacementTarget placement_target(const DocumentTab& tab,
     }
     const std::size_t pages = document.pages.size();
     return layout::model::PageTarget{pages == 0 ? 0 : std::min(tab.current_page, pages - 1)};
-}
-
-layout::model::Id target_layer(const Editor& editor, const layout::model::Document& document) {
-    const auto& layers = document.layers;
-    if (editor.active_layer) {
-        const auto it = std::find_if(layers.begin(), layers.end(),
-                                     [&](const auto& l) { return l.id == *editor.active_layer; });
-        if (it != layers.end() && !it->locked) return it->id;
-    }
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-        if (it->visible && !it->locked) return it->id;
-    return layers.empty() ? 0 : layers.front().id;
 }
 
 std::string copied_text(const layout::model::CopiedItems& copied) {
@@ -157,7 +146,7 @@ void paste_clipboard(Editor& editor, gui::Window& window, EditorContext& cx, boo
         }
     }
     const layout::model::PlacementTarget target = placement_target(*tab, view->layout);
-    const Id layer = target_layer(editor, view->layout);
+    const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     const double d = !in_place && editor.copied.source_page && *editor.copied.source_page == tab->current_page
                          ? 12.0
                          : 0.0;

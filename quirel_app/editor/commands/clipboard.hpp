@@ -16,9 +16,6 @@ namespace quirel_app::editor::commands {
 layout::model::PlacementTarget placement_target(const DocumentTab& tab,
                                                 const layout::model::Document& document);
 
-// The editor's current layer when usable, else the last visible unlocked layer, else the first, else 0.
-layout::model::Id target_layer(const Editor& editor, const layout::model::Document& document);
-
 // The stories' texts of the copied items, one line per paragraph, joined by LF.
 std::string copied_text(const layout::model::CopiedItems& copied);
 

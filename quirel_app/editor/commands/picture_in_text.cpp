@@ -4,6 +4,7 @@
 
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_copy.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commands/picture_file.hpp"
 #include "quirel_app/editor/commit.hpp"
@@ -22,7 +23,8 @@ void place_picture_in_text(Editor& editor, const std::filesystem::path& path, gu
         return ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().click_into_text_first)},
                               cx.app());
     }
-    const layout::model::Id layer = target_layer(editor, tab->history().current_state().layout);
+    const layout::model::Id layer =
+        canvas_edit::new_item_layer(editor, tab->history().current_state().layout);
     insert_object_at_caret(
         editor, window, cx,
         [&](layout::model::Document& document, std::optional<std::vector<layout::model::Id>>& selection) {

@@ -13,6 +13,7 @@
 #include "layout/model/story_edit.hpp"
 #include "layout/model/tables.hpp"
 #include "quirel_app/document/text_import.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/file_bytes.hpp"
@@ -60,7 +61,7 @@ void place_picture(Editor& editor, const std::filesystem::path& path, gui::Windo
     if (!view) return;
     const std::vector<Item> selected = selected_objects(editor);
     const auto target = placement_target(*editor.current(), view->layout);
-    const Id layer = target_layer(editor, view->layout);
+    const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     const geometry::Point centre = view_center_on_page(editor, cx.app());
     const Rect box = margin_box(editor, view->layout);
     object_edit_selecting(
@@ -91,7 +92,7 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
                             cx.app());
     }
     const auto target = placement_target(*editor.current(), view->layout);
-    const Id layer = target_layer(editor, view->layout);
+    const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     const std::optional<TextCaret> caret = editor.current()->caret;
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_place,
@@ -137,7 +138,7 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
     if (!table) return sticky_toast(std::string(catalogue().csv_refused), cx.app());
 
     const auto target = placement_target(*editor.current(), view->layout);
-    const Id layer = target_layer(editor, view->layout);
+    const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_table,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
@@ -248,7 +249,7 @@ void place_library_item(Editor& editor, const std::filesystem::path& path, gui::
     const layout::model::CopiedItems copied = layout::model::copy_items(item->document, ids, std::nullopt);
     const doc_format::DocumentState* view = view_document(editor);
     const auto target = placement_target(*editor.current(), view->layout);
-    const Id layer = target_layer(editor, view->layout);
+    const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_place_library_item,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {

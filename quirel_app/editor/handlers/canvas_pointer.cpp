@@ -6,6 +6,7 @@
 #include "quirel_app/editor/canvas/look_click.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/handlers/canvas_thread.hpp"
+#include "quirel_app/editor/handlers/text_in_shapes.hpp"
 #include "quirel_app/editor/pointer/canvas_view.hpp"
 #include "quirel_app/editor/pointer/gradient_tool.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
@@ -105,6 +106,10 @@ void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
                 ce::set_caret_at_point(editor, *view, false, p.x, p.y);
                 editor.gesture = TextSelectGesture{};
                 editor.current()->cell_selection = ce::table_cell_at_point(*view, p.x, p.y);
+                return;
+            }
+            if (const auto shape = view ? ce::path_text_hit(*view, p.x, p.y) : std::nullopt) {
+                place_text_on_path(editor, *shape, window, cx);
                 return;
             }
             ce::begin_create_drag(editor, p.x, p.y);

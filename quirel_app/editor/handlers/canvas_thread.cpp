@@ -74,7 +74,7 @@ void continue_thread(Editor& editor, model::Id story, const canvas_edit::HitView
     const std::optional<model::Id> edited = editor.current()->history().edited_template;
     const model::PlacementTarget place = canvas_edit::new_item_target(edited, page);
     const model::Rect rect = continuation_rect(shown, page, px);
-    const model::Id layer = commands::target_layer(editor, shown);
+    const model::Id layer = canvas_edit::new_item_layer(editor, shown);
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::canvas_input_undo_continue,
         [&](doc_format::DocumentState& state,

@@ -9,6 +9,7 @@
 #include "layout/model/item_edit.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/committing_edits.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commands/picture_in_text.hpp"
 #include "quirel_app/editor/handlers.hpp"
@@ -111,7 +112,7 @@ void on_paste_into_text(Editor& editor, const quirel::PasteIntoText&, gui::Windo
     const DocumentTab& tab = *editor.current();
     const model::Document& document = tab.history().current_state().layout;
     const model::PlacementTarget target = commands::placement_target(tab, document);
-    const model::Id layer = commands::target_layer(editor, document);
+    const model::Id layer = canvas_edit::new_item_layer(editor, document);
     const model::CopiedItems copied = editor.copied;
     commands::insert_object_at_caret(editor, window, cx,
                                      [&](model::Document& copy, std::optional<std::vector<model::Id>>&) {

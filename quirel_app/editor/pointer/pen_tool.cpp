@@ -97,7 +97,7 @@ void finish_pen_path(Editor& editor, bool closed, gui::Window& window, EditorCon
     DocumentTab* tab = editor.current();
     if (tab == nullptr) return;
     const doc_format::DocumentState* shown = view_document(editor);
-    const model::Id layer = canvas_edit::new_item_layer(editor, shown->layout).value_or(0);
+    const model::Id layer = canvas_edit::new_item_layer(editor, shown->layout);
     doc_format::DocumentState state = doc_format::clone_document_state(tab->history().current_state());
     const model::PlacementTarget target =
         canvas_edit::new_item_target(tab->history().edited_template, path.placement.page_index);

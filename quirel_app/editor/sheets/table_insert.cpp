@@ -8,6 +8,7 @@
 #include "layout/model/story_edit.hpp"
 #include "layout/model/tables.hpp"
 #include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "texts/catalogue.hpp"
@@ -87,7 +88,7 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
         placement ? placement->target : commands::placement_target(*tab, shown);
     const model::Rect bounds = placement ? placement->bounds : margin_frame(*tab, shown, row_count);
     const doc_format::DocumentState* view = view_document(editor);
-    const model::Id layer = commands::target_layer(editor, view ? view->layout : shown);
+    const model::Id layer = canvas_edit::new_item_layer(editor, view ? view->layout : shown);
     model::Table table = model::new_table(row_count, column_count, heading_count, width_in(bounds));
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_table,

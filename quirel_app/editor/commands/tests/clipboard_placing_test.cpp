@@ -6,6 +6,7 @@
 #include "doc_format/library_item.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/story_edit.hpp"
+#include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commands/combine.hpp"
 #include "quirel_app/editor/commands/picture_in_text.hpp"
@@ -145,16 +146,16 @@ TEST_F(ObjectsFixture, TextPasteSplitsAtLineFeedsAndSkipsBlankText) {
     EXPECT_EQ(frame_paragraphs(selection()[0]), (std::vector<std::string>{"body:a", "body:b", "body:"}));
 }
 
-TEST_F(ObjectsFixture, TargetLayerSkipsALockedCurrentLayer) {
+TEST_F(ObjectsFixture, NewItemLayerSkipsALockedCurrentLayer) {
     layout::model::Document d = doc();
     d.layers = {layer(1), layer(2), layer(3)};
     d.layers[1].locked = true;
     d.layers[2].visible = false;
     run([&](Editor& e, gui::Window&, EditorContext&) {
         e.active_layer = 2;
-        EXPECT_EQ(target_layer(e, d), 1u);
+        EXPECT_EQ(canvas_edit::new_item_layer(e, d), 1u);
         e.active_layer = 3;
-        EXPECT_EQ(target_layer(e, d), 3u);
+        EXPECT_EQ(canvas_edit::new_item_layer(e, d), 3u);
     });
 }
 

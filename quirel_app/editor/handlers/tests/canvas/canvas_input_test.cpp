@@ -217,6 +217,28 @@ TEST_F(CanvasInput, TheEyedropperPressGivesTheSelectionTheLookUnderThePointer) {
     EXPECT_EQ(tab().history().selection, (std::vector<model::Id>{10})) << "the selection stays";
 }
 
+TEST_F(CanvasInput, TheTextToolPutsTextAlongAShapesEdgeElseDrawsAFrame) {
+    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = {3, 0}; });
+    const std::size_t before = steps();
+    press(110, 110);
+    EXPECT_EQ(steps(), before) << "inside the box, away from its edge";
+    ASSERT_TRUE(read().gesture);
+    EXPECT_TRUE(std::holds_alternative<CreateGesture>(*read().gesture));
+    EXPECT_TRUE(std::holds_alternative<model::Shape>(item_in(document(), 10).kind));
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.gesture.reset(); });
+    press(100, 110);
+    ASSERT_EQ(steps(), before + 1);
+    EXPECT_EQ(label(steps() - 1), "Text Along a Shape");
+    const auto* frame = std::get_if<model::TextFrame>(&item_in(document(), 10).kind);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->path);
+    EXPECT_EQ(model::find_story(document(), frame->story)->frames, (std::vector<model::Id>{10}));
+    EXPECT_EQ(caret().story, frame->story);
+    EXPECT_EQ(tab().history().selection, (std::vector<model::Id>{10}));
+    EXPECT_FALSE(read().gesture) << "no frame is drawn as well";
+}
+
 model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
     model::Item item = pointer::testing::box(id, bounds);
     model::TextFrame frame;
