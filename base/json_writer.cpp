@@ -194,19 +194,26 @@ void put_float(Sink& sink, double d) {
     }
     char sci[32];
     char* sci_end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
-    const char* p = sci;
+    char* p = sci;
     bool negative = *p == '-';
     if (negative) ++p;
-    char digits[24];
-    std::size_t n = 0;
-    for (; p != sci_end && *p != 'e'; ++p) {
-        if (*p != '.') digits[n++] = *p;
+    // The exponent is the last few characters; the digits are all before it but the point after the
+    // first, which is moved over the point to make them one stretch.
+    char* e = sci_end;
+    while (*--e != 'e') {
     }
-    ++p;  // 'e'
-    bool negative_exponent = *p == '-';
-    ++p;
+    const char* digits = p;
+    std::size_t n = 1;
+    if (p[1] == '.') {
+        p[1] = p[0];
+        digits = p + 1;
+        n = static_cast<std::size_t>(e - digits);
+    }
+    const char* x = e + 1;
+    bool negative_exponent = *x == '-';
+    ++x;
     int exponent = 0;
-    for (; p != sci_end; ++p) exponent = exponent * 10 + (*p - '0');
+    for (; x != sci_end; ++x) exponent = exponent * 10 + (*x - '0');
     if (negative_exponent) exponent = -exponent;
 
     char* start = sink.reserve(40);
@@ -214,7 +221,10 @@ void put_float(Sink& sink, double d) {
     if (negative) *o++ = '-';
     if (exponent >= 0 && exponent <= 15) {
         std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-        for (std::size_t i = 0; i < whole; ++i) *o++ = i < n ? digits[i] : '0';
+        const std::size_t kept = std::min(n, whole);
+        std::memcpy(o, digits, kept);
+        std::memset(o + kept, '0', whole - kept);
+        o += whole;
         *o++ = '.';
         if (n > whole) {
             std::memcpy(o, digits + whole, n - whole);
