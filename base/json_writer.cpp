@@ -178,6 +178,42 @@ void put_key(Sink& sink, const Member& member, bool first) {
 
 }  // namespace
 
+namespace {
+
+// A number of at most four decimals (12.5, 0.75) written without the general conversion, which is most
+// of a float's cost. The digits scaled up to a whole number that scales back to `d` exactly are its
+// shortest form: below 1e9, two decimals with as many places never both round to one double, so no
+// other as short exists, and one with fewer places would have shown as a trailing zero, which is left
+// to the general way. False when `d` is not such a number.
+bool put_short_fraction(Sink& sink, double d) {
+    static constexpr double scales[] = {10.0, 100.0, 1000.0, 10000.0};
+    static constexpr std::uint64_t units[] = {10, 100, 1000, 10000};
+    if (!(std::fabs(d) < 1e9)) return false;
+    for (std::size_t k = 0; k < std::size(scales); ++k) {
+        const double scaled = d * scales[k];
+        if (scaled != std::trunc(scaled)) continue;
+        if (scaled / scales[k] != d) return false;
+        const auto digits = static_cast<std::uint64_t>(std::fabs(scaled));
+        if (digits % 10 == 0) return false;
+        char* start = sink.reserve(32);
+        char* o = start;
+        if (d < 0) *o++ = '-';
+        o = std::to_chars(o, o + 12, digits / units[k]).ptr;
+        *o++ = '.';
+        std::uint64_t fraction = digits % units[k];
+        for (std::size_t i = k + 1; i-- > 0;) {
+            o[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        o += k + 1;
+        sink.commit(static_cast<std::size_t>(o - start));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void put_float(Sink& sink, double d) {
     if (!std::isfinite(d)) {
         sink.put("null");
@@ -192,6 +228,7 @@ void put_float(Sink& sink, double d) {
         sink.commit(static_cast<std::size_t>(o - start));
         return;
     }
+    if (put_short_fraction(sink, d)) return;
     char sci[32];
     char* sci_end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
     char* p = sci;
