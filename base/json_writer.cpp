@@ -178,6 +178,42 @@ void put_key(Sink& sink, const Member& member, bool first) {
 
 }  // namespace
 
+namespace {
+
+// A number of at most four decimals (12.5, 0.75) written without the general conversion, which is most
+// of a float's cost. The digits scaled up to a whole number that scales back to `d` exactly are its
+// shortest form: below 1e9, two decimals with as many places never both round to one double, so no
+// other as short exists, and one with fewer places would have shown as a trailing zero, which is left
+// to the general way. False when `d` is not such a number.
+bool put_short_fraction(Sink& sink, double d) {
+    static constexpr double scales[] = {10.0, 100.0, 1000.0, 10000.0};
+    static constexpr std::uint64_t units[] = {10, 100, 1000, 10000};
+    if (!(std::fabs(d) < 1e9)) return false;
+    for (std::size_t k = 0; k < std::size(scales); ++k) {
+        const double scaled = d * scales[k];
+        if (scaled != std::trunc(scaled)) continue;
+        if (scaled / scales[k] != d) return false;
+        const auto digits = static_cast<std::uint64_t>(std::fabs(scaled));
+        if (digits % 10 == 0) return false;
+        char* start = sink.reserve(32);
+        char* o = start;
+        if (d < 0) *o++ = '-';
+        o = std::to_chars(o, o + 12, digits / units[k]).ptr;
+        *o++ = '.';
+        std::uint64_t fraction = digits % units[k];
+        for (std::size_t i = k + 1; i-- > 0;) {
+            o[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        o += k + 1;
+        sink.commit(static_cast<std::size_t>(o - start));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void put_float(Sink& sink, double d) {
     if (!std::isfinite(d)) {
         sink.put("null");
@@ -192,21 +228,29 @@ void put_float(Sink& sink, double d) {
         sink.commit(static_cast<std::size_t>(o - start));
         return;
     }
+    if (put_short_fraction(sink, d)) return;
     char sci[32];
     char* sci_end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
-    const char* p = sci;
+    char* p = sci;
     bool negative = *p == '-';
     if (negative) ++p;
-    char digits[24];
-    std::size_t n = 0;
-    for (; p != sci_end && *p != 'e'; ++p) {
-        if (*p != '.') digits[n++] = *p;
+    // The exponent is the last few characters; the digits are all before it but the point after the
+    // first, which is moved over the point to make them one stretch.
+    char* e = sci_end;
+    while (*--e != 'e') {
     }
-    ++p;  // 'e'
-    bool negative_exponent = *p == '-';
-    ++p;
+    const char* digits = p;
+    std::size_t n = 1;
+    if (p[1] == '.') {
+        p[1] = p[0];
+        digits = p + 1;
+        n = static_cast<std::size_t>(e - digits);
+    }
+    const char* x = e + 1;
+    bool negative_exponent = *x == '-';
+    ++x;
     int exponent = 0;
-    for (; p != sci_end; ++p) exponent = exponent * 10 + (*p - '0');
+    for (; x != sci_end; ++x) exponent = exponent * 10 + (*x - '0');
     if (negative_exponent) exponent = -exponent;
 
     char* start = sink.reserve(40);
@@ -214,7 +258,10 @@ void put_float(Sink& sink, double d) {
     if (negative) *o++ = '-';
     if (exponent >= 0 && exponent <= 15) {
         std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-        for (std::size_t i = 0; i < whole; ++i) *o++ = i < n ? digits[i] : '0';
+        const std::size_t kept = std::min(n, whole);
+        std::memcpy(o, digits, kept);
+        std::memset(o + kept, '0', whole - kept);
+        o += whole;
         *o++ = '.';
         if (n > whole) {
             std::memcpy(o, digits + whole, n - whole);

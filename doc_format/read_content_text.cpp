@@ -350,7 +350,9 @@ class RecordReader {
         if (!walker_.take('{') || !walker_.peek('"') || !walker_.string(name_) || name_ != "Para" ||
             !walker_.take(':'))
             return false;
-        model::Para& para = block.emplace<model::Para>();
+        // A block is made holding an empty paragraph: emplacing another would clear it twice over.
+        auto* held = std::get_if<model::Para>(&block);
+        model::Para& para = held ? *held : block.emplace<model::Para>();
         return record(
                    7, detail::para_schema,
                    [&](std::size_t i) -> std::optional<bool> {
