@@ -362,6 +362,17 @@ struct DirectTarget {
         cairo_surface_mark_dirty(surface);
     }
     std::vector<unsigned char> coverage;  // a picture row's alpha
+    // Only when usable(): premultiplied pixels, one to one frame pixel.
+    void blend_pixels(const std::uint32_t* source, int width, int height, int left, int top) {
+        int x1, y1, x2, y2;
+        if (!visible_rect(left, top, width, height, x1, y1, x2, y2)) return;
+        cairo_surface_flush(surface);
+        for (int y = y1; y < y2; ++y) {
+            over_pixels(pixels + static_cast<std::ptrdiff_t>(y) * stride + x1,
+                        source + static_cast<std::ptrdiff_t>(y - top) * width + (x1 - left), x2 - x1);
+        }
+        cairo_surface_mark_dirty(surface);
+    }
     // Only when usable().
     void blend_tile(const MaskCache::Tile& tile, int left, int top) {
         int x1, y1, x2, y2;
@@ -426,6 +437,24 @@ struct DirectTarget {
     }
 };
 
+// Per row of a tile's pixels, the longest run of fully opaque ones.
+void find_opaque_runs(MaskCache::Tile& tile) {
+    tile.opaque.resize(static_cast<std::size_t>(tile.height));
+    for (int y = 0; y < tile.height; ++y) {
+        const std::uint32_t* row = tile.pixels.data() + static_cast<std::ptrdiff_t>(y) * tile.width;
+        int run_start = 0, best_start = 0, best_end = 0;
+        for (int x = 0; x < tile.width; ++x) {
+            if ((row[x] >> 24) != 255) {
+                run_start = x + 1;
+            } else if (x + 1 - run_start > best_end - best_start) {
+                best_start = run_start;
+                best_end = x + 1;
+            }
+        }
+        tile.opaque[static_cast<std::size_t>(y)] = {best_start, best_end};
+    }
+}
+
 // Boxes up to this many pixels are composed into tiles; larger ones blend their two masks.
 constexpr int max_tile_area = 64 * 1024;
 
@@ -473,7 +502,6 @@ const MaskCache::Tile& box_tile(MaskCache& cache, const Quad& q, std::uint32_t b
     tile.width = width;
     tile.height = height;
     tile.pixels.resize(static_cast<std::size_t>(width) * height);
-    tile.opaque.resize(static_cast<std::size_t>(height));
     const unsigned char* fill_data = cairo_image_surface_get_data(fill.surface);
     const int fill_stride = cairo_image_surface_get_stride(fill.surface);
     const std::uint32_t border_colour = border.value_or(0);
@@ -481,20 +509,13 @@ const MaskCache::Tile& box_tile(MaskCache& cache, const Quad& q, std::uint32_t b
     const int ring_stride = ring ? cairo_image_surface_get_stride(ring->surface) : 0;
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = tile.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
-        int run_start = 0, best_start = 0, best_end = 0;
         for (int x = 0; x < width; ++x) {
             std::uint32_t p = scale_pixel(background, fill_data[y * fill_stride + x]);
             if (ring_data) p = over_pixel(scale_pixel(border_colour, ring_data[y * ring_stride + x]), p);
             row[x] = p;
-            if ((p >> 24) != 255) {
-                run_start = x + 1;
-            } else if (x + 1 - run_start > best_end - best_start) {
-                best_start = run_start;
-                best_end = x + 1;
-            }
         }
-        tile.opaque[static_cast<std::size_t>(y)] = {best_start, best_end};
     }
+    find_opaque_runs(tile);
     return cache.insert_tile(key, std::move(tile));
 }
 
@@ -712,16 +733,65 @@ void draw_path(cairo_t* cr, const PathPrimitive& p) {
     }
 }
 
-void draw_image(cairo_t* cr, const ImagePrimitive& p) {
-    cairo_surface_t* surface = image_surface(*p.image);
+void paint_image(cairo_t* cr, const Image& image, Bounds b) {
+    cairo_surface_t* surface = image_surface(image);
     cairo_save(cr);
-    cairo_translate(cr, p.bounds.origin.x, p.bounds.origin.y);
-    cairo_scale(cr, p.bounds.size.width / p.image->width, p.bounds.size.height / p.image->height);
+    cairo_translate(cr, b.origin.x, b.origin.y);
+    cairo_scale(cr, b.size.width / image.width, b.size.height / image.height);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(surface);
+}
+
+// The filter reaches a little past the picture's edges when it shrinks it.
+constexpr int resample_margin = 2;
+
+// A picture as cairo paints it at this size, at a whole pixel resample_margin from the tile's corner.
+MaskCache::Tile resample(const Image& image, Size size) {
+    MaskCache::Tile tile;
+    tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
+    tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
+    tile.pixels.assign(static_cast<std::size_t>(tile.width) * tile.height, 0);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(tile.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, tile.width, tile.height, tile.width * 4);
+    cairo_t* cr = cairo_create(surface);
+    paint_image(cr, image, {{resample_margin, resample_margin}, size});
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    find_opaque_runs(tile);
+    return tile;
+}
+
+void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTarget& direct) {
+    const Image& image = *p.image;
+    const Bounds& b = p.bounds;
+    const bool whole_place = b.origin.x == std::floor(b.origin.x) && b.origin.y == std::floor(b.origin.y) &&
+                             std::fabs(b.origin.x) < 1e8f && std::fabs(b.origin.y) < 1e8f;
+    if (direct.usable() && whole_place && image.width > 0 && image.height > 0) {
+        const int left = static_cast<int>(b.origin.x), top = static_cast<int>(b.origin.y);
+        // At its own size no filter applies: one picture pixel to one frame pixel.
+        if (b.size.width == static_cast<float>(image.width) &&
+            b.size.height == static_cast<float>(image.height)) {
+            direct.blend_pixels(image.pixels.data(), image.width, image.height, left, top);
+            return;
+        }
+        if (cache && b.size.width > 0 && b.size.height > 0 &&
+            b.size.width < static_cast<float>(image.width) &&
+            b.size.height < static_cast<float>(image.height)) {
+            const MaskCache::Tile* tile = cache->find_resampled(p.image, b.size);
+            if (!tile && cache->insert_resampled(p.image, b.size, resample(image, b.size)))
+                tile = cache->find_resampled(p.image, b.size);
+            if (tile) {
+                direct.blend_tile(*tile, left - resample_margin, top - resample_margin);
+                return;
+            }
+        }
+    }
+    paint_image(cr, image, b);
 }
 
 void draw_mask(cairo_t* cr, const MonochromePicture& p, DirectTarget& direct) {
@@ -806,6 +876,32 @@ const MaskCache::Tile& MaskCache::insert_tile(const TileKey& key, Tile tile) {
     }
     tile_bytes_ += bytes;
     return tiles_[key] = std::move(tile);
+}
+
+const MaskCache::Tile* MaskCache::find_resampled(const std::shared_ptr<const Image>& image, Size size) {
+    for (Resampled& r : resampled_) {
+        // A live picture is the one it was made from; an address alone may have been reused.
+        if (r.size == size && r.image.lock() == image) {
+            r.used = true;
+            return &r.tile;
+        }
+    }
+    return nullptr;
+}
+
+bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Size size, Tile tile) {
+    // A frame's worth of a large window's canvas; past it the rest is filtered each frame.
+    constexpr std::size_t budget = std::size_t{48} << 20;
+    std::size_t bytes = tile.pixels.size() * 4;
+    for (const Resampled& r : resampled_) bytes += r.tile.pixels.size() * 4;
+    if (bytes > budget) return false;
+    resampled_.push_back({image, size, std::move(tile)});
+    return true;
+}
+
+void MaskCache::drop_unused_resampled() {
+    std::erase_if(resampled_, [](const Resampled& r) { return !r.used; });
+    for (Resampled& r : resampled_) r.used = false;
 }
 
 MaskCache::MaskCache() : glyphs_(std::make_unique<GlyphMasks>()) {}
@@ -899,7 +995,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
                     set_color(cr, p.color);
                     cairo_fill(cr);
                 } else if constexpr (std::is_same_v<P, ImagePrimitive>) {
-                    draw_image(cr, p);
+                    draw_image(cr, p, masks, direct);
                 } else if constexpr (std::is_same_v<P, MonochromePicture>) {
                     draw_mask(cr, p, direct);
                 } else if constexpr (std::is_same_v<P, PathPrimitive>) {
@@ -953,6 +1049,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
             },
             scene.primitives[index]);
     }
+    if (masks) masks->drop_unused_resampled();
     cairo_destroy(cr);
     cairo_font_options_destroy(options);
     cairo_surface_flush(target);

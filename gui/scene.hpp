@@ -141,6 +141,14 @@ class MaskCache {
     const Tile* find_tile(const TileKey& key);
     const Tile& insert_tile(const TileKey& key, Tile tile);
 
+    // Pictures drawn smaller than they are (the canvas's tiles between two zoom levels), filtered
+    // once at a size into a tile: while the view holds still, a frame copies them rather than
+    // filter them again. Only those drawn since the last drop_unused_resampled() are kept.
+    const Tile* find_resampled(const std::shared_ptr<const Image>& image, Size size);
+    // False, with nothing kept, when the tiles would pass their budget.
+    bool insert_resampled(const std::shared_ptr<const Image>& image, Size size, Tile tile);
+    void drop_unused_resampled();
+
     // Blurred box shadows: far dearer to make than to draw, larger and fewer than box masks, so
     // kept apart in a smaller cache.
     const Entry* find_shadow(const Key& key);
@@ -163,6 +171,13 @@ class MaskCache {
     std::unordered_map<Key, Entry, KeyHash> shadows_;
     std::unordered_map<TileKey, Tile, KeyHash> tiles_;
     std::size_t tile_bytes_ = 0;
+    struct Resampled {
+        std::weak_ptr<const Image> image;
+        Size size;
+        Tile tile;
+        bool used = true;
+    };
+    std::vector<Resampled> resampled_;
     std::unique_ptr<GlyphMasks> glyphs_;
 };
 

@@ -157,6 +157,13 @@ int max_channel_difference(cairo_surface_t* a, cairo_surface_t* b) {
     return worst;
 }
 
+// A scene drawn into a new frame, with or without kept masks.
+cairo_surface_t* rasterized(const Scene& scene, int width, int height, MaskCache* cache) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    rasterize(scene, surface, Rgba{1, 1, 1, 1}, cache);
+    return surface;
+}
+
 // Text blended glyph by glyph from cached masks must look as cairo draws it: sizes, weights,
 // fractional positions, colours and a clip.
 TEST(Painting, CachedGlyphsMatchCairosText) {
@@ -190,11 +197,7 @@ TEST(Painting, CachedGlyphsMatchCairosText) {
                 .into_element();
         },
         {260, 130});
-    auto draw = [&](MaskCache* cache) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 260, 130);
-        rasterize(h.window().scene(), surface, Rgba{1, 1, 1, 1}, cache);
-        return surface;
-    };
+    auto draw = [&](MaskCache* cache) { return rasterized(h.window().scene(), 260, 130, cache); };
     MaskCache cache;
     cairo_surface_t* cached = draw(&cache);
     cairo_surface_t* cached_again = draw(&cache);
@@ -236,11 +239,7 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
         Quad{{{20, 90}, {100, 25}}, Background{rgb(0xffcc00)}, {1, 1, 1, 1}, rgba(0x00000080), {4, 4, 4, 4}});
     scene.primitives.push_back(PopClip{});
 
-    auto draw = [&](MaskCache* cache) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 120);
-        rasterize(scene, surface, Rgba{1, 1, 1, 1}, cache);
-        return surface;
-    };
+    auto draw = [&](MaskCache* cache) { return rasterized(scene, 200, 120, cache); };
     MaskCache cache;
     cairo_surface_t* cached = draw(&cache);
     cairo_surface_t* cached_again = draw(&cache);  // from the filled cache
@@ -283,6 +282,43 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
                 4);
     EXPECT_EQ(pixel & 0xffffff, 0x336699u);
     for (auto* s : {cached, cached_again, paths}) cairo_surface_destroy(s);
+}
+
+// Pictures copied one to one, or shrunk once and then copied from the cache, must look as cairo
+// scales them: own size, shrunk a little, by half, to a few pixels, clipped, and at a place within a
+// pixel.
+TEST(Painting, CachedPicturesMatchCairosScaling) {
+    auto picture = std::make_shared<Image>();
+    picture->width = 64;
+    picture->height = 48;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            // Opaque, translucent and transparent pixels, premultiplied, with sharp edges to filter.
+            const std::uint32_t a = x < 8 ? 0 : y < 10 ? 0x80 : 0xff;
+            const std::uint32_t r = ((x * 37 + y * 11) % 256) * a / 255, g = ((x ^ y) * 5 % 256) * a / 255;
+            const std::uint32_t b = ((x / 4 + y / 4) % 2 ? 255 : 20) * a / 255;
+            picture->pixels.push_back(a << 24 | r << 16 | g << 8 | b);
+        }
+    }
+    Scene scene;
+    scene.primitives.push_back(Quad{{{0, 0}, {240, 160}}, Background{rgb(0x336699)}, {}, {}, {}});
+    scene.primitives.push_back(Quad{{{0, 80}, {240, 80}}, Background{rgba(0xffcc0080)}, {}, {}, {}});
+    const Bounds places[] = {{{2, 2}, {64, 48}},     {{70, 2}, {63, 47}},      {{140, 2}, {32, 24}},
+                             {{180, 2}, {9, 7}},     {{2, 60}, {45, 31}},      {{60, 70.5f}, {40, 30}},
+                             {{110, 100}, {50, 37}}, {{-10, 120}, {44.5f, 33}}};
+    for (const Bounds& b : places) scene.primitives.push_back(ImagePrimitive{b, picture, {}});
+    scene.primitives.push_back(PushClip{{{170, 60}, {40, 30}}, {}});
+    scene.primitives.push_back(ImagePrimitive{{{160, 50}, {50, 37}}, picture, {}});
+    scene.primitives.push_back(PopClip{});
+
+    MaskCache cache;
+    cairo_surface_t* cached = rasterized(scene, 240, 160, &cache);
+    cairo_surface_t* cached_again = rasterized(scene, 240, 160, &cache);
+    cairo_surface_t* by_cairo = rasterized(scene, 240, 160, nullptr);
+    // The filter's phase within a pixel may round apart where the picture lies.
+    EXPECT_LE(max_channel_difference(cached, by_cairo), 2);
+    EXPECT_EQ(max_channel_difference(cached_again, cached), 0);
+    for (auto* s : {cached, cached_again, by_cairo}) cairo_surface_destroy(s);
 }
 
 }  // namespace
