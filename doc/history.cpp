@@ -69,9 +69,13 @@ void replace_current_step(DocumentHistory& history, DocumentState state, Selecti
     trim_history(history);
 }
 
+bool unchanged(const DocumentHistory& history, const DocumentState& state, StateCheck check) {
+    return check == StateCheck::Compare && doc_format::eq_document(state, history.current_state());
+}
+
 bool commit(DocumentHistory& history, UndoLabel label, DocumentState state, Selection selection,
-            MonotonicTime now) {
-    if (doc_format::eq_document(state, history.current_state())) {
+            MonotonicTime now, StateCheck check) {
+    if (unchanged(history, state, check)) {
         if (selection != history.selection) {
             history.selection = std::move(selection);
             ++history.selection_changes;
@@ -111,18 +115,19 @@ DocumentHistory new_document_history(DocumentState state, UndoLabel label) {
 }
 
 bool commit_step(DocumentHistory& history, CatalogueText label, DocumentState state, Selection selection,
-                 MonotonicTime now) {
-    return commit(history, label, std::move(state), std::move(selection), now);
+                 MonotonicTime now, StateCheck check) {
+    return commit(history, label, std::move(state), std::move(selection), now, check);
 }
 
 bool commit_labeled_step(DocumentHistory& history, std::string label, DocumentState state,
                          Selection selection, MonotonicTime now) {
-    return commit(history, UndoLabel(std::move(label)), std::move(state), std::move(selection), now);
+    return commit(history, UndoLabel(std::move(label)), std::move(state), std::move(selection), now,
+                  StateCheck::Compare);
 }
 
 bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, CatalogueText label,
-                          DocumentState state, MonotonicTime now) {
-    if (doc_format::eq_document(state, history.current_state())) return false;
+                          DocumentState state, MonotonicTime now, StateCheck check) {
+    if (unchanged(history, state, check)) return false;
     drop_unused_pictures(state);
     // A reading earlier than the last one (the clock went backwards) merges too.
     const bool merge = history.current_step + 1 == history.steps.size() && history.current_step != 0 &&

@@ -52,9 +52,13 @@ struct DocumentHistory {
 // within the default budget. A document restored from a journal clears `saved_step` afterwards.
 DocumentHistory new_document_history(doc_format::DocumentState state, UndoLabel label);
 
+// Whether a commit compares the state with the current one, or takes the caller's word that it differs:
+// a caller that changed one record of a shared copy can tell that far quicker than a whole comparison.
+enum class StateCheck : std::uint8_t { Compare, KnownChanged };
+
 // Commits an edit. False when the state equals the current one: then only the selection may change.
 bool commit_step(DocumentHistory& history, CatalogueText label, doc_format::DocumentState state,
-                 Selection selection, MonotonicTime now);
+                 Selection selection, MonotonicTime now, StateCheck check = StateCheck::Compare);
 
 // The same with a label built at run time.
 bool commit_labeled_step(DocumentHistory& history, std::string label, doc_format::DocumentState state,
@@ -63,7 +67,8 @@ bool commit_labeled_step(DocumentHistory& history, std::string label, doc_format
 // Commits a typing-like edit that keeps the selection, folding it into the current step when it follows
 // the previous one of the same key within the merge window. True when the state changed.
 bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, CatalogueText label,
-                          doc_format::DocumentState state, MonotonicTime now);
+                          doc_format::DocumentState state, MonotonicTime now,
+                          StateCheck check = StateCheck::Compare);
 
 // The bookkeeping of every change of the current step (a commit, undo or redo): the counters, the edit
 // times, and template editing ends when the template is gone.

@@ -17,6 +17,17 @@ using layout::model::Id;
 constexpr std::string_view sample_names[] = {"flyer",      "poster", "trifold", "menu",
                                              "newsletter", "card",   "booklet"};
 
+// Whether the stories are equal. An edit at the caret changes the blocks from the caret's paragraph on, so they
+// are compared from there first and a typed letter is told apart without walking the story before it.
+bool same_story_from(const layout::model::Story& a, const layout::model::Story& b, std::size_t from) {
+    if (a.id != b.id || a.blocks.size() != b.blocks.size() || a.frames != b.frames || a.extra != b.extra)
+        return false;
+    from = std::min(from, a.blocks.size());
+    const auto split = static_cast<std::ptrdiff_t>(from);
+    return std::equal(a.blocks.begin() + split, a.blocks.end(), b.blocks.begin() + split) &&
+           std::equal(a.blocks.begin(), a.blocks.begin() + split, b.blocks.begin());
+}
+
 }  // namespace
 
 std::vector<Id> surviving_selection(const std::vector<Id>& selection,
@@ -81,12 +92,20 @@ bool caret_edit(
     const layout::model::TextPos at = layout::compose::delete_story_range(story->blocks, start, end);
     const layout::model::TextPos after = change(*story, at);
     const doc::MonotonicTime now = cx.app().now();
-    bool changed;
+    // Only the story differs from the current state, which shares everything else with the copy.
+    const layout::model::Story* before =
+        layout::model::find_story(history.current_state().layout, caret.story);
+    const bool edited = !before || !same_story_from(*story, *before, start.paragraph);
+    bool changed = false;
     if (commit == CaretCommit::MergeTyping) {
-        changed = doc::commit_or_merge_step(history, doc::merge_key_typing, label, std::move(copy), now);
+        if (edited)
+            changed = doc::commit_or_merge_step(history, doc::merge_key_typing, label, std::move(copy), now,
+                                                doc::StateCheck::KnownChanged);
     } else {
         history.merge_time.reset();
-        changed = doc::commit_step(history, label, std::move(copy), history.selection, now);
+        if (edited)
+            changed = doc::commit_step(history, label, std::move(copy), history.selection, now,
+                                       doc::StateCheck::KnownChanged);
     }
     tab->caret = TextCaret{caret.frame, caret.story, after, after};
     editor.marked_range.reset();

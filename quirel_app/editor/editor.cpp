@@ -159,9 +159,9 @@ const StepLayout& current_layout(DocumentTab& tab) {
     const bool fits = tab.layout_cache && tab.layout_cache->change_counter == history.selection_changes &&
                       tab.layout_cache->template_key == history.edited_template;
     if (fits) return *tab.layout_cache;
-    StepLayout built =
-        lay_out_step(tab.text_context, history.current_state(), history.edited_template,
-                     history.selection_changes, tab.layout_cache ? &*tab.layout_cache : nullptr);
+    StepLayout built = lay_out_step(tab.text_context, history.current_state(), history.edited_template,
+                                    history.selection_changes,
+                                    tab.layout_cache ? &*tab.layout_cache : nullptr, history.edit_count);
     tab.layout_cache = std::move(built);
     return *tab.layout_cache;
 }

@@ -246,7 +246,7 @@ std::vector<PagePlacement> template_placements(const Document& document) {
 
 StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& state,
                         std::optional<Id> edited_template, std::uint64_t change_counter,
-                        const StepLayout* previous) {
+                        const StepLayout* previous, std::optional<std::uint64_t> edit_count) {
     std::optional<Document> substituted = template_copy(state.layout, edited_template);
     const std::optional<Id> template_key = substituted ? edited_template : std::nullopt;
     const layout::compose::CompositionJob job{context.name, layout::compose::today_utc()};
@@ -256,7 +256,9 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
     result.template_key = template_key;
     result.change_counter = change_counter;
     result.job = job;
-    if (previous && reusable(*previous, source, template_key, job)) {
+    result.edit_count = edit_count;
+    const bool edited_since = edit_count && previous && previous->edit_count != edit_count;
+    if (previous && !edited_since && reusable(*previous, source, template_key, job)) {
         result.page_scenes = previous->page_scenes;
         result.placements = previous->placements;
         result.document = previous->document;

@@ -26,7 +26,8 @@ struct StepLayout {
     std::shared_ptr<const ComposedStories> composition;
     std::uint64_t change_counter = 0;
     std::shared_ptr<const layout::model::Document> template_document;  // the same as `document` when set
-    layout::compose::CompositionJob job;  // the name and date it was composed with
+    layout::compose::CompositionJob job;      // the name and date it was composed with
+    std::optional<std::uint64_t> edit_count;  // the history's edit count it was built at, when given
 };
 
 // What composition reads of a tab: its fonts with their caches, and the name file-name variables show.
@@ -37,10 +38,14 @@ struct TextContext {
 
 // Lays out a state, showing the edited template on one page (two when facing) when the document has it.
 // `previous`, when given, is an earlier layout of the same tab: when it was built from an equal document
-// with the same template, name and date, its parts are taken over, which equals a full build.
+// with the same template, name and date, its parts are taken over, which equals a full build. With an
+// `edit_count`, a previous layout built at another count is not compared with the state at all: an edit
+// came between, which nearly always changed the document, and comparing a long story costs as much as
+// a good part of the build.
 StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& state,
                         std::optional<layout::model::Id> edited_template, std::uint64_t change_counter,
-                        const StepLayout* previous = nullptr);
+                        const StepLayout* previous = nullptr,
+                        std::optional<std::uint64_t> edit_count = std::nullopt);
 
 // Where the pages of a document lie on the canvas plane: spreads in rows 48 pt apart, the spine of a
 // facing spread at x = 0.

@@ -86,9 +86,11 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
     const Story* story = layout::model::find_story(state.layout, tab->caret->story);
     std::optional<TextPos> first;
     if (story) {
+        // Each conversion walks the story up to its offset: a collapsed range converts once.
         const TextPos from = layout::compose::locate_story_offset(story->blocks, std::min(start, end));
         first = from;
-        const TextPos to = layout::compose::locate_story_offset(story->blocks, std::max(start, end));
+        const TextPos to =
+            start == end ? from : layout::compose::locate_story_offset(story->blocks, std::max(start, end));
         tab->caret->anchor = from;
         tab->caret->head = to;
         const CaretCommit commit =
@@ -116,7 +118,8 @@ std::pair<std::size_t, std::size_t> replacement_range(
     }
     if (marked) return {marked->start, marked->end};
     const auto [from, to] = ordered_range(caret);
-    return {story_offset_of(story.blocks, from), story_offset_of(story.blocks, to)};
+    const std::size_t start = story_offset_of(story.blocks, from);
+    return {start, from == to ? start : story_offset_of(story.blocks, to)};
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(
