@@ -27,6 +27,14 @@ gui::Div sheet_note(std::string text, gui::App& app) {
         .child_text(std::move(text));
 }
 
+gui::AnyElement sheet_menu_row(std::string label, std::string id, std::string caption,
+                               std::function<std::vector<gui_kit::MenuItem>(gui::Window&, gui::App&)> items,
+                               gui::App& app) {
+    return widgets::labeled_dropdown_row(
+        std::move(label),
+        gui_kit::Button(std::move(id)).label(std::move(caption)).dropdown_menu(std::move(items)), app);
+}
+
 gui::AnyElement sheet_buttons(std::string ok_label, SheetClick on_ok, gui::App&) {
     return gui::div()
         .flex_row()

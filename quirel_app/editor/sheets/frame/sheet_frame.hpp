@@ -12,6 +12,7 @@
 #include "gui/element.hpp"
 #include "gui/entity.hpp"
 #include "gui/window.hpp"
+#include "gui_kit/button.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_dialog.hpp"
@@ -35,6 +36,11 @@ gui::AnyElement sheet_close_button(std::string id, std::string label, gui::App& 
 
 // A line or two of explanation under a sheet's title or beside its rows, in the muted text colour.
 gui::Div sheet_note(std::string text, gui::App& app);
+
+// A labelled button `id` showing `caption` that opens the menu `items` builds when it opens.
+gui::AnyElement sheet_menu_row(std::string label, std::string id, std::string caption,
+                               std::function<std::vector<gui_kit::MenuItem>(gui::Window&, gui::App&)> items,
+                               gui::App& app);
 
 // The column every sheet renders: its title, its rows, then the button bar, 12 px apart.
 gui::AnyElement sheet_frame(std::string title, std::vector<gui::AnyElement> rows, gui::AnyElement buttons,

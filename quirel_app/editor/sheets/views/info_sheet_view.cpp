@@ -54,19 +54,11 @@ gui::AnyElement info_sheet_render(InfoSheet& sheet, gui::Window&, gui::Context<I
                                               gui_kit::TextInput("info-title", sheet.title_input), app));
     rows.push_back(widgets::labeled_input_row(std::string(text.docsheet_info_author),
                                               gui_kit::TextInput("info-author", sheet.author_input), app));
-    rows.push_back(
-        widgets::labeled_dropdown_row(std::string(text.docsheet_info_language),
-                                      gui_kit::Button("doc-language")
-                                          .label(std::string(info_language_name(sheet.fields.language)))
-                                          .dropdown_menu([fields](gui::Window&, gui::App&) {
-                                              return sheet_controls::language_menu({}, fields);
-                                          }),
-                                      app));
-    rows.push_back(gui::div()
-                       .text_size(gui::px(13))
-                       .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                       .child_text(std::string(text.docsheet_info_note))
-                       .into_element());
+    rows.push_back(sheet_menu_row(
+        std::string(text.docsheet_info_language), "doc-language",
+        std::string(info_language_name(sheet.fields.language)),
+        [fields](gui::Window&, gui::App&) { return sheet_controls::language_menu({}, fields); }, app));
+    rows.push_back(sheet_note(std::string(text.docsheet_info_note), app).into_element());
     return sheet_frame(
         std::string(text.win_menu_file_info), std::move(rows),
         sheet_buttons(std::string(text.docsheet_apply), confirm_sheet(cx.weak_entity(), info_step), app),

@@ -156,11 +156,7 @@ gui::AnyElement new_sheet_render(NewSheet& sheet, gui::Window&, gui::Context<New
         rows.push_back(gui_kit::checkbox("new-primary", f.settings.primary_text_frame,
                                          std::string(text.docsheet_primary),
                                          fields.toggle(sheet_controls::new_primary_changed)));
-    rows.push_back(gui::div()
-                       .text_size(gui::px(13))
-                       .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                       .child_text(std::string(text.docsheet_bleed_note))
-                       .into_element());
+    rows.push_back(sheet_note(std::string(text.docsheet_bleed_note), app).into_element());
     return sheet_frame(std::string(setup ? text.win_menu_document_setup : text.win_menu_new_document),
                        std::move(rows),
                        sheet_buttons(std::string(setup ? text.docsheet_apply : text.docsheet_create),

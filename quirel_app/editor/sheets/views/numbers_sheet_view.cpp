@@ -16,12 +16,7 @@ gui::AnyElement numbers_sheet_render(NumbersSheet& sheet, gui::Window&, gui::Con
     const gui::WeakEntity<NumbersSheet> handle = cx.weak_entity();
     std::vector<gui::AnyElement> rows;
     if (sheet.description && !sheet.description->empty())
-        rows.push_back(gui::div()
-                           .text_size(gui::px(13))
-                           .line_height(gui::px(18))
-                           .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                           .child_text(*sheet.description)
-                           .into_element());
+        rows.push_back(sheet_note(*sheet.description, app).into_element());
     const widgets::NumberAction changed = [handle](std::size_t row, double value, gui::Window& w,
                                                    gui::App& a) {
         sheet_controls::change_sheet(

@@ -65,14 +65,6 @@ std::string offered_name(const StyleSheetFields& fields, const std::optional<std
     return std::string(otherwise);
 }
 
-gui::AnyElement style_menu_row(std::string label, std::string id, std::string caption,
-                               std::function<std::vector<gui_kit::MenuItem>(gui::Window&, gui::App&)> menu,
-                               gui::App& app) {
-    return widgets::labeled_dropdown_row(
-        std::move(label),
-        gui_kit::Button(std::move(id)).label(std::move(caption)).dropdown_menu(std::move(menu)), app);
-}
-
 gui::AnyElement segments(std::string label, widgets::OptionSet set, std::uint8_t current,
                          options::SheetOptionClick chosen, gui::App& app) {
     return widgets::labeled_div_row(
@@ -178,14 +170,14 @@ gui::AnyElement StyleSheet::render(gui::Window&, gui::Context<StyleSheet>& cx) {
     rows.push_back(std::move(grid).into_element());
     rows.push_back(segments(std::string(t.dtab_alignment), widgets::OptionSet::style_1, fields.align,
                             options::style_align_chosen(controls), app));
-    rows.push_back(style_menu_row(
+    rows.push_back(sheet_menu_row(
         std::string(t.stylesheet_based_on), "style-based",
         offered_name(shown, fields.based_on, t.sheet_menu_nothing),
         [controls, shown](gui::Window&, gui::App&) {
             return sheet_controls::based_on_style_menu({}, shown, controls);
         },
         app));
-    rows.push_back(style_menu_row(
+    rows.push_back(sheet_menu_row(
         std::string(t.stylesheet_next_paragraph), "style-next",
         offered_name(shown, fields.next, t.sheet_menu_same_style),
         [controls, shown](gui::Window&, gui::App&) {

@@ -75,12 +75,7 @@ gui::AnyElement SwatchSheet::render(gui::Window&, gui::Context<SwatchSheet>& cx)
                        .into_element());
     rows.push_back(gui_kit::checkbox("swatch-spot", channels.spot, std::string(text.inspobj_spot_colour),
                                      fields.toggle(&sheet_controls::swatch_spot_changed)));
-    rows.push_back(gui::div()
-                       .text_size(gui::px(13))
-                       .line_height(gui::px(18))
-                       .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                       .child_text(std::string(text.inspobj_spot_note))
-                       .into_element());
+    rows.push_back(sheet_note(std::string(text.inspobj_spot_note), app).into_element());
 
     auto apply = confirm_sheet<SwatchSheet>(
         self, [](const SwatchSheet& sheet, gui::App& a) -> std::optional<SheetStep> {

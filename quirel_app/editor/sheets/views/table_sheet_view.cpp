@@ -20,12 +20,7 @@ gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
     const texts::Catalogue& t = texts::current_texts<texts::Catalogue>();
     const sheet_controls::SheetFields<TableSheetFields> fields(cx.weak_entity(), &TableSheet::size);
     std::vector<gui::AnyElement> rows;
-    rows.push_back(gui::div()
-                       .text_size(gui::px(13))
-                       .line_height(gui::px(18))
-                       .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                       .child_text(std::string(t.dtab_insert_table_note))
-                       .into_element());
+    rows.push_back(sheet_note(std::string(t.dtab_insert_table_note), app).into_element());
     using Change = void (*)(TableSheetFields&, double);
     const std::tuple<std::string_view, const char*, double, Change> counts[] = {
         {t.dtab_rows, "table-rows", size.rows, sheet_controls::table_rows_changed},

@@ -99,14 +99,12 @@ gui::AnyElement TemplatePagesSheet::render(gui::Window&, gui::Context<TemplatePa
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (auto row = widgets::template_pages_row(i, mode, numbers, changed, app))
             rows.push_back(std::move(*row));
-    rows.push_back(
-        widgets::labeled_dropdown_row(std::string(t.inpages_page_template),
-                                      gui_kit::Button("template-pages-template")
-                                          .label(choice_label(fields))
-                                          .dropdown_menu([controls, shown = fields](gui::Window&, gui::App&) {
-                                              return sheet_controls::template_pages_menu({}, shown, controls);
-                                          }),
-                                      app));
+    rows.push_back(sheet_menu_row(
+        std::string(t.inpages_page_template), "template-pages-template", choice_label(fields),
+        [controls, shown = fields](gui::Window&, gui::App&) {
+            return sheet_controls::template_pages_menu({}, shown, controls);
+        },
+        app));
 
     const SheetClick ok =
         confirm_sheet(self, [](const TemplatePagesSheet& s, gui::App&) -> std::optional<SheetStep> {

@@ -59,14 +59,12 @@ gui::AnyElement TemplateSheet::render(gui::Window&, gui::Context<TemplateSheet>&
                                               gui_kit::TextInput("template-name", name_input), app));
     rows.push_back(widgets::labeled_input_row(std::string(t.stylesheet_letter),
                                               gui_kit::TextInput("template-letter", letter_input), app));
-    rows.push_back(
-        widgets::labeled_dropdown_row(std::string(t.stylesheet_based_on),
-                                      gui_kit::Button("template-based")
-                                          .label(base_caption(fields))
-                                          .dropdown_menu([controls, shown = fields](gui::Window&, gui::App&) {
-                                              return sheet_controls::template_based_menu({}, shown, controls);
-                                          }),
-                                      app));
+    rows.push_back(sheet_menu_row(
+        std::string(t.stylesheet_based_on), "template-based", base_caption(fields),
+        [controls, shown = fields](gui::Window&, gui::App&) {
+            return sheet_controls::template_based_menu({}, shown, controls);
+        },
+        app));
     rows.push_back(sheet_note(std::string(t.stylesheet_template_note), app).into_element());
 
     const SheetClick apply =

@@ -2,12 +2,8 @@
 
 #include <memory>
 
-#include "gui_kit/tests/kit_harness.hpp"
 #include "quirel_app/editor/sheets/views/template_pages_sheet_view.hpp"
-#include "quirel_app/editor/tabs.hpp"
-#include "quirel_app/editor/tests/editor_fixture.hpp"
-#include "shell/tests/temp_folder.hpp"
-#include "texts/tests/language_guard.hpp"
+#include "quirel_app/editor/sheets/views/tests/sheet_alone_fixture.hpp"
 
 namespace quirel_app::editor::sheets {
 namespace {
@@ -15,19 +11,7 @@ namespace {
 namespace model = layout::model;
 
 // Five pages: the third on template 20 ("A" "Body"), the others on none; the sheet drawn alone.
-struct TemplatePagesSheetView : texts::LanguageTest {
-    shell::testing::TempFolder folder;
-    platform::testing::EnvironmentGuard data_home{"XDG_DATA_HOME", folder.path().string()};
-    gui::Entity<TemplatePagesSheet> sheet;
-    gui_kit::testing::KitHarness h{[this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
-                                       if (!sheet) return gui::div().into_element();
-                                       return gui::AnyView(sheet).into_element();
-                                   },
-                                   {420, 400}};
-    std::shared_ptr<editor::testing::ServiceLog> log = std::make_shared<editor::testing::ServiceLog>();
-    gui::Entity<Editor> editor =
-        new_editor(h.app, h.window_id, {{}, {}, editor::testing::recording_services(log), nullptr});
-
+struct TemplatePagesSheetView : editor::testing::SheetAlone<TemplatePagesSheet> {
     void SetUp() override {
         doc_format::DocumentState state = editor::testing::sample_state();
         state.layout.pages.resize(5);
@@ -36,9 +20,7 @@ struct TemplatePagesSheetView : texts::LanguageTest {
         state.layout.masters[0].prefix = "A";
         state.layout.masters[0].name = "Body";
         state.layout.pages.make_mut(2).master = 20;
-        editor.update(h.app, [&](Editor& e, EditorContext& cx) {
-            open_new_document(e, std::move(state), std::nullopt, no_sample, h.window(), cx);
-        });
+        open_document(std::move(state));
     }
     void open(std::uint8_t mode, std::uint64_t first, std::uint64_t second) {
         TemplatePagesSheet made = editor.update(h.app, [&](Editor& e, EditorContext& cx) {
@@ -47,21 +29,7 @@ struct TemplatePagesSheetView : texts::LanguageTest {
         sheet = h.app.new_entity<TemplatePagesSheet>([&](gui::Context<TemplatePagesSheet>&) { return made; });
         h.redraw();
     }
-    const TemplatePagesSheet& read() { return sheet.read(h.app); }
-    const model::Document& document() {
-        return editor.read(h.app).current()->history().current_state().layout;
-    }
-    void confirm() {
-        ASSERT_TRUE(h.input().click("sheet-ok"));
-        h.redraw();
-    }
-    void type_into(std::string_view id, std::string_view text) {
-        ASSERT_TRUE(h.input().click(id));
-        h.input().press("a", gui::Modifiers{.control = true});
-        h.window().dispatch_text_input({std::string(text)}, h.app);
-        h.input().press("enter");
-        h.redraw();
-    }
+    void confirm() { click("sheet-ok"); }
 };
 
 TEST_F(TemplatePagesSheetView, InsertingOnThePageAfterItsTemplate) {
