@@ -17,8 +17,8 @@ using layout::model::Id;
 constexpr std::string_view sample_names[] = {"flyer",      "poster", "trifold", "menu",
                                              "newsletter", "card",   "booklet"};
 
-// Whether the stories are equal. An edit at the caret changes the blocks from the caret's paragraph on, so they
-// are compared from there first and a typed letter is told apart without walking the story before it.
+// Whether the stories are equal. An edit at the caret changes the blocks from the caret's paragraph on, so
+// they are compared from there first and a typed letter is told apart without walking the story before it.
 bool same_story_from(const layout::model::Story& a, const layout::model::Story& b, std::size_t from) {
     if (a.id != b.id || a.blocks.size() != b.blocks.size() || a.frames != b.frames || a.extra != b.extra)
         return false;
