@@ -138,6 +138,9 @@ class CowVector {
     CowVector() = default;
     CowVector(std::vector<T> values) { append(std::move(values)); }  // NOLINT: implicit by design
     CowVector(std::initializer_list<T> values) { append(Chunk(values)); }
+    CowVector(std::size_t count, const T& value) {
+        for (std::size_t i = 0; i < count; ++i) push_back(value);
+    }
     template <std::input_iterator It>
     CowVector(It first, It last) {
         for (; first != last; ++first) push_back(*first);
@@ -181,6 +184,11 @@ class CowVector {
     void resize(std::size_t n) {
         if (n <= size_) return resize_down(n);
         while (size_ < n) emplace_back();
+    }
+    template <std::input_iterator It>
+    void assign(It first, It last) {
+        clear();
+        for (; first != last; ++first) push_back(*first);
     }
     void reserve(std::size_t) {}  // chunks are allocated as the list grows
 

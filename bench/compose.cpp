@@ -131,7 +131,7 @@ void BM_RecomposeAfterOneCharacterEdit(benchmark::State& state) {
             break;
         }
     model::Document edited = f.document;
-    auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks[block]);
+    auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks.make_mut(block));
     para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
     bool toggle = false;
     std::uint64_t laid = 0;

@@ -21,7 +21,7 @@ using namespace layout;
 model::Document long_story_document() {
     model::Document document = bench::novel_document(bench::scaled(20, 1));
     model::Story& story = document.stories.make_mut(0).make_mut();
-    const std::vector<model::Block> novel = story.blocks;
+    const model::BlockList novel = story.blocks;
     const std::size_t paragraphs = bench::scaled(2000, 40);
     story.blocks.clear();
     while (story.blocks.size() < paragraphs)

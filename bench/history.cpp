@@ -104,7 +104,7 @@ DocumentState one_character_edit(const DocumentState& current, std::size_t n) {
     DocumentState next = doc_format::clone_document_state(current);
     auto& stories = next.layout.stories;
     Story& story = stories.make_mut(n % stories.size()).make_mut();
-    auto& para = std::get<Para>(story.blocks[n % story.blocks.size()]);
+    auto& para = std::get<Para>(story.blocks.make_mut(n % story.blocks.size()));
     para.runs.front().text.insert(para.runs.front().text.size() / 2, 1, 'x');
     return next;
 }

@@ -33,7 +33,7 @@ model::Item text_frame(model::Id id, model::Id story, model::Rect bounds) {
 }
 
 // One page holding frame 10 of story 1 with the blocks.
-model::Document one_frame(std::vector<model::Block> blocks, model::Rect bounds) {
+model::Document one_frame(model::BlockList blocks, model::Rect bounds) {
     model::Document d = model::default_styles(model::Setup{});
     d.pages.resize(1);
     d.pages.make_mut(0).items = model::ItemList(std::vector<model::Item>{text_frame(10, 1, bounds)});
@@ -73,7 +73,7 @@ struct IndexSession : bench::EditorSession {
         model::Story& story = novel.stories.make_mut(0).make_mut();
         const std::size_t terms = bench::scaled(2000);
         for (std::size_t i = 0; i < terms; ++i) {
-            auto& para = std::get<model::Para>(story.blocks[i * story.blocks.size() / terms]);
+            auto& para = std::get<model::Para>(story.blocks.make_mut(i * story.blocks.size() / terms));
             model::Run term;
             term.special = model::IndexTerm{"term " + std::to_string(i)};
             para.runs.push_back(term);
@@ -99,7 +99,7 @@ void BM_CreateOutlines(benchmark::State& state) {
     static std::vector<layout::scene::SceneNode> nodes;
     static model::Document document;
     if (nodes.empty()) {
-        std::vector<model::Block> blocks;
+        model::BlockList blocks;
         const std::size_t lines = bench::scaled(60);
         for (std::size_t i = 0; i < lines; ++i)
             blocks.push_back(
@@ -123,7 +123,7 @@ void BM_TextToTable(benchmark::State& state) {
     static bench::EditorSession s;
     static bool opened = false;
     if (!opened) {
-        std::vector<model::Block> blocks;
+        model::BlockList blocks;
         for (std::size_t i = 0; i < bench::scaled(5000); ++i)
             blocks.push_back(model::new_paragraph(std::nullopt, "a,b,c,d,e,f,g,h,i," + std::to_string(i)));
         s.run([&](Editor& e, gui::Window& w, EditorContext& cx) {

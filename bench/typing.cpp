@@ -87,7 +87,7 @@ BENCHMARK(BM_InsertAtCaretCommit)->Unit(benchmark::kMicrosecond);
 
 void BM_StoryEditorApply(benchmark::State& state) {
     const std::size_t count = bench::scaled(2000, 2);
-    std::vector<layout::model::Block> blocks;
+    layout::model::BlockList blocks;
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string line = "Paragraph " + std::to_string(i) + " of the story, with some words in it.";
@@ -96,7 +96,7 @@ void BM_StoryEditorApply(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<layout::model::Block> edited = blocks;
+        layout::model::BlockList edited = blocks;
         state.ResumeTiming();
         benchmark::DoNotOptimize(quirel_app::editor::story_editor::apply_story_text(edited, text));
     }

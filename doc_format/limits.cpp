@@ -296,7 +296,7 @@ std::expected<void, LimitError> check_story(model::Story& story, const std::unor
                   [&](model::Id frame) { return !items.contains(frame) || !claimed.insert(frame).second; });
     if (story.frames.size() > max_story_frames) story.frames.resize(max_story_frames);
 
-    for (model::Block& block : story.blocks) {
+    for (model::Block& block : story.blocks.make_mut_all()) {
         if (auto* para = std::get_if<model::Para>(&block)) {
             if (auto checked = check_paragraph(*para, context); !checked) return checked;
         } else {
@@ -307,7 +307,7 @@ std::expected<void, LimitError> check_story(model::Story& story, const std::unor
             }
         }
     }
-    for (model::Block& block : story.blocks) {
+    for (model::Block& block : story.blocks.make_mut_all()) {
         if (auto* table = std::get_if<model::Table>(&block)) {
             if (auto checked = check_table(*table); !checked) return checked;
         }

@@ -221,7 +221,7 @@ class RecordReader {
             [&](std::size_t i) -> std::optional<bool> {
                 if (i == 1)
                     return list(
-                        5, blocks_, story.blocks, [&](model::Block& b) { return para_block(b); },
+                        5, story.blocks, [&](model::Block& b) { return para_block(b); },
                         detail::read_block_into);
                 return std::nullopt;
             },
@@ -323,6 +323,20 @@ class RecordReader {
         gathered = std::move(elements);
         return read;
     }
+    // As above, straight into a chunked list, whose chunks never move once filled.
+    template <typename T, typename Direct, typename Parsed>
+    bool list(std::size_t depth, base::CowVector<T>& out, Direct&& direct, Parsed&& parsed) {
+        out.clear();
+        return walker_.array([&] {
+            const std::size_t start = walker_.pos();
+            T& element = out.emplace_back();
+            if (direct(element)) return true;
+            walker_.seek(start);
+            element = T{};
+            auto value = walker_.value(depth);
+            return value && parsed(*value, element).has_value();
+        });
+    }
 
     // `count` numbers in an array, each read by `element(i, value)`; any other shape is refused.
     template <typename Element>
@@ -392,7 +406,6 @@ class RecordReader {
 
     Walker& walker_;
     std::string name_;
-    std::vector<model::Block> blocks_;
     std::vector<model::Run> runs_;
     std::vector<model::Item> items_;
 };

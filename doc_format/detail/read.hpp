@@ -122,8 +122,8 @@ Ok read_list(const Value& value, List& out, Element&& element) {
 }
 
 // A list whose elements are read in place, for records large enough that moving each one costs.
-template <typename T, typename Fill>
-Ok read_list_in_place(const Value& value, std::vector<T>& out, Fill&& fill) {
+template <typename List, typename Fill>
+Ok read_list_in_place(const Value& value, List& out, Fill&& fill) {
     if (!value.is_array()) return std::unexpected(ReadError::invalid_type(value, "a sequence"));
     const auto items = value.items();
     out.clear();

@@ -59,7 +59,7 @@ double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
     return clusters.back().x1;
 }
 
-const model::Para* para_at(const std::vector<model::Block>& blocks, std::size_t index) {
+const model::Para* para_at(const model::BlockList& blocks, std::size_t index) {
     return index < blocks.size() ? std::get_if<model::Para>(&blocks[index]) : nullptr;
 }
 
@@ -115,7 +115,7 @@ geometry::Point frame_point(const ChainFrame& frame, double x, double y) {
 
 std::optional<ParagraphOffsetMap> paragraph_offset_map(
     const model::Document& document, const std::vector<std::shared_ptr<const std::string>>& texts,
-    const std::vector<model::Block>& blocks, std::size_t paragraph) {
+    const model::BlockList& blocks, std::size_t paragraph) {
     const model::Para* para = para_at(blocks, paragraph);
     if (para == nullptr || paragraph >= texts.size()) return std::nullopt;
     static const std::string kEmpty;
@@ -204,7 +204,7 @@ std::uint64_t text_offset_of(const ParagraphOffsetMap& map, std::uint64_t offset
 }
 
 std::optional<CaretGeometry> caret_geometry(const model::Document& document, const ComposedStory& story,
-                                            const std::vector<model::Block>& blocks, TextPos at) {
+                                            const model::BlockList& blocks, TextPos at) {
     const auto map = paragraph_offset_map(document, story.texts, blocks, at.paragraph);
     if (!map) return std::nullopt;
     const std::uint64_t k = display_offset_of(*map, at.offset);
@@ -218,7 +218,7 @@ std::optional<CaretGeometry> caret_geometry(const model::Document& document, con
 }
 
 std::optional<TextPos> line_edge_offset(const model::Document& document, const ComposedStory& story,
-                                        const std::vector<model::Block>& blocks, TextPos at, bool at_end) {
+                                        const model::BlockList& blocks, TextPos at, bool at_end) {
     const auto map = paragraph_offset_map(document, story.texts, blocks, at.paragraph);
     if (!map) return std::nullopt;
     const StoryLine* line = line_holding(lines_of(story, at.paragraph), display_offset_of(*map, at.offset));
@@ -227,8 +227,7 @@ std::optional<TextPos> line_edge_offset(const model::Document& document, const C
 }
 
 std::vector<SelectionQuad> selection_rects(const model::Document& document, const ComposedStory& story,
-                                           const std::vector<model::Block>& blocks, TextPos start,
-                                           TextPos end) {
+                                           const model::BlockList& blocks, TextPos start, TextPos end) {
     std::vector<SelectionQuad> quads;
     const bool ordered =
         start.paragraph < end.paragraph || (start.paragraph == end.paragraph && start.offset < end.offset);
@@ -271,7 +270,7 @@ std::vector<SelectionQuad> selection_rects(const model::Document& document, cons
     return quads;
 }
 
-TextPos step_char(const std::vector<model::Block>& blocks, TextPos at, bool forward) {
+TextPos step_char(const model::BlockList& blocks, TextPos at, bool forward) {
     const model::Para* para = para_at(blocks, at.paragraph);
     if (para == nullptr) return at;
     const std::string text = model::paragraph_text(*para);
@@ -297,7 +296,7 @@ TextPos step_char(const std::vector<model::Block>& blocks, TextPos at, bool forw
     return {at.paragraph, 0};
 }
 
-TextPos step_word(const std::vector<model::Block>& blocks, TextPos at, bool forward) {
+TextPos step_word(const model::BlockList& blocks, TextPos at, bool forward) {
     const model::Para* para = para_at(blocks, at.paragraph);
     if (para == nullptr) return at;
     const std::string text = model::paragraph_text(*para);

@@ -33,7 +33,7 @@ struct ParagraphOffsetMap {
 
 std::optional<ParagraphOffsetMap> paragraph_offset_map(
     const model::Document& document, const std::vector<std::shared_ptr<const std::string>>& texts,
-    const std::vector<model::Block>& blocks, std::size_t paragraph);
+    const model::BlockList& blocks, std::size_t paragraph);
 
 // Stored offset to composed offset, and back.
 std::uint64_t display_offset_of(const ParagraphOffsetMap& map, std::uint64_t offset);
@@ -57,21 +57,20 @@ struct SelectionQuad {
 geometry::Point frame_point(const ChainFrame& frame, double x, double y);
 
 std::optional<CaretGeometry> caret_geometry(const model::Document& document, const ComposedStory& story,
-                                            const std::vector<model::Block>& blocks, TextPos at);
+                                            const model::BlockList& blocks, TextPos at);
 
 // The start (or end) of the line holding the position.
 std::optional<TextPos> line_edge_offset(const model::Document& document, const ComposedStory& story,
-                                        const std::vector<model::Block>& blocks, TextPos at, bool at_end);
+                                        const model::BlockList& blocks, TextPos at, bool at_end);
 
 std::vector<SelectionQuad> selection_rects(const model::Document& document, const ComposedStory& story,
-                                           const std::vector<model::Block>& blocks, TextPos start,
-                                           TextPos end);
+                                           const model::BlockList& blocks, TextPos start, TextPos end);
 
 // One character on, or back; across paragraph ends, skipping tables. Offsets inside a character are
 // first snapped back to its start.
-TextPos step_char(const std::vector<model::Block>& blocks, TextPos at, bool forward);
+TextPos step_char(const model::BlockList& blocks, TextPos at, bool forward);
 // One word on (to the start of the next word) or back (to the start of this or the previous word).
-TextPos step_word(const std::vector<model::Block>& blocks, TextPos at, bool forward);
+TextPos step_word(const model::BlockList& blocks, TextPos at, bool forward);
 
 // What a document tab edits: inactive, or a story with a selection from anchor to caret.
 struct TextEditingState {

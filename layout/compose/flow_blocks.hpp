@@ -11,7 +11,7 @@ namespace layout::compose {
 
 struct FlowArguments {
     const model::Document* document = nullptr;
-    const std::vector<model::Block>* blocks = nullptr;
+    const model::BlockList* blocks = nullptr;
     const std::vector<const ExpandedBlock*>* resolved = nullptr;  // never null entries
     const std::vector<std::uint64_t>* content_keys = nullptr;
     // Whether each block is a paragraph that keeps with the next; worked out from `resolved` when absent.

@@ -68,7 +68,7 @@ std::optional<std::uint64_t> swatch_of(const std::optional<model::Paint>& paint)
 
 }  // namespace
 
-std::vector<std::string> story_blocks_text(const std::vector<model::Block>& blocks) {
+std::vector<std::string> story_blocks_text(const model::BlockList& blocks) {
     std::vector<std::string> lines;
     lines.reserve(blocks.size());
     for (const model::Block& block : blocks) {

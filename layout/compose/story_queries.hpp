@@ -20,7 +20,7 @@ inline constexpr std::string_view kObjectMarker = "\xE2\x9F\xA6\xE2\x97\x87\xE2\
 inline constexpr std::string_view kTableMarker = "\xE2\x9F\xA6\xE2\x96\xA6\xE2\x9F\xA7";      // ⟦▦⟧
 
 // One editable line per block.
-std::vector<std::string> story_blocks_text(const std::vector<model::Block>& blocks);
+std::vector<std::string> story_blocks_text(const model::BlockList& blocks);
 
 // An edited line back to paragraph text: line-break markers become U+2028, the other markers and control
 // characters but TAB go.

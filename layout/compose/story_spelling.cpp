@@ -66,7 +66,7 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
         const auto story = std::find_if(document.stories.begin(), document.stories.end(),
                                         [&](const auto& s) { return s->id == laid_out.story_id; });
         if (story == document.stories.end()) continue;
-        const std::vector<model::Block>& blocks = (*story)->blocks;
+        const model::BlockList& blocks = (*story)->blocks;
         std::vector<std::uint64_t> indexes;
         for (const StoryLine& line : laid_out.lines) indexes.push_back(line.block);
         std::sort(indexes.begin(), indexes.end());

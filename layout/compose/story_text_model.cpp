@@ -48,7 +48,7 @@ void delete_paragraph_range(model::Para& para, std::size_t from, std::size_t to)
     normalize_runs(para);
 }
 
-TextPos delete_story_range(std::vector<model::Block>& blocks, TextPos start, TextPos end) {
+TextPos delete_story_range(model::BlockList& blocks, TextPos start, TextPos end) {
     // A position from outside may name a block past the end; it means the end of the story.
     if (end.paragraph > blocks.size()) end = {blocks.size(), 0};
     const std::size_t p1 = start.paragraph;
@@ -57,7 +57,7 @@ TextPos delete_story_range(std::vector<model::Block>& blocks, TextPos start, Tex
     if (!ordered) return start;
 
     auto para_at = [&](std::size_t index) -> model::Para* {
-        return index < blocks.size() ? std::get_if<model::Para>(&blocks[index]) : nullptr;
+        return index < blocks.size() ? std::get_if<model::Para>(&blocks.make_mut(index)) : nullptr;
     };
 
     if (p1 == p2) {
@@ -87,7 +87,7 @@ TextPos delete_story_range(std::vector<model::Block>& blocks, TextPos start, Tex
     return start;
 }
 
-CharFormat run_format_at(const std::vector<model::Block>& blocks, TextPos at) {
+CharFormat run_format_at(const model::BlockList& blocks, TextPos at) {
     if (at.paragraph >= blocks.size()) return {};
     const auto* para = std::get_if<model::Para>(&blocks[at.paragraph]);
     if (para == nullptr || para->runs.empty()) return {};
@@ -108,7 +108,7 @@ CharFormat run_format_at(const std::vector<model::Block>& blocks, TextPos at) {
     return {chosen->style, chosen->props};
 }
 
-TextPos locate_story_offset(const std::vector<model::Block>& blocks, std::size_t offset) {
+TextPos locate_story_offset(const model::BlockList& blocks, std::size_t offset) {
     std::size_t begin = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const auto* para = std::get_if<model::Para>(&blocks[i]);
@@ -128,7 +128,7 @@ TextPos locate_story_offset(const std::vector<model::Block>& blocks, std::size_t
     return story_end_position(blocks);
 }
 
-TextPos story_end_position(const std::vector<model::Block>& blocks) {
+TextPos story_end_position(const model::BlockList& blocks) {
     for (std::size_t i = blocks.size(); i-- > 0;) {
         if (const auto* para = std::get_if<model::Para>(&blocks[i])) {
             return {i, model::paragraph_text_length(*para)};
@@ -137,7 +137,7 @@ TextPos story_end_position(const std::vector<model::Block>& blocks) {
     return {0, 0};
 }
 
-std::string story_plain_text(const std::vector<model::Block>& blocks) {
+std::string story_plain_text(const model::BlockList& blocks) {
     std::string out;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i > 0) out += kParagraphSeparator;
@@ -146,7 +146,7 @@ std::string story_plain_text(const std::vector<model::Block>& blocks) {
     return out;
 }
 
-std::string story_range_text(const std::vector<model::Block>& blocks, TextPos start, TextPos end) {
+std::string story_range_text(const model::BlockList& blocks, TextPos start, TextPos end) {
     if (blocks.empty()) return {};
     const std::size_t last = std::min(end.paragraph, blocks.size() - 1);
     if (last < start.paragraph) return {};

@@ -47,22 +47,22 @@ void delete_paragraph_range(model::Para& para, std::size_t from, std::size_t to)
 
 // Deletes from start to end across blocks, joining what is left of the last paragraph onto the first.
 // Returns the start. An end beyond the last block is taken as the end of the story.
-TextPos delete_story_range(std::vector<model::Block>& blocks, TextPos start, TextPos end);
+TextPos delete_story_range(model::BlockList& blocks, TextPos start, TextPos end);
 
 // The format that text typed at the position takes; the default format when there is no such paragraph.
-CharFormat run_format_at(const std::vector<model::Block>& blocks, TextPos at);
+CharFormat run_format_at(const model::BlockList& blocks, TextPos at);
 
 // The position of a byte offset in the story's plain text; past the end, the end of the last paragraph.
-TextPos locate_story_offset(const std::vector<model::Block>& blocks, std::size_t offset);
+TextPos locate_story_offset(const model::BlockList& blocks, std::size_t offset);
 
 // The end of the last paragraph (trailing tables skipped); (0, 0) when there is none.
-TextPos story_end_position(const std::vector<model::Block>& blocks);
+TextPos story_end_position(const model::BlockList& blocks);
 
 // The blocks' texts joined by U+2029, objects as U+FFFC and tables empty.
-std::string story_plain_text(const std::vector<model::Block>& blocks);
+std::string story_plain_text(const model::BlockList& blocks);
 
 // The text of a selection with LF between paragraphs; objects leave no trace.
-std::string story_range_text(const std::vector<model::Block>& blocks, TextPos start, TextPos end);
+std::string story_range_text(const model::BlockList& blocks, TextPos start, TextPos end);
 
 std::vector<model::Id> item_ids(const std::vector<model::Item>& items);
 

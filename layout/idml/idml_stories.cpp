@@ -248,13 +248,13 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         Cell cell;
         cell.row = *row;
         cell.column = *column;
-        std::vector<Block> blocks;
+        BlockList blocks;
         Para paragraph;
         read_story_nodes(
             {state, element_cell, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, depth + 1});
         budget.after_table = false;
         if (!paragraph.runs.empty()) blocks.push_back(std::move(paragraph));
-        for (Block& block : blocks) {
+        for (Block& block : blocks.make_mut_all()) {
             if (auto* para = std::get_if<Para>(&block)) cell.paragraphs.push_back(std::move(*para));
         }
         if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
@@ -279,10 +279,10 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
     return table;
 }
 
-std::vector<Block> read_idml_story(IdmlReadState& state, pugi::xml_node part) {
+BlockList read_idml_story(IdmlReadState& state, pugi::xml_node part) {
     const pugi::xml_node story = find_idml_element(part, {"Story"});
     if (!story) return {};
-    std::vector<Block> blocks;
+    BlockList blocks;
     Para paragraph;
     TextBudget budget;
     read_story_nodes({state, story, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, 0});

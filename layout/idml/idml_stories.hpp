@@ -26,7 +26,7 @@ struct StoryWalk {
     std::optional<std::string> paragraph_style;
     pugi::xml_node character_range;
     layout::model::Para& paragraph;
-    std::vector<layout::model::Block>& blocks;
+    layout::model::BlockList& blocks;
     TextBudget& budget;
     std::uint64_t depth = 0;
 };
@@ -42,9 +42,9 @@ std::optional<layout::model::Table> read_idml_table(IdmlReadState& state, pugi::
                                                     TextBudget& budget, std::uint64_t depth);
 
 // The blocks of a story part; empty when the part has no Story element.
-std::vector<layout::model::Block> read_idml_story(IdmlReadState& state, pugi::xml_node part);
+layout::model::BlockList read_idml_story(IdmlReadState& state, pugi::xml_node part);
 
-using StoryParts = std::unordered_map<std::string, std::vector<layout::model::Block>>;
+using StoryParts = std::unordered_map<std::string, layout::model::BlockList>;
 
 // Builds the document's stories from the frames that name them, each with its frames in thread order.
 void assemble_idml_stories(IdmlReadState& state, StoryParts parts);

@@ -115,7 +115,7 @@ struct Edit {
 // The paragraph list a place names, and the index in it; none when the story no longer has it.
 std::optional<std::pair<std::vector<Para>*, std::size_t>> cell_paragraphs(Story& story, const CellPara& at) {
     if (at.block >= story.blocks.size()) return std::nullopt;
-    Table* table = std::get_if<Table>(&story.blocks[at.block]);
+    Table* table = std::get_if<Table>(&story.blocks.make_mut(at.block));
     if (table == nullptr || at.cell >= table->cells.size()) return std::nullopt;
     auto& paragraphs = table->cells[at.cell].paragraphs;
     if (at.paragraph >= paragraphs.size()) return std::nullopt;
@@ -193,7 +193,7 @@ std::optional<std::vector<Para>> apply_edit(Para& para, const Edit& edit) {
 bool apply_to_story(Story& story, const Edit& edit) {
     if (const BlockPara* at = std::get_if<BlockPara>(&edit.match.place)) {
         if (at->block >= story.blocks.size()) return false;
-        Para* para = std::get_if<Para>(&story.blocks[at->block]);
+        Para* para = std::get_if<Para>(&story.blocks.make_mut(at->block));
         if (para == nullptr) return false;
         auto tails = apply_edit(*para, edit);
         if (!tails) return false;

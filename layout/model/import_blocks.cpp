@@ -176,7 +176,8 @@ void place_table(const Document& document, const ImportTable& source, double wid
             placed.row = r;
             placed.column = o;
             placed.column_span = span;
-            for (Block& block : content.blocks) placed.paragraphs.push_back(std::move(std::get<Para>(block)));
+            for (Block& block : content.blocks.make_mut_all())
+                placed.paragraphs.push_back(std::move(std::get<Para>(block)));
             if (placed.paragraphs.empty()) placed.paragraphs.push_back(empty_paragraph());
             table.cells.push_back(std::move(placed));
             o += span;

@@ -13,7 +13,7 @@ namespace layout::model {
 inline constexpr std::size_t kMaxImportColumns = 200;
 
 struct ImportResult {
-    std::vector<Block> blocks;
+    BlockList blocks;
     std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> pictures;  // in the order met
 };
 

@@ -25,7 +25,7 @@ void collect_anchored(const std::vector<Run>& runs, std::vector<const Item*>& ou
 }
 
 // Items anchored in copied text get new ids, so that the copy does not repeat ids of the original.
-void renew_anchored_ids(Document& document, std::vector<Block>& blocks) {
+void renew_anchored_ids(Document& document, BlockList& blocks) {
     auto renew_runs = [&](std::vector<Run>& runs) {
         for (Run& run : runs) {
             if (!run.special) continue;
@@ -34,7 +34,7 @@ void renew_anchored_ids(Document& document, std::vector<Block>& blocks) {
             }
         }
     };
-    for (Block& block : blocks) {
+    for (Block& block : blocks.make_mut_all()) {
         if (auto* para = std::get_if<Para>(&block)) {
             renew_runs(para->runs);
         } else {

@@ -61,7 +61,7 @@ void for_each_para(const Story& story, ParaFn&& fn) {
 
 template <typename ParaFn>
 void for_each_para_mut(Story& story, ParaFn&& fn) {
-    for (Block& block : story.blocks) {
+    for (Block& block : story.blocks.make_mut_all()) {
         if (Para* para = std::get_if<Para>(&block)) {
             fn(*para);
         } else {
@@ -109,7 +109,7 @@ const Item* last_primary_frame_before(const Document& document, std::size_t page
 void add_primary_frame(Document& document, std::size_t page) {
     const Item* previous = last_primary_frame_before(document, page);
     const Id previous_id = previous ? previous->id : 0;  // ids are never 0
-    std::vector<Block> blocks;
+    BlockList blocks;
     blocks.emplace_back(Para{});
     const auto frame_id = add_page_text_frame(document, page, content_box(document, page), std::move(blocks));
     if (!frame_id) return;

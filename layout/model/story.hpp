@@ -134,9 +134,13 @@ struct Table {
 // Variants in order: Para, Table.
 using Block = std::variant<Para, Table>;
 
+// A story's blocks in shared chunks: a copy of a long story shares them all, and an edit copies the few
+// paragraphs around it rather than the whole text.
+using BlockList = base::CowVector<Block>;
+
 struct Story {
     Id id = 0;
-    std::vector<Block> blocks;
+    BlockList blocks;
     std::vector<Id> frames;  // threading order
     Extra extra;
     friend bool operator==(const Story&, const Story&) = default;

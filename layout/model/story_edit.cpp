@@ -46,7 +46,7 @@ std::pair<bool, Id> new_text_frame(Document& document, const PlacementTarget& ta
 }
 
 std::optional<Id> new_story_frame(Document& document, const PlacementTarget& target, Rect bounds,
-                                  std::vector<Block> blocks, Id layer) {
+                                  BlockList blocks, Id layer) {
     if (blocks.empty()) blocks.emplace_back(empty_body_paragraph());
     const Id story = take_id(document);
     const TextFrame frame{story, 1, document.setup.gutter, VerticalAlign::Top, false, false, std::nullopt};
@@ -65,7 +65,7 @@ void insert_table_block(Document& document, Id story_id, std::size_t paragraph, 
     if (paragraph > count || (paragraph == count && offset > 0)) return;
 
     Story& story = *find_story_mut(document, story_id);
-    std::vector<Block>& blocks = story.blocks;
+    BlockList& blocks = story.blocks;
     std::size_t at = paragraph;
     if (offset > 0) {
         if (const Para* para = std::get_if<Para>(&blocks[paragraph]);
@@ -84,9 +84,9 @@ void apply_style_range(StoryList& stories, Id story_id, std::size_t first, std::
     for (std::size_t s = 0; s < stories.size(); ++s) {
         if (stories[s]->id != story_id) continue;
         if (first >= stories[s]->blocks.size()) return;
-        std::vector<Block>& blocks = stories.make_mut(s).make_mut().blocks;
+        BlockList& blocks = stories.make_mut(s).make_mut().blocks;
         for (std::size_t i = first; i < end && i < blocks.size(); ++i) {
-            Para* para = std::get_if<Para>(&blocks[i]);
+            Para* para = std::get_if<Para>(&blocks.make_mut(i));
             if (para == nullptr) continue;
             para->style = style;
             if (!clear) continue;
@@ -130,7 +130,7 @@ void delete_paragraph_style(Document& document, const std::string& style) {
     for (std::size_t s = 0; s < document.stories.size(); ++s) {
         const auto& blocks = document.stories[s]->blocks;
         if (std::none_of(blocks.begin(), blocks.end(), uses)) continue;
-        for (Block& block : document.stories.make_mut(s).make_mut().blocks) {
+        for (Block& block : document.stories.make_mut(s).make_mut().blocks.make_mut_all()) {
             if (!uses(block)) continue;
             if (Para* para = std::get_if<Para>(&block)) {
                 para->style = replacement;

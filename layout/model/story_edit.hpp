@@ -24,7 +24,7 @@ std::pair<bool, Id> new_text_frame(Document& document, const PlacementTarget& ta
 // A new story of the blocks (one empty "body" paragraph when there are none) in a new text frame of one
 // column; the story takes its id before the frame. None when there is no such target.
 std::optional<Id> new_story_frame(Document& document, const PlacementTarget& target, Rect bounds,
-                                  std::vector<Block> blocks, Id layer);
+                                  BlockList blocks, Id layer);
 
 // Inserts a table before the paragraph (offset 0) or after it, splitting the paragraph when the offset lies
 // inside its text. A story never ends in a table: an empty "body" paragraph follows a table put last.

@@ -35,7 +35,7 @@ void append_table_text(const Table& table, std::string& out) {
 
 }  // namespace
 
-std::string story_text_lines(const std::vector<Block>& blocks) {
+std::string story_text_lines(const BlockList& blocks) {
     std::string out;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i > 0) out += '\n';

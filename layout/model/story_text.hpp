@@ -13,7 +13,7 @@ namespace layout::model {
 
 // The plain text of blocks: paragraphs one a line, a table one line per row with its cells joined by tabs
 // (the paragraphs of a cell by spaces), an inline object as U+FFFC.
-std::string story_text_lines(const std::vector<Block>& blocks);
+std::string story_text_lines(const BlockList& blocks);
 
 // Walks paragraph styles lazily, yielding those that no paragraph uses, that are not part of the default
 // style set and that no style of the document is based on. The walk keeps its own copy of what it needs, so

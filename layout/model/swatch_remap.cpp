@@ -49,8 +49,8 @@ void remap_item_swatches(Item& item, const SwatchMapping& mapping) {
     });
 }
 
-void visit_anchored_items(std::vector<Block>& blocks, const std::function<void(Item&)>& visitor) {
-    for (Block& block : blocks) {
+void visit_anchored_items(BlockList& blocks, const std::function<void(Item&)>& visitor) {
+    for (Block& block : blocks.make_mut_all()) {
         if (auto* para = std::get_if<Para>(&block)) {
             visit_run_items(para->runs, visitor);
         } else {
@@ -61,8 +61,8 @@ void visit_anchored_items(std::vector<Block>& blocks, const std::function<void(I
     }
 }
 
-void remap_block_swatches(std::vector<Block>& blocks, const SwatchMapping& mapping) {
-    for (Block& block : blocks) {
+void remap_block_swatches(BlockList& blocks, const SwatchMapping& mapping) {
+    for (Block& block : blocks.make_mut_all()) {
         if (auto* para = std::get_if<Para>(&block)) {
             remap_runs(para->runs, mapping);
         } else {

@@ -21,10 +21,10 @@ void remap_item_swatches(Item& item, const SwatchMapping& mapping);
 // Maps the character paint of every run (also in table cells), the fill and stroke of every cell, and the
 // paints of every item anchored in the text with its descendants. A character paint that no longer fits in
 // 32 bits becomes the default text colour.
-void remap_block_swatches(std::vector<Block>& blocks, const SwatchMapping& mapping);
+void remap_block_swatches(BlockList& blocks, const SwatchMapping& mapping);
 
 // Calls the visitor with every item anchored in the blocks' text (also in table cells), in text order; the
 // items' own descendants are the visitor's to reach.
-void visit_anchored_items(std::vector<Block>& blocks, const std::function<void(Item&)>& visitor);
+void visit_anchored_items(BlockList& blocks, const std::function<void(Item&)>& visitor);
 
 }  // namespace layout::model

@@ -125,10 +125,10 @@ std::size_t insert_paragraph_text(Para& para, std::size_t offset, std::string_vi
     return off + text.size();
 }
 
-std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, std::vector<Block>& blocks,
+std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, BlockList& blocks,
                                        std::size_t index, std::size_t offset) {
     if (index >= blocks.size()) return std::nullopt;
-    Para* para = std::get_if<Para>(&blocks[index]);
+    Para* para = std::get_if<Para>(&blocks.make_mut(index));
     if (para == nullptr) return std::nullopt;
 
     const std::string text = paragraph_text(*para);
@@ -158,7 +158,7 @@ std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, 
     return TextPos{index + 1, 0};
 }
 
-TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, std::vector<Block>& blocks, TextPos at,
+TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, BlockList& blocks, TextPos at,
                           std::string_view text) {
     std::string unified;
     unified.reserve(text.size());
@@ -186,7 +186,7 @@ TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, std::vector<B
         const std::string line =
             without_controls(std::string_view(unified).substr(line_start, line_end - line_start));
         if (current.paragraph < blocks.size()) {
-            if (Para* para = std::get_if<Para>(&blocks[current.paragraph])) {
+            if (Para* para = std::get_if<Para>(&blocks.make_mut(current.paragraph))) {
                 current.offset = insert_paragraph_text(*para, current.offset, line);
             }
         }

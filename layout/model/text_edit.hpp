@@ -34,12 +34,12 @@ std::size_t insert_paragraph_text(Para& para, std::size_t offset, std::string_vi
 
 // Breaks the paragraph at a block index in two at a byte offset. A split at the end gives the new paragraph
 // the style's `next` style with nothing of its own set. None when the block is missing or a table.
-std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, std::vector<Block>& blocks,
+std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, BlockList& blocks,
                                        std::size_t index, std::size_t offset);
 
 // Inserts text that may hold line breaks (LF, CR LF or CR), one paragraph per line; control characters other
 // than TAB are dropped. Returns the position after the inserted text.
-TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, std::vector<Block>& blocks, TextPos at,
+TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, BlockList& blocks, TextPos at,
                           std::string_view text);
 
 // A paragraph with an optional style and one plain run of the text (no run for an empty text).

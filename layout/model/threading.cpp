@@ -42,7 +42,7 @@ std::optional<FoundFrame> find_text_frame(const Document& document, Id id) {
 }  // namespace
 
 std::expected<Id, ModelError> add_page_text_frame(Document& document, std::size_t page, Rect bounds,
-                                                  std::vector<Block> blocks) {
+                                                  BlockList blocks) {
     if (page >= document.pages.size()) return std::unexpected(ModelError::NoSuchPage);
     const Id story_id = take_id(document);
     const Id frame_id = take_id(document);
@@ -79,14 +79,14 @@ std::expected<void, ModelError> thread_frames(Document& document, Id a, Id b) {
     // Checked before anything changes, so that a failure leaves the document as it was.
     if (find_story(document, story_a) == nullptr) return std::unexpected(ModelError::NoSuchStory);
 
-    std::vector<Block> moving;
+    BlockList moving;
     if (const Story* source = find_story(document, story_b)) {
         auto first_content =
             std::find_if(source->blocks.begin(), source->blocks.end(), [](const Block& block) {
                 const Para* para = std::get_if<Para>(&block);
                 return para == nullptr || !para->runs.empty();
             });
-        moving.assign(first_content, source->blocks.end());
+        moving = BlockList(first_content, source->blocks.end());
     }
     document.stories.erase_if([&](const Cow<Story>& s) { return s->id == story_b; });
 

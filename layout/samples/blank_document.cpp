@@ -52,7 +52,7 @@ Setup setup_from(const NewDocumentSettings& settings) {
 
 void add_first_primary_frame(Document& document) {
     const model::Rect box = first_page_frame_box(document);
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     blocks.emplace_back(model::new_paragraph(std::string("body"), ""));
     const auto frame_id = model::add_page_text_frame(document, 0, box, std::move(blocks));
     if (!frame_id) return;

@@ -46,7 +46,7 @@ Para& make_white(Para& para) {
 std::optional<model::Id> add_text_frame(SampleKit& kit, std::size_t page, model::Rect bounds,
                                         std::vector<Para> paragraphs, std::uint16_t columns,
                                         model::VerticalAlign vertical) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     blocks.reserve(paragraphs.size());
     for (Para& para : paragraphs) blocks.emplace_back(std::move(para));
     const std::optional<model::Id> id =

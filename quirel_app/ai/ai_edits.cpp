@@ -44,7 +44,7 @@ void commit(editor::Editor& editor, gui::Window& window, editor::EditorContext& 
 
 void place_text(const PlaceTextEdit& edit, const shell::ai::PendingCall& call, editor::Editor& editor,
                 gui::Window& window, editor::EditorContext& cx) {
-    std::vector<model::Block> blocks = paragraphs_of_text(edit.text, edit.style);
+    model::BlockList blocks = paragraphs_of_text(edit.text, edit.style);
     bool found = false;
     commit(editor, window, cx, texts::current_texts<Catalogue>().undo_place,
            [&](doc_format::DocumentState& s) {
@@ -156,14 +156,14 @@ bool in_view(const EditRequest& request, const editor::Editor& editor) {
 
 }  // namespace
 
-std::vector<model::Block> paragraphs_of_text(std::string_view text, const std::string& style) {
+model::BlockList paragraphs_of_text(std::string_view text, const std::string& style) {
     std::string lines;
     lines.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         lines += text[i];
     }
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t at = 0;;) {
         const std::size_t end = std::min(lines.find('\n', at), lines.size());
         model::Para para;

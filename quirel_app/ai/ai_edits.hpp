@@ -71,7 +71,7 @@ inline constexpr std::string_view document_changed_message =
     "The document named in the question is no longer the one in view; nothing was changed.";
 
 // The paragraphs of the text, one a line (CR LF counts as one line feed), each in the style.
-std::vector<layout::model::Block> paragraphs_of_text(std::string_view text, const std::string& style);
+layout::model::BlockList paragraphs_of_text(std::string_view text, const std::string& style);
 
 // Runs the request against the current tab as one undo step "{step} (AI)" and answers its call.
 void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& window,

@@ -201,7 +201,7 @@ CallOutcome place_text(const PlaceTextArgs& args, const InView& view) {
     if (!story) return refused(std::move(story.error()));
     auto style = paragraph_style(view.document, args.style);
     if (!style) return refused(std::move(style.error()));
-    std::vector<model::Block> blocks = paragraphs_of_text(args.text, args.style);
+    model::BlockList blocks = paragraphs_of_text(args.text, args.style);
     const bool append = args.mode == PlaceMode::append;
     const std::size_t kept = doc_format::block_count(view.document) - (append ? 0 : (*story)->blocks.size());
     if (kept + blocks.size() > doc_format::max_blocks)

@@ -52,7 +52,7 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
     return text.substr(0, at);
 }
 
-Value story_blocks_json(const std::vector<model::Block>& blocks, std::size_t start, std::size_t most) {
+Value story_blocks_json(const model::BlockList& blocks, std::size_t start, std::size_t most) {
     Value out = Value::array();
     const std::size_t end = start + std::min(most, blocks.size() > start ? blocks.size() - start : 0);
     for (std::size_t i = start; i < end; ++i) {

@@ -23,7 +23,7 @@ inline constexpr std::size_t most_story_text_chars = 200000;
 std::string_view first_chars(std::string_view text, std::size_t count);
 
 // One object a block from `start`, at most `most`: {"index", "style", "text"} or {"index", "table"}.
-base::json::Value story_blocks_json(const std::vector<layout::model::Block>& blocks, std::size_t start = 0,
+base::json::Value story_blocks_json(const layout::model::BlockList& blocks, std::size_t start = 0,
                                     std::size_t most = most_story_blocks);
 
 // One object a story, at most `most`: {"id", "frames", "words", "fits", "beginning"}.

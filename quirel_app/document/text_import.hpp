@@ -15,7 +15,7 @@ namespace quirel_app::document {
 
 // A text document read for one story.
 struct ImportedText {
-    std::vector<layout::model::Block> blocks;                                // never empty
+    layout::model::BlockList blocks;                                         // never empty
     std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> pictures;  // in document order
     std::optional<std::string> title;
 };

@@ -37,7 +37,7 @@ bool edit_selected_paragraphs(Editor& editor, gui::Window& window, EditorContext
             if (!story) continue;
             const auto [first, end] = target_blocks(target, *story);
             for (std::size_t i = first; i < end; ++i)
-                if (Para* para = std::get_if<Para>(&story->blocks[i])) change(*para);
+                if (Para* para = std::get_if<Para>(&story->blocks.make_mut(i))) change(*para);
         }
         return EditResult{};
     });
@@ -137,7 +137,7 @@ bool edit_selected_runs(Editor& editor, gui::Window& window, EditorContext& cx, 
             if (!story) continue;
             const auto [first, end] = target_blocks(target, *story);
             for (std::size_t i = first; i < end; ++i) {
-                Para* para = std::get_if<Para>(&story->blocks[i]);
+                Para* para = std::get_if<Para>(&story->blocks.make_mut(i));
                 if (!para) continue;
                 const std::size_t length = layout::model::paragraph_text_length(*para);
                 if (length == 0) {

@@ -17,7 +17,7 @@ bool edit_table_block(Editor& editor, layout::model::Id story, std::size_t block
                                !std::holds_alternative<layout::model::Table>(found->blocks[block]))
                                return {};
                            layout::model::Story* copy = layout::model::find_story_mut(state.layout, story);
-                           change(std::get<layout::model::Table>(copy->blocks[block]));
+                           change(std::get<layout::model::Table>(copy->blocks.make_mut(block)));
                            return {};
                        });
 }

@@ -22,7 +22,7 @@ model::Document flow_document(std::size_t paragraphs, model::Rect first_frame = 
     doc.setup.columns = 2;
     doc.next_id = 1000;
     doc.pages.push_back(page_of({text_frame(1, kStory, first_frame)}));
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t i = 0; i < paragraphs; ++i) blocks.emplace_back(paragraph(words(30, i)));
     add_story(doc, story_of(kStory, {1}, std::move(blocks)));
     return doc;
@@ -95,7 +95,7 @@ TEST(Autoflow, PagesAreAddedUntilTheStoryFitsWithFramesInsideTheMargins) {
 TEST(Autoflow, PagesAddedBeyondTheNeedAreRemovedAgain) {
     // Nothing fits the first frame: the first estimate adds six pages for five blocks, one is needed.
     model::Document doc = flow_document(5, {20, 20, 260, 21});
-    for (auto& block : model::find_story_mut(doc, kStory)->blocks) block = paragraph(words(3));
+    for (auto& block : model::find_story_mut(doc, kStory)->blocks.make_mut_all()) block = paragraph(words(3));
     EXPECT_EQ(autoflow(doc, kStory, clean_context(), CompositionJob{}), 1u);
     EXPECT_EQ(doc.pages.size(), 2u);
     EXPECT_EQ(model::find_story(doc, kStory)->frames.size(), 2u);

@@ -6,6 +6,7 @@ namespace layout::compose {
 namespace {
 
 using model::Block;
+using model::BlockList;
 
 model::Run text_run(std::string text) {
     model::Run run;
@@ -57,7 +58,7 @@ class CaretGeometryTest : public ::testing::Test {
     }
 
     model::Document document;
-    std::vector<Block> blocks;
+    BlockList blocks;
     ComposedStory story;
 };
 
@@ -85,7 +86,7 @@ TEST_F(CaretGeometryTest, CaretPointsAtLineEnds) {
 
 TEST_F(CaretGeometryTest, RightToLeftLineFollowsClusterOrder) {
     // Right-to-left clusters come in visual order: the last character leftmost.
-    blocks[0] = model::new_paragraph(std::nullopt, "\xD7\x90\xD7\x91\xD7\x92");
+    blocks.make_mut(0) = model::new_paragraph(std::nullopt, "\xD7\x90\xD7\x91\xD7\x92");
     story.texts[0] = std::make_shared<const std::string>("\xD7\x90\xD7\x91\xD7\x92");
     story.lines.clear();
     add_line(0, line_of(0, 6, 6, 15.0f, {{4, 6, 0, 10, 1}, {2, 4, 10, 20, 1}, {0, 2, 20, 30, 1}}));
@@ -119,7 +120,7 @@ TEST_F(CaretGeometryTest, SelectionOnATextPathIsSliced) {
     path->total_length = path->path.total_length;
     story.frames[0].text_path = path;
     std::string wide(1000, 'x');
-    blocks[0] = model::new_paragraph(std::nullopt, wide);
+    blocks.make_mut(0) = model::new_paragraph(std::nullopt, wide);
     story.texts[0] = std::make_shared<const std::string>(wide);
     story.lines.clear();
     add_line(0, line_of(0, 1000, 1000, 0.0f, ascii_clusters(0, 1000)));
@@ -132,7 +133,7 @@ TEST(ParagraphOffsets, ObjectsAndListLabels) {
     model::Para para;
     para.runs = {text_run("ab"), text_run(""), model::Run{}, text_run("c\n")};
     para.runs[2].special = model::PageNumber{};
-    const std::vector<Block> blocks{para};
+    const BlockList blocks{para};
     const std::vector<std::shared_ptr<const std::string>> texts{
         std::make_shared<const std::string>("ab12c\xE2\x80\xA8")};
     const auto map = paragraph_offset_map(document, texts, blocks, 0);
@@ -155,7 +156,7 @@ TEST(ParagraphOffsets, ObjectsAndListLabels) {
 
     model::Para item = model::new_paragraph(std::nullopt, "ab");
     item.list = model::List{model::Numbered{}, 0, 18.0};
-    const std::vector<Block> list{item};
+    const BlockList list{item};
     const auto labelled =
         paragraph_offset_map(document, {std::make_shared<const std::string>("1.\tab")}, list, 0);
     ASSERT_TRUE(labelled);
@@ -165,8 +166,8 @@ TEST(ParagraphOffsets, ObjectsAndListLabels) {
 }
 
 TEST(CaretSteps, CharactersAndWords) {
-    std::vector<Block> blocks{model::new_paragraph(std::nullopt, "one, two \xF0\x9F\x98\x80"), model::Table{},
-                              model::new_paragraph(std::nullopt, "three")};
+    BlockList blocks{model::new_paragraph(std::nullopt, "one, two \xF0\x9F\x98\x80"), model::Table{},
+                     model::new_paragraph(std::nullopt, "three")};
     struct Case {
         TextPos from;
         bool forward;

@@ -192,7 +192,7 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
     for (const Edit& edit : edits) {
         model::Document changed = doc;
         model::Story* story = model::find_story_mut(changed, kStory);
-        auto& para = std::get<model::Para>(story->blocks[edit.block]);
+        auto& para = std::get<model::Para>(story->blocks.make_mut(edit.block));
         if (edit.kind == 0) para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
         if (edit.kind == 1) para.runs.front().text = words(140, edit.block + 5);
         if (edit.kind == 2) para.props.drop_cap = model::DropCap{2, 2};
@@ -202,7 +202,7 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
             style.name = "Body";
             style.props.paragraph.space_after = 6.0f;
             changed.styles.sheet.paragraph_styles.push_back(style);
-            for (auto& block : story->blocks) std::get<model::Para>(block).style = "Body";
+            for (auto& block : story->blocks.make_mut_all()) std::get<model::Para>(block).style = "Body";
         }
         const ComposedStory incremental = compose(context, changed);
         EXPECT_EQ(first_difference(describe(incremental), plain(changed)), "") << edit.name;
@@ -216,7 +216,7 @@ model::Document long_document() {
     model::Document doc = mixed_document(800);
     model::Story* story = model::find_story_mut(doc, kStory);
     for (std::size_t i = 3; i < 800; i += 97) {
-        auto& para = std::get<model::Para>(story->blocks[i]);
+        auto& para = std::get<model::Para>(story->blocks.make_mut(i));
         model::Run note;
         note.special = model::Footnote{"Note " + std::to_string(i) + "."};
         para.runs.push_back(std::move(note));
@@ -246,7 +246,7 @@ TEST(CompositionFastPaths, SwitchingBetweenLongVersionsGivesThePlainResult) {
     // the original comes back in between, as when undoing.
     for (const std::size_t block : {2u, 150u, 700u}) {
         model::Document edited = original;
-        auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks[block]);
+        auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks.make_mut(block));
         para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
         const std::string expected = plain(edited);
         EXPECT_EQ(first_difference(describe(compose(context, edited)), expected), "") << block;

@@ -41,7 +41,7 @@ model::Document facing_document() {
     header.runs.push_back(special_run(model::VariableRef{"Chapter"}));
     add_story(doc, story_of(kHeaderStory, {901, 902}, {header}));
 
-    const std::vector<std::vector<model::Block>> bodies = {
+    const std::vector<model::BlockList> bodies = {
         {paragraph(words(5))},
         {heading("Alpha"), paragraph(words(5)), heading("Beta")},
         {paragraph(words(5))},
@@ -139,7 +139,7 @@ TEST(DocumentComposition, CrossReferencesShowTheFirstAnchorOfANameAndComposeTwic
     EXPECT_EQ(*stories[0].texts[0], "See p.2/First target/p.2");
 
     // A changed target is gathered and shown in a second pass.
-    std::get<model::Para>(model::find_story_mut(doc, 61)->blocks[0]).runs[0].text = "Renamed";
+    std::get<model::Para>(model::find_story_mut(doc, 61)->blocks.make_mut(0)).runs[0].text = "Renamed";
     stories = compose_document(context, doc, CompositionJob{});
     EXPECT_EQ(*stories[0].texts[0], "See p.2/Renamed/p.2");
 }

@@ -66,7 +66,7 @@ inline model::Run special_run(model::RunSpecial special) {
     return run;
 }
 
-inline model::Story story_of(model::Id id, std::vector<model::Id> frames, std::vector<model::Block> blocks) {
+inline model::Story story_of(model::Id id, std::vector<model::Id> frames, model::BlockList blocks) {
     model::Story story;
     story.id = id;
     story.frames = std::move(frames);

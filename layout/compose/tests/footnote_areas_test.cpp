@@ -22,7 +22,7 @@ model::Para noted(const std::string& text, const std::string& note) {
 }
 
 // Two threaded frames 300 pt high on two pages.
-model::Document noted_document(std::vector<model::Block> blocks) {
+model::Document noted_document(model::BlockList blocks) {
     model::Document doc;
     doc.pages.push_back(page_of({text_frame(1, kStory, {0, 0, 240, 300})}));
     doc.pages.push_back(page_of({text_frame(2, kStory, {0, 0, 240, 300})}));
@@ -40,10 +40,10 @@ double bottom(const text_engine::ComposedLine& line) {
 }
 
 TEST(FootnoteAreas, FootnotesSitAtTheFrameBottomBelowARuleAndTheTextKeepsClearOfThem) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t i = 0; i < 14; ++i) blocks.emplace_back(paragraph(words(30, i)));
-    blocks[1] = noted(words(10, 1), "First note,\non two lines.");
-    blocks[3] = noted(words(10, 2), "Second note.");
+    blocks.make_mut(1) = noted(words(10, 1), "First note,\non two lines.");
+    blocks.make_mut(3) = noted(words(10, 2), "Second note.");
     const ComposedStory story = compose(noted_document(blocks));
 
     ASSERT_EQ(story.footnote_refs.size(), 2u);
@@ -77,10 +77,10 @@ TEST(FootnoteAreas, FootnotesSitAtTheFrameBottomBelowARuleAndTheTextKeepsClearOf
 }
 
 TEST(FootnoteAreas, ANoteOfOversetTextGetsNoAreaAndAFootnoteStyleKeepsItsSize) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t i = 0; i < 40; ++i) blocks.emplace_back(paragraph(words(40, i)));
-    blocks[0] = noted(words(5), "Shown.");
-    blocks[39] = noted(words(5), "Overset.");
+    blocks.make_mut(0) = noted(words(5), "Shown.");
+    blocks.make_mut(39) = noted(words(5), "Overset.");
     model::Document doc = noted_document(blocks);
     model::ParagraphStyle style;
     style.id = "footnote";
@@ -99,12 +99,12 @@ TEST(FootnoteAreas, ANoteOfOversetTextGetsNoAreaAndAFootnoteStyleKeepsItsSize) {
 }
 
 TEST(FootnoteAreas, EachFrameGetsTheNotesOfItsOwnReferences) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t i = 0; i < 10; ++i) blocks.emplace_back(paragraph(words(30, i)));
-    blocks[0] = noted(words(5), "On the first page.");
+    blocks.make_mut(0) = noted(words(5), "On the first page.");
     model::Para later = noted(words(5), "On the second page.");
     later.start = model::ParaStart::NextFrame;
-    blocks[9] = later;
+    blocks.make_mut(9) = later;
     const ComposedStory story = compose(noted_document(blocks));
     ASSERT_FALSE(story.overset);
     ASSERT_EQ(story.footnote_areas.size(), 2u);
@@ -115,9 +115,9 @@ TEST(FootnoteAreas, EachFrameGetsTheNotesOfItsOwnReferences) {
 }
 
 TEST(FootnoteAreas, AnUnchangedStoryWithFootnotesComesFromTheCache) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t i = 0; i < 8; ++i) blocks.emplace_back(paragraph(words(30, i)));
-    blocks[2] = noted(words(10), "A note.");
+    blocks.make_mut(2) = noted(words(10), "A note.");
     const model::Document doc = noted_document(blocks);
     LayoutContext& context = clean_context();
     const auto chain = [&] { return story_chain_frames(doc, *model::find_story(doc, kStory)); };
@@ -133,7 +133,7 @@ TEST(FootnoteAreas, AnUnchangedStoryWithFootnotesComesFromTheCache) {
 }
 
 TEST(FootnoteAreas, AStoryWithoutFootnotesIsComposedOnce) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (std::size_t i = 0; i < 6; ++i) blocks.emplace_back(paragraph(words(30, i)));
     const model::Document doc = noted_document(blocks);
     LayoutContext& context = clean_context();

@@ -14,7 +14,7 @@ using namespace testing;
 constexpr model::Id kStory = 70;
 
 // A straight path 400 pt long whose text starts at a tenth of it (40 pt).
-model::Document path_document(std::vector<model::Block> blocks) {
+model::Document path_document(model::BlockList blocks) {
     model::Document doc;
     model::Item frame = text_frame(7, kStory, {0, 0, 400, 0});
     frame.frame_shape = model::Path{{geometry::MoveTo{{0, 50}}, geometry::LineTo{{400, 50}}}};

@@ -133,7 +133,7 @@ TEST_F(Composition, RecompositionAfterAnEditMatchesAFreshComposition) {
                           {"first block", 0, words(3, 0)}};
     for (const auto& edit : edits) {
         model::Document changed = doc;
-        model::find_story_mut(changed, 100)->blocks[edit.block] = paragraph(edit.text);
+        model::find_story_mut(changed, 100)->blocks.make_mut(edit.block) = paragraph(edit.text);
         const ComposedStory incremental = compose(*context_, changed);
         LayoutContext fresh(fonts());
         const ComposedStory plain = compose(fresh, changed);

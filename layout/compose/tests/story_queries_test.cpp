@@ -7,8 +7,7 @@
 namespace layout::compose {
 namespace {
 
-base::Cow<model::Story> story_of(model::Id id, std::vector<model::Id> frames,
-                                 std::vector<model::Block> blocks) {
+base::Cow<model::Story> story_of(model::Id id, std::vector<model::Id> frames, model::BlockList blocks) {
     model::Story story;
     story.id = id;
     story.frames = std::move(frames);

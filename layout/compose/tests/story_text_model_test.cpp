@@ -6,6 +6,7 @@ namespace layout::compose {
 namespace {
 
 using model::Block;
+using model::BlockList;
 using model::Para;
 
 model::Run text_run(std::string text) {
@@ -27,8 +28,8 @@ Para para_of(std::vector<model::Run> runs, std::optional<std::string> style = st
     return para;
 }
 
-std::vector<Block> blocks_of(std::initializer_list<std::string> texts) {
-    std::vector<Block> blocks;
+BlockList blocks_of(std::initializer_list<std::string> texts) {
+    BlockList blocks;
     for (const std::string& text : texts) blocks.emplace_back(new_paragraph(std::nullopt, text));
     return blocks;
 }
@@ -39,8 +40,8 @@ std::string text_of(const Block& block) {
 
 TEST(StoryRangeDeletion, JoinsWhatIsLeftOfTheLastParagraphOntoTheFirst) {
     auto blocks = blocks_of({"abcd", "ef", "ghi"});
-    std::get<Para>(blocks[0]).style = "first";
-    std::get<Para>(blocks[2]).style = "third";
+    std::get<Para>(blocks.make_mut(0)).style = "first";
+    std::get<Para>(blocks.make_mut(2)).style = "third";
     EXPECT_EQ(delete_story_range(blocks, {0, 2}, {2, 1}), (TextPos{0, 2}));
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(text_of(blocks[0]), "abhi");
@@ -54,7 +55,7 @@ TEST(StoryRangeDeletion, BackwardRangeChangesNothingAndTableStartKeepsTheRest) {
     EXPECT_EQ(delete_story_range(blocks, {1, 1}, {0, 2}), (TextPos{1, 1}));
     EXPECT_EQ(blocks, before);
 
-    std::vector<Block> with_table{model::Table{}, new_paragraph(std::nullopt, "xyz")};
+    BlockList with_table{model::Table{}, new_paragraph(std::nullopt, "xyz")};
     delete_story_range(with_table, {0, 0}, {1, 1});
     ASSERT_EQ(with_table.size(), 2u);
     EXPECT_EQ(text_of(with_table[1]), "yz");
@@ -81,18 +82,18 @@ TEST(RunFormat, TakesTheRunBeforeTheOffset) {
     bold.props->font = model::FontRequest{"Serif", 700, false, 100};
     model::Run plain = text_run("cd");
     plain.style = "em";
-    std::vector<Block> blocks{para_of({bold, plain})};
+    BlockList blocks{para_of({bold, plain})};
     EXPECT_EQ(run_format_at(blocks, {0, 2}).props, bold.props);
     EXPECT_EQ(run_format_at(blocks, {0, 3}).style, "em");
     EXPECT_EQ(run_format_at(blocks, {0, 0}).props, bold.props);  // no run before: the first
     EXPECT_EQ(run_format_at(blocks, {5, 0}), CharFormat{});
-    std::vector<Block> table{model::Table{}};
+    BlockList table{model::Table{}};
     EXPECT_EQ(run_format_at(table, {0, 0}), CharFormat{});
 }
 
 TEST(StoryOffsets, LocateAcrossSeparatorsAndTables) {
-    std::vector<Block> blocks{new_paragraph(std::nullopt, "ab"), model::Table{},
-                              new_paragraph(std::nullopt, "c\xC3\xA9")};
+    BlockList blocks{new_paragraph(std::nullopt, "ab"), model::Table{},
+                     new_paragraph(std::nullopt, "c\xC3\xA9")};
     // "ab" [0,2), U+2029 [2,5), table at 5, U+2029 [5,8), "cé" [8,11)
     struct Case {
         std::size_t offset;
@@ -104,7 +105,7 @@ TEST(StoryOffsets, LocateAcrossSeparatorsAndTables) {
     };
     for (const Case& c : cases) EXPECT_EQ(locate_story_offset(blocks, c.offset), c.expected) << c.offset;
     EXPECT_EQ(story_end_position(blocks), (TextPos{2, 3}));
-    std::vector<Block> tables{model::Table{}, model::Table{}};
+    BlockList tables{model::Table{}, model::Table{}};
     EXPECT_EQ(locate_story_offset(tables, 50), (TextPos{0, 0}));
     EXPECT_EQ(story_plain_text(blocks),
               "ab\xE2\x80\xA9\xE2\x80\xA9"
@@ -112,11 +113,10 @@ TEST(StoryOffsets, LocateAcrossSeparatorsAndTables) {
 }
 
 TEST(StoryRangeText, CutsAtCharacterBoundariesAndDropsObjects) {
-    std::vector<Block> blocks{new_paragraph(std::nullopt,
-                                            "a\xC3\xA9"
-                                            "c"),
-                              model::Table{},
-                              para_of({text_run("x\xC3\xB1"), page_number_run(), text_run("z")})};
+    BlockList blocks{new_paragraph(std::nullopt,
+                                   "a\xC3\xA9"
+                                   "c"),
+                     model::Table{}, para_of({text_run("x\xC3\xB1"), page_number_run(), text_run("z")})};
     EXPECT_EQ(story_range_text(blocks, {0, 1}, {2, 3}),
               "\xC3\xA9"
               "c\nx\xC3\xB1");

@@ -42,7 +42,7 @@ layout::model::Run text_run(std::string text) {
 }
 
 // A document of one page with one text frame whose story holds the given blocks.
-Document story_document(std::vector<Block> blocks) {
+Document story_document(BlockList blocks) {
     Document document = default_styles(layout::model::Setup{});
     Story story;
     story.id = take_id(document);

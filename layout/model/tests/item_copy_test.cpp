@@ -57,7 +57,7 @@ TEST(CopyItems, CarriesWholeStoriesAndOnlyTheResourcesInUse) {
     doc.pages.make_mut(0).items =
         ItemList(std::vector<Item>{text_frame(10, 50), second, photo, text_frame(13, 50)});
     Story story = *story_of(50, {10, 11, 13}, {"first", "second"});
-    std::get<Para>(story.blocks[1]).runs[0].props->paint = 5;  // swatch 4
+    std::get<Para>(story.blocks.make_mut(1)).runs[0].props->paint = 5;  // swatch 4
     doc.stories = {Cow<Story>(story)};
     doc.assets = {PictureAsset{6, "a", 1, 1, std::nullopt, {}}, PictureAsset{7, "b", 1, 1, std::nullopt, {}}};
     doc.swatches.swatches = {swatch(3, "Red", 0), swatch(4, "Blue", 1), swatch(5, "Unused", 0.5f)};
@@ -225,7 +225,7 @@ TEST(RenumberItem, GivesAnchoredItemsNewIdsAndEndsAtAStoryThatHoldsItsOwnFrame) 
     Story story = *story_of(50, {10}, {"text"});
     model::Run anchor;
     anchor.special = AnchoredObject{text_frame(20, 50)};  // a frame of the same story, anchored in it
-    std::get<Para>(story.blocks[0]).runs.push_back(anchor);
+    std::get<Para>(story.blocks.make_mut(0)).runs.push_back(anchor);
     doc.stories = {Cow<Story>(story)};
     Item frame = text_frame(10, 50);
     frame.overrides = 5;
@@ -281,7 +281,7 @@ TEST(RemapBlockSwatches, MapsRunPaintsCellsAndAnchoredItems) {
     cell.props.fill = Paint{Gradient{GradientKind::Linear, 0, {GradientStop{0, SwatchRef{3}}}}};
     cell.paragraphs.push_back(para);
     table.cells.push_back(cell);
-    std::vector<Block> blocks{para, table};
+    BlockList blocks{para, table};
 
     remap_block_swatches(blocks, [](std::uint64_t id) { return id == 3 ? std::uint64_t{10} : id; });
     const Para& mapped = std::get<Para>(blocks[0]);

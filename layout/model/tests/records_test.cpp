@@ -63,7 +63,9 @@ TEST(DocumentRecords, AnyChangedFieldMakesTheCopyUnequal) {
          }},
         {"hidden template item", [](Document& d) { d.pages.make_mut(1).hidden_master_items.insert(11); }},
         {"story text",
-         [](Document& d) { std::get<Para>(d.stories.make_mut(0).make_mut().blocks[0]).runs[0].text = "x"; }},
+         [](Document& d) {
+             std::get<Para>(d.stories.make_mut(0).make_mut().blocks.make_mut(0)).runs[0].text = "x";
+         }},
         {"picture bytes",
          [](Document& d) {
              d.assets[0].data = PictureBytes({1, 2, 4});

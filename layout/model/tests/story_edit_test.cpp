@@ -93,7 +93,7 @@ TEST(InsertTableBlock, GoesBeforeBetweenOrAfterParagraphs) {
 TEST(ApplyStyleRange, SetsTheStyleAndClearsOnRequest) {
     Document doc = sample();
     Story story = *story_of(5, {}, {"a", "b"});
-    Para& first = std::get<Para>(story.blocks[0]);
+    Para& first = std::get<Para>(story.blocks.make_mut(0));
     first.runs[0].props->font = FontRequest{"Arial", 700, false, 100};
     first.runs.push_back(first.runs[0]);
     first.runs.back().props = {};
@@ -136,7 +136,7 @@ TEST(DeleteParagraphStyle, HandsParagraphsAndChildrenToTheParent) {
     styles.push_back(child);
     styles.push_back(follower);
     Story story = *story_of(5, {}, {"x", "y"});
-    std::get<Para>(story.blocks[0]).style = "h2";
+    std::get<Para>(story.blocks.make_mut(0)).style = "h2";
     doc.stories = {Cow<Story>(story)};
 
     delete_paragraph_style(doc, "h2");
@@ -163,7 +163,7 @@ TEST(DeleteParagraphStyle, ARootStyleHandsItsParagraphsToBasic) {
     root.id = "loose";
     doc.styles.sheet.paragraph_styles.push_back(root);
     Story story = *story_of(5, {}, {"x"});
-    std::get<Para>(story.blocks[0]).style = "loose";
+    std::get<Para>(story.blocks.make_mut(0)).style = "loose";
     doc.stories = {Cow<Story>(story)};
     delete_paragraph_style(doc, "loose");
     EXPECT_EQ(std::get<Para>(doc.stories[0]->blocks[0]).style, "basic");

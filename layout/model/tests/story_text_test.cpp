@@ -33,7 +33,7 @@ TEST(StoryTextLines, JoinsParagraphsAndTableRows) {
     table.rows = {10, 10, 10};
     // Listed out of order: cells are found by their anchor.
     table.cells = {cell(1, 0, {"z"}, 2), cell(0, 1, {"y"}), cell(0, 0, {"x"}), cell(9, 9, {"stray"})};
-    const std::vector<Block> blocks{first, table, new_paragraph(std::nullopt, "end")};
+    const BlockList blocks{first, table, new_paragraph(std::nullopt, "end")};
     EXPECT_EQ(story_text_lines(blocks),
               "ab\xEF\xBF\xBC"
               "c\nx\ty\nz\n\n\nend");

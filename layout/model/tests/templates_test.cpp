@@ -149,7 +149,7 @@ TEST_F(OverrideTest, OverriddenFrameGetsItsOwnCopyOfTheText) {
     Item* copy = find_layout_item_mut(doc, *id);
     const Id story = as_text_frame(*copy)->story;
     ASSERT_NE(story, 100u);
-    std::get<Para>(find_story_mut(doc, story)->blocks[0]).runs[0].text = "page text";
+    std::get<Para>(find_story_mut(doc, story)->blocks.make_mut(0)).runs[0].text = "page text";
     EXPECT_EQ(texts(*find_story(doc, 100)), (std::vector<std::string>{"template text"}));
     EXPECT_EQ(find_story(doc, story)->frames, (std::vector<Id>{*id}));
 }

@@ -64,7 +64,7 @@ TEST(SplitParagraph, AtTheEndTakesTheNextStyle) {
     std::vector<ParagraphStyle> styles(1);
     styles[0].id = "h1";
     styles[0].next = "body";
-    std::vector<Block> blocks;
+    BlockList blocks;
     Para heading = new_paragraph("h1", "Title");
     heading.props.space_after = 4.0f;
     heading.extra.insert("k", base::json::Value(1));
@@ -88,7 +88,7 @@ TEST(SplitParagraph, AtTheEndTakesTheNextStyle) {
 }
 
 TEST(InsertStoryText, CutsLinesIntoParagraphsAndDropsControls) {
-    std::vector<Block> blocks;
+    BlockList blocks;
     blocks.emplace_back(new_paragraph(std::nullopt, "[]"));
     const TextPos end = insert_story_text({}, blocks, {0, 1}, "one\r\ntwo\rthree\x01\xC2\x85\t!\n");
     EXPECT_EQ(end, (TextPos{3, 0}));
@@ -96,7 +96,7 @@ TEST(InsertStoryText, CutsLinesIntoParagraphsAndDropsControls) {
     story.blocks = blocks;
     EXPECT_EQ(texts(story), (std::vector<std::string>{"[one", "two", "three\t!", "]"}));
 
-    std::vector<Block> with_table;
+    BlockList with_table;
     with_table.emplace_back(Table{});
     EXPECT_EQ(insert_story_text({}, with_table, {0, 0}, "a\nb"), (TextPos{0, 0}));
     EXPECT_EQ(with_table.size(), 1u);

@@ -27,7 +27,7 @@ model::Para picture_only() {
     return p;
 }
 
-model::Story story(model::Id id, std::vector<model::Block> blocks, std::vector<model::Id> frames = {}) {
+model::Story story(model::Id id, model::BlockList blocks, std::vector<model::Id> frames = {}) {
     model::Story s;
     s.id = id;
     s.blocks = std::move(blocks);
@@ -39,7 +39,7 @@ TEST(ReadReplies, StoryBlocks) {
     model::Table table;
     table.columns = {10, 10, 10};
     table.rows = {5, 5};
-    const std::vector<std::pair<std::vector<model::Block>, std::string>> cases{
+    const std::vector<std::pair<model::BlockList, std::string>> cases{
         {{}, "[]"},
         {{picture_only()}, R"([{"index":0,"style":null,"text":""}])"},
         {{para("h1", "Title"), table,
@@ -51,7 +51,7 @@ TEST(ReadReplies, StoryBlocks) {
     };
     for (const auto& [blocks, expected] : cases)
         EXPECT_EQ(write_compact(story_blocks_json(blocks)), expected);
-    std::vector<model::Block> many(5, para("body", "x"));
+    model::BlockList many(5, para("body", "x"));
     EXPECT_EQ(story_blocks_json(many, 3, 10).size(), 2u);
     EXPECT_EQ(story_blocks_json(many, 0, 2).size(), 2u);
 }

@@ -19,7 +19,7 @@ namespace {
 model::Para* paragraph_of(model::Document& document, model::Id story, std::size_t index) {
     model::Story* s = model::find_story_mut(document, story);
     if (s == nullptr || index >= s->blocks.size()) return nullptr;
-    return std::get_if<model::Para>(&s->blocks[index]);
+    return std::get_if<model::Para>(&s->blocks.make_mut(index));
 }
 
 bool holds_anchored_object(const model::Document& document, const AnchoredObjectRequest& request) {

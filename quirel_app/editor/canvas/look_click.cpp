@@ -35,7 +35,7 @@ void apply_text(model::Document& document, std::span<const model::Id> targets, c
     for (const model::Id id : model::story_ids_of_items(document, targets)) {
         model::Story* story = model::find_story_mut(document, id);
         if (!story) continue;
-        for (model::Block& block : story->blocks) {
+        for (model::Block& block : story->blocks.make_mut_all()) {
             auto* para = std::get_if<model::Para>(&block);
             if (!para) continue;
             para->style = text.paragraph_style;

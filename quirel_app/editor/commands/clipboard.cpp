@@ -86,7 +86,7 @@ std::optional<Id> paste_text_frame(layout::model::Document& document,
                                    std::string_view text, geometry::Point centre) {
     if (!has_visible_character(text)) return std::nullopt;
     const std::string clean = docimport::without_cr_lf(text);
-    std::vector<layout::model::Block> blocks;
+    layout::model::BlockList blocks;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = clean.find('\n', start);

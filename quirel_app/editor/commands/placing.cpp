@@ -149,7 +149,7 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
             }
             const double height = std::min(
                 box.height(), 20.0 * static_cast<double>(std::min<std::size_t>(rows.size(), 40)) + 20.0);
-            std::vector<layout::model::Block> blocks;
+            layout::model::BlockList blocks;
             blocks.emplace_back(std::move(*table));
             blocks.emplace_back(layout::model::new_paragraph(std::string("body"), ""));
             if (auto id = layout::model::new_story_frame(state.layout, target,

@@ -95,7 +95,7 @@ void set_cell_text(Editor& editor, const CellSelection& cell, std::string_view t
                 [&](doc_format::DocumentState& state) -> EditResult {
                     layout::model::Story* story = layout::model::find_story_mut(state.layout, cell.story);
                     if (!story || cell.block >= story->blocks.size()) return {};
-                    auto* table = std::get_if<layout::model::Table>(&story->blocks[cell.block]);
+                    auto* table = std::get_if<layout::model::Table>(&story->blocks.make_mut(cell.block));
                     if (!table) return {};
                     const auto found = std::find_if(table->cells.begin(), table->cells.end(),
                                                     [&](const layout::model::Cell& c) {

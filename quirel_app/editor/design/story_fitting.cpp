@@ -41,7 +41,7 @@ std::size_t shrink_story_to_fit(layout::compose::LayoutContext& context, std::st
     while (passes < kMostShrinkPasses && !story_fits(context, display_name, document, story)) {
         model::Story* found = model::find_story_mut(document, story);
         if (!found) break;
-        for (model::Block& block : found->blocks)
+        for (model::Block& block : found->blocks.make_mut_all())
             if (model::Para* para = std::get_if<model::Para>(&block))
                 shrink_paragraph(document.styles, *para);
         ++passes;

@@ -30,6 +30,14 @@ template <typename T>
 T& open_at(base::CowVector<T>& list, std::size_t i) {
     return list.make_mut(i);
 }
+template <typename T>
+const base::CowVector<T>& each_of(const base::CowVector<T>& list) {
+    return list;
+}
+template <typename T>
+auto each_of(base::CowVector<T>& list) {
+    return list.make_mut_all();
+}
 
 template <typename P, typename V>
 void walk_paint(P& paint, V& v) {
@@ -83,7 +91,7 @@ struct Walk {
     }
     template <typename S>
     void story(S& story) {
-        for (auto& block : story.blocks) {
+        for (auto& block : each_of(story.blocks)) {
             if (auto* p = std::get_if<model::Para>(&block)) para(*p);
             if (auto* table = std::get_if<model::Table>(&block))
                 for (auto& cell : table->cells) {

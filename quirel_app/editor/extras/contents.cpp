@@ -78,8 +78,8 @@ void apply_toc_sheet(Editor& editor, const std::string& title, const std::vector
                 placed = true;
             } else if (!document.pages.empty()) {
                 const std::size_t page = clamped_page(document, current_page);
-                std::vector<layout::model::Block> blocks(std::make_move_iterator(paragraphs.begin()),
-                                                         std::make_move_iterator(paragraphs.end()));
+                layout::model::BlockList blocks(std::make_move_iterator(paragraphs.begin()),
+                                                std::make_move_iterator(paragraphs.end()));
                 const std::optional<Id> frame = layout::model::new_story_frame(
                     document, layout::model::PageTarget{page}, contents_frame_box(document, page),
                     std::move(blocks), contents_layer(document));

@@ -97,7 +97,7 @@ std::vector<Id> frame_stories(const std::vector<layout::model::Item>& items) {
 }
 
 void fill_story(layout::model::Story& story, std::span<const MergeField> fields) {
-    for (layout::model::Block& block : story.blocks) {
+    for (layout::model::Block& block : story.blocks.make_mut_all()) {
         if (auto* para = std::get_if<Para>(&block)) {
             fill_merge_paragraph(*para, fields);
         } else if (auto* table = std::get_if<layout::model::Table>(&block)) {

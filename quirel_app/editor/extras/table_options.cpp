@@ -86,8 +86,8 @@ bool apply_table_options_to(model::Document& document, const TableOptionsRequest
     if (!story || request.block >= story->blocks.size() ||
         !std::holds_alternative<model::Table>(story->blocks[request.block]))
         return true;
-    model::Table& table =
-        std::get<model::Table>(model::find_story_mut(document, request.story)->blocks[request.block]);
+    model::Table& table = std::get<model::Table>(
+        model::find_story_mut(document, request.story)->blocks.make_mut(request.block));
     const std::uint64_t rows = table.rows.size();
     table.header_rows = std::min(request.heading_rows, rows);
     table.footer_rows = std::min(request.closing_rows, rows - table.header_rows);

@@ -35,13 +35,13 @@ std::optional<layout::scene::PagePlacement> hit_rect_at(const canvas_edit::HitVi
 // The position one composed line up or down from the caret, at the caret's x; none past the first or
 // last line.
 std::optional<layout::model::TextPos> caret_line_step(const layout::model::Document& document,
-                                                      const std::vector<layout::model::Block>& blocks,
+                                                      const layout::model::BlockList& blocks,
                                                       layout::model::TextPos caret, bool down,
                                                       const layout::compose::ComposedStory& lines);
 
 // The start or end of the composed line holding the caret, as a paragraph position.
 std::optional<layout::model::TextPos> caret_line_edge(const layout::model::Document& document,
-                                                      const std::vector<layout::model::Block>& blocks,
+                                                      const layout::model::BlockList& blocks,
                                                       layout::model::TextPos caret, bool at_end,
                                                       const layout::compose::ComposedStory& lines);
 

@@ -42,7 +42,7 @@ void move_head(Editor& editor, TextPos to, bool extend, EditorContext& cx, bool 
     cx.notify();
 }
 
-std::optional<TextPos> line_edge(Editor& editor, const std::vector<layout::model::Block>& blocks, TextPos at,
+std::optional<TextPos> line_edge(Editor& editor, const layout::model::BlockList& blocks, TextPos at,
                                  bool at_end) {
     const auto lines = canvas_edit::edit_frame_lines(editor);
     if (!lines || !lines->document) return std::nullopt;
@@ -51,8 +51,8 @@ std::optional<TextPos> line_edge(Editor& editor, const std::vector<layout::model
 
 // Deletes from the caret one character or word back or forward, or the selected range, folding into the
 // typing step before it.
-void delete_at_caret(Editor& editor, const std::vector<layout::model::Block>& blocks, bool forward,
-                     bool by_word, gui::Window& window, EditorContext& cx) {
+void delete_at_caret(Editor& editor, const layout::model::BlockList& blocks, bool forward, bool by_word,
+                     gui::Window& window, EditorContext& cx) {
     TextCaret& caret = *editor.current()->caret;
     if (caret.anchor == caret.head) {
         const TextPos other = by_word ? layout::compose::step_word(blocks, caret.head, forward)
@@ -75,7 +75,7 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
         cx.notify();
         return false;
     }
-    const std::vector<layout::model::Block>& blocks = story->blocks;
+    const layout::model::BlockList& blocks = story->blocks;
     const TextCaret caret = *tab.caret;
     const CaretKeys keys = caret_keys(event.modifiers);
     const std::string& key = event.key;
@@ -168,8 +168,8 @@ bool nudge_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
 }  // namespace
 
 std::optional<TextPos> caret_line_step(const layout::model::Document& document,
-                                       const std::vector<layout::model::Block>& blocks, TextPos caret,
-                                       bool down, const layout::compose::ComposedStory& lines) {
+                                       const layout::model::BlockList& blocks, TextPos caret, bool down,
+                                       const layout::compose::ComposedStory& lines) {
     const auto map = layout::compose::paragraph_offset_map(document, lines.texts, blocks, caret.paragraph);
     if (!map) return std::nullopt;
     const std::uint64_t offset = layout::compose::display_offset_of(*map, caret.offset);
@@ -208,8 +208,8 @@ std::optional<TextPos> caret_line_step(const layout::model::Document& document,
 }
 
 std::optional<TextPos> caret_line_edge(const layout::model::Document& document,
-                                       const std::vector<layout::model::Block>& blocks, TextPos caret,
-                                       bool at_end, const layout::compose::ComposedStory& lines) {
+                                       const layout::model::BlockList& blocks, TextPos caret, bool at_end,
+                                       const layout::compose::ComposedStory& lines) {
     return layout::compose::line_edge_offset(document, lines, blocks, caret, at_end);
 }
 

@@ -22,8 +22,8 @@ bool is_index_story(const model::Story& story) {
     return mark && mark->is_bool() && mark->as_bool();
 }
 
-std::vector<model::Block> index_paragraphs(const std::vector<extras::IndexEntry>& entries) {
-    std::vector<model::Block> blocks;
+model::BlockList index_paragraphs(const std::vector<extras::IndexEntry>& entries) {
+    model::BlockList blocks;
     blocks.push_back(
         model::new_paragraph("h2", texts::current_texts<texts::Catalogue>().textcmd_index_title));
     for (const extras::IndexEntry& entry : entries) {
@@ -56,8 +56,7 @@ void on_generate_index(Editor& editor, const quirel::GenerateIndex&, gui::Window
         editor, window, cx, &texts::Catalogue::textcmd_undo_index,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             model::Document& document = state.layout;
-            std::vector<model::Block> blocks =
-                index_paragraphs(extras::collect_index_entries(composed, document));
+            model::BlockList blocks = index_paragraphs(extras::collect_index_entries(composed, document));
             for (std::size_t i = 0; i < document.stories.size(); ++i) {
                 if (!is_index_story(*document.stories[i])) continue;
                 model::Story& story = document.stories.make_mut(i).make_mut();

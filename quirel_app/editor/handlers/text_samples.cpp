@@ -88,7 +88,7 @@ void on_placeholder(Editor& editor, const quirel::Placeholder&, gui::Window& win
                   : text::stories_of_items(tab.history().current_state().layout, tab.history().selection);
     if (stories.empty()) return;
     const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
-    std::vector<model::Block> sample;
+    model::BlockList sample;
     for (int copy = 0; copy < 4; ++copy) {
         sample.push_back(model::new_paragraph("body", text.sample_lake_text_1));
         sample.push_back(model::new_paragraph("body", text.sample_lake_text_2));

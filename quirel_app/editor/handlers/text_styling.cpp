@@ -44,7 +44,7 @@ void toggle_over_selection(Editor& editor, doc::CatalogueText label, const Write
                 }
             }
             for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size(); ++i) {
-                auto* para = std::get_if<model::Para>(&story->blocks[i]);
+                auto* para = std::get_if<model::Para>(&story->blocks.make_mut(i));
                 if (!para) continue;
                 const model::TextFormat base = model::resolve_style(styles, *para).format.character;
                 const std::size_t length = model::paragraph_text_length(*para);

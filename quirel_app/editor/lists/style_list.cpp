@@ -41,7 +41,7 @@ model::Para* paragraph_at(model::Document& document, model::Id story_id, std::si
     if (!story || paragraph >= story->blocks.size() ||
         !std::holds_alternative<model::Para>(story->blocks[paragraph]))
         return nullptr;
-    return &std::get<model::Para>(model::find_story_mut(document, story_id)->blocks[paragraph]);
+    return &std::get<model::Para>(model::find_story_mut(document, story_id)->blocks.make_mut(paragraph));
 }
 
 model::CharProps first_run_props(const model::Para& para) {

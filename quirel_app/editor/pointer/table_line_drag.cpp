@@ -27,7 +27,7 @@ doc_format::DocumentState drag_along_axis(const TableLine& line, canvas_edit::Ta
     if (column ? i >= widths.size() : i >= heights.size()) return state;
 
     model::Table& table =
-        std::get<model::Table>(model::find_story_mut(state.layout, line.story)->blocks[line.block]);
+        std::get<model::Table>(model::find_story_mut(state.layout, line.story)->blocks.make_mut(line.block));
     if (!column) {
         table.rows[i] = std::clamp(line.start_row_height + delta, kSmallestTableLine, kLargestTableLine);
     } else if (i + 1 < table.columns.size()) {

@@ -61,15 +61,16 @@ void apply_footnote_sheet(Editor& editor, std::optional<std::size_t> footnote, c
         text::insert_inline_at_caret(editor, object_run(model::Footnote{text}), window, cx);
         return;
     }
-    story_edit_at_caret(
-        editor, window, cx, &texts::Catalogue::undo_edit_footnote,
-        [&](model::Story& story, const TextCaret& caret) {
-            const std::size_t at = caret.head.paragraph;
-            auto* para = at < story.blocks.size() ? std::get_if<model::Para>(&story.blocks[at]) : nullptr;
-            if (para && *footnote < para->runs.size())
-                para->runs[*footnote].special = model::RunSpecial{model::Footnote{text}};
-            return caret;
-        });
+    story_edit_at_caret(editor, window, cx, &texts::Catalogue::undo_edit_footnote,
+                        [&](model::Story& story, const TextCaret& caret) {
+                            const std::size_t at = caret.head.paragraph;
+                            auto* para = at < story.blocks.size()
+                                             ? std::get_if<model::Para>(&story.blocks.make_mut(at))
+                                             : nullptr;
+                            if (para && *footnote < para->runs.size())
+                                para->runs[*footnote].special = model::RunSpecial{model::Footnote{text}};
+                            return caret;
+                        });
 }
 
 void apply_tab_stops(Editor& editor, const std::vector<model::TabStop>& stops, gui::Window& window,

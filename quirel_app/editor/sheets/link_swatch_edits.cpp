@@ -18,7 +18,7 @@ void link_text(model::Document& document, const TextCaret& caret, const std::opt
     if (!story) return;
     const auto [start, end] = text::ordered_range(caret);
     for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size(); ++i) {
-        auto* para = std::get_if<model::Para>(&story->blocks[i]);
+        auto* para = std::get_if<model::Para>(&story->blocks.make_mut(i));
         if (!para) continue;
         const std::size_t length = model::paragraph_text_length(*para);
         const std::size_t from = i == start.paragraph ? std::min(start.offset, length) : 0;

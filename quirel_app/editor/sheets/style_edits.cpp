@@ -104,7 +104,7 @@ void delete_char_style(model::Document& document, const std::string& id) {
         if (styles[i].based_on == id) styles.make_mut(i).based_on.reset();
     for (std::size_t s = 0; s < document.stories.size(); ++s) {
         if (!uses_char_style(*document.stories[s], id)) continue;
-        for (model::Block& block : document.stories.make_mut(s).make_mut().blocks) {
+        for (model::Block& block : document.stories.make_mut(s).make_mut().blocks.make_mut_all()) {
             if (auto* para = std::get_if<model::Para>(&block)) {
                 clear_char_style(std::span(para, 1), id);
                 continue;

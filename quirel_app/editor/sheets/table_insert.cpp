@@ -93,7 +93,7 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_table,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
-            std::vector<model::Block> blocks;
+            model::BlockList blocks;
             blocks.emplace_back(std::move(table));
             blocks.emplace_back(model::new_paragraph("body", ""));
             if (auto frame = model::new_story_frame(state.layout, target, bounds, std::move(blocks), layer))

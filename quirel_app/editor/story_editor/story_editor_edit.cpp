@@ -16,6 +16,7 @@ namespace quirel_app::editor::story_editor {
 namespace {
 
 using layout::model::Block;
+using layout::model::BlockList;
 using layout::model::Para;
 
 // Above this many line pairs between the common first and last lines no match table is built: those
@@ -69,7 +70,8 @@ std::vector<std::pair<std::size_t, std::size_t>> matched_lines(const std::vector
         auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * width + j]; };
         for (std::size_t i = n; i-- > 0;)
             for (std::size_t j = m; j-- > 0;)
-                at(i, j) = old_at(i) == new_at(j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+                at(i, j) =
+                    old_at(i) == new_at(j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
         std::size_t i = 0;
         std::size_t j = 0;
         while (i < n && j < m) {
@@ -100,7 +102,7 @@ bool same_char(std::string_view old_text, std::size_t a, std::string_view new_te
 
 // Edits one paragraph towards one line by its common prefix and suffix, so untouched characters keep
 // their runs.
-void edit_paragraph(std::vector<Block>& blocks, std::size_t index, const std::string& line) {
+void edit_paragraph(BlockList& blocks, std::size_t index, const std::string& line) {
     const std::string old_text = layout::model::paragraph_text(std::get<Para>(blocks[index]));
     const std::string new_text = replaced(replaced(line, layout::compose::kLineBreakMarker, "\n"),
                                           layout::compose::kObjectMarker, layout::model::kObjectReplacement);
@@ -128,13 +130,13 @@ void edit_paragraph(std::vector<Block>& blocks, std::size_t index, const std::st
                         layout::model::kObjectReplacement, layout::compose::kObjectMarker);
     inserted = layout::compose::unmark_story_text(inserted);
     if (at.paragraph >= blocks.size()) return;
-    if (Para* para = std::get_if<Para>(&blocks[at.paragraph])) {
+    if (Para* para = std::get_if<Para>(&blocks.make_mut(at.paragraph))) {
         layout::model::insert_paragraph_text(*para, at.offset, inserted);
         layout::model::normalize_runs(*para);
     }
 }
 
-std::optional<std::string> style_for_inserted(const std::vector<Block>& blocks, std::size_t index) {
+std::optional<std::string> style_for_inserted(const BlockList& blocks, std::size_t index) {
     if (index > 0)
         if (const Para* before = std::get_if<Para>(&blocks[index - 1])) return before->style;
     if (index < blocks.size())
@@ -142,7 +144,7 @@ std::optional<std::string> style_for_inserted(const std::vector<Block>& blocks, 
     return std::nullopt;
 }
 
-void apply_hunk(std::vector<Block>& blocks, std::pair<std::size_t, std::size_t> old_range,
+void apply_hunk(BlockList& blocks, std::pair<std::size_t, std::size_t> old_range,
                 std::pair<std::size_t, std::size_t> new_range, const std::vector<std::string>& lines) {
     std::vector<std::size_t> paragraphs;
     for (std::size_t i = old_range.first; i < old_range.second && i < blocks.size(); ++i)
@@ -154,7 +156,7 @@ void apply_hunk(std::vector<Block>& blocks, std::pair<std::size_t, std::size_t> 
     for (std::size_t k = 0; k < paired; ++k) edit_paragraph(blocks, paragraphs[k], *texts[k]);
     for (std::size_t k = paragraphs.size(); k-- > paired;) {
         if (blocks.size() <= 1) {
-            if (Para* last = std::get_if<Para>(&blocks[paragraphs[k]])) last->runs.clear();
+            if (Para* last = std::get_if<Para>(&blocks.make_mut(paragraphs[k]))) last->runs.clear();
             continue;
         }
         blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(paragraphs[k]));
@@ -169,7 +171,7 @@ void apply_hunk(std::vector<Block>& blocks, std::pair<std::size_t, std::size_t> 
 
 }  // namespace
 
-bool apply_story_text(std::vector<Block>& blocks, std::string_view text) {
+bool apply_story_text(BlockList& blocks, std::string_view text) {
     const std::vector<std::string> old_lines = layout::compose::story_blocks_text(blocks);
     const std::vector<std::string> lines = new_lines(text);
     if (old_lines == lines) return false;

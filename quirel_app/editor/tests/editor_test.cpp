@@ -32,7 +32,7 @@ struct EditorCore : EditorFixture {
     bool type(std::string_view text, CaretCommit commit = CaretCommit::MergeTyping) {
         return run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             return caret_edit(e, w, cx, move_label, commit, [&](layout::model::Story& story, TextPos at) {
-                auto& para = std::get<layout::model::Para>(story.blocks[at.paragraph]);
+                auto& para = std::get<layout::model::Para>(story.blocks.make_mut(at.paragraph));
                 return TextPos{at.paragraph, layout::model::insert_paragraph_text(para, at.offset, text)};
             });
         });

@@ -129,7 +129,8 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
          {false, true, true}},
         {"the text edited",
          [](doc_format::DocumentState& s) {
-             auto& para = std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks[1]);
+             auto& para =
+                 std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks.make_mut(1));
              layout::model::insert_paragraph_text(para, 0, "More ");
          },
          {false, true, true}},
@@ -141,7 +142,7 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
          {false, false, false}},
         {"the shading of a paragraph on page 1",
          [&](doc_format::DocumentState& s) {
-             auto& block = s.layout.stories.make_mut(0).make_mut().blocks[on_page_1];
+             auto& block = s.layout.stories.make_mut(0).make_mut().blocks.make_mut(on_page_1);
              std::get<layout::model::Para>(block).decor->shading =
                  std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
          },

@@ -68,7 +68,7 @@ std::optional<CaretStory> caret_story(const Editor& editor) {
     return CaretStory{*editor.current()->caret, *story};
 }
 
-std::size_t story_offset_of(const std::vector<layout::model::Block>& blocks, TextPos pos) {
+std::size_t story_offset_of(const layout::model::BlockList& blocks, TextPos pos) {
     if (blocks.empty()) return 0;
     const std::size_t index = std::min(pos.paragraph, blocks.size() - 1);
     std::size_t start = 0;

@@ -14,7 +14,7 @@ using layout::model::Story;
 
 std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model::Run run) {
     if (at.paragraph >= story.blocks.size()) return std::nullopt;
-    Para* para = std::get_if<Para>(&story.blocks[at.paragraph]);
+    Para* para = std::get_if<Para>(&story.blocks.make_mut(at.paragraph));
     if (!para) return std::nullopt;
     const std::size_t k = layout::model::split_run_at(*para, at.offset);
     if (!para->runs.empty()) {
@@ -40,7 +40,8 @@ void type_paragraph_break(Editor& editor, layout::model::ParaStart start, gui::W
                    const auto split =
                        layout::model::split_paragraph(styles, story.blocks, at.paragraph, at.offset);
                    if (!split) return at;
-                   if (Para* next = std::get_if<Para>(&story.blocks[split->paragraph])) next->start = start;
+                   if (Para* next = std::get_if<Para>(&story.blocks.make_mut(split->paragraph)))
+                       next->start = start;
                    return *split;
                });
 }

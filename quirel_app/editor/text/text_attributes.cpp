@@ -84,7 +84,7 @@ EditResult edit_covered_runs(const Editor& editor, doc_format::DocumentState& st
         Story* story = layout::model::find_story_mut(state.layout, target.story);
         if (!story) continue;
         for (const Covered& c : covered_paragraphs(*story, target, tab->caret)) {
-            Para& para = std::get<Para>(story->blocks[c.block]);
+            Para& para = std::get<Para>(story->blocks.make_mut(c.block));
             if (para.runs.empty()) {
                 empty_paragraph(para);
                 continue;
@@ -209,7 +209,7 @@ void change_case(Editor& editor, CaseKind kind, gui::Window& window, EditorConte
                     CaseState case_state;
                     for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size();
                          ++i) {
-                        Para* para = std::get_if<Para>(&story->blocks[i]);
+                        Para* para = std::get_if<Para>(&story->blocks.make_mut(i));
                         if (!para) continue;
                         const std::size_t length = layout::model::paragraph_text_length(*para);
                         const std::size_t from = i == start.paragraph ? std::min(start.offset, length) : 0;
@@ -295,7 +295,8 @@ void set_alignment(Editor& editor, std::uint8_t kind, gui::Window& window, Edito
                         const std::size_t end =
                             target.range ? target.range->second.paragraph + 1 : story->blocks.size();
                         for (std::size_t i = first; i < std::min(end, story->blocks.size()); ++i)
-                            if (Para* para = std::get_if<Para>(&story->blocks[i])) para->props.align = align;
+                            if (Para* para = std::get_if<Para>(&story->blocks.make_mut(i)))
+                                para->props.align = align;
                     }
                     return EditResult{};
                 });

@@ -21,7 +21,7 @@ doc_format::DocumentState anchored_state(model::Id next_id) {
     doc_format::DocumentState state = editor::testing::sample_state();
     model::Run anchored;
     anchored.special = model::RunSpecial{model::AnchoredObject{shape(77)}};
-    auto& para = std::get<model::Para>(model::find_story_mut(state.layout, 30)->blocks[0]);
+    auto& para = std::get<model::Para>(model::find_story_mut(state.layout, 30)->blocks.make_mut(0));
     para.runs.push_back(anchored);
     state.layout.next_id = next_id;
     return state;

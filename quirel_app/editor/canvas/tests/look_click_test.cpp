@@ -48,7 +48,7 @@ struct LookClick : PressTest {
         d.stories.push_back(base::Cow<model::Story>(styled));
         model::Para empty;
         empty.runs = {sized_run("", 20)};
-        model::find_story_mut(d, 30)->blocks[0] = empty;
+        model::find_story_mut(d, 30)->blocks.make_mut(0) = empty;
         open(state);
     }
     void click(double x, double y) {

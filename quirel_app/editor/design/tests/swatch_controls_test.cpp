@@ -35,7 +35,7 @@ struct Swatches : EditorFixture {
         d.swatches.swatches.push_back({7, "Red", kRed});
         d.swatches.groups.push_back({"Greens", {{8, "Green", kGreen}}});
         d.pages.make_mut(0).items.make_mut()[0].appearance.fill = swatch_paint(7);
-        std::get<model::Para>(d.stories.make_mut(0).make_mut().blocks[0]).runs[0].props->paint = 8;
+        std::get<model::Para>(d.stories.make_mut(0).make_mut().blocks.make_mut(0)).runs[0].props->paint = 8;
         if (change) change(d);
         open(std::move(state));
     }
@@ -103,7 +103,7 @@ TEST_F(Swatches, UnusedSwatchesCountEveryReference) {
         model::Shadow shadow;
         shadow.color = model::SwatchRef{20};
         d.pages.make_mut(0).items.make_mut()[1].appearance.shadow = shadow;
-        std::get<model::Para>(d.stories.make_mut(0).make_mut().blocks[1]).decor->rule_below =
+        std::get<model::Para>(d.stories.make_mut(0).make_mut().blocks.make_mut(1)).decor->rule_below =
             model::ParaRule{true, model::SwatchRef{21}, 1.0, 0.0};
         model::TableStyle table;
         table.id = "t";

@@ -51,7 +51,7 @@ layout::model::Document chapter(std::size_t pages, std::string title = "") {
         layout::model::Run special;
         special.special = layout::model::RunSpecial(layout::model::PageNumber{});
         number.runs.push_back(std::move(special));
-        std::vector<layout::model::Block> blocks;
+        layout::model::BlockList blocks;
         if (page == 0)
             for (const char* style : {"h1", "h2", "quote", "caption"})
                 blocks.emplace_back(layout::model::new_paragraph(std::string(style), style));

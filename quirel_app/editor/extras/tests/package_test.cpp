@@ -86,8 +86,7 @@ struct Packaging : ::testing::Test {
 
     static layout::model::Document with_text(layout::model::Document document) {
         if (document.pages.size() == 0) document.pages.resize(1);
-        std::vector<layout::model::Block> paras{run_in("DejaVu Sans", 700, false),
-                                                run_in("DejaVu Serif", 400, true)};
+        layout::model::BlockList paras{run_in("DejaVu Sans", 700, false), run_in("DejaVu Serif", 400, true)};
         (void)layout::model::add_page_text_frame(document, 0, {36, 36, 300, 300}, std::move(paras));
         return document;
     }

@@ -19,7 +19,8 @@ doc_format::DocumentState find_state(std::vector<std::string> paragraphs, std::s
     auto& story = state.layout.stories.make_mut(0).make_mut();
     story.blocks.clear();
     for (const auto& text : paragraphs) story.blocks.push_back(editor::testing::paragraph(text));
-    auto& table = std::get<layout::model::Table>(state.layout.stories.make_mut(1).make_mut().blocks[0]);
+    auto& table =
+        std::get<layout::model::Table>(state.layout.stories.make_mut(1).make_mut().blocks.make_mut(0));
     table.cells[0].paragraphs = {editor::testing::paragraph(cell)};
     return state;
 }

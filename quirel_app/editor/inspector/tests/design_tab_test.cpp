@@ -175,9 +175,9 @@ TEST_F(DesignTab, ShowsItsGroupsInOrderForEachSelection) {
 
 TEST_F(DesignTab, TextGroupsShowTheCaretsText) {
     doc_format::DocumentState state = design_state();
-    auto& runs = std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks[0]).runs;
+    auto& runs = std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0)).runs;
     runs.front().props->size = 10.0f;
-    std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks[0]).props.leading =
+    std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0)).props.leading =
         model::Leading::automatic(1.2f);
     runs.front().props->caps = model::Caps::SmallCaps;
     runs.front().props->position = model::Position::Superscript;
@@ -228,8 +228,9 @@ TEST_F(DesignTab, NumberRowsSendValuesWithinTheirRanges) {
 
 TEST_F(DesignTab, AnAltClickOnAPillClearsLocalChangesAndEnterNever) {
     doc_format::DocumentState state = design_state();
-    std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks[0]).runs.front().props->size =
-        30.0f;
+    std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0))
+        .runs.front()
+        .props->size = 30.0f;
     open(std::move(state));
     caret_in(kStory);
     redraw();
@@ -333,7 +334,7 @@ TEST_F(DesignTab, TableGroupSumsUpTheTableAndEditsItInOneStep) {
         EXPECT_EQ(std::get<model::Table>(story(kOther).blocks[1]).header_rows, rows) << typed;
     }
 
-    state.layout.stories.make_mut(0).make_mut().blocks[1] = model::new_table(1, 2, 0, 100);
+    state.layout.stories.make_mut(0).make_mut().blocks.make_mut(1) = model::new_table(1, 2, 0, 100);
     open(state);
     caret_in(kStory);
     tab().cell_selection = CellSelection{kStory, 1, 0, 0};
@@ -343,7 +344,7 @@ TEST_F(DesignTab, TableGroupSumsUpTheTableAndEditsItInOneStep) {
 TEST_F(DesignTab, TableButtonsAtTheEdgesChangeNothingAndSplitGivesSingleCells) {
     doc_format::DocumentState state = design_state();
     auto& blocks = state.layout.stories.make_mut(0).make_mut().blocks;
-    blocks[1] = model::new_table(1, 2, 0, 100);
+    blocks.make_mut(1) = model::new_table(1, 2, 0, 100);
     open(state);
     caret_in(kStory);
     tab().cell_selection = CellSelection{kStory, 1, 0, 1};
@@ -359,7 +360,7 @@ TEST_F(DesignTab, TableButtonsAtTheEdgesChangeNothingAndSplitGivesSingleCells) {
     spanned.cells.resize(1);
     spanned.cells[0].row_span = 2;
     spanned.cells[0].column_span = 2;
-    blocks[1] = spanned;
+    blocks.make_mut(1) = spanned;
     open(state);
     caret_in(kStory);
     tab().cell_selection = CellSelection{kStory, 1, 0, 0};

@@ -21,7 +21,7 @@ struct ParagraphSection : BarsFixture {
             return out;
         });
     }
-    void open_story(std::vector<model::Block> blocks, model::TextPos anchor, model::TextPos head) {
+    void open_story(model::BlockList blocks, model::TextPos anchor, model::TextPos head) {
         open(story_state(std::move(blocks)));
         tab().caret = TextCaret{std::nullopt, kStory, anchor, head};
         redraw();
@@ -85,7 +85,7 @@ TEST_F(ParagraphSection, AlignmentTellsJustifiedLastLinesApart) {
 }
 
 TEST_F(ParagraphSection, SpacingShowsTheCaretsParagraphAndReachesAllSelected) {
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (float before : {3.0f, 6.0f, 9.0f}) {
         Para p = paragraph("text");
         p.props.space_before = before;
@@ -95,8 +95,8 @@ TEST_F(ParagraphSection, SpacingShowsTheCaretsParagraphAndReachesAllSelected) {
     open_story(std::move(blocks), {2, 1}, {1, 2});
     EXPECT_TRUE(shows("textbox#para-before =6 [")) << h.dump();
 
-    std::vector<model::Block> three(3, paragraph("text"));
-    for (std::size_t i = 0; i < 3; ++i) std::get<Para>(three[i]).props.space_before = 3.0f * (i + 1);
+    model::BlockList three(3, paragraph("text"));
+    for (std::size_t i = 0; i < 3; ++i) std::get<Para>(three.make_mut(i)).props.space_before = 3.0f * (i + 1);
     open_story(std::move(three), {0, 0}, {2, 1});
     type_into("para-before", "5000");
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(para(i).props.space_before, 2000.0f) << i;

@@ -36,9 +36,9 @@ struct StylesTab : TabFixture {
         styles.push_back(sized_style("twelve", 12));
         model::Story& text = *model::find_story_mut(d, 30);
         text.blocks.push_back(model::new_paragraph("small", "gh"));
-        std::get<model::Para>(text.blocks[0]).style = "twelve";
-        std::get<model::Para>(text.blocks[1]).style = "twelve";
-        std::get<model::Table>(model::find_story_mut(d, 31)->blocks[0])
+        std::get<model::Para>(text.blocks.make_mut(0)).style = "twelve";
+        std::get<model::Para>(text.blocks.make_mut(1)).style = "twelve";
+        std::get<model::Table>(model::find_story_mut(d, 31)->blocks.make_mut(0))
             .cells[0]
             .paragraphs.push_back(model::new_paragraph("big", "in a cell"));
         model::CharacterStyle word;
@@ -124,7 +124,7 @@ TEST_F(StylesTab, BuiltInFrameStylesShowTheirLocalizedNameUntilRenamed) {
 TEST_F(StylesTab, AltClickClearsLocalChangesAndEnterDoesNot) {
     const auto set_local = [this] {
         edit([](model::Document& d) {
-            std::get<model::Para>(model::find_story_mut(d, 30)->blocks[1]).props.space_before = 7.0f;
+            std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).props.space_before = 7.0f;
         });
     };
     set_local();

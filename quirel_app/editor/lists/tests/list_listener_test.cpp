@@ -100,7 +100,7 @@ TEST_F(ListFixture, WithoutADocumentNoneOfThemDoesAnything) {
 // An Option click on a style row also clears the paragraph's own formatting; a keyboard click never.
 TEST_F(Listeners, AnOptionClickOnAStyleRowClearsTheBold) {
     edit([](model::Document& d) {
-        std::get<model::Para>(model::find_story_mut(d, 30)->blocks[1]).runs.front().props->font =
+        std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).runs.front().props->font =
             model::FontRequest{"Serif", 700, false, 100};
     });
     const auto bold = [&] {

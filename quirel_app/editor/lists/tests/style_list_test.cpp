@@ -41,7 +41,7 @@ struct Styles : ListFixture {
 
 TEST_F(Styles, StyleFromTheTextIsNamedByTheCountAndTakesTheParagraphsOwnSettings) {
     edit([](model::Document& d) {
-        model::Para& para = std::get<model::Para>(model::find_story_mut(d, 30)->blocks[1]);
+        model::Para& para = std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1));
         para.style = "body";
         para.props.space_before = 7.0f;
         para.runs.front().props->size = 20.0f;
@@ -63,7 +63,7 @@ TEST_F(Styles, StyleFromTheTextIsNamedByTheCountAndTakesTheParagraphsOwnSettings
 
     // Redefining from the paragraph after it changed again: the style takes the new setting.
     edit([](model::Document& d) {
-        std::get<model::Para>(model::find_story_mut(d, 30)->blocks[1]).props.space_after = 3.0f;
+        std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).props.space_after = 3.0f;
     });
     run(on_style_redefine);
     const model::ParagraphStyle& redefined = document().styles.sheet.paragraph_styles.back();
@@ -86,7 +86,7 @@ TEST(DeleteUnusedStyles, ParentsGoOneClickAfterTheirChildrenAndCellUsesCount) {
     styles.push_back(para_style("b", "a"));
     styles.push_back(para_style("in-cell"));
     model::Story& table = *model::find_story_mut(d, 31);
-    std::get<model::Table>(table.blocks[0])
+    std::get<model::Table>(table.blocks.make_mut(0))
         .cells[0]
         .paragraphs.push_back(model::new_paragraph("in-cell", "x"));
     const std::size_t built_in = styles.size() - 3;

@@ -21,7 +21,7 @@ model::Item text_frame(model::Id id, model::Id story) {
     return item;
 }
 
-model::Story story_of(model::Id id, std::vector<model::Block> blocks) {
+model::Story story_of(model::Id id, model::BlockList blocks) {
     model::Story story;
     story.id = id;
     story.blocks = std::move(blocks);

@@ -53,7 +53,7 @@ std::optional<std::string> cell_text(const Editor& editor, const CellSelection& 
     std::string joined;
     for (const auto& c : table->cells) {
         if (c.row != cell.row || c.column != cell.column) continue;
-        std::vector<layout::model::Block> blocks(c.paragraphs.begin(), c.paragraphs.end());
+        layout::model::BlockList blocks(c.paragraphs.begin(), c.paragraphs.end());
         const std::vector<std::string> lines = layout::compose::story_blocks_text(blocks);
         for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
         break;

@@ -10,7 +10,7 @@ namespace {
 using layout::model::Para;
 using layout::model::TextPos;
 
-const Para& para_of(const std::vector<layout::model::Block>& blocks, std::size_t i) {
+const Para& para_of(const layout::model::BlockList& blocks, std::size_t i) {
     return std::get<Para>(blocks[i]);
 }
 
@@ -27,7 +27,7 @@ layout::model::Para with_bold_word() {
 }
 
 TEST(StoryEditorText, OneChangedWordKeepsTheBoldWordBeforeIt) {
-    std::vector<layout::model::Block> blocks = {paragraph("one"), with_bold_word(), paragraph("three")};
+    layout::model::BlockList blocks = {paragraph("one"), with_bold_word(), paragraph("three")};
     EXPECT_TRUE(story_editor::apply_story_text(blocks, "one\na bold new end\nthree"));
     ASSERT_EQ(blocks.size(), 3u);
     const Para& p = para_of(blocks, 1);
@@ -39,7 +39,7 @@ TEST(StoryEditorText, OneChangedWordKeepsTheBoldWordBeforeIt) {
 }
 
 TEST(StoryEditorText, MarkersDeleteObjectsAndInsertLineBreaks) {
-    std::vector<layout::model::Block> blocks = {paragraph("ab", true)};
+    layout::model::BlockList blocks = {paragraph("ab", true)};
     EXPECT_EQ(layout::compose::story_blocks_text(blocks)[0], "ab⟦◇⟧");
     story_editor::apply_story_text(blocks, "a⟦↵⟧b⟦◇⟧");
     EXPECT_EQ(layout::model::paragraph_text(para_of(blocks, 0)), "a\u2028b\uFFFC");
@@ -53,7 +53,7 @@ TEST(StoryEditorText, MarkersDeleteObjectsAndInsertLineBreaks) {
 TEST(StoryEditorText, TablesStayAndNewLinesTakeTheStyleBefore) {
     Para styled = paragraph("one");
     styled.style = "heading";
-    std::vector<layout::model::Block> blocks = {styled, layout::model::Table{}, paragraph("two")};
+    layout::model::BlockList blocks = {styled, layout::model::Table{}, paragraph("two")};
     story_editor::apply_story_text(blocks, "one\nadded\n⟦▦⟧\ntwo\r\nlast\r");
     ASSERT_EQ(blocks.size(), 6u);
     EXPECT_EQ(para_of(blocks, 1).style, "heading");
@@ -66,14 +66,14 @@ TEST(StoryEditorText, TablesStayAndNewLinesTakeTheStyleBefore) {
 }
 
 TEST(StoryEditorText, DeletingEveryLineKeepsOneEmptyParagraph) {
-    std::vector<layout::model::Block> blocks = {paragraph("only")};
+    layout::model::BlockList blocks = {paragraph("only")};
     story_editor::apply_story_text(blocks, "");
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_TRUE(para_of(blocks, 0).runs.empty());
 }
 
 TEST(StoryEditorText, TooManyLinePairsEditTheFirstParagraphsInOrder) {
-    std::vector<layout::model::Block> blocks;
+    layout::model::BlockList blocks;
     for (int i = 0; i < 3000; ++i) blocks.push_back(paragraph("p" + std::to_string(i)));
     std::string text;
     for (int i = 0; i < 2000; ++i) text += (i ? "\n" : "") + std::string("p") + std::to_string(i) + "x";
@@ -85,7 +85,7 @@ TEST(StoryEditorText, TooManyLinePairsEditTheFirstParagraphsInOrder) {
 // Past the pair limit too, the lines around an edit are matched, so a line inserted in a long story moves
 // none of the paragraphs after it.
 TEST(StoryEditorText, ALineInsertedInALongStoryKeepsTheParagraphsAfterIt) {
-    std::vector<layout::model::Block> blocks;
+    layout::model::BlockList blocks;
     std::string text;
     for (int i = 0; i < 2999; ++i) {
         blocks.push_back(paragraph("p" + std::to_string(i)));

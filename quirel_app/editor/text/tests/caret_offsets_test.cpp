@@ -10,7 +10,7 @@ namespace {
 using layout::model::TextPos;
 
 TEST(StoryOffsets, OffsetsOfTwoParagraphsAndTheSeparatorBetween) {
-    const std::vector<layout::model::Block> blocks = {paragraph("ab"), paragraph("c")};
+    const layout::model::BlockList blocks = {paragraph("ab"), paragraph("c")};
     const struct {
         std::size_t offset;
         TextPos pos;
@@ -24,7 +24,7 @@ TEST(StoryOffsets, OffsetsOfTwoParagraphsAndTheSeparatorBetween) {
 
 TEST(StoryOffsets, ATableMovesTheNextParagraphByItsSeparatorOnly) {
     layout::model::Table table;
-    const std::vector<layout::model::Block> blocks = {paragraph("ab"), table, paragraph("c")};
+    const layout::model::BlockList blocks = {paragraph("ab"), table, paragraph("c")};
     EXPECT_EQ(layout::compose::story_plain_text(blocks), "ab\u2029\u2029c");
     EXPECT_EQ(text::story_offset_of(blocks, {2, 0}), 8u);
     EXPECT_EQ(text::story_offset_of(blocks, {1, 5}), 5u);

@@ -12,7 +12,7 @@ namespace quirel_app::editor::testing {
 inline constexpr Id kStory = 40;
 
 // A document whose story 40 holds the blocks.
-inline doc_format::DocumentState story_state(std::vector<layout::model::Block> blocks) {
+inline doc_format::DocumentState story_state(layout::model::BlockList blocks) {
     layout::model::Document d = layout::model::default_styles(layout::model::Setup{});
     d.pages.resize(1);
     layout::model::Story story;
@@ -24,7 +24,7 @@ inline doc_format::DocumentState story_state(std::vector<layout::model::Block> b
 }
 
 struct TextFixture : EditorFixture {
-    void open_story(std::vector<layout::model::Block> blocks) { open(story_state(std::move(blocks))); }
+    void open_story(layout::model::BlockList blocks) { open(story_state(std::move(blocks))); }
     void put_caret(layout::model::TextPos anchor, layout::model::TextPos head) {
         tab().caret = TextCaret{std::nullopt, kStory, anchor, head};
     }

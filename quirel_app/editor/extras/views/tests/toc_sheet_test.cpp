@@ -11,7 +11,7 @@ namespace model = layout::model;
 
 struct TocSheetView : TextSheetWindow {
     // Keeps only the contents' own styles and those given.
-    void open_with(std::vector<model::ParagraphStyle> extra, std::vector<model::Block> blocks) {
+    void open_with(std::vector<model::ParagraphStyle> extra, model::BlockList blocks) {
         model::Document d = model::default_styles(model::Setup{});
         d.pages.resize(1);
         d.pages.make_mut(0).items =

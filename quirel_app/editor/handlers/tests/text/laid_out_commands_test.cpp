@@ -33,7 +33,7 @@ TEST_F(TextCommands, TheIndexListsTermsByPageAndIsRewrittenInPlace) {
     // Paragraph k starts frame k, on page k: "Apple" on pages 3 and 7, "apple" on 5 and 7.
     std::vector<std::vector<model::Item>> pages;
     std::vector<Id> frames;
-    std::vector<model::Block> blocks;
+    model::BlockList blocks;
     for (Id k = 0; k < 7; ++k) {
         pages.push_back({text_frame(50 + k, 40)});
         frames.push_back(50 + k);

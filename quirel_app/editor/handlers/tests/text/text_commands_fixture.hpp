@@ -22,7 +22,7 @@ inline model::Item text_frame(Id id, Id story, model::Rect bounds = {0, 0, 200, 
     return canvas_edit::testing::text_item(id, story, bounds);
 }
 
-inline model::Story story_of(Id id, std::vector<model::Block> blocks, std::vector<Id> frames) {
+inline model::Story story_of(Id id, model::BlockList blocks, std::vector<Id> frames) {
     model::Story story;
     story.id = id;
     story.blocks = std::move(blocks);

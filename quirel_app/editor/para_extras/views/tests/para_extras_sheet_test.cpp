@@ -12,7 +12,7 @@ namespace model = layout::model;
 const model::ColorRef kBlack = model::Color{model::Process{model::Cmyk{0, 0, 0, 1}}};
 
 struct ParaExtrasView : TextSheetWindow {
-    void open_extras(std::vector<model::Block> blocks, model::TextPos anchor, model::TextPos head) {
+    void open_extras(model::BlockList blocks, model::TextPos anchor, model::TextPos head) {
         open_story(std::move(blocks), std::pair{anchor, head});
         run([](Editor& e, gui::Window& w, EditorContext& cx) { para_extras::open_para_extras(e, w, cx); });
         settle();

@@ -51,7 +51,7 @@ struct TextSheetWindow : ::testing::Test {
         return editor.update(h.app, [](Editor& e, EditorContext&) -> DocumentTab& { return *e.current(); });
     }
     // Story 40 with the blocks; the caret (anchor to head) when given.
-    void open_story(std::vector<layout::model::Block> blocks,
+    void open_story(layout::model::BlockList blocks,
                     std::optional<std::pair<layout::model::TextPos, layout::model::TextPos>> caret) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             open_new_document(e, story_state(std::move(blocks)), std::nullopt, no_sample, w, cx);
