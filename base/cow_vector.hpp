@@ -171,7 +171,11 @@ class CowVector {
     void push_back(T value) { emplace_back(std::move(value)); }
     template <typename... Args>
     T& emplace_back(Args&&... args) {
-        if (size_ % chunk_size == 0) chunks_.emplace_back(Chunk());
+        if (size_ % chunk_size == 0) {
+            Chunk fresh;
+            fresh.reserve(chunk_size);  // filled in place, never grown
+            chunks_.emplace_back(std::move(fresh));
+        }
         ++size_;
         return chunks_.back().make_mut().emplace_back(std::forward<Args>(args)...);
     }
