@@ -291,10 +291,14 @@ std::expected<void, LimitError> check_table(model::Table& table) {
 }
 
 std::expected<void, LimitError> check_story(model::Story& story, const std::unordered_set<model::Id>& items,
-                                            std::unordered_set<model::Id>& claimed, ItemContext& context) {
+                                            std::unordered_set<model::Id>& claimed, ItemContext& context,
+                                            ReadFacts facts) {
     std::erase_if(story.frames,
                   [&](model::Id frame) { return !items.contains(frame) || !claimed.insert(frame).second; });
     if (story.frames.size() > max_story_frames) story.frames.resize(max_story_frames);
+    // Only tables and runs holding an object have anything to repair; walking a long text that has
+    // neither would only touch all of it for nothing.
+    if (facts.plain_text) return {};
 
     for (model::Block& block : story.blocks.make_mut_all()) {
         if (auto* para = std::get_if<model::Para>(&block)) {
@@ -367,6 +371,10 @@ std::expected<model::Id, LimitError> check_ids(const model::Document& document) 
 }
 
 std::expected<void, LimitError> check_document(model::Document& document) {
+    return check_document(document, ReadFacts{});
+}
+
+std::expected<void, LimitError> check_document(model::Document& document, ReadFacts facts) {
     if (document.pages.size() > max_pages) return fail(Kind::TooManyPages);
     if (too_many_parts(document)) return fail(Kind::TooManyParts);
     if (block_count(document) > max_blocks) return fail(Kind::TooMuchText);
@@ -420,7 +428,8 @@ std::expected<void, LimitError> check_document(model::Document& document) {
     std::unordered_set<model::Id> claimed;
     ItemContext context{layers, default_layer, item_count};
     for (auto& story : document.stories.make_mut_all()) {
-        if (auto checked = check_story(story.make_mut(), placed, claimed, context); !checked) return checked;
+        if (auto checked = check_story(story.make_mut(), placed, claimed, context, facts); !checked)
+            return checked;
     }
 
     largest = check_ids(document);

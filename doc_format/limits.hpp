@@ -51,6 +51,13 @@ std::size_t block_count(const layout::model::Document& d);
 // may already have been made.
 std::expected<void, LimitError> check_document(layout::model::Document& document);
 
+// What a reader knows of the document it has just read, which spares the checks their walk over it.
+struct ReadFacts {
+    // Every story holds paragraphs only, and no run an inline object: nothing in their text to repair.
+    bool plain_text = false;
+};
+std::expected<void, LimitError> check_document(layout::model::Document& document, ReadFacts facts);
+
 // Checks and repairs one item list at a nesting level (0 for a page or template side); `item_count`
 // counts the items of the whole document.
 std::expected<void, LimitError> check_items(std::vector<layout::model::Item>& items, std::size_t level,

@@ -61,7 +61,7 @@ Read<Root> read_root(const Value& value) {
 }
 
 std::expected<DocumentState, std::string> finish_content(Root root, model::Document document,
-                                                         const ChunkMap& chunks) {
+                                                         const ChunkMap& chunks, ReadFacts facts) {
     if (document.assets.size() > max_pictures) return std::unexpected(std::string("too many pictures"));
     DocumentState state;
     for (layout::model::PictureAsset& asset : document.assets) {
@@ -71,7 +71,7 @@ std::expected<DocumentState, std::string> finish_content(Root root, model::Docum
             return std::unexpected(std::string("a picture's data is missing"));
         asset.data = layout::model::PictureBytes(chunk->second.bytes);
     }
-    if (auto checked = check_document(document); !checked)
+    if (auto checked = check_document(document, facts); !checked)
         return std::unexpected(checked.error().to_string());
     state.layout = std::move(document);
     state.extra = std::move(root.extra);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -62,6 +61,7 @@ class Walker {
 
     // The value starting here, inside `depth` open arrays and objects.
     std::optional<Value> value(std::size_t depth) {
+        if (auto scalar = plain_scalar()) return scalar;
         auto part = parser_.part(pos_, depth);
         if (!part) return std::nullopt;
         pos_ = part->end;
@@ -124,8 +124,47 @@ class Walker {
     }
 
   private:
+    // Null, true, false or a small whole number, the commonest values of the records' fields, read
+    // here as the parser reads them but without its setting up for each value; none for the rest,
+    // which the parser reads.
+    std::optional<Value> plain_scalar() {
+        skip_space();
+        if (pos_ == text_.size()) return std::nullopt;
+        const auto literal = [&](std::string_view word, Value v) -> std::optional<Value> {
+            if (text_.substr(pos_, word.size()) != word) return std::nullopt;
+            pos_ += word.size();
+            return v;
+        };
+        switch (text_[pos_]) {
+            case 'n':
+                return literal("null", Value());
+            case 't':
+                return literal("true", Value(true));
+            case 'f':
+                return literal("false", Value(false));
+            default:
+                break;
+        }
+        // At most 19 digits never overflow; a leading zero, a fraction or an exponent go to the parser.
+        constexpr std::size_t max_digits = 19;
+        std::size_t end = pos_;
+        std::uint64_t n = 0;
+        while (end < text_.size() && end - pos_ < max_digits && is_digit(text_[end]))
+            n = n * 10 + static_cast<std::uint64_t>(text_[end++] - '0');
+        if (end == pos_ || (text_[pos_] == '0' && end - pos_ > 1)) return std::nullopt;
+        if (end < text_.size() &&
+            (is_digit(text_[end]) || text_[end] == '.' || text_[end] == 'e' || text_[end] == 'E'))
+            return std::nullopt;
+        pos_ = end;
+        return Value(n);
+    }
+
+    static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+    // Saved text is compact, so the first byte looked at is nearly always past any space: one
+    // comparison sets it apart from the four space bytes.
     void skip_space() {
-        while (pos_ < text_.size() &&
+        while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ' &&
                (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t'))
             ++pos_;
     }
@@ -170,14 +209,21 @@ class Walker {
         return plain_key(key) && seen.add(key);
     }
 
+    // The bytes after the first of two keys of one length. Keys are a few bytes long: comparing them
+    // in place beats a call to memcmp.
+    static bool same_tail(std::string_view a, std::string_view b) {
+        for (std::size_t i = 1; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     // Its index among the schema's keys: lengths and first bytes set most of them apart unread.
     static std::size_t key_index(const detail::Schema& schema, std::string_view key) {
         const std::size_t n = schema.keys.size();
         if (key.empty()) return detail::key_index(schema, key);
         for (std::size_t i = 0; i < n; ++i) {
             const std::string_view k = schema.keys[i];
-            if (k.size() == key.size() && k[0] == key[0] && std::memcmp(k.data(), key.data(), k.size()) == 0)
-                return i;
+            if (k.size() == key.size() && k[0] == key[0] && same_tail(k, key)) return i;
         }
         return n;
     }
@@ -222,18 +268,25 @@ class RecordReader {
                 if (i == 1)
                     return list(
                         5, story.blocks, [&](model::Block& b) { return para_block(b); },
-                        detail::read_block_into);
+                        [&](const Value& v, model::Block& b) {
+                            plain_text_ = false;
+                            return detail::read_block_into(v, b);
+                        });
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_story_field(i, v, story); },
             [&](std::string_view key, Value v) { story.extra.insert(key, std::move(v)); });
     }
 
+    // Every block read so far was a paragraph read in place, and none of its runs held an object.
+    bool plain_text() const { return plain_text_; }
+
   private:
     bool item(model::Item& item) {
         return record(
             6, detail::item_schema,
             [&](std::size_t i) -> std::optional<bool> {
+                if (i == 1) return text(item.name);
                 if (i == 3) return kind(item.kind);
                 if (i == 4)
                     return record(
@@ -374,7 +427,10 @@ class RecordReader {
                        if (i == 2)
                            return list(
                                8, runs_, para.runs, [&](model::Run& r) { return run(r); },
-                               detail::read_run_into);
+                               [&](const Value& v, model::Run& r) {
+                                   plain_text_ = false;
+                                   return detail::read_run_into(v, r);
+                               });
                        return std::nullopt;
                    },
                    [&](std::size_t i, const Value& v) { return detail::read_para_field(i, v, para); },
@@ -389,6 +445,7 @@ class RecordReader {
                 if (i == 0) return text(run.text);
                 if (i == 1) return text(run.style);
                 if (i == 2) return char_props(*run.props);
+                if (i == 3) plain_text_ = false;  // an inline object, read from its parsed value
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_run_field(i, v, run); },
@@ -405,6 +462,7 @@ class RecordReader {
     }
 
     Walker& walker_;
+    bool plain_text_ = true;
     std::string name_;
     std::vector<model::Run> runs_;
     std::vector<model::Item> items_;
@@ -416,6 +474,7 @@ struct Parts {
     Value layout = Value::object();
     model::PageList pages;
     model::StoryList stories;
+    ReadFacts facts;
 };
 
 bool walk_layout(Walker& walker, Parts& parts) {
@@ -433,12 +492,14 @@ bool walk_layout(Walker& walker, Parts& parts) {
         if (key == "stories") {
             parts.layout.insert(key, Value::array());
             RecordReader reader(walker);
-            return walker.array([&] {
+            const bool read = walker.array([&] {
                 model::Story story;
                 if (!reader.story(story)) return false;
                 parts.stories.emplace_back(std::move(story));
                 return true;
             });
+            parts.facts.plain_text = reader.plain_text();
+            return read;
         }
         auto value = walker.value(2);
         if (!value) return false;
@@ -473,7 +534,7 @@ std::optional<std::expected<DocumentState, std::string>> read_in_parts(std::stri
     if (!document) return std::nullopt;
     document->pages = std::move(parts.pages);
     document->stories = std::move(parts.stories);
-    return detail::finish_content(std::move(*root), std::move(*document), chunks);
+    return detail::finish_content(std::move(*root), std::move(*document), chunks, parts.facts);
 }
 
 }  // namespace

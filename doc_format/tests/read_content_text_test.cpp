@@ -8,6 +8,7 @@
 #include "doc_format/read_document.hpp"
 #include "doc_format/tests/document_generator.hpp"
 #include "doc_format/tests/fixtures.hpp"
+#include "layout/model/default_document.hpp"
 
 namespace doc_format {
 namespace {
@@ -249,6 +250,70 @@ TEST_F(ReadContentText, PagesOfEveryShapeReadAsTheirParse) {
         check(replaced("\"blocks\":[", "\"blocks\":[{\"Para\":{\"runs\":[{\"text\":\"a\",\"props\":" +
                                            settings[i] + "}]}},"));
     }
+}
+
+// Nulls, booleans and whole numbers are read as the parse reads them, near misses included.
+TEST_F(ReadContentText, ScalarsReadAsTheirParse) {
+    const std::vector<std::string> values = {
+        "null",
+        "nul",
+        "nullx",
+        "true",
+        "tru",
+        "false",
+        "fals",
+        "0",
+        "00",
+        "07",
+        "-0",
+        "-7",
+        "12.0",
+        "9e2",
+        "9E-2",
+        "1.",
+        "0.5e1",
+        "1234567890123456789",
+        "18446744073709551615",
+        "18446744073709551616",
+        "99999999999999999999999",
+    };
+    const std::string rest = R"("kind":{"Shape":"Rectangle"},"bounds":{"x0":1,"y0":2.5,"x1":30,"y1":40})";
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        for (const std::string& item : {"{\"id\":" + value + ",\"layer\":1," + rest + "}",
+                                        "{\"id\":900,\"layer\":1," + rest + ",\"locked\":" + value + "}",
+                                        "{\"id\":900,\"layer\":1," + rest + ",\"unknown\":" + value + "}"})
+            check(replaced("\"pages\":[", "\"pages\":[{\"items\":[" + item + "]},"));
+    }
+}
+
+// A text of plain paragraphs but for one run anchoring a text frame, which is dropped as the parse
+// drops it, while the other inline objects stay.
+TEST(ReadContentTextPlain, AnchoredTextFramesAreDropped) {
+    namespace model = layout::model;
+    model::Document document = model::default_styles(model::Setup{});
+    model::Story story;
+    story.id = model::take_id(document);
+    for (int i = 0; i < 3; ++i) story.blocks.push_back(fixtures::plain_para("text"));
+    model::Para objects = fixtures::plain_para("before");
+    for (model::RunSpecial special :
+         {model::RunSpecial(model::AnchoredObject{fixtures::text_frame(model::take_id(document), story.id)}),
+          model::RunSpecial(model::Footnote{"note"})}) {
+        model::Run run;
+        run.special = std::move(special);
+        objects.runs.push_back(std::move(run));
+    }
+    story.blocks.push_back(std::move(objects));
+    document.stories.push_back(std::move(story));
+
+    auto written = write_content(document_from_layout(document), {});
+    ASSERT_TRUE(written.has_value());
+    const Result read = read_content_text(written->content, written->chunks);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    expect_same(read, parse_then_read(written->content, written->chunks));
+    const auto& runs = std::get<model::Para>(read->layout.stories[0]->blocks[3]).runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[1].special == model::RunSpecial(model::Footnote{"note"}));
 }
 
 // A page sits four containers deep: its own members may nest to the limit counted from the root.
