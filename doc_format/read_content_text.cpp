@@ -299,6 +299,13 @@ class RecordReader {
                     return numbers(7, 6, [&](std::size_t k, const Value& v) {
                         return detail::read_transform_element(k, v, item.transform);
                     });
+                if (i == 8)
+                    return record(
+                        7, detail::appearance_schema, [](std::size_t) { return std::optional<bool>(); },
+                        [&](std::size_t k, const Value& v) {
+                            return detail::read_appearance_field(k, v, item.appearance);
+                        },
+                        [](std::string_view, Value) {});  // an appearance keeps no members it does not know
                 return std::nullopt;
             },
             [&](std::size_t i, const Value& v) { return detail::read_item_field(i, v, item); },

@@ -256,6 +256,8 @@ Ok read_item_field(std::size_t i, const Value& v, model::Item& item);
 Ok read_item_into(const Value& value, model::Item& item);
 Ok read_rect_field(std::size_t i, const Value& v, model::Rect& rect);
 Ok read_transform_element(std::size_t i, const Value& v, model::Affine& transform);
+extern const Schema appearance_schema;
+Ok read_appearance_field(std::size_t i, const Value& v, model::Appearance& appearance);
 extern const Schema text_frame_schema;
 extern const Schema image_frame_schema;
 Ok read_text_frame_field(std::size_t i, const Value& v, model::TextFrame& frame);

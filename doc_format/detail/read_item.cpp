@@ -33,7 +33,6 @@ constexpr std::array<std::string_view, 5> path_el_names = {"MoveTo", "LineTo", "
 constexpr std::array<std::string_view, 10> appearance_keys = {
     "fill", "stroke", "corner_radius", "opacity", "blend", "wrap", "inset", "shadow", "feather", "fade",
 };
-constexpr Schema appearance_schema{"Appearance", appearance_keys, 0, 0};
 constexpr std::array<std::string_view, 5> stroke_keys = {"paint", "width", "dash", "start", "end"};
 constexpr Schema stroke_schema{"Stroke", stroke_keys, first_n(3), first_n(3)};
 constexpr std::array<std::string_view, 2> wrap_keys = {"mode", "offset"};
@@ -264,6 +263,7 @@ Ok read_image_frame_field(std::size_t i, const Value& v, model::ImageFrame& f) {
 
 const Schema item_schema{"Item", item_keys, bits({0, 2, 3, 4}), bits({0, 2, 3, 4}), true};
 const Schema rect_schema{"Rect", rect_keys, first_n(4), first_n(4)};
+const Schema appearance_schema{"Appearance", appearance_keys, 0, 0};
 
 Read<model::Shape> read_shape_kind(const Value& value) {
     auto variant = json::read_variant(value, shape_names);
@@ -298,32 +298,36 @@ Read<model::Shape> read_shape_kind(const Value& value) {
     }
 }
 
+Ok read_appearance_field(std::size_t i, const Value& v, model::Appearance& a) {
+    auto f64 = [](const Value& n) { return json::read_f64(n); };
+    switch (i) {
+        case 0:
+            return read_optional(v, a.fill, read_paint);
+        case 1:
+            return read_optional(v, a.stroke, read_stroke);
+        case 2:
+            return read_optional(v, a.corner_radius, f64);
+        case 3:
+            return read_optional(v, a.opacity, [](const Value& n) { return read_f32_or(n, 1.0f); });
+        case 4:
+            return read_optional(v, a.blend, unit_enum<model::BlendMode>(names::blend_mode));
+        case 5:
+            return read_optional(v, a.wrap, read_wrap);
+        case 6:
+            return read_optional(v, a.inset, read_insets);
+        case 7:
+            return read_optional(v, a.shadow, read_shadow);
+        case 8:
+            return read_optional(v, a.feather, f64);
+        default:
+            return read_optional(v, a.fade, read_fade);
+    }
+}
+
 Read<model::Appearance> read_appearance(const Value& value) {
     model::Appearance a;
-    DOC_FORMAT_TRY(read_record(value, appearance_schema, [&](std::size_t i, const Value& v) -> Ok {
-        auto f64 = [](const Value& n) { return json::read_f64(n); };
-        switch (i) {
-            case 0:
-                return read_optional(v, a.fill, read_paint);
-            case 1:
-                return read_optional(v, a.stroke, read_stroke);
-            case 2:
-                return read_optional(v, a.corner_radius, f64);
-            case 3:
-                return read_optional(v, a.opacity, [](const Value& n) { return read_f32_or(n, 1.0f); });
-            case 4:
-                return read_optional(v, a.blend, unit_enum<model::BlendMode>(names::blend_mode));
-            case 5:
-                return read_optional(v, a.wrap, read_wrap);
-            case 6:
-                return read_optional(v, a.inset, read_insets);
-            case 7:
-                return read_optional(v, a.shadow, read_shadow);
-            case 8:
-                return read_optional(v, a.feather, f64);
-            default:
-                return read_optional(v, a.fade, read_fade);
-        }
+    DOC_FORMAT_TRY(read_record(value, appearance_schema, [&](std::size_t i, const Value& v) {
+        return read_appearance_field(i, v, a);
     }));
     return a;
 }
