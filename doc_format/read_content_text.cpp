@@ -370,15 +370,8 @@ class RecordReader {
               Parsed&& parsed) {
         std::vector<T> elements = std::move(gathered);
         elements.clear();
-        const bool read = walker_.array([&] {
-            const std::size_t start = walker_.pos();
-            T& element = elements.emplace_back();
-            if (direct(element)) return true;
-            walker_.seek(start);
-            element = T{};
-            auto value = walker_.value(depth);
-            return value && parsed(*value, element).has_value();
-        });
+        const bool read =
+            walker_.array([&] { return read_element(depth, elements.emplace_back(), direct, parsed); });
         out.assign(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
         gathered = std::move(elements);
         return read;
@@ -387,15 +380,18 @@ class RecordReader {
     template <typename T, typename Direct, typename Parsed>
     bool list(std::size_t depth, base::CowVector<T>& out, Direct&& direct, Parsed&& parsed) {
         out.clear();
-        return walker_.array([&] {
-            const std::size_t start = walker_.pos();
-            T& element = out.emplace_back();
-            if (direct(element)) return true;
-            walker_.seek(start);
-            element = T{};
-            auto value = walker_.value(depth);
-            return value && parsed(*value, element).has_value();
-        });
+        return walker_.array([&] { return read_element(depth, out.emplace_back(), direct, parsed); });
+    }
+
+    // One element by `direct`, or when that refuses its shape, parsed and read by `parsed`.
+    template <typename T, typename Direct, typename Parsed>
+    bool read_element(std::size_t depth, T& element, Direct& direct, Parsed& parsed) {
+        const std::size_t start = walker_.pos();
+        if (direct(element)) return true;
+        walker_.seek(start);
+        element = T{};
+        auto value = walker_.value(depth);
+        return value && parsed(*value, element).has_value();
     }
 
     // `count` numbers in an array, each read by `element(i, value)`; any other shape is refused.
