@@ -17,7 +17,7 @@ constexpr model::Id kHeader = 2;
 
 model::Para body_paragraph(const std::string& text, std::size_t index) {
     model::Para para = model::new_paragraph(std::nullopt, text);
-    para.props.align = model::Align::justify(model::AlignKind::Left);
+    para.props->align = model::Align::justify(model::AlignKind::Left);
     para.runs.front().props->font = model::FontRequest{"Liberation Serif", 400, false, 100};
     para.runs.front().props->size = 10.0f;
     if (index % 12 == 0) {

@@ -14,9 +14,9 @@ using namespace layout;
 
 model::Para novel_paragraph(const std::string& text) {
     model::Para para = model::new_paragraph(std::nullopt, text);
-    para.props.align = model::Align::justify(model::AlignKind::Left);
-    para.props.indent_first = 12.0f;
-    para.props.hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
+    para.props->align = model::Align::justify(model::AlignKind::Left);
+    para.props->indent_first = 12.0f;
+    para.props->hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
     para.runs.front().props->font = model::FontRequest{"Liberation Serif", 400, false, 100};
     para.runs.front().props->size = 10.0f;
     return para;

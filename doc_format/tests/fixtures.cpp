@@ -53,9 +53,9 @@ model::Document rich_document() {
     story.frames = {103};
     model::Para para = plain_para("Hello ");
     para.style = "body";
-    para.props.align = model::Align::justify(model::AlignKind::Center);
-    para.props.drop_cap = model::set_to_none<model::DropCap>();
-    para.props.tabs = std::vector<model::TabStop>{{10.0f, {model::TabAlignKind::Decimal, U','}, U'.'}};
+    para.props->align = model::Align::justify(model::AlignKind::Center);
+    para.props->drop_cap = model::set_to_none<model::DropCap>();
+    para.props->tabs = std::vector<model::TabStop>{{10.0f, {model::TabAlignKind::Decimal, U','}, U'.'}};
     para.start = model::ParaStart::NextPage;
     para.list = model::List{model::Numbered{model::NumberStyle::RomanLower, 3, ")"}, 1, 12.0};
     para.decor->shading = model::set_to_none<model::ColorRef>();

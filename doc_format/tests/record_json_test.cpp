@@ -138,7 +138,7 @@ TEST(StoryJson, ParagraphForms) {
     EXPECT_EQ(compact(para_to_json(para)), R"({"runs":[{"text":"Hello"}]})");
     para.style = "body";
     EXPECT_EQ(compact(para_to_json(para)), R"({"style":"body","runs":[{"text":"Hello"}]})");
-    para.props.align = model::Align::right();
+    para.props->align = model::Align::right();
     EXPECT_EQ(compact(para_to_json(para)),
               R"({"style":"body","props":{"align":"Right"},"runs":[{"text":"Hello"}]})");
     para.props = {};

@@ -214,19 +214,19 @@ Para import_paragraph(const Document& document, const ImportParagraph& source) {
     Para para = new_paragraph(style_for(source), "");
     switch (source.align_code) {
         case 1:
-            para.props.align = Align::center();
+            para.props->align = Align::center();
             break;
         case 2:
-            para.props.align = Align::right();
+            para.props->align = Align::right();
             break;
         case 3:
-            para.props.align = Align::justify(AlignKind::Left);
+            para.props->align = Align::justify(AlignKind::Left);
             break;
         default:
             break;
     }
     if (!source.marker && source.indent_level > 0) {
-        para.props.indent_left =
+        para.props->indent_left =
             static_cast<float>(std::min(source.indent_level, kMaxIndentSteps)) * kIndentStep;
     }
 

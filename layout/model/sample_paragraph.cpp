@@ -16,7 +16,7 @@ Para sample_body_paragraph(std::string_view text, std::uint64_t swatch) {
         run.props->size = 13.0f;
         run.props->paint = paint;
     }
-    para.props.space_after = 10.0f;
+    para.props->space_after = 10.0f;
     return para;
 }
 

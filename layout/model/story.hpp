@@ -85,7 +85,7 @@ enum class ParaStart : std::uint8_t { Anywhere, NextColumn, NextFrame, NextPage 
 
 struct Para {
     std::optional<std::string> style;  // paragraph style id
-    ParaProps props;
+    base::Box<ParaProps> props;        // boxed: most paragraphs take all from their style
     std::vector<Run> runs;
     ParaStart start = ParaStart::Anywhere;
     // Unset, set to none or a list, as a ThreeState; boxed, as few paragraphs set one of their own.

@@ -9,8 +9,8 @@ namespace {
 
 model::Para card_line(const char* style, std::string_view text, float size, float space_after) {
     model::Para para = styled(style, text);
-    para.props.leading = model::Leading::automatic(1.25f);
-    para.props.space_after = space_after;
+    para.props->leading = model::Leading::automatic(1.25f);
+    para.props->space_after = space_after;
     for (model::Run& run : para.runs) run.props->size = size;
     return para;
 }
@@ -29,7 +29,7 @@ void build_card(SampleKit& kit) {
     // The back is Lake right into the bleed.
     add_filled_rectangle(kit, 1, {-kBleed, -kBleed, w + kBleed, h + kBleed}, kit.lake);
     model::Para studio = styled("h2", kit.texts.sample_card_studio);
-    studio.props.align = model::Align::center();
+    studio.props->align = model::Align::center();
     add_text_frame(kit, 1, model::content_box(kit.document, 1), {make_white(studio)}, 1,
                    model::VerticalAlign::Center);
 }

@@ -17,8 +17,8 @@ model::Para dish_line(std::string_view dish, std::string_view price, float colum
     text += '\t';
     text += price;
     model::Para para = body(text);
-    para.props.align = model::Align::left();
-    para.props.tabs = std::vector<model::TabStop>{
+    para.props->align = model::Align::left();
+    para.props->tabs = std::vector<model::TabStop>{
         model::TabStop{column_width, model::TabAlign{model::TabAlignKind::Right, U'.'}, U'.'}};
     return para;
 }

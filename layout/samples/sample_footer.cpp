@@ -24,7 +24,7 @@ model::Para page_number_paragraph(model::Align align) {
     model::Run number;
     number.special = model::PageNumber{model::PageNumberKind::Current};
     para.runs.push_back(std::move(number));
-    para.props.align = align;
+    para.props->align = align;
     return para;
 }
 

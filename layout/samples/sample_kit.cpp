@@ -24,13 +24,13 @@ Para body(std::string_view text) {
 
 Para heading(std::string_view text) {
     Para para = styled("h1", text);
-    para.props.space_after = 8.0f;
+    para.props->space_after = 8.0f;
     return para;
 }
 
 Para lead(std::string_view text, std::uint64_t lake) {
     Para para = model::sample_body_paragraph(text, lake);
-    para.props.align = model::Align::left();
+    para.props->align = model::Align::left();
     return para;
 }
 

@@ -28,7 +28,7 @@ std::vector<Para> build_toc_paragraphs(const Document& document,
         stop.position = static_cast<float>(std::max(request.width - indent, 1.0));
         stop.align.kind = TabAlignKind::Right;
         stop.leader = U'.';
-        para.props.tabs = std::vector<TabStop>{stop};
+        para.props->tabs = std::vector<TabStop>{stop};
         Run run;
         run.text = heading.text + "\t" + compose::page_label(document.sections, heading.page);
         run.link = PageLink{heading.page};

@@ -30,7 +30,7 @@ float percent_fraction(double percent) {
 }  // namespace
 
 void set_cell_alignment(model::Cell& cell, model::Align align) {
-    for (model::Para& para : cell.paragraphs) para.props.align = align;
+    for (model::Para& para : cell.paragraphs) para.props->align = align;
 }
 
 std::uint16_t set_cell_bold(model::Cell& cell, bool bold) {

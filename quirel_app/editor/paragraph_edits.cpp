@@ -59,7 +59,7 @@ void set_hyphenation(Editor& editor, bool on, gui::Window& window, EditorContext
                                                  .capitalized = true,
                                                  .penalty = 50.0f};
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
-                             [&](Para& para) { para.props.hyphenation = hyphenation; });
+                             [&](Para& para) { para.props->hyphenation = hyphenation; });
 }
 
 void set_drop_cap(Editor& editor, std::uint8_t lines, std::uint8_t chars, gui::Window& window,
@@ -68,19 +68,19 @@ void set_drop_cap(Editor& editor, std::uint8_t lines, std::uint8_t chars, gui::W
         lines == 0 ? layout::model::set_to_none<layout::model::DropCap>()
                    : layout::model::ThreeState<layout::model::DropCap>(layout::model::DropCap{lines, chars});
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
-                             [&](Para& para) { para.props.drop_cap = drop_cap; });
+                             [&](Para& para) { para.props->drop_cap = drop_cap; });
 }
 
 void set_grid_alignment(Editor& editor, bool on, gui::Window& window, EditorContext& cx) {
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
-                             [&](Para& para) { para.props.grid = on; });
+                             [&](Para& para) { para.props->grid = on; });
 }
 
 void set_keep_with_next(Editor& editor, bool on, gui::Window& window, EditorContext& cx) {
     const layout::model::Keep keep{
         .with_next = static_cast<std::uint8_t>(on ? 2 : 0), .together = false, .widows = 1, .orphans = 1};
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
-                             [&](Para& para) { para.props.keep = keep; });
+                             [&](Para& para) { para.props->keep = keep; });
 }
 
 void align_paragraphs(Editor& editor, std::uint8_t kind, gui::Window& window, EditorContext& cx) {
@@ -95,7 +95,7 @@ void set_paragraph_length(Editor& editor, ParagraphLength which, double value, g
                           EditorContext& cx) {
     const float length = static_cast<float>(std::clamp(value, -2000.0, 2000.0));
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph, [&](Para& para) {
-        layout::model::ParaProps& props = para.props;
+        layout::model::ParaProps& props = *para.props;
         switch (which) {
             case ParagraphLength::IndentLeft:
                 props.indent_left = length;
@@ -119,7 +119,7 @@ void set_paragraph_length(Editor& editor, ParagraphLength which, double value, g
 void set_leading(Editor& editor, double value, gui::Window& window, EditorContext& cx) {
     const auto leading = layout::model::Leading::fixed(static_cast<float>(std::clamp(value, 1.0, 2000.0)));
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_spacing,
-                             [&](Para& para) { para.props.leading = leading; });
+                             [&](Para& para) { para.props->leading = leading; });
 }
 
 bool edit_selected_runs(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,

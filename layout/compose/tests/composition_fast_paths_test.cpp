@@ -61,10 +61,10 @@ model::Document mixed_document(std::size_t paragraphs) {
         model::Para para = model::new_paragraph(std::nullopt, words(20 + (i * 13) % 70, i));
         para.runs.front().props->size = 9.0f + static_cast<float>(i % 3);
         para.runs.front().props->font = model::FontRequest{"Liberation Serif", 400, false, 100};
-        if (i % 2 == 0) para.props.align = model::Align::justify(model::AlignKind::Left);
-        if (i % 3 == 0) para.props.hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
-        if (i % 17 == 4) para.props.drop_cap = model::DropCap{3, 1};
-        if (i % 11 == 6) para.props.keep = model::Keep{1, false, 2, 2};
+        if (i % 2 == 0) para.props->align = model::Align::justify(model::AlignKind::Left);
+        if (i % 3 == 0) para.props->hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
+        if (i % 17 == 4) para.props->drop_cap = model::DropCap{3, 1};
+        if (i % 11 == 6) para.props->keep = model::Keep{1, false, 2, 2};
         story.blocks.emplace_back(std::move(para));
     }
     doc.stories.push_back(base::Cow<model::Story>(std::move(story)));
@@ -195,7 +195,7 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
         auto& para = std::get<model::Para>(story->blocks.make_mut(edit.block));
         if (edit.kind == 0) para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
         if (edit.kind == 1) para.runs.front().text = words(140, edit.block + 5);
-        if (edit.kind == 2) para.props.drop_cap = model::DropCap{2, 2};
+        if (edit.kind == 2) para.props->drop_cap = model::DropCap{2, 2};
         if (edit.kind == 3) {
             model::ParagraphStyle style;
             style.id = "Body";

@@ -39,7 +39,7 @@ double left_edge(const StoryLine& line) {
 
 TEST(PathText, CentredTextStartsHalfTheFreeLengthIntoThePath) {
     model::Para para = paragraph("quiet river");
-    para.props.align = model::Align::center();
+    para.props->align = model::Align::center();
     const ComposedStory story = compose(path_document({para}));
     ASSERT_EQ(story.lines.size(), 1u);
     ASSERT_EQ(story.frames.size(), 1u);

@@ -172,10 +172,10 @@ TEST(ImportParagraph, StylesAlignmentAndIndent) {
     p.indent_level = 30;
     const Imported justified = run({ImportNode{p}});
     const Para& para = para_at(justified.result, 0);
-    EXPECT_EQ(para.props.align, Align::justify(AlignKind::Left));
-    EXPECT_EQ(para.props.indent_left, 360.0f);
+    EXPECT_EQ(para.props->align, Align::justify(AlignKind::Left));
+    EXPECT_EQ(para.props->indent_left, 360.0f);
     p.marker = "*";
-    EXPECT_EQ(para_at(run({ImportNode{p}}).result, 0).props.indent_left, std::nullopt);
+    EXPECT_EQ(para_at(run({ImportNode{p}}).result, 0).props->indent_left, std::nullopt);
 }
 
 TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {

@@ -34,7 +34,7 @@ TEST(SampleBodyParagraph, SwatchIdThatDoesNotFitGivesDefaultColour) {
 TEST(SampleBodyParagraph, EmptyTextHasNoRun) {
     const Para para = sample_body_paragraph("", 3);
     EXPECT_TRUE(para.runs.empty());
-    EXPECT_EQ(para.props.space_after, 10.0f);
+    EXPECT_EQ(para.props->space_after, 10.0f);
 }
 
 }  // namespace

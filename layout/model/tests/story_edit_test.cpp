@@ -98,7 +98,7 @@ TEST(ApplyStyleRange, SetsTheStyleAndClearsOnRequest) {
     first.runs.push_back(first.runs[0]);
     first.runs.back().props = {};
     first.runs.back().style = "bold";
-    first.props.space_after = 3.0f;
+    first.props->space_after = 3.0f;
     first.list = set_to_none<List>();
     first.decor->rule_above = ParaRule{};
     story.blocks.insert(story.blocks.begin() + 1, Table{});

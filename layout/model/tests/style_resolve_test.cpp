@@ -43,7 +43,7 @@ TEST(ResolveStyle, OwnSettingsWinOverStylesWhichWinOverTheBase) {
 
     Para para = styled("h1");
     EXPECT_EQ(resolve_style(styles, para).format.paragraph.space_after, 4.0f);
-    para.props.space_after = 7.0f;
+    para.props->space_after = 7.0f;
     const ResolvedParagraph resolved = resolve_style(styles, para);
     EXPECT_EQ(resolved.format.paragraph.space_after, 7.0f);
     EXPECT_EQ(resolved.format.character.size, 30.0f);
@@ -77,7 +77,7 @@ TEST(ResolveStyle, ChainsEndAtCyclesMissingNamesAndThirtyTwoStyles) {
     EXPECT_EQ(cut.grep, (std::vector<GrepRule>{{"near", "x"}}));
 
     Para missing = styled("nobody");
-    missing.props.indent_left = 6.0f;
+    missing.props->indent_left = 6.0f;
     const ResolvedParagraph bare = resolve_style(styles, missing);
     EXPECT_EQ(bare.format.paragraph.indent_left, 6.0f);
     EXPECT_TRUE(bare.grep.empty());

@@ -66,7 +66,7 @@ TEST(SplitParagraph, AtTheEndTakesTheNextStyle) {
     styles[0].next = "body";
     BlockList blocks;
     Para heading = new_paragraph("h1", "Title");
-    heading.props.space_after = 4.0f;
+    heading.props->space_after = 4.0f;
     heading.extra.insert("k", base::json::Value(1));
     blocks.emplace_back(heading);
     blocks.emplace_back(Table{});

@@ -48,14 +48,14 @@ void expect_lead(const model::Para& para, const std::string& text) {
     ASSERT_EQ(para.runs.size(), 1u);
     EXPECT_EQ(para.runs[0].props->size, 13.0f);
     EXPECT_EQ(para.runs[0].props->paint, kLake + 1);
-    EXPECT_EQ(para.props.space_after, 10.0f);
-    EXPECT_EQ(para.props.align, model::Align::left());
+    EXPECT_EQ(para.props->space_after, 10.0f);
+    EXPECT_EQ(para.props->align, model::Align::left());
 }
 
 void expect_heading(const model::Para& para, const std::string& text) {
     EXPECT_EQ(para.style, "h1");
     EXPECT_EQ(model::paragraph_text(para), text);
-    EXPECT_EQ(para.props.space_after, 8.0f);
+    EXPECT_EQ(para.props->space_after, 8.0f);
 }
 
 const std::string lake_1 =
@@ -279,10 +279,10 @@ TEST(SampleDocument, MenuPricesLineUpAtTheColumnEdge) {
         const model::Para& para = para_at(dishes, i);
         EXPECT_EQ(para.style, "body");
         EXPECT_EQ(model::paragraph_text(para), lines[i]);
-        EXPECT_EQ(para.props.align, model::Align::left());
-        ASSERT_TRUE(para.props.tabs.has_value());
-        ASSERT_EQ(para.props.tabs->size(), 1u);
-        const model::TabStop& stop = para.props.tabs->front();
+        EXPECT_EQ(para.props->align, model::Align::left());
+        ASSERT_TRUE(para.props->tabs.has_value());
+        ASSERT_EQ(para.props->tabs->size(), 1u);
+        const model::TabStop& stop = para.props->tabs->front();
         EXPECT_EQ(stop.position, 239.52755737304688f);
         EXPECT_EQ(stop.align.kind, model::TabAlignKind::Right);
         EXPECT_EQ(stop.leader, U'.');
@@ -318,7 +318,7 @@ void expect_footers(const Document& document) {
         ASSERT_EQ(story.blocks.size(), 1u);
         const model::Para& para = para_at(story, 0);
         EXPECT_EQ(para.style, "caption");
-        EXPECT_EQ(para.props.align, side.align);
+        EXPECT_EQ(para.props->align, side.align);
         ASSERT_EQ(para.runs.size(), 1u);
         EXPECT_EQ(para.runs[0].special, model::RunSpecial{model::PageNumber{model::PageNumberKind::Current}});
     }
@@ -395,8 +395,8 @@ TEST(SampleDocument, BusinessCard) {
         const model::Para& para = para_at(lines, i);
         EXPECT_EQ(para.style, expected[i].style);
         EXPECT_EQ(model::paragraph_text(para), expected[i].text);
-        EXPECT_EQ(para.props.leading, model::Leading::automatic(1.25f));
-        EXPECT_EQ(para.props.space_after, expected[i].space_after);
+        EXPECT_EQ(para.props->leading, model::Leading::automatic(1.25f));
+        EXPECT_EQ(para.props->space_after, expected[i].space_after);
         for (const model::Run& run : para.runs) EXPECT_EQ(run.props->size, expected[i].size);
     }
 
@@ -411,7 +411,7 @@ TEST(SampleDocument, BusinessCard) {
     ASSERT_EQ(studio.blocks.size(), 1u);
     EXPECT_EQ(para_at(studio, 0).style, "h2");
     EXPECT_EQ(text_at(studio, 0), "Green Corner Studio");
-    EXPECT_EQ(para_at(studio, 0).props.align, model::Align::center());
+    EXPECT_EQ(para_at(studio, 0).props->align, model::Align::center());
     expect_white(para_at(studio, 0));
 }
 

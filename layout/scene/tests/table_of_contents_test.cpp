@@ -36,7 +36,7 @@ TEST(TocParagraphs, TitleDepthAndTabs) {
     EXPECT_EQ(blank[0].style, "toc1");
     EXPECT_EQ(blank[0].runs[0].text, "Intro\tA-i");
     EXPECT_EQ(blank[0].runs[0].link, (std::optional<Link>{PageLink{0}}));
-    const auto& tabs = *blank[0].props.tabs;
+    const auto& tabs = *blank[0].props->tabs;
     ASSERT_EQ(tabs.size(), 1u);
     EXPECT_FLOAT_EQ(tabs[0].position, 200.0f);
     EXPECT_EQ(tabs[0].align.kind, TabAlignKind::Right);
@@ -47,7 +47,7 @@ TEST(TocParagraphs, TitleDepthAndTabs) {
     EXPECT_EQ(all[0].style, "toc-title");
     EXPECT_EQ(all[0].runs[0].text, "Contents");
     EXPECT_EQ(all[2].runs[0].text, "Part\tA-iii");
-    EXPECT_FLOAT_EQ((*all[2].props.tabs)[0].position, 5.0f);
+    EXPECT_FLOAT_EQ((*all[2].props->tabs)[0].position, 5.0f);
 }
 
 }  // namespace

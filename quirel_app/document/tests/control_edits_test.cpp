@@ -35,7 +35,7 @@ TEST(CellEdits, AlignmentReachesEveryParagraphAndNoRun) {
     model::Cell cell = cell_with({para, para});
     set_cell_alignment(cell, model::Align::center());
     for (const model::Para& p : cell.paragraphs) {
-        EXPECT_EQ(p.props.align, model::Align::center());
+        EXPECT_EQ(p.props->align, model::Align::center());
         EXPECT_EQ(p.runs, para.runs);
     }
 }

@@ -30,7 +30,7 @@ void shrink_paragraph(const model::Styles& styles, model::Para& para) {
             model::resolve_char_format(styles.sheet.character_styles, base, run.style, *run.props).size;
         run.props->size = std::max(size * kShrinkFactor, kSmallestShrunkSize);
     }
-    if (para.props.leading) para.props.leading->value *= kShrinkFactor;
+    if (para.props->leading) para.props->leading->value *= kShrinkFactor;
 }
 
 }  // namespace

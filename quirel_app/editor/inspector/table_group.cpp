@@ -45,9 +45,9 @@ CellLook cell_look(const layout::model::Table& table, const CellSelection& cell)
             look.fill_swatch = swatch->id;
     if (!found->paragraphs.empty()) {
         const layout::model::Para& first = found->paragraphs.front();
-        if (first.props.align) {
-            if (first.props.align->kind == AlignKind::Center) look.alignment = 1;
-            if (first.props.align->kind == AlignKind::Right) look.alignment = 2;
+        if (first.props->align) {
+            if (first.props->align->kind == AlignKind::Center) look.alignment = 1;
+            if (first.props->align->kind == AlignKind::Right) look.alignment = 2;
         }
         if (!first.runs.empty() && first.runs.front().props->font)
             look.bold = first.runs.front().props->font->weight >= 600;

@@ -11,7 +11,7 @@ void apply_para_extras(Editor& editor, const ParaExtrasRequest& request, gui::Wi
         request.drop_cap.lines == 0 ? layout::model::DropCap{} : request.drop_cap;
     edit_selected_paragraphs(
         editor, window, cx, &texts::Catalogue::undo_paragraph, [&](layout::model::Para& para) {
-            para.props.drop_cap = layout::model::ThreeState<layout::model::DropCap>(drop_cap);
+            para.props->drop_cap = layout::model::ThreeState<layout::model::DropCap>(drop_cap);
             *para.decor = request.decor;
         });
 }

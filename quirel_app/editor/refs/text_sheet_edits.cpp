@@ -76,7 +76,7 @@ void apply_footnote_sheet(Editor& editor, std::optional<std::size_t> footnote, c
 void apply_tab_stops(Editor& editor, const std::vector<model::TabStop>& stops, gui::Window& window,
                      EditorContext& cx) {
     edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_tab_stops,
-                             [&](model::Para& para) { para.props.tabs = stops; });
+                             [&](model::Para& para) { para.props->tabs = stops; });
 }
 
 void insert_cross_reference(Editor& editor, model::CrossRef reference, gui::Window& window,

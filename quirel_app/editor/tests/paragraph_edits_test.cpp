@@ -18,19 +18,19 @@ const Para& para_at(TextFixture& f, std::size_t i) {
 
 TEST_F(ParagraphEdits, HyphenationIsReplacedWholeAndTablesAreLeftAlone) {
     Para hyphenated = paragraph("one");
-    hyphenated.props.hyphenation = model::Hyphenation{.enabled = true,
-                                                      .min_word = 7,
-                                                      .min_before = 3,
-                                                      .min_after = 3,
-                                                      .max_consecutive = 1,
-                                                      .capitalized = false,
-                                                      .penalty = 10};
+    hyphenated.props->hyphenation = model::Hyphenation{.enabled = true,
+                                                       .min_word = 7,
+                                                       .min_before = 3,
+                                                       .min_after = 3,
+                                                       .max_consecutive = 1,
+                                                       .capitalized = false,
+                                                       .penalty = 10};
     const model::Table table = model::new_table(2, 2, 0, 100);
     open_story({hyphenated, table, paragraph("three")});
     put_caret({0, 1}, {2, 2});
     run([&](Editor& e, gui::Window& w, EditorContext& cx) { set_hyphenation(e, false, w, cx); });
     for (std::size_t i : {0u, 2u}) {
-        const model::Hyphenation& h = *para_at(*this, i).props.hyphenation;
+        const model::Hyphenation& h = *para_at(*this, i).props->hyphenation;
         EXPECT_FALSE(h.enabled);
         EXPECT_EQ(h.min_word, 5);
         EXPECT_EQ(h.penalty, 50.0f);
@@ -48,8 +48,8 @@ TEST_F(ParagraphEdits, SwitchesStoreTheirWholeSetting) {
         set_bullet_list(e, true, w, cx);
     });
     const Para& p = para_at(*this, 1);
-    EXPECT_EQ(p.props.drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 2}));
-    EXPECT_EQ(p.props.keep, (model::Keep{.with_next = 0, .together = false, .widows = 1, .orphans = 1}));
+    EXPECT_EQ(p.props->drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 2}));
+    EXPECT_EQ(p.props->keep, (model::Keep{.with_next = 0, .together = false, .widows = 1, .orphans = 1}));
     EXPECT_EQ(*p.list, (std::optional(model::List{model::Bullet{U'\u2022'}, 0, 14.0})));
     EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_list));
     EXPECT_EQ(para_at(*this, 0), paragraph("a"));
@@ -88,8 +88,8 @@ TEST_F(ParagraphEdits, LengthsAndLeadingAreBounded) {
         set_paragraph_length(e, ParagraphLength::IndentFirst, 5000, w, cx);
         set_leading(e, 0.5, w, cx);
     });
-    EXPECT_EQ(para_at(*this, 0).props.indent_first, 2000.0f);
-    EXPECT_EQ(para_at(*this, 0).props.leading, model::Leading::fixed(1.0f));
+    EXPECT_EQ(para_at(*this, 0).props->indent_first, 2000.0f);
+    EXPECT_EQ(para_at(*this, 0).props->leading, model::Leading::fixed(1.0f));
 }
 
 }  // namespace

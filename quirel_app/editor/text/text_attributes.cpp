@@ -296,7 +296,7 @@ void set_alignment(Editor& editor, std::uint8_t kind, gui::Window& window, Edito
                             target.range ? target.range->second.paragraph + 1 : story->blocks.size();
                         for (std::size_t i = first; i < std::min(end, story->blocks.size()); ++i)
                             if (Para* para = std::get_if<Para>(&story->blocks.make_mut(i)))
-                                para->props.align = align;
+                                para->props->align = align;
                     }
                     return EditResult{};
                 });

@@ -42,7 +42,7 @@ struct LookClick : PressTest {
         styled.frames = {16};
         model::Para para;
         para.style = "body";
-        para.props.indent_left = 12;
+        para.props->indent_left = 12;
         para.runs = {sized_run("styled", 9, "em")};
         styled.blocks = {para, para};
         d.stories.push_back(base::Cow<model::Story>(styled));
@@ -98,7 +98,7 @@ TEST_F(LookClick, AnEmptyFirstParagraphGivesItsFirstRunAndANoneStyleClearsTheTar
     for (const std::size_t block : {0u, 1u}) {
         const model::Para& p = para(32, block);
         EXPECT_EQ(p.style, std::nullopt);
-        EXPECT_EQ(p.props.indent_left, std::nullopt);
+        EXPECT_EQ(p.props->indent_left, std::nullopt);
         ASSERT_EQ(p.runs.size(), 1u);
         EXPECT_EQ(p.runs[0].style, std::nullopt);
         EXPECT_EQ(p.runs[0].props->size, 20.0f);
@@ -111,7 +111,7 @@ TEST_F(LookClick, ATextFrameGivesItsFirstRunWithText) {
     click(350, 675);
     const model::Para& p = para(30);
     EXPECT_EQ(p.style, "body");
-    EXPECT_EQ(p.props.indent_left, 12.0f);
+    EXPECT_EQ(p.props->indent_left, 12.0f);
     EXPECT_EQ(p.runs[0].style, "em");
     EXPECT_EQ(p.runs[0].props->size, 9.0f);
 }

@@ -121,11 +121,11 @@ TEST_F(DesignTab, ParagraphFieldsClamp) {
     para_field_changed(handle, ParagraphLength::SpaceBefore)(2500, h.window(), h.app);
     para_field_changed(handle, ParagraphLength::IndentFirst)(-2500, h.window(), h.app);
     EXPECT_EQ(last_label(), "Paragraph");
-    EXPECT_EQ(para(0).props.space_before, 2000.0f);
-    EXPECT_EQ(para(0).props.indent_first, -2000.0f);
+    EXPECT_EQ(para(0).props->space_before, 2000.0f);
+    EXPECT_EQ(para(0).props->indent_first, -2000.0f);
     para_keep_toggled(handle)(true, h.window(), h.app);
-    ASSERT_TRUE(para(0).props.keep);
-    EXPECT_EQ(para(0).props.keep->with_next, 2);
+    ASSERT_TRUE(para(0).props->keep);
+    EXPECT_EQ(para(0).props->keep->with_next, 2);
 }
 
 TEST_F(DesignTab, NoDocumentNoTextAndAGoneEditorMakeNoStep) {

@@ -36,7 +36,7 @@ doc_format::DocumentState fitting_state(double height, std::size_t paragraphs) {
         para.runs[0].props->size = 12.0f;
         story.blocks.push_back(para);
     }
-    std::get<model::Para>(story.blocks.make_mut(0)).props.leading = model::Leading::fixed(14.0f);
+    std::get<model::Para>(story.blocks.make_mut(0)).props->leading = model::Leading::fixed(14.0f);
     d.stories.push_back(base::Cow<model::Story>(story));
     d.next_id = 100;
     return doc_format::document_from_layout(std::move(d));
@@ -50,7 +50,7 @@ TEST(StoryFitting, TwelvePassesAtMostAndNothingBelowFourPoints) {
     const float size = *para.runs[0].props->size;
     EXPECT_LE(size, 12.0f * std::pow(0.95f, 12.0f) + 1e-4f);
     EXPECT_GE(size, kSmallestShrunkSize);
-    EXPECT_LT(para.props.leading->value, 14.0f);
+    EXPECT_LT(para.props->leading->value, 14.0f);
 }
 
 TEST(StoryFitting, AFittingStoryIsLeftAlone) {

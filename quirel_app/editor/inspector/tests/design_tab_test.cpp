@@ -177,7 +177,7 @@ TEST_F(DesignTab, TextGroupsShowTheCaretsText) {
     doc_format::DocumentState state = design_state();
     auto& runs = std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0)).runs;
     runs.front().props->size = 10.0f;
-    std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0)).props.leading =
+    std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0)).props->leading =
         model::Leading::automatic(1.2f);
     runs.front().props->caps = model::Caps::SmallCaps;
     runs.front().props->position = model::Position::Superscript;
@@ -221,7 +221,7 @@ TEST_F(DesignTab, NumberRowsSendValuesWithinTheirRanges) {
         EXPECT_EQ(first_run().props->tracking, c.stored) << c.typed;
     }
     type_into("text-leading", "0.5");
-    const auto& leading = std::get<model::Para>(story(kStory).blocks[0]).props.leading;
+    const auto& leading = std::get<model::Para>(story(kStory).blocks[0]).props->leading;
     ASSERT_TRUE(leading.has_value());
     EXPECT_EQ(leading->value, 1.0f);
 }
@@ -309,7 +309,7 @@ TEST_F(DesignTab, TableGroupSumsUpTheTableAndEditsItInOneStep) {
     doc_format::DocumentState state = design_state();
     model::Table wide = model::new_table(30, 3, 1, 180);
     wide.columns = {100, 50, 30};
-    wide.cells[0].paragraphs.front().props.align = model::Align::justify(model::AlignKind::Left);
+    wide.cells[0].paragraphs.front().props->align = model::Align::justify(model::AlignKind::Left);
     wide.cells[0].props.fill = model::Paint{model::Solid{model::Color{}}};
     state.layout.stories.make_mut(1).make_mut().blocks.push_back(std::move(wide));
     open(state);

@@ -73,22 +73,22 @@ TEST_F(ParagraphSection, AlignmentTellsJustifiedLastLinesApart) {
                           {model::Align::right(), "para-align-2"}};
     for (const Case& c : cases) {
         Para p = paragraph("text");
-        p.props.align = c.align;
+        p.props->align = c.align;
         open_story({p}, {0, 0}, {0, 0});
         ASSERT_TRUE(node(c.selected));
         EXPECT_TRUE(node(c.selected)->states.selected) << c.selected;
     }
     click("para-align-4");
-    EXPECT_EQ(para(0).props.align, model::Align::justify(model::AlignKind::Justify));
+    EXPECT_EQ(para(0).props->align, model::Align::justify(model::AlignKind::Justify));
     click("para-align-3");
-    EXPECT_EQ(para(0).props.align, model::Align::justify(model::AlignKind::Left));
+    EXPECT_EQ(para(0).props->align, model::Align::justify(model::AlignKind::Left));
 }
 
 TEST_F(ParagraphSection, SpacingShowsTheCaretsParagraphAndReachesAllSelected) {
     model::BlockList blocks;
     for (float before : {3.0f, 6.0f, 9.0f}) {
         Para p = paragraph("text");
-        p.props.space_before = before;
+        p.props->space_before = before;
         blocks.push_back(p);
     }
     // The text attributes describe where the selection starts.
@@ -96,13 +96,14 @@ TEST_F(ParagraphSection, SpacingShowsTheCaretsParagraphAndReachesAllSelected) {
     EXPECT_TRUE(shows("textbox#para-before =6 [")) << h.dump();
 
     model::BlockList three(3, paragraph("text"));
-    for (std::size_t i = 0; i < 3; ++i) std::get<Para>(three.make_mut(i)).props.space_before = 3.0f * (i + 1);
+    for (std::size_t i = 0; i < 3; ++i)
+        std::get<Para>(three.make_mut(i)).props->space_before = 3.0f * (i + 1);
     open_story(std::move(three), {0, 0}, {2, 1});
     type_into("para-before", "5000");
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(para(i).props.space_before, 2000.0f) << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(para(i).props->space_before, 2000.0f) << i;
     EXPECT_EQ(last_label(), "Paragraph");
     type_into("para-after", "-5000");
-    EXPECT_EQ(para(1).props.space_after, -2000.0f);
+    EXPECT_EQ(para(1).props->space_after, -2000.0f);
 }
 
 TEST_F(ParagraphSection, LanguageButtonNamesTheTableAndClearsToTheDocuments) {
@@ -124,18 +125,18 @@ TEST_F(ParagraphSection, LanguageButtonNamesTheTableAndClearsToTheDocuments) {
 
 TEST_F(ParagraphSection, BigFirstLetterKeepsTheLettersShown) {
     Para with_two = paragraph("Once");
-    with_two.props.drop_cap = model::ThreeState<model::DropCap>(model::DropCap{2, 2});
+    with_two.props->drop_cap = model::ThreeState<model::DropCap>(model::DropCap{2, 2});
     open_story({paragraph("Plain"), with_two}, {0, 0}, {0, 0});
     click("para-drop-2");
-    EXPECT_EQ(para(0).props.drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 1}));
+    EXPECT_EQ(para(0).props->drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 1}));
 
     tab().caret = TextCaret{std::nullopt, kStory, {1, 0}, {1, 0}};
     redraw();
     EXPECT_TRUE(node("para-drop-1")->states.selected);
     click("para-drop-2");
-    EXPECT_EQ(para(1).props.drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 2}));
+    EXPECT_EQ(para(1).props->drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 2}));
     click("para-drop-0");
-    EXPECT_EQ(para(1).props.drop_cap, model::set_to_none<model::DropCap>());
+    EXPECT_EQ(para(1).props->drop_cap, model::set_to_none<model::DropCap>());
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST_F(StylesTab, BuiltInFrameStylesShowTheirLocalizedNameUntilRenamed) {
 TEST_F(StylesTab, AltClickClearsLocalChangesAndEnterDoesNot) {
     const auto set_local = [this] {
         edit([](model::Document& d) {
-            std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).props.space_before = 7.0f;
+            std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).props->space_before =
+                7.0f;
         });
     };
     set_local();
@@ -137,12 +138,12 @@ TEST_F(StylesTab, AltClickClearsLocalChangesAndEnterDoesNot) {
     set_local();
     ASSERT_TRUE(click("pstyle-small"));
     EXPECT_EQ(paragraph(1).style, "small");
-    EXPECT_EQ(paragraph(1).props.space_before, 7.0f);
+    EXPECT_EQ(paragraph(1).props->space_before, 7.0f);
     ASSERT_TRUE(click("pstyle-twelve"));  // focuses the row
     h.input().press("enter");
     h.redraw();
     EXPECT_EQ(paragraph(1).style, "twelve");
-    EXPECT_EQ(paragraph(1).props.space_before, 7.0f);
+    EXPECT_EQ(paragraph(1).props->space_before, 7.0f);
 }
 
 TEST_F(StylesTab, ThePlainWordRowComesFirstAndRowButtonsDoNotApply) {

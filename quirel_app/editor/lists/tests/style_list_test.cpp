@@ -43,7 +43,7 @@ TEST_F(Styles, StyleFromTheTextIsNamedByTheCountAndTakesTheParagraphsOwnSettings
     edit([](model::Document& d) {
         model::Para& para = std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1));
         para.style = "body";
-        para.props.space_before = 7.0f;
+        para.props->space_before = 7.0f;
         para.runs.front().props->size = 20.0f;
     });
     tab().caret = TextCaret{std::nullopt, 30, {1, 1}, {1, 1}};
@@ -63,7 +63,7 @@ TEST_F(Styles, StyleFromTheTextIsNamedByTheCountAndTakesTheParagraphsOwnSettings
 
     // Redefining from the paragraph after it changed again: the style takes the new setting.
     edit([](model::Document& d) {
-        std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).props.space_after = 3.0f;
+        std::get<model::Para>(model::find_story_mut(d, 30)->blocks.make_mut(1)).props->space_after = 3.0f;
     });
     run(on_style_redefine);
     const model::ParagraphStyle& redefined = document().styles.sheet.paragraph_styles.back();

@@ -178,7 +178,7 @@ doc_format::DocumentState magazine() {
                                            catalogue().sample_newsletter_subhead);
     std::vector<model::Para> story = {samples::detail::heading(catalogue().sample_newsletter_headline)};
     for (auto& para : article(kit, 8)) story.push_back(std::move(para));
-    story[1].props.drop_cap = std::optional(model::DropCap{3, 1});
+    story[1].props->drop_cap = std::optional(model::DropCap{3, 1});
     const auto left =
         samples::detail::add_text_frame(kit, 1, model::content_box(document, 1), std::move(story), 2);
     const auto right = samples::detail::add_text_frame(kit, 2, model::content_box(document, 2), {}, 2);

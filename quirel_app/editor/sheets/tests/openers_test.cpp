@@ -130,7 +130,7 @@ TEST(ParaExtrasPalette, BlackAndTheFirstTwentyThreeSwatches) {
 
 TEST_F(Openers, ParaExtrasOpenWithTheParagraphsBigFirstLetter) {
     model::Para para = paragraph("x");
-    para.props.drop_cap = model::ThreeState<model::DropCap>(model::DropCap{3, 2});
+    para.props->drop_cap = model::ThreeState<model::DropCap>(model::DropCap{3, 2});
     open_story({para});
     put_caret({0, 0});
     static std::uint8_t lines = 0;

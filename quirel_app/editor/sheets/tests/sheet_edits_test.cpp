@@ -308,8 +308,8 @@ TEST_F(SheetEdits, AnEmptyTabStopListIsStoredEmpty) {
     open_story({paragraph("a"), paragraph("b")});
     put_caret({1, 0});
     run([&](Editor& e, gui::Window& w, EditorContext& cx) { refs::apply_tab_stops(e, {}, w, cx); });
-    EXPECT_EQ(std::get<Para>(story().blocks[0]).props.tabs, std::nullopt);
-    EXPECT_EQ(std::get<Para>(story().blocks[1]).props.tabs, std::vector<model::TabStop>{});
+    EXPECT_EQ(std::get<Para>(story().blocks[0]).props->tabs, std::nullopt);
+    EXPECT_EQ(std::get<Para>(story().blocks[1]).props->tabs, std::vector<model::TabStop>{});
 }
 
 TEST_F(SheetEdits, ParagraphExtrasChangeExactlyTheSelectedParagraphs) {
@@ -339,7 +339,7 @@ TEST_F(SheetEdits, CellBoldOnAnEmptyCellAddsAnArialRun) {
                                             [](const model::Cell& c) { return c.row == 1 && c.column == 1; });
     ASSERT_EQ(cell.paragraphs[0].runs.size(), 1u);
     EXPECT_EQ(cell.paragraphs[0].runs[0].props->font, (model::FontRequest{"Arial", 700, false, 100}));
-    EXPECT_EQ(cell.paragraphs[0].props.align, model::Align::right());
+    EXPECT_EQ(cell.paragraphs[0].props->align, model::Align::right());
     EXPECT_EQ(tab().history().steps.back().label.text(), "Table");
 }
 

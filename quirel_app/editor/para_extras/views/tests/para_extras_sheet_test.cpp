@@ -48,7 +48,7 @@ TEST_F(ParaExtrasView, DoneChangesTheSelectedParagraphsAndNotTheTable) {
     click("sheet-ok");
     EXPECT_EQ(steps(), before + 1);
     for (std::size_t i : {0u, 1u, 3u}) {
-        EXPECT_EQ(para(i).props.drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 1})) << i;
+        EXPECT_EQ(para(i).props->drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 1})) << i;
         // The document's first swatch.
         EXPECT_EQ(para(i).decor->shading, model::ThreeState<model::ColorRef>(model::SwatchRef{0})) << i;
     }

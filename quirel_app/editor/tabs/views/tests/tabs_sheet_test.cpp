@@ -51,7 +51,7 @@ TEST(TabStopsDone, SortsKeepsInRangeAndDropsNearTwins) {
 struct TabsSheetView : TextSheetWindow {
     void open_with(std::vector<TabStop> stops, bool caret = true) {
         model::Para p = paragraph("one\ttwo");
-        p.props.tabs = std::move(stops);
+        p.props->tabs = std::move(stops);
         open_story(
             {p}, caret ? std::optional(std::pair{model::TextPos{0, 1}, model::TextPos{0, 1}}) : std::nullopt);
         run([](Editor& e, gui::Window& w, EditorContext& cx) {
@@ -59,7 +59,7 @@ struct TabsSheetView : TextSheetWindow {
         });
         settle();
     }
-    const std::vector<TabStop>& stops() { return *para(0).props.tabs; }
+    const std::vector<TabStop>& stops() { return *para(0).props->tabs; }
 };
 
 TEST_F(TabsSheetView, WithoutTextOnlyATellsWhy) {
