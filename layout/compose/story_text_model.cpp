@@ -109,8 +109,12 @@ CharFormat run_format_at(const model::BlockList& blocks, TextPos at) {
 }
 
 TextPos locate_story_offset(const model::BlockList& blocks, std::size_t offset) {
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
+    return locate_story_offset_from(blocks, offset, 0, 0);
+}
+
+TextPos locate_story_offset_from(const model::BlockList& blocks, std::size_t offset, std::size_t first,
+                                 std::size_t begin) {
+    for (std::size_t i = first; i < blocks.size(); ++i) {
         const auto* para = std::get_if<model::Para>(&blocks[i]);
         if (para == nullptr) {
             if (offset <= begin) return {i, 0};
