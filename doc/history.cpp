@@ -110,7 +110,7 @@ DocumentHistory new_document_history(DocumentState state, UndoLabel label) {
     DocumentHistory history;
     history.steps.push_back(EditStep{{}, {}, std::move(label), std::move(state), 0});
     history.saved_step = 0;
-    history.step_cost = document_state_cost;
+    history.step_cost = remembering_document_state_cost();
     return history;
 }
 

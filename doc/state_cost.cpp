@@ -1,25 +1,87 @@
 #include "doc/state_cost.hpp"
 
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <variant>
 
 namespace doc {
+namespace {
+
+using layout::model::BlockList;
+
+constexpr std::size_t chunk = BlockList::chunk_size;
+
+std::uint64_t block_cost(const layout::model::Block& block) {
+    if (const auto* table = std::get_if<layout::model::Table>(&block)) return 160 * table->cells.size();
+    const auto& para = std::get<layout::model::Para>(block);
+    std::uint64_t cost = 128;
+    for (const layout::model::Run& run : para.runs) cost += 64 + run.text.size();
+    return cost;
+}
+
+std::uint64_t pages_cost(const layout::model::Document& document) {
+    std::uint64_t cost = 0;
+    for (const layout::model::Page& page : document.pages) cost += 200 + 400 * page.items->size();
+    return cost;
+}
+
+// The costs of a story's blocks by chunk, with the blocks they were counted from; holding those keeps
+// their chunks shared, so none of them is changed in place.
+struct StoryCosts {
+    BlockList counted;
+    std::vector<std::uint64_t> chunks;
+};
+
+std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
+    const std::size_t chunks = (blocks.size() + chunk - 1) / chunk;
+    costs.chunks.resize(chunks);
+    std::uint64_t cost = 0;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        const std::size_t first = c * chunk;
+        // While both lists hold a chunk, its elements have one address in both: the very same blocks.
+        if (first >= costs.counted.size() || &costs.counted[first] != &blocks[first]) {
+            costs.chunks[c] = 0;
+            for (std::size_t i = first; i < std::min(first + chunk, blocks.size()); ++i)
+                costs.chunks[c] += block_cost(blocks[i]);
+        }
+        cost += costs.chunks[c];
+    }
+    costs.counted = blocks;
+    return cost;
+}
+
+}  // namespace
 
 std::uint64_t document_state_cost(const doc_format::DocumentState& state) {
     const layout::model::Document& document = state.layout;
     std::uint64_t cost = 4096;
-    for (const auto& story : document.stories) {
-        for (const layout::model::Block& block : story->blocks) {
-            if (const auto* table = std::get_if<layout::model::Table>(&block)) {
-                cost += 160 * table->cells.size();
-                continue;
+    for (const auto& story : document.stories)
+        for (const layout::model::Block& block : story->blocks) cost += block_cost(block);
+    return cost + pages_cost(document);
+}
+
+std::function<std::uint64_t(const doc_format::DocumentState&)> remembering_document_state_cost() {
+    struct Memo {
+        std::mutex mutex;
+        std::unordered_map<layout::model::Id, StoryCosts> stories;
+    };
+    return [memo = std::make_shared<Memo>()](const doc_format::DocumentState& state) {
+        const std::scoped_lock lock(memo->mutex);
+        std::unordered_map<layout::model::Id, StoryCosts> kept;
+        std::uint64_t cost = 4096;
+        for (const auto& story : state.layout.stories) {
+            StoryCosts costs;
+            if (auto found = memo->stories.find(story->id); found != memo->stories.end()) {
+                costs = std::move(found->second);
+                memo->stories.erase(found);
             }
-            const auto& para = std::get<layout::model::Para>(block);
-            cost += 128;
-            for (const layout::model::Run& run : para.runs) cost += 64 + run.text.size();
+            cost += story_cost(story->blocks, costs);
+            kept.insert_or_assign(story->id, std::move(costs));
         }
-    }
-    for (const layout::model::Page& page : document.pages) cost += 200 + 400 * page.items->size();
-    return cost;
+        memo->stories = std::move(kept);
+        return cost + pages_cost(state.layout);
+    };
 }
 
 }  // namespace doc

@@ -53,5 +53,36 @@ TEST(DocumentStateCost, CountsTextTablesAndPageItems) {
     }
 }
 
+// The remembered figure equals a fresh count as stories are edited in place, grow, shrink, appear and go.
+TEST(DocumentStateCost, RememberedFigureFollowsEachState) {
+    const auto remembered = remembering_document_state_cost();
+    model::Document document;
+    model::Story story;
+    story.id = 1;
+    for (std::size_t i = 0; i < 40; ++i)
+        story.blocks.push_back(i == 9 ? model::Block(table_of(3))
+                                      : model::Block(para_of({std::string(i, 'a')})));
+    document.stories.emplace_back(story);
+    auto check = [&](const model::Document& version, const char* name) {
+        const auto state = doc_format::document_from_layout(model::clone_document(version));
+        EXPECT_EQ(remembered(state), document_state_cost(state)) << name;
+    };
+    check(document, "first");
+    model::Document typed = model::clone_document(document);
+    std::get<model::Para>(typed.stories.make_mut(0).make_mut().blocks.make_mut(20)).runs[0].text += "xyz";
+    check(typed, "typed");
+    check(document, "back");
+    auto& blocks = typed.stories.make_mut(0).make_mut().blocks;
+    blocks.insert(blocks.begin() + 2, model::Block(para_of({"new", "runs"})));
+    blocks.erase(blocks.begin() + 30, blocks.end());
+    check(typed, "grown and cut");
+    model::Story other;
+    other.id = 2;
+    other.blocks.push_back(para_of({"b"}));
+    typed.stories.emplace_back(other);
+    check(typed, "two stories");
+    check(model::Document{}, "none");
+}
+
 }  // namespace
 }  // namespace doc

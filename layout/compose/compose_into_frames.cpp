@@ -67,24 +67,35 @@ void fetch_run_contents(const model::Block& block) {
     }
 }
 
-// Whether each memo still holds its block as it is now. Comparing every block by value is most of the
-// cost of a pass that changes little, and the blocks are independent, so they are compared on all cores.
-std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::Story& story) {
+// Whether each memo still holds its block as it is now. A block in a chunk the story shares with the
+// blocks last expanded is the same block, found by its address, as both lists hold the chunk. The others
+// are compared by value, which is most of the cost of a pass after an edit that moved blocks; they are
+// independent, so they are compared on all cores.
+std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::BlockList& expanded,
+                                   const model::Story& story) {
     const std::size_t n = story.blocks.size();
     std::vector<char> same(n, 0);
+    const auto compared = [&](std::size_t i) {
+        return i < expanded.size() && &expanded[i] != &story.blocks[i];
+    };
     auto compare = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
+            if (!memos[i].expanded || memos[i].page_dependent || i >= expanded.size()) continue;
+            if (&expanded[i] == &story.blocks[i]) {
+                same[i] = 1;
+                continue;
+            }
             // The runs and their texts are scattered over the heap: their fetches are started a few
             // blocks ahead, the runs first, so that the misses overlap instead of queueing.
-            if (i + 2 * kBlocksFetchedAhead < to) {
-                fetch_runs(memos[i + 2 * kBlocksFetchedAhead].stored);
-                fetch_runs(story.blocks[i + 2 * kBlocksFetchedAhead]);
+            if (const std::size_t ahead = i + 2 * kBlocksFetchedAhead; ahead < to && compared(ahead)) {
+                fetch_runs(expanded[ahead]);
+                fetch_runs(story.blocks[ahead]);
             }
-            if (i + kBlocksFetchedAhead < to) {
-                fetch_run_contents(memos[i + kBlocksFetchedAhead].stored);
-                fetch_run_contents(story.blocks[i + kBlocksFetchedAhead]);
+            if (const std::size_t ahead = i + kBlocksFetchedAhead; ahead < to && compared(ahead)) {
+                fetch_run_contents(expanded[ahead]);
+                fetch_run_contents(story.blocks[ahead]);
             }
-            same[i] = memos[i].expanded && !memos[i].page_dependent && memos[i].stored == story.blocks[i];
+            same[i] = expanded[i] == story.blocks[i];
         }
     };
     if (n < kBlocksComparedAlone) {
@@ -112,11 +123,12 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
                     const std::vector<ChainFrame>& chain, const VariableValues& values) {
     if (!entry.expansion_inputs || !same_expansion_inputs(*entry.expansion_inputs, document, job)) {
         entry.expansions.clear();
+        entry.expanded_blocks.clear();
         entry.expansion_inputs = expansion_inputs(document, job);
     }
     std::vector<ExpansionMemo>& memos = entry.expansions;
     memos.resize(story.blocks.size());
-    const std::vector<char> same = unchanged_blocks(memos, story);
+    const std::vector<char> same = unchanged_blocks(memos, entry.expanded_blocks, story);
     Pass pass;
     NumberingState numbering;
     pass.resolved.reserve(story.blocks.size());
@@ -131,7 +143,6 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
             note_block(pass, i, memo);
             continue;
         }
-        memo.stored = block;
         memo.numbering_before = numbering;
         memo.page = page;
         auto resolved = std::make_shared<ExpandedBlock>();
@@ -148,6 +159,7 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
         memo.expanded = std::move(resolved);
         note_block(pass, i, memo);
     }
+    entry.expanded_blocks = story.blocks;
     return pass;
 }
 

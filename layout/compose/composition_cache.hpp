@@ -71,9 +71,9 @@ struct ExpansionInputs {
 };
 
 // One block as the last pass expanded it, kept so that a later pass with the same block, numbering and
-// inputs takes the expansion and its key instead of making them again.
+// inputs takes the expansion and its key instead of making them again. The block itself is kept in the
+// entry's `expanded_blocks`.
 struct ExpansionMemo {
-    model::Block stored;
     NumberingState numbering_before;
     NumberingState numbering_after;
     std::uint64_t page = 0;
@@ -92,6 +92,7 @@ struct StoryCacheEntry {
     bool overset = false;
     std::optional<ExpansionInputs> expansion_inputs;
     std::vector<ExpansionMemo> expansions;  // by block
+    model::BlockList expanded_blocks;       // the blocks the expansions were made from, sharing chunks
 };
 
 class WorkerFonts;

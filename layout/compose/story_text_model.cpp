@@ -29,6 +29,30 @@ std::size_t snap_offset(std::string_view text, std::size_t offset) {
     return offset;
 }
 
+namespace {
+
+std::string_view run_text(const model::Run& run) {
+    return run.special ? model::kObjectReplacement : std::string_view(run.text);
+}
+
+// snap_offset over the paragraph's text, read run by run instead of spelt out: a long paragraph is
+// typed into one keystroke at a time.
+std::size_t snap_paragraph_offset(const model::Para& para, std::size_t length, std::size_t offset) {
+    offset = std::min(offset, length);
+    if (offset == 0 || offset == length) return offset;
+    std::size_t run = 0;
+    std::size_t start = 0;
+    while (start + run_text(para.runs[run]).size() <= offset) start += run_text(para.runs[run++]).size();
+    for (;;) {
+        const std::string_view text = run_text(para.runs[run]);
+        for (std::size_t local = offset - start + 1; local-- > 0; --offset)
+            if (offset == 0 || !is_continuation(static_cast<unsigned char>(text[local]))) return offset;
+        start -= run_text(para.runs[--run]).size();
+    }
+}
+
+}  // namespace
+
 std::string block_text(const model::Block& block) {
     if (const auto* para = std::get_if<model::Para>(&block)) return model::paragraph_text(*para);
     return {};
@@ -109,8 +133,12 @@ CharFormat run_format_at(const model::BlockList& blocks, TextPos at) {
 }
 
 TextPos locate_story_offset(const model::BlockList& blocks, std::size_t offset) {
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
+    return locate_story_offset_from(blocks, offset, 0, 0);
+}
+
+TextPos locate_story_offset_from(const model::BlockList& blocks, std::size_t offset, std::size_t first,
+                                 std::size_t begin) {
+    for (std::size_t i = first; i < blocks.size(); ++i) {
         const auto* para = std::get_if<model::Para>(&blocks[i]);
         if (para == nullptr) {
             if (offset <= begin) return {i, 0};
@@ -121,7 +149,7 @@ TextPos locate_story_offset(const model::BlockList& blocks, std::size_t offset) 
         const std::size_t length = model::paragraph_text_length(*para);
         if (offset <= begin + length) {
             const std::size_t local = offset < begin ? 0 : offset - begin;
-            return {i, snap_offset(model::paragraph_text(*para), local)};
+            return {i, snap_paragraph_offset(*para, length, local)};
         }
         begin += length + kParagraphSeparator.size();
     }

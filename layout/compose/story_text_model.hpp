@@ -54,6 +54,9 @@ CharFormat run_format_at(const model::BlockList& blocks, TextPos at);
 
 // The position of a byte offset in the story's plain text; past the end, the end of the last paragraph.
 TextPos locate_story_offset(const model::BlockList& blocks, std::size_t offset);
+// The same, walking from block `first`, whose text starts at story offset `begin` (at most `offset`).
+TextPos locate_story_offset_from(const model::BlockList& blocks, std::size_t offset, std::size_t first,
+                                 std::size_t begin);
 
 // The end of the last paragraph (trailing tables skipped); (0, 0) when there is none.
 TextPos story_end_position(const model::BlockList& blocks);

@@ -28,6 +28,7 @@
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/spelling/marks_cache.hpp"
 #include "quirel_app/editor/spelling/spelling_cache.hpp"
+#include "quirel_app/editor/text/story_offsets.hpp"
 #include "shell/preferences.hpp"
 #include "ui/components/tour.hpp"
 
@@ -101,6 +102,7 @@ struct Editor {
     bool snap_active = true;
     std::optional<layout::model::Id> pending_thread;
     std::optional<ByteRange> marked_range;
+    text::StoryOffsets story_offsets;  // the caret story's offsets, kept between keystrokes
 
     // Editing context
     std::optional<layout::model::Id> active_layer;

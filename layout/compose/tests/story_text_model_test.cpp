@@ -112,6 +112,17 @@ TEST(StoryOffsets, LocateAcrossSeparatorsAndTables) {
               "c\xC3\xA9");
 }
 
+// Within a paragraph of several runs, an object and a character split over two runs, an offset lands
+// where snapping it in the paragraph's whole text lands.
+TEST(StoryOffsets, LocateSnapsAcrossRunsAsInTheWholeText) {
+    const Para para = para_of({text_run("w\xC3\xA9"), text_run(""), page_number_run(), text_run("\xE2\x82"),
+                               text_run("\xAC\xC3\xBC"), text_run("")});
+    const BlockList blocks{para};
+    const std::string text = model::paragraph_text(para);
+    for (std::size_t offset = 0; offset <= text.size() + 1; ++offset)
+        EXPECT_EQ(locate_story_offset(blocks, offset), (TextPos{0, snap_offset(text, offset)})) << offset;
+}
+
 TEST(StoryRangeText, CutsAtCharacterBoundariesAndDropsObjects) {
     BlockList blocks{new_paragraph(std::nullopt,
                                    "a\xC3\xA9"

@@ -87,10 +87,10 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
     std::optional<TextPos> first;
     if (story) {
         // Each conversion walks the story up to its offset: a collapsed range converts once.
-        const TextPos from = layout::compose::locate_story_offset(story->blocks, std::min(start, end));
+        const TextPos from = editor.story_offsets.locate(story->blocks, std::min(start, end));
         first = from;
         const TextPos to =
-            start == end ? from : layout::compose::locate_story_offset(story->blocks, std::max(start, end));
+            start == end ? from : editor.story_offsets.locate(story->blocks, std::max(start, end));
         tab->caret->anchor = from;
         tab->caret->head = to;
         const CaretCommit commit =
@@ -105,12 +105,14 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
     if (!now) return std::nullopt;
     const TextPos head = tab->caret->head;
     const TextPos begin = first && text_pos_less(*first, head) ? *first : head;
-    return std::pair(story_offset_of(now->blocks, begin), story_offset_of(now->blocks, head));
+    return std::pair(editor.story_offsets.offset_of(now->blocks, begin),
+                     editor.story_offsets.offset_of(now->blocks, head));
 }
 
 std::pair<std::size_t, std::size_t> replacement_range(
     const Story& story, const TextCaret& caret,
-    std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::optional<ByteRange> marked) {
+    std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::optional<ByteRange> marked,
+    StoryOffsets& offsets) {
     if (utf16_range) {
         const std::string plain = layout::compose::story_plain_text(story.blocks);
         return {byte_offset_of_utf16(plain, utf16_range->first),
@@ -118,8 +120,8 @@ std::pair<std::size_t, std::size_t> replacement_range(
     }
     if (marked) return {marked->start, marked->end};
     const auto [from, to] = ordered_range(caret);
-    const std::size_t start = story_offset_of(story.blocks, from);
-    return {start, from == to ? start : story_offset_of(story.blocks, to)};
+    const std::size_t start = offsets.offset_of(story.blocks, from);
+    return {start, from == to ? start : offsets.offset_of(story.blocks, to)};
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(
@@ -128,7 +130,8 @@ std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(
     const Story* story = caret_story_in_view(editor);
     if (!story) return std::nullopt;
     const std::optional<ByteRange> marked = std::exchange(editor.marked_range, std::nullopt);
-    const auto range = replacement_range(*story, *editor.current()->caret, utf16_range, marked);
+    const auto range =
+        replacement_range(*story, *editor.current()->caret, utf16_range, marked, editor.story_offsets);
     return replace_story_text(editor, range.first, range.second, text, window, cx);
 }
 

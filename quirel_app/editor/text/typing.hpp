@@ -32,10 +32,11 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
                                                                       gui::Window& window, EditorContext& cx);
 
 // The story-offset range text input replaces: the UTF-16 range given, else the marked range, else the
-// caret's selection.
+// caret's selection, converted through `offsets`.
 std::pair<std::size_t, std::size_t> replacement_range(
     const layout::model::Story& story, const TextCaret& caret,
-    std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::optional<ByteRange> marked);
+    std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::optional<ByteRange> marked,
+    StoryOffsets& offsets);
 
 // Text input's replacement of the range chosen as above.
 std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(

@@ -2,6 +2,7 @@
 
 #include "layout/compose/caret_geometry.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/story_offsets.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 
 namespace quirel_app::editor::testing {
@@ -29,6 +30,40 @@ TEST(StoryOffsets, ATableMovesTheNextParagraphByItsSeparatorOnly) {
     EXPECT_EQ(text::story_offset_of(blocks, {2, 0}), 8u);
     EXPECT_EQ(text::story_offset_of(blocks, {1, 5}), 5u);
     EXPECT_EQ(layout::compose::locate_story_offset(blocks, 8), (TextPos{2, 0}));
+}
+
+// Kept chunk counts must give what a walk over the story gives, as the story is edited in place, grows,
+// shrinks and is swapped for another.
+TEST(StoryOffsets, RememberedCountsFollowEachVersionOfTheStory) {
+    layout::model::BlockList blocks;
+    for (int i = 0; i < 30; ++i) {
+        if (i == 12)
+            blocks.push_back(layout::model::Table{});
+        else
+            blocks.push_back(paragraph(i % 3 ? "w\u00e9rd " + std::to_string(i) : ""));
+    }
+    text::StoryOffsets remembered;
+    auto check = [&](const layout::model::BlockList& story, const char* version) {
+        const std::size_t length = layout::compose::story_plain_text(story).size();
+        for (std::size_t offset = 0; offset <= length + 2; ++offset)
+            ASSERT_EQ(remembered.locate(story, offset), layout::compose::locate_story_offset(story, offset))
+                << version << " at " << offset;
+        for (std::size_t p = 0; p <= story.size(); ++p)
+            for (std::size_t o : {0, 1, 2, 9})
+                ASSERT_EQ(remembered.offset_of(story, {p, o}), text::story_offset_of(story, {p, o}))
+                    << version << " at " << p << ", " << o;
+    };
+    check(blocks, "first");
+    layout::model::BlockList typed = blocks;
+    std::get<layout::model::Para>(typed.make_mut(17)).runs.back().text += "xyz";
+    check(typed, "typed");
+    check(blocks, "back");
+    typed.insert(typed.begin() + 3, paragraph("split"));
+    check(typed, "grown");
+    typed.erase(typed.begin() + 20, typed.end());
+    check(typed, "cut");
+    check(layout::model::BlockList{paragraph("ab"), paragraph("c")}, "other");
+    check(layout::model::BlockList{}, "empty");
 }
 
 TEST(StoryOffsets, Utf16UnitsAroundAnEmoji) {
