@@ -1,6 +1,11 @@
 # Project-wide helpers: every library, test binary, benchmark and fuzz target is declared through these.
 
+# A build without tests and benchmarks (what `./run` makes) may use only what packages.txt installs.
 file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/packages.txt" FOLVANE_DEB_PACKAGES REGEX "^[^#]")
+if(FOLVANE_TESTS OR FOLVANE_BENCH OR FOLVANE_FUZZ)
+    file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/packages-test.txt" _folvane_test_packages REGEX "^[^#]")
+    list(APPEND FOLVANE_DEB_PACKAGES ${_folvane_test_packages})
+endif()
 
 # folvane_find_package(<debian-package> PKGCONFIG <target> <module...>)
 # folvane_find_package(<debian-package> CMAKE <package> [args...])
@@ -11,7 +16,8 @@ file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/packages.txt" FOLVANE_DEB_PACKAGES REG
 macro(folvane_find_package _ffp_deb _ffp_kind)
     list(FIND FOLVANE_DEB_PACKAGES "${_ffp_deb}" _ffp_index)
     if(_ffp_index EQUAL -1)
-        message(FATAL_ERROR "${_ffp_deb} is used by the build but missing from scripts/packages.txt")
+        message(FATAL_ERROR "${_ffp_deb} is used by the build but missing from scripts/packages.txt "
+            "(or from packages-test.txt, for what only the tests and benchmarks use)")
     endif()
     set(_ffp_args ${ARGN})
     if("${_ffp_kind}" STREQUAL "PKGCONFIG")
