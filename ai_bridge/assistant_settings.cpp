@@ -9,6 +9,7 @@
 
 #include "ai_bridge/claude_config.hpp"
 #include "ai_bridge/codex_config.hpp"
+#include "ai_bridge/private_folder.hpp"
 #include "base/durable_file.hpp"
 #include "platform/data_dir.hpp"
 
@@ -130,9 +131,7 @@ std::expected<void, SettingsError> replace_settings_file(const fs::path& target,
                                                          std::string_view text, std::string_view entry) {
     const fs::path folder = target.parent_path();
     const std::string name = target.filename().string();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return std::unexpected(SettingsError::io(base::IoError{"create folder", folder, ec}));
+    if (auto prepared = prepare_private_folder(folder); !prepared) return prepared;
 
     mode_t mode = 0600;
     if (current) {

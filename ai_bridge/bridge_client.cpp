@@ -109,11 +109,21 @@ std::expected<protocol::ServerMessage, ClientError> BridgeClient::read_message()
     return std::move(*message);
 }
 
+bool BridgeClient::cancel(std::uint64_t id) const {
+    return write_frame(fd_, protocol::write_cancel({id}));
+}
+
+void BridgeClient::hang_up() const {
+    ::shutdown(fd_, SHUT_RDWR);
+}
+
 std::expected<ToolResult, ClientError> BridgeClient::call(std::string_view tool,
-                                                          const base::json::Value& arguments) {
+                                                          const base::json::Value& arguments,
+                                                          const Sent& sent) {
     const std::uint64_t id = next_id_++;
     const protocol::Call call{id, std::string(tool), arguments};
     if (!write_frame(fd_, protocol::write_call(call))) return std::unexpected(ClientError::lost());
+    if (sent) sent(id);
     auto answer = read_message();
     if (!answer) return std::unexpected(answer.error());
     if (auto* refusal = std::get_if<protocol::Refusal>(&*answer)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <functional>
 #include <memory>
 
 #include "ai_bridge/bridge_paths.hpp"
@@ -51,8 +52,15 @@ class BridgeClient {
     ~BridgeClient();
 
     const protocol::Welcome& welcome() const { return welcome_; }
+    // Told the call's id once the call is sent, while its reply is awaited.
+    using Sent = std::function<void(std::uint64_t id)>;
     // One call and its reply. An error means the connection is no longer usable.
-    std::expected<ToolResult, ClientError> call(std::string_view tool, const base::json::Value& arguments);
+    std::expected<ToolResult, ClientError> call(std::string_view tool, const base::json::Value& arguments,
+                                                const Sent& sent = {});
+    // From another thread while `call` waits: the client gave up on call `id`. The reply still comes.
+    bool cancel(std::uint64_t id) const;
+    // From another thread: ends the connection, so that a waiting `call` returns `lost`.
+    void hang_up() const;
 
   private:
     BridgeClient(int fd, protocol::Welcome welcome);

@@ -1,7 +1,11 @@
 #include "ai_bridge/bridge_connection.hpp"
 
 #include <fmt/format.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <deque>
 
 #include <algorithm>
 
@@ -78,14 +82,35 @@ class ConnectionServer {
             return false;
         }
         if (!secrets_match(hello->secret, server_->secret)) {
+            {
+                std::lock_guard lock(server_->mutex);
+                const auto now = Clock::now();
+                // Those whose wait is over are forgotten before the list grows long.
+                if (server_->failed_secrets.size() >= 64) {
+                    std::erase_if(server_->failed_secrets, [&](const auto& failed) {
+                        return now - failed.second >= server_->limits.failed_secret_wait;
+                    });
+                }
+                server_->failed_secrets[{connection_->uid, connection_->pid}] = now;
+            }
             refuse(ToolErrorCode::denied, "The session secret does not match.",
                    "the session secret does not match");
             return false;
         }
-        // The place in the table was taken at accept, so there is room.
+        bool full = false;
         {
             std::lock_guard lock(server_->mutex);
-            connection_->admitted = true;
+            std::size_t admitted = 0;
+            for (const auto& [number, other] : server_->connections) admitted += other->admitted;
+            full = admitted >= server_->limits.max_assistants;
+            connection_->admitted = !full;
+        }
+        if (full) {
+            refuse(ToolErrorCode::busy,
+                   fmt::format("The app already serves {} assistants. Close one of them and try again.",
+                               server_->limits.max_assistants),
+                   "too many assistants");
+            return false;
         }
         reader_.set_max_length(server_->limits.max_frame);
         assistant_ = clean_assistant_name(hello->name);
@@ -95,26 +120,40 @@ class ConnectionServer {
         return true;
     }
 
+    // The next frame: one that came while a call waited, else one from the socket.
+    std::optional<std::string> next_message() {
+        if (!early_.empty()) {
+            std::string frame = std::move(early_.front());
+            early_.pop_front();
+            return frame;
+        }
+        return read_message(server_->limits.max_frame);
+    }
+
     void serve_calls() {
-        while (auto frame = read_message(server_->limits.max_frame)) {
+        while (auto frame = next_message()) {
             auto message = protocol::parse_client_message(*frame);
             if (!message) {
                 refuse(ToolErrorCode::invalid_arguments, "The message could not be read.",
                        message.error().to_string());
                 return;
             }
+            if (std::holds_alternative<protocol::Cancel>(*message)) continue;  // its call was answered
             auto* call = std::get_if<protocol::Call>(&*message);
             if (call == nullptr) {
                 refuse(ToolErrorCode::invalid_arguments, "The hello was already said.", "a second hello");
                 return;
             }
-            const protocol::Reply reply{call->id, answer(std::move(*call))};
-            if (!write_frame(fd_, protocol::write_reply(reply))) return;
+            const std::uint64_t id = call->id;
+            auto result = answer(std::move(*call));
+            if (!result) return;  // the client went away
+            if (!write_frame(fd_, protocol::write_reply(protocol::Reply{id, std::move(*result)}))) return;
         }
     }
 
-    ToolResult answer(protocol::Call call) {
-        if (!server_->rates.admit(connection_->uid, assistant_, Clock::now())) {
+    // Nothing when the client went away, or the server stopped and the app did not answer in time.
+    std::optional<ToolResult> answer(protocol::Call call) {
+        if (!server_->rates.admit(connection_->uid, connection_->pid, assistant_, Clock::now())) {
             return std::unexpected(
                 ToolError{ToolErrorCode::rate_limited,
                           "Too many calls in a short time. Wait a few seconds and try again."});
@@ -129,14 +168,63 @@ class ConnectionServer {
                           fmt::format("The arguments nest deeper than {} levels.", max_argument_depth)});
         }
         auto [sender, receiver] = base::oneshot::channel<ToolResult>();
+        const std::uint64_t id = call.id;
         IncomingCall incoming{assistant_, std::move(call.tool), std::move(call.arguments),
-                              call.id,    connection_->number,  std::move(sender)};
+                              id,         connection_->number,  ReplySender(std::move(sender), bell_)};
         // A closed channel drops the call, which then counts as cancelled below.
         (void)server_->events.send(BridgeEvent{BridgeEvent::Call{std::move(incoming)}});
-        auto result = receiver.recv();
-        if (result) return std::move(*result);
-        return std::unexpected(
-            ToolError{ToolErrorCode::cancelled, "The app stopped the call before answering it."});
+        return wait_for_reply(receiver, id);
+    }
+
+    // Waits for the app's answer while listening to the client: a cancel of this call is passed
+    // on, other frames are kept for later, and a client that goes ends the wait.
+    std::optional<ToolResult> wait_for_reply(base::oneshot::Receiver<ToolResult>& receiver,
+                                             std::uint64_t id) {
+        bool listening = true;
+        bool cancelled = false;
+        std::optional<Clock::time_point> give_up;
+        while (true) {
+            bell_->quiet();
+            auto got = receiver.try_recv();
+            if (got) return std::move(*got);
+            if (got.error() == base::RecvError::Disconnected) {
+                return std::unexpected(
+                    ToolError{ToolErrorCode::cancelled, "The app stopped the call before answering it."});
+            }
+            if (server_->stopped && !give_up) {
+                give_up = Clock::now() + server_->limits.reply_grace;
+                listening = false;  // shut for reading
+            }
+            int timeout = -1;
+            if (give_up) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*give_up - Clock::now());
+                if (left.count() <= 0) return std::nullopt;
+                timeout = static_cast<int>(left.count());
+            }
+            pollfd fds[2] = {{bell_->fd(), POLLIN, 0}, {listening ? fd_ : -1, POLLIN, 0}};
+            if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+            if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0 || server_->stopped) continue;
+            // Whatever is there is read; a frame cut short waits for its rest on the next wake.
+            auto frame = reader_.read(Clock::now() + std::chrono::milliseconds(50));
+            if (!frame) {
+                if (frame.error().status == FrameReadStatus::timed_out) continue;
+                if (frame.error().status == FrameReadStatus::too_large) {
+                    refuse(ToolErrorCode::too_large,
+                           fmt::format("The message is larger than {} bytes.", server_->limits.max_frame),
+                           "a message was too large");
+                }
+                // Gone: the app hears of it as a disconnection.
+                return std::nullopt;
+            }
+            auto message = protocol::parse_client_message(*frame);
+            const auto* cancel = message ? std::get_if<protocol::Cancel>(&*message) : nullptr;
+            if (cancel == nullptr) {
+                early_.push_back(std::move(*frame));
+            } else if (cancel->id == id && !cancelled) {
+                cancelled = true;
+                (void)server_->events.send(BridgeEvent{BridgeEvent::Cancelled{connection_->number, id}});
+            }
+        }
     }
 
     void finish() {
@@ -156,6 +244,8 @@ class ConnectionServer {
     int fd_;
     FrameReader reader_;
     std::string assistant_;
+    std::shared_ptr<const Bell> bell_ = std::make_shared<const Bell>();
+    std::deque<std::string> early_;  // frames that came while a call waited
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <unicode/uchar.h>
 
 #include <cerrno>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "ai_bridge/bridge_connection.hpp"
 #include "base/utf8.hpp"
@@ -49,7 +51,8 @@ void stop_bridge_server(BridgeServer& server) {
     {
         std::lock_guard lock(server.mutex);
         for (auto& [number, connection] : server.connections) {
-            if (connection->fd >= 0) ::shutdown(connection->fd, SHUT_RDWR);
+            // Reading ends at once; a reply already on its way still goes out.
+            if (connection->fd >= 0) ::shutdown(connection->fd, SHUT_RD);
         }
     }
     if (server.wake_fd >= 0) {
@@ -76,13 +79,47 @@ void refuse_at_door(BridgeServer& server, int fd, ToolErrorCode code, std::strin
     (void)server.events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
 }
 
-// A connection counts from here, before its hello, so that silent ones cannot pile up.
-void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd, uid_t uid) {
+std::size_t admitted_count(const BridgeServer& server) {
+    std::size_t admitted = 0;
+    for (const auto& [number, connection] : server.connections) admitted += connection->admitted;
+    return admitted;
+}
+
+// Why a new connection is turned away at once, if it is.
+std::optional<std::pair<ToolErrorCode, std::string>> door_refusal(BridgeServer& server, uid_t uid,
+                                                                  pid_t pid) {
+    const std::size_t admitted = admitted_count(server);
+    if (admitted >= server.limits.max_assistants) {
+        return std::pair{ToolErrorCode::busy,
+                         fmt::format("The app already serves {} assistants. Close one of them and try again.",
+                                     server.limits.max_assistants)};
+    }
+    if (server.connections.size() - admitted >= server.limits.max_waiting) {
+        return std::pair{
+            ToolErrorCode::busy,
+            std::string("Too many connections are waiting to say hello. Try again in a moment.")};
+    }
+    const auto failed = server.failed_secrets.find({uid, pid});
+    if (failed != server.failed_secrets.end()) {
+        if (std::chrono::steady_clock::now() - failed->second < server.limits.failed_secret_wait) {
+            return std::pair{
+                ToolErrorCode::rate_limited,
+                std::string("The last try gave a wrong session secret. Wait a moment and try again.")};
+        }
+        server.failed_secrets.erase(failed);
+    }
+    return std::nullopt;
+}
+
+// A connection counts from here, before its hello, so that silent ones cannot pile up; they have
+// places of their own, apart from the admitted ones.
+void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd, uid_t uid, pid_t pid) {
     auto connection = std::make_shared<BridgeConnection>();
     connection->number = server->next_connection.fetch_add(1);
     connection->fd = fd;
     connection->uid = uid;
-    bool full = false;
+    connection->pid = pid;
+    std::optional<std::pair<ToolErrorCode, std::string>> refusal;
     {
         std::lock_guard lock(server->mutex);
         // A stop that ran while this connection was being accepted did not see it.
@@ -90,14 +127,13 @@ void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd, uid_t u
             ::close(fd);
             return;
         }
-        full = server->connections.size() >= server->limits.max_assistants;
-        if (!full) server->connections.emplace(connection->number, connection);
+        refusal = door_refusal(*server, uid, pid);
+        if (!refusal) server->connections.emplace(connection->number, connection);
     }
-    if (full) {
-        refuse_at_door(*server, fd, ToolErrorCode::busy,
-                       fmt::format("The app already serves {} assistants. Close one of them and try again.",
-                                   server->limits.max_assistants),
-                       "too many assistants");
+    if (refusal) {
+        refuse_at_door(*server, fd, refusal->first, std::move(refusal->second),
+                       refusal->first == ToolErrorCode::busy ? "too many assistants"
+                                                             : "a wrong secret was given just before");
         return;
     }
     try {
@@ -143,7 +179,8 @@ void run_accept_loop(std::shared_ptr<BridgeServer> server) {
             continue;
         }
         // check_peer made sure the peer runs as this user.
-        admit_to_table(server, fd, server->expected.uid);
+        const auto credentials = peer_credentials(fd);
+        admit_to_table(server, fd, server->expected.uid, credentials ? credentials->pid : 0);
     }
 }
 

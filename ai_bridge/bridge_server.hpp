@@ -23,10 +23,18 @@
 namespace ai_bridge {
 
 struct BridgeLimits {
-    // Open connections, admitted or still to say hello.
+    // Admitted connections.
     std::size_t max_assistants = 4;
+    // Connections still to say hello, apart from the admitted ones, so that strangers cannot keep
+    // the assistants out.
+    std::size_t max_waiting = 4;
+    // A program that gave a wrong secret is turned away at the door for this long.
+    std::chrono::steady_clock::duration failed_secret_wait = std::chrono::seconds(1);
+    // After a stop, how long a call already in the app may take to be answered.
+    std::chrono::steady_clock::duration reply_grace = std::chrono::seconds(2);
     std::size_t max_frame = max_incoming_frame;
-    // Calls one assistant (its name and user) may make within `call_window`, over all its connections.
+    // Calls one assistant may make within `call_window`, over all its connections: counted both by
+    // its name and user and by its process and user.
     std::size_t max_calls = 30;
     std::chrono::steady_clock::duration call_window = std::chrono::seconds(10);
     // A connection that has not said hello by then is closed.
@@ -42,6 +50,7 @@ struct BridgeConnection {
     std::uint64_t number;
     int fd;  // -1 once its thread closed it
     uid_t uid = 0;
+    pid_t pid = 0;
     bool admitted = false;
 };
 
@@ -57,8 +66,10 @@ struct BridgeServer {
     BridgeLimits limits;
     base::mpsc::Sender<BridgeEvent> events;
 
-    std::mutex mutex;  // guards `connections`
+    std::mutex mutex;  // guards `connections` and `failed_secrets`
     std::map<std::uint64_t, std::shared_ptr<BridgeConnection>> connections;
+    // When each process (by user and process id) last gave a wrong secret.
+    std::map<std::pair<uid_t, pid_t>, std::chrono::steady_clock::time_point> failed_secrets;
     CallRates rates;
     std::atomic<bool> stopped = false;
     std::atomic<std::uint64_t> next_connection = 1;
@@ -80,8 +91,9 @@ void run_accept_loop(std::shared_ptr<BridgeServer> server);
 // Starts the accept loop on its own detached thread.
 std::expected<void, BridgeError> spawn_accept_thread(std::shared_ptr<BridgeServer> server);
 
-// Acts once: removes the socket and secret files, shuts every connection and wakes the accept
-// loop. Safe from any thread while the bridge's threads still run.
+// Acts once: removes the socket and secret files, shuts every connection for reading and wakes the
+// accept loop. A call already in the app is still answered, within `reply_grace`. Safe from any
+// thread while the bridge's threads still run.
 void stop_bridge_server(BridgeServer& server);
 
 // Drops the caller's share of the record; the last share closes what is left.

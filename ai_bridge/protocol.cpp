@@ -123,6 +123,11 @@ std::expected<ClientMessage, MessageError> parse_client_message(std::string_view
         }
         return Call{*id, std::move(*tool), std::move(arguments)};
     }
+    if (type == "cancel") {
+        auto id = id_field(*object);
+        if (!id) return std::unexpected(id.error());
+        return Cancel{*id};
+    }
     return std::unexpected(MessageError::unknown_type(type));
 }
 
@@ -169,6 +174,12 @@ std::string write_call(const Call& call) {
     object.insert("id", call.id);
     object.insert("tool", call.tool);
     object.insert("arguments", call.arguments);
+    return json::write_compact(object);
+}
+
+std::string write_cancel(const Cancel& cancel) {
+    json::Value object = message("cancel");
+    object.insert("id", cancel.id);
     return json::write_compact(object);
 }
 

@@ -23,7 +23,12 @@ struct Call {
     std::string tool;
     base::json::Value arguments;  // always an object
 };
-using ClientMessage = std::variant<Hello, Call>;
+// The client gave up waiting for call `id`: a change still waiting for the user's approval is
+// declined. The call is answered all the same.
+struct Cancel {
+    std::uint64_t id;
+};
+using ClientMessage = std::variant<Hello, Call, Cancel>;
 
 // Application to client.
 struct Welcome {
@@ -64,6 +69,7 @@ std::expected<ServerMessage, MessageError> parse_server_message(std::string_view
 
 std::string write_hello(const Hello& hello);
 std::string write_call(const Call& call);
+std::string write_cancel(const Cancel& cancel);
 std::string write_welcome(const Welcome& welcome);
 std::string write_reply(const Reply& reply);
 std::string write_refusal(const Refusal& refusal);

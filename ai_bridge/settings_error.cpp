@@ -20,6 +20,8 @@ std::string SettingsError::to_string() const {
             return fmt::format("\"{}\" is not a table", detail_);
         case Kind::unsupported_layout:
             return fmt::format("\"{}\" is written in a form that cannot be changed here", detail_);
+        case Kind::unsafe_folder:
+            return fmt::format("other users can change the folder {}, so nothing was written there", detail_);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "base/io_error.hpp"
@@ -16,7 +17,8 @@ class SettingsError {
         invalid_toml,
         not_an_object,
         not_a_table,
-        unsupported_layout
+        unsupported_layout,
+        unsafe_folder
     };
 
     static SettingsError too_large() { return {Kind::too_large, {}, {}}; }
@@ -31,6 +33,10 @@ class SettingsError {
     static SettingsError not_a_table(std::string key) { return {Kind::not_a_table, std::move(key), {}}; }
     static SettingsError unsupported_layout(std::string key) {
         return {Kind::unsupported_layout, std::move(key), {}};
+    }
+
+    static SettingsError unsafe_folder(const std::filesystem::path& folder) {
+        return {Kind::unsafe_folder, folder.string(), {}};
     }
 
     Kind kind() const { return kind_; }

@@ -67,7 +67,8 @@ class EventSink {
     std::vector<std::uint64_t> connections;
     std::vector<std::uint64_t> disconnected;
     std::vector<std::string> refused;
-    std::vector<std::string> calls;  // tool names
+    std::vector<std::string> calls;        // tool names
+    std::vector<std::uint64_t> cancelled;  // call ids
 
   private:
     void run() {
@@ -91,6 +92,8 @@ class EventSink {
                             disconnected.push_back(value.connection);
                         } else if constexpr (std::is_same_v<T, BridgeEvent::Refused>) {
                             refused.push_back(value.reason);
+                        } else if constexpr (std::is_same_v<T, BridgeEvent::Cancelled>) {
+                            cancelled.push_back(value.id);
                         } else {
                             calls.push_back(value.call.tool);
                             call.emplace(std::move(value.call));

@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 
 #include "ai_bridge/bridge_client.hpp"
 #include "ai_bridge/session_secret.hpp"
@@ -146,8 +149,6 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
         ToolErrorCode code;
     };
     const std::vector<Case> cases = {
-        {"wrong secret", false, encode_frame(protocol::write_hello({"X", std::string(64, '0')})),
-         ToolErrorCode::denied},
         {"oversized hello", false, big_header, ToolErrorCode::too_large},
         {"hello longer than a hello", false, std::string("\x00\x00\x10\x01", 4), ToolErrorCode::too_large},
         {"oversized call", true, big_header, ToolErrorCode::too_large},
@@ -155,6 +156,9 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
         {"invalid JSON call", true, encode_frame("[1,"), ToolErrorCode::invalid_arguments},
         {"call before hello", false, encode_frame(protocol::write_call({1, "app_status", {}})),
          ToolErrorCode::invalid_arguments},
+        // Last: the program that gave it waits before its next try.
+        {"wrong secret", false, encode_frame(protocol::write_hello({"X", std::string(64, '0')})),
+         ToolErrorCode::denied},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +174,9 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
         EXPECT_TRUE(raw.closed());
     }
     EXPECT_TRUE(sink->wait_for([&](const EventSink& s) { return s.refused.size() == cases.size(); }));
+    RawClient again(paths.socket);
+    EXPECT_EQ(again.refusal_code(), ToolErrorCode::rate_limited);
+    EXPECT_TRUE(again.closed());
     auto reply = steady.call("app_status", base::json::Value::object());
     ASSERT_TRUE(reply && *reply);
     EXPECT_EQ((*reply)->text, "Steady asked for app_status");
@@ -257,8 +264,146 @@ TEST_F(BridgeServerTest, CallsAreRateLimitedPerAssistantAcrossReconnections) {
         }
     }
     EXPECT_EQ(limited, 10);
+    // Another name from the same process counts with it.
     BridgeClient other = connect("Other");
-    EXPECT_TRUE(*other.call("list_pages", base::json::Value::object()));
+    auto reply = other.call("list_pages", base::json::Value::object());
+    ASSERT_TRUE(reply);
+    ASSERT_FALSE(*reply);
+    EXPECT_EQ(reply->error().code, ToolErrorCode::rate_limited);
+}
+
+TEST_F(BridgeServerTest, FourNamesFromOneProcessShareOneRateLimit) {
+    shut();
+    start(peer, BridgeLimits{.call_window = std::chrono::hours(1)});
+    std::vector<BridgeClient> names;
+    for (const char* name : {"One", "Two", "Three", "Four"}) names.push_back(connect(name));
+    int answered = 0;
+    int limited = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (BridgeClient& client : names) {
+            auto reply = client.call("list_pages", base::json::Value::object());
+            ASSERT_TRUE(reply);
+            answered += *reply ? 1 : 0;
+            limited += !*reply && reply->error().code == ToolErrorCode::rate_limited;
+        }
+    }
+    EXPECT_EQ(answered, 30);
+    EXPECT_EQ(limited, 10);
+}
+
+// Another program of this user, without the secret, tries again and again from a process of its
+// own; an assistant that has it still gets in at once.
+TEST_F(BridgeServerTest, RetriesWithoutTheSecretKeepNoAssistantOut) {
+    const std::string wrong = encode_frame(protocol::write_hello({"Intruder", std::string(64, '0')}));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the parent's other threads may hold locks the child inherits.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, paths.socket.c_str(), sizeof address.sun_path - 1);
+        for (int round = 0; round < 50; round += 4) {
+            int fds[4];
+            for (int& fd : fds) {
+                fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+                    (void)!::write(fd, wrong.data(), wrong.size());
+            }
+            for (int fd : fds) {
+                char buffer[512];
+                while (::read(fd, buffer, sizeof buffer) > 0) {
+                }
+                ::close(fd);
+            }
+        }
+        ::_exit(0);
+    }
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return !s.refused.empty(); }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    auto client = BridgeClient::connect(paths, peer, "Claude");
+    EXPECT_TRUE(client) << client.error().to_string();
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    // The tries right after a wrong secret were turned away at the door.
+    EXPECT_LE(std::count(sink->refused.begin(), sink->refused.end(), "the session secret does not match"),
+              12);
+    EXPECT_GT(std::count(sink->refused.begin(), sink->refused.end(), "a wrong secret was given just before"),
+              0);
+}
+
+// Calls the app holds until the test answers them.
+struct HeldCalls {
+    std::mutex mutex;
+    std::vector<IncomingCall> calls;
+    EventSink::Answer answer() {
+        return [this](IncomingCall call) {
+            std::lock_guard lock(mutex);
+            calls.push_back(std::move(call));
+        };
+    }
+    std::size_t size() {
+        std::lock_guard lock(mutex);
+        return calls.size();
+    }
+    void reply(std::string text) {
+        std::lock_guard lock(mutex);
+        reply_to_call(std::move(calls.back()), ToolOutput{std::move(text), std::nullopt, std::nullopt});
+        calls.pop_back();
+    }
+};
+
+TEST_F(BridgeServerTest, ACancelReachesTheAppWhileItsCallWaits) {
+    HeldCalls held;
+    sink->set_answer(held.answer());
+    BridgeClient client = connect();
+    std::optional<std::uint64_t> sent;
+    std::mutex mutex;
+    auto waiting = std::async(std::launch::async, [&] {
+        return client.call("place_text", base::json::Value::object(), [&](std::uint64_t id) {
+            std::lock_guard lock(mutex);
+            sent = id;
+        });
+    });
+    ASSERT_TRUE(eventually([&] { return held.size() == 1; }));
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_TRUE(sent);
+        id = *sent;
+    }
+    EXPECT_TRUE(client.cancel(id));
+    ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return s.cancelled.size() == 1; }));
+    EXPECT_EQ(sink->cancelled[0], id);
+    held.reply("declined");
+    auto reply = waiting.get();
+    ASSERT_TRUE(reply && *reply);
+    EXPECT_EQ((*reply)->text, "declined");
+
+    // A client that goes while its call waits is heard of at once.
+    auto again = std::async(std::launch::async,
+                            [&] { return client.call("place_text", base::json::Value::object()); });
+    ASSERT_TRUE(eventually([&] { return held.size() == 1; }));
+    client.hang_up();
+    EXPECT_TRUE(sink->wait_for([](const EventSink& s) { return s.disconnected.size() == 1; }));
+    EXPECT_FALSE(again.get());
+}
+
+TEST_F(BridgeServerTest, AStopStillDeliversTheAnswerToACallInTheApp) {
+    HeldCalls held;
+    sink->set_answer(held.answer());
+    BridgeClient client = connect();
+    auto waiting = std::async(std::launch::async,
+                              [&] { return client.call("place_text", base::json::Value::object()); });
+    ASSERT_TRUE(eventually([&] { return held.size() == 1; }));
+    stop_bridge_server(*server);
+    held.reply("answered after the stop");
+    auto reply = waiting.get();
+    ASSERT_TRUE(reply) << reply.error().to_string();
+    ASSERT_TRUE(*reply);
+    EXPECT_EQ((*reply)->text, "answered after the stop");
+    EXPECT_FALSE(client.call("list_pages", base::json::Value::object()));
 }
 
 TEST_F(BridgeServerTest, ArgumentsDeeperThanAHundredLevelsAreRefused) {

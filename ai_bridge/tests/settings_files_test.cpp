@@ -473,6 +473,60 @@ TEST(SettingsFile, AMissingFileIsWrittenFreshAndALinkedOneWhereItPoints) {
     EXPECT_EQ(claude_entry_command(slurp(real), entry).value(), app.string());
 }
 
+mode_t mode_of(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Set Up makes its folders for this user alone, and writes into none that another user could change.
+TEST(SettingsFile, FoldersArePrivateWhateverTheUmaskAndOpenOnesAreRefused) {
+    struct OpenUmask {
+        mode_t before = ::umask(0);
+        ~OpenUmask() { ::umask(before); }
+    } open_umask;
+    TempFolder folder;
+    const AssistantConfigDirs dirs{folder.path() / "home" / ".config", folder.path() / "home" / ".codex"};
+    for (AssistantKind kind : {AssistantKind::ClaudeDesktop, AssistantKind::Codex}) {
+        ASSERT_TRUE(write_settings_file(assistant_config_paths(kind, dirs).at(0), kind, entry, app));
+    }
+    for (const fs::path& made :
+         {folder.path() / "home", dirs.app_support, dirs.app_support / "Claude", dirs.codex_home}) {
+        EXPECT_EQ(mode_of(made), 0700u) << made;
+    }
+    EXPECT_EQ(mode_of(dirs.codex_home / "config.toml"), 0600u);
+
+    // A folder that exists keeps its mode, even a narrower one.
+    ASSERT_EQ(::chmod(dirs.codex_home.c_str(), 0500), 0);
+    (void)write_settings_file(assistant_config_paths(AssistantKind::Codex, dirs).at(0), AssistantKind::Codex,
+                              entry, "/elsewhere/folvane");
+    EXPECT_EQ(mode_of(dirs.codex_home), 0500u);
+    ASSERT_EQ(::chmod(dirs.codex_home.c_str(), 0700), 0);
+
+    const std::vector<std::pair<fs::path, mode_t>> open_ones{
+        {dirs.codex_home, 0770},         // the settings folder, group-writable
+        {dirs.codex_home, 0777},         // world-writable
+        {folder.path() / "home", 0757},  // a folder above it
+    };
+    for (const auto& [open, mode] : open_ones) {
+        SCOPED_TRACE(open.string() + " " + std::to_string(mode));
+        const fs::path codex = assistant_config_paths(AssistantKind::Codex, dirs).at(0);
+        const std::string before = slurp(codex);
+        ASSERT_EQ(::chmod(open.c_str(), mode), 0);
+        auto written = write_settings_file(codex, AssistantKind::Codex, entry, "/other/folvane");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().to_string(),
+                  "other users can change the folder " + open.string() + ", so nothing was written there");
+        EXPECT_EQ(slurp(codex), before);
+        EXPECT_EQ(mode_of(open), mode);
+        ASSERT_EQ(::chmod(open.c_str(), 0700), 0);
+    }
+    // A sticky folder open to all, as /tmp is, lets nobody else replace what is ours in it.
+    ASSERT_EQ(::chmod((folder.path() / "home").c_str(), 01777), 0);
+    EXPECT_TRUE(write_settings_file(assistant_config_paths(AssistantKind::Codex, dirs).at(0),
+                                    AssistantKind::Codex, entry, app));
+}
+
 TEST(SetupStatus, TellsEachState) {
     TempFolder folder;
     const AssistantConfigDirs dirs{folder.path() / "config", folder.path() / "codex"};

@@ -73,12 +73,23 @@ std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex
     return Walk::Go;
 }
 
-// Every paragraph in document order; `on_match(place, story, text, match)`.
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+std::expected<void, PatternError> past(const Deadline& deadline) {
+    if (deadline && std::chrono::steady_clock::now() >= *deadline)
+        return std::unexpected(PatternError{"the search takes too long"});
+    return {};
+}
+
+// Every paragraph in document order; `on_match(place, story, text, match)`; stopped between paragraphs
+// once past the deadline.
 template <typename OnMatch>
 std::expected<void, PatternError> search_stories(const StoryList& stories, const Regex& regex,
-                                                 OnMatch&& on_match) {
+                                                 OnMatch&& on_match,
+                                                 const Deadline& deadline = std::nullopt) {
     for (const base::Cow<Story>& story : stories) {
         for (std::size_t b = 0; b < story->blocks.size(); ++b) {
+            if (auto late = past(deadline); !late) return late;
             const Block& block = story->blocks[b];
             if (const Para* para = std::get_if<Para>(&block)) {
                 auto visit = [&](const std::string& text, const RegexMatch& match) {
@@ -93,6 +104,7 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
             for (std::size_t c = 0; c < table.cells.size(); ++c) {
                 const auto& paragraphs = table.cells[c].paragraphs;
                 for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+                    if (auto late = past(deadline); !late) return late;
                     auto visit = [&](const std::string& text, const RegexMatch& match) {
                         return on_match(ParaPlace{CellPara{b, c, p}}, story->id, text, match);
                     };
@@ -219,10 +231,28 @@ std::string PatternError::to_string() const {
 }
 
 std::expected<std::shared_ptr<const Regex>, std::string> compile_find_pattern(std::string_view find,
-                                                                              const FindOptions& options) {
+                                                                              const FindOptions& options,
+                                                                              const RegexLimits& limits) {
     std::string pattern = options.pattern ? std::string(find) : escape_literal(find);
     if (options.whole_word) pattern = fmt::format("\\b(?:{})\\b", pattern);
-    return Regex::compile(pattern, !options.case_sensitive);
+    return Regex::compile(pattern, !options.case_sensitive, limits);
+}
+
+std::expected<std::size_t, PatternError> count_matches(const StoryList& stories, std::string_view find,
+                                                       const FindOptions& options, const RegexLimits& limits,
+                                                       std::chrono::steady_clock::time_point deadline) {
+    std::size_t count = 0;
+    if (find.empty()) return count;
+    auto regex = compile_find_pattern(find, options, limits);
+    if (!regex) return std::unexpected(PatternError{regex.error()});
+    auto searched = search_stories(
+        stories, **regex,
+        [&](const ParaPlace&, Id, const std::string&, const RegexMatch&) {
+            return ++count >= kMostMatches ? Walk::Stop : Walk::Go;
+        },
+        deadline);
+    if (!searched) return std::unexpected(searched.error());
+    return count;
 }
 
 std::expected<std::vector<TextMatch>, PatternError> find_matches(const StoryList& stories,

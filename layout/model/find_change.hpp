@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -59,13 +60,20 @@ inline constexpr std::size_t kMostMatches = 100000;
 // The find text as a compiled pattern: escaped when it is not a pattern, wrapped in word boundaries for whole
 // words, case-insensitive unless case matters. The engine's message when it refuses it.
 std::expected<std::shared_ptr<const Regex>, std::string> compile_find_pattern(std::string_view find,
-                                                                              const FindOptions& options);
+                                                                              const FindOptions& options,
+                                                                              const RegexLimits& limits = {});
 
 // Every non-empty match in document order (stories, then blocks, table cells by their paragraphs), at most
 // 100000; matches covering an inline object are left out. An empty find text finds nothing.
 std::expected<std::vector<TextMatch>, PatternError> find_matches(const StoryList& stories,
                                                                  std::string_view find,
                                                                  const FindOptions& options);
+
+// How many matches find_matches gives, searched within the limits; a search still going at the
+// deadline (looked at between paragraphs) stops with "the search takes too long".
+std::expected<std::size_t, PatternError> count_matches(const StoryList& stories, std::string_view find,
+                                                       const FindOptions& options, const RegexLimits& limits,
+                                                       std::chrono::steady_clock::time_point deadline);
 
 // Replaces every match at once, keeping the format of the text around it; a replacement with line breaks
 // splits its paragraph. Returns the number replaced; on an error nothing is changed.

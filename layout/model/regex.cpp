@@ -45,7 +45,8 @@ Regex::Regex(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
 Regex::~Regex() = default;
 
 std::expected<std::shared_ptr<const Regex>, std::string> Regex::compile(std::string_view pattern,
-                                                                        bool case_insensitive) {
+                                                                        bool case_insensitive,
+                                                                        const RegexLimits& limits) {
     // \C could end a match inside a character and so cut a UTF-8 sequence in two on replacement.
     std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
     if (case_insensitive) options |= PCRE2_CASELESS;
@@ -65,8 +66,8 @@ std::expected<std::shared_ptr<const Regex>, std::string> Regex::compile(std::str
     }
     engine->context = pcre2_match_context_create(nullptr);
     if (engine->context == nullptr) return std::unexpected(engine_message(PCRE2_ERROR_NOMEMORY));
-    pcre2_set_match_limit(engine->context, kRegexMatchLimit);
-    pcre2_set_depth_limit(engine->context, kRegexDepthLimit);
+    pcre2_set_match_limit(engine->context, limits.match);
+    pcre2_set_depth_limit(engine->context, limits.depth);
     pcre2_set_heap_limit(engine->context, kRegexHeapLimitKib);
 
     std::uint32_t name_count = 0;

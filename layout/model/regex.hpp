@@ -18,6 +18,12 @@ inline constexpr std::uint32_t kRegexHeapLimitKib = 1024;
 inline constexpr std::uint32_t kRegexMatchLimit = 1000000;
 inline constexpr std::uint32_t kRegexDepthLimit = 100000;
 
+// The steps and depth one search step may take; a caller that cannot wait long asks for less.
+struct RegexLimits {
+    std::uint32_t match = kRegexMatchLimit;
+    std::uint32_t depth = kRegexDepthLimit;
+};
+
 // The byte spans of a match's groups, group 0 being the whole match; a group that took no part is unset.
 struct RegexMatch {
     static constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
@@ -53,7 +59,8 @@ class Regex {
   public:
     // The engine's message for a refused pattern.
     static std::expected<std::shared_ptr<const Regex>, std::string> compile(std::string_view pattern,
-                                                                            bool case_insensitive);
+                                                                            bool case_insensitive,
+                                                                            const RegexLimits& limits = {});
 
     ~Regex();
     Regex(const Regex&) = delete;

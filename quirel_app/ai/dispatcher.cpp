@@ -254,7 +254,9 @@ CallOutcome insert_pages(const InsertPagesArgs& args, const InView& view) {
 CallOutcome delete_pages(const PagesArgs& args, const InView& view) {
     auto pages = page_indices(view.document, args.pages);
     if (!pages) return refused(std::move(pages.error()));
-    return ask(delete_pages_texts(view.document, *pages), DeletePagesEdit{std::move(*pages)}, view);
+    // The texts first: the edit takes the list.
+    ApprovalTexts texts = delete_pages_texts(view.document, *pages);
+    return ask(std::move(texts), DeletePagesEdit{std::move(*pages)}, view);
 }
 
 CallOutcome apply_template(const TemplateArgs& args, const InView& view) {
@@ -266,18 +268,22 @@ CallOutcome apply_template(const TemplateArgs& args, const InView& view) {
         if (!found) return refused(std::move(found.error()));
         master = *found;
     }
-    return ask(template_texts(view.document, *pages, master),
+    ApprovalTexts texts = template_texts(view.document, *pages, master);
+    return ask(std::move(texts),
                TemplateEdit{master ? std::optional(master->id) : std::nullopt, std::move(*pages)}, view);
 }
 
-CallOutcome replace_text(const ReplaceArgs& args, const InView& view) {
-    const model::FindOptions options{args.case_sensitive, args.whole_word, args.pattern};
-    auto compiled = model::compile_find_pattern(args.find, options);
-    if (!compiled) return refused(invalid(compiled.error()));
-    auto matches = model::find_matches(view.document.stories, args.find, options);
-    if (!matches) return refused(invalid(matches.error().to_string()));
-    if (matches->empty()) return CallOutcome{CallOutcome::Done{editor::canvas_edit::no_match_reply()}};
-    return ask(replace_texts(args, matches->size()), ReplaceEdit{args.find, args.replace, options}, view);
+model::FindOptions find_options(const ReplaceArgs& args) {
+    return {args.case_sensitive, args.whole_word, args.pattern};
+}
+
+CallOutcome replace_text(const ReplaceArgs& args, const InView& view,
+                         std::optional<Checked<std::size_t>> counted) {
+    const model::FindOptions options = find_options(args);
+    if (!counted) counted = count_replacements({view.document.stories, args.find, options});
+    if (!*counted) return refused(std::move(counted->error()));
+    if (**counted == 0) return CallOutcome{CallOutcome::Done{editor::canvas_edit::no_match_reply()}};
+    return ask(replace_texts(args, **counted), ReplaceEdit{args.find, args.replace, options}, view);
 }
 
 CallOutcome app_status(gui::App& app) {
@@ -308,7 +314,8 @@ CallOutcome app_status(gui::App& app) {
     });
 }
 
-CallOutcome on_document(const ToolArgs& args, const InView& view) {
+CallOutcome on_document(const ToolArgs& args, const InView& view,
+                        std::optional<Checked<std::size_t>> counted) {
     return std::visit(
         [&](const auto& a) -> CallOutcome {
             using T = std::decay_t<decltype(a)>;
@@ -319,7 +326,7 @@ CallOutcome on_document(const ToolArgs& args, const InView& view) {
             if constexpr (std::is_same_v<T, InsertPagesArgs>) return insert_pages(a, view);
             if constexpr (std::is_same_v<T, PagesArgs>) return delete_pages(a, view);
             if constexpr (std::is_same_v<T, TemplateArgs>) return apply_template(a, view);
-            if constexpr (std::is_same_v<T, ReplaceArgs>) return replace_text(a, view);
+            if constexpr (std::is_same_v<T, ReplaceArgs>) return replace_text(a, view, std::move(counted));
             if constexpr (std::is_same_v<T, ExportArgs>)
                 return ask(export_texts(a.preset), ExportEdit{a.preset, view.editor.window}, view);
             return refused({ToolErrorCode::unknown_tool, "There is no tool of that name."});
@@ -342,7 +349,27 @@ bool ai_window_busy(gui::App& app) {
     return window && gui_kit::open_dialog_count(app, window->window) > 0;
 }
 
-CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& app) {
+std::expected<std::size_t, ToolError> count_replacements(const ReplaceCount& job) {
+    const auto deadline = std::chrono::steady_clock::now() + replace_search_budget;
+    auto counted = model::count_matches(job.stories, job.find, job.options, replace_search_limits, deadline);
+    if (!counted) return std::unexpected(invalid(counted.error().to_string()));
+    return *counted;
+}
+
+std::optional<ReplaceCount> replace_count_job(const shell::ai::ToolRequest& request, gui::App& app) {
+    if (!request.tool || request.tool->name != "replace_text") return std::nullopt;
+    auto args = read_tool_args(request.tool->name, request.arguments);
+    const auto* replace = args ? std::get_if<ReplaceArgs>(&*args) : nullptr;
+    if (replace == nullptr) return std::nullopt;
+    auto window = find_ai_window(app);
+    if (!window) return std::nullopt;
+    const doc_format::DocumentState* state = editor::current_step_document(window->editor.read(app));
+    if (!state) return std::nullopt;
+    return ReplaceCount{state->layout.stories, replace->find, find_options(*replace)};
+}
+
+CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& app,
+                             std::optional<std::expected<std::size_t, ToolError>> counted) {
     const std::string_view name = request.tool ? request.tool->name : std::string_view();
     auto args = read_tool_args(name, request.arguments);
     if (!args) return refused(invalid(args.error()));
@@ -359,11 +386,19 @@ CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& ap
         if (name == "list_stories") return list_stories(view);
         if (name == "list_styles") return list_styles(view);
         if (name == "check_spelling") return check_spelling(view);
-        return on_document(*args, view);
+        return on_document(*args, view, std::move(counted));
     });
 }
 
 gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app) {
+    // The search behind a replacement may take long: it runs off the main thread, on a copy of
+    // the stories, so that the window keeps drawing.
+    if (auto job = replace_count_job(request, app)) {
+        gui::Task<std::expected<std::size_t, ToolError>> counting =
+            app.background_spawn([job = std::move(*job)] { return count_replacements(job); });
+        auto counted = co_await counting;
+        co_return dispatch_ai_tool(request, app, std::move(counted));
+    }
     co_return dispatch_ai_tool(request, app);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
+#include <optional>
+#include <string>
 
 #include "ai_bridge/tool_error.hpp"
 #include "gui/app.hpp"
 #include "gui/entity.hpp"
 #include "gui/task.hpp"
+#include "layout/model/find_change.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "shell/ai/ai_host.hpp"
 
@@ -23,9 +27,26 @@ std::expected<AiWindow, ai_bridge::ToolError> find_ai_window(gui::App& app);
 // Whether the window the tools work on shows a dialog; false without one.
 bool ai_window_busy(gui::App& app);
 
+// The search that counts what a replacement would change, on its own copy of the stories.
+struct ReplaceCount {
+    layout::model::StoryList stories;
+    std::string find;
+    layout::model::FindOptions options;
+};
+
+// The count's bounds: the steps and depth of one search step, and the time of the whole search.
+inline constexpr layout::model::RegexLimits replace_search_limits{25'000, 2'500};
+inline constexpr std::chrono::milliseconds replace_search_budget{500};
+
+// The number of matches, or `invalid_arguments` with the reason the search stopped.
+std::expected<std::size_t, ai_bridge::ToolError> count_replacements(const ReplaceCount& job);
+
 // Reads the call's arguments, checks them against the document in view and answers a read at once;
-// a change is checked, described for the approval dialog and handed back to run in the editor.
-shell::ai::CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& app);
+// a change is checked, described for the approval dialog and handed back to run in the editor. A
+// replacement's count, when made already, is given.
+shell::ai::CallOutcome dispatch_ai_tool(
+    const shell::ai::ToolRequest& request, gui::App& app,
+    std::optional<std::expected<std::size_t, ai_bridge::ToolError>> counted = std::nullopt);
 gui::Task<shell::ai::CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app);
 
 // Replies larger than this (the relay's limit) are refused.

@@ -160,6 +160,8 @@ int run_ai_test_app(const std::filesystem::path& file) {
             app.window(window)->refresh();
             app.run_until_idle();
             say(dialog_line(*app.window(window)));
+        } else if (open < dialogs) {
+            say("closed");
         }
         dialogs = open;
         while (auto line = input.next()) {

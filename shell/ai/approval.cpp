@@ -4,10 +4,12 @@
 
 #include "base/utf8.hpp"
 #include "gui/div.hpp"
+#include "gui/text_system.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/theme.hpp"
+#include "shell/ai/shown_text.hpp"
 #include "texts/ai_connect_texts.hpp"
 #include "texts/fill_placeholders.hpp"
 
@@ -16,6 +18,8 @@ namespace shell::ai::approval {
 namespace {
 
 constexpr std::size_t max_preview_characters = 200;
+constexpr float dialog_width = 480;
+constexpr float dialog_inset = 16;
 
 struct Colors {
     gui::Rgba text, secondary, border;
@@ -81,14 +85,47 @@ ApprovalRequest clip_request(ApprovalRequest request) {
     request.summary = clip_preview_text(request.summary);
     if (request.changes.size() > max_change_lines) request.changes.resize(max_change_lines);
     for (auto& change : request.changes) change = clip_preview_text(change);
-    for (auto& line : request.preview) line = clip_preview_text(line);
+    // What the assistant supplies is shown as it is, with nothing hidden: no line of its own, no
+    // reordering, nothing that looks like the app's text.
+    for (auto& line : request.preview) line = clip_preview_text(with_visible_controls(line));
     return request;
 }
 
-gui::AnyElement ApprovalView::render(gui::Window&, gui::Context<ApprovalView>& cx) {
+std::string approval_title(std::string_view title, std::string_view assistant,
+                           const std::function<float(std::string_view)>& width_of, float width) {
+    const std::string name = shown_assistant_name(assistant);
+    const auto filled = [&](std::string_view shown) {
+        return texts::fill_placeholders(title, {{"client", isolated(shown)}});
+    };
+    std::string whole = filled(name);
+    if (width_of(whole) <= width) return whole;
+    // The longest beginning of the name that fits with "…" after it.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < name.size();) {
+        (void)base::utf8::next(name, at);
+        ends.push_back(at);
+    }
+    std::size_t low = 0;
+    std::size_t high = ends.size();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (width_of(filled(name.substr(0, ends[mid - 1]) + "\u2026")) <= width) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return filled((low == 0 ? std::string() : name.substr(0, ends[low - 1])) + "\u2026");
+}
+
+gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalView>& cx) {
     gui::App& app = cx.app();
     const auto& texts = texts::AiConnectTexts::current();
     const Colors colors = colors_of(app);
+    const gui::Font title_font{window.text_style().families, 600, false};
+    const auto title_width = [&](std::string_view text) {
+        return app.text_system().line_width(text, title_font, 15);
+    };
 
     auto heading = gui::div()
                        .flex_col()
@@ -101,8 +138,10 @@ gui::AnyElement ApprovalView::render(gui::Window&, gui::Context<ApprovalView>& c
                                   .text_size(gui::px(15))
                                   .font_weight(600)
                                   .text_color(colors.text)
-                                  .child_text(texts::fill_placeholders(texts.approval_title,
-                                                                       {{"client", assistant.view()}})))
+                                  .whitespace_nowrap()
+                                  .overflow_hidden()
+                                  .child_text(approval_title(texts.approval_title, assistant.view(),
+                                                             title_width, dialog_width - 2 * dialog_inset)))
                        .child(line(summary.str(), 13, 18, colors.text));
     if (document) {
         std::move(heading).child(
@@ -192,13 +231,13 @@ gui::WeakEntity<ApprovalView> open_approval_dialog(gui::Window& window, gui::App
         return v;
     });
     gui_kit::DialogOptions options;
-    options.width = 480;
+    options.width = dialog_width;
     // The frame's inset, as the kit's own prompts have it; the view itself has none.
     options.content = [view](gui::Window&, gui::App&) {
         return gui::div()
             .flex()
             .flex_col()
-            .p(gui::px(16))
+            .p(gui::px(dialog_inset))
             .child(gui::AnyView(view).into_element())
             .into_element();
     };

@@ -20,6 +20,7 @@ struct QueuedCall {
     std::string assistant;
     std::uint64_t connection = 0;
     CallReply reply;
+    std::uint64_t id = 0;  // the call's number on its connection
 };
 
 // Copies what serving needs; the call itself moves into the reply.

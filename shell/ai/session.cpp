@@ -150,12 +150,14 @@ void handle_bridge_event(Session& session, ai_bridge::BridgeEvent event, gui::Co
                               [&](const ConnectedAssistant& c) { return c.connection == value.connection; });
                 // The permission was given for this connection only.
                 if (session.allow_for_session == value.connection) session.allow_for_session.reset();
+                withdraw_calls(session, value.connection, std::nullopt, cx);
+            } else if constexpr (std::is_same_v<T, ai_bridge::BridgeEvent::Cancelled>) {
+                withdraw_calls(session, value.connection, value.id, cx);
             } else if constexpr (std::is_same_v<T, ai_bridge::BridgeEvent::Refused>) {
                 base::log(base::LogLevel::Warn, log_target,
                           fmt::format("AI Connect refused a connection: {}", value.reason));
             } else {
-                session.queue.push_back(queue_call(std::move(value.call)));
-                start_next_call(session, cx);
+                take_call(session, queue_call(std::move(value.call)), cx);
             }
         },
         event.value);

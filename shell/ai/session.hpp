@@ -39,9 +39,15 @@ struct Session {
     std::shared_ptr<AiHost> host;
     std::shared_ptr<ai_bridge::BridgeServer> server;  // set exactly while AI Connect is on
     std::optional<approval::PendingApproval> approval;
+    // The change being served (connection, call number), whether its assistant gave up on it
+    // before it was asked for, and the one whose approval the dialog asks for.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> serving;
+    bool serving_withdrawn = false;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> asking;
     // The connection whose "Allow for This Session" lets its one-undo-step changes run unasked.
     std::optional<std::uint64_t> allow_for_session;
-    bool call_running = false;
+    bool call_running = false;      // a change is being served; changes run one at a time
+    std::size_t reads_running = 0;  // reads run at once, beside a change that waits
     bool start_failed = false;
     // The settings page's own two fields.
     std::optional<SetupStatusCache> setup_status_cache;

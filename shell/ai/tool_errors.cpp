@@ -35,4 +35,8 @@ ToolError closed_unfinished() {
     return {ToolErrorCode::cancelled, "The user closed it without finishing."};
 }
 
+ToolError assistant_gave_up() {
+    return {ToolErrorCode::cancelled, "The assistant stopped waiting, so nothing was changed."};
+}
+
 }  // namespace shell::ai

@@ -12,5 +12,6 @@ ai_bridge::ToolError no_window_to_ask_in();
 ai_bridge::ToolError not_allowed();
 ai_bridge::ToolError nobody_answered();
 ai_bridge::ToolError closed_unfinished();
+ai_bridge::ToolError assistant_gave_up();
 
 }  // namespace shell::ai

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,25 @@ TEST(FindMatches, RefusedPatterns) {
     const auto large = find_matches(stories_of({"x"}), "(?:(?:ab|cd){1000}){200}", kPattern);
     ASSERT_FALSE(large.has_value());
     EXPECT_EQ(large.error().message, "Compiled regex exceeds size limit of 1048576 bytes.");
+}
+
+TEST(CountMatches, CountsAsFindDoesWithinItsLimitsAndTime) {
+    const auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    const auto stories = stories_of({"one a, two a", "", "aaa"});
+    EXPECT_EQ(count_matches(stories, "a", kLiteral, {}, far).value(),
+              find_matches(stories, "a", kLiteral)->size());
+
+    // Steps that the usual limits allow and small ones do not.
+    const auto slow = stories_of({std::string(200, 'a')});
+    ASSERT_TRUE(find_matches(slow, "a*a*a*[^a]", kPattern).has_value());
+    const auto limited = count_matches(slow, "a*a*a*[^a]", kPattern, {2000, 200}, far);
+    ASSERT_FALSE(limited.has_value());
+    EXPECT_TRUE(limited.error().to_string().starts_with("the search pattern is not valid: "))
+        << limited.error().to_string();
+
+    const auto late = count_matches(stories, "a", kLiteral, {}, std::chrono::steady_clock::now());
+    ASSERT_FALSE(late.has_value());
+    EXPECT_EQ(late.error().message, "the search takes too long");
 }
 
 TEST(ReplaceAll, CatastrophicPatternFailsAtTheLimitAndChangesNothing) {

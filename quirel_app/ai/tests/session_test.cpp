@@ -5,6 +5,7 @@
 #include <deque>
 #include <future>
 #include <string>
+#include <tuple>
 
 #include "ai_bridge/bridge_client.hpp"
 #include "ai_bridge/bridge_paths.hpp"
@@ -12,6 +13,7 @@
 #include "ai_bridge/tests/bridge_fixture.hpp"
 #include "base/json_parse.hpp"
 #include "gui/div.hpp"
+#include "gui/headless.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "layout/model/story_text.hpp"
@@ -209,6 +211,64 @@ TEST_F(AppSession, AnExportToAChosenPathWritesThePdf) {
     ASSERT_TRUE(written.has_value()) << written.error().message;
     EXPECT_EQ(written->text, "Exported 1 file(s), the first is \"News.pdf\".");
     EXPECT_TRUE(std::filesystem::is_regular_file(target));
+}
+
+// The pages that go, or change template, are named in the dialog the user answers.
+TEST_F(AppSession, TheDialogNamesThePagesOfEachPageTool) {
+    for (const auto& [tool, arguments, pages] :
+         {std::tuple{"delete_pages", R"({"pages":[1,2]})", "Pages: 2, 3"},
+          std::tuple{"apply_template", R"({"pages":[0,2],"template":null})", "Pages: 1, 3"}}) {
+        SCOPED_TRACE(tool);
+        auto asking = call(tool, arguments);
+        ASSERT_TRUE(dialog_opens());
+        h.redraw();
+        const std::string tree = gui::headless::dump_tree(h.window());
+        EXPECT_NE(tree.find(pages), std::string::npos) << tree;
+        ASSERT_TRUE(h.input().click("ai-deny"));
+        EXPECT_EQ(result(asking).error().code, ToolErrorCode::denied);
+    }
+}
+
+// A pattern that would take long stops at the search's limits, and the window draws meanwhile.
+TEST_F(AppSession, ASlowPatternIsRefusedQuicklyWhileTheWindowDraws) {
+    std::string text;
+    for (int line = 0; line < 1900; ++line) text += std::string(100, 'a') + "\n";
+    base::json::Value arguments = base::json::Value::object();
+    arguments.insert("frame", threaded_story().frames[0]);
+    arguments.insert("text", text);
+    auto placing = std::async(std::launch::async, [this, arguments] {
+                       return clients.front().call("place_text", arguments);
+                   }).share();
+    calls.push_back(placing);
+    ASSERT_TRUE(dialog_opens());
+    ASSERT_TRUE(h.input().click("ai-allow-once"));
+    ASSERT_TRUE(result(placing).has_value());
+
+    for (const char* pattern : {R"((a|aa)+[^a])", R"(a*a*a*[^a])"}) {
+        SCOPED_TRACE(pattern);
+        base::json::Value find = base::json::Value::object();
+        find.insert("find", pattern);
+        find.insert("replace", "x");
+        find.insert("pattern", true);
+        const auto started = std::chrono::steady_clock::now();
+        const std::uint64_t frames = h.window().frame_count();
+        auto replacing = std::async(std::launch::async, [this, find] {
+                             return clients.front().call("replace_text", find);
+                         }).share();
+        calls.push_back(replacing);
+        bool drew = false;
+        ASSERT_TRUE(pump_until([&] {
+            h.window().refresh();
+            drew = drew || h.window().frame_count() > frames;
+            return replacing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        }));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_TRUE(drew);
+        const ToolResult refused = result(replacing);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().code, ToolErrorCode::invalid_arguments) << refused.error().message;
+        EXPECT_EQ(dialogs(), 0u);
+    }
 }
 
 }  // namespace

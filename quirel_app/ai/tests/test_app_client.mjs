@@ -1,6 +1,6 @@
 // End to end: the SDK's stdio client starts `folvane --mcp` against `folvane --ai-test-app` on a
-// copy of the newsletter, reads and changes it, allows and denies in the app's dialog, exports a
-// PDF and reads the saved document again in a second run.
+// copy of the newsletter, reads and changes it, allows and denies in the app's dialog, gives up
+// waiting on one, exports a PDF and reads the saved document again in a second run.
 // Usage: node test_app_client.mjs FOLVANE [THIRD_PARTY_DIR]
 import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -129,10 +129,36 @@ try {
         const denied = await placing;
         assert.equal(denied.isError, true);
         assert.equal(denied.structuredContent.code, "denied");
+        await run.expect(/^closed$/);
+
+        // The client's request times out while the dialog waits: the client cancels it, the dialog
+        // closes unanswered and nothing is applied.
+        const givingUp = client.callTool(
+            { name: "place_text", arguments: { frame: story.frames[0], text: "Too late" } },
+            undefined,
+            { timeout: 1500 },
+        );
+        await run.expect(/^dialog /);
+        await assert.rejects(givingUp, /timed out/i);
+        await run.expect(/^closed$/);
+        assert.equal(dataOf(await call(client, "get_story_text", { story: story.id })).text, placed);
+
+        // While one change waits for the user, reads still answer.
+        const waiting = call(client, "insert_pages", { count: 1 });
+        await run.expect(/^dialog /);
+        const reader = await connect();
+        const started = Date.now();
+        assert.equal(dataOf(await call(reader, "list_pages", {})).pages.length, 4);
+        assert.ok(Date.now() - started < 5000);
+        run.send("click ai-allow-once");
+        const inserted = await waiting;
+        assert.notEqual(inserted.isError, true, JSON.stringify(inserted));
+        assert.equal(dataOf(await call(reader, "list_pages", {})).pages.length, 5);
+        await reader.close();
         await client.close();
         await run.stop();
     }
-    console.log("ok   the assistant read, changed, exported and saved the newsletter");
+    console.log("ok   the assistant read, changed, gave up on a change, exported and saved the newsletter");
 } catch (error) {
     failed = true;
     console.log(`FAIL ${error.stack ?? error}`);

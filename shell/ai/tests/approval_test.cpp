@@ -39,14 +39,74 @@ struct OpenDialog {
     std::pair<AnswerSender, base::mpsc::Receiver<ApprovalAnswer>> channel =
         base::mpsc::bounded<ApprovalAnswer>(1);
 
-    std::string open(const ApprovalRequest& request, std::uint8_t flags = 1) {
+    std::string open(const ApprovalRequest& request, std::uint8_t flags = 1,
+                     std::string assistant = "Claude") {
         (void)h.app.update_window(h.window_id, [&](gui::Window& w, gui::App& app) {
-            open_approval_dialog(w, app, clip_request(request), "Claude", channel.first, flags);
+            open_approval_dialog(w, app, clip_request(request), SharedText(assistant), channel.first, flags);
         });
         h.redraw();
         return gui::headless::dump_tree(h.window());
     }
 };
+
+// The assistant's name and the texts it supplies can neither hide, reorder nor pass for the app's.
+TEST(ApprovalView, NamesAndPreviewsShowWhatTheAssistantSentAsItIs) {
+    const std::string fsi = "\u2068";
+    const std::string pdi = "\u2069";
+    const struct {
+        std::string name;
+        std::string title;
+    } names[] = {
+        {"Claude", fsi + "Claude" + pdi + " wants to do this"},
+        {"\u3164\u3164", fsi + "Unnamed assistant" + pdi + " wants to do this"},  // Hangul fillers
+        {" \u2800\u00A0\u0301", fsi + "Unnamed assistant" + pdi + " wants to do this"},
+        {"\u05D0\u05D1\u05D2 1", fsi + "\u05D0\u05D1\u05D2 1" + pdi + " wants to do this"},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.name);
+        OpenDialog dialog;
+        ApprovalRequest request;
+        request.summary = "Summary";
+        const std::string tree = dialog.open(request, 1, c.name);
+        EXPECT_NE(tree.find(c.title), std::string::npos) << tree;
+    }
+
+    // A long name is cut to the dialog's width; the rest of the title stays whole.
+    const std::string wide(64, 'W');
+    const auto width_of = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
+    const std::string cut = approval_title("{client} wants to do this", wide, width_of, 448);
+    EXPECT_LE(width_of(cut), 448);
+    EXPECT_TRUE(cut.starts_with(fsi + "WWW"));
+    EXPECT_TRUE(cut.ends_with("\u2026" + pdi + " wants to do this")) << cut;
+    EXPECT_EQ(approval_title("{client} wants to do this", "Claude", width_of, 448),
+              fsi + "Claude" + pdi + " wants to do this");
+    {
+        OpenDialog dialog;
+        ApprovalRequest request;
+        request.summary = "Summary";
+        const std::string tree = dialog.open(request, 1, wide);
+        EXPECT_EQ(tree.find(wide), std::string::npos);
+        EXPECT_NE(tree.find("\u2026" + pdi + " wants to do this"), std::string::npos);
+    }
+
+    const struct {
+        std::string line;
+        std::string shown;
+    } previews[] = {
+        {"Replace with: a\tb", "Replace with: a\u2409b"},
+        {"Replace with: y\r\nFind: z", "Replace with: y\u240D\u240AFind: z"},
+        {"one\u2028two\u2029three", "one<U+2028>two<U+2029>three"},
+        {"\u202Eevil\u200B", "<U+202E>evil<U+200B>"},
+        {"next\u0085line\x7f", "next<U+0085>line\u2421"},
+        {"plain é text", "plain é text"},
+    };
+    for (const auto& c : previews) {
+        SCOPED_TRACE(c.line);
+        ApprovalRequest request;
+        request.preview = {c.line};
+        EXPECT_EQ(clip_request(request).preview, std::vector<std::string>{c.shown});
+    }
+}
 
 TEST(ClipPreviewText, KeepsTwoHundredCharactersAndMarksTheCut) {
     std::string two_hundred;
@@ -90,7 +150,7 @@ TEST(ApprovalView, ShowsEightChangeLinesAndOnlyTheButtonsTheToolAllows) {
     EXPECT_NE(tree.find("Change 8"), std::string::npos);
     EXPECT_EQ(tree.find("Change 9"), std::string::npos);
     EXPECT_EQ(occurrences(tree, "Change "), 8u);
-    EXPECT_NE(tree.find("Claude wants to do this"), std::string::npos);
+    EXPECT_NE(tree.find("\u2068Claude\u2069 wants to do this"), std::string::npos);
     EXPECT_NE(tree.find("Document: Field Notes"), std::string::npos);
     EXPECT_NE(tree.find("You can undo this afterwards with Undo."), std::string::npos);
     EXPECT_NE(tree.find("ai-allow-session"), std::string::npos);
@@ -112,8 +172,8 @@ TEST(ApprovalView, TheLanguageByteChoosesTheTexts) {
         std::uint8_t byte;
         const char* title;
         const char* deny;
-    } cases[] = {{7, "Claude wants to do this", "Don’t Allow"},
-                 {8, "Claude möchte Folgendes tun", "Nicht erlauben"}};
+    } cases[] = {{7, "\u2068Claude\u2069 wants to do this", "Don’t Allow"},
+                 {8, "\u2068Claude\u2069 möchte Folgendes tun", "Nicht erlauben"}};
     for (const auto& c : cases) {
         texts::set_ui_language(static_cast<texts::Language>(c.byte));
         OpenDialog dialog;

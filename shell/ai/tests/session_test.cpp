@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -163,9 +164,8 @@ TEST(AiSession, CallsQueuedAtSwitchOffAreAnsweredOffInOrder) {
     EXPECT_TRUE(s.session().queue.empty());
 }
 
-// A switch-off shuts the connections first, so the assistants never see these answers; the log
-// and the host show them.
-TEST(AiSession, SwitchingOffClosesTheOpenDialogAndAnswersTheQueue) {
+// The answers still reach the assistants before their connections close.
+TEST(AiSession, SwitchingOffAnswersTheOpenDialogAndTheQueueOff) {
     testing::LogRecorder log;
     SessionHarness s;
     s.switch_to(true);
@@ -173,16 +173,91 @@ TEST(AiSession, SwitchingOffClosesTheOpenDialogAndAnswersTheQueue) {
     auto& codex = s.connect("Codex");
     auto asking = s.call(claude, "place_text");
     ASSERT_TRUE(s.dialog_opens());
-    auto waiting = s.call(codex, "list_pages");
+    auto waiting = s.call(codex, "apply_template");
     ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
     s.switch_to(false);
-    EXPECT_TRUE(s.pump_until(
-        [&] { return log.count("shell::ai AI Connect: Claude asked for place_text: Denied") == 1; }));
-    EXPECT_TRUE(
-        s.pump_until([&] { return SessionHarness::answered(waiting) && SessionHarness::answered(asking); }));
+    EXPECT_EQ(SessionHarness::code(s.result(asking)), ToolErrorCode::off);
+    EXPECT_EQ(s.result(asking).error().message,
+              "AI Connect was turned off in the app. Ask the user to turn it on again.");
+    EXPECT_EQ(SessionHarness::code(s.result(waiting)), ToolErrorCode::off);
+    EXPECT_EQ(log.count("shell::ai AI Connect: Claude asked for place_text: Off"), 1u);
     EXPECT_EQ(s.dialogs(), 0u);
     EXPECT_TRUE(s.host->changed.empty());
     EXPECT_EQ(s.host->asked, (std::vector<std::string>{"place_text"}));
+}
+
+TEST(AiSession, ReadsAnswerWhileAChangeWaitsForItsApproval) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto& codex = s.connect("Codex");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    auto reading = s.call(codex, "list_pages");
+    ASSERT_TRUE(s.pump_until([&] { return SessionHarness::answered(reading); }));
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    ASSERT_TRUE(s.result(reading));
+    EXPECT_EQ(s.result(reading)->text, "pages");
+    EXPECT_EQ(s.dialogs(), 1u);
+    EXPECT_EQ(s.session().activity, std::optional(SharedText("Place text")));
+
+    // Changes still go one at a time.
+    auto second = s.call(codex, "apply_template");
+    ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
+    ASSERT_TRUE(s.h.input().click("ai-allow-once"));
+    ASSERT_TRUE(s.result(asking));
+    ASSERT_TRUE(s.dialog_opens());
+    ASSERT_TRUE(s.h.input().click("ai-deny"));
+    EXPECT_EQ(SessionHarness::code(s.result(second)), ToolErrorCode::denied);
+    EXPECT_TRUE(s.pump_until([&] { return !s.session().call_running && s.session().reads_running == 0; }));
+    EXPECT_FALSE(s.session().activity);
+}
+
+// The client gave up (its request timed out) or went away: nothing it asked for is applied.
+TEST(AiSession, ACallTheAssistantGaveUpOnClosesItsDialogAndChangesNothing) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto& codex = s.connect("Codex");
+    std::atomic<std::uint64_t> sent = 0;
+    auto asking = std::async(std::launch::async, [&] {
+                      return claude.call("place_text", base::json::Value::object(),
+                                         [&](std::uint64_t id) { sent = id; });
+                  }).share();
+    s.calls.push_back(asking);
+    ASSERT_TRUE(s.dialog_opens());
+    auto queued = s.call(codex, "apply_template");
+    ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
+    ASSERT_TRUE(claude.cancel(sent));
+    EXPECT_EQ(SessionHarness::code(s.result(asking)), ToolErrorCode::denied);
+
+    // The queued change comes next; its client goes away while the dialog asks for it.
+    ASSERT_TRUE(s.dialog_opens());
+    codex.hang_up();
+    EXPECT_TRUE(s.pump_until([&] { return s.dialogs() == 0 && !s.session().call_running; }));
+    EXPECT_TRUE(s.host->changed.empty());
+    EXPECT_FALSE(s.session().approval);
+}
+
+TEST(AiSession, TheDialogComesToTheFrontOfItsWindowAndTheWindowIsRaised) {
+    SessionHarness s;
+    auto page =
+        s.app().new_entity<gui_kit::testing::FunctionView>([](gui::Context<gui_kit::testing::FunctionView>&) {
+            return gui_kit::testing::FunctionView{testing::empty_page};
+        });
+    const gui::WindowId settings = gui_kit::open_window(
+        s.app(), gui::WindowOptions{}, [&](gui::Window&, gui::App&) { return gui::AnyView(page); });
+    s.h.window().set_active(false);
+    (void)s.app().update_window(settings, [](gui::Window& w, gui::App&) { w.activate(); });
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    EXPECT_TRUE(s.h.window().is_active());
+    EXPECT_TRUE(s.h.bounds("ai-allow-once"));
+    ASSERT_TRUE(s.h.input().click("ai-deny"));
+    (void)s.result(asking);
 }
 
 TEST(AiSession, AChangeWhileADialogIsOpenIsBusyAndAReadRuns) {
@@ -247,7 +322,7 @@ TEST(AiSession, TwoAssistantsCallsRunInTurn) {
     auto first = s.call(claude, "insert_pages");
     ASSERT_TRUE(s.pump_until([&] { return s.host->held.size() == 1; }));
     EXPECT_EQ(s.session().activity, std::optional(SharedText("Insert pages")));
-    auto second = s.call(codex, "list_styles");
+    auto second = s.call(codex, "replace_text");
     ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
     EXPECT_FALSE(SessionHarness::answered(second));
     EXPECT_EQ(s.host->asked, (std::vector<std::string>{"insert_pages"}));
@@ -258,11 +333,11 @@ TEST(AiSession, TwoAssistantsCallsRunInTurn) {
     ASSERT_TRUE(s.result(first));
     EXPECT_EQ(s.result(first)->text, "inserted");
     ASSERT_TRUE(s.result(second));
-    EXPECT_EQ(s.host->asked, (std::vector<std::string>{"insert_pages", "list_styles"}));
+    EXPECT_EQ(s.host->asked, (std::vector<std::string>{"insert_pages", "replace_text"}));
     EXPECT_TRUE(s.pump_until([&] { return !s.session().call_running; }));
     EXPECT_FALSE(s.session().activity);
     EXPECT_EQ(log.count("shell::ai AI Connect: Claude ran insert_pages"), 1u);
-    EXPECT_EQ(log.count("shell::ai AI Connect: Codex ran list_styles"), 1u);
+    EXPECT_EQ(log.count("shell::ai AI Connect: Codex ran replace_text"), 1u);
 }
 
 TEST(AiSession, AnUnansweredDialogExpiresAtTwoMinutes) {

@@ -1,0 +1,59 @@
+#include "ai_bridge/private_folder.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace ai_bridge {
+
+namespace fs = std::filesystem;
+
+std::expected<void, SettingsError> make_private_folders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
+        struct stat status {};
+        if (::lstat(at.c_str(), &status) == 0) break;
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;  // made meanwhile: checked like any other
+            return std::unexpected(SettingsError::io(base::IoError::from_errno("create folder", *it)));
+        }
+        // The umask may only take bits away, and what it leaves need not be 0700.
+        if (::chmod(it->c_str(), 0700) != 0) {
+            return std::unexpected(SettingsError::io(base::IoError::from_errno("set the mode of", *it)));
+        }
+    }
+    return {};
+}
+
+std::optional<fs::path> folder_others_can_change(const fs::path& folder) {
+    std::error_code ec;
+    fs::path at = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) at = folder;
+    const uid_t self = ::geteuid();
+    for (;;) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) == 0) {
+            const bool owner_ok = status.st_uid == self || status.st_uid == 0;
+            const bool writable_by_others = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+            // A sticky folder (such as /tmp) lets nobody rename or remove what is ours in it.
+            if (!owner_ok || (writable_by_others && (status.st_mode & S_ISVTX) == 0)) return at;
+        }
+        if (at == at.parent_path() || at.empty()) return std::nullopt;
+        at = at.parent_path();
+    }
+}
+
+std::expected<void, SettingsError> prepare_private_folder(const fs::path& folder) {
+    if (auto made = make_private_folders(folder); !made) return made;
+    if (auto open = folder_others_can_change(folder))
+        return std::unexpected(SettingsError::unsafe_folder(*open));
+    return {};
+}
+
+}  // namespace ai_bridge
