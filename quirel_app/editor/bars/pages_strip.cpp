@@ -96,6 +96,7 @@ std::optional<gui::AnyElement> pages_strip(PagesStrip& state) {
     auto box = gui::div()
                    .id(gui::ElementId("strip-spread-" + std::to_string(n)))
                    .flex_col()
+                   .flex_none()
                    .items_center()
                    .p(gui::px(6))
                    .gap(gui::px(4))
@@ -187,6 +188,16 @@ std::vector<gui::AnyElement> pages_strip_spreads(Editor& editor, gui::Window&, E
     std::vector<gui::AnyElement> spreads;
     while (auto spread = bars::pages_strip(strip)) spreads.push_back(std::move(*spread));
     return spreads;
+}
+
+std::optional<std::size_t> current_strip_spread(const Editor& editor) {
+    const DocumentTab* tab = editor.current();
+    if (!tab) return std::nullopt;
+    const layout::model::Document& document = tab->history().current_state().layout;
+    const auto spreads = layout::model::page_spreads(document.setup.facing, document.pages.size());
+    for (std::size_t n = 0; n < spreads.size() && n < bars::kMostStripSpreads; ++n)
+        if (std::ranges::find(spreads[n], tab->current_page) != spreads[n].end()) return n;
+    return std::nullopt;
 }
 
 }  // namespace quirel_app::editor

@@ -19,6 +19,12 @@ inline constexpr float kSmallestShrunkSize = 4.0f;
 std::size_t shrink_story_to_fit(layout::compose::LayoutContext& context, std::string_view display_name,
                                 layout::model::Document& document, layout::model::Id story);
 
+// Sets the story's last frame to grow with its text and makes its bounds as tall as the text it then
+// holds (never shorter), so its outline and handles hold every line; false when the story has no
+// text frame last.
+bool grow_last_frame(layout::compose::LayoutContext& context, std::string_view display_name,
+                     layout::model::Document& document, layout::model::Id story);
+
 // "fits-grow": the story's last frame grows with its text; one "Taller frame" step.
 Select on_fits_grow(gui::WeakEntity<Editor> editor, layout::model::Id story);
 // "fits-shrink": what the passes made smaller is one "Smaller text" step, even when it still does not fit.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "gui/element.hpp"
@@ -23,6 +25,8 @@ gui::AnyElement status_bar(Editor& editor, gui::Window& window, EditorContext& c
 
 // The pages strip's spreads, at most the first 500, then nothing more.
 std::vector<gui::AnyElement> pages_strip_spreads(Editor& editor, gui::Window& window, EditorContext& cx);
+// The strip's spread that holds the current page; none without a document or past the shown spreads.
+std::optional<std::size_t> current_strip_spread(const Editor& editor);
 
 // The rows of the print-check page, one per finding; none when the document is ready to print.
 std::vector<gui::AnyElement> print_check_list(Editor& editor, gui::Window& window, EditorContext& cx);

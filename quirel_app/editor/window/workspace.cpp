@@ -11,6 +11,7 @@
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/bars/scroll_follow.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/window/canvas_area.hpp"
 #include "quirel_app/editor/window/hint.hpp"
@@ -112,6 +113,7 @@ gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorConte
     const auto& t = texts::current_texts<texts::Catalogue>();
     std::vector<gui::AnyElement> spreads = pages_strip_spreads(editor, window, cx);
     if (spreads.size() > most_strip_spreads) spreads.resize(most_strip_spreads);
+    const std::size_t spreads_shown = spreads.size();
     ui::components::button::Button add{.id = "add-pages", .label = std::string(t.win_add_pages)};
     add.icon = gui_kit::icon_index("icons/plus.svg");
     add.tooltip = ui::components::tooltip::TipTexts{std::string(t.win_add_pages_tip)};
@@ -144,7 +146,11 @@ gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorConte
                                  .whitespace_nowrap()
                                  .child(gui::text(page_template_text(tab->history().current_state().layout,
                                                                      tab->current_page))));
-    return std::move(row).into_element();
+    // The spreads come after the bounds publisher.
+    std::optional<std::size_t> current = current_strip_spread(editor);
+    if (current && *current >= spreads_shown) current.reset();
+    return bars::follow_child(std::move(row), current ? std::optional(1 + *current) : std::nullopt,
+                              tab ? tab->current_page : 0);
 }
 
 gui::AnyElement print_check_page(Editor& editor, gui::Window& window, EditorContext& cx) {

@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "layout/compose/frame_queries.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
+#include "layout/scene/export_job_context.hpp"
+#include "quirel_app/editor/items/item_changes.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "text_engine/font_collection.hpp"
 
@@ -59,6 +62,30 @@ TEST(StoryFitting, AFittingStoryIsLeftAlone) {
     EXPECT_EQ(shrink_story_to_fit(context, "", state.layout, kStory), 0u);
 }
 
+TEST(StoryFitting, TheGrownLastFrameIsAsTallAsItsText) {
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    const auto bottom = [](const doc_format::DocumentState& state) {
+        return find_document_item(state.layout, kFrame)->bounds.y1;
+    };
+    doc_format::DocumentState state = fitting_state(20, 6);
+    ASSERT_TRUE(grow_last_frame(context, "", state.layout, kStory));
+    const double grown = bottom(state);
+    EXPECT_GT(grown, 60.0);
+    // The grown bounds hold the text even without growing.
+    items::change_items(state.layout, std::vector<model::Id>{kFrame},
+                        items::text_frame_change([](model::TextFrame& f) { f.auto_height = false; }));
+    EXPECT_TRUE(layout::compose::overset_stories(layout::scene::export_job_context(context, "", state.layout))
+                    .empty());
+    ASSERT_TRUE(grow_last_frame(context, "", state.layout, kStory));
+    EXPECT_NEAR(bottom(state), grown, 0.01);
+
+    // A frame taller than its text keeps its height; a story without frames changes nothing.
+    state = fitting_state(400, 1);
+    ASSERT_TRUE(grow_last_frame(context, "", state.layout, kStory));
+    EXPECT_EQ(bottom(state), 400.0);
+    EXPECT_FALSE(grow_last_frame(context, "", state.layout, 999));
+}
+
 struct FittingButtons : testing::EditorFixture {
     gui::WeakEntity<Editor> handle = editor.downgrade();
     std::size_t steps() { return tab().history().steps.size(); }
@@ -80,6 +107,7 @@ TEST_F(FittingButtons, ShrinkAndGrowMakeOneStepEach) {
     on_fits_grow(handle, kStory)(h.window(), h.app);
     EXPECT_EQ(tab().history().steps.back().label.text(), "Taller frame");
     EXPECT_TRUE(std::get<model::TextFrame>(frame().kind).auto_height);
+    EXPECT_GT(frame().bounds.y1, 20.0);
     on_fits_grow(handle, 999)(h.window(), h.app);
     EXPECT_EQ(steps(), before + 2);
 }

@@ -5,7 +5,10 @@
 #include <iterator>
 
 #include "gui/headless.hpp"
+#include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/bars/pages_strip.hpp"
+#include "quirel_app/editor/commands/prompt_edits.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/window/hint.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
@@ -130,6 +133,61 @@ TEST_F(WorkspaceTest, AChosenInspectorTabIsRemembered) {
     const auto key = saved.find("\"panel_tab\"");
     ASSERT_NE(key, std::string::npos) << saved;
     EXPECT_EQ(saved.substr(saved.find_first_not_of(": ", key + 11), 1), "3");
+}
+
+TEST_F(WorkspaceTest, AtFiveHundredPagesTheStripScrollsAndFollowsTheCurrentPage) {
+    auto state = editor::testing::sample_state();
+    state.layout.setup.facing = false;
+    state.layout.pages.resize(501);
+    open(std::move(state));
+    const gui::Bounds strip = node("pages-strip")->bounds;
+    const float width = bars::strip_page_width(
+        layout::model::page_size(read().current()->history().current_state().layout, 0));
+    const auto in_strip = [&](std::string_view id) {
+        const gui::Bounds b = node(id)->bounds;
+        return b.left() >= strip.left() && b.right() <= strip.right();
+    };
+    const auto label = [&](std::string_view text) -> gui::Bounds {
+        for (const auto& n : h.window().frame_record().nodes)
+            if (n.text == text) return n.bounds;
+        ADD_FAILURE() << "no label " << text;
+        return {};
+    };
+    // Every spread of a frame keeps its thumbnail's size, its label and its mark, whatever the count.
+    const auto check_spreads = [&](std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p < to; ++p) {
+            SCOPED_TRACE(p);
+            const gui::Bounds page = node("strip-page-" + std::to_string(p))->bounds;
+            EXPECT_EQ(page.size.height, 64);
+            EXPECT_NEAR(page.size.width, width, 0.01);
+            const gui::Bounds spread = node("strip-spread-" + std::to_string(p))->bounds;
+            EXPECT_GE(spread.size.width, std::max(width, label(std::to_string(p + 1)).size.width) + 12);
+            EXPECT_LE(label(std::to_string(p + 1)).right(), label(std::to_string(p + 2)).left());
+        }
+    };
+    check_spreads(0, 3);
+    EXPECT_TRUE(in_strip("strip-spread-0"));
+    EXPECT_FALSE(in_strip("strip-spread-100"));
+
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        const double page[] = {250};
+        commands::go_to_page_number(e, page, 501, w, cx);
+    });
+    settle();
+    EXPECT_EQ(read().current()->current_page, 249u);
+    EXPECT_TRUE(in_strip("strip-spread-249")) << node("strip-spread-249")->bounds.left();
+    EXPECT_FALSE(in_strip("strip-spread-0"));
+    check_spreads(247, 251);
+
+    // Clicking a shown page keeps the strip where it is; the wheel moves it across.
+    const float before = node("strip-spread-249")->bounds.left();
+    h.input().click("strip-page-250");
+    settle();
+    EXPECT_EQ(read().current()->current_page, 250u);
+    EXPECT_EQ(node("strip-spread-249")->bounds.left(), before);
+    h.input().scroll(node("strip-page-250")->bounds.center(), {0, -3});
+    settle();
+    EXPECT_LT(node("strip-spread-249")->bounds.left(), before);
 }
 
 TEST_F(WorkspaceTest, NoPagesStripWhileATemplateIsEdited) {
