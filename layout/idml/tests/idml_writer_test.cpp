@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +47,52 @@ TEST(IdmlWriteFormat, ColourReferencesAndElements) {
         idml_color_element("Color/x", "n", Color{Process{Gray{0.25f}}}),
         "<Color Self=\"Color/x\" Model=\"Process\" Space=\"CMYK\" ColorValue=\"0 0 0 75\" Name=\"n\"/>\n");
     EXPECT_NE(table.generated[1].find("ColorValue=\"255 0 0\""), std::string::npos);
+}
+
+std::vector<std::pair<std::string, std::string>> swatch_list(const Document& document) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Swatch& swatch : document.swatches.swatches)
+        out.emplace_back(swatch.name, idml_color_element("", "", swatch.color));
+    return out;
+}
+
+// Two colours of one name are two swatches after an import and stay two over exports and imports: the
+// standard names, a name of the starting document, a name of the package's own and the empty name.
+TEST(IdmlWriter, ColoursThatShareANameKeepTheirOwnSwatches) {
+    auto colour = [](std::string_view self, std::string_view value, std::string_view name) {
+        return fmt::format("<Color Self=\"Color/{}\" Space=\"CMYK\" ColorValue=\"{}\" Name=\"{}\"/>", self,
+                           value, name);
+    };
+    const char* names[] = {"Black", "Paper", "Grey", "Teal", ""};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        for (bool standard_first : {true, false}) {
+            const std::string standard =
+                name == std::string_view("Black") || name == std::string_view("Paper")
+                    ? colour(name, "0 0 0 100", name)
+                    : colour("a", "0 0 0 40", name);
+            const std::string other = colour("b", "10 20 30 40", name);
+            const std::string graphic =
+                testing::wrapped("Graphic", standard_first ? standard + other : other + standard);
+            auto read = read_idml(testing::one_spread_package(
+                "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>", "",
+                "<idPkg:Graphic src=\"Resources/Graphic.xml\"/>", {{"Resources/Graphic.xml", graphic}}));
+            ASSERT_TRUE(read);
+            Document document = std::move(*read);
+            const auto first = swatch_list(document);
+            const auto named = std::count_if(first.begin(), first.end(),
+                                             [&](const auto& swatch) { return swatch.first == name; });
+            EXPECT_EQ(named, 2) << standard_first;
+            for (int generation = 0; generation < 2; ++generation) {
+                auto bytes = write_idml(document);
+                ASSERT_TRUE(bytes);
+                auto back = read_idml(std::move(*bytes));
+                ASSERT_TRUE(back);
+                EXPECT_EQ(swatch_list(*back), first) << standard_first << " " << generation;
+                document = std::move(*back);
+            }
+        }
+    }
 }
 
 TEST(IdmlItemWriter, PathsBecomeSubpathsWithDirections) {
