@@ -165,6 +165,74 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
               " Justification=\"FullyJustified\" DropCapLines=\"0\" DropCapCharacters=\"0\"");
 }
 
+// The text of every Content element of a written story, joined.
+std::string written_contents(const std::string& body) {
+    std::string out;
+    for (std::size_t at = body.find("<Content>"); at != std::string::npos; at = body.find("<Content>", at)) {
+        at += 9;
+        out += body.substr(at, body.find("</Content>", at) - at) + "|";
+    }
+    return out;
+}
+
+// Our layout sets no blank at the start of a line after a line break; the file says the same, so that
+// other programs set no indent there. Elsewhere blanks stay, and so do tabs and no-break spaces.
+TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
+    struct Case {
+        std::vector<std::string> runs;
+        const char* written;
+    };
+    const Case cases[] = {
+        {{"one\n      two"}, "one\xE2\x80\xA8two|"},
+        {{"one\r\n  two"}, "one\xE2\x80\xA8\xE2\x80\xA8two|"},
+        {{"one\xE2\x80\xA8\xE2\x80\x83 two"}, "one\xE2\x80\xA8two|"},
+        {{"one\n", "   ", "  two"}, "one\xE2\x80\xA8|two|"},
+        {{"one\n \tx"}, "one\xE2\x80\xA8\tx|"},
+        {{"one\n\xC2\xA0x"}, "one\xE2\x80\xA8\xC2\xA0x|"},
+        {{"  one  two  "}, "  one  two  |"},
+    };
+    Document document = default_styles(layout::model::Setup{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        Story story;
+        story.id = 1;
+        Para para;
+        for (const std::string& text : c.runs) {
+            layout::model::Run run;
+            run.text = text;
+            para.runs.push_back(run);
+        }
+        story.blocks = {para};
+        IdmlColorTable colours{document, {}, {}};
+        EXPECT_EQ(written_contents(idml_story_body(colours, story)), c.written);
+    }
+}
+
+// A line feed and the indentation of the next line in a package's Content come back as what our layout
+// showed: the text with one line break and no blanks before the next line.
+TEST(IdmlWriter, IndentedLinesOfContentComeBackAsShown) {
+    auto read = read_idml(testing::one_spread_package(
+        "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>"
+        "<TextFrame Self=\"f\" ParentStory=\"u1\" PreviousTextFrame=\"n\"/>",
+        "<ParagraphStyleRange><CharacterStyleRange><Content>Dear reader,\n        thank you.</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange>"));
+    ASSERT_TRUE(read);
+    auto bytes = write_idml(*read);
+    ASSERT_TRUE(bytes);
+    bool found = false;
+    for (const auto& [name, text] : testing::parts_of(*bytes)) {
+        if (!name.starts_with("Stories/")) continue;
+        found =
+            found || text.find("<Content>Dear reader,\xE2\x80\xA8thank you.</Content>") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
+    auto back = read_idml(std::move(*bytes));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->stories.size(), 1u);
+    EXPECT_EQ(std::get<Para>(back->stories[0]->blocks[0]).runs.at(0).text,
+              "Dear reader,\xE2\x80\xA8thank you.");
+}
+
 TEST(IdmlWriter, StyleIdsKeepOnePrefixOverRoundTrips) {
     Document document = layout::samples::build_sample_document(4).layout;
     for (int trip = 0; trip < 3; ++trip) {
