@@ -165,6 +165,7 @@ const std::vector<Expected>& expected_results() {
              "   p left",
              "  cell*1",
              "   p right",
+             "  cell*1",  // under the Count that spans down, as DOCX and RTF give it
              "p ",
              "picture 73",
              "p Last paragraph.",
