@@ -6,7 +6,6 @@
 
 #include "base/utf8.hpp"
 #include "docimport/links.hpp"
-#include "docimport/list_labels.hpp"
 #include "docimport/odt_styles.hpp"
 #include "docimport/packaged_document.hpp"
 #include "docimport/row_spans.hpp"
@@ -23,6 +22,7 @@ constexpr std::size_t kMaxTitleChars = 256;
 struct OdtListContext {
     std::uint8_t depth = 0;
     std::string marker;
+    std::optional<std::string> style;  // the list style in force, which nested lists without their own take
 };
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -117,20 +117,20 @@ class OdtImport {
     void read_list(pugi::xml_node element, std::vector<ImportBlock>& out,
                    const std::optional<OdtListContext>& outer) {
         const std::uint8_t depth = outer ? static_cast<std::uint8_t>(std::min(outer->depth + 1, 255)) : 0;
-        std::optional<std::string> format;
-        if (auto style_name = xml_attribute(element, "style-name"); style_name && depth < 10) {
+        // A nested list without a style of its own takes the enclosing list's, at its own level.
+        std::optional<std::string> style_name = xml_attribute(element, "style-name");
+        if (!style_name && outer) style_name = outer->style;
+        OdtListLevel level;
+        if (style_name && depth < 10) {
             const auto found = list_styles_.find(*style_name);
-            if (found != list_styles_.end()) format = found->second[depth];
+            if (found != list_styles_.end()) level = found->second[depth];
         }
         std::uint64_t k = 0;
         for (pugi::xml_node child : element.children()) {
             if (exhausted_) return;
             if (!is_named(child, "list-item") && !is_named(child, "list-header")) continue;
             ++k;
-            // A known style whose level at this depth is not numbered gets the depth's bullet.
-            OdtListContext context{depth, format && !format->empty() ? list_number_label(k, *format)
-                                                                     : std::string(list_bullet(depth))};
-            read_body(child, out, context);
+            read_body(child, out, OdtListContext{depth, odt_list_marker(level, k, depth), style_name});
         }
     }
 
@@ -319,7 +319,6 @@ std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t
     }
     read_odt_styles(*content, styles);
     read_odt_list_styles(*content, list_styles);
-    drop_unnumbered_list_styles(list_styles);
     auto meta = read_optional_text(*package, "meta.xml", budget);
     if (!meta) return std::unexpected(meta.error());
     ImportParagraphs result;
