@@ -310,7 +310,8 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                            const TextFormat& paragraph_format, EpubInlineState& state) {
     std::string out;
     for (const Run& run : runs) {
-        std::string text = run.text;
+        std::string_view text = run.text;
+        std::string shown;
         if (run.special) {
             if (const auto* footnote = std::get_if<Footnote>(&*run.special)) {
                 out += footnote_html(*footnote, state);
@@ -318,8 +319,9 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
             }
             const auto* ref = std::get_if<CrossRef>(&*run.special);
             if (!ref) continue;
-            text = cross_ref_text(*ref, state);
-            if (text.empty()) continue;
+            shown = cross_ref_text(*ref, state);
+            if (shown.empty()) continue;
+            text = shown;
         }
         const TextFormat format = resolve_char_format(document.styles.sheet.character_styles,
                                                       paragraph_format, run.style, run.props);
