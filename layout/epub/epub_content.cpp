@@ -262,11 +262,32 @@ std::string footnote_html(const Footnote& footnote, EpubInlineState& state) {
                        id, state.footnote);
 }
 
+bool holds_cross_ref(const Para& para) {
+    return std::any_of(para.runs.begin(), para.runs.end(), [](const Run& run) {
+        return run.special && std::holds_alternative<CrossRef>(*run.special);
+    });
+}
+
+bool story_holds_cross_ref(const Story& story) {
+    return std::any_of(story.blocks.begin(), story.blocks.end(), [](const Block& block) {
+        if (const auto* para = std::get_if<Para>(&block)) return holds_cross_ref(*para);
+        const auto& cells = std::get<Table>(block).cells;
+        return std::any_of(cells.begin(), cells.end(), [](const Cell& cell) {
+            return std::any_of(cell.paragraphs.begin(), cell.paragraphs.end(), holds_cross_ref);
+        });
+    });
+}
+
 // The targets of cross-references as the book places them: each anchor and each heading of the stories
-// it holds, the first of a key winning.
+// it holds, the first of a key winning. A book without cross-references needs none.
 std::unordered_map<std::string, std::string> cross_ref_targets(const Document& document,
                                                                const std::vector<Unit>& units) {
     std::unordered_map<std::string, std::string> targets;
+    const bool needed = std::any_of(units.begin(), units.end(), [&](const Unit& unit) {
+        const Story* story = unit.picture ? nullptr : find_story(document, unit.id);
+        return story && story_holds_cross_ref(*story);
+    });
+    if (!needed) return targets;
     for (const Unit& unit : units) {
         const Story* story = unit.picture ? nullptr : find_story(document, unit.id);
         if (!story) continue;
