@@ -45,6 +45,13 @@ std::optional<T> parse_unsigned(std::string_view text) {
     return value;
 }
 
+// A rowspan of 0 would reach to the end of its row group; it is taken as 1, as a missing one is.
+std::uint16_t rowspan_of(HtmlAttributes attributes) {
+    const auto value = attribute_value(attributes, "rowspan");
+    const auto span = value ? parse_unsigned<std::uint16_t>(*value) : std::nullopt;
+    return !span || *span == 0 ? 1 : *span;
+}
+
 std::uint16_t colspan_of(HtmlAttributes attributes) {
     const auto value = attribute_value(attributes, "colspan");
     const auto span = value ? parse_unsigned<std::uint16_t>(*value) : std::nullopt;
@@ -280,7 +287,11 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
                 table.row_all_header = true;
             }
             if (name == "td") table.row_all_header = false;
-            table.open_cell = ImportCell{{}, colspan_of(attributes)};
+            while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
+            const std::uint16_t colspan = colspan_of(attributes);
+            table.spans.add(table.column, colspan, rowspan_of(attributes));
+            table.column += colspan;
+            table.open_cell = ImportCell{{}, colspan};
         }
         pushed = true;
     } else if (name == "thead") {
@@ -501,8 +512,22 @@ void HtmlBuilder::cut_at_topmost_cell() {
     }
 }
 
+// An empty cell where a cell of a row above spans down, so that the cells after it keep their columns.
+void HtmlBuilder::add_covered_cell(OpenTable& table, std::uint16_t colspan) {
+    table.column += colspan;
+    if (!table.open_row || !add_size(SizeAccount::kBlockCost)) return;
+    table.open_row->push_back(ImportCell{{}, colspan});
+}
+
 void HtmlBuilder::finish_row(OpenTable& table) {
     if (!table.open_row) return;
+    // Spans that reach past the row's last cell: empty cells up to and over them.
+    while (const auto next = table.spans.next_covered(table.column)) {
+        while (table.column < *next) add_covered_cell(table, 1);
+        add_covered_cell(table, *table.spans.covering(*next));
+    }
+    table.spans.next_row();
+    table.column = 0;
     std::vector<ImportCell> cells = std::move(*table.open_row);
     table.open_row.reset();
     if (cells.empty()) return;

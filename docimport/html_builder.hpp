@@ -10,6 +10,7 @@
 #include "docimport/html_styles.hpp"
 #include "docimport/html_tokenizer.hpp"
 #include "docimport/import_result.hpp"
+#include "docimport/row_spans.hpp"
 
 namespace docimport {
 
@@ -64,6 +65,8 @@ class HtmlBuilder {
         std::optional<ImportCell> open_cell;
         bool in_thead = false;
         bool row_all_header = true;
+        RowSpans spans;
+        std::uint64_t column = 0;  // of the next cell of the open row
     };
 
     void open_element(const std::string& name, const std::vector<HtmlAttribute>& attributes,
@@ -73,6 +76,7 @@ class HtmlBuilder {
     void flush_paragraph();
     void close_cell();
     void finish_row(OpenTable& table);
+    void add_covered_cell(OpenTable& table, std::uint16_t colspan);
     void close_table();
     void push_element(const std::string& name, OwnValues own);
     void pop_to_name(std::string_view name);

@@ -6,9 +6,9 @@
 
 #include "base/utf8.hpp"
 #include "docimport/links.hpp"
-#include "docimport/list_labels.hpp"
 #include "docimport/odt_styles.hpp"
 #include "docimport/packaged_document.hpp"
+#include "docimport/row_spans.hpp"
 #include "docimport/unicode_space.hpp"
 
 namespace docimport {
@@ -22,10 +22,20 @@ constexpr std::size_t kMaxTitleChars = 256;
 struct OdtListContext {
     std::uint8_t depth = 0;
     std::string marker;
+    std::optional<std::string> style;  // the list style in force, which nested lists without their own take
 };
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// A count of columns or rows: 1 when absent, unreadable (too large for 16 bits included) or 0; at most
+// `most`.
+std::uint64_t span_attribute(pugi::xml_node cell, const char* name, std::uint64_t most) {
+    const auto text = xml_attribute(cell, name);
+    const auto value = text ? parse_unsigned(*text, UINT16_MAX) : std::nullopt;
+    if (!value || *value == 0) return 1;
+    return std::min<std::uint64_t>(*value, most);
 }
 
 std::string first_chars(std::string_view text, std::size_t count) {
@@ -107,20 +117,20 @@ class OdtImport {
     void read_list(pugi::xml_node element, std::vector<ImportBlock>& out,
                    const std::optional<OdtListContext>& outer) {
         const std::uint8_t depth = outer ? static_cast<std::uint8_t>(std::min(outer->depth + 1, 255)) : 0;
-        std::optional<std::string> format;
-        if (auto style_name = xml_attribute(element, "style-name"); style_name && depth < 10) {
+        // A nested list without a style of its own takes the enclosing list's, at its own level.
+        std::optional<std::string> style_name = xml_attribute(element, "style-name");
+        if (!style_name && outer) style_name = outer->style;
+        OdtListLevel level;
+        if (style_name && depth < 10) {
             const auto found = list_styles_.find(*style_name);
-            if (found != list_styles_.end()) format = found->second[depth];
+            if (found != list_styles_.end()) level = found->second[depth];
         }
         std::uint64_t k = 0;
         for (pugi::xml_node child : element.children()) {
             if (exhausted_) return;
             if (!is_named(child, "list-item") && !is_named(child, "list-header")) continue;
             ++k;
-            // A known style whose level at this depth is not numbered gets the depth's bullet.
-            OdtListContext context{depth, format && !format->empty() ? list_number_label(k, *format)
-                                                                     : std::string(list_bullet(depth))};
-            read_body(child, out, context);
+            read_body(child, out, OdtListContext{depth, odt_list_marker(level, k, depth), style_name});
         }
     }
 
@@ -138,23 +148,41 @@ class OdtImport {
             }
         }
         ImportTable table;
+        RowSpans spans;
         for (const auto& [row_node, header] : rows) {
             if (!count(SizeAccount::kBlockCost)) return;
             ImportRow row;
             row.header = header;
+            // The grid column of the next cell, and the end of the last cell's columns: covered cells
+            // before it belong to that cell, the others to a cell of a row above.
+            std::uint64_t column = 0;
+            std::uint64_t cell_end = 0;
             for (pugi::xml_node cell_node : row_node.children()) {
+                if (is_named(cell_node, "covered-table-cell")) {
+                    const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
+                    for (std::uint64_t i = 0; i < repeated; ++i, ++column) {
+                        if (column < cell_end) continue;
+                        if (!count(SizeAccount::kBlockCost)) return;
+                        ImportCell cell;
+                        cell.colspan = spans.covering(column).value_or(1);
+                        cell_end = column + cell.colspan;
+                        row.cells.push_back(std::move(cell));
+                    }
+                    continue;
+                }
                 if (!is_named(cell_node, "table-cell")) continue;
                 if (!count(SizeAccount::kBlockCost)) return;
                 ImportCell cell;
-                if (auto text = xml_attribute(cell_node, "number-columns-spanned")) {
-                    if (auto value = parse_unsigned(*text, UINT16_MAX); value && *value != 0) {
-                        cell.colspan = static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 1000));
-                    }
-                }
+                cell.colspan =
+                    static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
+                spans.add(column, cell.colspan, span_attribute(cell_node, "number-rows-spanned", UINT16_MAX));
+                cell_end = column + cell.colspan;
+                ++column;
                 read_body(cell_node, cell.blocks, std::nullopt);
                 if (exhausted_) return;
                 row.cells.push_back(std::move(cell));
             }
+            spans.next_row();
             table.rows.push_back(std::move(row));
         }
         if (!table.rows.empty()) out.emplace_back().value.emplace<ImportTable>(std::move(table));
@@ -291,7 +319,6 @@ std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t
     }
     read_odt_styles(*content, styles);
     read_odt_list_styles(*content, list_styles);
-    drop_unnumbered_list_styles(list_styles);
     auto meta = read_optional_text(*package, "meta.xml", budget);
     if (!meta) return std::unexpected(meta.error());
     ImportParagraphs result;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "base/utf8.hpp"
+#include "docimport/list_labels.hpp"
 #include "docimport/style_roles.hpp"
 
 namespace docimport {
@@ -103,14 +105,44 @@ void read_odt_styles(const XmlTree& tree, OdtStyles& styles) {
     }
 }
 
+namespace {
+
+// A bullet character that shows: not a control character, and not one of the private characters that
+// only a symbol font draws as a bullet.
+bool is_shown_bullet(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t pos = 0;
+    const char32_t c = base::utf8::next(text, pos);
+    return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !(c >= 0xE000 && c <= 0xF8FF) && c != 0xFFFD;
+}
+
+OdtListLevel read_list_level(pugi::xml_node child) {
+    OdtListLevel level;
+    if (local_name(child) == "list-level-style-number") {
+        // An empty format numbers nothing; such a level is marked as if the style left it out.
+        level.text = xml_attribute(child, "num-format").value_or("1");
+        if (!level.text.empty()) level.kind = OdtListLevel::Kind::Number;
+    } else if (local_name(child) == "list-level-style-bullet") {
+        level.kind = OdtListLevel::Kind::Bullet;
+        const std::string bullet = xml_attribute(child, "bullet-char").value_or("");
+        if (is_shown_bullet(bullet)) {
+            std::size_t pos = 0;
+            base::utf8::next(bullet, pos);
+            level.text = bullet.substr(0, pos);
+        }
+    }
+    return level;
+}
+
+}  // namespace
+
 void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles) {
     const pugi::xml_node root = tree.root();
     for (pugi::xml_node node = next_element_in(root, root); node; node = next_element_in(node, root)) {
         if (local_name(node) != "list-style") continue;
         auto name = xml_attribute(node, "name");
         if (!name) continue;
-        std::array<std::string, 10> levels;
-        bool numbered = false;
+        std::array<OdtListLevel, 10> levels;
         for (pugi::xml_node child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             std::size_t level = 1;
@@ -119,29 +151,16 @@ void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles) {
                     level = static_cast<std::size_t>(std::min<std::uint64_t>(*value, 10));
                 }
             }
-            if (local_name(child) == "list-level-style-number") {
-                levels[level - 1] = xml_attribute(child, "num-format").value_or("1");
-                numbered = true;
-            }
-        }
-        if (!numbered) continue;
-        for (std::string& format : levels) {
-            if (format.empty()) format = "bullet";
+            levels[level - 1] = read_list_level(child);
         }
         list_styles[*name] = std::move(levels);
     }
-    for (auto& [name, levels] : list_styles) {
-        for (std::string& format : levels) {
-            if (format == "bullet") format.clear();
-        }
-    }
 }
 
-void drop_unnumbered_list_styles(OdtListStyles& list_styles) {
-    std::erase_if(list_styles, [](const auto& entry) {
-        return std::all_of(entry.second.begin(), entry.second.end(),
-                           [](const std::string& f) { return f.empty(); });
-    });
+std::string odt_list_marker(const OdtListLevel& level, std::uint64_t n, std::uint8_t depth) {
+    if (level.kind == OdtListLevel::Kind::Number) return list_number_label(n, level.text);
+    if (level.kind == OdtListLevel::Kind::Bullet && !level.text.empty()) return level.text;
+    return std::string(list_bullet(depth));
 }
 
 std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::string_view style_name) {

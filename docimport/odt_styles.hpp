@@ -20,12 +20,21 @@ struct OdtStyle {
 };
 
 using OdtStyles = std::unordered_map<std::string, OdtStyle>;
-// Ten level formats per list style: a number format, or empty for a level that is not numbered.
-using OdtListStyles = std::unordered_map<std::string, std::array<std::string, 10>>;
+// How a list style marks the items of one level: with numbers in a format ("1", "a", "i", ...), with a
+// bullet (its character, or empty for the bullet of the depth), or not at all when it leaves the level
+// out.
+struct OdtListLevel {
+    enum class Kind : std::uint8_t { Unset, Number, Bullet };
+    Kind kind = Kind::Unset;
+    std::string text;
+};
+// Ten levels per list style.
+using OdtListStyles = std::unordered_map<std::string, std::array<OdtListLevel, 10>>;
 
 void read_odt_styles(const XmlTree& tree, OdtStyles& styles);
 void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles);
-void drop_unnumbered_list_styles(OdtListStyles& list_styles);
+// The marker of item `n` of a list `depth` lists deep in the given level: its number label, or its bullet.
+std::string odt_list_marker(const OdtListLevel& level, std::uint64_t n, std::uint8_t depth);
 
 std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::string_view style_name);
 ImportAlign odt_paragraph_align(const OdtStyles& styles, const std::optional<std::string>& style_name);

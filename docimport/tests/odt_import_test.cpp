@@ -131,6 +131,55 @@ TEST(OdtImport, ListsNumberOrBulletByDepth) {
               (std::vector<std::string>{"table", " row", "  cell*1", "   p c"}));
 }
 
+// Each level of a list style gives its own marker, and nested lists without a style of their own take
+// the enclosing list's at their level, as LibreOffice writes them.
+TEST(OdtImport, ListStylesMarkEachLevelTheirOwnWay) {
+    const std::string styles =
+        "<text:list-style style:name='L1'>"
+        "<text:list-level-style-bullet text:level='1' text:bullet-char='\u2022'/>"
+        "<text:list-level-style-bullet text:level='2' text:bullet-char='\u2022'/>"
+        "<text:list-level-style-number text:level='3' style:num-format='1'/>"
+        "<text:list-level-style-bullet text:level='4' text:bullet-char='\u2013'/></text:list-style>"
+        "<text:list-style style:name='Odd'>"
+        "<text:list-level-style-bullet text:level='1' text:bullet-char='\uF0B7'/>"
+        "<text:list-level-style-number text:level='2' style:num-format=''/>"
+        "<text:list-level-style-number text:level='3' style:num-format='a'/></text:list-style>";
+    const auto list = [](const std::string& attributes, const std::vector<std::string>& items) {
+        std::string out = "<text:list" + attributes + ">";
+        for (const std::string& item : items) out += "<text:list-item>" + item + "</text:list-item>";
+        return out + "</text:list>";
+    };
+    const std::vector<OdtCase> cases = {
+        {"bullets of the file, then numbers at the third level",
+         styles,
+         list(" text:style-name='L1'",
+              {"<text:p>a</text:p>" +
+               list("", {"<text:p>b</text:p>" +
+                         list("", {"<text:p>c</text:p>",
+                                   "<text:p>d</text:p>" + list("", {"<text:p>e</text:p>"})})})}),
+         {"p \u2022@0 a", "p \u2022@1 b", "p 1.@2 c", "p 2.@2 d", "p \u2013@3 e"}},
+        {"a nested list with a style of its own",
+         styles,
+         list(" text:style-name='L1'",
+              {"<text:p>a</text:p>" +
+               list(" text:style-name='Odd'",
+                    {"<text:p>b</text:p>" + list("", {"<text:p>c</text:p>", "<text:p>d</text:p>"})})}),
+         {"p \u2022@0 a", "p \u25e6@1 b", "p a.@2 c", "p b.@2 d"}},
+        {"a symbol font's private bullet gives the bullet of the depth",
+         styles,
+         list(" text:style-name='Odd'", {"<text:p>a</text:p>"}),
+         {"p \u2022@0 a"}},
+        {"a style the file does not have",
+         styles,
+         list(" text:style-name='None'", {"<text:p>a</text:p>" + list("", {"<text:p>b</text:p>"})}),
+         {"p \u2022@0 a", "p \u25e6@1 b"}},
+    };
+    for (const OdtCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_odt(c.styles, c.body), c.expected);
+    }
+}
+
 TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
     EXPECT_EQ(describe_odt("",
                            "<table:table><table:table-header-rows><table:table-row><table:table-cell "

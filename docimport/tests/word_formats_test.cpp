@@ -144,7 +144,7 @@ const std::vector<Expected>& expected_results() {
              "h2 [b:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
-             "p ◦@1 nested item",
+             "p –@1 nested item",  // the dash its list style gives the second level
              "p 1.@0 one",
              "p 2.@0 two",
              "table",
@@ -165,6 +165,7 @@ const std::vector<Expected>& expected_results() {
              "   p left",
              "  cell*1",
              "   p right",
+             "  cell*1",  // under the Count that spans down, as DOCX and RTF give it
              "p ",
              "picture 73",
              "p Last paragraph.",

@@ -7,8 +7,11 @@
 #include <limits>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "base/utf8.hpp"
+#include "layout/compose/heading_text.hpp"
+#include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_escape.hpp"
 #include "layout/model/numbering.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -28,6 +31,7 @@ constexpr std::string_view kStyleHead =
 
 constexpr unsigned kMaxHeadingElement = 6;
 constexpr std::size_t kListLevels = 9;
+constexpr std::size_t kCrossRefCharacters = 2000;
 
 struct Unit {
     bool picture = false;
@@ -39,6 +43,7 @@ struct BookState {
     EpubContent content;
     std::map<std::string, std::string> styles;
     std::array<std::uint32_t, kListLevels> counters{};
+    EpubInlineState inline_state;
 };
 
 // Only addresses with a scheme resolve from inside the book; page links have no page to go to.
@@ -117,7 +122,8 @@ void write_paragraph(BookState& book, const Para& para) {
     const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
     const std::string cls = epub_class_name(para.style);
     if (!book.styles.contains(cls)) book.styles.emplace(cls, declarations(book.document, resolved.format));
-    const std::string inline_html = epub_runs_html(book.document, para.runs, resolved.format.character);
+    const std::string inline_html =
+        epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
     std::string& out = book.content.body;
     if (resolved.has_toc_level && resolved.toc_level > 0) {
         const std::size_t n = book.content.headings.size() + 1;
@@ -126,6 +132,7 @@ void write_paragraph(BookState& book, const Para& para) {
         const std::string text = heading_text(para);
         book.content.headings.push_back({is_blank(text) ? std::string() : text, level, anchor});
         out += fmt::format("<h{0} id=\"{1}\" class=\"{2}\">{3}</h{0}>\n", level, anchor, cls, inline_html);
+        out += std::exchange(book.inline_state.asides, {});
         return;
     }
     if (resolved.list) {
@@ -145,9 +152,10 @@ void write_paragraph(BookState& book, const Para& para) {
             marker = format_numbering(counter, numbered.style) + numbered.suffix;
         }
         out += fmt::format("<p class=\"{} list\">{} {}</p>\n", cls, escape_epub_text(marker), inline_html);
-        return;
+    } else {
+        out += fmt::format("<p class=\"{}\">{}</p>\n", cls, inline_html);
     }
-    out += fmt::format("<p class=\"{}\">{}</p>\n", cls, inline_html);
+    out += std::exchange(book.inline_state.asides, {});
 }
 
 std::string trim_trailing_space(std::string text) {
@@ -167,7 +175,12 @@ void write_table(BookState& book, const Table& table) {
             std::string content;
             for (const Para& para : cell.paragraphs) {
                 const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
-                content += epub_runs_html(book.document, para.runs, resolved.format.character) + " ";
+                // As printed, the footnotes of each cell paragraph count from 1 apart from the story's.
+                const std::uint32_t story_footnote = std::exchange(book.inline_state.footnote, 0);
+                content +=
+                    epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state) +
+                    " ";
+                book.inline_state.footnote = story_footnote;
             }
             // Spans of 0 are not valid markup; such a cell spans one position.
             std::string spans;
@@ -178,6 +191,7 @@ void write_table(BookState& book, const Table& table) {
         out += "</tr>\n";
     }
     out += "</table>\n";
+    out += std::exchange(book.inline_state.asides, {});
 }
 
 const char* picture_type(const std::vector<std::uint8_t>& bytes, const char*& extension) {
@@ -211,6 +225,88 @@ void write_picture(BookState& book, Id id) {
     book.content.pictures.push_back({std::move(file), *asset->data, type});
 }
 
+std::string first_characters(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::utf8::next(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+// What a cross-reference shows in the book: its pattern with the target's text. A book has no pages, so
+// the page part is left out, as page numbers are.
+std::string cross_ref_text(const CrossRef& ref, const EpubInlineState& state) {
+    const auto found = state.targets.find(compose::cross_ref_key(ref.target));
+    if (found == state.targets.end()) return first_characters(ref.missing, kCrossRefCharacters);
+    const std::string_view pattern = ref.template_;
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, 6, "{page}") == 0) {
+            i += 6;
+        } else if (pattern.compare(i, 6, "{text}") == 0) {
+            out += found->second;
+            i += 6;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return first_characters(out, kCrossRefCharacters);
+}
+
+// A link at the footnote's place; the note itself waits for the end of the paragraph.
+std::string footnote_html(const Footnote& footnote, EpubInlineState& state) {
+    if (state.footnote < std::numeric_limits<std::uint32_t>::max()) ++state.footnote;
+    const std::size_t id = ++state.notes;
+    state.asides += fmt::format(
+        "<aside epub:type=\"footnote\" id=\"note-{0}\"><p><a href=\"#noteref-{0}\">{1}</a> {2}</p></aside>\n",
+        id, state.footnote, escape_epub_text(footnote.text));
+    return fmt::format("<sup><a epub:type=\"noteref\" href=\"#note-{0}\" id=\"noteref-{0}\">{1}</a></sup>",
+                       id, state.footnote);
+}
+
+bool holds_cross_ref(const Para& para) {
+    return std::any_of(para.runs.begin(), para.runs.end(), [](const Run& run) {
+        return run.special && std::holds_alternative<CrossRef>(*run.special);
+    });
+}
+
+bool story_holds_cross_ref(const Story& story) {
+    return std::any_of(story.blocks.begin(), story.blocks.end(), [](const Block& block) {
+        if (const auto* para = std::get_if<Para>(&block)) return holds_cross_ref(*para);
+        const auto& cells = std::get<Table>(block).cells;
+        return std::any_of(cells.begin(), cells.end(), [](const Cell& cell) {
+            return std::any_of(cell.paragraphs.begin(), cell.paragraphs.end(), holds_cross_ref);
+        });
+    });
+}
+
+// The targets of cross-references as the book places them: each anchor and each heading of the stories
+// it holds, the first of a key winning. A book without cross-references needs none.
+std::unordered_map<std::string, std::string> cross_ref_targets(const Document& document,
+                                                               const std::vector<Unit>& units) {
+    std::unordered_map<std::string, std::string> targets;
+    const bool needed = std::any_of(units.begin(), units.end(), [&](const Unit& unit) {
+        const Story* story = unit.picture ? nullptr : find_story(document, unit.id);
+        return story && story_holds_cross_ref(*story);
+    });
+    if (!needed) return targets;
+    for (const Unit& unit : units) {
+        const Story* story = unit.picture ? nullptr : find_story(document, unit.id);
+        if (!story) continue;
+        for (const Block& block : story->blocks) {
+            const auto* para = std::get_if<Para>(&block);
+            if (!para) continue;
+            const std::string text = compose::heading_text(*para);
+            for (const Run& run : para->runs) {
+                if (!run.special) continue;
+                if (const auto* anchor = std::get_if<Anchor>(&*run.special))
+                    targets.try_emplace(compose::cross_ref_key(*anchor), text);
+            }
+            if (!text.empty() && resolve_style(document.styles, *para).has_toc_level)
+                targets.try_emplace(compose::cross_ref_key(HeadingTarget{text}), text);
+        }
+    }
+    return targets;
+}
+
 }  // namespace
 
 std::string epub_class_name(const std::optional<std::string>& style) {
@@ -232,13 +328,25 @@ std::string epub_class_name(const std::optional<std::string>& style) {
 }
 
 std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
-                           const TextFormat& paragraph_format) {
+                           const TextFormat& paragraph_format, EpubInlineState& state) {
     std::string out;
     for (const Run& run : runs) {
-        if (run.special) continue;
+        std::string_view text = run.text;
+        std::string shown;
+        if (run.special) {
+            if (const auto* footnote = std::get_if<Footnote>(&*run.special)) {
+                out += footnote_html(*footnote, state);
+                continue;
+            }
+            const auto* ref = std::get_if<CrossRef>(&*run.special);
+            if (!ref) continue;
+            shown = cross_ref_text(*ref, state);
+            if (shown.empty()) continue;
+            text = shown;
+        }
         const TextFormat format = resolve_char_format(document.styles.sheet.character_styles,
                                                       paragraph_format, run.style, run.props);
-        std::string html = escape_epub_text(run.text);
+        std::string html = escape_epub_text(text);
         if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
         if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
         if (format.underline) html = "<u>" + html + "</u>";
@@ -274,7 +382,7 @@ void sort_items_by_top(std::vector<const Item*>& list) {
 }
 
 EpubContent build_epub_content(const Document& document) {
-    BookState book{document, {}, {}, {}};
+    BookState book{document, {}, {}, {}, {}};
     std::vector<Unit> units;
     std::unordered_set<Id> seen;
     for (const Page& page : document.pages) {
@@ -289,6 +397,7 @@ EpubContent build_epub_content(const Document& document) {
             }
         }
     }
+    book.inline_state.targets = cross_ref_targets(document, units);
     for (const Unit& unit : units) {
         if (unit.picture) {
             write_picture(book, unit.id);
@@ -297,6 +406,7 @@ EpubContent build_epub_content(const Document& document) {
         const Story* story = find_story(document, unit.id);
         if (!story) continue;
         book.counters.fill(0);
+        book.inline_state.footnote = 0;
         book.content.body += "<section>\n";
         for (const Block& block : story->blocks) {
             if (const auto* para = std::get_if<Para>(&block)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/model/document.hpp"
@@ -31,9 +32,21 @@ struct EpubContent {
 
 EpubContent build_epub_content(const layout::model::Document& document);
 
+// What inline runs share across a book: footnotes, numbered as the printed pages number them and written
+// as notes after their paragraph, and the texts that cross-references point to.
+struct EpubInlineState {
+    std::uint32_t footnote = 0;  // the number of the last footnote counted
+    std::size_t notes = 0;       // notes written in the whole book, for their ids
+    std::string asides;          // the notes waiting for the end of their paragraph or table
+    // Cross-reference key -> the text of its target.
+    std::unordered_map<std::string, std::string> targets;
+};
+
+// The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in
+// `state.asides`; a cross-reference becomes the text it shows; other inline objects are left out.
 std::string epub_runs_html(const layout::model::Document& document,
                            const std::vector<layout::model::Run>& runs,
-                           const layout::model::TextFormat& paragraph_format);
+                           const layout::model::TextFormat& paragraph_format, EpubInlineState& state);
 
 // Depth first, each item before its members; hidden items are left out with their members.
 void collect_visible_items(const std::vector<layout::model::Item>& items,

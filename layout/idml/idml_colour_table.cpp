@@ -25,12 +25,25 @@ void for_each_swatch(const SwatchBook& book, Visit&& visit) {
     }
 }
 
+// The swatch that a package's own Black or Paper is read as: the first of that name.
+const Swatch* first_named(const SwatchBook& book, std::string_view name) {
+    const Swatch* found = nullptr;
+    for_each_swatch(book, [&](const Swatch& swatch) {
+        if (!found && swatch.name == name) found = &swatch;
+    });
+    return found;
+}
+
 }  // namespace
 
 std::string idml_swatch_ref(const Document& document, std::uint64_t swatch) {
     const Swatch* found = find_swatch_by_id(document.swatches, swatch);
-    if (!found || found->name == "Black") return "Color/Black";
-    if (found->name == "Paper") return "Color/Paper";
+    if (!found) return "Color/Black";
+    // Another colour of the same name is a colour of its own.
+    for (const char* standard : {"Black", "Paper"}) {
+        if (found->name == standard && first_named(document.swatches, standard) == found)
+            return fmt::format("Color/{}", standard);
+    }
     return fmt::format("Color/s{}", swatch);
 }
 

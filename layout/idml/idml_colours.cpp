@@ -81,10 +81,12 @@ void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
                     colour = Spot{name ? cut_chars(*name, 100) : std::string("Spot"), 1.0f, *process};
                 }
                 const std::string swatch_name = cut_chars(name ? *name : *self, 100);
+                // A colour named like a swatch of the starting document is that swatch, so our own
+                // files read back without a second Cyan; it takes the package's colour. Black and Paper
+                // are only the package's own: a colour of their name beside them is another colour.
+                const bool fixed_name = swatch_name == "Black" || swatch_name == "Paper";
                 if (const auto standard_swatch = state.standard_swatches.find(swatch_name);
-                    standard_swatch != state.standard_swatches.end()) {
-                    // A colour named like a swatch of the starting document is that swatch, so our
-                    // own files read back without a second Cyan; it takes the package's colour.
+                    !fixed_name && standard_swatch != state.standard_swatches.end()) {
                     mapped = standard_swatch->second;
                     state.standard_swatches.erase(standard_swatch);
                     for (Swatch& existing : book.swatches) {

@@ -265,6 +265,8 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
     std::string attributes = fmt::format(" Self=\"i{}\" ItemTransform=\"{}\"{}", item.id,
                                          idml_matrix_text(outer * item.transform), lock_and_visibility(item));
     if (!item.name.empty()) attributes += fmt::format(" Name=\"{}\"", escape_idml_text(item.name));
+    // Without it a frame that waits for its picture reads back as a plain shape.
+    if (as_image_frame(item)) attributes += " ContentType=\"GraphicType\"";
     const Appearance& look = item.appearance;
     if (look.fill) {
         const auto [id, tint] = idml_paint_ref(table, *look.fill);

@@ -192,6 +192,12 @@ void read_text_path(IdmlReadState& state, pugi::xml_node element, pugi::xml_node
     item.kind = frame;
 }
 
+// A frame made for a picture that has none yet; a text path on it keeps it a shape, so its text is kept.
+bool is_empty_picture_frame(pugi::xml_node rectangle) {
+    return idml_attribute(rectangle, "ContentType") == "GraphicType" &&
+           !idml_child_element(rectangle, "TextPath");
+}
+
 }  // namespace
 
 geometry::Path read_idml_path_geometry(pugi::xml_node element) {
@@ -273,6 +279,8 @@ std::expected<void, IdmlError> read_idml_page_items(IdmlReadState& state, pugi::
         } else if (name == "Rectangle") {
             if (auto picture = read_idml_picture(state, child, item.bounds)) {
                 item.kind = *picture;
+            } else if (is_empty_picture_frame(child)) {
+                item.kind = ImageFrame{std::nullopt, ImageFit::FillProportionally, {}, 1.0};
             } else {
                 item.kind = Shape{Rectangle{}};
             }

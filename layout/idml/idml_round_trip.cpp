@@ -26,6 +26,33 @@ std::vector<std::string> normalized_story_texts(const layout::model::Document& d
     return texts;
 }
 
+namespace {
+
+void add_kinds(const std::vector<layout::model::Item>& items, std::string& out) {
+    for (const layout::model::Item& item : items) {
+        if (const auto* group = layout::model::as_group(item)) {
+            out += "group(";
+            add_kinds(group->items, out);
+            out += ") ";
+        } else if (layout::model::as_text_frame(item)) {
+            out += "text ";
+        } else if (layout::model::as_image_frame(item)) {
+            out += "image ";
+        } else {
+            out += "shape ";
+        }
+    }
+}
+
+}  // namespace
+
+std::string item_kinds(const std::vector<layout::model::Item>& items) {
+    std::string kinds;
+    add_kinds(items, kinds);
+    if (!kinds.empty()) kinds.pop_back();
+    return kinds;
+}
+
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document) {
     auto bytes = write_idml(document);
     if (!bytes) return std::unexpected(std::string(layout::model::idml_error_text(bytes.error())));
@@ -37,6 +64,13 @@ std::expected<void, std::string> check_idml_round_trip(const layout::model::Docu
     }
     if (normalized_story_texts(document) != normalized_story_texts(*back)) {
         return std::unexpected(std::string("the text changed"));
+    }
+    for (std::size_t p = 0; p < document.pages.size(); ++p) {
+        const std::string before = item_kinds(*document.pages[p].items);
+        const std::string after = item_kinds(*back->pages[p].items);
+        if (before != after)
+            return std::unexpected(fmt::format("the items of page {} ({}) came back as {}", p + 1, before,
+                                               after.empty() ? "none" : after));
     }
     return {};
 }

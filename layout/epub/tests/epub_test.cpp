@@ -10,6 +10,8 @@
 #include "layout/epub/epub_escape.hpp"
 #include "layout/epub/epub_writer.hpp"
 #include "layout/epub/tests/epubcheck.hpp"
+#include "layout/idml/idml_reader.hpp"
+#include "layout/idml/tests/idml_fixture.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/samples/sample_document.hpp"
 
@@ -80,7 +82,8 @@ TEST(EpubContent, ClassNamesRunsAndLists) {
     layout::model::Run relative = text_run("r");
     relative.link = Link{UrlLink{"chapter 2"}};
     const Document document = default_styles(layout::model::Setup{});
-    EXPECT_EQ(epub_runs_html(document, {styled, page_link, relative}, TextFormat{}),
+    EpubInlineState state;
+    EXPECT_EQ(epub_runs_html(document, {styled, page_link, relative}, TextFormat{}, state),
               "<a href=\"https://example.org/?a&amp;b\"><u><i><b>t</b></i></u></a>pr");
 }
 
@@ -109,6 +112,55 @@ TEST(EpubContent, ReadingOrderHeadingsAndTables) {
               std::string::npos)
         << content.body;
     EXPECT_NE(content.style_sheet.find(".p-basic {"), std::string::npos);
+}
+
+layout::model::Run special_run(RunSpecial special) {
+    layout::model::Run run;
+    run.special = std::move(special);
+    return run;
+}
+
+// A footnote is a link at its place and a note after its paragraph, numbered per story as printed; a
+// cross-reference shows its text; page numbers, section markers and anchors stay out.
+TEST(EpubContent, FootnotesAndCrossReferences) {
+    Table table;
+    table.columns = {50};
+    table.rows = {10};
+    Cell cell;
+    cell.paragraphs = {para(std::nullopt, {text_run("cell"), special_run(Footnote{"In a cell."})})};
+    table.cells = {cell};
+    Document document = story_document({
+        para("h1", {text_run("Origins"), special_run(Anchor{"start"})}),
+        para(std::nullopt,
+             {text_run("See"), special_run(Footnote{"First & \"only\"\nnote."}), text_run(".")}),
+        table,
+        para(std::nullopt,
+             {special_run(CrossRef{Anchor{"start"}, "\u201c{text}\u201d on page {page}", "?"}),
+              special_run(CrossRef{HeadingTarget{"Origins"}, "{text}", "?"}),
+              special_run(CrossRef{Anchor{"nowhere"}, "{text}", "(missing)"}), special_run(PageNumber{}),
+              special_run(SectionMarker{}), special_run(Footnote{"Second."})}),
+    });
+    const std::string body = build_epub_content(document).body;
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the first note's link",
+         "<p class=\"p-basic\">See<sup><a epub:type=\"noteref\" href=\"#note-1\" "
+         "id=\"noteref-1\">1</a></sup>.</p>\n"},
+        {"its note right after the paragraph",
+         "</p>\n<aside epub:type=\"footnote\" id=\"note-1\"><p><a href=\"#noteref-1\">1</a> First &amp; "
+         "&quot;only&quot;<br/>note.</p></aside>\n<table>"},
+        {"a cell's note after its table, numbered from 1 as printed",
+         "</table>\n<aside epub:type=\"footnote\" id=\"note-2\"><p><a href=\"#noteref-2\">1</a> In a "
+         "cell.</p></aside>\n"},
+        {"cross-references without the page part, then the second note of the story",
+         "<p class=\"p-basic\">\u201cOrigins\u201d on page Origins(missing)<sup><a epub:type=\"noteref\" "
+         "href=\"#note-3\" id=\"noteref-3\">2</a></sup></p>\n<aside epub:type=\"footnote\" "
+         "id=\"note-3\"><p><a href=\"#noteref-3\">2</a> Second.</p></aside>\n"},
+    };
+    for (const Case& c : cases) EXPECT_NE(body.find(c.expected), std::string::npos) << c.name << "\n" << body;
 }
 
 TEST(EpubWriter, MetadataLanguageAndIdentifier) {
@@ -155,9 +207,10 @@ TEST(EpubWriter, BooksPassEpubcheck) {
     table.cells = {cell};
     layout::model::Run footnote;
     footnote.special = Footnote{"n"};
-    documents.push_back(
-        story_document({para("h1", {text_run("Head")}), para("h2", {}), para("list", {text_run("i")}), table,
-                        para("body", {text_run("a\nb"), footnote})}));
+    documents.push_back(story_document(
+        {para("h1", {text_run("Head"), footnote, special_run(Anchor{"a"})}), para("h2", {}),
+         para("list", {text_run("i"), footnote}), table,
+         para("body", {text_run("a\nb"), footnote, special_run(CrossRef{Anchor{"a"}, "{text}", "?"})})}));
     // A folder of this run's own: test runs of other build folders may run at the same time.
     std::string pattern = (std::filesystem::temp_directory_path() / "folvane-epub-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -170,6 +223,37 @@ TEST(EpubWriter, BooksPassEpubcheck) {
         EXPECT_EQ(testing::epubcheck_errors(folder, "book" + std::to_string(i), *bytes), "");
     }
     std::filesystem::remove_all(folder);
+}
+
+// A footnote of a story from another program's package reaches the book with its words, and the book
+// passes epubcheck.
+TEST(EpubWriter, AFootnoteOfAnIdmlStoryIsANoteOfTheBook) {
+    const std::string spread =
+        "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/><TextFrame Self=\"f\" ParentStory=\"u1\" "
+        "PreviousTextFrame=\"n\"><Properties><PathGeometry><GeometryPathType PathOpen=\"false\">"
+        "<PathPointArray><PathPointType Anchor=\"0 0\"/><PathPointType Anchor=\"300 300\"/></PathPointArray>"
+        "</GeometryPathType></PathGeometry></Properties></TextFrame>";
+    const std::string story =
+        "<ParagraphStyleRange><CharacterStyleRange><Content>The claim</Content><Footnote>"
+        "<ParagraphStyleRange><CharacterStyleRange><Content><?ACE 4?> Shown by the survey of 1902."
+        "</Content></CharacterStyleRange></ParagraphStyleRange></Footnote><Content> stands.</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange>";
+    auto document = idml::read_idml(idml::testing::one_spread_package(spread, story));
+    ASSERT_TRUE(document);
+    auto bytes = write_epub(*document, {"Book", "2026-01-01T00:00:00Z"});
+    ASSERT_TRUE(bytes);
+    const std::string xhtml = entry_text(*bytes, "OEBPS/content.xhtml");
+    EXPECT_NE(xhtml.find("The claim<sup><a epub:type=\"noteref\" href=\"#note-1\""), std::string::npos)
+        << xhtml;
+    EXPECT_NE(xhtml.find("<aside epub:type=\"footnote\" id=\"note-1\"><p><a href=\"#noteref-1\">1</a> Shown "
+                         "by the survey of 1902.</p></aside>"),
+              std::string::npos)
+        << xhtml;
+    if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
+    std::string pattern = (std::filesystem::temp_directory_path() / "folvane-epub-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    EXPECT_EQ(testing::epubcheck_errors(pattern, "footnote", *bytes), "");
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_round_trip.hpp"
 #include "layout/idml/idml_story_writer.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/tests/idml_fixture.hpp"
@@ -68,10 +69,22 @@ std::vector<std::vector<Rect>> page_boxes(const Document& document) {
     return pages;
 }
 
+// The kinds of every page's items, then of the template sides.
+std::vector<std::string> page_kinds(const Document& document) {
+    std::vector<std::string> kinds;
+    for (const Page& page : document.pages) kinds.push_back(item_kinds(*page.items));
+    for (const Master& master : document.masters) {
+        kinds.push_back(item_kinds(*master.left.items));
+        kinds.push_back(item_kinds(*master.right.items));
+    }
+    return kinds;
+}
+
 void expect_same_boxes(const Document& expected, const Document& actual) {
     const auto a = page_boxes(expected);
     const auto b = page_boxes(actual);
     ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(page_kinds(expected), page_kinds(actual));
     for (std::size_t p = 0; p < a.size(); ++p) {
         ASSERT_EQ(a[p].size(), b[p].size()) << "page " << p;
         for (std::size_t i = 0; i < a[p].size(); ++i) {

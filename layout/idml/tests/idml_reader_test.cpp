@@ -2,6 +2,7 @@
 
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_round_trip.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/idml/tests/idml_fixture.hpp"
 #include "layout/model/story_text.hpp"
@@ -127,6 +128,34 @@ TEST(IdmlReader, ItemsArePlacedFromTheCornerOfTheirPageBounds) {
         const Item& item = document->pages.at(0).items->at(0);
         EXPECT_EQ(item.transform, c.expected);
         EXPECT_EQ(item.transform.apply(item.bounds), (geometry::Rect{112, 96, 212, 146}));
+    }
+}
+
+// A rectangle made for a picture stays a picture frame while it waits for one; other rectangles are shapes.
+TEST(IdmlReader, EmptyGraphicFramesArePictureFrames) {
+    struct Case {
+        const char* rectangle;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"<Rectangle ContentType=\"GraphicType\">", "image"},
+        {"<Rectangle ContentType=\"Unassigned\">", "shape"},
+        {"<Rectangle>", "shape"},
+        {"<Oval ContentType=\"GraphicType\">", "shape"},
+        {"<Rectangle ContentType=\"GraphicType\"><TextPath ParentStory=\"u1\"/>", "text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rectangle);
+        std::string element = c.rectangle;
+        const std::string name = element.substr(1, element.find_first_of(" >") - 1);
+        const std::string spread = kPage + element + "</" + name + ">";
+        auto document = read_idml(one_spread_package(spread, ""));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(item_kinds(*document->pages.at(0).items), c.kind);
+        if (const auto* image = as_image_frame(document->pages[0].items->at(0))) {
+            EXPECT_FALSE(image->asset);
+            EXPECT_TRUE(document->assets.empty());
+        }
     }
 }
 

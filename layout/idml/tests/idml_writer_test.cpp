@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +47,52 @@ TEST(IdmlWriteFormat, ColourReferencesAndElements) {
         idml_color_element("Color/x", "n", Color{Process{Gray{0.25f}}}),
         "<Color Self=\"Color/x\" Model=\"Process\" Space=\"CMYK\" ColorValue=\"0 0 0 75\" Name=\"n\"/>\n");
     EXPECT_NE(table.generated[1].find("ColorValue=\"255 0 0\""), std::string::npos);
+}
+
+std::vector<std::pair<std::string, std::string>> swatch_list(const Document& document) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Swatch& swatch : document.swatches.swatches)
+        out.emplace_back(swatch.name, idml_color_element("", "", swatch.color));
+    return out;
+}
+
+// Two colours of one name are two swatches after an import and stay two over exports and imports: the
+// standard names, a name of the starting document, a name of the package's own and the empty name.
+TEST(IdmlWriter, ColoursThatShareANameKeepTheirOwnSwatches) {
+    auto colour = [](std::string_view self, std::string_view value, std::string_view name) {
+        return fmt::format("<Color Self=\"Color/{}\" Space=\"CMYK\" ColorValue=\"{}\" Name=\"{}\"/>", self,
+                           value, name);
+    };
+    const char* names[] = {"Black", "Paper", "Grey", "Teal", ""};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        for (bool standard_first : {true, false}) {
+            const std::string standard =
+                name == std::string_view("Black") || name == std::string_view("Paper")
+                    ? colour(name, "0 0 0 100", name)
+                    : colour("a", "0 0 0 40", name);
+            const std::string other = colour("b", "10 20 30 40", name);
+            const std::string graphic =
+                testing::wrapped("Graphic", standard_first ? standard + other : other + standard);
+            auto read = read_idml(testing::one_spread_package(
+                "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>", "",
+                "<idPkg:Graphic src=\"Resources/Graphic.xml\"/>", {{"Resources/Graphic.xml", graphic}}));
+            ASSERT_TRUE(read);
+            Document document = std::move(*read);
+            const auto first = swatch_list(document);
+            const auto named = std::count_if(first.begin(), first.end(),
+                                             [&](const auto& swatch) { return swatch.first == name; });
+            EXPECT_EQ(named, 2) << standard_first;
+            for (int generation = 0; generation < 2; ++generation) {
+                auto bytes = write_idml(document);
+                ASSERT_TRUE(bytes);
+                auto back = read_idml(std::move(*bytes));
+                ASSERT_TRUE(back);
+                EXPECT_EQ(swatch_list(*back), first) << standard_first << " " << generation;
+                document = std::move(*back);
+            }
+        }
+    }
 }
 
 TEST(IdmlItemWriter, PathsBecomeSubpathsWithDirections) {
@@ -116,6 +163,74 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     para.drop_cap = set_to_none<DropCap>();
     EXPECT_EQ(idml_paragraph_attributes(para).first,
               " Justification=\"FullyJustified\" DropCapLines=\"0\" DropCapCharacters=\"0\"");
+}
+
+// The text of every Content element of a written story, joined.
+std::string written_contents(const std::string& body) {
+    std::string out;
+    for (std::size_t at = body.find("<Content>"); at != std::string::npos; at = body.find("<Content>", at)) {
+        at += 9;
+        out += body.substr(at, body.find("</Content>", at) - at) + "|";
+    }
+    return out;
+}
+
+// Our layout sets no blank at the start of a line after a line break; the file says the same, so that
+// other programs set no indent there. Elsewhere blanks stay, and so do tabs and no-break spaces.
+TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
+    struct Case {
+        std::vector<std::string> runs;
+        const char* written;
+    };
+    const Case cases[] = {
+        {{"one\n      two"}, "one\xE2\x80\xA8two|"},
+        {{"one\r\n  two"}, "one\xE2\x80\xA8\xE2\x80\xA8two|"},
+        {{"one\xE2\x80\xA8\xE2\x80\x83 two"}, "one\xE2\x80\xA8two|"},
+        {{"one\n", "   ", "  two"}, "one\xE2\x80\xA8|two|"},
+        {{"one\n \tx"}, "one\xE2\x80\xA8\tx|"},
+        {{"one\n\xC2\xA0x"}, "one\xE2\x80\xA8\xC2\xA0x|"},
+        {{"  one  two  "}, "  one  two  |"},
+    };
+    Document document = default_styles(layout::model::Setup{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        Story story;
+        story.id = 1;
+        Para para;
+        for (const std::string& text : c.runs) {
+            layout::model::Run run;
+            run.text = text;
+            para.runs.push_back(run);
+        }
+        story.blocks = {para};
+        IdmlColorTable colours{document, {}, {}};
+        EXPECT_EQ(written_contents(idml_story_body(colours, story)), c.written);
+    }
+}
+
+// A line feed and the indentation of the next line in a package's Content come back as what our layout
+// showed: the text with one line break and no blanks before the next line.
+TEST(IdmlWriter, IndentedLinesOfContentComeBackAsShown) {
+    auto read = read_idml(testing::one_spread_package(
+        "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>"
+        "<TextFrame Self=\"f\" ParentStory=\"u1\" PreviousTextFrame=\"n\"/>",
+        "<ParagraphStyleRange><CharacterStyleRange><Content>Dear reader,\n        thank you.</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange>"));
+    ASSERT_TRUE(read);
+    auto bytes = write_idml(*read);
+    ASSERT_TRUE(bytes);
+    bool found = false;
+    for (const auto& [name, text] : testing::parts_of(*bytes)) {
+        if (!name.starts_with("Stories/")) continue;
+        found =
+            found || text.find("<Content>Dear reader,\xE2\x80\xA8thank you.</Content>") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
+    auto back = read_idml(std::move(*bytes));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->stories.size(), 1u);
+    EXPECT_EQ(std::get<Para>(back->stories[0]->blocks[0]).runs.at(0).text,
+              "Dear reader,\xE2\x80\xA8thank you.");
 }
 
 TEST(IdmlWriter, StyleIdsKeepOnePrefixOverRoundTrips) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace docimport {
+
+// The columns that cells of earlier rows cover by spanning down into the current row, so that the
+// row's own cells can be kept in their columns with an empty cell where a span covers one.
+class RowSpans {
+  public:
+    // The width of the span that covers the current row from `column` on, when one starts there.
+    std::optional<std::uint16_t> covering(std::uint64_t column) const;
+    // The first column at or after `column` where a span covers the current row.
+    std::optional<std::uint64_t> next_covered(std::uint64_t column) const;
+    // A cell of the current row at `column`, `colspan` wide and `rows` rows high.
+    void add(std::uint64_t column, std::uint16_t colspan, std::uint64_t rows);
+    // The current row is done: the spans reach one row further down.
+    void next_row();
+
+  private:
+    struct Span {
+        std::uint16_t colspan = 1;
+        std::uint64_t rows_left = 0;  // rows it covers from the current one on
+    };
+    std::map<std::uint64_t, Span> active_;               // by column
+    std::vector<std::pair<std::uint64_t, Span>> added_;  // by cells of the current row
+};
+
+}  // namespace docimport

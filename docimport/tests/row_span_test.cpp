@@ -1,0 +1,154 @@
+// A cell that spans rows leaves an empty cell in each row below it, in its column, so that the cells
+// after it stay under their own headings; HTML and ODT do as DOCX does.
+#include <gtest/gtest.h>
+
+#include "docimport/docx_import.hpp"
+#include "docimport/html_import.hpp"
+#include "docimport/odt_import.hpp"
+#include "docimport/tests/helpers.hpp"
+#include "docimport/tests/package_builder.hpp"
+
+namespace docimport {
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+// Each row's cells as text, with "*n" for a cell n columns wide.
+Grid grid_of(const std::expected<ImportParagraphs, ImportError>& result) {
+    if (!result || result->blocks.empty()) return {{"no table"}};
+    const auto* table = std::get_if<ImportTable>(&result->blocks.front().value);
+    if (!table) return {{"no table"}};
+    Grid grid;
+    for (const ImportRow& row : table->rows) {
+        auto& cells = grid.emplace_back();
+        for (const ImportCell& cell : row.cells) {
+            std::string text;
+            for (const std::string& line : test::outline(cell.blocks)) text += line;
+            if (cell.colspan > 1) text += "*" + std::to_string(cell.colspan);
+            cells.push_back(text);
+        }
+    }
+    return grid;
+}
+
+// A cell of the case tables: its text, and how many columns and rows it spans.
+struct SpanCell {
+    std::string text;
+    int columns = 1;
+    int rows = 1;
+};
+using SourceRows = std::vector<std::vector<SpanCell>>;
+
+// The rows as HTML: the covered slots are simply left out.
+std::string as_html(const SourceRows& rows) {
+    std::string out = "<table>";
+    for (const auto& row : rows) {
+        out += "<tr>";
+        for (const SpanCell& cell : row) {
+            out += "<td colspan='" + std::to_string(cell.columns) + "' rowspan='" +
+                   std::to_string(cell.rows) + "'>" + cell.text + "</td>";
+        }
+        out += "</tr>";
+    }
+    return out + "</table>";
+}
+
+// The grid slot by slot: the cell that starts there, or the one that covers it.
+struct Slot {
+    const SpanCell* cell = nullptr;
+    bool start = false;
+};
+std::vector<std::vector<Slot>> slots_of(const SourceRows& rows) {
+    std::vector<std::vector<Slot>> slots(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::size_t c = 0;
+        for (const SpanCell& cell : rows[r]) {
+            while (c < slots[r].size() && slots[r][c].cell) ++c;
+            for (int dr = 0; dr < cell.rows && r + dr < rows.size(); ++dr) {
+                auto& line = slots[r + dr];
+                if (line.size() < c + cell.columns) line.resize(c + cell.columns);
+                for (int dc = 0; dc < cell.columns; ++dc) line[c + dc] = {&cell, dr == 0 && dc == 0};
+            }
+            c += cell.columns;
+        }
+    }
+    return slots;
+}
+
+// The rows as ODT: every covered slot is a covered cell, as LibreOffice writes them.
+std::string as_odt(const SourceRows& rows) {
+    std::string out = "<table:table>";
+    for (const auto& line : slots_of(rows)) {
+        out += "<table:table-row>";
+        for (const Slot& slot : line) {
+            if (!slot.start) {
+                out += "<table:covered-table-cell/>";
+                continue;
+            }
+            out += "<table:table-cell table:number-columns-spanned='" + std::to_string(slot.cell->columns) +
+                   "' table:number-rows-spanned='" + std::to_string(slot.cell->rows) + "'><text:p>" +
+                   slot.cell->text + "</text:p></table:table-cell>";
+        }
+        out += "</table:table-row>";
+    }
+    return out + "</table:table>";
+}
+
+// The rows as DOCX: a cell that goes on down is a merged cell of its row.
+std::string as_docx(const SourceRows& rows) {
+    std::string out = "<w:tbl>";
+    for (const auto& line : slots_of(rows)) {
+        out += "<w:tr>";
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const Slot& slot = line[c];
+            if (c > 0 && line[c - 1].cell == slot.cell) continue;
+            std::string props = "<w:gridSpan w:val='" + std::to_string(slot.cell->columns) + "'/>";
+            if (slot.cell->rows > 1) props += slot.start ? "<w:vMerge w:val='restart'/>" : "<w:vMerge/>";
+            out += "<w:tc><w:tcPr>" + props + "</w:tcPr><w:p><w:r><w:t>" + slot.cell->text +
+                   "</w:t></w:r></w:p></w:tc>";
+        }
+        out += "</w:tr>";
+    }
+    return out + "</w:tbl>";
+}
+
+TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
+    struct Case {
+        const char* name;
+        SourceRows rows;
+        Grid expected;
+    };
+    const Case cases[] = {
+        {"a first column spanning two rows",
+         {{{"Region", 1, 1}, {"Q1"}, {"Q2"}}, {{"North", 1, 2}, {"1"}, {"2"}}, {{"3"}, {"4"}}},
+         {{"Region", "Q1", "Q2"}, {"North", "1", "2"}, {"", "3", "4"}}},
+        {"a middle column spanning three rows",
+         {{{"a"}, {"b", 1, 3}, {"c"}}, {{"d"}, {"e"}}, {{"f"}, {"g"}}},
+         {{"a", "b", "c"}, {"d", "", "e"}, {"f", "", "g"}}},
+        {"a last column spanning two rows",
+         {{{"a"}, {"b"}, {"c", 1, 2}}, {{"d"}, {"e"}}},
+         {{"a", "b", "c"}, {"d", "e", ""}}},
+        {"a block of two by two",
+         {{{"a", 2, 2}, {"b"}}, {{"c"}}, {{"d"}, {"e"}, {"f"}}},
+         {{"a*2", "b"}, {"*2", "c"}, {"d", "e", "f"}}},
+        {"spans side by side",
+         {{{"a", 1, 2}, {"b", 1, 2}, {"c"}}, {{"d"}}},
+         {{"a", "b", "c"}, {"", "", "d"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid_of(import_html(as_html(c.rows))), c.expected) << "HTML";
+        const std::string odt_body =
+            "<office:document-content xmlns:office='o' xmlns:text='t' "
+            "xmlns:table='b'><office:body><office:text>" +
+            as_odt(c.rows) + "</office:text></office:body></office:document-content>";
+        EXPECT_EQ(grid_of(import_odt(test::make_package({{"content.xml", odt_body}}))), c.expected) << "ODT";
+        const std::string docx_body =
+            "<w:document xmlns:w='w'><w:body>" + as_docx(c.rows) + "</w:body></w:document>";
+        EXPECT_EQ(grid_of(import_docx(test::make_package({{"word/document.xml", docx_body}}))), c.expected)
+            << "DOCX";
+    }
+}
+
+}  // namespace
+}  // namespace docimport
