@@ -1,6 +1,7 @@
 // Story composition of the benchmark novel threaded through A4 pages: composing from empty caches (on one
-// core and on all), and recomposing after a one-character edit in a paragraph near the middle (page 500 of
-// 1,100).
+// core and on all), recomposing after a one-character edit in a paragraph near the middle (page 500 of
+// 1,100), and recomposing after each of 200 random edits from page 250 on, whose last result must be that
+// of a composition from nothing.
 
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
@@ -8,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include <memory>
 #include <string>
@@ -147,5 +151,116 @@ void BM_RecomposeAfterOneCharacterEdit(benchmark::State& state) {
     state.counters["page"] = static_cast<double>(first.placements[block].page_index);
 }
 BENCHMARK(BM_RecomposeAfterOneCharacterEdit)->Unit(benchmark::kMillisecond);
+
+// Whether two compositions place every line and glyph at exactly the same place.
+bool same_composition(const compose::ComposedStory& a, const compose::ComposedStory& b) {
+    if (a.lines.size() != b.lines.size() || a.overset != b.overset ||
+        a.placements.size() != b.placements.size())
+        return false;
+    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+        const auto& x = a.lines[i];
+        const auto& y = b.lines[i];
+        const auto& l = x.line;
+        const auto& m = y.line;
+        if (x.block != y.block || x.chain_frame != y.chain_frame || l.start != m.start || l.end != m.end ||
+            l.frame != m.frame || l.column != m.column || l.x != m.x || l.width != m.width ||
+            l.baseline != m.baseline || l.ascent != m.ascent || l.descent != m.descent ||
+            l.ratio != m.ratio || l.glyph_runs.size() != m.glyph_runs.size())
+            return false;
+        for (std::size_t r = 0; r < l.glyph_runs.size(); ++r) {
+            const auto& g = l.glyph_runs[r].glyphs;
+            const auto& h = m.glyph_runs[r].glyphs;
+            if (g.size() != h.size()) return false;
+            for (std::size_t k = 0; k < g.size(); ++k)
+                if (g[k].cluster != h[k].cluster || g[k].glyph != h[k].glyph || g[k].x != h[k].x ||
+                    g[k].y != h[k].y || g[k].advance != h[k].advance)
+                    return false;
+        }
+    }
+    for (std::size_t i = 0; i < a.placements.size(); ++i)
+        if (a.placements[i].placed != b.placements[i].placed ||
+            a.placements[i].page_index != b.placements[i].page_index ||
+            a.placements[i].y != b.placements[i].y)
+            return false;
+    return true;
+}
+
+// One of the edits typing makes, in a paragraph from page 250 on: a character typed, a few words typed
+// (the paragraph gains a line now and then), characters deleted, Return, or the paragraph made a heading
+// or body text again.
+void random_edit(model::Story& story, std::size_t from, std::mt19937& random) {
+    auto pick = [&](std::size_t lo, std::size_t hi) {
+        return std::uniform_int_distribution<std::size_t>(lo, hi)(random);
+    };
+    const std::size_t b = pick(from, std::min(story.blocks.size() - 1, from + 2000));
+    auto& para = std::get<model::Para>(story.blocks.make_mut(b));
+    std::string& text = para.runs.front().text;
+    std::size_t at = pick(0, text.size());
+    while (at > 0 && at < text.size() && (text[at] & 0xC0) == 0x80) --at;
+    switch (pick(0, 4)) {
+        case 0:
+            text.insert(at, "x");
+            break;
+        case 1:
+            text.insert(at, " and more words typed");
+            break;
+        case 2:
+            if (at > 0) text.erase(at - 1, 1);
+            break;
+        case 3: {
+            model::Para tail = para;
+            tail.runs.front().text = text.substr(at);
+            text.erase(at);
+            story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(tail));
+            break;
+        }
+        default:
+            para.style = para.style == std::optional<std::string>("h1") ? std::optional<std::string>("body")
+                                                                        : std::optional<std::string>("h1");
+            break;
+    }
+}
+
+// 200 random edits on the novel, each composed from the cache as the editor does after a keystroke; the
+// last result must be exactly that of a composition from nothing.
+void BM_RecomposeAfterRandomEdits(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.context->stories.clear();
+        model::Document document = f.document;
+        (void)compose_once(f, document);
+        const std::size_t from = model::find_story(document, kStory)->blocks.size() * 250 / 1100;
+        std::mt19937 random(83);
+        state.ResumeTiming();
+        for (int n = 0; n < 200; ++n) {
+            state.PauseTiming();
+            random_edit(*model::find_story_mut(document, kStory), from, random);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(compose_once(f, document));
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        const auto incremental = compose_once(f, document);
+        compose::LayoutContext fresh(text_engine::scan_system_fonts());
+        const model::Story* story = model::find_story(document, kStory);
+        const auto full = compose::compose_story(fresh, document, compose::CompositionJob{}, kStory,
+                                                 std::nullopt, compose::story_chain_frames(document, *story));
+        if (!same_composition(incremental, full))
+            state.SkipWithError("incremental and full composition differ");
+        state.ResumeTiming();
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) {
+        return times.empty() ? 0.0 : times[std::size_t(q * double(times.size() - 1))];
+    };
+    state.counters["edit_median_ms"] = at(0.5);
+    state.counters["edit_p99_ms"] = at(0.99);
+    state.counters["edit_max_ms"] = times.empty() ? 0.0 : times.back();
+}
+BENCHMARK(BM_RecomposeAfterRandomEdits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke through the text
-// input's replacement and the layout read after it, the commit alone, and the story editor's apply of
-// 2,000 lines over 2,000 paragraphs with one line changed.
+// Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke (now and then
+// Return) through the text input's replacement and the layout read after it, with its percentiles; the
+// commit alone; and the story editor's apply of 2,000 lines over 2,000 paragraphs with one line changed.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_main.hpp"
 #include "bench/editor_session.hpp"
@@ -51,14 +54,32 @@ Session& session() {
     return s;
 }
 
+// Every 40th keystroke is Return; the typed characters add a line to their paragraph about every 80.
 void BM_KeystrokeAndLayout(benchmark::State& state) {
     Session& s = session();
+    std::vector<double> times;
+    std::size_t n = 0;
     for (auto _ : state) {
-        s.keystroke();
+        const auto start = std::chrono::steady_clock::now();
+        if (++n % 40 == 0)
+            s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
+                quirel_app::editor::text::insert_text_at_caret(e, "\n", w, cx);
+            });
+        else
+            s.keystroke();
         s.read_layout();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) {
+        return times.empty() ? 0.0 : times[std::size_t(q * double(times.size() - 1))];
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
 }
-BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_KeystrokeCommit(benchmark::State& state) {
     Session& s = session();

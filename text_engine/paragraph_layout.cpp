@@ -20,14 +20,14 @@ bool overlaps(std::uint64_t start, std::uint64_t end, std::uint64_t a, std::uint
     return start < b && std::max(end, start + 1) > a;
 }
 
-float largest_size(const ShapedParagraph& shaped, std::uint64_t a, std::uint64_t b) {
+float largest_size(const std::vector<StyledRun>& spans, std::uint64_t a, std::uint64_t b) {
     float size = 0.0f;
     std::uint64_t from = 0;
-    for (const auto& span : shaped.spans) {
+    for (const auto& span : spans) {
         if (overlaps(from, span.end, a, b)) size = std::max(size, span.style.size);
         from = span.end;
     }
-    if (!(size > 0.0f) && !shaped.spans.empty()) size = shaped.spans.back().style.size;
+    if (!(size > 0.0f) && !spans.empty()) size = spans.back().style.size;
     return std::max(size, 1.0f);
 }
 
@@ -61,7 +61,7 @@ LineMetrics metrics_of(const ShapedParagraph& shaped, const layout::model::ParaS
         ascent = m * first.font->metrics.ascent;
         descent = m * first.font->metrics.descent;
     }
-    float size = largest_size(shaped, a, b);
+    float size = largest_size(shaped.spans, a, b);
     if (!(ascent + descent > 0.0f)) {
         ascent = 0.8f * size;
         descent = 0.2f * size;
@@ -191,9 +191,9 @@ PreparedParagraph prepare_from(const ParagraphInput& paragraph, const ShapedPara
     return out;
 }
 
-float largest_span_size(const ShapedParagraph& shaped) {
+float largest_span_size(const std::vector<StyledRun>& spans) {
     float max_size = 0.0f;
-    for (const auto& span : shaped.spans) max_size = std::max(max_size, span.style.size);
+    for (const auto& span : spans) max_size = std::max(max_size, span.style.size);
     return max_size;
 }
 
@@ -240,7 +240,7 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
         drop_cap = DropCapPlace{prepared.drop_cap_lines, prepared.drop_cap_end, prepared.drop_cap_width};
 
     float space = cursor.has_position != 0 ? std::max(style.space_before, 0.0f) + carried_space : 0.0f;
-    float max_size = largest_span_size(shaped);
+    float max_size = largest_span_size(shaped.spans);
     float min_width = std::max(max_size + style.indent_left + style.indent_right, 1.0f);
 
     BreakerContext context = breaker_context(style, shaped, prepared);
@@ -408,7 +408,7 @@ void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragr
     slots.regions = &regions;
     slots.defaults = prepared.defaults;
     slots.min_width =
-        std::max(largest_span_size(prepared.shaped) + style.indent_left + style.indent_right, 1.0f);
+        std::max(largest_span_size(prepared.shaped.spans) + style.indent_left + style.indent_right, 1.0f);
     const BreakerContext context = breaker_context(style, prepared.shaped, prepared);
     std::vector<BreakLine> lines = break_paragraph(prepared.items, context, slots);
     // Every slot asked about must have been found, so that its width is the region's.
@@ -427,6 +427,64 @@ ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphI
                                            LayoutResult& result) {
     return place_paragraph(index, paragraph, prepared.shaped, prepared, regions, cursor, carried_space,
                            request, result);
+}
+
+std::optional<ParagraphOutcome> move_paragraph_lines(std::uint64_t index, const ParagraphInput& paragraph,
+                                                     const std::vector<const ComposedLine*>& earlier,
+                                                     const std::vector<TextRegion>& regions,
+                                                     LayoutCursor& cursor, float carried_space,
+                                                     const RelayoutRequest& request, LayoutResult& result) {
+    const layout::model::ParaStyle& style = paragraph.style;
+    if (earlier.empty() || style.drop_cap || style.grid) return std::nullopt;
+    // Glyphs and decorations sit at offsets from the baseline that are not kept apart from it; only lines
+    // drawn on the baseline itself move exactly.
+    for (const ComposedLine* line : earlier) {
+        if (!line->decorations.empty()) return std::nullopt;
+        for (const auto& run : line->glyph_runs)
+            for (const auto& g : run.glyphs)
+                if (g.y != line->baseline) return std::nullopt;
+    }
+    const std::vector<StyledRun> spans = paragraph_spans(paragraph);
+    LineSlots slots;
+    slots.start = cursor;
+    slots.regions = &regions;
+    slots.space_before = cursor.has_position != 0 ? std::max(style.space_before, 0.0f) + carried_space : 0.0f;
+    slots.min_width = std::max(largest_span_size(spans) + style.indent_left + style.indent_right, 1.0f);
+    slots.forced_break = request.forced_break != 0;
+    slots.forced_line = request.line;
+    slots.metrics.reserve(earlier.size());
+    for (const ComposedLine* line : earlier) {
+        const float size = largest_size(spans, line->start, std::max(line->end, line->start + 1));
+        slots.metrics.push_back(LineMetrics{line->ascent, line->descent, line_height_for(style, size)});
+    }
+    std::vector<LineSlot> final_slots;
+    final_slots.reserve(earlier.size());
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        const LineSlot slot = line_slot(slots, i);
+        if (!slot.found || slot.x0 != earlier[i]->x || slot.x1 - slot.x0 != earlier[i]->width)
+            return std::nullopt;
+        final_slots.push_back(slot);
+    }
+    // Near the last region the breaker may have asked about lines with no slot, whose width differs.
+    if (final_slots.back().region + 2 >= regions.size()) return std::nullopt;
+    if (request.allow_keep != 0 && earlier.size() >= 2) {
+        if (auto line = keep_relayout(style.keep, final_slots, cursor.has_position != 0))
+            return ParagraphRelayout{*line};
+    }
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        const LineSlot& slot = final_slots[i];
+        const TextRegion& region = regions[slot.region];
+        ComposedLine line = *earlier[i];
+        for (auto& run : line.glyph_runs)
+            for (auto& g : run.glyphs) g.y = slot.baseline;
+        line.paragraph = index;
+        line.frame = region.frame;
+        line.column = region.column;
+        line.baseline = slot.baseline;
+        result.lines.push_back(std::move(line));
+    }
+    cursor = slots.cursor_after[earlier.size() - 1];
+    return ParagraphDone{};
 }
 
 ParagraphOutcome layout_paragraph(std::uint64_t index, const ParagraphInput& paragraph,

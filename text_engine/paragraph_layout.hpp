@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "text_engine/break_items.hpp"
@@ -41,6 +42,17 @@ ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphI
                                            const std::vector<TextRegion>& regions, LayoutCursor& cursor,
                                            float carried_space, const RelayoutRequest& request,
                                            LayoutResult& result);
+
+// Lays a paragraph out again from its lines of an earlier layout, without shaping or breaking it: the
+// lines keep their breaks and move to their new slots. The caller vouches that the paragraph is unchanged
+// and that every region either layout could reach has one plain shape and width, so that the breaks would
+// come out the same. None when the lines cannot simply move (a drop cap, a baseline grid, glyphs off the
+// baseline, decorations, a line without its slot); the paragraph is then laid out in full.
+std::optional<ParagraphOutcome> move_paragraph_lines(std::uint64_t index, const ParagraphInput& paragraph,
+                                                     const std::vector<const ComposedLine*>& earlier,
+                                                     const std::vector<TextRegion>& regions,
+                                                     LayoutCursor& cursor, float carried_space,
+                                                     const RelayoutRequest& request, LayoutResult& result);
 
 // Lays one paragraph into the regions from `cursor` on, appending its lines to `result` and moving the
 // cursor to where the next paragraph starts. A relayout answer is given before any line is appended.

@@ -88,6 +88,7 @@ struct ExpansionMemo {
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
     std::vector<BlockResult> blocks;
+    std::size_t block_count = 0;  // the story's blocks when last laid out, placed or not
     text_engine::LayoutCursor end;
     bool overset = false;
     std::optional<ExpansionInputs> expansion_inputs;

@@ -135,17 +135,55 @@ enum class RunEnd { Done, Overflow, Resynced };
 
 // The cached results after the restart point, kept to be taken back once the flow meets them again.
 struct StaleTail {
-    std::vector<BlockResult> blocks;  // blocks[k] is the old result of block origin + k
+    std::vector<BlockResult> blocks;  // blocks[k] is the old result of old block origin + k
     std::size_t origin = 0;
-    std::size_t reusable_from = SIZE_MAX;  // from this block on every key and the block count are unchanged
+    std::size_t reusable_from = SIZE_MAX;  // from this block on every key is that of the old block
+    std::ptrdiff_t shift = 0;              // blocks inserted (or, below zero, removed) before them
+    bool resyncable = false;               // the flow may take the whole tail back once it meets it
     LayoutCursor end;
     bool overset = false;
+    // The first region from which every region has the same plain shape and width.
+    std::size_t uniform_from = SIZE_MAX;
 
     const BlockResult* at(std::size_t block) const {
-        if (block < origin || block - origin >= blocks.size() || block < reusable_from) return nullptr;
-        return &blocks[block - origin];
+        if (block < reusable_from) return nullptr;
+        const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(block) - shift;
+        if (old < static_cast<std::ptrdiff_t>(origin)) return nullptr;
+        const std::size_t k = static_cast<std::size_t>(old) - origin;
+        return k < blocks.size() ? &blocks[k] : nullptr;
     }
 };
+
+std::size_t uniform_regions_from(const std::vector<TextRegion>& regions) {
+    std::size_t from = regions.size();
+    // A baseline grid matters only to paragraphs aligned to it, which never move their lines.
+    auto plain = [](const TextRegion& r) { return !r.shape_polygon && r.wrap_polygons.empty(); };
+    while (from > 0 && plain(regions[from - 1]) && regions[from - 1].x0 == regions.back().x0 &&
+           regions[from - 1].x1 == regions.back().x1)
+        --from;
+    return from;
+}
+
+// The lines of an old result that may move to a new place unbroken: it was laid in uniform regions,
+// ending at least two regions before the last.
+std::optional<std::vector<const text_engine::ComposedLine*>> movable_lines(
+    const BlockResult& old, const StaleTail& stale, const std::vector<TextRegion>& regions,
+    const LayoutCursor& at) {
+    const auto* content = std::get_if<BlockLines>(&old.content);
+    if (content == nullptr || content->lines->empty() || old.start.region < stale.uniform_from ||
+        at.region < stale.uniform_from)
+        return std::nullopt;
+    const text_engine::ComposedLine& last = content->lines->back().line;
+    std::size_t region = old.start.region;
+    while (region < regions.size() &&
+           (regions[region].frame != last.frame || regions[region].column != last.column))
+        ++region;
+    if (region + 2 >= regions.size()) return std::nullopt;
+    std::vector<const text_engine::ComposedLine*> lines;
+    lines.reserve(content->lines->size());
+    for (const StoryLine& line : *content->lines) lines.push_back(&line.line);
+    return lines;
+}
 
 // Paragraphs laid one by one before the rest of a run is prepared ahead, when the flow may soon meet
 // its cached results again.
@@ -190,10 +228,12 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     std::size_t ahead_from = 0;
     const std::size_t warm_up = stale.blocks.empty() ? 0 : kLaidBeforePreparingAhead;
     const bool may_prepare_ahead = preparation_concurrency() > 1;
+    bool moving = false;  // old lines are being moved: preparing the rest ahead would mostly be wasted
 
     std::size_t j = 0;
     while (j < inputs.size()) {
-        if (!ahead && may_prepare_ahead && laid >= warm_up && inputs.size() - j >= kShortestRunAhead) {
+        if (!ahead && may_prepare_ahead && !moving && laid >= warm_up &&
+            inputs.size() - j >= kShortestRunAhead) {
             if (!context.worker_fonts) context.worker_fonts = make_worker_fonts(context.fonts);
             ahead_from = j;
             ahead.emplace(
@@ -209,7 +249,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
             LayoutCursor here = at;
             here.carried_space = carried;
             const BlockResult* old = stale.at(first + j);
-            if (old != nullptr && old->content_key == (*args.content_keys)[first + j] &&
+            if (old != nullptr && stale.resyncable && old->content_key == (*args.content_keys)[first + j] &&
                 same_cursor(old->start, here)) {
                 starts.pop_back();
                 end = RunEnd::Resynced;
@@ -218,14 +258,24 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
         }
         text_engine::RelayoutRequest request = requests[j];
         request.allow_keep = retries < budget && requests[j].forced_break == 0 ? 1 : 0;
+        // An unchanged paragraph in regions all alike breaks as it did: its old lines only move.
+        std::optional<text_engine::ParagraphOutcome> moved;
+        if (const BlockResult* old = stale.at(first + j);
+            old != nullptr && old->content_key == (*args.content_keys)[first + j]) {
+            if (const auto lines = movable_lines(*old, stale, regions, at))
+                moved = text_engine::move_paragraph_lines(j, inputs[j], *lines, regions, at, carried, request,
+                                                          result);
+        }
+        if (moved) moving = true;
         const text_engine::PreparedParagraph* prepared =
-            ahead && j >= ahead_from ? ahead->at(j - ahead_from) : nullptr;
+            !moved && ahead && j >= ahead_from ? ahead->at(j - ahead_from) : nullptr;
         text_engine::ParagraphOutcome outcome =
-            prepared != nullptr ? text_engine::layout_prepared_paragraph(j, inputs[j], *prepared, regions, at,
-                                                                         carried, request, result)
-                                : text_engine::layout_paragraph(j, inputs[j], regions, at, carried, request,
-                                                                context.fonts, hyphenation, result);
-        ++laid;
+            moved                 ? std::move(*moved)
+            : prepared != nullptr ? text_engine::layout_prepared_paragraph(j, inputs[j], *prepared, regions,
+                                                                           at, carried, request, result)
+                                  : text_engine::layout_paragraph(j, inputs[j], regions, at, carried, request,
+                                                                  context.fonts, hyphenation, result);
+        if (!moved) ++laid;
         auto restore = [&](std::size_t k) {
             at = starts[k].cursor;
             carried = starts[k].carried;
@@ -319,11 +369,22 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         b < old_count ? entry.blocks[b].start : (b == old_count ? entry.end : LayoutCursor{});
     if (b == 0) cursor = LayoutCursor{};
     StaleTail stale;
-    if (frames_same && b + 1 < old_count && old_count == count) {
+    // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
+    // were unchanged too when the story had as many.
+    const auto shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(entry.block_count);
+    const std::ptrdiff_t aligned = static_cast<std::ptrdiff_t>(old_count) + shift;
+    if (frames_same && b + 1 < old_count && aligned > 0 && aligned <= static_cast<std::ptrdiff_t>(count)) {
         stale.origin = b + 1;
-        std::size_t t = count;
-        while (t > stale.origin && entry.blocks[t - 1].content_key == (*args.content_keys)[t - 1]) --t;
-        stale.reusable_from = t;
+        std::size_t t = old_count;
+        auto u = static_cast<std::size_t>(aligned);
+        while (t > stale.origin && u > b + 1 &&
+               entry.blocks[t - 1].content_key == (*args.content_keys)[u - 1]) {
+            --t;
+            --u;
+        }
+        stale.reusable_from = u;
+        stale.shift = shift;
+        stale.resyncable = shift == 0 && old_count == count;
         stale.end = entry.end;
         stale.overset = entry.overset;
         stale.blocks.assign(
@@ -334,6 +395,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     entry.frame_keys = *args.frame_keys;
     entry.overset = false;
     const std::vector<TextRegion> regions = text_engine::frame_column_regions(*args.frames);
+    stale.uniform_from = uniform_regions_from(regions);
 
     bool overset = false;
     while (b < count) {
@@ -362,6 +424,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
             ++end;
         const RunEnd done = flow_paragraph_run(context, args, b, end, regions, cursor, entry, stale);
         if (done == RunEnd::Resynced) {
+            entry.block_count = count;
             entry.end = cursor;
             entry.overset = stale.overset || entry.blocks.size() < count;
             return true;
@@ -372,6 +435,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         }
         b = end;
     }
+    entry.block_count = count;
     entry.end = cursor;
     entry.overset = overset || entry.blocks.size() < count;
     return true;

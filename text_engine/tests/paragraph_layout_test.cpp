@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "text_engine/font_lookup.hpp"
+#include "text_engine/frame_regions.hpp"
 #include "text_engine/layout_paragraphs.hpp"
 #include "text_engine/paragraph_layout.hpp"
 #include "text_engine/tests/test_fonts.hpp"
@@ -330,6 +332,74 @@ TEST(LayoutParagraphs, FramesWithHolesAndHyphenation) {
     EXPECT_TRUE(any);
     auto plain = lay(paragraphs, {columns_of(9, 1000)}, {}, HyphenationContext{nullptr, "pt-BR"});
     for (const auto& line : plain.lines) EXPECT_EQ(line.hyphenated, 0);
+}
+
+// Lines moved from one place to another are those laid there; where they cannot simply move, none.
+TEST(MoveParagraphLines, GivesTheLinesLaidAtTheNewPlaceOrNone) {
+    const std::vector<Frame> frames(5, columns_of(20, 60));
+    const std::vector<TextRegion> regions = frame_column_regions(frames);
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve thirteen";
+    ParagraphInput raised = paragraph(text);
+    TextFormat up = mono();
+    up.baseline_shift = 3.0f;
+    raised.spans.clear();
+    push_styled_text(raised, text, up);
+    ParagraphInput kept = paragraph(text);
+    kept.style.keep.together = true;
+    struct Case {
+        const char* name;
+        const ParagraphInput* input;
+        LayoutCursor from;
+        LayoutCursor to;
+        bool moves;
+    };
+    const ParagraphInput plain = paragraph(text);
+    const Case cases[] = {
+        {"lower in the region", &plain, {1, 10.0f, 0, 0.0f}, {1, 22.0f, 0, 0.0f}, true},
+        {"to the next region's top", &plain, {1, 10.0f, 0, 0.0f}, {0, 0.0f, 1, 0.0f}, true},
+        {"split over two regions", &plain, {0, 0.0f, 0, 0.0f}, {1, 34.0f, 1, 0.0f}, true},
+        {"kept together, asks to go on", &kept, {0, 0.0f, 0, 0.0f}, {1, 34.0f, 1, 0.0f}, true},
+        {"near the last region", &plain, {0, 0.0f, 0, 0.0f}, {0, 0.0f, 3, 0.0f}, false},
+        {"glyphs off the baseline", &raised, {0, 0.0f, 0, 0.0f}, {1, 22.0f, 0, 0.0f}, false},
+    };
+    const RelayoutRequest request{0, 0, 1};
+    for (const Case& c : cases) {
+        LayoutResult before;
+        LayoutCursor at = c.from;
+        layout_paragraph(0, *c.input, regions, at, 0.0f, request, testing::system_collection(), {}, before);
+        ASSERT_FALSE(before.lines.empty()) << c.name;
+        std::vector<const ComposedLine*> earlier;
+        for (const auto& line : before.lines) earlier.push_back(&line);
+
+        LayoutResult expected;
+        LayoutCursor laid_to = c.to;
+        const ParagraphOutcome laid = layout_paragraph(0, *c.input, regions, laid_to, 0.0f, request,
+                                                       testing::system_collection(), {}, expected);
+        LayoutResult moved;
+        LayoutCursor moved_to = c.to;
+        const auto outcome =
+            move_paragraph_lines(0, *c.input, earlier, regions, moved_to, 0.0f, request, moved);
+        ASSERT_EQ(outcome.has_value(), c.moves) << c.name;
+        if (!outcome) continue;
+        EXPECT_EQ(outcome->index(), laid.index()) << c.name;
+        if (!std::holds_alternative<ParagraphDone>(laid)) continue;
+        EXPECT_EQ(moved_to.region, laid_to.region) << c.name;
+        EXPECT_EQ(moved_to.y, laid_to.y) << c.name;
+        ASSERT_EQ(moved.lines.size(), expected.lines.size()) << c.name;
+        for (std::size_t i = 0; i < moved.lines.size(); ++i) {
+            const ComposedLine& a = moved.lines[i];
+            const ComposedLine& b = expected.lines[i];
+            EXPECT_EQ(std::tie(a.start, a.end, a.frame, a.column, a.x, a.width, a.baseline),
+                      std::tie(b.start, b.end, b.frame, b.column, b.x, b.width, b.baseline))
+                << c.name << " line " << i;
+            ASSERT_EQ(a.glyph_runs.size(), b.glyph_runs.size()) << c.name;
+            for (std::size_t r = 0; r < a.glyph_runs.size(); ++r)
+                for (std::size_t g = 0; g < a.glyph_runs[r].glyphs.size(); ++g)
+                    EXPECT_EQ(std::tie(a.glyph_runs[r].glyphs[g].x, a.glyph_runs[r].glyphs[g].y),
+                              std::tie(b.glyph_runs[r].glyphs[g].x, b.glyph_runs[r].glyphs[g].y))
+                        << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <charconv>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,9 @@ ComposedStory compose(LayoutContext& context, const model::Document& doc) {
 
 void put(std::string& out, float v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, " %a", static_cast<double>(v));
-    out += buffer;
+    buffer[0] = ' ';
+    const auto end = std::to_chars(buffer + 1, buffer + sizeof buffer, v, std::chars_format::hex).ptr;
+    out.append(buffer, end);
 }
 
 void put(std::string& out, std::uint64_t v) {
@@ -269,6 +272,109 @@ TEST(CompositionFastPaths, ResultsShareCachedLinesAndNeverSeeVerticalAlignmentIn
     // Aligned lines moved once, not again on each reuse.
     EXPECT_EQ(first_difference(describe(first), describe(second)), "");
     EXPECT_EQ(first_difference(describe(second), plain(doc)), "");
+}
+
+// A book's chain: pages of one frame each, all alike but the first, which is narrower. Body paragraphs
+// are justified and hyphenated with widow and orphan control; some are headings kept with the next.
+model::Document book_document(std::size_t pages, std::size_t paragraphs) {
+    model::Document doc;
+    model::ParagraphStyle heading;
+    heading.id = "Heading";
+    heading.name = "Heading";
+    heading.props.paragraph.space_before = 14.0f;
+    heading.props.paragraph.space_after = 4.0f;
+    heading.props.paragraph.keep = model::Keep{1, true, 0, 0};
+    heading.props.character.size = 15.0f;
+    doc.styles.sheet.paragraph_styles.push_back(heading);
+    model::Story story;
+    story.id = kStory;
+    for (std::size_t p = 0; p < pages; ++p) {
+        model::Page page;
+        const double right = p == 0 ? 240 : 300;
+        page.items = model::ItemList(std::vector<model::Item>{text_frame(100 + p, {20, 20, right, 120}, 1)});
+        doc.pages.push_back(std::move(page));
+        story.frames.push_back(100 + p);
+    }
+    for (std::size_t i = 0; i < paragraphs; ++i) {
+        model::Para para = model::new_paragraph(std::nullopt, words(6 + (i * 29) % 26, i));
+        para.runs.front().props->font = model::FontRequest{"Liberation Serif", 400, false, 100};
+        para.props->align = model::Align::justify(model::AlignKind::Left);
+        para.props->hyphenation = model::Hyphenation{true, 5, 2, 2, 3, false, 50.0f};
+        para.props->keep = model::Keep{0, false, 2, 2};
+        para.props->indent_first = 12.0f;
+        if (i % 9 == 4) para.style = "Heading";
+        story.blocks.emplace_back(std::move(para));
+    }
+    doc.stories.push_back(base::Cow<model::Story>(std::move(story)));
+    return doc;
+}
+
+// One random edit as typing makes it: characters typed or deleted, Return, a paragraph joined to the one
+// before, or a paragraph's style changed.
+std::string random_edit(model::Story& story, std::mt19937& random) {
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const std::size_t b = pick(story.blocks.size());
+    auto& para = std::get<model::Para>(story.blocks.make_mut(b));
+    std::string& text = para.runs.front().text;
+    const std::size_t at = pick(text.size() + 1);
+    switch (pick(6)) {
+        case 0:
+            text.insert(at, "x");
+            return "typed in " + std::to_string(b);
+        case 1:
+            text.insert(at, " several more words of text");
+            return "words typed in " + std::to_string(b);
+        case 2:
+            if (text.size() > 1) text.erase(std::min(at, text.size() - 1), 1 + pick(30));
+            return "deleted in " + std::to_string(b);
+        case 3: {
+            model::Para tail = para;
+            tail.runs.front().text = text.substr(at);
+            text.erase(at);
+            story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(tail));
+            return "return in " + std::to_string(b);
+        }
+        case 4: {
+            if (b == 0) return "nothing";
+            const std::string joined = text;
+            story.blocks.erase(story.blocks.begin() + static_cast<std::ptrdiff_t>(b));
+            std::get<model::Para>(story.blocks.make_mut(b - 1)).runs.front().text += joined;
+            return "joined " + std::to_string(b);
+        }
+        default:
+            para.style = para.style ? std::nullopt : std::optional<std::string>("Heading");
+            return "style of " + std::to_string(b);
+    }
+}
+
+TEST(CompositionFastPaths, RandomEditsInABookGiveThePlainResult) {
+    model::Document doc = book_document(7, 40);
+    LayoutContext& context = testing::clean_context();
+    ASSERT_TRUE(compose(context, doc).overset);
+    // The plain passes share one context, its story cache emptied before each.
+    LayoutContext fresh(text_engine::scan_system_fonts());
+    std::mt19937 random(83);
+    for (int n = 0; n < 200; ++n) {
+        const std::string edit = random_edit(*model::find_story_mut(doc, kStory), random);
+        const ComposedStory incremental = compose(context, doc);
+        fresh.stories.clear();
+        const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+        ASSERT_EQ(first_difference(describe(incremental), describe(compose(fresh, doc))), "")
+            << n << ": " << edit;
+    }
+}
+
+TEST(CompositionFastPaths, ParagraphsAfterALineAddedMoveTheirLinesUnbroken) {
+    model::Document doc = book_document(40, 300);
+    LayoutContext& context = testing::clean_context();
+    compose(context, doc);
+    auto& para = std::get<model::Para>(model::find_story_mut(doc, kStory)->blocks.make_mut(3));
+    para.runs.front().text += " and a good many more words typed at its end";
+    context.paragraphs_this_pass = 0;
+    const ComposedStory edited = compose(context, doc);
+    // The edited paragraph, and those in the last two frames, which may break against the chain's end.
+    EXPECT_LT(context.paragraphs_this_pass, 30u);
+    EXPECT_EQ(first_difference(describe(edited), plain(doc)), "");
 }
 
 TEST(StoryLines, ReadsLikeAVectorAndDetachesSharedRunsBeforeWriting) {
