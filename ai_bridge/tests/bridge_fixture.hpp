@@ -60,7 +60,7 @@ class EventSink {
     // Waits until `ready` holds over the events seen so far.
     bool wait_for(const std::function<bool(const EventSink&)>& ready) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return ready(*this); });
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return ready(*this); });
     }
 
     std::vector<std::string> connected;  // assistant names

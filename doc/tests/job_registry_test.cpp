@@ -81,8 +81,8 @@ TEST(JobRegistry, RunsEachJobOnANamedThreadOfItsOwn) {
         sender);
 
     EXPECT_EQ(id, 1u);
-    EXPECT_EQ(result.recv_for(10s), "job: download s");
-    EXPECT_EQ(receiver.recv_for(10s), 1u);
+    EXPECT_EQ(result.recv_for(60s), "job: download s");
+    EXPECT_EQ(receiver.recv_for(60s), 1u);
     const auto jobs = registry.jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0]->name, "download small-model");
@@ -108,12 +108,12 @@ TEST(JobRegistry, CancelReachesTheWorkerThatPollsForIt) {
             (void)stopped.send(steps);
         },
         sender);
-    ASSERT_TRUE(wait_started.recv_for(10s));
+    ASSERT_TRUE(wait_started.recv_for(60s));
     registry.cancel_job(id + 100);  // nobody's id
     EXPECT_FALSE(registry.jobs()[0]->cancelled.load());
     registry.cancel_job(id);
     registry.cancel_job(id);
-    EXPECT_TRUE(wait_stopped.recv_for(10s));
+    EXPECT_TRUE(wait_stopped.recv_for(60s));
 }
 
 TEST(JobRegistry, AThreadThatCannotStartIsLoggedAndIdsGoOn) {

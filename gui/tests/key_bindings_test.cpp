@@ -12,6 +12,7 @@
 #include "gui/termination.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/tests/input_sink.hpp"
+#include "gui/tests/settle_until.hpp"
 
 namespace gui {
 namespace {
@@ -354,10 +355,7 @@ TEST(Quitting, SigtermPassesThroughTheTerminationGuard) {
     }});
     auto signals = watch_termination_signals(app);
     const auto wait_for = [&](int count) {
-        for (int i = 0; i < 1000 && asked < count; ++i) {
-            app.run_until_idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        EXPECT_TRUE(gui::testing::settle_until(app, [&] { return asked >= count; }));
     };
     ::kill(::getpid(), SIGTERM);
     wait_for(1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/app.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui/window.hpp"
 
 namespace gui {
@@ -162,11 +163,7 @@ Task<int> compute_in_background(App& app, std::thread::id main, bool& resumed_on
 TEST_F(Runtime, BackgroundResultResumesItsTaskOnTheMainThread) {
     bool resumed_on_main = false;
     Task<int> task = app.spawn(compute_in_background(app, std::this_thread::get_id(), resumed_on_main));
-    for (int i = 0; i < 500 && !task.is_done(); ++i) {
-        app.run_until_idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(task.is_done());
+    ASSERT_TRUE(gui::testing::settle_until(app, [&] { return task.is_done(); }));
     EXPECT_EQ(task.take_result(), 42);
     EXPECT_TRUE(resumed_on_main);
 }

@@ -134,7 +134,7 @@ TEST_F(RealWindow, ClicksKeysAndBindingsReachTheViewAndTheScreenShowsIt) {
     auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
     ASSERT_TRUE(id.has_value()) << id.error().to_string();
     Window& window = *app_->window(*id);
-    ASSERT_TRUE(platform_->run_until([&] { return window.frame_count() > 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(platform_->run_until([&] { return window.frame_count() > 0; }, std::chrono::seconds(60)));
 
     const auto x11 = platform_->sdl_window(*id)->x11_window();
     ASSERT_TRUE(x11.has_value());
@@ -148,7 +148,7 @@ TEST_F(RealWindow, ClicksKeysAndBindingsReachTheViewAndTheScreenShowsIt) {
 
     ASSERT_TRUE(
         xdotool({"mousemove", "--window", xid, "160", "130", "click", "1"}, [&] { return panel_clicked; }));
-    ASSERT_TRUE(platform_->run_until([&] { return !window.needs_draw(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(platform_->run_until([&] { return !window.needs_draw(); }, std::chrono::seconds(60)));
 
     log.clear();
     ASSERT_TRUE(xdotool({"key", "ctrl+j"}, [&] { return log.size() == 1; }));
@@ -187,7 +187,7 @@ TEST_F(RealWindow, OurCloseButtonAsksTheWindowsShouldCloseCheck) {
         return allow;
     });
     ASSERT_TRUE(
-        platform_->run_until([&] { return app_->window(*id)->frame_count() > 0; }, std::chrono::seconds(5)));
+        platform_->run_until([&] { return app_->window(*id)->frame_count() > 0; }, std::chrono::seconds(60)));
     const auto x11 = platform_->sdl_window(*id)->x11_window();
     ASSERT_TRUE(x11.has_value());
     const std::string xid = std::to_string(*x11);

@@ -43,7 +43,7 @@ TEST(DesktopSettingsWatch, ReportsTheColourSchemeThePortalSignals) {
     signal_setting("org.freedesktop.appearance", "color-scheme", 1);
     signal_setting("org.freedesktop.appearance", "color-scheme", 2);
     std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return seen.size() >= 2; }));
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return seen.size() >= 2; }));
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 

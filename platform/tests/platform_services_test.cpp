@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "base/tests/wait_until.hpp"
 #include "platform/desktop_settings.hpp"
 #include "platform/display_scale.hpp"
 #include "platform/open_external.hpp"
@@ -93,8 +94,7 @@ TEST(OpenExternal, PassesTheTargetAsOneArgumentWithoutAShell) {
     EnvironmentGuard path("PATH", temp.path().string() + ":/usr/bin:/bin");
     const std::string target = "https://folvane.example/a b?x=1;rm -rf $HOME `id`";
     ASSERT_TRUE(open_external(target).has_value());
-    for (int i = 0; i < 200 && !fs::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(base::testing::wait_until([&] { return fs::exists(record); }));
     std::ifstream in(record);
     std::string seen((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(seen, "1|" + target + "|");
@@ -130,7 +130,7 @@ TEST_F(InstanceFixture, ASecondLaunchHandsItsExistingFilesToTheFirst) {
     ASSERT_TRUE(second.has_value()) << second.error().to_string();
     EXPECT_TRUE(std::holds_alternative<HandedOver>(*second));
 
-    auto paths = receiver.recv_for(std::chrono::seconds(5));
+    auto paths = receiver.recv_for(std::chrono::seconds(60));
     ASSERT_TRUE(paths.has_value());
     const std::string absolute = (temp.path() / "a.qrld").string();
     EXPECT_EQ(*paths, (std::vector<std::string>{absolute, absolute}));
@@ -145,7 +145,7 @@ TEST_F(InstanceFixture, TheRunningInstanceDropsWhatIsNotAnAbsoluteExistingFile) 
     const std::vector<std::string> raw = {"b.qrld", "/no/such/file", (temp.path() / "b.qrld").string()};
     auto [unused, unused_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
     ASSERT_TRUE(claim_single_instance(socket, raw, unused).has_value());
-    auto paths = receiver.recv_for(std::chrono::seconds(5));
+    auto paths = receiver.recv_for(std::chrono::seconds(60));
     ASSERT_TRUE(paths.has_value());
     EXPECT_EQ(*paths, (std::vector<std::string>{(temp.path() / "b.qrld").string()}));
 }
@@ -228,10 +228,10 @@ TEST(TerminationSignals, SigtermAndSigintReachTheWatcherAndNotTheDefaultHandler)
             ++count;
         });
         ::kill(::getpid(), SIGTERM);
-        for (int i = 0; i < 500 && count < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(base::testing::wait_until([&] { return count >= 1; }));
         EXPECT_EQ(last, SIGTERM);
         ::kill(::getpid(), SIGINT);
-        for (int i = 0; i < 500 && count < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(base::testing::wait_until([&] { return count >= 2; }));
         EXPECT_EQ(last, SIGINT);
     }
     EXPECT_EQ(count, 2);

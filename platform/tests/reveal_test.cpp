@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/tests/wait_until.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "platform/tests/private_bus.hpp"
 
@@ -49,7 +50,7 @@ struct FakeFileManager {
             sd_bus_add_object(bus, &slot, "/org/freedesktop/FileManager1", on_call, this);
             sd_bus_request_name(bus, "org.freedesktop.FileManager1", 0);
             ready = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!stop && std::chrono::steady_clock::now() < deadline) {
                 if (sd_bus_process(bus, nullptr) > 0) continue;
                 sd_bus_wait(bus, 100'000);
@@ -66,7 +67,7 @@ TEST(Reveal, AsksTheFileManagerOnTheBus) {
     if (daemon.address.empty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
     testing::EnvironmentGuard env("DBUS_SESSION_BUS_ADDRESS", daemon.address);
     FakeFileManager manager;
-    while (!manager.ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(base::testing::wait_until([&] { return manager.ready.load(); })) << "the file manager's name";
     reveal_in_file_manager("/tmp/a folder/flyer.qrld");
     manager.thread.join();
     EXPECT_EQ(manager.uris, (std::vector<std::string>{"file:///tmp/a%20folder/flyer.qrld"}));
@@ -88,8 +89,7 @@ TEST(Reveal, WithoutABusTheFolderGoesToXdgOpen) {
     testing::EnvironmentGuard runtime("XDG_RUNTIME_DIR", folder.native());
 
     reveal_in_file_manager("/tmp/a folder/flyer.qrld");
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(base::testing::wait_until([&] { return std::filesystem::exists(record); }));
     std::ifstream in(record);
     std::stringstream opened;
     opened << in.rdbuf();

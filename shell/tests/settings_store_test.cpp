@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "shell/choice_items.hpp"
 #include "shell/reduce_motion.hpp"
@@ -260,10 +261,7 @@ TEST(SettingsChange, TheLiveSaveWritesTheModeInTheBackground) {
     choose_interface_mode(true, app);
     EXPECT_EQ(ui::interface_mode(app), 1);
     const auto file = temp / "org.folvane.Folvane" / "preferences.json";
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) {
-        app.run_until_idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(gui::testing::settle_until(app, [&] { return std::filesystem::exists(file); }));
     ::unsetenv("XDG_DATA_HOME");
     // The shell core writes the shell part over the editor preferences on disk, so it reads back.
     EXPECT_NE(testing::read_file(file).find("\"advanced\": true"), std::string::npos);

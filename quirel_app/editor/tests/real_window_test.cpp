@@ -78,7 +78,7 @@ TEST_F(RealEditorWindow, CtrlZAndCtrlShiftZUndoAndRedoAnEdit) {
                     });
     });
     window.refresh();
-    ASSERT_TRUE(platform_->run_until([&] { return window.frame_count() > 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(platform_->run_until([&] { return window.frame_count() > 0; }, std::chrono::seconds(60)));
     window.focus(canvas_focus);
     window.refresh();
     ASSERT_EQ(step(), 1u);

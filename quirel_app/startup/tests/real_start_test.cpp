@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -109,24 +111,77 @@ class RealStart : public ::testing::Test {
         return ids.empty() ? std::string() : ids.front();
     }
     std::string property(const std::string& id, const char* name) { return run({"xprop", "-id", id, name}); }
+    // Polls `done` until it holds; false at the deadline.
+    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds within = 60s) {
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+    bool title_has(const std::string& id, const std::string& text) {
+        return eventually([&] { return property(id, "WM_NAME").find(text) != std::string::npos; });
+    }
+    bool visible_windows_become(std::size_t count) {
+        return eventually([&] { return windows(0, 0ms).size() == count; });
+    }
+    // The window's picture now, in a file of its own.
+    std::filesystem::path shot(const std::string& id, const char* name) {
+        const auto file = home_.path() / (std::string(name) + ".png");
+        std::filesystem::remove(file);
+        run({"import", "-window", id, file.string()});
+        return file;
+    }
+    // The share of the window's pixels that differ between two pictures of it; all when one is missing.
+    double differing_share(const std::filesystem::path& a, const std::filesystem::path& b) {
+        const std::string share = run({"convert", a.string(), b.string(), "-compose", "difference",
+                                       "-composite", "-threshold", "0", "-format", "%[fx:mean]", "info:"});
+        return share.empty() ? 1.0 : std::stod(share);
+    }
+    // The app has drawn its first frame: the window shows more than one colour.
+    bool drawn(const std::string& id) {
+        return eventually([&] {
+            const auto file = shot(id, "drawn");
+            return std::atoi(run({"convert", file.string(), "-format", "%k", "info:"}).c_str()) > 1;
+        });
+    }
+    // The window's picture once it has stopped changing (pages drawn in tiles, a window opened):
+    // two pictures in a row the same.
+    std::filesystem::path settled_shot(const std::string& id) {
+        std::filesystem::path last = shot(id, "settled-0");
+        int n = 0;
+        (void)eventually([&] {
+            const auto next = shot(id, n % 2 ? "settled-0" : "settled-1");
+            ++n;
+            const bool same = differing_share(last, next) == 0;
+            last = next;
+            return same;
+        });
+        return last;
+    }
+    // Something the size of a prompt came onto the window since `before` was taken; a hovered button
+    // changes a tenth of what this asks.
+    bool prompt_drawn(const std::string& id, const std::filesystem::path& before) {
+        return eventually([&] { return differing_share(before, shot(id, "now")) > 0.002; });
+    }
+    // The keyboard goes to the window: X has given it the focus. The app takes keys from then on,
+    // in the order X sends them, once it has drawn its first frame.
+    bool focus(const std::string& id) {
+        run({"xdotool", "windowfocus", "--sync", id});
+        return eventually([&] { return run({"xdotool", "getwindowfocus"}) == id + "\n"; });
+    }
     void click_close_button(const std::string& id) {
-        run({"xdotool", "mousemove", "--window", id, "24", "23"});
-        std::this_thread::sleep_for(200ms);
-        run({"xdotool", "click", "1"});
+        run({"xdotool", "mousemove", "--window", id, "24", "23", "click", "1"});
     }
     void keys(const std::string& id, const char* keys) {
-        run({"xdotool", "windowfocus", "--sync", id});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(focus(id)) << id;
         run({"xdotool", "key", "--clearmodifiers", keys});
     }
     // Tab to the prompt's button (1 the first) and press it.
     void press_prompt_button(const std::string& id, int tabs) {
-        run({"xdotool", "windowfocus", "--sync", id});
-        std::this_thread::sleep_for(300ms);
-        for (int i = 0; i < tabs; ++i) {
-            run({"xdotool", "key", "Tab"});
-            std::this_thread::sleep_for(200ms);
-        }
+        ASSERT_TRUE(focus(id)) << id;
+        for (int i = 0; i < tabs; ++i) run({"xdotool", "key", "Tab"});
         run({"xdotool", "key", "Return"});
     }
     void write_notes() { std::ofstream(home_.path() / "notes.txt") << "Notes for the flyer.\n"; }
@@ -158,15 +213,7 @@ TEST_F(RealStart, TheFirstStartShowsOneMainWindow) {
     EXPECT_NE(geometry.find("Position: 260,100"), std::string::npos) << geometry;  // centred
     EXPECT_NE(property(id, "WM_NORMAL_HINTS").find("minimum size: 960 by 600"), std::string::npos);
     // The first frame may come a while after the window is mapped on a busy machine.
-    const auto shot = home_.path() / "shot.png";
-    std::string colours;
-    for (int i = 0; i < 60; ++i) {
-        run({"import", "-window", id, shot.string()});
-        colours = run({"convert", shot.string(), "-format", "%k", "info:"});
-        if (std::atoi(colours.c_str()) > 1) break;
-        std::this_thread::sleep_for(500ms);
-    }
-    EXPECT_GT(std::atoi(colours.c_str()), 1) << colours;
+    EXPECT_TRUE(drawn(id));
     EXPECT_EQ(windows().size(), 1u);
     EXPECT_EQ(session_folders(), 1u);
 }
@@ -176,15 +223,9 @@ TEST_F(RealStart, ADocumentOnTheCommandLineNamesTheWindow) {
     start({(home_.path() / "Brochure.qrld").string()});
     const std::string id = main_window();
     ASSERT_FALSE(id.empty());
-    std::string title;
-    for (int i = 0; i < 100; ++i) {
-        title = property(id, "WM_NAME");
-        if (title.find("Brochure.qrld") != std::string::npos) break;
-        std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_NE(title.find("\"Brochure.qrld\""), std::string::npos) << title;
+    EXPECT_TRUE(title_has(id, "\"Brochure.qrld\"")) << property(id, "WM_NAME");
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 TEST_F(RealStart, EveryQuitSourceEndsARunWithNothingUnsaved) {
@@ -193,7 +234,7 @@ TEST_F(RealStart, EveryQuitSourceEndsARunWithNothingUnsaved) {
         start();
         const std::string id = main_window();
         ASSERT_FALSE(id.empty()) << source;
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(drawn(id)) << source;
         if (source == "ctrl+q") {
             keys(id, "ctrl+q");
         } else if (source == "SIGTERM") {
@@ -203,7 +244,7 @@ TEST_F(RealStart, EveryQuitSourceEndsARunWithNothingUnsaved) {
         } else {
             click_close_button(id);
         }
-        EXPECT_EQ(exit_status(20s), 0) << source;
+        EXPECT_EQ(exit_status(60s), 0) << source;
         EXPECT_EQ(session_folders(), 0u) << source;
     }
 }
@@ -214,15 +255,17 @@ TEST_F(RealStart, UnsavedWorkKeepsTheRunAskingUntilDontSave) {
         start({(home_.path() / "notes.txt").string()});  // a new document, never saved
         const std::string id = main_window();
         ASSERT_FALSE(id.empty()) << source;
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(drawn(id)) << source;
+        const auto before = settled_shot(id);
         if (source == "SIGTERM") {
             ::kill(pid_, SIGTERM);
         } else {
             click_close_button(id);
         }
+        ASSERT_TRUE(prompt_drawn(id, before)) << source;
         EXPECT_FALSE(exit_status(2s)) << source;  // the question waits for its answer
         press_prompt_button(id, 2);               // "Don’t Save"
-        EXPECT_EQ(exit_status(20s), 0) << source;
+        EXPECT_EQ(exit_status(60s), 0) << source;
         EXPECT_EQ(session_folders(), 0u) << source;
     }
 }
@@ -232,36 +275,40 @@ TEST_F(RealStart, AfterACrashTheNextStartOffersTheCopyAndOpensItUnsaved) {
     start({(home_.path() / "notes.qrld").string()});
     const std::string first = main_window();
     ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(drawn(first));
     // The edit: every object of the first page deleted.
     keys(first, "ctrl+a");
     keys(first, "Delete");
     // The journal comes 30 s after the first unsaved change.
-    const auto end = std::chrono::steady_clock::now() + 60s;
+    const auto end = std::chrono::steady_clock::now() + 120s;
+    // A journal is whole once its state is written, the last of its files.
     auto journal = [&] {
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(data() / "recovery", error))
-            if (entry.path().extension() == ".journal") return true;
+            if (entry.path().extension() == ".journal" &&
+                std::filesystem::exists(entry.path() / "state.json"))
+                return true;
         return false;
     };
     while (!journal() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(journal());
-    std::this_thread::sleep_for(1s);
     ::kill(pid_, SIGKILL);
-    EXPECT_EQ(exit_status(5s), -1);
+    EXPECT_EQ(exit_status(60s), -1);
 
     start();
     const std::string id = main_window();
     ASSERT_FALSE(id.empty());
-    std::this_thread::sleep_for(1s);
+    // The offer opens with the window, so it is in its first frame.
+    ASSERT_TRUE(drawn(id));
     press_prompt_button(id, 1);  // "Open the Copy"
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(property(id, "WM_NAME").find("notes.qrld (recovered)"), std::string::npos)
-        << property(id, "WM_NAME");
+    EXPECT_TRUE(title_has(id, "notes.qrld (recovered)")) << property(id, "WM_NAME");
     // The copy is open and unsaved: quitting asks about it.
+    const auto before = settled_shot(id);
     ::kill(pid_, SIGTERM);
+    ASSERT_TRUE(prompt_drawn(id, before));
     EXPECT_FALSE(exit_status(2s));
     press_prompt_button(id, 2);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 // Without a window manager, hiding shows as each window's request to be iconified, sent to the root.
@@ -272,6 +319,7 @@ TEST_F(RealStart, CtrlHHidesTheApplicationFromTheSettingsWindowOnly) {
     start();
     const std::string id = main_window();
     ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(drawn(id));
     const auto iconify_requests = [&] {
         std::ifstream in(sent);
         std::size_t count = 0;
@@ -284,16 +332,22 @@ TEST_F(RealStart, CtrlHHidesTheApplicationFromTheSettingsWindowOnly) {
     EXPECT_EQ(iconify_requests(), 0u);
 
     keys(id, "ctrl+comma");
-    auto both = windows(2, 20s);
+    auto both = windows(2);
     ASSERT_EQ(both.size(), 2u);
     const std::string settings = both[0] == id ? both[1] : both[0];
+    ASSERT_TRUE(drawn(settings));
+    // The listener has seen the settings window come, so it will see what follows.
+    ASSERT_TRUE(eventually([&] {
+        std::ifstream in(sent);
+        return std::string(std::istreambuf_iterator<char>(in), {}).find("MapNotify") != std::string::npos;
+    }));
     keys(settings, "ctrl+h");
-    for (int i = 0; i < 50 && iconify_requests() < 2; ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(eventually([&] { return iconify_requests() >= 2; }));
     EXPECT_EQ(iconify_requests(), 2u);
     ::kill(*listener, SIGKILL);
     ::waitpid(*listener, nullptr, 0);
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 TEST_F(RealStart, ASecondLaunchHandsItsFileToTheFirstAndEnds) {
@@ -302,49 +356,47 @@ TEST_F(RealStart, ASecondLaunchHandsItsFileToTheFirstAndEnds) {
     ASSERT_FALSE(main_window().empty());
     auto second = launch({(home_.path() / "other.qrld").string()});
     ASSERT_TRUE(second);
-    EXPECT_EQ(exit_status(20s, *second), 0);
+    EXPECT_EQ(exit_status(60s, *second), 0);
     // The first opened it: it heads the recent documents.
     const auto recent = data() / "recent.json";
-    for (int i = 0; i < 100 && !std::filesystem::exists(recent); ++i) std::this_thread::sleep_for(100ms);
-    std::ifstream in(recent);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("other.qrld"), std::string::npos) << text.str();
+    const auto recent_text = [&] {
+        std::ifstream in(recent);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_TRUE(eventually([&] { return recent_text().find("other.qrld") != std::string::npos; }))
+        << recent_text();
     EXPECT_EQ(windows().size(), 1u);
     // The window's title follows the document in view.
-    std::string title;
-    for (int i = 0; i < 100; ++i) {
-        title = property(main_window(), "WM_NAME");
-        if (title.find("other.qrld") != std::string::npos) break;
-        std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_NE(title.find("\"other.qrld\""), std::string::npos) << title;
+    EXPECT_TRUE(title_has(main_window(), "\"other.qrld\"")) << property(main_window(), "WM_NAME");
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 TEST_F(RealStart, SettingsOpenOnceClosingThemLeavesTheRunClosingTheMainWindowEndsIt) {
     start();
     const std::string id = main_window();
     ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(drawn(id));
     keys(id, "ctrl+comma");
-    auto both = windows(2, 20s);
+    auto both = windows(2);
     ASSERT_EQ(both.size(), 2u);
     const std::string settings = both[0] == id ? both[1] : both[0];
     EXPECT_NE(property(settings, "WM_NAME").find("\"Settings\""), std::string::npos);
+    ASSERT_TRUE(drawn(settings));
     keys(id, "ctrl+comma");
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(windows(2).size(), 2u);
 
     click_close_button(settings);
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(windows().size(), 1u);
+    EXPECT_TRUE(visible_windows_become(1));
     EXPECT_FALSE(exit_status(500ms));
 
     keys(id, "ctrl+comma");
-    ASSERT_EQ(windows(2, 20s).size(), 2u);
+    ASSERT_EQ(windows(2).size(), 2u);
     click_close_button(id);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "ai_bridge/tool_catalogue.hpp"
 #include "base/log.hpp"
 #include "gui/div.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "shell/ai/ai_host.hpp"
@@ -162,16 +163,8 @@ class SessionHarness {
         h.app.run_until_idle();
     }
 
-    // Lets the App work until `ready` holds, for at most ten seconds of real time.
-    bool pump_until(const std::function<bool()>& ready) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            h.app.run_until_idle();
-            if (ready()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    // Lets the App work until `ready` holds.
+    bool pump_until(const std::function<bool()>& ready) { return gui::testing::settle_until(h.app, ready); }
 
     ai_bridge::BridgeClient& connect(std::string_view name) {
         auto client = ai_bridge::BridgeClient::connect(paths, peer, name);

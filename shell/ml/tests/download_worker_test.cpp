@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/tests/wait_until.hpp"
 #include "shell/ml/part_files.hpp"
 #include "shell/ml/tests/download_fixture.hpp"
 
@@ -115,7 +116,8 @@ TEST_F(DownloadWorker, CancelBetweenFilesMakesNoFurtherRequest) {
     // Holding the second file's lock keeps the worker between the two files.
     auto held = lock_part_file(part_file(folder_, "tiny", "1", "b.bin"));
     std::thread worker([input = std::move(run.input)]() mutable { run_model_download(std::move(input)); });
-    while (!std::filesystem::exists(folder_ / "tiny" / "1" / "a.bin")) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(
+        base::testing::wait_until([&] { return std::filesystem::exists(folder_ / "tiny" / "1" / "a.bin"); }));
     job->cancelled = true;
     held.unlock();
     worker.join();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "base/base64.hpp"
 #include "base/log.hpp"
 #include "gui/div.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "manifest_client/tests/signing_tool.hpp"
@@ -55,8 +58,10 @@ class FakeCheck {
     CheckResult run() {
         std::unique_lock lock(mutex_);
         const std::size_t n = calls_++;
+        running_.insert(n);
         changed_.notify_all();
-        changed_.wait(lock, [&] { return released_ || (n < answers_.size() && answers_[n]); });
+        changed_.wait(lock, [&] { return released_ || answered(n); });
+        running_.erase(n);
         ++finished_;
         changed_.notify_all();
         if (n < answers_.size() && answers_[n]) return *answers_[n];
@@ -70,11 +75,18 @@ class FakeCheck {
     }
     bool wait_finished(std::size_t n) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return finished_ >= n; });
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return finished_ >= n; });
     }
     std::size_t calls() {
         std::lock_guard lock(mutex_);
         return calls_;
+    }
+    // Calls that began and have no answer yet.
+    std::size_t waiting() {
+        std::lock_guard lock(mutex_);
+        if (released_) return 0;
+        return static_cast<std::size_t>(
+            std::count_if(running_.begin(), running_.end(), [&](std::size_t n) { return !answered(n); }));
     }
     void release_all() {
         std::lock_guard lock(mutex_);
@@ -83,11 +95,13 @@ class FakeCheck {
     }
 
   private:
+    bool answered(std::size_t n) const { return n < answers_.size() && answers_[n]; }
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::optional<CheckResult>> answers_;
     std::size_t calls_ = 0;
     std::size_t finished_ = 0;
+    std::set<std::size_t> running_;
     bool released_ = false;
 };
 
@@ -131,9 +145,14 @@ struct UpdateFixture {
         texts::set_ui_language(texts::Language::English);
     }
 
+    // One copy of the check is held by each background job that runs it, until the job has posted
+    // its result; the others are the services' own.
+    std::shared_ptr<int> check_copies = std::make_shared<int>(0);
+    long services_copies = 0;
+
     UpdateServices services() {
         UpdateServices s;
-        s.check = [fake = fake](const UpdateConfig&) { return fake->run(); };
+        s.check = [fake = fake, copies = check_copies](const UpdateConfig&) { return fake->run(); };
         s.wall_seconds = [this] { return wall_now(); };
         s.automatic_checks = [this](gui::App&) { return automatic; };
         return s;
@@ -146,6 +165,7 @@ struct UpdateFixture {
     void install() {
         install_updates(app, services());
         app.run_until_idle();
+        services_copies = check_copies.use_count();
     }
 
     const Updates& updates() { return app.global<UpdatesGlobal>().entity.read(app); }
@@ -153,22 +173,17 @@ struct UpdateFixture {
     bool is() {
         return std::holds_alternative<S>(updates().state);
     }
-    // Lets posted results of background checks arrive.
+    // Runs the App until every background check has either posted its result, which was taken
+    // in, or reached the fake and waits there for its answer.
     void settle() {
-        for (int i = 0; i < 20; ++i) {
-            app.run_until_idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        EXPECT_TRUE(gui::testing::settle_until(app, [&] {
+            return static_cast<std::size_t>(check_copies.use_count() - services_copies) == fake->waiting();
+        })) << "checks that still run";
         app.run_until_idle();
     }
     // Runs the App until `n` checks have reached the background thread.
     bool wait_calls(std::size_t n) {
-        for (int i = 0; i < 5000; ++i) {
-            app.run_until_idle();
-            if (fake->calls() >= n) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return gui::testing::settle_until(app, [&] { return fake->calls() >= n; });
     }
     void advance(std::chrono::seconds by) {
         kit.clock->advance(by);

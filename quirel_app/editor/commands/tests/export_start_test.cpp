@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "gui/tests/settle_until.hpp"
 #include "quirel_app/editor/commands/export_start.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "texts/language.hpp"
@@ -78,10 +79,8 @@ TEST_F(ExportStartFixture, AChosenPathIsWrittenInTheBackground) {
     const std::filesystem::path target = folder.path() / "out.idml";
     panels->script_save(std::optional(target));
     start(ExportKind::idml);
-    for (int i = 0; i < 400 && outcomes.empty(); ++i) {
-        h.app.run_until_idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !outcomes.empty(); }))
+        << "the export's outcome";
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<ExportWritten>(outcomes[0]));
     EXPECT_TRUE(std::filesystem::exists(target));

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "color_management/color_context.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "layout/epub/tests/epubcheck.hpp"
 #include "layout/model/default_document.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
@@ -57,10 +58,8 @@ struct ExportTasks : tasks::testing::TaskFixture {
     std::vector<std::optional<ai_bridge::ToolResult>> answers;
 
     void settle_with_jobs(std::size_t expected) {
-        for (int i = 0; i < 4000 && outcomes.size() < expected; ++i) {
-            settle();
-            std::this_thread::sleep_for(5ms);
-        }
+        EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return outcomes.size() >= expected; }))
+            << expected << " outcomes";
     }
 
     // Exports through a scripted save panel answering `chosen` (none: dismissed).

@@ -7,6 +7,7 @@
 #include "doc/package_contents.hpp"
 #include "doc/package_writer.hpp"
 #include "doc_format/document_state.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "layout/model/default_document.hpp"
 #include "quirel_app/editor/extras/book_export_task.hpp"
 #include "quirel_app/editor/extras/package_task.hpp"
@@ -26,10 +27,7 @@ struct ExtrasTasks : tasks::testing::TaskFixture {
     ExtrasTasks() { shell::set_app(shell::folvane_app_info()); }
 
     void settle_until(const std::function<bool()>& done) {
-        for (int i = 0; i < 4000 && !done(); ++i) {
-            settle();
-            std::this_thread::sleep_for(5ms);
-        }
+        EXPECT_TRUE(gui::testing::settle_until(h.app, done));
     }
 };
 

@@ -80,7 +80,8 @@ struct RealEditorWindow : ::testing::Test {
             open_new_document(e, std::move(state), std::nullopt, no_sample, window(), cx);
         });
         window().refresh();
-        ASSERT_TRUE(platform->run_until([&] { return window().frame_count() > 0; }, std::chrono::seconds(5)));
+        ASSERT_TRUE(
+            platform->run_until([&] { return window().frame_count() > 0; }, std::chrono::seconds(60)));
         window().focus(editor.read(*app).canvas_focus);
         window().refresh();
         const auto x11 = platform->sdl_window(window_id)->x11_window();

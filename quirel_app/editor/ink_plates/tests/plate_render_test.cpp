@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "gui/tests/settle_until.hpp"
 #include "layout/scene/path_tools.hpp"
 #include "quirel_app/editor/ink_plates/plate_preview_task.hpp"
 #include "quirel_app/editor/tasks/tests/task_fixture.hpp"
@@ -82,22 +83,27 @@ struct Sheet {
 
 struct PlatePreviews : tasks::testing::TaskFixture {
     gui::Entity<Sheet> sheet = h.app.new_entity<Sheet>([](gui::Context<Sheet>&) { return Sheet{}; });
+    // Held besides by each render's job until the job has posted its picture.
+    std::shared_ptr<int> renders = std::make_shared<int>(0);
 
     void request(InkPlate plate, PlateRenderer render) {
         const std::uint64_t generation = ++sheet.update(
             h.app, [](Sheet& s, gui::Context<Sheet>&) -> std::uint64_t& { return s.preview.generation; });
         plate_preview_task<Sheet>(
-            h.app, sheet.downgrade(), plate_render_on_pool(h.app, {{}, plate, inked_page()}, render),
+            h.app, sheet.downgrade(),
+            plate_render_on_pool(
+                h.app, {{}, plate, inked_page()},
+                [render, held = renders](const scene::PageScene& page) { return render(page); }),
             generation,
             [](Sheet& s, std::optional<PlatePicture> picture, std::uint64_t g, gui::Context<Sheet>&) {
                 if (set_plate_preview(s.preview, std::move(picture), g)) s.shown.push_back(g);
             });
     }
-    void settle_for(std::chrono::milliseconds total) {
-        for (auto waited = 0ms; waited < total; waited += 5ms) {
-            settle();
-            std::this_thread::sleep_for(5ms);
-        }
+    // Runs the App until every render has ended and its picture was taken in.
+    void settle_renders() {
+        EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return renders.use_count() == 1; }))
+            << "the renders";
+        settle();
     }
 };
 
@@ -110,9 +116,9 @@ TEST_F(PlatePreviews, TheLatestChoiceWinsWhateverFinishesFirst) {
         return base(page);
     });
     request(ProcessPlate{3}, base);
-    settle_for(300ms);
+    EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return !sheet.read(h.app).shown.empty(); }));
     release.set_value();
-    settle_for(300ms);
+    settle_renders();
     const Sheet& s = sheet.read(h.app);
     EXPECT_EQ(s.shown, std::vector<std::uint64_t>{2});
     ASSERT_TRUE(s.preview.picture.has_value());
@@ -122,10 +128,10 @@ TEST_F(PlatePreviews, TheLatestChoiceWinsWhateverFinishesFirst) {
 
 TEST_F(PlatePreviews, AFailedLatestRenderEmptiesThePreview) {
     request(ProcessPlate{3}, plate_renderer());
-    settle_for(200ms);
+    settle_renders();
     ASSERT_TRUE(sheet.read(h.app).preview.picture.has_value());
     request(ProcessPlate{1}, [](const scene::PageScene&) { return std::optional<scene::PageImage>(); });
-    settle_for(200ms);
+    settle_renders();
     EXPECT_FALSE(sheet.read(h.app).preview.picture.has_value());
     EXPECT_EQ(sheet.read(h.app).shown, (std::vector<std::uint64_t>{1, 2}));
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "doc_format/library_item.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "layout/model/default_document.hpp"
 #include "quirel_app/editor/library/add_to_library.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
@@ -72,10 +73,8 @@ struct LibraryFixture : EditorFixture {
     }
     gui::Entity<LibrarySheet> sheet = h.app.new_entity<LibrarySheet>([](auto&) { return LibrarySheet{}; });
     void wait_for_listing() {
-        for (int i = 0; i < 200 && !sheet.read(h.app).loaded; ++i) {
-            h.app.run_until_idle();
-            std::this_thread::sleep_for(5ms);
-        }
+        EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return sheet.read(h.app).loaded; }))
+            << "the listing";
     }
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/tests/wait_until.hpp"
 #include "gui_kit/actions.hpp"
 #include "gui_kit/key_bindings.hpp"
 #include "gui_kit/menu.hpp"
@@ -218,8 +219,7 @@ TEST_F(Listeners, ContactSupportHandsTheMailLinkToTheSpawnerAsOneArgument) {
     fs::permissions(script, fs::perms::owner_all);
     platform::testing::EnvironmentGuard path("PATH", folder.path().string() + ":/usr/bin:/bin");
     EXPECT_TRUE(h.window().dispatch_action(shell::ContactSupport{}, h.app));
-    for (int i = 0; i < 300 && !fs::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(base::testing::wait_until([&] { return fs::exists(record); }));
     std::ifstream in(record);
     const std::string seen((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(seen, "1|mailto:support@folvane.example|");

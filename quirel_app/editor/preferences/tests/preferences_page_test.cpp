@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "gui/div.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/theme.hpp"
 #include "platform/tests/environment_guard.hpp"
@@ -62,16 +63,13 @@ struct PreferencesPage : ::testing::Test {
     std::string preferences_file() {
         const auto file = folder.path() / "org.folvane.Folvane" / "preferences.json";
         std::string text;
-        for (int i = 0; i < 500; ++i) {
-            h.app.run_until_idle();
-            if (std::ifstream in{file}) {
-                std::stringstream all;
-                all << in.rdbuf();
-                text = all.str();
-                if (!text.empty()) return text;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        (void)gui::testing::settle_until(h.app, [&] {
+            std::ifstream in{file};
+            std::stringstream all;
+            all << in.rdbuf();
+            text = all.str();
+            return !text.empty();
+        });
         return text;
     }
 };
@@ -106,10 +104,10 @@ TEST_F(PreferencesPage, ChoosingAndSwitchingWriteTheFile) {
     h.app.run_until_idle();
     EXPECT_TRUE(shell::current_settings(h.app).backup_on_save);
     std::string text;
-    for (int i = 0; i < 200 && text.find("\"backup_on_save\": true") == std::string::npos; ++i) {
+    (void)gui::testing::settle_until(h.app, [&] {
         text = preferences_file();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return text.find("\"backup_on_save\": true") != std::string::npos;
+    });
     EXPECT_NE(text.find("\"backup_on_save\": true"), std::string::npos);
     h.redraw();
     EXPECT_EQ(node("nudge").label, "0.25 pt");

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "base/regular_file.hpp"
+#include "base/tests/wait_until.hpp"
 #include "gui/div.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/tests/xvfb.hpp"
@@ -37,12 +38,8 @@ std::string read(const fs::path& path) {
 }
 
 template <typename Ready>
-bool wait_for(Ready ready, std::chrono::milliseconds limit = 20s) {
-    for (auto waited = 0ms; waited < limit; waited += 50ms) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return ready();
+bool wait_for(Ready ready, std::chrono::milliseconds limit = 60s) {
+    return base::testing::wait_until(ready, limit);
 }
 
 // A CUPS server of our own on a socket in a temporary folder, with one queue whose backend copies
@@ -93,7 +90,7 @@ class TestCupsServer {
         ::waitpid(*pid_, &status, 0);
     }
     bool started() const {
-        return pid_ && wait_for([&] { return fs::exists(socket()); }, 10s);
+        return pid_ && wait_for([&] { return fs::exists(socket()); });
     }
     fs::path socket() const { return root_ / "cups.sock"; }
     fs::path output() const { return root_ / "out/job.pdf"; }

@@ -87,12 +87,9 @@ struct SheetFixture : ::testing::Test {
         h.app.run_until_idle();
         return sheet;
     }
-    void settle() {
-        for (int i = 0; i < 10; ++i) {
-            h.app.run_until_idle();
-            std::this_thread::sleep_for(5ms);
-        }
-    }
+    // Everything here runs on the main thread (no engine, no preview job): the print's end comes
+    // through a channel the loop drains.
+    void settle() { h.app.run_until_idle(); }
     std::string texts(std::string_view id) { return gui_kit::testing::texts_under(h.window(), id); }
 };
 

@@ -54,13 +54,9 @@ struct PrintFixture : ::testing::Test {
         const auto& current = h.app.global<ui::ToastState>().current;
         return current ? current->message : std::string();
     }
-    // Lets the completion task run.
-    void settle() {
-        for (int i = 0; i < 10; ++i) {
-            h.app.run_until_idle();
-            std::this_thread::sleep_for(5ms);
-        }
-    }
+    // Lets the completion task run; the print's end comes through a channel the loop drains, on
+    // the main thread.
+    void settle() { h.app.run_until_idle(); }
 };
 
 TEST_F(PrintFixture, ASecondPrintWhileTheSheetIsOpenIsRefused) {

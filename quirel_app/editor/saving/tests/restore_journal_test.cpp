@@ -116,7 +116,7 @@ TEST_F(Restore, OpensAnUnsavedTabThatAsksWhereToSave) {
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
         save_document(e, e.current()->serial(), false, {}, w, cx);
     });
-    settle();
+    ASSERT_TRUE(settle_until([&] { return panels->requests().size() > requests; }));
     ASSERT_EQ(panels->requests().size(), requests + 1);
     EXPECT_TRUE(std::holds_alternative<gui_kit::SavePanelOptions>(panels->requests().back()));
     EXPECT_TRUE(writer->written.empty());

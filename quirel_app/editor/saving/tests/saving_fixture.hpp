@@ -8,6 +8,7 @@
 
 #include "doc/recovery_store.hpp"
 #include "doc/session_folder.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/saving/closing.hpp"
@@ -80,17 +81,13 @@ struct SavingFixture : EditorFixture {
     }
     ~SavingFixture() override { doc::install_recovery_folder(std::move(previous)); }
 
-    // Runs the main loop until the condition holds or two seconds pass, background jobs included.
+    // Runs the main loop until the condition holds, background jobs included.
     template <typename F>
     bool settle_until(F&& done) {
-        for (int i = 0; i < 400; ++i) {
-            h.app.run_until_idle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return gui::testing::settle_until(h.app, std::forward<F>(done));
     }
-    // A few rounds of the loop, for what should not happen.
+    // A few rounds of the loop, for what should not happen: a correct run passes however short they
+    // are, a wrong one gets the time to show.
     void settle() {
         for (int i = 0; i < 20; ++i) {
             h.app.run_until_idle();

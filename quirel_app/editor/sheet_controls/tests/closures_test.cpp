@@ -8,6 +8,7 @@
 
 #include "doc_format/library_item.hpp"
 #include "gui/div.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
@@ -125,10 +126,7 @@ struct SheetWindow : ::testing::Test {
     }
     template <typename Done>
     void wait(Done done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            h.app.run_until_idle();
-            std::this_thread::sleep_for(5ms);
-        }
+        EXPECT_TRUE(gui::testing::settle_until(h.app, done));
     }
 };
 

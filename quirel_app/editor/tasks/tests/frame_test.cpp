@@ -1,8 +1,10 @@
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
+#include "gui/tests/settle_until.hpp"
 #include "quirel_app/editor/tasks/channel_receive.hpp"
 #include "quirel_app/editor/tasks/frame.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
@@ -32,6 +34,8 @@ auto note_value(std::string what) {
 
 // The channel of the receive kind, kept by the fixture's test.
 std::optional<base::mpsc::Sender<int>> channel_sender;
+// What lets the background kind's job end: it runs until its result is meant to arrive.
+std::shared_ptr<std::promise<void>> job_release;
 
 std::vector<Kind> kinds() {
     return {
@@ -54,13 +58,15 @@ std::vector<Kind> kinds() {
          [](TaskFixture& f) { f.panels->answer_prompt(gui_kit::PromptResult(1u)); }},
         {"background job",
          [](TaskFixture& f, std::optional<gui::WindowId> w) {
-             start_task(f.h.app, f.weak(), w, f.h.app.background_spawn([] {
-                 std::this_thread::sleep_for(5ms);
-                 return 7;
-             }),
+             job_release = std::make_shared<std::promise<void>>();
+             start_task(f.h.app, f.weak(), w,
+                        f.h.app.background_spawn([released = job_release->get_future().share()] {
+                            released.wait();
+                            return 7;
+                        }),
                         EveryOutcome{}, note_value("job"));
          },
-         [](TaskFixture&) { std::this_thread::sleep_for(50ms); }},
+         [](TaskFixture&) { job_release->set_value(); }},
         {"timer",
          [](TaskFixture& f, std::optional<gui::WindowId> w) {
              start_task(f.h.app, f.weak(), w, f.h.app.timer(200ms), EveryOutcome{},
@@ -81,13 +87,9 @@ std::vector<Kind> kinds() {
     };
 }
 
-// Lets the App run until something was delivered, or a job posted from the pool surely came back.
-void settle_with_jobs(TaskFixture& f) {
-    for (int i = 0; i < 100 && f.calls().empty(); ++i) {
-        f.settle();
-        std::this_thread::sleep_for(2ms);
-    }
-    f.settle();
+// Lets the App run until something was delivered.
+bool settle_with_jobs(TaskFixture& f) {
+    return gui::testing::settle_until(f.h.app, [&] { return !f.calls().empty(); });
 }
 
 TEST_F(Frame, EachKindDeliversOnceOnTheMainThreadInTheWindowAndInTheApplication) {
@@ -100,7 +102,7 @@ TEST_F(Frame, EachKindDeliversOnceOnTheMainThreadInTheWindowAndInTheApplication)
             settle();
             EXPECT_TRUE(calls().empty());
             kind.arrive(*this);
-            settle_with_jobs(*this);
+            ASSERT_TRUE(settle_with_jobs(*this));
             ASSERT_EQ(calls().size(), 1u);
             EXPECT_EQ(target.read(h.app).threads[0], std::this_thread::get_id());
             advance(1s);
@@ -109,6 +111,7 @@ TEST_F(Frame, EachKindDeliversOnceOnTheMainThreadInTheWindowAndInTheApplication)
     }
     EXPECT_EQ(calls()[0], "channel 3");
     channel_sender.reset();
+    job_release.reset();
 }
 
 // A save-as task whose continuation counts; the follow-up is the probe's.
@@ -172,28 +175,39 @@ TEST_F(Frame, AWindowClosedOrATargetReleasedDropsTheResultWithoutALogLine) {
 
 TEST_F(Frame, AJobRunsToItsEndWhenItsWindowClosedAndTwoJobsDeliverInTheOrderTheyFinish) {
     auto ran = std::make_shared<std::atomic<int>>(0);
-    start_task(h.app, weak(), h.window_id, h.app.background_spawn([ran] {
-        std::this_thread::sleep_for(20ms);
-        return ++*ran;
-    }),
-               EveryOutcome{}, note_value("closed"));
+    std::promise<void> release;
+    // The task's delivery is dropped when the task ends, after the job's result came back.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> task_alive = held;
+    start_task(h.app, weak(), h.window_id,
+               h.app.background_spawn([ran, released = release.get_future().share()] {
+                   released.wait();
+                   return ++*ran;
+               }),
+               EveryOutcome{}, [held, note = note_value("closed")](auto&&... a) { note(a...); });
+    held.reset();
     settle();
     h.app.close_window(h.window_id);
-    settle_with_jobs(*this);
+    release.set_value();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return task_alive.expired(); }));
     EXPECT_EQ(ran->load(), 1);
     EXPECT_TRUE(calls().empty());
 
-    start_task(h.app, weak(), std::nullopt, h.app.background_spawn([] {
-        std::this_thread::sleep_for(60ms);
-        return 1;
-    }),
+    // The slow job ends only once the quick one was delivered, which it could not be if results
+    // came in the order the jobs were started.
+    auto quick_delivered = std::make_shared<std::promise<void>>();
+    start_task(h.app, weak(), std::nullopt,
+               h.app.background_spawn([delivered = quick_delivered->get_future().share()] {
+                   (void)delivered.wait_for(60s);
+                   return 1;
+               }),
                EveryOutcome{}, note_value("slow"));
     start_task(h.app, weak(), std::nullopt, h.app.background_spawn([] { return 2; }), EveryOutcome{},
-               note_value("quick"));
-    for (int i = 0; i < 40 && calls().size() < 2; ++i) {
-        settle();
-        std::this_thread::sleep_for(5ms);
-    }
+               [quick_delivered](Recorder& r, int, gui::Window*, gui::Context<Recorder>&) {
+                   r.note("quick");
+                   quick_delivered->set_value();
+               });
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return calls().size() >= 2; }));
     EXPECT_EQ(calls(), (std::vector<std::string>{"quick", "slow"}));
 }
 

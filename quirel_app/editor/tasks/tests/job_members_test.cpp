@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/tests/settle_until.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/tasks/library_load.hpp"
@@ -22,10 +23,8 @@ using testing::Recorder;
 
 struct JobMembers : testing::TaskFixture {
     void settle_until(std::size_t calls_wanted) {
-        for (int i = 0; i < 200 && calls().size() < calls_wanted; ++i) {
-            settle();
-            std::this_thread::sleep_for(2ms);
-        }
+        EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return calls().size() >= calls_wanted; }))
+            << calls_wanted << " calls";
     }
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "gui/tests/settle_until.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/model_error.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
@@ -68,12 +69,6 @@ struct PrintCopies : testing::TaskFixture {
         std::size_t n = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
         return n;
-    }
-    void settle_with_jobs() {
-        for (int i = 0; i < 40; ++i) {
-            settle();
-            std::this_thread::sleep_for(5ms);
-        }
     }
 };
 
@@ -210,7 +205,7 @@ TEST_F(PrintCopies, TheHandOffGetsTheCopyOrTheExportsReasonAndAClosedWindowLeave
     layout::model::Document empty = one_page();
     empty.pages.resize(0);
     print_task<Recorder>(h.app, h.window_id, weak(), {empty, {}, "Empty"}, hand_off);
-    settle_with_jobs();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return handed.size() >= 2; })) << "both hand-offs";
     ASSERT_EQ(handed.size(), 2u);
     std::sort(handed.begin(), handed.end(),
               [](const auto& a, const auto& b) { return a.has_value() > b.has_value(); });
@@ -220,10 +215,17 @@ TEST_F(PrintCopies, TheHandOffGetsTheCopyOrTheExportsReasonAndAClosedWindowLeave
     EXPECT_EQ(handed[1].error(), layout::model::export_error_text(layout::model::ExportError::NoPages));
 
     fs::remove_all(copies());
-    print_task<Recorder>(h.app, h.window_id, weak(), {one_page(), {}, "Late"}, hand_off);
-    settle();
+    // The task's own hand-off goes when its task has ended, after the export was posted back.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> task_alive = held;
+    print_task<Recorder>(h.app, h.window_id, weak(), {one_page(), {}, "Late"},
+                         [&, held](Recorder& r, PrintCopyResult copy, gui::Window& w,
+                                   gui::Context<Recorder>& cx) { hand_off(r, std::move(copy), w, cx); });
+    held.reset();
+    // Closed before the loop runs again, so the export cannot come back while the window is open.
     h.app.close_window(h.window_id);
-    settle_with_jobs();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return task_alive.expired(); })) << "the late export";
+    settle();
     EXPECT_EQ(handed.size(), 2u);
     ASSERT_EQ(entries(copies()), 1u);
     EXPECT_TRUE(fs::exists(fs::directory_iterator(copies())->path() / "Late.pdf"));

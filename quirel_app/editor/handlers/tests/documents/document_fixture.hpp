@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "layout/model/default_document.hpp"
 #include "quirel_app/editor/handlers.hpp"
@@ -79,15 +80,8 @@ struct DocumentCommands : EditorFixture {
         draw = nullptr;
         EXPECT_TRUE(drawn) << "the open sheet is of another kind";
     }
-    // Runs the app until `done` holds, waiting on background work; false after about ten seconds.
-    bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            h.app.run_until_idle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    // Runs the app until `done` holds, waiting on background work.
+    bool settle(const std::function<bool()>& done) { return gui::testing::settle_until(h.app, done); }
 };
 
 // Ten pages; templates A (20) and B (21); pages 0-2 on A, page 3 on B, the rest on none.

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "canvas/view/tile_canvas.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "quirel_app/editor/handlers/tests/documents/document_fixture.hpp"
 #include "quirel_app/editor/library/library_sheet.hpp"
 #include "shell/settings_store.hpp"
@@ -36,8 +37,7 @@ struct ViewAndFiles : DocumentCommands {
     std::string rulers_written(std::string_view expected) {
         const auto file = folder.path() / "org.folvane.Folvane" / "preferences.json";
         std::string value;
-        for (int i = 0; i < 400 && value != expected; ++i) {
-            h.app.run_until_idle();
+        (void)gui::testing::settle_until(h.app, [&] {
             std::ifstream in{file};
             std::stringstream all;
             all << in.rdbuf();
@@ -47,8 +47,8 @@ struct ViewAndFiles : DocumentCommands {
                 const auto start = text.find_first_not_of(": ", at + 8);
                 value = text.substr(start, text.find_first_of(",}\n", start) - start);
             }
-            if (value != expected) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return value == expected;
+        });
         return value;
     }
 };

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "gui/div.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
@@ -163,15 +164,8 @@ struct ExportSheets : texts::LanguageTest {
         const auto& current = h.app.global<ui::ToastState>().current;
         return current ? current->message : std::string();
     }
-    // Runs the app until `done` holds, waiting on background work; false after about twenty seconds.
-    bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 4000; ++i) {
-            h.app.run_until_idle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    // Runs the app until `done` holds, waiting on background work.
+    bool settle(const std::function<bool()>& done) { return gui::testing::settle_until(h.app, done); }
 };
 
 }  // namespace quirel_app::editor::testing

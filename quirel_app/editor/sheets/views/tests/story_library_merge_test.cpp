@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "quirel_app/editor/saving/merge_source.hpp"
 #include "quirel_app/editor/sheets/views/tests/tool_sheets_fixture.hpp"
@@ -90,12 +91,10 @@ struct LibrarySheets : ToolSheets {
         h.app.run_until_idle();
     }
     bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
+        return gui::testing::settle_until(h.app, [&] {
             h.redraw();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+            return done();
+        });
     }
     std::string toast() {
         if (!h.app.has_global<ui::ToastState>()) return {};
