@@ -15,12 +15,14 @@ using namespace layout::model;
 namespace {
 
 constexpr std::size_t kPagesPerSpread = 10;
+constexpr std::size_t kGuidesPerPage = 1000;
 
 struct PageSlot {
     geometry::Rect box;
     geometry::Affine to_page;  // spread coordinates to the page's, its top-left corner at 0 0
     pugi::xml_node element;
     std::vector<Item> items;
+    std::vector<Guide> guides;
 };
 
 geometry::Rect page_rect(const Setup& setup, pugi::xml_node page) {
@@ -34,6 +36,21 @@ geometry::Rect page_rect(const Setup& setup, pugi::xml_node page) {
     for (double n : numbers) usable = usable && std::isfinite(n);
     if (!usable) return {0.0, 0.0, setup.width, setup.height};
     return geometry::Rect::from_corners({numbers[1], numbers[0]}, {numbers[3], numbers[2]});
+}
+
+// A page's ruler guides lie in its own coordinates; the model's page starts at the bounds' top-left.
+std::vector<Guide> page_guides(pugi::xml_node page, const geometry::Rect& bounds) {
+    std::vector<Guide> guides;
+    for (pugi::xml_node child : page.children()) {
+        if (!is_element_named(child, "Guide")) continue;
+        if (guides.size() == kGuidesPerPage) break;
+        const auto location = idml_attribute(child, "Location");
+        const auto at = location ? parse_decimal(*location) : std::nullopt;
+        if (!at || !std::isfinite(*at)) continue;
+        const bool vertical = idml_attribute(child, "Orientation") == "Vertical";
+        guides.push_back({*at - (vertical ? bounds.x0 : bounds.y0), vertical});
+    }
+    return guides;
 }
 
 std::size_t slot_for(const std::vector<PageSlot>& slots, geometry::Point c) {
@@ -76,7 +93,7 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
         // The model's page starts at its top-left corner, which the bounds need not put at 0 0.
         const geometry::Affine to_page =
             geometry::Affine::translate(-bounds.x0, -bounds.y0) * inverse_or_identity(t);
-        slots.push_back({t.apply(bounds), to_page, child, {}});
+        slots.push_back({t.apply(bounds), to_page, child, {}, page_guides(child, bounds)});
     }
     if (slots.empty()) return {};
 
@@ -99,6 +116,7 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
                 }
             }
             page.items = ItemList(std::move(slot.items));
+            page.guides = std::move(slot.guides);
             state.document.pages.push_back(std::move(page));
         }
         return {};
@@ -111,9 +129,12 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
     master.prefix = cut_chars(template_info->prefix, 10);
     if (slots.size() == 1) {
         master.right.items = ItemList(std::move(slots[0].items));
+        master.right.guides = std::move(slots[0].guides);
     } else {
         master.left.items = ItemList(std::move(slots[0].items));
+        master.left.guides = std::move(slots[0].guides);
         master.right.items = ItemList(std::move(slots[1].items));
+        master.right.guides = std::move(slots[1].guides);
     }
     state.document.masters.push_back(std::move(master));
     return {};

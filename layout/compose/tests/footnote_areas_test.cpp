@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "layout/compose/compose_story.hpp"
@@ -74,6 +75,50 @@ TEST(FootnoteAreas, FootnotesSitAtTheFrameBottomBelowARuleAndTheTextKeepsClearOf
         if (line.chain_frame == 0) {
             EXPECT_LE(bottom(line.line), area.separator.y - 4.5 + 1e-3);
         }
+}
+
+TEST(FootnoteAreas, TheRuleLiesBetweenTheTextAndTheNotesInEveryKindOfFrame) {
+    const struct {
+        const char* name;
+        std::function<void(model::Item&)> frame;
+        std::size_t noted_block;
+        bool composed_before = false;
+    } cases[] = {
+        {"a plain frame", [](model::Item&) {}, 2},
+        {"a frame with an inset", [](model::Item& item) { item.appearance.inset = model::Insets::all(12.0); },
+         2},
+        {"a frame aligned to its bottom",
+         [](model::Item& item) {
+             std::get<model::TextFrame>(item.kind).vertical = model::VerticalAlign::Bottom;
+         },
+         2},
+        {"two columns", [](model::Item& item) { std::get<model::TextFrame>(item.kind).columns = 2; }, 2},
+        {"a note near the frame's end", [](model::Item&) {}, 9},
+        {"a note added to a story composed before", [](model::Item&) {}, 2, true},
+    };
+    for (const auto& c : cases) {
+        model::BlockList blocks;
+        for (std::size_t i = 0; i < 30; ++i) blocks.emplace_back(paragraph(words(30, i)));
+        model::Document doc = noted_document(blocks);
+        c.frame(doc.pages.make_mut(0).items.make_mut()[0]);
+        LayoutContext& context = clean_context();
+        const auto composed = [&] {
+            return compose_story(context, doc, CompositionJob{}, kStory, std::nullopt,
+                                 story_chain_frames(doc, *model::find_story(doc, kStory)));
+        };
+        if (c.composed_before) (void)composed();
+        doc.stories.make_mut(0).make_mut().blocks.make_mut(c.noted_block) =
+            noted(words(25, 4), "A note long enough to take two lines of the footnote area at its size.");
+        const ComposedStory story = composed();
+        ASSERT_FALSE(story.footnote_areas.empty()) << c.name;
+        const FootnoteArea& area = story.footnote_areas[0];
+        const double area_top = area.lines.front().baseline - area.lines.front().ascent;
+        EXPECT_LT(area.separator.y, area_top) << c.name;
+        for (const auto& line : story.lines) {
+            if (line.chain_frame != area.frame) continue;
+            EXPECT_LE(bottom(line.line), area.separator.y - 0.25) << c.name << ": block " << line.block;
+        }
+    }
 }
 
 TEST(FootnoteAreas, ANoteOfOversetTextGetsNoAreaAndAFootnoteStyleKeepsItsSize) {

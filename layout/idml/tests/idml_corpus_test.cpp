@@ -271,6 +271,53 @@ TEST(IdmlCorpus, TemplatesKeepSwatchesStylesAndPicturesOverRoundTrips) {
     }
 }
 
+// The nine modules of the grid, each at its place on the page as the package's spread puts it.
+TEST(IdmlCorpus, TheNineModulesLieOnThePageWhereTheSpreadPutsThem) {
+    SKIP_WITHOUT_CORPUS();
+    const Document document = read_or_fail(read_file(corpus_folder() / "page-9modules.idml"));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const struct {
+        const char* name;
+        Rect box;
+    } modules[] = {
+        {"module#1", {22.68, 51.02, 572.60, 215.43}},    {"module#4", {394.02, 218.53, 572.60, 382.94}},
+        {"module#5", {208.35, 218.54, 386.93, 550.19}},  {"module#6", {22.68, 218.53, 201.26, 382.94}},
+        {"module#7", {394.02, 386.03, 572.60, 550.44}},  {"module#9", {22.68, 386.03, 201.26, 550.44}},
+        {"module#10", {22.68, 553.54, 201.26, 717.95}},  {"module#11", {208.35, 553.54, 386.93, 717.95}},
+        {"module#12", {394.02, 553.54, 572.60, 717.95}},
+    };
+    const std::vector<Item>& items = *document.pages[0].items;
+    for (const auto& module : modules) {
+        const auto found = std::ranges::find(items, std::string(module.name), &Item::name);
+        ASSERT_NE(found, items.end()) << module.name;
+        EXPECT_FALSE(found->hidden) << module.name;
+        const Rect box = found->transform.apply(found->bounds);
+        EXPECT_TRUE(std::abs(box.x0 - module.box.x0) < 0.02 && std::abs(box.y0 - module.box.y0) < 0.02 &&
+                    std::abs(box.x1 - module.box.x1) < 0.02 && std::abs(box.y1 - module.box.y1) < 0.02)
+            << module.name << ": " << box.x0 << " " << box.y0 << " " << box.x1 << " " << box.y1;
+    }
+    EXPECT_NEAR(document.setup.height, 782.36 - 11.34, 0.01);
+}
+
+TEST(IdmlCorpus, APagesRulerGuidesComeWithIt) {
+    SKIP_WITHOUT_CORPUS();
+    const Document document = read_or_fail(read_file(corpus_folder() / "4-pages-layers-with-guides.idml"));
+    const auto with_guides =
+        std::ranges::find_if(document.pages, [](const Page& p) { return !p.guides.empty(); });
+    ASSERT_NE(with_guides, document.pages.end());
+    const std::vector<Guide>& guides = with_guides->guides;
+    EXPECT_EQ(guides.size(), 16u);
+    EXPECT_EQ(std::ranges::count(guides, true, &Guide::vertical), 10);
+    const auto has = [&](double at, bool vertical) {
+        return std::ranges::any_of(
+            guides, [&](const Guide& g) { return g.vertical == vertical && std::abs(g.at - at) < 0.01; });
+    };
+    EXPECT_TRUE(has(51.02, true));
+    EXPECT_TRUE(has(566.93, true));
+    EXPECT_TRUE(has(202.20, false));
+    EXPECT_TRUE(has(759.69, false));
+}
+
 // A linked picture that is not in the package comes back as a picture frame with its link.
 TEST(IdmlCorpus, LinkedPicturesWithoutBytesStayPictureFrames) {
     SKIP_WITHOUT_CORPUS();

@@ -59,6 +59,21 @@ bool within(double v, double lo, double hi, double tol) {
     return lo - tol <= v && v < hi + tol;
 }
 
+bool holds_item(const model::Item& item, model::Id id) {
+    if (item.id == id) return true;
+    const model::Group* group = model::as_group(item);
+    return group != nullptr &&
+           std::ranges::any_of(group->items, [&](const model::Item& child) { return holds_item(child, id); });
+}
+
+// An item drawn over the frame at the point takes the press, so text and tables beneath it are not edited.
+bool covered_at(const HitView& view, std::uint64_t page, model::Id frame, Point p) {
+    if (!view.layout->document) return false;
+    for (const model::Item* item : ::canvas::page_items_topmost_first(*view.layout->document, page, true))
+        if (::canvas::item_hit_test(*item, p.x, p.y, 0.0)) return !holds_item(*item, frame);
+    return false;
+}
+
 const model::Table* table_block(const model::Document& document, model::Id story, std::uint64_t block) {
     const model::Story* s = model::find_story(document, story);
     if (s == nullptr || block >= s->blocks.size()) return nullptr;
@@ -119,7 +134,8 @@ std::optional<TableLineHit> canvas_hover_info(const HitView& view, double x, dou
                 if (!inverse) continue;
                 const Point l = inverse->apply(p);
                 if (!within(l.x, fragment.x0, fragment.x1, tol) ||
-                    !within(l.y, fragment.y0, fragment.y1, tol))
+                    !within(l.y, fragment.y0, fragment.y1, tol) ||
+                    covered_at(view, placement->page_index, frame.item_id, p))
                     continue;
                 TableLineHit hit{.story = story.story_id,
                                  .block = table.block,
@@ -164,7 +180,8 @@ std::optional<TableCellHit> table_cell_at_point(const HitView& view, double x, d
                 const compose::ChainFrame& frame = story.frames[cell.frame];
                 if (frame.page_index != placement->page_index) continue;
                 const auto l = into_frame(frame, p);
-                if (l && cell.left <= l->x && l->x < cell.right && cell.top <= l->y && l->y < cell.bottom)
+                if (l && cell.left <= l->x && l->x < cell.right && cell.top <= l->y && l->y < cell.bottom &&
+                    !covered_at(view, placement->page_index, frame.item_id, p))
                     return TableCellHit{story.story_id, table.block, cell.row, cell.column};
             }
         }
@@ -192,7 +209,8 @@ std::optional<TextFrameHit> text_frame_at_point(const HitView& view, double x, d
                 hit = within(l->x, frame.x0, frame.x1, kFrameMargin) &&
                       within(l->y, frame.y0, frame_bottom(frame), kFrameMargin);
             }
-            if (hit) return TextFrameHit{story.template_page, story.story_id, i, *placement};
+            if (hit && !covered_at(view, placement->page_index, frame.item_id, p))
+                return TextFrameHit{story.template_page, story.story_id, i, *placement};
         }
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "layout/compose/story_queries.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/story_edit.hpp"
+#include "layout/model/style_resolve.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "layout/scene/table_of_contents.hpp"
 #include "quirel_app/editor/commit.hpp"
@@ -37,6 +38,18 @@ layout::model::Rect contents_frame_box(const Document& document, std::size_t pag
     return {left, m.top, std::max(size.width - right, left), std::max(size.height - m.bottom, m.top)};
 }
 
+namespace {
+
+// A style's contents level as the sheet shows it: 0 for none.
+std::uint8_t current_level(const Document& document, const std::string& style) {
+    layout::model::Para probe;
+    probe.style = style;
+    const layout::model::ResolvedParagraph resolved = layout::model::resolve_style(document.styles, probe);
+    return resolved.has_toc_level ? resolved.toc_level : std::uint8_t{0};
+}
+
+}  // namespace
+
 void apply_toc_sheet(Editor& editor, const std::string& title, const std::vector<ContentsLevel>& levels,
                      gui::Window& window, EditorContext& cx) {
     DocumentTab* tab = editor.current();
@@ -50,8 +63,13 @@ void apply_toc_sheet(Editor& editor, const std::string& title, const std::vector
         editor, window, cx, &texts::Catalogue::undo_pages_contents,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             Document& document = state.layout;
-            for (const ContentsLevel& row : levels)
-                layout::model::mark_named_entry(document, row.style, std::min<std::uint8_t>(row.level, 3));
+            // Only the levels the user changed are stored: a row left at 0 would otherwise give its style
+            // a level of 0, which puts every paragraph of the style among the PDF's bookmarks.
+            for (const ContentsLevel& row : levels) {
+                const std::uint8_t level = std::min<std::uint8_t>(row.level, 3);
+                if (level != current_level(document, row.style))
+                    layout::model::mark_named_entry(document, row.style, level);
+            }
             const std::optional<Id> existing = layout::compose::find_toc_story(document.stories.to_vector());
             const layout::model::Story* story =
                 existing ? layout::model::find_story(document, *existing) : nullptr;

@@ -55,10 +55,37 @@ std::string_view paper_label(std::size_t index, const texts::Catalogue& text) {
     }
 }
 
+// Renders the pages chosen now, unless they are already shown or on their way; a preview that comes back
+// after the choice moved on is dropped.
+void follow_chosen_pages(PrintSheet& sheet, gui::Context<PrintSheet>& cx) {
+    const PreviewPages wanted = chosen_pages(sheet);
+    if (sheet.engine == nullptr || sheet.preview_asked == wanted) return;
+    sheet.preview_asked = wanted;
+    auto job = cx.app().background_spawn([copy = sheet.content.copy, engine = sheet.engine, wanted] {
+        return print_preview_job(copy, *engine, wanted);
+    });
+    tasks::start_task(cx.app(), cx.weak_entity(), std::nullopt, std::move(job), tasks::EveryOutcome{},
+                      [](PrintSheet& s, PrintPreview preview, gui::Window*, gui::Context<PrintSheet>& cx) {
+                          if (s.preview_asked != preview.shown) return;
+                          // The copy's first preview, of all its pages, sets the paper and the range's end.
+                          const bool first = !s.preview.page_count && preview.shown == PreviewPages{};
+                          if (first && preview.first_page_size) {
+                              s.paper = paper_for_page(preview.first_page_size->first,
+                                                       preview.first_page_size->second);
+                              if (preview.first_page_size->first > preview.first_page_size->second)
+                                  s.orientation = platform::PrintOrientation::Landscape;
+                          }
+                          if (first && preview.page_count) s.to = static_cast<double>(*preview.page_count);
+                          s.preview = std::move(preview);
+                          cx.notify();
+                      });
+}
+
 template <typename F>
 void change_sheet(const gui::WeakEntity<PrintSheet>& sheet, gui::App& app, F&& change) {
     (void)sheet.update(app, [&](PrintSheet& s, gui::Context<PrintSheet>& cx) {
         change(s);
+        follow_chosen_pages(s, cx);
         cx.notify();
     });
 }
@@ -121,8 +148,17 @@ PrintChoices print_choices(const PrintSheet& sheet) {
     return choices;
 }
 
-PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::Engine& engine) {
+PreviewPages chosen_pages(const PrintSheet& sheet) {
+    if (sheet.all_pages) return {};
+    const double from = std::max(std::min(sheet.from, sheet.to), 1.0);
+    const double to = std::max(std::max(sheet.from, sheet.to), 1.0);
+    return {static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(to) - 1};
+}
+
+PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::Engine& engine,
+                               PreviewPages pages) {
     PrintPreview preview;
+    preview.shown = pages;
     if (engine.start()) return preview;
     auto bytes = base::read_file_bounded<char>(copy, preview_read_limit);
     if (!bytes) return preview;
@@ -132,8 +168,11 @@ PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::En
     if (!opened->page_sizes.empty())
         preview.first_page_size = {opened->page_sizes.front().first, opened->page_sizes.front().second};
     pdf_engine::PagePicturesRequest request;
-    for (std::uint32_t page = 0; page < std::min(preview_pages, opened->page_sizes.size()); ++page) {
-        request.pages.push_back(page);
+    const std::size_t end =
+        std::min({pages.first + preview_pages, pages.last.value_or(pages.first + preview_pages - 1) + 1,
+                  opened->page_sizes.size()});
+    for (std::size_t page = pages.first; page < end; ++page) {
+        request.pages.push_back(static_cast<std::uint32_t>(page));
         request.files.push_back(copy.parent_path() / ("preview-" + std::to_string(page + 1) + ".png"));
     }
     request.dpi = preview_dpi;
@@ -270,29 +309,15 @@ gui::AnyElement PrintSheet::render(gui::Window&, gui::Context<PrintSheet>& cx) {
 gui::Entity<PrintSheet> new_print_sheet(gui::App& app, PrintSheetContent content,
                                         std::shared_ptr<platform::PrintService> service,
                                         pdf_engine::Engine* engine) {
-    const std::filesystem::path copy = content.copy;
     auto sheet = app.new_entity<PrintSheet>([&](gui::Context<PrintSheet>&) {
         PrintSheet s;
         s.destination = default_destination(content.destinations);
         s.content = std::move(content);
         s.service = std::move(service);
+        s.engine = engine;
         return s;
     });
-    if (engine) {
-        auto job = app.background_spawn([copy, engine] { return print_preview_job(copy, *engine); });
-        tasks::start_task(
-            app, sheet.downgrade(), std::nullopt, std::move(job), tasks::EveryOutcome{},
-            [](PrintSheet& s, PrintPreview preview, gui::Window*, gui::Context<PrintSheet>& cx) {
-                if (preview.first_page_size) {
-                    s.paper = paper_for_page(preview.first_page_size->first, preview.first_page_size->second);
-                    if (preview.first_page_size->first > preview.first_page_size->second)
-                        s.orientation = platform::PrintOrientation::Landscape;
-                }
-                if (preview.page_count) s.to = static_cast<double>(*preview.page_count);
-                s.preview = std::move(preview);
-                cx.notify();
-            });
-    }
+    sheet.update(app, [](PrintSheet& s, gui::Context<PrintSheet>& cx) { follow_chosen_pages(s, cx); });
     return sheet;
 }
 

@@ -16,8 +16,16 @@
 
 namespace quirel_app::editor::printing {
 
-// The first pages of the copy as small pictures, and what the engine learnt of the copy.
+// The pages of the copy a preview shows: from `first` to `last` (page indices), or to the copy's end.
+struct PreviewPages {
+    std::size_t first = 0;
+    std::optional<std::size_t> last;
+    friend bool operator==(const PreviewPages&, const PreviewPages&) = default;
+};
+
+// The first pages of the range as small pictures, and what the engine learnt of the copy.
 struct PrintPreview {
+    PreviewPages shown;
     std::vector<std::shared_ptr<const gui::Image>> pages;
     std::optional<std::size_t> page_count;
     std::optional<std::pair<double, double>> first_page_size;  // points
@@ -49,6 +57,8 @@ struct PrintSheet {
     std::size_t paper = 0;
     platform::PrintOrientation orientation = platform::PrintOrientation::Portrait;
     PrintPreview preview;
+    pdf_engine::Engine* engine = nullptr;
+    std::optional<PreviewPages> preview_asked;
     std::shared_ptr<PrintSlotHold> hold = std::make_shared<PrintSlotHold>();
 
     gui::AnyElement render(gui::Window& window, gui::Context<PrintSheet>& cx);
@@ -57,8 +67,13 @@ struct PrintSheet {
 // What the sheet's choices hand to the print service.
 PrintChoices print_choices(const PrintSheet& sheet);
 
-// Renders the copy's first pages into its folder and reads them back; nothing without the engine.
-PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::Engine& engine);
+// The pages the sheet's choices print, which its preview shows.
+PreviewPages chosen_pages(const PrintSheet& sheet);
+
+// Renders the first pages of the range into the copy's folder and reads them back; nothing without the
+// engine.
+PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::Engine& engine,
+                               PreviewPages pages = {});
 
 // The sheet over a copy that took the slot, its preview on the way: Print queues the copy; closing it
 // otherwise frees the slot.

@@ -80,7 +80,12 @@ void submit_print(const PrintSheetContent& sheet, const PrintChoices& choices,
     if (!job) {
         const bool missing = job.error().kind == platform::PrintError::Kind::NoPrintServer;
         report_print_failure(missing ? std::string(kPrintServiceMissing) : job.error().to_string(), app);
+        return;
     }
+    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const platform::PrintDestination& to = choices.destination;
+    const std::string printer = to.instance.empty() ? to.name : to.name + "/" + to.instance;
+    ui::show_toast({.message = texts::fill_placeholders(text.pages_print_sent, {{"printer", printer}})}, app);
 }
 
 void cancel_print(gui::App&) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "layout/compose/frame_queries.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/story_edit.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/scene/export_job_context.hpp"
 #include "quirel_app/editor/extras/contents.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "ui/toast.hpp"
@@ -95,6 +99,32 @@ TEST_F(ContentsFixture, WithoutHeadingsTheLevelsAloneAreStored) {
         std::find_if(extras.begin(), extras.end(), [](const auto& e) { return e.id == "missing"; });
     ASSERT_NE(found, extras.end());
     EXPECT_EQ(found->toc_level, 2);
+}
+
+TEST_F(ContentsFixture, RowsLeftAtNoLevelKeepTheBookmarksToTheHeadings) {
+    // As the sheet sends them: every style but the contents' own, at its level or 0 for none.
+    std::vector<ContentsLevel> rows;
+    for (const auto& style : doc().styles.sheet.paragraph_styles) {
+        if (style.id.starts_with("toc")) continue;
+        Para probe;
+        probe.style = style.id;
+        const auto resolved = layout::model::resolve_style(doc().styles, probe);
+        rows.push_back({style.id, resolved.has_toc_level ? resolved.toc_level : std::uint8_t{0}});
+    }
+    ASSERT_GT(rows.size(), 2u) << "the sheet lists every style, most of them without a level";
+    apply("Contents", rows);
+    for (const auto& extras : doc().styles.paragraph_extras)
+        EXPECT_TRUE(extras.id != "body" && extras.id != "basic") << extras.id << " was given a level";
+    const auto composed = run([&](Editor& e, gui::Window&, EditorContext&) {
+        return layout::scene::export_job_context(*e.current()->text_context.layout, "",
+                                                 e.current()->history().current_state().layout);
+    });
+    std::vector<std::string> titles;
+    for (const auto& heading : layout::compose::collect_styled_paragraphs(composed, doc()))
+        titles.push_back(heading.text);
+    // The contents' own title is a bookmark of level 0; its entries and the body are none.
+    std::ranges::sort(titles);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Contents", "Detail", "Intro"}));
 }
 
 }  // namespace

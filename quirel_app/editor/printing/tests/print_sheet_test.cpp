@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "gui/div.hpp"
@@ -124,6 +126,8 @@ TEST_F(SheetFixture, PrintHandsTheChoicesToTheServiceAndFreesTheSlot) {
     EXPECT_FALSE(print_in_progress());
     EXPECT_FALSE(h.bounds("print-sheet"));
     EXPECT_FALSE(std::filesystem::exists(copy.parent_path()));
+    ASSERT_TRUE(h.app.has_global<ui::ToastState>() && h.app.global<ui::ToastState>().current);
+    EXPECT_EQ(h.app.global<ui::ToastState>().current->message, "Sent to Studio");
 }
 
 TEST_F(SheetFixture, EscapeCancelsWithoutAWord) {
@@ -170,6 +174,48 @@ TEST(PrintPreview, TheFirstPagesOfTheCopyAreRenderedBesideIt) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "preview-2.png"));
     EXPECT_TRUE(
         print_preview_job(folder.path() / "missing.pdf", pdf_engine::Engine::process()).pages.empty());
+
+    std::filesystem::remove(folder.path() / "preview-1.png");
+    std::filesystem::remove(folder.path() / "preview-2.png");
+    const PrintPreview second = print_preview_job(copy, pdf_engine::Engine::process(), {1, 1});
+    EXPECT_EQ(second.pages.size(), 1u) << "the range 2-2 shows page 2 alone";
+    EXPECT_EQ(second.shown, (PreviewPages{1, 1}));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "preview-2.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "preview-1.png"));
+}
+
+TEST_F(SheetFixture, ThePreviewFollowsThePageRange) {
+    if (auto error = pdf_engine::Engine::process().start()) GTEST_SKIP() << error->to_string();
+    std::ifstream in(std::filesystem::path(FOLVANE_SOURCE_DIR) / "pdf_engine/tests/data/duplicate_fonts.pdf",
+                     std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto stored = tasks::store_print_copy(pdf, "Report", tasks::print_copy_names());
+    ASSERT_TRUE(stored);
+    copy = *stored;
+    auto content = print_pdf_copy(copy, *service, h.app);
+    ASSERT_TRUE(content);
+    const auto sheet =
+        open_print_sheet(h.window(), h.app, std::move(*content), service, &pdf_engine::Engine::process());
+    const auto shown = [&](PreviewPages pages, std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            h.app.run_until_idle();
+            const PrintSheet& s = sheet.upgrade()->read(h.app);
+            if (s.preview.shown == pages && s.preview.pages.size() == count) return true;
+            std::this_thread::yield();
+        }
+        return false;
+    };
+    ASSERT_TRUE(shown({}, 2u)) << "both pages of the copy";
+    EXPECT_EQ(sheet.upgrade()->read(h.app).to, 2.0);
+    (void)sheet.update(h.app, [](PrintSheet& s, gui::Context<PrintSheet>&) { s.all_pages = false; });
+    auto driver = h.input();
+    h.redraw();
+    ASSERT_TRUE(driver.click("print-from"));
+    driver.press("a", gui::Modifiers{true, false, false, false, false});
+    h.window().dispatch_text_input({"2"}, h.app);
+    driver.press("enter");
+    EXPECT_TRUE(shown({1, 1}, 1u)) << "the range 2-2 shows page 2 alone";
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <fstream>
 #include <functional>
 
+#include "layout/compose/caret_geometry.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/canvas/release.hpp"
 #include "quirel_app/editor/geometry_edits.hpp"
 #include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/pointer/gesture_updates.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
 #include "quirel_app/editor/text/caret_view.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
@@ -282,6 +284,56 @@ TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) 
     EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 50).kind).story, 60u);
 }
 
+TEST_F(CanvasInput, DraggingAPictureOverATableMovesThePictureAndLeavesEveryRow) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    model::Item picture = pointer::testing::box(51, {40, 40, 250, 200});
+    picture.kind = model::ImageFrame{};
+    d.pages.make_mut(0).items = model::ItemList(std::vector{text_frame(50, 60, {36, 36, 300, 300}), picture});
+    model::Table table;
+    table.columns = {100, 100};
+    table.rows = {20, 20, 20, 20};
+    for (std::uint64_t r = 0; r < 4; ++r)
+        for (std::uint64_t c = 0; c < 2; ++c) {
+            model::Cell cell;
+            cell.row = r;
+            cell.column = c;
+            table.cells.push_back(cell);
+        }
+    model::Story story;
+    story.id = 60;
+    story.blocks = {editor::testing::paragraph("above"), table};
+    story.frames = {50};
+    d.stories.push_back(base::Cow<model::Story>(story));
+    const doc_format::DocumentState state_before = doc_format::clone_document_state(state);
+    open(std::move(state));
+    const model::Table before = std::get<model::Table>(model::find_story(document(), 60)->blocks[1]);
+    const auto layout = run([](Editor& e, gui::Window&, EditorContext&) { return *clone_current_layout(e); });
+    ASSERT_TRUE(layout.composition);
+    const auto& cells = layout.composition->front().table_layouts.at(0).cells;
+    const auto first = std::ranges::find_if(cells, [](const auto& c) { return c.row == 1 && c.column == 0; });
+    ASSERT_NE(first, cells.end());
+    const double at_x = placement().x + (first->left + first->right) / 2;
+    const double at_y = placement().y + first->bottom;
+
+    for (const bool editing_text : {false, true}) {
+        open(doc_format::clone_document_state(state_before));
+        if (editing_text) tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+        const model::Rect start = item_in(document(), 51).bounds;
+        const geometry::Point from = canvas::doc_to_screen(viewport(), at_x, at_y);
+        press(static_cast<float>(from.x), static_cast<float>(from.y));
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            pointer::update_gesture(e, {at_x + 30, at_y + 30}, false, 0.0, w, cx);
+            pointer::update_gesture(e, {at_x + 30, at_y + 40}, false, 0.0, w, cx);
+            canvas_edit::canvas_release(e, w, cx);
+        });
+        EXPECT_EQ(std::get<model::Table>(model::find_story(document(), 60)->blocks[1]), before)
+            << (editing_text ? "with the caret in the table's story" : "with the selection tool");
+        EXPECT_NEAR(item_in(document(), 51).bounds.y0, start.y0 + 40, 1e-6) << "the picture moved";
+        EXPECT_NEAR(item_in(document(), 51).bounds.x0, start.x0 + 30, 1e-6);
+    }
+}
+
 TEST_F(CanvasInput, WhileATemplateIsEditedAThreadContinuesOnTheTemplate) {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     model::Document& d = state.layout;
@@ -321,6 +373,57 @@ doc_format::DocumentState narrow_column_state() {
     story.frames = {50};
     state.layout.stories.push_back(base::Cow<model::Story>(story));
     return state;
+}
+
+// Story 60 threaded through frames 50 to 54, one a page on five pages, with more text than they hold.
+doc_format::DocumentState five_frame_thread_state() {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    d.pages.resize(5);
+    model::Story story;
+    story.id = 60;
+    story.blocks = {editor::testing::paragraph("Chapter 1")};
+    for (int i = 0; i < 60; ++i)
+        story.blocks.push_back(editor::testing::paragraph(
+            "Paragraph " + std::to_string(i) + " runs on for a few words so that each takes lines."));
+    for (std::size_t page = 0; page < 5; ++page) {
+        const model::Id frame = 50 + page;
+        d.pages.make_mut(page).items =
+            model::ItemList(std::vector{text_frame(frame, 60, {36, 36, 300, 400})});
+        story.frames.push_back(frame);
+    }
+    d.stories.push_back(base::Cow<model::Story>(story));
+    return state;
+}
+
+TEST_F(CanvasInput, AClickOnTheThirdFrameOfAThreadPutsTheCaretAtTheClickedCharacter) {
+    open(five_frame_thread_state());
+    set_view(0.25);
+    const auto layout = run([](Editor& e, gui::Window&, EditorContext&) { return *clone_current_layout(e); });
+    ASSERT_TRUE(layout.composition);
+    const layout::compose::ComposedStory& composed = layout.composition->front();
+    const layout::compose::StoryLine* first_on_third = nullptr;
+    for (const layout::compose::StoryLine& line : composed.lines)
+        if (line.chain_frame == 2 && first_on_third == nullptr) first_on_third = &line;
+    ASSERT_NE(first_on_third, nullptr) << "the text reaches the third frame";
+    const auto third = std::ranges::find(layout.placements, 2u, &layout::scene::PagePlacement::page_index);
+    ASSERT_NE(third, layout.placements.end());
+
+    for (const int tool : {canvas_edit::kTextTool, canvas_edit::kSelectionTool}) {
+        tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+        run([&](Editor& e, gui::Window&, EditorContext&) { e.tool.kind = static_cast<std::uint8_t>(tool); });
+        const auto drawn = layout::compose::caret_geometry(
+            *layout.document, composed, model::find_story(document(), 60)->blocks,
+            {first_on_third->block, first_on_third->line.start});
+        ASSERT_TRUE(drawn);
+        const geometry::Point at = canvas::doc_to_screen(viewport(), third->x + drawn->top.x + 0.5,
+                                                         third->y + (drawn->top.y + drawn->bottom.y) / 2);
+        press(static_cast<float>(at.x), static_cast<float>(at.y));
+        ASSERT_TRUE(tab().caret) << "tool " << tool;
+        EXPECT_EQ(caret().head, (TextPos{first_on_third->block, first_on_third->line.start}))
+            << "tool " << tool << ": the first character of the third frame";
+        EXPECT_EQ(tab().current_page, 2u);
+    }
 }
 
 TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
