@@ -128,7 +128,8 @@ std::expected<void, ProjectFileError> run_background_journal(BackgroundJournalWr
 }
 
 void finish_background_journal(DocumentSession& session, BackgroundJournalWrite write,
-                               const std::expected<void, ProjectFileError>& result) {
+                               const std::expected<void, ProjectFileError>& result,
+                               const std::optional<RecoveryInfo>& captured) {
     session.autosave.journal_busy = false;
     if (!result) {
         log_failure(result.error());
@@ -142,7 +143,11 @@ void finish_background_journal(DocumentSession& session, BackgroundJournalWrite 
         discard_recovery_files(session.autosave.session_number);
         return;
     }
-    write_info(session);
+    // The journal holds the document as it was when the write began; its record says the same.
+    if (captured)
+        write_recovery_info(session.autosave.session_number, *captured);
+    else
+        write_info(session);
     // A write made on the UI thread meanwhile opened the folder afresh and knows it better.
     if (!session.autosave.journal) session.autosave.journal = std::move(write.journal);
     session.autosave.journal_written = true;

@@ -14,6 +14,7 @@
 #include "doc/journal.hpp"
 #include "doc/package_contents.hpp"
 #include "doc/project_file_error.hpp"
+#include "doc/recovery_info.hpp"
 #include "doc_format/package_info.hpp"
 
 namespace doc {
@@ -75,9 +76,11 @@ std::optional<BackgroundJournalWrite> begin_background_journal(DocumentSession& 
 // Runs on the background task.
 std::expected<void, ProjectFileError> run_background_journal(BackgroundJournalWrite& write);
 
-// Back on the UI thread: records the outcome. A document saved meanwhile has its recovery files
-// discarded; a failed write is due again `autosave_interval` after its attempt.
+// Back on the UI thread: records the outcome, with the name, path and time captured when the write
+// began (`captured`; without it the session's own at this moment). A document saved meanwhile has its
+// recovery files discarded; a failed write is due again `autosave_interval` after its attempt.
 void finish_background_journal(DocumentSession& session, BackgroundJournalWrite write,
-                               const std::expected<void, ProjectFileError>& result);
+                               const std::expected<void, ProjectFileError>& result,
+                               const std::optional<RecoveryInfo>& captured = std::nullopt);
 
 }  // namespace doc

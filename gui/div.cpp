@@ -73,6 +73,8 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
     } else if (stateful) {
         state_ = std::make_shared<InteractiveState>();
     }
+    // A box that lost its tooltip (a button whose menu opened) must not show one that was waiting.
+    if (state_ && !e.tooltip_) state_->tooltip_task = {};
     if (interactive() || occlude_ || paint_style.background) {
         hitbox_ = window.insert_hitbox(bounds, occlude_ || paint_style.background.has_value());
     }

@@ -10,6 +10,7 @@ inline constexpr std::string_view text_input_context = "TextInput";
 inline constexpr std::string_view menu_context = "Menu";
 inline constexpr std::string_view dialog_context = "Dialog";
 inline constexpr std::string_view popover_context = "Popover";
+inline constexpr std::string_view menu_trigger_context = "MenuTrigger";
 
 #define FOLVANE_KIT_ACTION(type, name)                              \
     struct type {                                                   \
@@ -50,6 +51,7 @@ FOLVANE_KIT_ACTION(Enter, "input::Enter");
 FOLVANE_KIT_ACTION(Newline, "input::Newline");
 
 // Menu navigation.
+FOLVANE_KIT_ACTION(OpenMenu, "menu::OpenMenu");
 FOLVANE_KIT_ACTION(SelectPrevious, "menu::SelectPrevious");
 FOLVANE_KIT_ACTION(SelectNext, "menu::SelectNext");
 FOLVANE_KIT_ACTION(Confirm, "menu::Confirm");

@@ -52,6 +52,9 @@ std::vector<Entry> entries() {
         {"enter", BoxedAction::of(Enter{}), in_text},
         {"shift-enter", BoxedAction::of(Newline{}), in_text},
 
+        {"enter", BoxedAction::of(OpenMenu{}), menu_trigger_context},
+        {"space", BoxedAction::of(OpenMenu{}), menu_trigger_context},
+        {"down", BoxedAction::of(OpenMenu{}), menu_trigger_context},
         {"up", BoxedAction::of(SelectPrevious{}), in_menu},
         {"down", BoxedAction::of(SelectNext{}), in_menu},
         {"enter", BoxedAction::of(Confirm{}), in_menu},

@@ -76,14 +76,17 @@ float content_height(const std::vector<MenuItem>& items) {
 }
 
 // Runs the item from the element that had the focus before the menu opened.
-void activate(const MenuItem& item, const PopoverHandle& popover, gui::Window& window, gui::App& app) {
+void activate(const MenuItem& item, const PopoverHandle& popover, gui::Window& window, gui::App& app,
+              const gui::Modifiers& modifiers = {}) {
     popover.close(window, app);
     if (popover.focus_before) {
         window.focus(gui::FocusHandle(*popover.focus_before));
     } else {
         window.blur();
     }
-    if (item.on_select) {
+    if (item.on_choose) {
+        item.on_choose(modifiers, window, app);
+    } else if (item.on_select) {
         item.on_select(window, app);
     } else if (!item.action.empty()) {
         window.dispatch_erased_action(item.action.type(), item.action.data(), app);
@@ -100,6 +103,11 @@ gui::AnyElement MenuPanel::render(gui::Window& window, gui::App& app) {
     auto state = window.use_keyed_state<State>(gui::ElementId(id_ + "-state"), [&] {
         State s;
         s.submenu_focus = app.new_focus_handle();
+        // From the keyboard the menu opens at its first item, so Enter runs it at once.
+        if (popover_.by_keyboard) {
+            const auto first = std::find_if(items_.begin(), items_.end(), selectable);
+            if (first != items_.end()) s.highlighted = static_cast<int>(first - items_.begin());
+        }
         return s;
     });
     const auto items = std::make_shared<const std::vector<MenuItem>>(items_);
@@ -197,15 +205,16 @@ gui::AnyElement MenuPanel::render(gui::Window& window, gui::App& app) {
                     }
                     w.refresh();
                 })
-                .on_click(
-                    [items, i, popover, open_submenu](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
-                        const MenuItem& chosen = (*items)[static_cast<std::size_t>(i)];
-                        if (chosen.kind == MenuItem::Kind::Submenu) {
-                            open_submenu(i, false, w);
-                        } else if (chosen.kind == MenuItem::Kind::Action) {
-                            activate(chosen, popover, w, app);
-                        }
-                    });
+                .on_click([items, i, popover, open_submenu](const gui::ClickEvent& click, gui::Window& w,
+                                                            gui::App& app) {
+                    const MenuItem& chosen = (*items)[static_cast<std::size_t>(i)];
+                    if (chosen.kind == MenuItem::Kind::Submenu) {
+                        open_submenu(i, false, w);
+                    } else if (chosen.kind == MenuItem::Kind::Action) {
+                        activate(chosen, popover, w, app,
+                                 click.from_keyboard ? gui::Modifiers{} : click.modifiers);
+                    }
+                });
         }
         auto check = gui::div().w(gui::px(16)).h(gui::px(16)).flex_none();
         if (item.checked) std::move(check).child(icon("icons/check.svg", 16));
@@ -322,6 +331,7 @@ gui::AnyElement dropdown_menu(std::string id,
     return popover(id)
         .anchor(anchor)
         .bare()
+        .opens_from_keys()
         .trigger(std::move(trigger))
         .content([id, items = std::move(items), options](const PopoverHandle& handle, gui::Window& w,
                                                          gui::App& app) {

@@ -33,6 +33,9 @@ struct MenuItem {
     std::shared_ptr<const Menu> submenu;
     // Runs in place of dispatching the action.
     std::function<void(gui::Window&, gui::App&)> on_select;
+    // Runs in place of both, with the modifiers held at the click (none when chosen from the keyboard),
+    // for items whose Alt-click does more.
+    std::function<void(const gui::Modifiers&, gui::Window&, gui::App&)> on_choose;
 
     static MenuItem action_item(std::string label, gui::BoxedAction action, bool checked = false);
     static MenuItem separator();

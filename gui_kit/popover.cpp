@@ -51,6 +51,7 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
             }
         }
         state->focus_before.reset();
+        state->by_keyboard = false;
     }
     state->was_open = is_open;
     state->focus_at_press.reset();
@@ -80,6 +81,7 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
             return;
         }
         state->pointer = down->position;
+        state->by_keyboard = false;
         set_open(!is_open, w, app);
     };
     auto trigger_box = gui::div().id(gui::ElementId(id_ + "-trigger")).expanded(is_open);
@@ -92,13 +94,21 @@ gui::AnyElement Popover::render(gui::Window& window, gui::App& app) {
                     state->pointer = trigger_bounds->center();
                     set_open(true, w, app);
                 });
+    if (opens_from_keys_ && !is_open)
+        (void)std::move(trigger_box)
+            .key_context(std::string(menu_trigger_context))
+            .on_action<OpenMenu>([state, set_open](const OpenMenu&, gui::Window& w, gui::App& app) {
+                state->focus_at_press = w.focused();
+                state->by_keyboard = true;
+                set_open(true, w, app);
+            });
     if (trigger_) std::move(trigger_box).child(trigger_(is_open, window, app));
     auto wrapper = gui::div().relative().flex_none().child(gui::AnyElement(std::make_unique<BoundsProbe>(
         std::move(trigger_box).into_element(), state->trigger_bounds, std::move(toggle))));
 
     if (is_open && content_) {
         state->inside->clear();
-        PopoverHandle handle{close, state->focus, state->focus_before, state->inside};
+        PopoverHandle handle{close, state->focus, state->focus_before, state->inside, state->by_keyboard};
         auto body =
             gui::div()
                 .id(gui::ElementId(id_ + "-content"))

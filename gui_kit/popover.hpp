@@ -28,6 +28,8 @@ struct PopoverHandle {
     gui::FocusHandle focus;
     std::optional<gui::FocusId> focus_before;
     std::shared_ptr<std::vector<std::shared_ptr<gui::Bounds>>> inside;
+    // Opened from the keyboard: a menu then starts at its first item.
+    bool by_keyboard = false;
 };
 
 // A trigger and the floating content it opens. Open state is the popover's own unless the owner
@@ -74,6 +76,11 @@ class Popover {
         bare_ = on;
         return std::move(*this);
     }
+    // Enter, Space or Down on the focused trigger opens it (menus).
+    Popover&& opens_from_keys(bool on = true) && {
+        opens_from_keys_ = on;
+        return std::move(*this);
+    }
 
     gui::AnyElement into_element() &&;
     gui::AnyElement render(gui::Window& window, gui::App& app);
@@ -81,6 +88,7 @@ class Popover {
     struct State {
         bool open = false;
         bool was_open = false;
+        bool by_keyboard = false;
         gui::FocusHandle focus;
         std::optional<gui::FocusId> focus_before;
         // The focus as it was when the trigger was pressed, before the press could move it.
@@ -102,6 +110,7 @@ class Popover {
     gui::MouseButton button_ = gui::MouseButton::Left;
     bool at_pointer_ = false;
     bool bare_ = false;
+    bool opens_from_keys_ = false;
 };
 
 inline Popover popover(std::string id) {

@@ -151,6 +151,26 @@ TEST_F(AutosaveTest, ABackgroundWriteOfADocumentSavedMeanwhileDiscardsItsFiles) 
     EXPECT_FALSE(std::filesystem::exists(folder / "5.json"));
 }
 
+TEST_F(AutosaveTest, ABackgroundWriteRecordsTheNamePathAndTimeCapturedWhenItBegan) {
+    DocumentSession session = open_session(6, "Draft");
+    edit(session, t0);
+    auto write = begin_background_journal(session, t0 + 40s);
+    ASSERT_TRUE(write.has_value());
+    const RecoveryInfo captured{"Draft", std::filesystem::path("/docs/draft.qrld"), 1'700'000'000};
+    const auto result = run_background_journal(*write);
+    ASSERT_TRUE(result.has_value());
+    // Saved under another name while the journal was written, and edited again since.
+    session.display_name = "Final";
+    session.file_path = "/docs/final.qrld";
+    edit(session, t0 + 41s);
+    finish_background_journal(session, std::move(*write), result, captured);
+    const auto entries = list_recovery_entries(folder);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Draft");
+    EXPECT_EQ(entries[0].original, std::filesystem::path("/docs/draft.qrld"));
+    EXPECT_EQ(entries[0].saved_at, 1'700'000'000);
+}
+
 TEST_F(AutosaveTest, QuittingKeepsUnsavedWorkAndOtherwiseRemovesTheSessionFolder) {
     std::vector<DocumentSession> sessions;
     sessions.push_back(open_session(1, "Saved"));

@@ -119,6 +119,95 @@ TEST_F(MenuFixture, ChoosingAnItemClosesTheMenuAndDispatchesFromThePreviousFocus
     EXPECT_TRUE(page_focus.is_focused(h.window()));
 }
 
+TEST_F(MenuFixture, AMenuOpenedByKeyStartsAtItsFirstItemAndEscapeGivesTheFocusBackToItsButton) {
+    auto in = h.input();
+    in.press("tab");
+    const auto button = h.window().focused();
+    ASSERT_TRUE(button);
+    ASSERT_NE(*button, page_focus.id());
+    for (const char* key : {"enter", "space", "down"}) {
+        SCOPED_TRACE(key);
+        in.press(key);
+        ASSERT_TRUE(h.bounds("list-menu").has_value());
+        in.press("escape");
+        EXPECT_FALSE(h.bounds("list-menu").has_value());
+        EXPECT_EQ(h.window().focused(), button);
+    }
+    // Enter at once runs the first item; Down walks on from it.
+    in.press("enter");
+    in.press("enter");
+    in.press("down");
+    in.press("down");
+    in.press("enter");
+    EXPECT_EQ(picked, (std::vector<int>{0, 1}));
+    EXPECT_EQ(h.window().focused(), button);
+    // A menu opened by the mouse has no row highlighted until the pointer or a key picks one.
+    in.click("list-button");
+    in.press("down");
+    in.press("enter");
+    EXPECT_EQ(picked, (std::vector<int>{0, 1, 0}));
+}
+
+TEST(MenuModifiers, AnItemHearsTheModifiersOfItsClickAndNoneWhenChosenByKey) {
+    std::vector<gui::Modifiers> heard;
+    MenuItem item = MenuItem::action_item("Body", {});
+    item.on_choose = [&](const gui::Modifiers& m, gui::Window&, gui::App&) { heard.push_back(m); };
+    testing::KitHarness h(
+        [&](gui::Window&, gui::Context<testing::FunctionView>&) {
+            return gui::div()
+                .p(gui::px(10))
+                .child(button("styles").label("Styles").dropdown_menu(
+                    [&](gui::Window&, gui::App&) { return std::vector<MenuItem>{item}; }))
+                .into_element();
+        },
+        {400, 300});
+    auto in = h.input();
+    gui::Modifiers alt;
+    alt.alt = true;
+    ASSERT_TRUE(in.click("styles"));
+    ASSERT_TRUE(in.click("styles-dropdown-menu-item-0", gui::MouseButton::Left, alt));
+    ASSERT_TRUE(in.click("styles"));
+    ASSERT_TRUE(in.click("styles-dropdown-menu-item-0"));
+    ASSERT_TRUE(in.click("styles"));
+    in.press("down");
+    in.press("enter");
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_TRUE(heard[0].alt);
+    EXPECT_FALSE(heard[1].alt);
+    EXPECT_FALSE(heard[2].any());
+}
+
+// The tooltip a button was about to show when its menu opened stays away.
+TEST(MenuTooltip, OpeningTheMenuCancelsTheButtonsWaitingTooltip) {
+    testing::KitHarness h(
+        [](gui::Window&, gui::Context<testing::FunctionView>&) {
+            return gui::div()
+                .p(gui::px(10))
+                .child(button("app-menu")
+                           .label("Menu")
+                           .tooltip("Menu")
+                           .dropdown_menu([](gui::Window&, gui::App&) { return many_items(3); }))
+                .into_element();
+        },
+        {400, 300});
+    auto in = h.input();
+    ASSERT_TRUE(in.hover("app-menu"));
+    h.clock->advance(std::chrono::milliseconds(200));
+    h.app.run_until_idle();
+    ASSERT_TRUE(in.click("app-menu"));
+    ASSERT_TRUE(h.bounds("app-menu-dropdown-menu").has_value());
+    h.clock->advance(std::chrono::seconds(2));
+    h.redraw();
+    EXPECT_FALSE(h.window().active_tooltip().has_value());
+    // Closed again, the button shows its tooltip once the pointer comes back to it.
+    in.press("escape");
+    in.move_to({1, 290});
+    ASSERT_TRUE(in.hover("app-menu"));
+    h.clock->advance(std::chrono::seconds(1));
+    h.redraw();
+    EXPECT_TRUE(h.window().active_tooltip().has_value());
+}
+
 TEST(AppMenus, StoresTheMenusWithShortcutsFromTheKeymap) {
     testing::KitHarness h([](gui::Window&, auto&) { return gui::div().into_element(); });
     gui::Keymap keymap;

@@ -8,6 +8,7 @@
 #include "gui/key_bindings.hpp"
 #include "gui_kit/root.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/desktop_settings.hpp"
 #include "quirel_app/ai/app_ai_host.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
 #include "quirel_app/editor/saving/host_answers.hpp"
@@ -29,8 +30,10 @@
 #include "texts/language_preference.hpp"
 #include "ui/appearance.hpp"
 #include "ui/color/recent_colors.hpp"
+#include "ui/desktop_appearance.hpp"
 #include "ui/interface_mode.hpp"
 #include "ui/logo/brand_logo.hpp"
+#include "ui/toast.hpp"
 
 namespace quirel_app::startup {
 namespace {
@@ -90,6 +93,7 @@ struct AppRegistrations {
     std::shared_ptr<void> signals;
     std::shared_ptr<platform::InstanceServer> instance_server;
     shell::ai::InstalledSession ai_session;
+    ui::DesktopAppearanceWatch desktop_appearance;
 };
 
 AppRegistrations& registrations(gui::App& app) {
@@ -145,6 +149,17 @@ void install_app_listeners(gui::App& app) {
     kept.push_back(app.on_window_closed([](gui::App& a, gui::WindowId) { quit_when_main_window_closed(a); }));
 }
 
+std::optional<std::string> missing_services_warning(const editor::EditorServices& services) {
+    const auto missing = editor::missing_services(services);
+    if (missing.empty()) return std::nullopt;
+    std::string line = "editor services not installed:";
+    for (const std::string_view name : missing) {
+        line += line.back() == ':' ? " " : ", ";
+        line += name;
+    }
+    return line;
+}
+
 void on_launched(shell::LaunchState state, gui::App& app) {
     std::optional<shell::AppStateFiles> files = state.loader.join();
     if (!files) {
@@ -165,6 +180,7 @@ void on_launched(shell::LaunchState state, gui::App& app) {
     editor::tasks::quit_request_task(app, std::move(state.quit_receiver));
 
     gui_kit::init(app);
+    ui::install_toast_layer(app);
     ui::logo::set_logo_svg(shell::app().logo_svg);
     app.set_global(ui::color::RecentColorsHook{read_recent_slots, write_recent_slots});
     const shell::Preferences& preferences = files->preferences;
@@ -173,6 +189,8 @@ void on_launched(shell::LaunchState state, gui::App& app) {
     ui::set_interface_mode(preferences.advanced ? 1 : 0, app);
     app.set_global(shell::SettingsGlobal{std::make_shared<shell::PreferencesStore>(preferences)});
     ui::install_theme(app);
+    // Read before the appearance is applied, since following the desktop reads its word.
+    kept.desktop_appearance = ui::watch_desktop_appearance(app, platform::read_desktop_settings().dark);
     ui::apply_appearance(static_cast<std::uint8_t>(preferences.appearance), app);
     if (const shell::AppContent* content = shell::app_host(app)->content();
         content && content->offers_motion_and_mode_settings())
@@ -201,6 +219,9 @@ void start_app(StartupState state, gui::App& app) {
         kept.subscriptions);
 
     auto services = app_editor_services();
+    // An empty slot leaves its commands doing nothing; the log says which.
+    if (auto warning = missing_services_warning(*services))
+        base::log(base::LogLevel::Warn, "quirel_app::startup", *warning);
     if (services->build_app_menus) services->build_app_menus(app);
 
     doc::GatheredWork gathered;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "doc/session_folder.hpp"
 #include "gui/app.hpp"
 #include "gui/termination.hpp"
+#include "quirel_app/editor/editor_services.hpp"
 #include "shell/app_state_files.hpp"
 #include "shell/launch_state.hpp"
 
@@ -35,6 +37,10 @@ struct StartupState {
     shell::Preferences preferences;
     base::mpsc::Receiver<std::vector<std::string>> opened_paths;
 };
+
+// The warning the start-up logs when editor services are still empty, naming them; none when all
+// are filled.
+std::optional<std::string> missing_services_warning(const editor::EditorServices& services);
 
 // The launch step: the loader's result, the host, the quit guard, the settings, the theme and the
 // listeners, then the start-up body. A failed loader logs "startup failed" and quits with no window.

@@ -7,6 +7,7 @@
 #include "gui/elements.hpp"
 #include "gui/text.hpp"
 #include "gui/view.hpp"
+#include "gui_kit/root.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
@@ -97,7 +98,9 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
                     .child(std::move(body))
                     .child(drop_listener(handle));
     if (editor.tour) std::move(root).child(gui::AnyView(editor.tour).into_element());
-    if (auto toasts = ui::toast_overlay(window, app)) std::move(root).child(std::move(*toasts));
+    // Where the kit root draws the toasts above the dialogs, drawing them here too would show two.
+    if (!app.has_global<gui_kit::ToastLayer>())
+        if (auto toasts = ui::toast_overlay(window, app)) std::move(root).child(std::move(*toasts));
     root = listeners::app_action_listeners(std::move(root), handle);
     return register_editor_actions(std::move(root), cx).into_element();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quirel_app/startup/editor_window.hpp"
 #include "shell/app_info.hpp"
 
 namespace quirel_app::startup {
@@ -56,6 +57,17 @@ TEST(MainWindow, SizeMinimumAndTitle) {
     EXPECT_EQ(options.minimum_size->height, 600);
     EXPECT_EQ(options.title, "Folvane");
     EXPECT_FALSE(options.origin);  // centred
+}
+
+TEST(EditorServicesAtStart, TheProgramFillsEverySlotAndTheWarningNamesEachEmptyOne) {
+    EXPECT_EQ(missing_services_warning(*app_editor_services()), std::nullopt);
+    const auto none = missing_services_warning(editor::EditorServices{});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->starts_with("editor services not installed: canvas_refresh, show_page, ")) << *none;
+    EXPECT_TRUE(none->ends_with(", restore_recovered_document, show_about")) << *none;
+    editor::EditorServices all_but_one = *app_editor_services();
+    all_but_one.show_about = nullptr;
+    EXPECT_EQ(missing_services_warning(all_but_one), "editor services not installed: show_about");
 }
 
 }  // namespace

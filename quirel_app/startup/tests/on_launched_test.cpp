@@ -1,10 +1,16 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "base/log.hpp"
+#include "gui/clock.hpp"
+#include "gui/div.hpp"
+#include "gui/headless.hpp"
 #include "gui_kit/icons.hpp"
+#include "gui_kit/root.hpp"
 #include "gui_kit/theme.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/editor.hpp"
@@ -15,6 +21,7 @@
 #include "shell/settings_store.hpp"
 #include "shell/tests/temp_folder.hpp"
 #include "texts/language.hpp"
+#include "ui/toast.hpp"
 
 namespace quirel_app::startup {
 namespace {
@@ -25,6 +32,8 @@ struct Launch : ::testing::Test {
     platform::testing::EnvironmentGuard data_env{"XDG_DATA_HOME", (home.path() / "data").string()};
     platform::testing::EnvironmentGuard home_env{"HOME", home.path().string()};
     std::unique_ptr<gui::App> app;
+    // Set before launch() for a run whose time the test moves.
+    std::shared_ptr<gui::FakeClock> clock;
 
     void launch(std::string_view preferences, bool failed_loader = false) {
         shell::set_app(shell::folvane_app_info());
@@ -34,6 +43,7 @@ struct Launch : ::testing::Test {
         std::ofstream(folder / "recent.json") << R"({"paths": ["/tmp/a.qrld"]})";
         gui::AppOptions options;
         options.assets = std::make_shared<gui_kit::KitAssets>();
+        if (clock) options.clock = clock;
         app = std::make_unique<gui::App>(options);
         auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
         auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
@@ -94,6 +104,46 @@ TEST_F(Launch, QuittingWithNothingOpenRemovesTheSessionFolder) {
     EXPECT_EQ(folders(), 1u);
     EXPECT_TRUE(gui::request_termination(*app));
     EXPECT_EQ(folders(), 0u);
+}
+
+std::uint32_t pixel(const gui::Window& window, gui::Point at) {
+    cairo_surface_t* surface = window.surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t argb = 0;
+    std::memcpy(&argb, data + static_cast<int>(at.y) * stride + static_cast<int>(at.x) * 4, 4);
+    return argb & 0xffffff;
+}
+
+TEST_F(Launch, AToastShownWhileASheetIsOpenIsDrawnAboveIt) {
+    clock = std::make_shared<gui::FakeClock>();
+    launch("{}");
+    const auto main = shell::main_window(*app);
+    ASSERT_TRUE(main);
+    gui::Window& window = *app->window(*main);
+    auto settle = [&] {
+        clock->advance(std::chrono::seconds(1));
+        window.refresh();
+        app->run_until_idle();
+    };
+    ui::show_toast({"The file could not be saved: the disk is full", std::nullopt, true}, *app);
+    settle();  // the entrance starts with the first frame that draws the toast
+    settle();
+    const auto toast = gui::headless::InputDriver(*app, *main).bounds_of("toast");
+    ASSERT_TRUE(toast);
+    // Inside the toast's box beside its text, and just above the box.
+    const gui::Point inside{toast->left() + 6, toast->center().y};
+    const gui::Point above{toast->center().x, toast->top() - 8};
+    const auto toast_alone = pixel(window, inside);
+    const auto above_alone = pixel(window, above);
+
+    gui_kit::DialogOptions sheet;
+    sheet.content = [](gui::Window&, gui::App&) { return gui::div().h(gui::px(200)).into_element(); };
+    (void)gui_kit::open_dialog(window, *app, sheet);
+    settle();
+    EXPECT_NE(pixel(window, above), above_alone);  // the sheet's overlay dims the window
+    EXPECT_EQ(pixel(window, inside), toast_alone);
 }
 
 TEST_F(Launch, AFailedLoaderLogsOnceAndOpensNoWindow) {

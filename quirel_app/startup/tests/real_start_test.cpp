@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 
 #include "gui/tests/xvfb.hpp"
 #include "platform/tests/environment_guard.hpp"
+#include "platform/tests/private_bus.hpp"
 #include "shell/tests/temp_folder.hpp"
 
 namespace quirel_app::startup {
@@ -218,6 +220,51 @@ TEST_F(RealStart, TheFirstStartShowsOneMainWindow) {
     EXPECT_EQ(session_folders(), 1u);
 }
 
+// The portal's side of a changed colour scheme: 1 is dark, anything else light.
+void signal_colour_scheme(std::uint32_t scheme) {
+    sd_bus* bus = nullptr;
+    ASSERT_GE(sd_bus_open_user(&bus), 0);
+    ASSERT_GE(sd_bus_request_name(bus, "org.freedesktop.portal.Desktop", 0), 0);
+    ASSERT_GE(sd_bus_emit_signal(bus, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                 "SettingChanged", "ssv", "org.freedesktop.appearance", "color-scheme", "u",
+                                 scheme),
+              0);
+    sd_bus_flush_close_unref(bus);
+}
+
+TEST_F(RealStart, TheWindowFollowsTheDesktopTurningDarkAndLightWhileItRuns) {
+    platform::testing::PrivateBus bus;
+    if (bus.address.empty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    platform::testing::EnvironmentGuard bus_env("DBUS_SESSION_BUS_ADDRESS", bus.address);
+    start();
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    const auto shot = home_.path() / "shot.png";
+    auto brightness = [&] {
+        run({"import", "-window", id, shot.string()});
+        return std::atof(
+            run({"convert", shot.string(), "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"}).c_str());
+    };
+    // The window is light once its first frame is drawn, then follows each signal.
+    auto settles = [&](auto done) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        double seen = brightness();
+        while (!done(seen) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(200ms);
+            seen = brightness();
+        }
+        return seen;
+    };
+    const double light = settles([](double b) { return b > 0.6; });
+    ASSERT_GT(light, 0.6);
+    signal_colour_scheme(1);
+    EXPECT_LT(settles([](double b) { return b < 0.3; }), 0.3);
+    signal_colour_scheme(2);
+    EXPECT_GT(settles([](double b) { return b > 0.6; }), 0.6);
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(exit_status(20s), 0);
+}
+
 TEST_F(RealStart, ADocumentOnTheCommandLineNamesTheWindow) {
     std::filesystem::copy_file(FOLVANE_SAMPLE_DOCUMENT, home_.path() / "Brochure.qrld");
     start({(home_.path() / "Brochure.qrld").string()});
@@ -314,7 +361,8 @@ TEST_F(RealStart, AfterACrashTheNextStartOffersTheCopyAndOpensItUnsaved) {
 // Without a window manager, hiding shows as each window's request to be iconified, sent to the root.
 TEST_F(RealStart, CtrlHHidesTheApplicationFromTheSettingsWindowOnly) {
     const std::filesystem::path sent = home_.path() / "root-events";
-    auto listener = gui::testing::spawn({"sh", "-c", "exec xev -root -event substructure > " + sent.string()});
+    auto listener =
+        gui::testing::spawn({"sh", "-c", "exec xev -root -event substructure > " + sent.string()});
     ASSERT_TRUE(listener);
     start();
     const std::string id = main_window();
