@@ -121,6 +121,7 @@ void SdlPlatform::detach() {
     }
     windows_.clear();
     by_sdl_id_.clear();
+    focus_order_.clear();
     app_ = nullptr;
 }
 
@@ -131,6 +132,10 @@ void SdlPlatform::attach(App& app) {
         if (it == windows_.end()) return;
         by_sdl_id_.erase(it->second->sdl_id());
         windows_.erase(it);
+        const bool had_keyboard = !focus_order_.empty() && focus_order_.back() == id;
+        std::erase(focus_order_, id);
+        if (!had_keyboard || focus_order_.empty()) return;
+        if (Window* before = app_->window(focus_order_.back())) before->activate();
     });
     desktop_ = platform::read_desktop_settings();
     app.reduce_motion = desktop_.reduce_motion;
@@ -184,6 +189,7 @@ std::expected<WindowId, SdlError> SdlPlatform::open_window(WindowOptions options
     windows_[id] = std::move(sdl_window);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    note_focus(id);
     return id;
 }
 
@@ -266,6 +272,11 @@ void SdlPlatform::present_all() {
     }
 }
 
+void SdlPlatform::note_focus(WindowId id) {
+    std::erase(focus_order_, id);
+    focus_order_.push_back(id);
+}
+
 void SdlPlatform::update_text_input() {
     // Text input is on while the keyboard's window has a focused text element.
     SDL_Window* focused = SDL_GetKeyboardFocus();
@@ -346,6 +357,7 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
             sdl->present(*window, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            note_focus(id);
             window->set_active(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -389,10 +401,11 @@ void SdlPlatform::handle(const SDL_Event& event) {
             const WindowId id = window_of(event.wheel.windowID);
             Window* window = app_->window(id);
             if (!window) break;
-            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            // A flipped wheel is the desktop's natural scrolling, already applied to the amounts:
+            // taken as they come, the content moves as in the desktop's other programs.
             ScrollWheelEvent scroll;
             scroll.position = window->mouse_position();
-            scroll.amount = {-event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+            scroll.amount = {-event.wheel.preciseX, event.wheel.preciseY};
             scroll.in_lines = true;
             scroll.modifiers = current_modifiers();
             window->dispatch_mouse(scroll, *app_);

@@ -61,6 +61,7 @@ class SdlPlatform {
     void flush_drops();
     void present_all();
     void update_text_input();
+    void note_focus(WindowId id);
     WindowId window_of(std::uint32_t sdl_id) const;
     void start_waker();
     void stop_waker();
@@ -74,6 +75,9 @@ class SdlPlatform {
     std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
     std::map<std::uint32_t, WindowId> by_sdl_id_;
     std::map<WindowId, std::vector<std::filesystem::path>> drops_;
+    // The windows by when they last had the keyboard, the latest last: a closed window hands the
+    // keyboard back to the one before it, as a desktop without a window manager would not.
+    std::vector<WindowId> focus_order_;
     Subscription closed_;
     bool text_input_on_ = false;
 

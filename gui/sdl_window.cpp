@@ -230,6 +230,8 @@ void SdlWindow::set_cursor(CursorStyle style) {
 
 void SdlWindow::activate() {
     SDL_RaiseWindow(window_);
+    // Raising only asks the window manager; without one the keyboard would stay where it was.
+    SDL_SetWindowInputFocus(window_);
 }
 
 }  // namespace gui::sdl

@@ -30,6 +30,33 @@ std::filesystem::path home_folder() {
     return "/";
 }
 
+// Where the last confirmed file panel was, for the next panel that names no folder of its own.
+struct LastPanelFolder {
+    std::filesystem::path folder;
+};
+
+std::filesystem::path starting_folder(gui::App& app, const std::filesystem::path& asked) {
+    if (!asked.empty()) return asked;
+    if (app.has_global<LastPanelFolder>()) {
+        std::error_code error;
+        const auto& last = app.global<LastPanelFolder>().folder;
+        if (std::filesystem::is_directory(last, error)) return last;
+    }
+    return home_folder();
+}
+
+// A typed folder: "~" is the home folder, a relative path is read from the folder shown.
+std::filesystem::path typed_path(std::string_view typed, const std::filesystem::path& shown) {
+    std::string text(typed);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    if (text == "~" || text.starts_with("~/"))
+        return home_folder() / text.substr(std::min<std::size_t>(2, text.size()));
+    const std::filesystem::path path(text);
+    return path.is_absolute() ? path : shown / path;
+}
+
 // One folder's entries, folders first, each group by name; unreadable folders list nothing.
 std::vector<std::filesystem::directory_entry> list_folder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::directory_entry> entries;
@@ -60,16 +87,30 @@ struct FilePanel {
     std::vector<std::filesystem::directory_entry> entries;
     std::vector<std::filesystem::path> chosen;
     std::optional<gui::Entity<InputState>> name;
+    // The folder shown, as a field to type or paste another into.
+    std::optional<gui::Entity<InputState>> path;
+    gui::FocusHandle focus;
+    std::vector<gui::Subscription> enter_presses;
     std::shared_ptr<Responder<OpenPanelResult>> open_responder;
     std::shared_ptr<Responder<SavePanelResult>> save_responder;
     std::optional<std::filesystem::path> confirming;
 
-    void enter(std::filesystem::path to) {
+    void enter(std::filesystem::path to, gui::App& app) {
         folder = std::move(to);
         entries = list_folder(folder);
         chosen.clear();
+        if (path) {
+            path->update(app, [&](InputState& s, auto& cx) {
+                s.set_text(folder.string());
+                cx.notify();
+            });
+        }
     }
 };
+
+void remember_folder(gui::App& app, const std::filesystem::path& folder) {
+    app.set_global(LastPanelFolder{folder});
+}
 
 void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app, bool confirmed) {
     if (panel->saving) {
@@ -80,12 +121,13 @@ void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::A
         }
         if (confirmed && !path) return;
         std::error_code error;
-        if (path && !panel->confirming && std::filesystem::exists(*path, error)) {
+        if (path && panel->confirming != path && std::filesystem::exists(*path, error)) {
             // An existing file is replaced only once the user said so.
             panel->confirming = path;
             window.refresh();
             return;
         }
+        if (path) remember_folder(app, path->parent_path());
         panel->save_responder->answer(SavePanelResult(path));
     } else {
         std::optional<std::vector<std::filesystem::path>> paths;
@@ -93,31 +135,74 @@ void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::A
             paths = panel->chosen;
             if (paths->empty() && panel->open.directories) paths->push_back(panel->folder);
             if (paths->empty()) return;
+            remember_folder(app, panel->folder);
         }
         panel->open_responder->answer(OpenPanelResult(std::move(paths)));
     }
     close_dialog(window, app, panel->dialog);
 }
 
+// Enter in the path field: a folder is entered; a file an open panel may choose is chosen and opened.
+void go_to_typed_path(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app) {
+    const auto target = typed_path(panel->path->read(app).text(), panel->folder);
+    std::error_code error;
+    if (std::filesystem::is_directory(target, error)) {
+        auto folder = target.lexically_normal();
+        if (!folder.has_filename()) folder = folder.parent_path();  // "…/Sub/.." ends in a separator
+        panel->enter(std::move(folder), app);
+    } else if (!panel->saving && panel->open.files && std::filesystem::is_regular_file(target, error)) {
+        panel->enter(target.parent_path(), app);
+        panel->chosen = {target};
+        finish(panel, window, app, true);
+        return;
+    }
+    window.refresh();
+}
+
+// Enter pressed in one of the panel's fields runs `then` once the key's dispatch is over.
+gui::Subscription on_enter_pressed(gui::App& app, const gui::Entity<InputState>& field,
+                                   std::weak_ptr<FilePanel> weak,
+                                   void (*then)(const std::shared_ptr<FilePanel>&, gui::Window&, gui::App&)) {
+    return app.subscribe_event(field.id(), typeid(InputEvent), [weak, then](gui::App& app, const void* raw) {
+        if (static_cast<const InputEvent*>(raw)->kind != InputEvent::Kind::PressEnter) return true;
+        app.defer([weak, then](gui::App& app) {
+            auto panel = weak.lock();
+            if (!panel) return;
+            if (gui::Window* window = app.window(panel->window)) then(panel, *window, app);
+        });
+        return true;
+    });
+}
+
+// Enter is the confirm button, except on the question before a file is replaced: that takes a click.
+void confirm(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app) {
+    if (panel->confirming) return;
+    finish(panel, window, app, true);
+}
+
 gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Window&, gui::App& app) {
     const auto& words = common_texts();
-    auto column = gui::div().flex_col().gap(gui::px(8)).p(gui::px(16));
+    auto column = gui::div()
+                      .flex_col()
+                      .gap(gui::px(8))
+                      .p(gui::px(16))
+                      .track_focus(panel->focus)
+                      .on_key_down([panel](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
+                          if (e.key != "enter" || e.modifiers.any()) return;
+                          w.stop_propagation();
+                          confirm(panel, w, app);
+                      });
     std::move(column).child(
         gui::div()
             .flex_row()
             .items_center()
             .gap(gui::px(8))
             .child(icon_button("panel-up", "icons/arrow-up.svg", panel->folder.parent_path().string())
-                       .on_click([panel](gui::Window& w, gui::App&) {
-                           panel->enter(panel->folder.parent_path());
+                       .on_click([panel](gui::Window& w, gui::App& app) {
+                           panel->enter(panel->folder.parent_path(), app);
                            w.refresh();
                        }))
-            .child(gui::div()
-                       .grow()
-                       .min_w(gui::px(0))
-                       .text_ellipsis()
-                       .whitespace_nowrap()
-                       .child_text(panel->folder.string())));
+            .child(gui::div().grow().min_w(gui::px(0)).child(TextInput("panel-path", *panel->path))));
     auto list = gui::div()
                     .id("panel-entries")
                     .flex_col()
@@ -134,44 +219,54 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
             std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
         const bool choosable =
             directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
-        auto row = gui::div()
-                       .id(gui::ElementId("panel-entry-" + std::to_string(i)))
-                       .role(gui::Role::ListItem)
-                       .label(path.filename().string())
-                       .selected(chosen)
-                       .flex_row()
-                       .items_center()
-                       .gap(gui::px(6))
-                       .h(gui::px(24))
-                       .flex_none()
-                       .p_x(gui::px(8))
-                       .cursor_pointer()
-                       .hover(gui::style().bg(theme_color(app, "accent.background")))
-                       .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
-                       .child_text(path.filename().string())
-                       .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
-                                                                     gui::App& app) {
-                           if (directory && e.click_count >= 2) {
-                               panel->enter(path);
-                           } else if (panel->saving && !directory) {
-                               if (panel->name) {
-                                   panel->name->update(app, [&](InputState& s, auto& cx) {
-                                       s.set_text(path.filename().string());
-                                       cx.notify();
-                                   });
-                               }
-                           } else if (choosable) {
-                               auto& chosen = panel->chosen;
-                               auto it = std::find(chosen.begin(), chosen.end(), path);
-                               if (it != chosen.end()) {
-                                   chosen.erase(it);
-                               } else {
-                                   if (!panel->open.multiple) chosen.clear();
-                                   chosen.push_back(path);
-                               }
-                           }
-                           w.refresh();
-                       });
+        auto row =
+            gui::div()
+                .id(gui::ElementId("panel-entry-" + std::to_string(i)))
+                .role(gui::Role::ListItem)
+                .label(path.filename().string())
+                .selected(chosen)
+                .flex_row()
+                .items_center()
+                .gap(gui::px(6))
+                .h(gui::px(24))
+                .flex_none()
+                .p_x(gui::px(8))
+                .cursor_pointer()
+                .hover(gui::style().bg(theme_color(app, "accent.background")))
+                .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
+                .child_text(path.filename().string())
+                .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
+                                                              gui::App& app) {
+                    const bool twice = e.click_count >= 2;
+                    // Enter after a click confirms, whichever row took the click.
+                    w.focus(panel->saving && panel->name ? panel->name->read(app).focus : panel->focus);
+                    if (directory && twice) {
+                        panel->enter(path, app);
+                    } else if (panel->saving && !directory) {
+                        if (panel->name) {
+                            panel->name->update(app, [&](InputState& s, auto& cx) {
+                                s.set_text(path.filename().string());
+                                cx.notify();
+                            });
+                        }
+                        if (twice) return finish(panel, w, app, true);
+                    } else if (choosable) {
+                        auto& chosen = panel->chosen;
+                        auto it = std::find(chosen.begin(), chosen.end(), path);
+                        if (twice) {
+                            // A double click opens what it was made on, alone.
+                            chosen = {path};
+                            return finish(panel, w, app, true);
+                        }
+                        if (it != chosen.end()) {
+                            chosen.erase(it);
+                        } else {
+                            if (!panel->open.multiple) chosen.clear();
+                            chosen.push_back(path);
+                        }
+                    }
+                    w.refresh();
+                });
         if (chosen) std::move(row).bg(theme_color(app, "selection.background"));
         std::move(list).child(std::move(row));
     }
@@ -232,6 +327,21 @@ void show_file_panel(gui::App& app, const std::shared_ptr<FilePanel>& panel) {
         if (panel->save_responder) panel->save_responder->answer(SavePanelResult(std::nullopt));
     };
     panel->dialog = open_dialog(*window, app, std::move(options));
+    // Typing goes to the name of a file to save; elsewhere Enter confirms the panel.
+    window->focus(panel->saving && panel->name ? panel->name->read(app).focus : panel->focus);
+}
+
+std::shared_ptr<FilePanel> new_file_panel(gui::App& app, gui::WindowId window, bool saving,
+                                          const std::filesystem::path& asked) {
+    auto panel = std::make_shared<FilePanel>();
+    panel->window = window;
+    panel->saving = saving;
+    panel->focus = app.new_focus_handle();
+    panel->path =
+        app.new_entity<InputState>([](gui::Context<InputState>& cx) { return InputState(cx.app()); });
+    panel->enter_presses.push_back(on_enter_pressed(app, *panel->path, panel, go_to_typed_path));
+    panel->enter(starting_folder(app, asked), app);
+    return panel;
 }
 
 }  // namespace
@@ -248,27 +358,23 @@ std::filesystem::path with_extension(std::filesystem::path path, std::string_vie
 
 void DrawnPanels::open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
                              std::shared_ptr<Responder<OpenPanelResult>> responder) {
-    auto panel = std::make_shared<FilePanel>();
-    panel->window = window;
+    auto panel = new_file_panel(app, window, false, options.folder);
     panel->open = std::move(options);
     panel->open_responder = std::move(responder);
-    panel->enter(panel->open.folder.empty() ? home_folder() : panel->open.folder);
     show_file_panel(app, panel);
 }
 
 void DrawnPanels::save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
                              std::shared_ptr<Responder<SavePanelResult>> responder) {
-    auto panel = std::make_shared<FilePanel>();
-    panel->window = window;
-    panel->saving = true;
+    auto panel = new_file_panel(app, window, true, options.folder);
     panel->save = std::move(options);
     panel->save_responder = std::move(responder);
-    panel->enter(panel->save.folder.empty() ? home_folder() : panel->save.folder);
     panel->name = app.new_entity<InputState>([&](gui::Context<InputState>& cx) {
         InputState state(cx.app());
         state.set_text(panel->save.suggested_name);
         return state;
     });
+    panel->enter_presses.push_back(on_enter_pressed(app, *panel->name, panel, confirm));
     show_file_panel(app, panel);
 }
 

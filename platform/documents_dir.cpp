@@ -63,4 +63,12 @@ std::filesystem::path documents_dir() {
     return error ? std::filesystem::path("/tmp") : temp;
 }
 
+std::filesystem::path ready_documents_dir() {
+    auto folder = documents_dir();
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return folder;
+    if (create_private_folders(folder)) return folder;
+    return home_dir().value_or(folder);
+}
+
 }  // namespace platform

@@ -201,5 +201,72 @@ TEST_F(RealWindow, OurCloseButtonAsksTheWindowsShouldCloseCheck) {
     EXPECT_EQ(platform_->sdl_window(*id), nullptr);
 }
 
+TEST_F(RealWindow, ClosingTheWindowWithTheKeyboardHandsItBackToTheOneBefore) {
+    std::vector<WindowId> heard;
+    bind_keys(*app_, {binding("cmd-k", BoxedAction::of(Shout{}))});
+    const auto open = [&](Point origin) {
+        auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+            return testing::FunctionView{[&heard](Window& window, Context<testing::FunctionView>&) {
+                const WindowId id = window.id();
+                // A key context makes the box the place of keys while nothing has the focus.
+                return div()
+                    .size_full()
+                    .bg(rgb(0xffffff))
+                    .key_context("Box")
+                    .on_action<Shout>([&heard, id](const Shout&, Window&, App&) { heard.push_back(id); })
+                    .into_element();
+            }};
+        });
+        WindowOptions options;
+        options.size = {300, 200};
+        options.origin = origin;
+        auto id = platform_->open_window(options, [view](Window&, App&) { return AnyView(view); });
+        EXPECT_TRUE(id.has_value());
+        EXPECT_TRUE(run_until([&] { return app_->window(*id)->frame_count() > 0; }));
+        return *id;
+    };
+    const WindowId first = open({20, 20});
+    const WindowId second = open({400, 300});
+    const std::string second_xid = std::to_string(*platform_->sdl_window(second)->x11_window());
+    // The pointer away from both windows: keys go to the focused window only.
+    ASSERT_TRUE(xdotool({"mousemove", "1000", "740"}));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", second_xid}));
+    ASSERT_TRUE(xdotool({"key", "ctrl+k"}, [&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard.back(), second);
+
+    app_->close_window(second);
+    ASSERT_TRUE(xdotool({"key", "ctrl+k"}, [&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard.back(), first);
+}
+
+// X buttons 4 and 5 are the wheel turned away from the user and towards them.
+TEST_F(RealWindow, TheWheelTowardsTheUserShowsWhatIsBelowAndAwayWhatIsAbove) {
+    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+        return testing::FunctionView{[](Window&, Context<testing::FunctionView>&) {
+            return div()
+                .id("list")
+                .size_full()
+                .overflow_y_scroll()
+                .child(div().id("tall").w(px(300)).h(px(2000)).flex_none())
+                .into_element();
+        }};
+    });
+    WindowOptions options;
+    options.size = {300, 200};
+    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
+    ASSERT_TRUE(id.has_value());
+    Window& window = *app_->window(*id);
+    ASSERT_TRUE(run_until([&] { return window.frame_record().find("tall") != nullptr; }));
+    const auto top = [&] { return window.frame_record().find("tall")->bounds.origin.y; };
+    const std::string xid = std::to_string(*platform_->sdl_window(*id)->x11_window());
+    ASSERT_TRUE(xdotool({"mousemove", "--window", xid, "150", "100"}));
+    for (int notch = 0; notch < 2; ++notch) {
+        const float before = top();
+        ASSERT_TRUE(xdotool({"click", "5"}, [&] { return top() < before; })) << notch;
+    }
+    const float further = top();
+    ASSERT_TRUE(xdotool({"click", "4"}, [&] { return top() > further; }));
+}
+
 }  // namespace
 }  // namespace gui

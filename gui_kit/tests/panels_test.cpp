@@ -168,5 +168,118 @@ TEST(Panels, TheDrawnOpenPanelConfirmsWithItsPromptAndAnswersTheChosenFile) {
     std::filesystem::remove_all(folder);
 }
 
+// A folder of its own for one test: "Sub" with "Inner.qrld" in it, and "Top.qrld".
+struct PanelFolder {
+    std::filesystem::path root;
+    explicit PanelFolder(std::string_view name)
+        : root(std::filesystem::temp_directory_path() /
+               (std::string(name) + "_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(root / "Sub");
+        std::ofstream(root / "Sub" / "Inner.qrld") << "x";
+        std::ofstream(root / "Top.qrld") << "x";
+    }
+    ~PanelFolder() { std::filesystem::remove_all(root); }
+};
+
+struct DrawnFilePanels : ::testing::Test {
+    testing::KitHarness h{blank, {700, 600}};
+    std::vector<OpenPanelResult> opened;
+    std::vector<SavePanelResult> saved;
+
+    // Coroutines of their own, their arguments kept in their frames.
+    static gui::Task<void> open_in(gui::App& app, gui::WindowId window, std::filesystem::path folder,
+                                   std::vector<OpenPanelResult>& out) {
+        out.push_back(
+            co_await prompt_for_paths(app, window, {true, false, false, "Open", std::move(folder)}));
+    }
+    static gui::Task<void> save_in(gui::App& app, gui::WindowId window, std::filesystem::path folder,
+                                   std::string name, std::vector<SavePanelResult>& out) {
+        out.push_back(
+            co_await prompt_for_new_path(app, window, {std::move(folder), std::move(name), "Replace it?"}));
+    }
+    void ask_open(std::filesystem::path folder) {
+        h.app.spawn(open_in(h.app, h.window_id, std::move(folder), opened)).detach();
+        h.app.run_until_idle();
+    }
+    void ask_save(std::filesystem::path folder, std::string name) {
+        h.app.spawn(save_in(h.app, h.window_id, std::move(folder), std::move(name), saved)).detach();
+        h.app.run_until_idle();
+    }
+    // Two presses on the same place within the double-click time.
+    bool double_click(std::string_view id) {
+        h.clock->advance(std::chrono::seconds(1));  // apart from any click before
+        return h.input().click(id) && h.input().click(id);
+    }
+    void type_path(std::string_view text) {
+        ASSERT_TRUE(h.input().click("panel-path"));
+        h.input().press("a", {.control = true});
+        h.window().dispatch_text_input({std::string(text)}, h.app);
+        h.input().press("enter");
+    }
+    std::string shown_entries() { return testing::texts_under(h.window(), "panel-entries"); }
+};
+
+TEST_F(DrawnFilePanels, DoubleClicksEnterFoldersAndOpenFilesAndEnterConfirmsAChoice) {
+    PanelFolder folder("gui_kit_panel_clicks");
+    ask_open(folder.root);
+    EXPECT_EQ(shown_entries(), "Sub|Top.qrld");
+    ASSERT_TRUE(double_click("panel-entry-0"));
+    EXPECT_EQ(shown_entries(), "Inner.qrld");
+    EXPECT_TRUE(opened.empty());
+    ASSERT_TRUE(double_click("panel-entry-0"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0],
+              OpenPanelResult(std::vector<std::filesystem::path>{folder.root / "Sub" / "Inner.qrld"}));
+
+    // A panel that names no folder starts where the last one was confirmed.
+    ask_open({});
+    EXPECT_EQ(shown_entries(), "Inner.qrld");
+    h.clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(h.input().click("panel-entry-0"));
+    EXPECT_TRUE(h.window().frame_record().find("panel-entry-0")->states.selected);
+    h.input().press("enter");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], opened[0]);
+    EXPECT_EQ(open_dialog_count(h.app, h.window_id), 0u);
+}
+
+TEST_F(DrawnFilePanels, ATypedOrPastedPathIsEnteredOrOpened) {
+    PanelFolder folder("gui_kit_panel_path");
+    ask_open(folder.root / "Sub");
+    type_path((folder.root / "missing").string());
+    EXPECT_EQ(shown_entries(), "Inner.qrld") << "a path that is no folder leaves the panel where it was";
+    type_path("..");
+    EXPECT_EQ(shown_entries(), "Sub|Top.qrld");
+    type_path("Top.qrld");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], OpenPanelResult(std::vector<std::filesystem::path>{folder.root / "Top.qrld"}));
+}
+
+TEST_F(DrawnFilePanels, TheSavePanelTakesTypingAndEnterButReplacingTakesAClick) {
+    PanelFolder folder("gui_kit_panel_enter");
+    ask_save(folder.root, "Untitled.qrld");
+    // The name field has the focus at once.
+    h.input().press("a", {.control = true});
+    h.window().dispatch_text_input({"Flyer.qrld"}, h.app);
+    h.input().press("enter");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], SavePanelResult(folder.root / "Flyer.qrld"));
+
+    ask_save(folder.root, "Top.qrld");
+    h.input().press("enter");
+    EXPECT_NE(h.window().frame_record().dump().find("Replace it?"), std::string::npos);
+    h.input().press("enter");
+    EXPECT_EQ(saved.size(), 1u) << "Enter does not replace a file";
+    ASSERT_TRUE(h.input().click("panel-ok"));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1], SavePanelResult(folder.root / "Top.qrld"));
+
+    // A double-clicked file is the one to save over, after the question.
+    ask_save(folder.root / "Sub", "Untitled.qrld");
+    ASSERT_TRUE(double_click("panel-entry-0"));
+    EXPECT_NE(h.window().frame_record().dump().find("Replace it?"), std::string::npos);
+    EXPECT_EQ(saved.size(), 2u);
+}
+
 }  // namespace
 }  // namespace gui_kit

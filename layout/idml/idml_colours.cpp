@@ -75,10 +75,13 @@ void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
                 process_colour(idml_attribute(element, "Space").value_or(""),
                                components(idml_attribute(element, "ColorValue").value_or("")));
             if (process) {
-                const auto name = idml_attribute(element, "Name");
+                auto name = idml_attribute(element, "Name");
+                // "$ID/…" names are the program's own keys (an unnamed colour's is "$ID/"), not names.
+                if (name && name->starts_with("$ID/")) name = std::string();
                 Color colour = *process;
                 if (idml_attribute(element, "Model") == "Spot") {
-                    colour = Spot{name ? cut_chars(*name, 100) : std::string("Spot"), 1.0f, *process};
+                    colour = Spot{name && !name->empty() ? cut_chars(*name, 100) : std::string("Spot"), 1.0f,
+                                  *process};
                 }
                 const std::string swatch_name = cut_chars(name ? *name : *self, 100);
                 // A colour named like a swatch of the starting document is that swatch, so our own

@@ -34,5 +34,22 @@ TEST(DocumentsDir, FallsBackToDocumentsInTheHomeFolder) {
     std::filesystem::remove_all(root);
 }
 
+TEST(DocumentsDir, APanelsFolderIsCreatedPrivateOrFallsBackToHome) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("ready_documents_dir_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "config");
+    testing::EnvironmentGuard home("HOME", root.string());
+    testing::EnvironmentGuard config("XDG_CONFIG_HOME", (root / "config").string());
+    std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Files/Papers\"\n";
+    EXPECT_EQ(ready_documents_dir(), root / "Files" / "Papers");
+    const auto perms = std::filesystem::status(root / "Files" / "Papers").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    // A folder that cannot be made: the panel starts at home.
+    std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/plain/Papers\"\n";
+    std::ofstream(root / "plain") << "a file, not a folder";
+    EXPECT_EQ(ready_documents_dir(), root);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace platform

@@ -159,6 +159,12 @@ gui::AnyElement render_settings(Settings& view, gui::Window& window, gui::Contex
             // Not while the window is dispatching its own event.
             app.defer([window_id](gui::App& app) { app.close_window(window_id); });
         })
+        // Escape that no menu, field or dialog took closes the window, as it closes a sheet.
+        .on_key_down([window_id](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
+            if (e.key != "escape" || e.modifiers.any()) return;
+            w.stop_propagation();
+            app.defer([window_id](gui::App& app) { app.close_window(window_id); });
+        })
         .size_full()
         .flex_col()
         .bg(gui_kit::theme_color(app, "background"))

@@ -261,7 +261,10 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
         "<Color Self=\"Color/bad\" Space=\"RGB\" ColorValue=\"1 2 3 4\"/>"
         "<Color Self=\"Color/s5\" Space=\"CMYK\" ColorValue=\"0 100 100 0\" Name=\"Red\"/>"
         "<Color Self=\"Color/s8\" Space=\"CMYK\" ColorValue=\"0 0 0 40\" Name=\"Grey\"/>"
-        "<Color Self=\"Color/again\" Space=\"CMYK\" ColorValue=\"0 0 0 60\" Name=\"Grey\"/>");
+        "<Color Self=\"Color/again\" Space=\"CMYK\" ColorValue=\"0 0 0 60\" Name=\"Grey\"/>"
+        "<Color Self=\"Color/u7f\" Space=\"RGB\" ColorValue=\"0 0 255\" Name=\"$ID/\"/>"
+        "<Color Self=\"Color/u80\" Space=\"CMYK\" ColorValue=\"0 0 0 10\" Model=\"Spot\" "
+        "Name=\"$ID/Varnish\"/>");
     const std::string styles = testing::wrapped(
         "Styles",
         "<RootParagraphStyleGroup><ParagraphStyle Self=\"ParagraphStyle/$ID/[No paragraph style]\" "
@@ -282,15 +285,20 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
     const auto& swatches = document->swatches.swatches;
     // Black maps onto the standard swatch, the bad colour makes none; Red and the first Grey are the
     // default document's swatches of those names (Grey taking the package's value), the second Grey is new.
-    ASSERT_EQ(swatches.size(), 11u);
+    ASSERT_EQ(swatches.size(), 13u);
+    // The program's own "$ID/" keys are no names: such colours are unnamed, a spot keeps "Spot".
+    EXPECT_EQ(swatches[11].name, "");
+    EXPECT_EQ(swatches[12].name, "");
+    EXPECT_EQ(std::get<Spot>(swatches[12].color).name, "Spot");
+    const Swatch& last_grey = swatches[10];
     const Swatch& orange = swatches[9];
     EXPECT_EQ(orange.name, "Orange");
     EXPECT_TRUE(eq_color(orange.color, Color{Process{Rgb{1.0f, 128.0f / 255.0f, 0.0f}}}));
     const Swatch& grey = swatches[8];
     EXPECT_EQ(grey.name, "Grey");
     EXPECT_TRUE(eq_color(grey.color, Color{Process{Cmyk{0, 0, 0, 0.4f}}}));
-    EXPECT_EQ(swatches.back().name, "Grey");
-    EXPECT_TRUE(eq_color(swatches.back().color, Color{Process{Cmyk{0, 0, 0, 0.6f}}}));
+    EXPECT_EQ(last_grey.name, "Grey");
+    EXPECT_TRUE(eq_color(last_grey.color, Color{Process{Cmyk{0, 0, 0, 0.6f}}}));
     const auto& sheet = document->styles.sheet;
     EXPECT_EQ(sheet.base_character.size, 9.0f);
     const auto heading = std::find_if(sheet.paragraph_styles.begin(), sheet.paragraph_styles.end(),

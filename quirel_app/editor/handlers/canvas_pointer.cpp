@@ -216,7 +216,8 @@ void on_canvas_scroll(Editor& editor, const gui::ScrollWheelEvent& event, gui::W
         pointer::zoom_canvas_by_delta(editor, cx.app(), delta.y,
                                       view_point(editor, event.position, cx.app()));
     } else {
-        pointer::pan_canvas(editor, cx.app(), delta.x, delta.y);
+        // A wheel's amount moves the content down and right; a pan moves it up and left.
+        pointer::pan_canvas(editor, cx.app(), -delta.x, -delta.y);
     }
     follow_centre_page(editor, cx);
 }

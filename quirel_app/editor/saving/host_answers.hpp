@@ -42,6 +42,8 @@ class QuirelAppContent final : public shell::AppContent {
     }
     bool can_open(const std::filesystem::path& path) const override { return can_open_document(path); }
     bool offers_motion_and_mode_settings() const override { return true; }
+    // The start screen's mark is the logo the About page shows.
+    bool shows_brand_logo() const override { return true; }
     std::optional<shell::SharedText> intro_line(gui::WindowId, gui::App&) const override {
         return std::nullopt;
     }

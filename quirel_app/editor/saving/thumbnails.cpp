@@ -14,10 +14,8 @@ ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::Raste
         if (image.width == 0 || image.height == 0 ||
             image.pixels.size() < std::size_t{4} * image.width * image.height)
             continue;
-        for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-            std::swap(image.pixels[i], image.pixels[i + 2]);
-            image.pixels[i + 3] = 255;
-        }
+        // Kept in the page image's byte order: the pages strip converts it as it converts every page image.
+        for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
         results.emplace_back(index, std::make_shared<const layout::scene::PageImage>(std::move(image)));
     }
     return results;

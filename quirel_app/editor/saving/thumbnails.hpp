@@ -18,7 +18,7 @@ using PageScenes = std::vector<std::pair<std::uint64_t, layout::scene::SharedPag
 using ThumbnailResults =
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const layout::scene::PageImage>>>;
 
-// Renders each page in order, red and blue swapped and every pixel opaque; a page that fails is left out.
+// Renders each page in order as straight RGBA with every pixel opaque; a page that fails is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 
 // Starts a render of the current tab's stale pages among its first 400; none while one runs or a page

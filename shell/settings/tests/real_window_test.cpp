@@ -126,5 +126,14 @@ TEST_F(RealSettingsWindow, TitledInTheSystemsLanguage) {
     EXPECT_NE(output_of({"xprop", "-id", xid(), "WM_NAME"}).find("\"Einstellungen\""), std::string::npos);
 }
 
+TEST_F(RealSettingsWindow, EscapeClosesIt) {
+    ASSERT_TRUE(open());
+    const std::string id = xid();
+    ASSERT_FALSE(id.empty());
+    output_of({"xdotool", "windowfocus", "--sync", id});
+    output_of({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(run_until([&] { return app_->windows().empty(); }));
+}
+
 }  // namespace
 }  // namespace shell::settings

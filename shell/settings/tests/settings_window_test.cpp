@@ -112,6 +112,24 @@ TEST(SettingsWindow, OneWindowThatKeepsItsPageAndClosesOnCloseDocument) {
     EXPECT_EQ(h.texts_under("settings-body").substr(0, 8), "General|");
 }
 
+TEST(SettingsWindow, EscapeClosesAnOpenMenuFirstThenTheWindow) {
+    SettingsHarness h;
+    h.open();
+    ASSERT_TRUE(h.input().click("language"));
+    ASSERT_TRUE(h.has("language-dropdown-menu-item-2"));
+    h.input().press("escape");
+    h.app.run_until_idle();
+    EXPECT_FALSE(h.has("language-dropdown-menu-item-2"));
+    ASSERT_EQ(h.app.windows().size(), 1u);
+    h.input().press("escape", {.shift = true});
+    h.app.run_until_idle();
+    EXPECT_EQ(h.app.windows().size(), 1u);
+    // The window goes on the key's press, before its release.
+    h.window().dispatch_key_down({"escape", "", {}, false}, h.app);
+    h.app.run_until_idle();
+    EXPECT_TRUE(h.app.windows().empty());
+}
+
 TEST(SettingsWindow, OpeningOnAPageShowsItAtOnce) {
     static_assert(static_cast<int>(Kind::AiConnect) == 3);
     SettingsHarness h;

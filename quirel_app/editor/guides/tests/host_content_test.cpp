@@ -9,6 +9,8 @@ namespace {
 TEST(HostContent, TheHostHandsOutTheGuidesTemplatesAndPagesPage) {
     QuirelAppHost host;
     const shell::AppContent& content = *host.content();
+    // The start screen's mark is the brand logo, the one the About page shows.
+    EXPECT_TRUE(content.shows_brand_logo());
     const auto articles = content.articles();
     ASSERT_EQ(articles.size(), 12u);
     EXPECT_EQ(articles.front().id.str(), "start");

@@ -100,8 +100,9 @@ TEST_F(CanvasInput, HandAndMiddlePressesAnchorAPanInsteadOfTheTool) {
 }
 
 TEST_F(CanvasInput, TheWheelPansByLinesAndZoomsWithCtrl) {
+    // Wheel up: the content moves down, showing what is above.
     scroll(3);
-    EXPECT_EQ(viewport().pan_y, -72);
+    EXPECT_EQ(viewport().pan_y, 72);
     EXPECT_EQ(viewport().zoom, 1);
     set_view(1.0);
     scroll(3, {.control = true});

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "gui/div.hpp"
+#include "gui/sdl_platform.hpp"
+#include "gui/tests/harness.hpp"
+#include "gui/tests/xvfb.hpp"
+#include "gui_kit/icons.hpp"
+#include "gui_kit/root.hpp"
+#include "shell/home/tests/home_fixture.hpp"
+#include "shell/settings_store.hpp"
+#include "ui/appearance.hpp"
+
+namespace shell::home::view {
+namespace {
+
+// The start screen in a real window, its wheel turned by xdotool.
+class RealStartScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
+        auto started = gui::sdl::SdlPlatform::start();
+        ASSERT_TRUE(started.has_value()) << started.error().to_string();
+        platform_ = std::move(*started);
+        gui::AppOptions options;
+        options.clipboard = platform_->clipboard();
+        options.text_system = gui::testing::test_text_system();
+        options.assets = std::make_shared<gui_kit::KitAssets>();
+        app_ = std::make_unique<gui::App>(options);
+        gui_kit::init(*app_);
+        ui::install_theme(*app_);
+        install_app_host(*app_, host_);
+        platform_->attach(*app_);
+        ShellSettings answered;
+        answered.welcomed = true;
+        app_->set_global(SettingsGlobal{std::make_shared<ShellSettingsStore>(answered)});
+        auto input = app_->new_entity<gui_kit::InputState>(
+            [&](gui::Context<gui_kit::InputState>&) { return gui_kit::InputState(*app_); });
+        auto tour = app_->new_entity<ui::components::tour::Tour>(
+            [&](gui::Context<ui::components::tour::Tour>&) { return ui::components::tour::Tour(*app_); });
+        screen_ = app_->new_entity<StartScreen>([&](gui::Context<StartScreen>&) {
+            return StartScreen(input, tour, testing::fake_services(work_), *app_);
+        });
+        register_start_screen_observers(screen_, *app_);
+        gui::WindowOptions window_options;
+        window_options.size = {1000, 400};
+        auto id = gui_kit::open_platform_window(
+            *app_, window_options,
+            [screen = screen_](gui::Window&, gui::App&) { return gui::AnyView(screen); });
+        ASSERT_TRUE(id.has_value());
+        window_ = *id;
+        ASSERT_TRUE(run_until([&] { return window().frame_record().find("start-content") != nullptr; }));
+        xid_ = std::to_string(*platform_->sdl_window(window_)->x11_window());
+    }
+    void TearDown() override {
+        screen_ = {};
+        if (platform_) platform_->detach();
+        app_.reset();
+        platform_.reset();
+    }
+
+    gui::Window& window() { return *app_->window(window_); }
+    float content_top() { return window().frame_record().find("start-content")->bounds.origin.y; }
+    bool run_until(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 1000; ++slice) {
+            if (platform_->run_until(done, std::chrono::milliseconds(10))) return true;
+        }
+        return false;
+    }
+    bool xdotool(std::vector<std::string> arguments, const std::function<bool()>& settled) {
+        arguments.insert(arguments.begin(), "xdotool");
+        auto pid = gui::testing::spawn(arguments);
+        if (!pid) return false;
+        int status = -1;
+        bool exited = false;
+        return run_until([&] {
+                   exited = exited || gui::testing::has_exited(*pid, &status);
+                   return exited && settled();
+               }) &&
+               status == 0;
+    }
+
+    std::shared_ptr<testing::FakeWork> work_ = std::make_shared<testing::FakeWork>();
+    std::shared_ptr<testing::TableHost> host_ = [] {
+        auto host = std::make_shared<testing::TableHost>();
+        host->content_ = testing::application_lists();
+        return host;
+    }();
+    gui::testing::Xvfb xvfb_;
+    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
+    std::unique_ptr<gui::App> app_;
+    gui::Entity<StartScreen> screen_;
+    gui::WindowId window_ = 0;
+    std::string xid_;
+};
+
+// X buttons 4 and 5 are the wheel turned away from the user and towards them.
+TEST_F(RealStartScreen, TheWheelTurnedTowardsTheUserShowsWhatIsBelow) {
+    const float top = content_top();
+    // Beside the content column, where no card hides the scrolling box from the hover.
+    ASSERT_TRUE(xdotool({"mousemove", "--window", xid_, "994", "200"}, [] { return true; }));
+    ASSERT_TRUE(xdotool({"click", "5"}, [&] { return content_top() < top; }));
+    // And again.
+    const float once = content_top();
+    ASSERT_TRUE(xdotool({"click", "5"}, [&] { return content_top() < once; }));
+    const float scrolled = content_top();
+    ASSERT_TRUE(xdotool({"click", "4"}, [&] { return content_top() > scrolled; }));
+    EXPECT_LE(content_top(), top);
+}
+
+}  // namespace
+}  // namespace shell::home::view
