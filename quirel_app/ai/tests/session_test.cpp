@@ -14,6 +14,7 @@
 #include "base/json_parse.hpp"
 #include "gui/div.hpp"
 #include "gui/headless.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "layout/model/story_text.hpp"
@@ -79,15 +80,7 @@ struct AppSession : ::testing::Test {
         ASSERT_TRUE(pump_until([&] { return !installed->session.read(h.app).connected.empty(); }));
     }
 
-    bool pump_until(const std::function<bool()>& ready) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            h.app.run_until_idle();
-            if (ready()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool pump_until(const std::function<bool()>& ready) { return gui::testing::settle_until(h.app, ready); }
 
     std::shared_future<CallAnswer> call(std::string tool, std::string arguments) {
         auto future = std::async(std::launch::async, [this, tool, arguments] {

@@ -52,13 +52,18 @@ class MenuStripOnScreen : public ::testing::Test {
         app_.reset();
         platform_.reset();
     }
-    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-        for (auto waited = 0ms; waited < timeout; waited += 10ms)
+    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
             if (platform_->run_until(done, 10ms)) return true;
+        } while (std::chrono::steady_clock::now() < end);
         return false;
     }
-    void settle() {
-        run_until([] { return false; }, 300ms);
+    // The node of the last frame whose id or label is `name`.
+    const gui::FrameNode* drawn(gui::WindowId id, std::string_view name) {
+        for (const auto& node : app_->window(id)->frame_record().nodes)
+            if (node.id == name || node.label == name) return &node;
+        return nullptr;
     }
     bool xdotool(std::vector<std::string> arguments) {
         return editor::testing::run_xdotool(*platform_, std::move(arguments), [] { return true; });
@@ -112,23 +117,22 @@ TEST_F(MenuStripOnScreen, RulersFromTheViewMenuFlipTheFlagAndTheRebuiltMenuShows
     const auto x11 = platform_->sdl_window(*id)->x11_window();
     ASSERT_TRUE(x11.has_value());
     const std::string xid = std::to_string(*x11);
-    settle();
+    ASSERT_TRUE(run_until([&] { return drawn(*id, "app-menu-6") != nullptr; }));
     ASSERT_NE(rulers(), nullptr);
     ASSERT_FALSE(rulers()->checked);
 
     ASSERT_TRUE(click(*id, xid, "app-menu-6"));
-    settle();
+    ASSERT_TRUE(run_until([&] { return drawn(*id, "Rulers") != nullptr; })) << "the View menu";
     ASSERT_TRUE(click(*id, xid, "Rulers"));
-    ASSERT_TRUE(run_until([&] { return shell::current_settings(*app_).rulers; }, 5s));
-    settle();
-    EXPECT_TRUE(rulers()->checked);
+    ASSERT_TRUE(run_until([&] { return shell::current_settings(*app_).rulers; }));
+    EXPECT_TRUE(run_until([&] { return rulers() && rulers()->checked; }));
     // The menu opened again shows the mark.
+    ASSERT_TRUE(run_until([&] { return drawn(*id, "Rulers") == nullptr; })) << "the closed menu";
     ASSERT_TRUE(click(*id, xid, "app-menu-6"));
-    settle();
-    bool marked = false;
-    for (const auto& node : app_->window(*id)->frame_record().nodes)
-        if (node.label == "Rulers") marked = node.states.toggled || node.states.selected;
-    EXPECT_TRUE(marked);
+    EXPECT_TRUE(run_until([&] {
+        const gui::FrameNode* node = drawn(*id, "Rulers");
+        return node && (node->states.toggled || node->states.selected);
+    }));
 }
 
 }  // namespace
