@@ -11,14 +11,16 @@ namespace quirel_app::editor::window {
 std::string document_status(const DocumentTab& tab) {
     const auto& t = texts::current_texts<texts::Catalogue>();
     const auto& history = tab.history();
+    // A file of another format is only read: the document has no file of its own until it is saved.
     if (history.saved_step == history.current_step)
-        return std::string(tab.session.file_path ? t.win_saved : t.win_not_saved_yet);
+        return std::string(tab.session.file_path && !tab.session.imported ? t.win_saved
+                                                                          : t.win_not_saved_yet);
     return std::string(tab.session.autosave.journal_written ? t.win_edited_copy_kept : t.win_edited);
 }
 
 bool tab_marked_unsaved(const DocumentTab& tab) {
     const auto& history = tab.history();
-    return history.saved_step != history.current_step;
+    return history.saved_step != history.current_step || tab.session.imported;
 }
 
 HistoryButton undo_button(const doc::DocumentHistory& history) {

@@ -57,6 +57,21 @@ TEST_F(WorkspaceTest, ATabMarkFollowsTheSavedStep) {
     });
 }
 
+TEST_F(WorkspaceTest, AnOpenedFileOfAnotherFormatIsShownUnsavedUntilSavedAsADocument) {
+    open();
+    run([](Editor& e, gui::Window&, EditorContext&) {
+        DocumentTab& tab = *e.current();
+        tab.session.file_path = "/tmp/Brochure.idml";
+        tab.session.imported = true;
+        ASSERT_EQ(tab.history().saved_step, tab.history().current_step);
+        EXPECT_TRUE(tab_marked_unsaved(tab));
+        EXPECT_EQ(document_status(tab), "Not saved yet");
+        tab.session.imported = false;
+        EXPECT_FALSE(tab_marked_unsaved(tab));
+        EXPECT_EQ(document_status(tab), "Saved");
+    });
+}
+
 TEST_F(WorkspaceTest, ClosingAnUnchangedTabClosesItAndAnEditedOneAsks) {
     open(editor::testing::sample_state(), "One");
     open(editor::testing::sample_state(), "Two");
