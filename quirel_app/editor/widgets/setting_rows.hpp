@@ -13,6 +13,7 @@
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "quirel_app/editor/widgets/list_rows.hpp"
+#include "quirel_app/editor/widgets/num_field.hpp"
 
 namespace quirel_app::editor::widgets {
 
@@ -53,11 +54,13 @@ struct NumberSetting {
     std::optional<std::string> prefix;
     std::uint16_t decimals = 0;
     std::optional<std::string> suffix = std::nullopt;
+    bool focus_on_open = false;
 };
 
-// A labelled field "numbers-{position}" showing the sheet's value.
+// A labelled field "numbers-{position}" showing the sheet's value; Enter in it, once the number is
+// committed, calls `on_enter`.
 gui::AnyElement numbers_row(const NumberSetting& setting, std::size_t position, double value,
-                            NumberAction on_change, gui::App& app);
+                            NumberAction on_change, gui::App& app, NumEnter on_enter = {});
 
 // The template-pages sheet's rows 0 and 1: the page range when `mode` is 0, else how many pages
 // after which; the values are handed over as typed. Nothing for any other index.

@@ -22,12 +22,6 @@ gui::AnyElement numbers_sheet_render(NumbersSheet& sheet, gui::Window&, gui::Con
         sheet_controls::change_sheet(
             handle, w, a, [&](NumbersSheet& s) { sheet_controls::numbers_changed(s, row, value); });
     };
-    for (std::size_t i = 0; i < sheet.fields.size(); ++i) {
-        const NumberField& field = sheet.fields[i];
-        rows.push_back(widgets::numbers_row(
-            {.label = field.label, .prefix = std::nullopt, .decimals = field.decimals, .suffix = field.unit},
-            i, field.value, changed, app));
-    }
     // OK hands over a copy of the values as they stand, then closes.
     const SheetClick ok = [handle](gui::Window& window, gui::App& a) {
         std::vector<double> values;
@@ -40,6 +34,16 @@ gui::AnyElement numbers_sheet_render(NumbersSheet& sheet, gui::Window&, gui::Con
         close_sheet_dialog(window, a);
         if (apply) apply(values, window, a);
     };
+    // The first field has the focus so typed digits land in it; Enter in any field is OK.
+    for (std::size_t i = 0; i < sheet.fields.size(); ++i) {
+        const NumberField& field = sheet.fields[i];
+        rows.push_back(widgets::numbers_row({.label = field.label,
+                                             .prefix = std::nullopt,
+                                             .decimals = field.decimals,
+                                             .suffix = field.unit,
+                                             .focus_on_open = i == 0},
+                                            i, field.value, changed, app, ok));
+    }
     return sheet_frame(sheet.title, std::move(rows), sheet_buttons(sheet.apply_label, ok, app), app);
 }
 

@@ -68,5 +68,16 @@ TEST_F(NumbersSheetView, ATypedValueIsHandedAsEntered) {
     EXPECT_EQ(*applied, (std::vector<double>{3, -2.5}));
 }
 
+TEST_F(NumbersSheetView, TypingGoesToTheFirstFieldAndEnterIsOk) {
+    open(std::nullopt);
+    // No click first: the sheet opens with the first number selected, so typing replaces it.
+    h.window().dispatch_text_input({"7"}, h.app);
+    h.input().press("enter");
+    h.redraw();
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(*applied, (std::vector<double>{7, 10}));
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace quirel_app::editor::sheets
