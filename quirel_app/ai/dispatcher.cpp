@@ -17,6 +17,7 @@
 #include "quirel_app/ai/read_replies.hpp"
 #include "quirel_app/ai/tool_args.hpp"
 #include "quirel_app/editor/canvas/committing_edits.hpp"
+#include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "shell/main_window.hpp"
 
@@ -306,7 +307,11 @@ CallOutcome app_status(gui::App& app) {
         }
         const std::vector<model::Id> overset = overset_of(*tab);
         data.insert("current", static_cast<std::uint64_t>(*e.current_tab));
-        data.insert("document", document_status_json(tab->session.display_name, state->layout, overset));
+        const editor::print_check::Findings findings = editor::print_check::print_check_findings(e, app);
+        data.insert("document",
+                    document_status_json(
+                        tab->session.display_name, state->layout, overset,
+                        findings ? std::span(*findings) : std::span<const editor::print_check::Finding>()));
         return reply(fmt::format("\"{}\" is in view: {}, {}.", tab->session.display_name,
                                  plural(state->layout.pages.size(), "page", "pages"),
                                  plural(state->layout.stories.size(), "story", "stories")),

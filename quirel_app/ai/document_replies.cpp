@@ -1,5 +1,6 @@
 #include "quirel_app/ai/document_replies.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "layout/model/page_geometry.hpp"
@@ -84,7 +85,8 @@ void add_frames(const std::vector<model::Item>& items, std::uint64_t page,
 }  // namespace
 
 Value document_status_json(std::string_view name, const model::Document& document,
-                           std::span<const model::Id> overset) {
+                           std::span<const model::Id> overset,
+                           std::span<const editor::print_check::Finding> findings) {
     Value out = Value::object(6);
     out.insert("name", name);
     out.insert("pages", static_cast<std::uint64_t>(document.pages.size()));
@@ -92,8 +94,27 @@ Value document_status_json(std::string_view name, const model::Document& documen
     Value ids = Value::array(overset.size());
     for (model::Id id : overset) ids.push_back(id);
     out.insert("overset", std::move(ids));
-    out.insert("print_check", Value());
-    out.insert("missing_fonts", Value());
+    // In the order of the kinds' values.
+    static constexpr std::string_view kinds[] = {"overset",         "missing_font",   "low_resolution",
+                                                 "missing_picture", "screen_colours", "too_much_ink",
+                                                 "off_page",        "stops_at_edge"};
+    Value checked = Value::array(findings.size());
+    std::vector<std::string_view> families;  // each once, in the check's order
+    for (const auto& finding : findings) {
+        Value entry = Value::object(4);
+        entry.insert("kind", kinds[finding.kind.index()]);
+        entry.insert("page", finding.page ? Value(*finding.page) : Value());
+        entry.insert("item", finding.item ? Value(*finding.item) : Value());
+        entry.insert("error", finding.error);
+        checked.push_back(std::move(entry));
+        const auto* font = std::get_if<editor::print_check::MissingFont>(&finding.kind);
+        if (font && std::find(families.begin(), families.end(), font->family) == families.end())
+            families.push_back(font->family);
+    }
+    Value fonts = Value::array(families.size());
+    for (std::string_view family : families) fonts.push_back(family);
+    out.insert("print_check", std::move(checked));
+    out.insert("missing_fonts", std::move(fonts));
     return out;
 }
 

@@ -9,16 +9,19 @@
 #include "base/json_value.hpp"
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
+#include "quirel_app/editor/print_check/finding.hpp"
 
 // The replies no list builder makes: the document in view, its pages and its frames.
 namespace quirel_app::ai {
 
 inline constexpr std::size_t excerpt_chars = 100;
 
-// {"name", "pages", "stories", "overset", "print_check", "missing_fonts"}; the two checks are null
-// while the application has neither.
+// {"name", "pages", "stories", "overset", "print_check", "missing_fonts"}: the print check's findings
+// as [{"kind", "page", "item", "error"}] in the check's order, and the families of its missing fonts,
+// each once.
 base::json::Value document_status_json(std::string_view name, const layout::model::Document& document,
-                                       std::span<const layout::model::Id> overset);
+                                       std::span<const layout::model::Id> overset,
+                                       std::span<const editor::print_check::Finding> findings);
 
 // {"pages": [{"index", "label", "template", "width", "height", "items"}], "templates": [{"id", "name",
 // "prefix"}]}

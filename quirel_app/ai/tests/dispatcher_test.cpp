@@ -7,6 +7,7 @@
 #include "ai_bridge/tool_catalogue.hpp"
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
+#include "doc_format/limits.hpp"
 #include "layout/model/story_text.hpp"
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/ai/ai_edits.hpp"
@@ -288,6 +289,73 @@ TEST_F(Dispatcher, TheHostListsTheCatalogue) {
     AppAiHost host;
     EXPECT_EQ(host.tools().size(), 14u);
     EXPECT_FALSE(host.window_busy(h.app));
+}
+
+// The newsletter with one story more, in no frame, made of `count` copies of `para`; the story's id.
+model::Id open_with_extra_story(Dispatcher& d, std::size_t count, const model::Para& para) {
+    auto state = layout::samples::build_sample_document(static_cast<std::size_t>(
+        std::find(layout::samples::sample_ids.begin(), layout::samples::sample_ids.end(), "newsletter") -
+        layout::samples::sample_ids.begin()));
+    model::Story extra;
+    extra.id = state.layout.next_id++;
+    extra.blocks = model::BlockList(count, model::Block(para));
+    const model::Id id = extra.id;
+    state.layout.stories.push_back(base::Cow<model::Story>(std::move(extra)));
+    d.open(std::move(state), "Big");
+    return id;
+}
+
+TEST_F(Dispatcher, PlacedTextMayBringTheStoriesToTwoMillionBlocksButNoFurther) {
+    const model::Story& story = threaded_story();
+    const std::size_t others = doc_format::block_count(document()) - story.blocks.size();
+    // Replacing the threaded story's text leaves room for one paragraph exactly.
+    (void)open_with_extra_story(*this, doc_format::max_blocks - 1 - others, model::Para{});
+    const std::string frame = std::to_string(threaded_story().frames[0]);
+    EXPECT_EQ(answer("place_text", R"({"frame":)" + frame + R"(,"text":"one"})").first, "ask");
+    EXPECT_EQ(answer("place_text", R"({"frame":)" + frame + R"(,"text":"one\ntwo"})"),
+              (std::pair<std::string, std::string>{"too_large", "The text is too long for this document."}));
+}
+
+TEST_F(Dispatcher, AReplyPastSixtyFourMebibytesIsRefused) {
+    model::Para para;
+    model::Run run;
+    run.text.assign(std::size_t{1} << 20, 'x');
+    para.runs.push_back(std::move(run));
+    const std::size_t paragraphs = (most_reply_bytes >> 20) + 1;
+    const model::Id big = open_with_extra_story(*this, paragraphs, para);
+    EXPECT_EQ(answer("get_story_text", R"({"story":)" + std::to_string(big) + "}"),
+              (std::pair<std::string, std::string>{
+                  "too_large", "The answer is too large; ask for one page or one story at a time."}));
+    // A story within the size answers.
+    EXPECT_EQ(answer("get_story_text", R"({"story":)" + std::to_string(threaded_story().id) + "}").first,
+              "ok");
+}
+
+TEST_F(Dispatcher, TheStatusCarriesThePrintCheckAndTheMissingFonts) {
+    auto state = layout::samples::build_sample_document(static_cast<std::size_t>(
+        std::find(layout::samples::sample_ids.begin(), layout::samples::sample_ids.end(), "newsletter") -
+        layout::samples::sample_ids.begin()));
+    ASSERT_FALSE(state.layout.stories.empty());
+    auto& para = std::get<model::Para>(state.layout.stories.make_mut(0).make_mut().blocks.make_mut(0));
+    ASSERT_FALSE(para.runs.empty());
+    para.runs[0].props->font = model::FontRequest{"Nowhere Sans", 400, false, 100};
+    open(std::move(state), "Fonts");
+    const Value status = *data("app_status").find("document");
+    const Value& fonts = *status.find("missing_fonts");
+    ASSERT_TRUE(fonts.is_array());
+    std::vector<std::string> families;
+    for (const Value& f : fonts.items()) families.emplace_back(f.as_string());
+    EXPECT_EQ(std::count(families.begin(), families.end(), "Nowhere Sans"), 1);
+    const Value& checked = *status.find("print_check");
+    ASSERT_TRUE(checked.is_array());
+    std::size_t missing_font_findings = 0;
+    for (const Value& finding : checked.items()) {
+        std::vector<std::string> keys;
+        for (const auto& member : finding.members()) keys.emplace_back(member.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"kind", "page", "item", "error"}));
+        if (finding.find("kind")->as_string() == "missing_font") ++missing_font_findings;
+    }
+    EXPECT_GE(missing_font_findings, families.size());
 }
 
 }  // namespace

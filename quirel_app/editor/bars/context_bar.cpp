@@ -216,10 +216,13 @@ std::vector<gui_kit::MenuItem> style_menu_items(
     for (const auto& style : styles) {
         gui_kit::MenuItem item;
         item.label = style_display_name(style.id, style.name);
-        // The menu hands over no pointer state, so a choice keeps the local formatting.
-        item.on_select = on_editor(editor, [id = style.id](Editor& e, gui::Window& w, EditorContext& cx) {
-            text::apply_text_style(e, id, false, w, cx);
-        });
+        // An Alt-click also clears the local formatting; a choice from the keyboard keeps it.
+        item.on_choose = [editor, id = style.id](const gui::Modifiers& modifiers, gui::Window& window,
+                                                 gui::App& app) {
+            (void)update_editor(editor, window, app, [&](Editor& e, gui::Window& w, EditorContext& cx) {
+                text::apply_text_style(e, id, modifiers.alt, w, cx);
+            });
+        };
         items.push_back(std::move(item));
     }
     return items;
@@ -261,7 +264,8 @@ std::vector<gui::AnyElement> context_bar(Editor& editor, gui::Window& window, Ed
             return bars::picture_controls(cx.app());
         case bars::ContextControls::Geometry: {
             std::vector<gui::AnyElement> out;
-            out.push_back(bars::geometry_fields(editor, selected.front(), bars::GeometryFit::OneRow, window, cx));
+            out.push_back(
+                bars::geometry_fields(editor, selected.front(), bars::GeometryFit::OneRow, window, cx));
             return out;
         }
         case bars::ContextControls::Transform: {

@@ -173,7 +173,8 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     const bool added = commit_canvas_edit(editor, label, std::move(state), std::move(selection), window, cx);
     if (!added && tab->history().steps.size() != steps_before) canvas_refresh(editor, window, cx);
     if (!added) return;
-    editor.tool = Tool{};
+    // The text tool stays, so the next click makes or enters another frame; the caret goes in this one.
+    if (tool != kTextTool) editor.tool = Tool{};
     if (tool != kTextTool || !made) return;
     const model::Item* frame = find_document_item(tab->history().current_state().layout, *made);
     if (const model::TextFrame* text = frame ? model::as_text_frame(*frame) : nullptr)

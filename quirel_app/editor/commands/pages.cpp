@@ -34,7 +34,7 @@ void set_page_template(Document& document, std::span<const std::size_t> pages,
                        std::optional<Id> template_id) {
     if (template_id && !has_template(document, *template_id)) return;
     for (std::size_t index : pages) {
-        if (index >= document.pages.size()) break;
+        if (index >= document.pages.size()) continue;  // a page gone meanwhile: the rest still take it
         layout::model::Page& page = document.pages.make_mut(index);
         page.master = template_id;
         page.hidden_master_items = {};

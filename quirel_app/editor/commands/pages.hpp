@@ -19,8 +19,8 @@ enum class PageTemplateChoice : std::uint8_t { None = 0, Given = 1, SameAsBefore
 inline constexpr std::uint64_t kMostAddedPages = 1000;
 
 // Edit bodies, tested without a view.
-// Gives the listed pages the template (or none), walking until the first index that is not a page; each
-// such page shows every template item again. A template the document lacks changes nothing.
+// Gives the listed pages the template (or none), skipping an index that is not a page; each such page
+// shows every template item again. A template the document lacks changes nothing.
 void set_page_template(layout::model::Document& document, std::span<const std::size_t> pages,
                        std::optional<layout::model::Id> template_id);
 // Moves page `from` to `to` (cut to the pages there are) and renumbers the page links; false when `from`

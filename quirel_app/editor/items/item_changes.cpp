@@ -126,10 +126,10 @@ ItemChange blend_change(model::BlendMode blend) {
     return skipping_groups([blend](model::Appearance& look) { look.blend = blend; });
 }
 
-// An item without wrap gets box wrap, so that the distance shows at all.
+// An item without wrap gets one of mode None: the gap waits for a mode to be chosen.
 ItemChange wrap_offset_change(double offset) {
     return skipping_groups([offset](model::Appearance& look) {
-        const model::WrapMode mode = look.wrap ? look.wrap->mode : model::WrapMode::BoundingBox;
+        const model::WrapMode mode = look.wrap ? look.wrap->mode : model::WrapMode::None;
         look.wrap = model::Wrap{.mode = mode, .offset = model::Insets::all(offset)};
     });
 }

@@ -48,7 +48,9 @@ bool autosave_tab(Editor& editor, std::size_t index, doc::MonotonicTime now, Edi
 void finish_autosave(Editor& editor, JournalOutcome outcome, tasks::AutosaveNote note, EditorContext& cx) {
     const auto index = tab_with_serial(editor, note.session_id);
     if (!index) return;
-    doc::finish_background_journal(editor.tabs[*index].session, std::move(outcome.write), outcome.result);
+    doc::finish_background_journal(
+        editor.tabs[*index].session, std::move(outcome.write), outcome.result,
+        doc::RecoveryInfo{std::move(note.name), std::move(note.path), note.saved_at});
     cx.notify();
 }
 

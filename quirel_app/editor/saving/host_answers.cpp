@@ -31,12 +31,12 @@ struct TaskRow {
 
 // In the order of the samples.
 constexpr TaskRow task_rows[] = {
-    {&texts::Catalogue::builtin_flyer_description, "leaflet handout a5", "file-image"},
+    {&texts::Catalogue::builtin_flyer_description, "leaflet handout a5", "file-text"},
     {&texts::Catalogue::builtin_poster_description, "a3 placard", "image"},
     {&texts::Catalogue::builtin_trifold_description, "brochure leaflet folded", "columns-3"},
-    {&texts::Catalogue::builtin_menu_description, "restaurant cafe price list", "utensils"},
+    {&texts::Catalogue::builtin_menu_description, "restaurant cafe price list", "utensils-crossed"},
     {&texts::Catalogue::builtin_newsletter_description, "magazine club news", "newspaper"},
-    {&texts::Catalogue::builtin_card_description, "business card visiting", "contact"},
+    {&texts::Catalogue::builtin_card_description, "business card visiting", "id-card"},
     {&texts::Catalogue::builtin_booklet_description, "book booklet zine pages", "book-open"},
 };
 

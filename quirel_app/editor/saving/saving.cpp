@@ -154,7 +154,8 @@ void finish_save(Editor& editor, SaveResult result, tasks::SaveNote note, tasks:
         if (const auto index = tab_with_serial(editor, note.session_id)) {
             DocumentTab& tab = editor.tabs[*index];
             auto& history = tab.history();
-            tab.session.display_name = doc::document_title(note.path);
+            // A saved document is named without its extension.
+            tab.session.display_name = file_stem_of(doc::document_title(note.path));
             tab.text_context.name = tab.session.display_name;
             tab.session.file_path = note.path;
             tab.session.imported = false;

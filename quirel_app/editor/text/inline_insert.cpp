@@ -21,9 +21,11 @@ std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model
         const layout::model::Run& before = para->runs[k > 0 ? k - 1 : 0];
         run.style = before.style;
         run.props = before.props;
+        run.link = before.link;  // an object put into a linked word stays part of the link
     } else {
         run.style.reset();
         *run.props = layout::model::CharProps{};
+        run.link.reset();
     }
     run.text.clear();
     para->runs.insert(para->runs.begin() + static_cast<std::ptrdiff_t>(k), std::move(run));

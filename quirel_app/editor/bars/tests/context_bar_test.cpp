@@ -8,6 +8,7 @@
 #include "quirel_app/editor/bars/geometry_fields.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
 #include "quirel_app/editor/chrome/drag_chip.hpp"
+#include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "quirel_app/editor/window/regions.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/appearance.hpp"
@@ -55,6 +56,33 @@ TEST(ContextBar, MenusNameStylesAndAtMost600Families) {
     EXPECT_EQ(bars::font_menu_items(families, {}).size(), 600u);
     EXPECT_FALSE(bars::font_menu_items(families, {}).front().checked);
     EXPECT_EQ(bars::context_menu_options().max_height, 420);
+}
+
+struct StyleMenu : TextFixture {};
+
+TEST_F(StyleMenu, AnAltChoiceAlsoClearsTheLocalFormattingAPlainOneKeepsIt) {
+    Para para;
+    layout::model::Run bold;
+    bold.text = "bold";
+    bold.props->font = FontRequest{"Helvetica", 700, false, 100};
+    para.runs.push_back(bold);
+    open_story({para, para});
+    const auto& styles = tab().history().current_state().layout.styles.sheet.paragraph_styles;
+    ASSERT_FALSE(styles.empty());
+    const std::string id = styles.begin()->id;
+    const auto items = bars::style_menu_items(styles, editor.downgrade());
+    gui::Modifiers alt;
+    alt.alt = true;
+    put_caret({0, 1});
+    items.front().on_choose(alt, h.window(), h.app);
+    put_caret({1, 1});
+    items.front().on_choose({}, h.window(), h.app);
+    const Para& cleared = std::get<Para>(story().blocks[0]);
+    const Para& kept = std::get<Para>(story().blocks[1]);
+    EXPECT_EQ(cleared.style, id);
+    EXPECT_EQ(kept.style, id);
+    EXPECT_FALSE(cleared.runs.front().props->font.has_value());
+    EXPECT_EQ(kept.runs.front().props->font->weight, 700);
 }
 
 struct ContextBarView : BarsFixture {

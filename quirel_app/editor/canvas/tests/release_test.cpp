@@ -137,6 +137,7 @@ TEST_F(ReleaseTest, CreatesFramesAndShapes) {
     create({kFrameTool, 0}, {400, 700}, {401, 701});  // a click: a 72 pt square about it
     EXPECT_EQ(last_label(), "Picture frame");
     EXPECT_EQ(item(selection().at(0))->bounds, (model::Rect{364, 664, 436, 736}));
+    EXPECT_EQ(read().tool, Tool{});
 
     create({kTextTool, 0}, {50, 720}, {50, 720});  // a click fills the column from there down
     EXPECT_EQ(last_label(), "Text frame");
@@ -147,6 +148,7 @@ TEST_F(ReleaseTest, CreatesFramesAndShapes) {
     ASSERT_TRUE(tab().caret);
     EXPECT_EQ(tab().caret->story, model::as_text_frame(*frame)->story);
     EXPECT_EQ(tab().caret->head, (model::TextPos{0, 0}));
+    EXPECT_EQ(read().tool, (Tool{kTextTool, 0}));  // the text tool stays, only the caret is placed
 
     const std::size_t before = steps();
     create({kTableTool, 0}, {100, 700}, {200, 760});

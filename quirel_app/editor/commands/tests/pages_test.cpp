@@ -107,7 +107,7 @@ TEST_F(PagesFixture, AddPagesCountsTemplatesAndTheLimit) {
     }
 }
 
-TEST_F(PagesFixture, TemplateWalkStopsAtTheFirstIndexPastTheEnd) {
+TEST_F(PagesFixture, TemplateWalkSkipsAnIndexPastTheEndAndGoesOn) {
     open(linked_pages({0, 0, 0, 0, 0}));
     const std::vector<std::size_t> pages = {0, 7, 2};
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
@@ -116,7 +116,8 @@ TEST_F(PagesFixture, TemplateWalkStopsAtTheFirstIndexPastTheEnd) {
     EXPECT_EQ(doc().pages[0].master, std::nullopt);
     EXPECT_TRUE(doc().pages[0].hidden_master_items.empty());
     EXPECT_EQ(doc().pages[0].items.get().front().overrides, std::nullopt);
-    for (std::size_t p = 1; p < 5; ++p) EXPECT_EQ(doc().pages[p].master, std::optional<Id>(20)) << p;
+    EXPECT_EQ(doc().pages[2].master, std::nullopt);  // after the index 7, which is no page
+    for (std::size_t p : {1, 3, 4}) EXPECT_EQ(doc().pages[p].master, std::optional<Id>(20)) << p;
 
     // A template the document lacks changes nothing.
     const std::size_t before = steps();

@@ -163,8 +163,7 @@ TEST_F(DesignTab, FrameRows) {
     wrap_gap_changed(handle, doc_format::Units::Points, 10)(5, h.window(), h.app);
     EXPECT_EQ(last_label(), "Text around");
     ASSERT_TRUE(item(10).appearance.wrap);
-    EXPECT_EQ(*item(10).appearance.wrap,
-              (model::Wrap{model::WrapMode::BoundingBox, model::Insets::all(5.0)}));
+    EXPECT_EQ(*item(10).appearance.wrap, (model::Wrap{model::WrapMode::None, model::Insets::all(5.0)}));
 
     path_start_changed(handle, 50)(150, h.window(), h.app);
     EXPECT_EQ(last_label(), "Frame");

@@ -11,14 +11,17 @@ namespace {
 
 TEST(HostAnswers, TheContentListsComeInOrderWithTheirSizeTexts) {
     QuirelAppContent content;
-    std::vector<std::string> ids, titles;
+    std::vector<std::string> ids, titles, icons;
     for (const auto& card : content.tasks()) {
         ids.emplace_back(card.id.view());
         titles.emplace_back(card.title.view());
+        icons.emplace_back(card.icon);
         EXPECT_TRUE(card.action);
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"flyer", "poster", "trifold", "menu", "newsletter", "card",
                                              "booklet"}));
+    EXPECT_EQ(icons, (std::vector<std::string>{"file-text", "image", "columns-3", "utensils-crossed",
+                                               "newspaper", "id-card", "book-open"}));
     EXPECT_EQ(titles.front(), "Make a flyer");
     EXPECT_EQ(titles.back(), "Make a booklet");
 

@@ -57,7 +57,7 @@ TEST_F(Saving, ANewDocumentProposesUntitledInTheDocumentsFolderAndCountsAsSavedA
     ASSERT_TRUE(wrote(1));
     ASSERT_TRUE(settle_until([&] { return saved(); }));
     EXPECT_TRUE(std::filesystem::exists(target));
-    EXPECT_EQ(tab().session.display_name, "Untitled.qrld");
+    EXPECT_EQ(tab().session.display_name, "Untitled");
     EXPECT_EQ(tab().session.file_path, target);
     EXPECT_EQ(toast()->message, "Saved.");
     EXPECT_FALSE(toast()->sticky);
@@ -118,7 +118,7 @@ TEST_F(Saving, AnEditDuringTheWriteLeavesTheTabRenamedAndUnsaved) {
     edit();
     writer->release();
     ASSERT_TRUE(wrote(1));
-    ASSERT_TRUE(settle_until([&] { return tab().session.display_name == "Held.qrld"; }));
+    ASSERT_TRUE(settle_until([&] { return tab().session.display_name == "Held"; }));
     EXPECT_EQ(tab().session.file_path, folder.path() / "Held.qrld");
     EXPECT_FALSE(saved());
 }

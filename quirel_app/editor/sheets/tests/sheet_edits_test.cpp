@@ -327,6 +327,25 @@ TEST_F(SheetEdits, ParagraphExtrasChangeExactlyTheSelectedParagraphs) {
     }
 }
 
+TEST_F(SheetEdits, ADropCapSwitchedOffIsStoredAsNone) {
+    using Stored = model::ThreeState<model::DropCap>;
+    const std::pair<model::DropCap, Stored> cases[] = {
+        {{3, 2}, Stored(std::in_place, model::DropCap{3, 2})},
+        {{0, 0}, Stored(std::in_place, std::nullopt)},
+        {{0, 4}, Stored(std::in_place, std::nullopt)},  // no lines is off, whatever the letters
+    };
+    open_story({paragraph("a"), paragraph("b"), paragraph("c")});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        put_caret({i, 0});
+        para_extras::ParaExtrasRequest request;
+        request.drop_cap = cases[i].first;
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            para_extras::apply_para_extras(e, request, w, cx);
+        });
+        EXPECT_EQ(std::get<Para>(story().blocks[i]).props->drop_cap, cases[i].second) << i;
+    }
+}
+
 TEST_F(SheetEdits, CellBoldOnAnEmptyCellAddsAnArialRun) {
     open_story({six_row_table(), paragraph("x")});
     const CellAddress address{kStory, 0, {1, 1}};

@@ -48,6 +48,41 @@ TEST_F(InlineInsert, APageNumberInABoldWordIsBold) {
     EXPECT_EQ(tab().caret->head, (TextPos{0, 5}));
 }
 
+// The object takes the whole run before it (the first run at a paragraph's start), its link with it.
+TEST(InsertObjectRun, TheObjectInALinkedWordKeepsTheLink) {
+    const layout::model::Link site = layout::model::UrlLink{"https://folvane.example"};
+    Para para;
+    layout::model::Run plain_run;
+    plain_run.text = "see ";
+    layout::model::Run linked;
+    linked.text = "site";
+    linked.style = "emphasis";
+    linked.link = site;
+    para.runs = {plain_run, linked};
+    struct Case {
+        std::size_t offset;
+        std::size_t object_index;
+        bool keeps_link;
+    };
+    const Case cases[] = {{6, 2, true}, {8, 2, true}, {2, 1, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        layout::model::Story story;
+        story.blocks.push_back(para);
+        layout::model::Run object;
+        object.special = layout::model::RunSpecial{layout::model::PageNumber{}};
+        ASSERT_TRUE(text::insert_object_run(story, {0, c.offset}, object)) << c.offset;
+        const auto& runs = std::get<Para>(story.blocks[0]).runs;
+        ASSERT_LT(c.object_index, runs.size()) << c.offset;
+        const auto& made = runs[c.object_index];
+        EXPECT_TRUE(made.is_object()) << c.offset;
+        EXPECT_EQ(made.link.has_value(), c.keeps_link) << c.offset;
+        if (c.keeps_link) {
+            EXPECT_EQ(*made.link, site);
+            EXPECT_EQ(made.style, "emphasis");
+        }
+    }
+}
+
 TEST_F(InlineInsert, APageBreakReplacesTheSelectionAndStartsTheNextPage) {
     open_story({paragraph("hello")});
     put_caret({0, 1}, {0, 3});
