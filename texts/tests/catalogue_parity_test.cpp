@@ -58,7 +58,7 @@ TEST(CatalogueParity, EveryTextExistsInEveryLanguageWithTheEnglishPlaceholders) 
 }
 
 TEST(CatalogueParity, EveryCountedMessageHasItsFormsWithTheCount) {
-    EXPECT_EQ(plural_messages().size(), 17u);
+    EXPECT_EQ(plural_messages().size(), 20u);
     for (const PluralMessage& message : plural_messages()) {
         const Placeholders english = placeholders_of(message.forms[0].one);
         EXPECT_TRUE(english.names.contains("n")) << message.field;

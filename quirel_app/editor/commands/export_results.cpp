@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
+#include "texts/plural_catalogue.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::commands {
@@ -85,10 +88,10 @@ void finish_package(Editor&, extras::PackageOutcome outcome, std::filesystem::pa
 
 void finish_book_export(Editor&, extras::BookExportOutcome outcome, gui::Window&, EditorContext& cx) {
     if (const auto* done = std::get_if<extras::BookExported>(&outcome)) {
-        const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
-        ui::show_toast(
-            {.message = texts::fill_placeholders(text.book_exported, {{"n", std::to_string(done->pages)}})},
-            cx.app());
+        const auto pages = static_cast<std::uint32_t>(std::min<std::uint64_t>(done->pages, UINT32_MAX));
+        ui::show_toast({.message = texts::plural_text(
+                            texts::current_texts<texts::PluralCatalogue>().book_exported, pages)},
+                       cx.app());
         return;
     }
     ui::show_toast({.message = std::get<extras::BookFailed>(outcome).message, .sticky = true}, cx.app());

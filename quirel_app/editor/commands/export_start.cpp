@@ -13,7 +13,7 @@ namespace quirel_app::editor::commands {
 gui_kit::SavePanelOptions export_panel_options(const DocumentTab& tab, ExportKind kind) {
     const auto& file = tab.session.file_path;
     std::filesystem::path folder =
-        file && file->has_parent_path() ? file->parent_path() : platform::documents_dir();
+        file && file->has_parent_path() ? file->parent_path() : platform::ready_documents_dir();
     const auto& text = texts::current_texts<texts::Catalogue>();
     std::string stem = path_stem(tab.session.display_name);
     if (stem.empty()) stem = std::string(text.untitled);

@@ -15,6 +15,7 @@
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
+#include "texts/plural_catalogue.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::extras {
@@ -189,8 +190,10 @@ void run_data_merge(Editor& editor, std::shared_ptr<const MergeTable> table, boo
     table.reset();
     switch (result.outcome) {
         case MergeOutcome::Made: {
-            const std::string n = std::to_string(result.records);
-            ui::show_toast({texts::fill_placeholders(catalogue().pages_merge_made, {{"n", n}})}, cx.app());
+            const auto made = static_cast<std::uint32_t>(std::min<std::size_t>(result.records, UINT32_MAX));
+            ui::show_toast(
+                {texts::plural_text(texts::current_texts<texts::PluralCatalogue>().pages_merge_made, made)},
+                cx.app());
             break;
         }
         case MergeOutcome::NoRows:

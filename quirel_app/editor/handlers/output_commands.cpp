@@ -93,7 +93,7 @@ void on_package(Editor& editor, const quirel::Package&, gui::Window& window, Edi
     const auto& file = tab->session.file_path;
     const auto& text = texts::current_texts<texts::Catalogue>();
     gui_kit::SavePanelOptions options(
-        file && file->has_parent_path() ? file->parent_path() : platform::documents_dir(),
+        file && file->has_parent_path() ? file->parent_path() : platform::ready_documents_dir(),
         texts::fill_placeholders(text.package_suggested_name, {{"name", stem}}),
         std::string(text.save_replace_question));
     extras::PackageInput input;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
+#include "texts/plural_catalogue.hpp"
 #include "ui/interface_mode.hpp"
 
 namespace quirel_app::editor::inspector {
@@ -33,11 +36,12 @@ gui::Div button_row() {
 
 std::string document_summary(const layout::model::Document& document, doc_format::Units unit) {
     const layout::model::Setup& setup = document.setup;
-    return texts::fill_placeholders(texts::current_texts<Catalogue>().inspobj_document_summary,
-                                    {{"size", format_size_in_units(unit, setup.width, setup.height)},
-                                     {"pages", std::to_string(document.pages.size())},
-                                     {"margins", length_text(setup.margins.top, unit)},
-                                     {"bleed", length_text(setup.bleed.top, unit)}});
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(document.pages.size(), UINT32_MAX));
+    return texts::fill_placeholders(
+        texts::plural_text(texts::current_texts<texts::PluralCatalogue>().document_summary, count),
+        {{"size", format_size_in_units(unit, setup.width, setup.height)},
+         {"margins", length_text(setup.margins.top, unit)},
+         {"bleed", length_text(setup.bleed.top, unit)}});
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
     if (file && file->has_parent_path()) {
         folder = file->parent_path();
     } else {
-        folder = platform::documents_dir();
+        folder = platform::ready_documents_dir();
     }
     const auto& text = texts::current_texts<texts::Catalogue>();
     return gui_kit::SavePanelOptions(
@@ -95,7 +95,7 @@ void save_copy(Editor& editor, std::uint32_t serial, gui::Window& window, Editor
     // A copy always starts in the documents folder, whatever folder the document lives in.
     const auto& text = texts::current_texts<texts::Catalogue>();
     gui_kit::SavePanelOptions options(
-        platform::documents_dir(),
+        platform::ready_documents_dir(),
         texts::fill_placeholders(text.cmd_copy_name, {{"name", name_stem(editor.tabs[*index])}}) + "." +
             std::string(document_extension),
         std::string(text.save_replace_question), std::string(document_extension));

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -6,7 +7,9 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "doc/package_contents.hpp"
+#include "doc/package_writer.hpp"
+#include "doc_format/content.hpp"
 #include "gui/tests/xvfb.hpp"
+#include "layout/model/default_document.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "platform/tests/private_bus.hpp"
 #include "shell/tests/temp_folder.hpp"
@@ -445,6 +452,200 @@ TEST_F(RealStart, SettingsOpenOnceClosingThemLeavesTheRunClosingTheMainWindowEnd
     ASSERT_EQ(windows(2).size(), 2u);
     click_close_button(id);
     EXPECT_EQ(exit_status(60s), 0);
+}
+
+// A fresh account has no documents folder: the first save makes it, private, and writes the file there.
+TEST_F(RealStart, TheFirstSaveOnAFreshAccountGoesToANewDocumentsFolder) {
+    write_notes();
+    start({(home_.path() / "notes.txt").string()});  // a new document, never saved
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    const auto documents = home_.path() / "Documents";
+    ASSERT_FALSE(std::filesystem::exists(documents));
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (property(id, "WM_NAME").find("notes") == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    // The panel makes the folder as it opens, with its name field focused: Return saves.
+    keys(id, "ctrl+s");
+    while (!std::filesystem::exists(documents) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(std::filesystem::is_directory(documents));
+    EXPECT_EQ(std::filesystem::status(documents).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    keys(id, "Return");
+    const auto saved = documents / "notes.qrld";
+    while (!std::filesystem::exists(saved) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(exit_status(20s), 0);
+}
+
+// Without a window manager nobody else gives the keyboard back when the settings window goes.
+TEST_F(RealStart, EscapeClosesTheSettingsAndTheKeysReachTheMainWindowAgain) {
+    start();
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    keys(id, "ctrl+comma");
+    auto both = windows(2, 20s);
+    ASSERT_EQ(both.size(), 2u);
+    const std::string settings = both[0] == id ? both[1] : both[0];
+    // The pointer off both windows, so keys go only where the keyboard focus is.
+    run({"xdotool", "mousemove", "5", "5"});
+    keys(settings, "Escape");
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (windows().size() != 1 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(windows().size(), 1u);
+    run({"xdotool", "key", "--clearmodifiers", "ctrl+comma"});
+    EXPECT_EQ(windows(2, 20s).size(), 2u);
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(exit_status(20s), 0);
+}
+
+// A document of three pages, each filled with pure red, green and blue.
+void write_colour_pages(const std::filesystem::path& path) {
+    namespace model = layout::model;
+    model::Document d = model::default_styles(model::Setup{});
+    d.pages.resize(3);
+    const model::Rgb colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (std::size_t p = 0; p < 3; ++p) {
+        model::Item item;
+        item.id = 100 + p;
+        item.kind = model::Shape{model::Rectangle{}};
+        item.bounds = {-20, -20, d.setup.width + 20, d.setup.height + 20};
+        item.appearance.fill =
+            model::Paint{model::Solid{model::ColorRef{model::Color{model::Process{colours[p]}}}}};
+        d.pages.make_mut(p).items = model::ItemList(std::vector{item});
+    }
+    d.next_id = 1000;
+    auto content = doc_format::write_content(doc_format::document_from_layout(std::move(d)), {});
+    ASSERT_TRUE(content.has_value());
+    auto contents = doc::package_contents_from(std::move(*content));
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_TRUE(doc::write_document_package(path, *contents, {}, false).has_value());
+}
+
+// The pure colours, left to right, along one row of a screenshot's bottom band: "rgb" for red, then
+// green, then blue. Each colour counts once, at its first run of a few pixels.
+std::string colour_order(const std::filesystem::path& png, int band) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    std::string best;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(image),
+                  height = cairo_image_surface_get_height(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = std::max(0, height - band); y < height; ++y) {
+            std::string order;
+            char run_of = 0;
+            int run = 0;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t argb;
+                std::memcpy(&argb, data + y * stride + x * 4, 4);
+                const int r = argb >> 16 & 0xff, g = argb >> 8 & 0xff, b = argb & 0xff;
+                const char c = r > 200 && g < 60 && b < 60   ? 'r'
+                               : g > 150 && r < 60 && b < 60 ? 'g'
+                               : b > 200 && r < 60 && g < 60 ? 'b'
+                                                             : 0;
+                run = c && c == run_of ? run + 1 : (c ? 1 : 0);
+                run_of = c;
+                if (run == 4 && order.find(c) == std::string::npos) order.push_back(c);
+            }
+            if (order.size() > best.size()) best = order;
+        }
+    }
+    cairo_surface_destroy(image);
+    return best;
+}
+
+// The pure colour covering most of a screenshot above its bottom band: 'r', 'g' or 'b', else 0.
+char main_colour(const std::filesystem::path& png, int band) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    std::size_t counts[3] = {0, 0, 0};
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(image),
+                  height = cairo_image_surface_get_height(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < height - band; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t argb;
+                std::memcpy(&argb, data + y * stride + x * 4, 4);
+                const int r = argb >> 16 & 0xff, g = argb >> 8 & 0xff, b = argb & 0xff;
+                counts[0] += r > 200 && g < 60 && b < 60;
+                counts[1] += g > 150 && r < 60 && b < 60;
+                counts[2] += b > 200 && r < 60 && g < 60;
+            }
+        }
+    }
+    cairo_surface_destroy(image);
+    const std::size_t most = *std::max_element(std::begin(counts), std::end(counts));
+    if (most == 0) return 0;
+    return most == counts[0] ? 'r' : most == counts[1] ? 'g' : 'b';
+}
+
+// Go to Page opens with its number selected: the typed digit replaces it and Return goes there.
+TEST_F(RealStart, GoToPageTakesTheTypedNumberAndReturn) {
+    write_colour_pages(home_.path() / "Colours.qrld");
+    start({(home_.path() / "Colours.qrld").string()});
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    const auto shot = home_.path() / "shot.png";
+    const auto shows = [&](auto wanted) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        do {
+            run({"import", "-window", id, shot.string()});
+            if (wanted(main_colour(shot, 220))) return true;
+            std::this_thread::sleep_for(250ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    };
+    ASSERT_TRUE(shows([](char c) { return c == 'r'; }));
+    const auto signature = [&] { return run({"identify", "-format", "%#", shot.string()}); };
+    // Settled first: the thumbnails drawn, nothing else changing.
+    std::string before = signature();
+    for (auto settle = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < settle;) {
+        std::this_thread::sleep_for(500ms);
+        run({"import", "-window", id, shot.string()});
+        const std::string now = signature();
+        if (now == before) break;
+        before = now;
+    }
+    keys(id, "ctrl+j");
+    // The sheet has opened once the window's picture changed.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    do {
+        run({"import", "-window", id, shot.string()});
+        if (signature() != before) break;
+        std::this_thread::sleep_for(250ms);
+    } while (std::chrono::steady_clock::now() < end);
+    ASSERT_NE(signature(), before);
+    run({"xdotool", "type", "3"});
+    run({"xdotool", "key", "Return"});
+    EXPECT_TRUE(shows([](char c) { return c == 'b'; }));
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(exit_status(20s), 0);
+}
+
+// The pages strip's thumbnails show each page in its own colour, in page order.
+TEST_F(RealStart, ThumbnailsOfRedGreenAndBluePagesKeepTheirColours) {
+    write_colour_pages(home_.path() / "Colours.qrld");
+    start({(home_.path() / "Colours.qrld").string()});
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty());
+    const auto shot = home_.path() / "shot.png";
+    std::string order;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (order.size() < 3 && std::chrono::steady_clock::now() < end) {
+        run({"import", "-window", id, shot.string()});
+        order = colour_order(shot, 220);
+        if (order.size() < 3) std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_EQ(order, "rgb");
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(exit_status(20s), 0);
 }
 
 }  // namespace

@@ -100,6 +100,10 @@ TEST_F(ResultsFixture, PackagesAndBooksReportWhatTheyWrote) {
     EXPECT_EQ(toast()->message, "Book exported with 10 pages.");
     EXPECT_FALSE(toast()->sticky);
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        finish_book_export(e, extras::BookExported{1}, w, cx);
+    });
+    EXPECT_EQ(toast()->message, "Book exported with 1 page.");
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
         finish_book_export(e, extras::BookFailed{"The chapter Intro.qrld could not be read."}, w, cx);
     });
     EXPECT_EQ(toast()->message, "The chapter Intro.qrld could not be read.");

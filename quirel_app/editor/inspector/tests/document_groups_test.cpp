@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "quirel_app/editor/inspector/tests/object_fixture.hpp"
+#include "texts/language.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -33,6 +36,23 @@ TEST_F(DocumentGroups, TheMarginReadsInTheDocumentsUnit) {
         EXPECT_TRUE(shows(text)) << text << h.dump();
     }
     EXPECT_TRUE(shows(", 2 pages, "));
+}
+
+TEST_F(DocumentGroups, TheSummaryCountsPagesByTheLanguagesPluralRules) {
+    shown = Shown::Document;
+    const std::tuple<std::size_t, texts::Language, const char*> cases[] = {
+        {1, texts::Language::English, ", 1 page, "},
+        {3, texts::Language::English, ", 3 pages, "},
+        {1, texts::Language::German, ", 1 Seite, "},
+        {3, texts::Language::Slovak, ", 3 strany, "},
+    };
+    for (const auto& [pages, language, text] : cases) {
+        texts::set_ui_language(language);
+        open(state_with({}, pages));
+        redraw();
+        EXPECT_TRUE(shows(text)) << text << h.dump();
+    }
+    texts::set_ui_language(texts::Language::English);
 }
 
 TEST_F(DocumentGroups, GroupedSwatchesFollowAndLockedOnesCannotBeDeleted) {
