@@ -306,8 +306,9 @@ TEST_F(BridgeServerTest, RetriesWithoutTheSecretKeepNoAssistantOut) {
             int fds[4];
             for (int& fd : fds) {
                 fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                // The server may already have closed a refused connection: no SIGPIPE for that.
                 if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-                    (void)!::write(fd, wrong.data(), wrong.size());
+                    (void)!::send(fd, wrong.data(), wrong.size(), MSG_NOSIGNAL);
             }
             for (int fd : fds) {
                 char buffer[512];
