@@ -42,6 +42,7 @@ inline constexpr std::uint8_t no_sample = 255;
 struct PageThumbnail {
     std::uint64_t counter = 0;
     std::shared_ptr<const layout::scene::PageImage> picture;
+    std::uint64_t scene = 0;  // the serial of the page scene it was drawn from
 };
 
 // A thumbnail as the pages strip draws it, made from its picture when first shown.

@@ -1,5 +1,6 @@
 #include "quirel_app/editor/canvas/overlay/overlay_element.hpp"
 
+#include <cmath>
 #include <variant>
 
 #include "canvas/overlay_painter.hpp"
@@ -53,6 +54,9 @@ void paint_page_paper(const PagePaper& paper, gui::Bounds bounds, gui::Window& w
     for (const geometry::Rect& page : paper.pages) {
         const geometry::Point a = canvas::doc_to_screen(viewport, page.x0, page.y0);
         const geometry::Point b = canvas::doc_to_screen(viewport, page.x1, page.y1);
+        if (std::fmax(a.x, b.x) < 0 || std::fmin(a.x, b.x) > bounds.size.width || std::fmax(a.y, b.y) < 0 ||
+            std::fmin(a.y, b.y) > bounds.size.height)
+            continue;
         gui::Quad quad;
         quad.bounds = {{bounds.origin.x + static_cast<float>(a.x), bounds.origin.y + static_cast<float>(a.y)},
                        {static_cast<float>(b.x - a.x), static_cast<float>(b.y - a.y)}};
