@@ -268,9 +268,9 @@ TEST_F(BridgeServerTest, SilentConnectionsOfAnotherProgramKeepNoAssistantOut) {
     ::close(stop[0]);
     const auto evicted = [](std::size_t count) {
         return [count](const EventSink& s) {
-            return static_cast<std::size_t>(std::count(
-                       s.refused.begin(), s.refused.end(),
-                       "its place went to a newer connection before it said hello")) >= count;
+            return static_cast<std::size_t>(
+                       std::count(s.refused.begin(), s.refused.end(),
+                                  "its place went to a newer connection before it said hello")) >= count;
         };
     };
     EXPECT_TRUE(sink->wait_for(evicted(50)));
