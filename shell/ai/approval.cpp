@@ -91,33 +91,6 @@ ApprovalRequest clip_request(ApprovalRequest request) {
     return request;
 }
 
-std::string approval_title(std::string_view title, std::string_view assistant,
-                           const std::function<float(std::string_view)>& width_of, float width) {
-    const std::string name = shown_assistant_name(assistant);
-    const auto filled = [&](std::string_view shown) {
-        return texts::fill_placeholders(title, {{"client", isolated(shown)}});
-    };
-    std::string whole = filled(name);
-    if (width_of(whole) <= width) return whole;
-    // The longest beginning of the name that fits with "…" after it.
-    std::vector<std::size_t> ends;
-    for (std::size_t at = 0; at < name.size();) {
-        (void)base::utf8::next(name, at);
-        ends.push_back(at);
-    }
-    std::size_t low = 0;
-    std::size_t high = ends.size();
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        if (width_of(filled(name.substr(0, ends[mid - 1]) + "\u2026")) <= width) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
-    }
-    return filled((low == 0 ? std::string() : name.substr(0, ends[low - 1])) + "\u2026");
-}
-
 gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalView>& cx) {
     gui::App& app = cx.app();
     const auto& texts = texts::AiConnectTexts::current();
@@ -127,22 +100,23 @@ gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalV
         return app.text_system().line_width(text, title_font, 15);
     };
 
-    auto heading = gui::div()
-                       .flex_col()
-                       .grow()
-                       .shrink(1)
-                       .basis(gui::px(0))
-                       .min_w(gui::px(0))
-                       .gap(gui::px(4))
-                       .child(gui::div()
-                                  .text_size(gui::px(15))
-                                  .font_weight(600)
-                                  .text_color(colors.text)
-                                  .whitespace_nowrap()
-                                  .overflow_hidden()
-                                  .child_text(approval_title(texts.approval_title, assistant.view(),
-                                                             title_width, dialog_width - 2 * dialog_inset)))
-                       .child(line(summary.str(), 13, 18, colors.text));
+    auto heading =
+        gui::div()
+            .flex_col()
+            .grow()
+            .shrink(1)
+            .basis(gui::px(0))
+            .min_w(gui::px(0))
+            .gap(gui::px(4))
+            .child(gui::div()
+                       .text_size(gui::px(15))
+                       .font_weight(600)
+                       .text_color(colors.text)
+                       .whitespace_nowrap()
+                       .overflow_hidden()
+                       .child_text(with_assistant_name(texts.approval_title, assistant.view(), title_width,
+                                                       dialog_width - 2 * dialog_inset)))
+            .child(line(summary.str(), 13, 18, colors.text));
     if (document) {
         std::move(heading).child(
             gui::div()

@@ -49,11 +49,6 @@ using PendingApproval = shell::PendingApproval<ApprovalView, ApprovalAnswer>;
 // More than 200 characters: the first 200 and "…".
 std::string clip_preview_text(std::string_view text);
 
-// The dialog's title for the assistant: its name as shown, isolated, and cut with "…" so that
-// the title fits `width` as `width_of` measures it.
-std::string approval_title(std::string_view title, std::string_view assistant,
-                           const std::function<float(std::string_view)>& width_of, float width);
-
 // The request as the dialog takes it: the summary and change lines clipped, eight change lines
 // at most, every preview line clipped.
 ApprovalRequest clip_request(ApprovalRequest request);

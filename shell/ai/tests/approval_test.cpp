@@ -9,6 +9,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/theme.hpp"
+#include "shell/ai/shown_text.hpp"
 #include "texts/language.hpp"
 
 namespace shell::ai::approval {
@@ -74,11 +75,11 @@ TEST(ApprovalView, NamesAndPreviewsShowWhatTheAssistantSentAsItIs) {
     // A long name is cut to the dialog's width; the rest of the title stays whole.
     const std::string wide(64, 'W');
     const auto width_of = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
-    const std::string cut = approval_title("{client} wants to do this", wide, width_of, 448);
+    const std::string cut = with_assistant_name("{client} wants to do this", wide, width_of, 448);
     EXPECT_LE(width_of(cut), 448);
     EXPECT_TRUE(cut.starts_with(fsi + "WWW"));
     EXPECT_TRUE(cut.ends_with("\u2026" + pdi + " wants to do this")) << cut;
-    EXPECT_EQ(approval_title("{client} wants to do this", "Claude", width_of, 448),
+    EXPECT_EQ(with_assistant_name("{client} wants to do this", "Claude", width_of, 448),
               fsi + "Claude" + pdi + " wants to do this");
     {
         OpenDialog dialog;
