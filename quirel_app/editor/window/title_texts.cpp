@@ -47,13 +47,15 @@ std::vector<std::string> assistant_names(const shell::ai::Session& session) {
     return names;
 }
 
-ChipLook ai_chip_look(const shell::ai::Session& session) {
+ChipLook ai_chip_look(const shell::ai::Session& session, const shell::ai::TextWidth& width_of, float width) {
     const auto& t = texts::current_texts<texts::AiConnectTexts>();
     const std::vector<std::string> names = assistant_names(session);
     if (names.empty()) return {std::string(t.chip_on), "muted.foreground"};
     if (session.call_running)
-        return {texts::fill_placeholders(t.chip_working, {{"client", names.front()}}), "primary.background"};
-    return {texts::fill_placeholders(t.chip_connected, {{"client", names.front()}}), "success.background"};
+        return {shell::ai::with_assistant_name(t.chip_working, names.front(), width_of, width),
+                "primary.background"};
+    return {shell::ai::with_assistant_name(t.chip_connected, names.front(), width_of, width),
+            "success.background"};
 }
 
 }  // namespace quirel_app::editor::window
