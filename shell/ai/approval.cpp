@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
 #include "gui/div.hpp"
 #include "gui/text_system.hpp"
@@ -53,8 +55,12 @@ gui::AnyElement approval_change_row(const SharedText& change, const Colors& colo
         .into_element();
 }
 
-gui::AnyElement approval_preview_row(const SharedText& text, const Colors& colors) {
-    return line(text.str(), 12, 16, colors.text).into_element();
+// The preview box's text width: the dialog's, less the box's indent, padding and border and
+// room for its scroll bar.
+constexpr float preview_text_width = dialog_width - 2 * dialog_inset - 48 - 2 * 10 - 2 - 12;
+
+gui::AnyElement approval_preview_row(std::string text, const Colors& colors) {
+    return line(std::move(text), 12, 16, colors.text).into_element();
 }
 
 gui::AnyElement answer_button(std::string id, std::string_view label, gui_kit::ButtonStyle style,
@@ -81,6 +87,30 @@ std::string clip_preview_text(std::string_view text) {
     return std::string(text.substr(0, at)) + "\u2026";
 }
 
+std::string wrappable_preview_line(std::string_view line,
+                                   const std::function<float(std::string_view)>& width_of, float width) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        const std::string_view word = line.substr(at, end - at);
+        if (width_of(word) <= width) {
+            out += word;
+        } else {
+            for (std::size_t next = 0; next < word.size();) {
+                const std::size_t start = next;
+                (void)base::utf8::next(word, next);
+                out += word.substr(start, next - start);
+                if (next < word.size()) out += "\u200B";
+            }
+        }
+        if (end < line.size()) out += ' ';
+        at = end + 1;
+    }
+    return out;
+}
+
 ApprovalRequest clip_request(ApprovalRequest request) {
     request.summary = clip_preview_text(request.summary);
     if (request.changes.size() > max_change_lines) request.changes.resize(max_change_lines);
@@ -98,6 +128,10 @@ gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalV
     const gui::Font title_font{window.text_style().families, 600, false};
     const auto title_width = [&](std::string_view text) {
         return app.text_system().line_width(text, title_font, 15);
+    };
+    const gui::Font preview_font{window.text_style().families, 400, false};
+    const auto preview_width = [&](std::string_view text) {
+        return app.text_system().line_width(text, preview_font, 12);
     };
 
     auto heading =
@@ -151,7 +185,8 @@ gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalV
                        .bg(colors.text.scale_alpha(0.05f));
         const std::size_t shown = std::min(preview.size(), shown_preview_lines);
         for (std::size_t i = 0; i < shown; ++i)
-            std::move(box).child(approval_preview_row(preview[i], colors));
+            std::move(box).child(approval_preview_row(
+                wrappable_preview_line(preview[i].view(), preview_width, preview_text_width), colors));
         if (preview.size() > shown_preview_lines) {
             std::move(box).child(line(
                 texts::fill_placeholders(texts.approval_more,

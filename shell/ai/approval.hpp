@@ -49,6 +49,11 @@ using PendingApproval = shell::PendingApproval<ApprovalView, ApprovalAnswer>;
 // More than 200 characters: the first 200 and "…".
 std::string clip_preview_text(std::string_view text);
 
+// A preview line that wraps inside the box: a word wider than `width` gets a break opportunity
+// (a zero-width space) after each of its characters, so that none of it runs out of sight.
+std::string wrappable_preview_line(std::string_view line,
+                                   const std::function<float(std::string_view)>& width_of, float width);
+
 // The request as the dialog takes it: the summary and change lines clipped, eight change lines
 // at most, every preview line clipped.
 ApprovalRequest clip_request(ApprovalRequest request);

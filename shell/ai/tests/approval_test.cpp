@@ -109,6 +109,33 @@ TEST(ApprovalView, NamesAndPreviewsShowWhatTheAssistantSentAsItIs) {
     }
 }
 
+// A word wider than the preview box wraps inside it instead of running out of sight.
+TEST(ApprovalView, AWordWiderThanThePreviewWrapsInsideIt) {
+    const auto width_of = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
+    const std::string zwsp = "\u200B";
+    EXPECT_EQ(wrappable_preview_line("short words  stay", width_of, 100), "short words  stay");
+    EXPECT_EQ(wrappable_preview_line("ab WWWWWWWWWWW cd", width_of, 100),
+              "ab W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp +
+                  "W" + zwsp + "W" + zwsp + "W" + zwsp + "W cd");
+    EXPECT_EQ(
+        wrappable_preview_line("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", width_of, 100),
+        "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9");
+
+    // In the dialog: one line of 200 letters takes several lines of the box.
+    const auto box_height = [](std::string line) {
+        OpenDialog dialog;
+        ApprovalRequest request;
+        request.summary = "Replace the text in frame 12";
+        request.preview = {std::move(line)};
+        (void)dialog.open(request);
+        const gui::FrameNode* box = dialog.h.window().frame_record().find("ai-approval-preview");
+        return box ? box->bounds.size.height : 0.0f;
+    };
+    const float one_line = box_height("short");
+    ASSERT_GT(one_line, 0);
+    EXPECT_GE(box_height(std::string(200, 'W')), one_line + 3 * 16);
+}
+
 TEST(ClipPreviewText, KeepsTwoHundredCharactersAndMarksTheCut) {
     std::string two_hundred;
     for (int i = 0; i < 200; ++i) two_hundred += "é";
