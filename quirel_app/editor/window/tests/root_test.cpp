@@ -125,6 +125,9 @@ TEST(AiChip, NamesEachAssistantOnceAndSaysWhatItDoes) {
     session.call_running = true;
     EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).text, fsi + "Claude" + pdi + " is working");
     EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).dot, "primary.background");
+    // The one working is the one whose change is served.
+    session.serving = {{3, 7}};
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).text, fsi + "Other" + pdi + " is working");
 }
 
 // The chip names an assistant as the approval dialog does.
