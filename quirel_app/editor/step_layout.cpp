@@ -200,6 +200,7 @@ class SceneReuse {
             index_[k].emplace(StoryIndex(now, pages), StoryIndex(before, pages));
         }
         const auto& [index_now, index_before] = *index_[k];
+        const Range changed = changed_lines(k);
         const auto frames_now = index_now.frames_on_page(page);
         const auto frames_before = index_before.frames_on_page(page);
         if (!now.template_page && frames_now.empty() && frames_before.empty()) return true;
@@ -212,13 +213,11 @@ class SceneReuse {
             if (lines.begin == SIZE_MAX || !same_frame(now.frames[f], before.frames[f]) ||
                 !(lines == index_before.lines_of_frame(f)) || !same_blocks(k, lines))
                 return false;
-            for (std::size_t i = lines.begin; i < lines.end; ++i) {
-                // Decorations look at the lines on either side.
-                if (!same_line(now, before, i) || (i > 0 && !same_line(now, before, i - 1)) ||
-                    (i + 1 < now.lines.size() && !same_line(now, before, i + 1)))
-                    return false;
-            }
-            return true;
+            if (lines.begin == lines.end) return true;
+            // Decorations look at the lines on either side.
+            const std::size_t low = lines.begin > 0 ? lines.begin - 1 : 0;
+            const std::size_t high = std::min(lines.end, now.lines.size() - 1);
+            return changed.begin > high || low >= changed.end;
         };
         if (now.template_page) {
             for (std::size_t f = 0; f < now.frames.size(); ++f)
@@ -227,6 +226,23 @@ class SceneReuse {
         }
         if (!same_indices(frames_now, frames_before)) return false;
         return std::all_of(frames_now.begin(), frames_now.end(), same_frame_text);
+    }
+
+    // The lines from the first to the last that are not the same objects as before, at the same place:
+    // an edit changes one run of lines, and when it changes how many there are, every line after it.
+    Range changed_lines(std::size_t k) {
+        if (changes_.size() <= k) changes_.resize(composition_.size());
+        if (changes_[k]) return *changes_[k];
+        const auto& now = composition_[k];
+        const auto& before = (*previous_.composition)[k];
+        const std::size_t common = std::min(now.lines.size(), before.lines.size());
+        std::size_t first = 0;
+        while (first < common && same_line(now, before, first)) ++first;
+        std::size_t end = std::max(now.lines.size(), before.lines.size());
+        if (now.lines.size() == before.lines.size())
+            while (end > first && same_line(now, before, end - 1)) --end;
+        changes_[k] = first == end ? Range{SIZE_MAX, SIZE_MAX} : Range{first, end};
+        return *changes_[k];
     }
 
     static bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
@@ -243,6 +259,7 @@ class SceneReuse {
     const ComposedStories& composition_;
     bool usable_ = false;
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
+    std::vector<std::optional<Range>> changes_;                                                 // by story
     std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
 };
 
