@@ -89,6 +89,7 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
     }
     const bool clips = layout.overflow_x != Overflow::Visible || layout.overflow_y != Overflow::Visible;
     if (clips) window.push_hit_mask(bounds);
+    if (hitbox_) window.push_hitbox_parent(hitbox_);
     const Point origin = bounds.origin + (scrolls ? state_->scroll_offset : Point{});
     const bool styled_text = !text.empty();
     if (styled_text) window.push_text_style(text);
@@ -97,6 +98,7 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
                                window, app);
     }
     if (styled_text) window.pop_text_style();
+    if (hitbox_) window.pop_hitbox_parent();
     if (clips) window.pop_hit_mask();
     if (e.group_) window.pop_group(*e.group_);
     if (id_) window.pop_element_id();
@@ -304,7 +306,7 @@ void Div::register_listeners(Window& window, App&) {
         window.on_mouse_event([f = e.scroll_listener_, state, hitbox, content, size, scroll_x, scroll_y](
                                   const MouseEvent& e, DispatchPhase phase, Window& w, App& app) {
             auto* wheel = std::get_if<ScrollWheelEvent>(&e);
-            if (!wheel || phase != DispatchPhase::Bubble || !w.is_hovered(hitbox)) return;
+            if (!wheel || phase != DispatchPhase::Bubble || !w.takes_wheel(hitbox)) return;
             if (f) f(*wheel, w, app);
             if (!scroll_x && !scroll_y) return;
             const Point delta = wheel->pixel_delta(scroll_line_height);

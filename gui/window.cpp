@@ -119,6 +119,7 @@ void Window::begin_frame() {
     text_styles_.assign(1, TextStyle{});
     masks_.assign(1, Bounds{{0, 0}, size_});
     hitboxes_.clear();
+    hitbox_parents_.clear();
     groups_.clear();
     group_hitboxes_.clear();
     mouse_listeners_.clear();
@@ -236,7 +237,8 @@ void Window::pop_opacity() {
 }
 
 HitboxId Window::insert_hitbox(Bounds bounds, bool opaque) {
-    hitboxes_.push_back({bounds.intersect(content_mask()), opaque});
+    hitboxes_.push_back(
+        {bounds.intersect(content_mask()), opaque, hitbox_parents_.empty() ? 0 : hitbox_parents_.back()});
     return static_cast<HitboxId>(hitboxes_.size());
 }
 
@@ -247,7 +249,13 @@ void Window::update_hover() {
         hovered.insert(static_cast<HitboxId>(i + 1));
         if (hitboxes_[i].opaque) break;
     }
+    std::set<HitboxId> wheel = hovered;
+    for (const HitboxId id : hovered) {
+        for (HitboxId up = hitboxes_[id - 1].parent; up != 0; up = hitboxes_[up - 1].parent)
+            if (hitboxes_[up - 1].bounds.contains(mouse_)) wheel.insert(up);
+    }
     hovered_ = std::move(hovered);
+    wheel_targets_ = std::move(wheel);
 }
 
 void Window::set_cursor_style(CursorStyle style, HitboxId over) {

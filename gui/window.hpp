@@ -188,6 +188,12 @@ class Window {
     // --- hitboxes and hover
     HitboxId insert_hitbox(Bounds bounds, bool opaque);
     bool is_hovered(HitboxId id) const { return hovered_.contains(id); }
+    // Hitboxes inserted between these two calls belong to `id`: a wheel over them reaches it too.
+    void push_hitbox_parent(HitboxId id) { hitbox_parents_.push_back(id); }
+    void pop_hitbox_parent() { hitbox_parents_.pop_back(); }
+    // Hovered, or an ancestor under the pointer of a hovered hitbox: a scroll area under a card
+    // with a background still takes the wheel.
+    bool takes_wheel(HitboxId id) const { return wheel_targets_.contains(id); }
     Point mouse_position() const { return mouse_; }
     std::optional<MouseButton> pressed_button() const { return pressed_button_; }
     void set_cursor_style(CursorStyle style, HitboxId over);
@@ -282,6 +288,7 @@ class Window {
     struct Hitbox {
         Bounds bounds;
         bool opaque;
+        HitboxId parent;
     };
     struct Deferred {
         Element* element;
@@ -348,7 +355,9 @@ class Window {
     std::vector<Bounds> masks_;
 
     std::vector<Hitbox> hitboxes_;
+    std::vector<HitboxId> hitbox_parents_;
     std::set<HitboxId> hovered_;
+    std::set<HitboxId> wheel_targets_;
     Point mouse_{-1, -1};
     std::optional<MouseButton> pressed_button_;
     CursorStyle cursor_ = CursorStyle::Arrow;

@@ -166,6 +166,30 @@ TEST(Elements, ScrollKeepsItsOffsetWithinTheContent) {
     EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, 0);
 }
 
+// Rows with a background hide the list from the hover, yet the wheel over them scrolls it; a box
+// laid over the list, not inside it, keeps the wheel from it.
+TEST(Elements, TheWheelReachesTheScrollingBoxAroundAnOpaqueChildButNotUnderACover) {
+    Harness h([&](Window&, Context<FunctionView>&) {
+        std::vector<AnyElement> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(div().id(i).h(px(50)).flex_none().bg(rgb(0xdddddd)).into_element());
+        return div()
+            .size_full()
+            .relative()
+            .child(div().id("list").w(px(200)).h(px(200)).flex_col().overflow_y_scroll().children(
+                std::move(rows)))
+            .child(div().absolute().left(px(0)).top(px(150)).w(px(200)).h(px(50)).bg(rgb(0xffffff)))
+            .into_element();
+    });
+    auto input = h.input();
+    input.scroll({100, 100}, {0, -1});
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, -20) << "over a row";
+    input.scroll({100, 175}, {0, -1});
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, -20) << "over the cover";
+    input.scroll({100, 100}, {0, 1});
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, 0) << "back over a row";
+}
+
 TEST(Elements, TypedDragAndDropWithDragOverStylesAndCancel) {
     struct Card {
         int number;

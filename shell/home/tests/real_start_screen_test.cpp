@@ -75,5 +75,24 @@ TEST_F(RealStartScreen, TheWheelTurnedTowardsTheUserShowsWhatIsBelow) {
     EXPECT_LE(content_top(), top);
 }
 
+// A card has a background, which hides what is under it from the hover; the wheel still reaches
+// the scrolling box around it.
+TEST_F(RealStartScreen, TheWheelOverACardScrollsTheScreen) {
+    const gui::FrameNode* card = nullptr;
+    for (const auto& node : window().frame_record().nodes)
+        if (node.id.starts_with("task-") && node.bounds.bottom() < 380) {
+            card = &node;
+            break;
+        }
+    ASSERT_NE(card, nullptr) << window().frame_record().dump();
+    const gui::Point at = card->bounds.center();
+    const float top = content_top();
+    ASSERT_TRUE(xdotool({"mousemove", "--window", xid_, std::to_string(int(at.x)), std::to_string(int(at.y))},
+                        [] { return true; }));
+    ASSERT_TRUE(xdotool({"click", "5"}, [&] { return content_top() < top; }));
+    const float scrolled = content_top();
+    ASSERT_TRUE(xdotool({"click", "4"}, [&] { return content_top() > scrolled; }));
+}
+
 }  // namespace
 }  // namespace shell::home::view
