@@ -125,7 +125,8 @@ bool evict_silent(BridgeServer& server) {
     return true;
 }
 
-// Why a new connection is turned away at once, if it is.
+// Why a new connection is turned away at once, if it is; when the places before hello are full,
+// a silent one gives up its place to it if one can.
 std::optional<std::pair<ToolErrorCode, std::string>> door_refusal(BridgeServer& server, uid_t uid,
                                                                   pid_t pid) {
     const std::size_t admitted = admitted_count(server);
