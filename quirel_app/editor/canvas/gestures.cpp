@@ -78,8 +78,14 @@ bool double_click(Editor& editor, const HitView& view, const model::Item& item,
         set_selection(editor, {*child}, cx);
         return true;
     }
-    // A double click in a table cell never gets here: the canvas puts the caret in the cell first.
+    // The selection and text tools put the caret in a cell before this; the other tools open its text.
     if (model::as_text_frame(item)) {
+        if (const auto cell = table_cell_at_point(view, x, y)) {
+            if (DocumentTab* tab = editor.current()) tab->cell_selection = *cell;
+            if (editor.services && editor.services->open_cell_text_window)
+                editor.services->open_cell_text_window(editor, window, cx);
+            return true;
+        }
         set_selection(editor, {item.id}, cx);
         set_caret_at_point(editor, view, false, x, y);
         editor.tool = Tool{};
