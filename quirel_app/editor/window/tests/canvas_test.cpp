@@ -180,6 +180,7 @@ TEST_F(CanvasAreaTest, TypingInATableCellTakesTheTextKeys) {
     auto contexts = h.window().key_context_path();
     ASSERT_FALSE(contexts.empty());
     EXPECT_EQ(contexts.back(), "QuirelText");
+    EXPECT_NE(h.window().input_handler(), nullptr) << "typed text reaches the editor";
     run([](Editor& e, gui::Window&, EditorContext& cx) {
         e.current()->cell_selection->text.reset();
         cx.notify();
