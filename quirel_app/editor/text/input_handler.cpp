@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 
@@ -16,7 +17,10 @@ void EditorInputHandler::update(F&& f) {
 
 void EditorInputHandler::insert_text(std::string_view text) {
     update([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        text::edit_caret_story_text(e, std::nullopt, text, w, cx);
+        if (const DocumentTab* tab = e.current(); tab && text::typing_in_cell(*tab))
+            text::type_in_cell(e, text, w, cx);
+        else
+            text::edit_caret_story_text(e, std::nullopt, text, w, cx);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "canvas/overlay_painter.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_model.hpp"
 #include "quirel_app/editor/pointer/pointer_drag.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
 
 namespace quirel_app::editor::canvas_edit {
@@ -72,7 +73,7 @@ OverlayElement overlay_element(Editor& editor, const gui::WeakEntity<Editor>& ha
     element.canvas_focus = editor.canvas_focus;
     element.editor = handle;
     if (const DocumentTab* tab = editor.current()) {
-        element.text_input = tab->caret.has_value();
+        element.text_input = tab->caret.has_value() || text::typing_in_cell(*tab);
         element.show_overlay = tab->view_fitted;
     }
     element.handlers = std::move(handlers);

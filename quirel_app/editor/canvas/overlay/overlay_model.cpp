@@ -299,7 +299,7 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
             add_hidden_characters(overlay, story, placer);
     }
     if (marks) add_spelling_marks(overlay, *marks, text.caret, placer);
-    if (text.cell) add_table_cell(overlay, stories, *text.cell, placer);
+    if (text.cell) add_table_cell(overlay, stories, *text.cell, placer, text.caret_visible && !tab->caret);
     add_drag(overlay, editor);
     add_pen(overlay, editor);
 
