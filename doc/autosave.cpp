@@ -21,11 +21,14 @@ std::expected<PackageContents, ProjectFileError> contents_of(const DocumentSessi
     return std::move(*contents);
 }
 
-void write_info(const DocumentSession& session) {
+RecoveryInfo record_of(const DocumentSession& session) {
     const std::uint64_t now = seconds_now();
-    write_recovery_info(session.autosave.session_number,
-                        RecoveryInfo{session.display_name, session.file_path,
-                                     static_cast<std::int64_t>(std::min<std::uint64_t>(now, INT64_MAX))});
+    return RecoveryInfo{session.display_name, session.file_path,
+                        static_cast<std::int64_t>(std::min<std::uint64_t>(now, INT64_MAX))};
+}
+
+void write_info(const DocumentSession& session) {
+    write_recovery_info(session.autosave.session_number, record_of(session));
 }
 
 void log_failure(const ProjectFileError& error) {
@@ -114,8 +117,12 @@ std::optional<BackgroundJournalWrite> begin_background_journal(DocumentSession& 
         session.autosave.journal = std::move(journal);
         return std::nullopt;
     }
-    BackgroundJournalWrite write{std::move(*journal), std::move(*contents), session.autosave.journal_writer,
-                                 session.history.first_pending_edit};
+    BackgroundJournalWrite write{std::move(*journal),
+                                 std::move(*contents),
+                                 session.autosave.journal_writer,
+                                 session.history.first_pending_edit,
+                                 session.autosave.session_number,
+                                 record_of(session)};
     session.autosave.journal_busy = true;
     session.history.first_pending_edit.reset();
     session.autosave.last_autosave = now;
@@ -124,6 +131,10 @@ std::optional<BackgroundJournalWrite> begin_background_journal(DocumentSession& 
 
 std::expected<void, ProjectFileError> run_background_journal(BackgroundJournalWrite& write) {
     std::lock_guard lock(*write.writer);
+    // The record goes first: a start after a crash lists a journal only beside its record and
+    // clears a session folder that has none, so a journal whole before its record was lost when
+    // the program died before the UI thread came to write it.
+    write_recovery_info(write.session_number, write.record);
     return write_journal(write.journal, write.contents);
 }
 

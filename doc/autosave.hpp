@@ -67,6 +67,8 @@ struct BackgroundJournalWrite {
     PackageContents contents;
     std::shared_ptr<std::mutex> writer;
     std::optional<MonotonicTime> pending_edit;  // put back when the write fails
+    std::int32_t session_number = 0;
+    RecoveryInfo record;  // the name, path and time when the write began
 };
 
 // Takes the journal out of the session for a background write, marking it busy; none when the

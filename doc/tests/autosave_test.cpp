@@ -151,6 +151,21 @@ TEST_F(AutosaveTest, ABackgroundWriteOfADocumentSavedMeanwhileDiscardsItsFiles) 
     EXPECT_FALSE(std::filesystem::exists(folder / "5.json"));
 }
 
+// A crash after the background write and before the UI thread finishes it still leaves a journal
+// the next start offers, rather than a folder it clears.
+TEST_F(AutosaveTest, AJournalWrittenInTheBackgroundIsListedBeforeItsWriteIsFinished) {
+    DocumentSession session = open_session(7, "Chapter");
+    edit(session, t0);
+    auto write = begin_background_journal(session, t0 + 40s);
+    ASSERT_TRUE(write.has_value());
+    ASSERT_TRUE(run_background_journal(*write).has_value());
+    const auto entries = list_recovery_entries(folder);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Chapter");
+    EXPECT_EQ(entries[0].document, folder / "7.journal");
+    EXPECT_TRUE(read_journal(entries[0].document).has_value());
+}
+
 TEST_F(AutosaveTest, ABackgroundWriteRecordsTheNamePathAndTimeCapturedWhenItBegan) {
     DocumentSession session = open_session(6, "Draft");
     edit(session, t0);
