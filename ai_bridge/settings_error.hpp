@@ -40,6 +40,8 @@ class SettingsError {
     }
 
     Kind kind() const { return kind_; }
+    // The folder of an unsafe_folder error, the key or parser message of the others.
+    const std::string& detail() const { return detail_; }
     std::string to_string() const;
 
   private:

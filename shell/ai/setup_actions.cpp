@@ -47,31 +47,44 @@ fs::path temporary_folder() {
     return ec ? fs::path("/tmp") : folder;
 }
 
-std::expected<void, std::string> remove_entry(const fs::path& path, AssistantKind kind,
+// Why Set Up or Remove failed: the reason for the log, and the folder when the cause is one that
+// other users can change, which the page names.
+struct SetupFailure {
+    std::string reason;
+    std::string unsafe_folder;
+};
+
+SetupFailure failure_of(const ai_bridge::SettingsError& error) {
+    return {error.to_string(),
+            error.kind() == ai_bridge::SettingsError::Kind::unsafe_folder ? error.detail() : std::string()};
+}
+
+std::expected<void, SetupFailure> remove_entry(const fs::path& path, AssistantKind kind,
                                               std::string_view entry) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return {};
     const fs::path target = resolved(path);
     auto current = ai_bridge::read_settings_file(target);
-    if (!current) return std::unexpected(current.error().to_string());
+    if (!current) return std::unexpected(failure_of(current.error()));
     if (!*current) return {};
     auto edited = ai_bridge::edit_settings_text(kind, **current, entry, std::nullopt);
-    if (!edited) return std::unexpected(edited.error().to_string());
+    if (!edited) return std::unexpected(failure_of(edited.error()));
     if (!*edited) return {};
-    if (target.parent_path().empty() || target.filename().empty()) return std::unexpected("no folder");
+    if (target.parent_path().empty() || target.filename().empty())
+        return std::unexpected(SetupFailure{"no folder", {}});
     auto replaced = ai_bridge::replace_settings_file(target, *current, **edited, entry);
-    if (!replaced) return std::unexpected(replaced.error().to_string());
+    if (!replaced) return std::unexpected(failure_of(replaced.error()));
     return {};
 }
 
-std::expected<void, std::string> change_settings(AssistantKind kind, bool install, gui::App& app) {
+std::expected<void, SetupFailure> change_settings(AssistantKind kind, bool install, gui::App& app) {
     const auto dirs = ai_bridge::assistant_config_dirs();
     const auto entry = mcp_server_entry(app);
-    if (!dirs || !entry) return std::unexpected("no home folder");
+    if (!dirs || !entry) return std::unexpected(SetupFailure{"no home folder", {}});
     for (const auto& path : ai_bridge::assistant_config_paths(kind, *dirs)) {
         if (install) {
             auto written = ai_bridge::write_settings_file(path, kind, entry->name, entry->executable);
-            if (!written) return std::unexpected(written.error().to_string());
+            if (!written) return std::unexpected(failure_of(written.error()));
         } else if (auto removed = remove_entry(path, kind, entry->name); !removed) {
             return removed;
         }
@@ -151,10 +164,14 @@ void run_assistant_setup(Session& session, AssistantKind kind, bool install, gui
         session.page_message = SharedText(
             texts::fill_placeholders(install ? texts.setup_done : texts.remove_done, {{"assistant", name}}));
     } else {
+        const SetupFailure& failure = changed.error();
         base::log(base::LogLevel::Warn, log_target,
-                  fmt::format("AI Connect setup for {} failed: {}", name, changed.error()));
-        session.page_message =
-            SharedText(texts::fill_placeholders(texts.setup_failed, {{"assistant", name}}));
+                  fmt::format("AI Connect setup for {} failed: {}", name, failure.reason));
+        session.page_message = SharedText(
+            failure.unsafe_folder.empty()
+                ? texts::fill_placeholders(texts.setup_failed, {{"assistant", name}})
+                : texts::fill_placeholders(texts.setup_unsafe_folder,
+                                           {{"assistant", name}, {"folder", failure.unsafe_folder}}));
     }
     session.setup_status_cache.reset();
     cx.notify();

@@ -111,6 +111,31 @@ TEST_F(SetupActions, SetUpForCodexKeepsTheFileAndItsModeAndLeavesABackup) {
     EXPECT_EQ(mode_of(codex_file()), 0600u);
 }
 
+// Another user could swap the command the assistant runs: the page says which folder and why.
+TEST_F(SetupActions, AFolderOtherUsersCanChangeIsNamedAndNothingIsWrittenInIt) {
+    const fs::path folder = codex_file().parent_path();
+    const std::string refused =
+        "Other users can change " + folder.string() + ", so the settings of Codex were left as they were.";
+    write_text(codex_file(), "model = \"o3\"\n", 0600);
+    for (const mode_t open_mode : {mode_t{0777}, mode_t{0770}}) {
+        ::chmod(folder.c_str(), open_mode);
+        const std::string before = read_text(codex_file());
+        run(AssistantKind::Codex, true);
+        EXPECT_EQ(message(), refused) << open_mode;
+        EXPECT_EQ(read_text(codex_file()), before);
+        EXPECT_EQ(files_under(home.path()), (std::vector<std::string>{".codex/config.toml"}));
+    }
+    // Set up while the folder was private, then opened to others: Remove leaves it as well.
+    ::chmod(folder.c_str(), 0700);
+    run(AssistantKind::Codex, true);
+    ASSERT_EQ(message(), "Done. Restart Codex to finish.");
+    ::chmod(folder.c_str(), 0777);
+    const std::string set_up = read_text(codex_file());
+    run(AssistantKind::Codex, false);
+    EXPECT_EQ(message(), refused);
+    EXPECT_EQ(read_text(codex_file()), set_up);
+}
+
 TEST_F(SetupActions, FromATemporaryPlaceSetUpWarnsAndRemoveGoesAhead) {
     run(AssistantKind::Codex, true);
     const std::string installed_text = read_text(codex_file());
