@@ -58,10 +58,12 @@ void open_note_window(Editor& editor, bool edit, gui::Window& window, EditorCont
         input.set_text(start);
         return input;
     });
-    window.focus(sheet.text_input.read(app).focus);
+    const gui::FocusHandle focus = sheet.text_input.read(app).focus;
     sheet.editor = cx.weak_entity();
     auto entity = app.new_entity<NoteSheet>([&](gui::Context<NoteSheet>&) { return std::move(sheet); });
     editor.services->open_sheet_dialog(gui::AnyView(entity), sheet_width, window, app);
+    // After the dialog took the focus as it opened: the note's text is where the typing goes.
+    window.focus(focus);
 }
 
 }  // namespace quirel_app::editor::footnotes

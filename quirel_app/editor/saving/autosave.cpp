@@ -6,6 +6,7 @@
 #include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/saving/thumbnails.hpp"
 #include "quirel_app/editor/tabs.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 
 namespace quirel_app::editor {
 
@@ -16,7 +17,8 @@ bool has_unsaved_work(const Editor& editor) {
 
 void tick_editor(Editor& editor, EditorContext& cx) {
     const doc::MonotonicTime now = cx.app().now();
-    if (const DocumentTab* tab = editor.current(); tab && tab->caret) {
+    // The caret blinks in a story and in the table cell being typed in alike.
+    if (const DocumentTab* tab = editor.current(); tab && (tab->caret || text::typing_in_cell(*tab))) {
         editor.caret_shown = !editor.caret_shown;
         cx.notify();
     }

@@ -27,16 +27,22 @@ gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
         {t.dtab_columns, "table-cols", size.columns, sheet_controls::table_cols_changed},
         {t.dtab_heading_rows, "table-header", size.heading_rows, sheet_controls::table_header_changed},
     };
-    for (const auto& [label, id, value, change] : counts)
-        rows.push_back(widgets::labeled_num_row(
-            std::string(label),
-            widgets::NumField{.value = value, .id = id, .on_change = fields.number(change)}, app));
     SheetClick insert =
         confirm_sheet(cx.weak_entity(), [](const TableSheet& s, gui::App&) -> std::optional<SheetStep> {
             return [target = s.target, size = s.size](Editor& e, gui::Window& w, EditorContext& ecx) {
                 insert_table_from_sheet(e, target, size.rows, size.columns, size.heading_rows, w, ecx);
             };
         });
+    // Rows has the focus so typed digits land in it; Enter in any field is Insert.
+    for (const auto& [label, id, value, change] : counts)
+        rows.push_back(
+            widgets::labeled_num_row(std::string(label),
+                                     widgets::NumField{.value = value,
+                                                       .id = id,
+                                                       .on_change = fields.number(change),
+                                                       .on_enter = insert,
+                                                       .focus_on_open = id == std::get<1>(counts[0])},
+                                     app));
     return sheet_frame(std::string(t.win_menu_insert_table), std::move(rows),
                        sheet_buttons(std::string(t.dtab_insert), std::move(insert), app), app);
 }

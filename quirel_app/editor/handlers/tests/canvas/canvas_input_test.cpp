@@ -376,25 +376,29 @@ doc_format::DocumentState narrow_column_state() {
     return state;
 }
 
-// Story 60 threaded through frames 50 to 54, one a page on five pages, with more text than they hold.
-doc_format::DocumentState five_frame_thread_state() {
+// Story 60 threaded through frames 50 on, one a page, with more text than they hold.
+doc_format::DocumentState threaded_story_state(std::size_t pages, std::size_t paragraphs,
+                                               model::Rect frame_bounds) {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     model::Document& d = state.layout;
-    d.pages.resize(5);
+    d.pages.resize(pages);
     model::Story story;
     story.id = 60;
     story.blocks = {editor::testing::paragraph("Chapter 1")};
-    for (int i = 0; i < 60; ++i)
+    for (std::size_t i = 0; i < paragraphs; ++i)
         story.blocks.push_back(editor::testing::paragraph(
             "Paragraph " + std::to_string(i) + " runs on for a few words so that each takes lines."));
-    for (std::size_t page = 0; page < 5; ++page) {
+    for (std::size_t page = 0; page < pages; ++page) {
         const model::Id frame = 50 + page;
-        d.pages.make_mut(page).items =
-            model::ItemList(std::vector{text_frame(frame, 60, {36, 36, 300, 400})});
+        d.pages.make_mut(page).items = model::ItemList(std::vector{text_frame(frame, 60, frame_bounds)});
         story.frames.push_back(frame);
     }
     d.stories.push_back(base::Cow<model::Story>(story));
     return state;
+}
+
+doc_format::DocumentState five_frame_thread_state() {
+    return threaded_story_state(5, 60, {36, 36, 300, 400});
 }
 
 TEST_F(CanvasInput, AClickOnTheThirdFrameOfAThreadPutsTheCaretAtTheClickedCharacter) {
@@ -424,6 +428,47 @@ TEST_F(CanvasInput, AClickOnTheThirdFrameOfAThreadPutsTheCaretAtTheClickedCharac
         EXPECT_EQ(caret().head, (TextPos{first_on_third->block, first_on_third->line.start}))
             << "tool " << tool << ": the first character of the third frame";
         EXPECT_EQ(tab().current_page, 2u);
+    }
+}
+
+TEST_F(CanvasInput, AClickOnPage3Or250OfALongThreadPutsTheCaretAtTheClickedCharacter) {
+    // Frames a few lines high, so the story runs through all 260 pages.
+    open(threaded_story_state(260, 900, {36, 36, 300, 80}));
+    set_view(0.25);
+    const auto layout = run([](Editor& e, gui::Window&, EditorContext&) { return *clone_current_layout(e); });
+    ASSERT_TRUE(layout.composition);
+    const layout::compose::ComposedStory& composed = layout.composition->front();
+    ASSERT_EQ(composed.frames.size(), 260u);
+    for (const std::uint64_t page : {2u, 249u}) {
+        // The third character of the second line on the page.
+        const layout::compose::StoryLine* line = nullptr;
+        int seen = 0;
+        for (const layout::compose::StoryLine& l : composed.lines)
+            if (composed.frames.at(l.chain_frame).page_index == page && ++seen == 2) {
+                line = &l;
+                break;
+            }
+        ASSERT_NE(line, nullptr) << "the text reaches page " << page + 1;
+        const auto clusters = text_engine::line_clusters(line->line);
+        ASSERT_GT(clusters.size(), 3u);
+        const auto shown =
+            std::ranges::find(layout.placements, page, &layout::scene::PagePlacement::page_index);
+        ASSERT_NE(shown, layout.placements.end());
+        const auto map = layout::compose::paragraph_offset_map(
+            *layout.document, composed.texts, model::find_story(document(), 60)->blocks, line->block);
+        ASSERT_TRUE(map);
+        const TextPos third{
+            line->block, static_cast<std::size_t>(layout::compose::text_offset_of(*map, clusters[2].start))};
+        const auto drawn = layout::compose::caret_geometry(*layout.document, composed,
+                                                           model::find_story(document(), 60)->blocks, third);
+        ASSERT_TRUE(drawn);
+        const geometry::Point at = canvas::doc_to_screen(viewport(), shown->x + drawn->top.x + 0.3,
+                                                         shown->y + (drawn->top.y + drawn->bottom.y) / 2);
+        tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+        press(static_cast<float>(at.x), static_cast<float>(at.y));
+        ASSERT_TRUE(tab().caret);
+        EXPECT_EQ(caret().head, third) << "page " << page + 1;
+        EXPECT_EQ(tab().current_page, page);
     }
 }
 

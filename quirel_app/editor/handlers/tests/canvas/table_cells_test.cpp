@@ -8,6 +8,7 @@
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/pointer/gesture_updates.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
+#include "quirel_app/editor/saving/autosave.hpp"
 #include "quirel_app/editor/sheets/table_insert.hpp"
 #include "quirel_app/editor/table_cell_edit.hpp"
 
@@ -77,6 +78,16 @@ TEST_F(TableCells, AnInsertedTableTakesTypingTabsOnAndMergesADraggedRange) {
     EXPECT_EQ(tab().cell_selection->row, 0u);
     EXPECT_EQ(tab().cell_selection->column, 0u);
     EXPECT_EQ(tab().cell_selection->text, (TextPos{0, 0})) << "the caret stands in the first cell";
+
+    bool shown = run([](Editor& e, gui::Window&, EditorContext&) { return e.caret_shown; });
+    for (int tick = 0; tick < 2; ++tick) {
+        const bool now = run([](Editor& e, gui::Window&, EditorContext& cx) {
+            tick_editor(e, cx);
+            return e.caret_shown;
+        });
+        EXPECT_NE(now, shown) << "the cell's caret blinks, tick " << tick;
+        shown = now;
+    }
 
     type("ab");
     key("tab");

@@ -9,6 +9,8 @@
 #include "layout/model/tables.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/extras/table_options_sheet.hpp"
+#include "quirel_app/editor/footnotes/views/note_sheet_view.hpp"
+#include "quirel_app/editor/refs/note_sheet.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_dialog.hpp"
 #include "quirel_app/editor/sheets/table_sheets.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -82,6 +84,18 @@ struct TableSheets : ::testing::Test {
     std::string dump() { return gui::headless::dump_tree(h.window()); }
     bool shows(std::string_view text) { return dump().find(text) != std::string::npos; }
     void type_into(std::string_view field, const char* text) { type_into_field(h, field, text); }
+    // Types over the field and leaves it without Enter, which in the Insert Table sheet inserts.
+    void type_and_leave(std::string_view field, const char* text) {
+        ASSERT_TRUE(h.input().click(std::string(field) + "-field")) << field;
+        h.input().press("a", gui::Modifiers{.control = true});
+        h.window().dispatch_text_input({std::string(text)}, h.app);
+        h.app.run_until_idle();
+        h.window().blur();
+        for (int frame = 0; frame < 2; ++frame) {
+            h.window().refresh();
+            h.app.run_until_idle();
+        }
+    }
     const model::Document& document() { return tab().history().current_state().layout; }
     const model::Table& table() {
         return std::get<model::Table>(model::find_story(document(), kStory)->blocks[1]);
@@ -109,7 +123,7 @@ TEST_F(TableSheets, InsertTableOpensAtItsDefaultsAndRoundsIntoRange) {
           Case{"table-rows", "2.5", "#table-rows =3 "}, Case{"table-cols", "80", "#table-cols =50 "},
           Case{"table-header", "-1", "#table-header =0 "},
           Case{"table-header", "11", "#table-header =10 "}}) {
-        type_into(c.field, c.typed);
+        type_and_leave(c.field, c.typed);
         EXPECT_TRUE(shows(c.shown)) << c.field << " " << c.typed;
     }
 }
@@ -135,6 +149,51 @@ TEST_F(TableSheets, CancelAfterATableToolDragLeavesNoTable) {
     h.redraw();
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(document().pages[0].items->size(), 1u) << "the drawn frame holds the new table";
+}
+
+TEST_F(TableSheets, TypedRowsThenEnterInsertTheTable) {
+    open(table_state());
+    tab().cell_selection.reset();
+    const std::size_t before = steps();
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        sheets::open_table_sheet(e, std::nullopt, w, cx);
+    });
+    h.redraw();
+    // No click first: the sheet opens with Rows selected, so typing replaces it.
+    h.window().dispatch_text_input({"6"}, h.app);
+    h.input().press("enter");
+    h.redraw();
+    EXPECT_EQ(dialogs(), 0u);
+    ASSERT_EQ(steps(), before + 1);
+    ASSERT_TRUE(tab().cell_selection);
+    const model::Story* story = model::find_story(document(), tab().cell_selection->story);
+    ASSERT_NE(story, nullptr);
+    const auto* made = std::get_if<model::Table>(&story->blocks[tab().cell_selection->block]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->rows.size(), 6u);
+    EXPECT_EQ(made->columns.size(), 3u);
+}
+
+TEST_F(TableSheets, TypingInTheFootnoteSheetFillsTheNote) {
+    open(table_state());
+    tab().cell_selection.reset();
+    tab().caret = TextCaret{std::nullopt, kStory, {0, 1}, {0, 1}};
+    footnotes::NoteSheet::draw = &footnotes::note_sheet_render;
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { footnotes::open_note_window(e, false, w, cx); });
+    h.redraw();
+    ASSERT_EQ(dialogs(), 1u);
+    // No click first: the note's text takes the typing as the sheet opens.
+    h.window().dispatch_text_input({"Note"}, h.app);
+    h.redraw();
+    ASSERT_TRUE(h.input().click("sheet-ok"));
+    h.redraw();
+    const auto& para = std::get<model::Para>(model::find_story(document(), kStory)->blocks[0]);
+    std::optional<std::string> note;
+    for (const model::Run& run : para.runs)
+        if (run.special)
+            if (const auto* footnote = std::get_if<model::Footnote>(&*run.special)) note = footnote->text;
+    footnotes::NoteSheet::draw = nullptr;
+    EXPECT_EQ(note, "Note");
 }
 
 TEST_F(TableSheets, TableOptionsOpenOnTheFirstCellOfATableJustInserted) {
