@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "gui/sdl_clipboard.hpp"
 #include "gui/sdl_keys.hpp"
@@ -262,6 +264,7 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
             handle(event);
             while (SDL_PollEvent(&event) != 0) handle(event);
         }
+        flush_typed_text();
         flush_drops();
     }
 }
@@ -305,6 +308,38 @@ void SdlPlatform::flush_drops() {
         }
     }
 }
+
+void SdlPlatform::flush_typed_text() {
+    if (typed_text_.empty()) return;
+    const std::string text = std::exchange(typed_text_, std::string());
+    if (Window* window = app_->window(typed_window_))
+        window->dispatch_text_input(TextInputEvent{text}, *app_);
+}
+
+namespace {
+
+// Keys that act on their own must see the text typed before them; the key that types a character
+// and the modifiers held with it do nothing the text typed around them depends on.
+bool keeps_typed_text(const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) return true;
+    // Moving the pointer with no button held only hovers.
+    if (event.type == SDL_MOUSEMOTION) return event.motion.state == 0;
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    switch (event.key.keysym.sym) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_CAPSLOCK:
+        case SDLK_MODE:
+            return true;
+        default:
+            break;
+    }
+    const Modifiers modifiers = modifiers_of(event.key.keysym.mod);
+    if (modifiers.control || modifiers.alt || modifiers.platform) return false;
+    return !key_char(event.key.keysym.sym, modifiers).empty();
+}
+
+}  // namespace
 
 void SdlPlatform::handle_mouse_button(const SDL_MouseButtonEvent& event, bool down) {
     const WindowId id = window_of(event.windowID);
@@ -376,6 +411,7 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
 
 void SdlPlatform::handle(const SDL_Event& event) {
     if (event.type == wake_event_) return;
+    if (!keeps_typed_text(event)) flush_typed_text();
     switch (event.type) {
         case SDL_QUIT:
             // With our own signal handling and no quit on the last window, this is the session ending.
@@ -427,11 +463,13 @@ void SdlPlatform::handle(const SDL_Event& event) {
             }
             break;
         }
-        case SDL_TEXTINPUT:
-            if (Window* window = app_->window(window_of(event.text.windowID))) {
-                window->dispatch_text_input(TextInputEvent{event.text.text}, *app_);
-            }
+        case SDL_TEXTINPUT: {
+            const WindowId id = window_of(event.text.windowID);
+            if (id != typed_window_) flush_typed_text();
+            typed_window_ = id;
+            typed_text_ += event.text.text;
             break;
+        }
         case SDL_TEXTEDITING:
             if (Window* window = app_->window(window_of(event.edit.windowID))) {
                 window->dispatch_composition(TextCompositionEvent{event.edit.text, event.edit.start}, *app_);

@@ -59,6 +59,7 @@ class SdlPlatform {
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_mouse_button(const SDL_MouseButtonEvent& event, bool down);
     void flush_drops();
+    void flush_typed_text();
     void present_all();
     void update_text_input();
     void note_focus(WindowId id);
@@ -80,6 +81,10 @@ class SdlPlatform {
     std::vector<WindowId> focus_order_;
     Subscription closed_;
     bool text_input_on_ = false;
+    // Text typed since the last other input, given to its window in one piece: keys queued behind a
+    // slow frame become one edit instead of one edit (and its layout) each.
+    WindowId typed_window_ = 0;
+    std::string typed_text_;
 
     // Posted work wakes the SDL wait through a thread of its own: it waits on the App's queue,
     // pushes one SDL event and waits until the loop has run the work.

@@ -1,6 +1,8 @@
+#include <SDL2/SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "gui/elements.hpp"
@@ -221,6 +223,83 @@ TEST_F(RealWindow, TheWheelTowardsTheUserShowsWhatIsBelowAndAwayWhatIsAbove) {
     }
     const float further = top();
     ASSERT_TRUE(xdotool({"click", "4"}, [&] { return top() > further; }));
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// Each call the window makes, in order: the text of each insertion and each key pressed.
+struct CallLog : InputHandler {
+    std::vector<std::string> calls;
+    void insert_text(std::string_view t) override { calls.push_back("text " + std::string(t)); }
+    void set_marked_text(std::string_view, int) override {}
+    void unmark_text() override {}
+};
+
+class QueuedInput : public testing::RealWindowTest {
+  protected:
+    void SetUp() override { start_app(); }
+};
+
+TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTheirPlace) {
+    auto log = std::make_shared<CallLog>();
+    FocusHandle focus = app_->new_focus_handle();
+    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+        return testing::FunctionView{[&, log](Window&, Context<testing::FunctionView>&) {
+            return div()
+                .size_full()
+                .track_focus(focus)
+                .on_key_down(
+                    [log](const KeyDownEvent& e, Window&, App&) { log->calls.push_back("key " + e.key); })
+                .child(AnyElement(std::make_unique<testing::InputSink>(focus, log)))
+                .into_element();
+        }};
+    });
+    WindowOptions options;
+    options.size = {300, 200};
+    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
+    ASSERT_TRUE(id.has_value());
+    Window& window = *app_->window(*id);
+    window.focus(focus);
+    window.refresh();
+    ASSERT_TRUE(run_until([&] { return window.frame_count() > 0 && !window.needs_draw(); }));
+    ASSERT_NE(window.input_handler(), nullptr);
+    const std::uint32_t sdl_id = platform_->sdl_window(*id)->sdl_id();
+    const auto text = [&](const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = sdl_id;
+        std::strncpy(e.text.text, typed, sizeof(e.text.text) - 1);
+        SDL_PushEvent(&e);
+    };
+    const auto key = [&](SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = sdl_id;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+    };
+    // All of it waits in the queue until the loop next runs, as behind a slow frame.
+    key(SDLK_LSHIFT);
+    key(SDLK_h, KMOD_LSHIFT);
+    text("H");
+    key(SDLK_i);
+    text("i");
+    key(SDLK_BACKSPACE);
+    key(SDLK_SPACE);
+    text(" ");
+    key(SDLK_a, KMOD_LCTRL);
+    key(SDLK_x);
+    text("x");
+    ASSERT_TRUE(run_until([&] { return !log->calls.empty() && log->calls.back() == "text x"; }));
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"key shift", "key h", "key i", "text Hi", "key backspace",
+                                                    "key space", "text  ", "key a", "key x", "text x"}));
 }
 
 }  // namespace
