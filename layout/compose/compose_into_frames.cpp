@@ -401,6 +401,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.regions = &regions;
     args.chain = &chain;
     args.language = document.info.language.empty() ? "en" : document.info.language;
+    // Footnote passes compare whole compositions, so they never stop early.
+    args.may_defer = reservations.empty();
 
     Pass pass;
     for (int run = 0; run < 3; ++run) {
@@ -420,6 +422,10 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     out.template_page = template_page;
     out.story_id = story.id;
     out.overset = entry.overset;
+    if (entry.deferred && entry.deferred->cursor.region < regions.size()) {
+        const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
+        out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
+    }
     out.placements.assign(story.blocks.size(), BlockPlacement{});
     out.texts.assign(story.blocks.size(), std::make_shared<const std::string>());
     for (auto& frame : chain) frame.content_bottom = frame.y0;

@@ -234,6 +234,9 @@ struct ComposedStory {
     std::vector<PlacedInlineObject> inline_objects;
     std::uint64_t story_id = 0;
     bool overset = false;
+    // Set while the story is composed only up to this page: from there on its lines, placements and
+    // overset are still an earlier composition's.
+    std::optional<std::uint64_t> deferred_page;
 };
 
 // List counters for levels 0..8, then the footnote counter.
