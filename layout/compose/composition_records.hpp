@@ -234,8 +234,8 @@ struct ComposedStory {
     std::vector<PlacedInlineObject> inline_objects;
     std::uint64_t story_id = 0;
     bool overset = false;
-    // Set while the story is composed only up to this page: from there on its lines, placements and
-    // overset are still an earlier composition's.
+    // Set while the story's flow is unfinished: it goes on from this page. Past the pages asked for, its
+    // lines and placements may still be an earlier composition's, and so is its overset.
     std::optional<std::uint64_t> deferred_page;
 };
 
