@@ -1,6 +1,7 @@
 // Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke (now and then
 // Return) through the text input's replacement and the layout read after it, with its percentiles; the
-// commit alone; and the story editor's apply of 2,000 lines over 2,000 paragraphs with one line changed.
+// commit alone; the slices that finish the layout past the pages in view; and the story editor's apply of
+// 2,000 lines over 2,000 paragraphs with one line changed.
 
 #include <benchmark/benchmark.h>
 
@@ -76,10 +77,38 @@ void BM_KeystrokeAndLayout(benchmark::State& state) {
         return times.empty() ? 0.0 : times[std::size_t(q * double(times.size() - 1))];
     };
     state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
 }
 BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// What a Return leaves to the slices between events: each slice's time, and all of them together.
+void BM_FinishLayoutInSlices(benchmark::State& state) {
+    Session& s = session();
+    double longest = 0.0;
+    double total = 0.0;
+    std::size_t slices = 0;
+    for (auto _ : state) {
+        s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            quirel_app::editor::text::insert_text_at_caret(e, "\n", w, cx);
+        });
+        s.read_layout();
+        for (bool more = true; more;) {
+            const auto start = std::chrono::steady_clock::now();
+            s.run([&](Editor& e, gui::Window&, EditorContext&) { more = compose_further(*e.current()); });
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            longest = std::max(longest, ms);
+            total += ms;
+            ++slices;
+        }
+    }
+    state.counters["slice_max_ms"] = longest;
+    state.counters["slices"] = double(slices) / double(state.iterations());
+    state.counters["finish_ms"] = total / double(state.iterations());
+}
+BENCHMARK(BM_FinishLayoutInSlices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KeystrokeCommit(benchmark::State& state) {
     Session& s = session();

@@ -72,30 +72,36 @@ void fetch_run_contents(const model::Block& block) {
 // are compared by value, which is most of the cost of a pass after an edit that moved blocks; they are
 // independent, so they are compared on all cores.
 std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::BlockList& expanded,
-                                   const model::Story& story) {
+                                   const model::Story& story, std::size_t moved_from, std::ptrdiff_t shift) {
     const std::size_t n = story.blocks.size();
     std::vector<char> same(n, 0);
+    // The block a memo was made from: past `moved_from`, `shift` blocks were inserted (or removed) before it.
+    const auto old_index = [&](std::size_t i) {
+        return i < moved_from ? i : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift);
+    };
     const auto compared = [&](std::size_t i) {
-        return i < expanded.size() && &expanded[i] != &story.blocks[i];
+        const std::size_t o = old_index(i);
+        return o < expanded.size() && &expanded[o] != &story.blocks[i];
     };
     auto compare = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            if (!memos[i].expanded || memos[i].page_dependent || i >= expanded.size()) continue;
-            if (&expanded[i] == &story.blocks[i]) {
+            const std::size_t o = old_index(i);
+            if (!memos[i].expanded || memos[i].page_dependent || o >= expanded.size()) continue;
+            if (&expanded[o] == &story.blocks[i]) {
                 same[i] = 1;
                 continue;
             }
             // The runs and their texts are scattered over the heap: their fetches are started a few
             // blocks ahead, the runs first, so that the misses overlap instead of queueing.
             if (const std::size_t ahead = i + 2 * kBlocksFetchedAhead; ahead < to && compared(ahead)) {
-                fetch_runs(expanded[ahead]);
+                fetch_runs(expanded[old_index(ahead)]);
                 fetch_runs(story.blocks[ahead]);
             }
             if (const std::size_t ahead = i + kBlocksFetchedAhead; ahead < to && compared(ahead)) {
-                fetch_run_contents(expanded[ahead]);
+                fetch_run_contents(expanded[old_index(ahead)]);
                 fetch_run_contents(story.blocks[ahead]);
             }
-            same[i] = expanded[i] == story.blocks[i];
+            same[i] = expanded[o] == story.blocks[i];
         }
     };
     if (n < kBlocksComparedAlone) {
@@ -127,8 +133,24 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
         entry.expansion_inputs = expansion_inputs(document, job);
     }
     std::vector<ExpansionMemo>& memos = entry.expansions;
+    const model::BlockList& expanded = entry.expanded_blocks;
+    // Blocks inserted or removed: the memos from the first block no longer shared on move with the blocks
+    // after, so that those are still found equal to the blocks their memos were made from.
+    std::size_t moved_from = 0;
+    std::ptrdiff_t shift = 0;
+    if (memos.size() == expanded.size() && expanded.size() != story.blocks.size()) {
+        const std::size_t common = std::min(expanded.size(), story.blocks.size());
+        while (moved_from < common && &expanded[moved_from] == &story.blocks[moved_from]) ++moved_from;
+        shift =
+            static_cast<std::ptrdiff_t>(story.blocks.size()) - static_cast<std::ptrdiff_t>(expanded.size());
+        const auto at = memos.begin() + static_cast<std::ptrdiff_t>(moved_from);
+        if (shift > 0)
+            memos.insert(at, static_cast<std::size_t>(shift), ExpansionMemo{});
+        else
+            memos.erase(at, at - shift);
+    }
     memos.resize(story.blocks.size());
-    const std::vector<char> same = unchanged_blocks(memos, entry.expanded_blocks, story);
+    const std::vector<char> same = unchanged_blocks(memos, expanded, story, moved_from, shift);
     Pass pass;
     NumberingState numbering;
     pass.resolved.reserve(story.blocks.size());
@@ -401,6 +423,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.regions = &regions;
     args.chain = &chain;
     args.language = document.info.language.empty() ? "en" : document.info.language;
+    // Footnote passes compare whole compositions, so they never stop early.
+    args.may_defer = reservations.empty();
 
     Pass pass;
     for (int run = 0; run < 3; ++run) {
@@ -420,6 +444,10 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     out.template_page = template_page;
     out.story_id = story.id;
     out.overset = entry.overset;
+    if (entry.deferred && entry.deferred->cursor.region < regions.size()) {
+        const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
+        out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
+    }
     out.placements.assign(story.blocks.size(), BlockPlacement{});
     out.texts.assign(story.blocks.size(), std::make_shared<const std::string>());
     for (auto& frame : chain) frame.content_bottom = frame.y0;

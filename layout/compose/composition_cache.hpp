@@ -85,6 +85,16 @@ struct ExpansionMemo {
     std::uint64_t content_key = 0;
 };
 
+// A flow stopped before `from`, past the pages needed then: the results from `from` on are still those of
+// an earlier composition, and the flow goes on at `cursor`. With `numbered` false, some of those results
+// hold lines numbered for blocks inserted or removed before them, so they are only moved, never taken
+// back whole.
+struct DeferredFlow {
+    std::size_t from = 0;
+    text_engine::LayoutCursor cursor;
+    bool numbered = true;
+};
+
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
     std::vector<BlockResult> blocks;
@@ -94,6 +104,7 @@ struct StoryCacheEntry {
     std::optional<ExpansionInputs> expansion_inputs;
     std::vector<ExpansionMemo> expansions;  // by block
     model::BlockList expanded_blocks;       // the blocks the expansions were made from, sharing chunks
+    std::optional<DeferredFlow> deferred;
 };
 
 class WorkerFonts;
@@ -113,6 +124,9 @@ struct LayoutContext {
     text_engine::HyphenationCache hyphenation;
     std::unordered_map<StoryCacheKey, StoryCacheEntry, StoryCacheKeyHash> stories;
     VariableValues variables;
+    // When set, a story whose flow after an edit only moves earlier lines may stop past this page and
+    // keep its earlier results there; later passes go on from where it stopped.
+    std::optional<std::uint64_t> needed_through_page;
     std::uint64_t paragraphs_this_pass = 0;
     std::uint64_t paragraphs_total = 0;
     // The font collections of the threads that prepare paragraphs ahead, made on first use.

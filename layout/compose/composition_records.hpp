@@ -234,6 +234,9 @@ struct ComposedStory {
     std::vector<PlacedInlineObject> inline_objects;
     std::uint64_t story_id = 0;
     bool overset = false;
+    // Set while the story's flow is unfinished: it goes on from this page. Past the pages asked for, its
+    // lines and placements may still be an earlier composition's, and so is its overset.
+    std::optional<std::uint64_t> deferred_page;
 };
 
 // List counters for levels 0..8, then the footnote counter.

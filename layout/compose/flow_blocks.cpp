@@ -131,7 +131,10 @@ void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_
     entry.blocks.push_back(std::move(result));
 }
 
-enum class RunEnd { Done, Overflow, Resynced };
+enum class RunEnd { Done, Overflow, Resynced, Deferred };
+
+// A flow past the pages needed now is left for later passes only when that spares this many blocks.
+constexpr std::size_t kDeferredAtLeast = 64;
 
 // The cached results after the restart point, kept to be taken back once the flow meets them again.
 struct StaleTail {
@@ -140,10 +143,14 @@ struct StaleTail {
     std::size_t reusable_from = SIZE_MAX;  // from this block on every key is that of the old block
     std::ptrdiff_t shift = 0;              // blocks inserted (or, below zero, removed) before them
     bool resyncable = false;               // the flow may take the whole tail back once it meets it
+    std::size_t resync_before = SIZE_MAX;  // blocks from here on may hold lines numbered as before a shift
+    std::size_t stopped_at = 0;            // the block the flow stopped before, once resynced or deferred
     LayoutCursor end;
     bool overset = false;
     // The first region from which every region has the same plain shape and width.
     std::size_t uniform_from = SIZE_MAX;
+    // The last page that must be composed now; past it the flow may stop and keep the tail as it was.
+    std::optional<std::uint64_t> needed_through_page;
 
     const BlockResult* at(std::size_t block) const {
         if (block < reusable_from) return nullptr;
@@ -201,6 +208,23 @@ std::optional<TextRegion> guess_region(const std::vector<TextRegion>& regions, s
     return std::nullopt;
 }
 
+// Whether the flow may stop before `block`, which goes at `at` and lay at `old.start` before: both lie
+// past the pages needed now (so those pages show no old line), and enough of the story after it still has
+// its old results to make stopping worth it.
+bool deferrable(const FlowArguments& args, const StaleTail& stale, std::size_t block, const BlockResult& old,
+                const LayoutCursor& at) {
+    if (!stale.needed_through_page) return false;
+    const auto past_needed = [&](std::uint64_t region) {
+        if (region >= args.regions->size()) return false;
+        const std::uint64_t frame = (*args.regions)[region].frame;
+        return frame < args.chain->size() && (*args.chain)[frame].page_index > *stale.needed_through_page;
+    };
+    if (!past_needed(at.region) || !past_needed(old.start.region)) return false;
+    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(block) - stale.shift;
+    return static_cast<std::ptrdiff_t>(stale.origin + stale.blocks.size()) - from >=
+           static_cast<std::ptrdiff_t>(kDeferredAtLeast);
+}
+
 // Lays paragraphs [first, last) one by one on shared regions, with the same keep-with-next retries as a
 // single call of the text engine. Stops early when a paragraph starts where its cached result did.
 RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std::size_t first,
@@ -249,10 +273,16 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
             LayoutCursor here = at;
             here.carried_space = carried;
             const BlockResult* old = stale.at(first + j);
-            if (old != nullptr && stale.resyncable && old->content_key == (*args.content_keys)[first + j] &&
+            const bool same_key = old != nullptr && old->content_key == (*args.content_keys)[first + j];
+            if (same_key && stale.resyncable && first + j < stale.resync_before &&
                 same_cursor(old->start, here)) {
                 starts.pop_back();
                 end = RunEnd::Resynced;
+                break;
+            }
+            if (same_key && deferrable(args, stale, first + j, *old, at)) {
+                starts.pop_back();
+                end = RunEnd::Deferred;
                 break;
             }
         }
@@ -336,6 +366,17 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
         start.carried_space = starts[k].carried;
         emit_result(args, first + k, std::move(per[k]), start, entry);
     }
+    if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
+    if (end == RunEnd::Deferred) {
+        // The blocks from here on keep their old results until a later pass goes on from `cursor`.
+        const auto old = static_cast<std::ptrdiff_t>(first + placed) - stale.shift;
+        for (auto k = static_cast<std::size_t>(old) - stale.origin; k < stale.blocks.size(); ++k)
+            entry.blocks.push_back(std::move(stale.blocks[k]));
+        stale.blocks.clear();
+        cursor = at;
+        cursor.carried_space = carried;
+        return end;
+    }
     if (end == RunEnd::Resynced) {
         const std::size_t from = first + placed - stale.origin;
         for (std::size_t k = from; k < stale.blocks.size(); ++k)
@@ -362,11 +403,19 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     }
     const std::size_t old_count = entry.blocks.size();
     const bool frames_same = entry.frame_keys == *args.frame_keys;
-    const auto restart = restart_index(entry, *args.content_keys, *args.frame_keys, *args.regions, keeps);
+    // A flow left unfinished goes on where it stopped, or earlier when something before changed: the
+    // results from there on are an older composition's, whose starts do not fit the blocks before them.
+    const std::optional<DeferredFlow> deferred = std::exchange(entry.deferred, std::nullopt);
+    // New frames drop the old results; where the first unfinished block starts is what the restart reads.
+    if (deferred && !frames_same && deferred->from < old_count)
+        entry.blocks[deferred->from].start = deferred->cursor;
+    auto restart = restart_index(entry, *args.content_keys, *args.frame_keys, *args.regions, keeps);
+    if (deferred) restart = std::min<std::uint64_t>(restart.value_or(deferred->from), deferred->from);
     if (!restart) return false;
     std::size_t b = *restart;
     LayoutCursor cursor =
         b < old_count ? entry.blocks[b].start : (b == old_count ? entry.end : LayoutCursor{});
+    if (deferred && b == deferred->from) cursor = deferred->cursor;
     if (b == 0) cursor = LayoutCursor{};
     StaleTail stale;
     // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
@@ -385,6 +434,8 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         stale.reusable_from = u;
         stale.shift = shift;
         stale.resyncable = shift == 0 && old_count == count;
+        if (deferred && !deferred->numbered) stale.resync_before = deferred->from;
+        if (args.may_defer) stale.needed_through_page = context.needed_through_page;
         stale.end = entry.end;
         stale.overset = entry.overset;
         stale.blocks.assign(
@@ -426,6 +477,16 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         if (done == RunEnd::Resynced) {
             entry.block_count = count;
             entry.end = cursor;
+            entry.overset = stale.overset || entry.blocks.size() < count;
+            // Taken back before an unfinished part: that part is still to be done.
+            if (deferred && stale.stopped_at <= deferred->from) entry.deferred = deferred;
+            return true;
+        }
+        if (done == RunEnd::Deferred) {
+            entry.block_count = count;
+            entry.deferred =
+                DeferredFlow{stale.stopped_at, cursor, shift == 0 && (!deferred || deferred->numbered)};
+            entry.end = stale.end;
             entry.overset = stale.overset || entry.blocks.size() < count;
             return true;
         }

@@ -21,6 +21,7 @@ struct FlowArguments {
     const std::vector<text_engine::ColumnRect>* regions = nullptr;
     const std::vector<ChainFrame>* chain = nullptr;
     std::string language = "en";
+    bool may_defer = false;  // the flow may stop past the context's needed pages
 };
 
 // Flows the story's blocks into the chain's regions from the cache's restart point on; false when nothing

@@ -72,6 +72,7 @@ bool object_edit_selecting(
                                               std::move(selection), now);
     invalidate_step_cache(editor);
     if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
+    if (added) finish_layout_in_slices(editor, window, cx);
     if (added && learn) mark_learned(editor, *learn, cx.app());
     return added;
 }
@@ -118,6 +119,7 @@ void after_caret_commit(Editor& editor, bool changed, gui::Window& window, Edito
     if (changed) {
         invalidate_step_cache(editor);
         canvas_refresh(editor, window, cx);
+        finish_layout_in_slices(editor, window, cx);
         mark_learned(editor, learn_text, cx.app());
     } else {
         cx.notify();

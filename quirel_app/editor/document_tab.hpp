@@ -81,6 +81,7 @@ struct DocumentTab {
     std::shared_ptr<SaveOrder> save_order = std::make_shared<SaveOrder>();
     std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index
     bool thumbnails_running = false;
+    bool layout_slices_running = false;
     std::unordered_map<std::uint64_t, ShownThumbnail> shown_thumbnails;  // by page index
     std::optional<CountedWords> word_count;
 
@@ -95,6 +96,10 @@ bool needs_no_question(const DocumentTab& tab);
 
 // The tab's layout of its current step, built when the cache does not fit the change counter and the
 // edited template.
+// Composition stops a few pages past the page shown and the caret's when the rest would only move.
 const StepLayout& current_layout(DocumentTab& tab);
+
+// Composes some more pages of a current layout left unfinished; true while some are still left.
+bool compose_further(DocumentTab& tab);
 
 }  // namespace quirel_app::editor

@@ -1,10 +1,13 @@
 #include "quirel_app/editor/editor.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "base/fatal.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
+#include "quirel_app/editor/tabs.hpp"
+#include "quirel_app/editor/tasks/frame.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -174,16 +177,85 @@ bool needs_no_question(const DocumentTab& tab) {
            tab.session.autosave.no_journal_at == history.edit_count;
 }
 
-const StepLayout& current_layout(DocumentTab& tab) {
+namespace {
+
+// Pages composed at once beyond the one shown and the caret's; the rest of a long story follows in slices
+// of this many pages more.
+constexpr std::uint64_t pages_composed_ahead = 2;
+constexpr std::uint64_t pages_per_slice = 6;
+constexpr auto slice_pause = std::chrono::milliseconds(1);
+
+// The page the caret was on in the layout before, or none.
+std::optional<std::uint64_t> caret_page(const DocumentTab& tab) {
+    if (!tab.caret || !tab.layout_cache || !tab.layout_cache->composition) return std::nullopt;
+    for (const auto& story : *tab.layout_cache->composition) {
+        if (story.story_id != tab.caret->story || story.template_page || story.placements.empty()) continue;
+        const std::size_t block =
+            std::min<std::size_t>(tab.caret->head.paragraph, story.placements.size() - 1);
+        for (std::size_t b = block + 1; b-- > 0;)
+            if (story.placements[b].placed != 0) return story.placements[b].page_index;
+    }
+    return std::nullopt;
+}
+
+StepLayout lay_out_through(DocumentTab& tab, std::optional<std::uint64_t> page) {
     const auto& history = tab.history();
-    const bool fits = tab.layout_cache && tab.layout_cache->change_counter == history.selection_changes &&
-                      tab.layout_cache->template_key == history.edited_template;
-    if (fits) return *tab.layout_cache;
+    if (tab.text_context.layout) tab.text_context.layout->needed_through_page = page;
     StepLayout built = lay_out_step(tab.text_context, history.current_state(), history.edited_template,
                                     history.selection_changes,
                                     tab.layout_cache ? &*tab.layout_cache : nullptr, history.edit_count);
-    tab.layout_cache = std::move(built);
+    if (tab.text_context.layout) tab.text_context.layout->needed_through_page.reset();
+    return built;
+}
+
+bool layout_fits(const DocumentTab& tab) {
+    const auto& history = tab.history();
+    return tab.layout_cache && tab.layout_cache->change_counter == history.selection_changes &&
+           tab.layout_cache->template_key == history.edited_template;
+}
+
+void compose_slice(Editor& editor, std::uint32_t serial, gui::Window* window, EditorContext& cx) {
+    const auto index = tab_with_serial(editor, serial);
+    if (!index) return;
+    DocumentTab& tab = editor.tabs[*index];
+    tab.layout_slices_running = false;
+    const bool unfinished = current_layout(tab).unfinished_from_page.has_value();
+    if (unfinished && compose_further(tab)) {
+        if (window && editor.current() == &tab) finish_layout_in_slices(editor, *window, cx);
+        return;
+    }
+    if (!unfinished) return;
+    // The pages strip, the print check and the overset warning read the finished layout.
+    tab.print_check.findings = nullptr;
+    if (window && editor.current() == &tab) canvas_refresh(editor, *window, cx);
+    cx.notify();
+}
+
+}  // namespace
+
+const StepLayout& current_layout(DocumentTab& tab) {
+    if (layout_fits(tab)) return *tab.layout_cache;
+    std::uint64_t needed = tab.current_page;
+    if (const auto page = caret_page(tab)) needed = std::max<std::uint64_t>(needed, *page);
+    tab.layout_cache = lay_out_through(tab, needed + pages_composed_ahead);
     return *tab.layout_cache;
+}
+
+bool compose_further(DocumentTab& tab) {
+    if (!layout_fits(tab) || !tab.layout_cache->unfinished_from_page) return false;
+    tab.layout_cache = lay_out_through(tab, *tab.layout_cache->unfinished_from_page + pages_per_slice);
+    return tab.layout_cache->unfinished_from_page.has_value();
+}
+
+void finish_layout_in_slices(Editor& editor, gui::Window& window, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    if (!tab || tab->layout_slices_running) return;
+    tab->layout_slices_running = true;
+    tasks::start_task(cx.app(), cx.weak_entity(), window.id(), cx.app().timer(slice_pause),
+                      tasks::EveryOutcome{},
+                      [serial = tab->serial()](Editor& e, gui::Window* w, EditorContext& c) {
+                          compose_slice(e, serial, w, c);
+                      });
 }
 
 }  // namespace quirel_app::editor

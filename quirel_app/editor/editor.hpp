@@ -223,6 +223,10 @@ void set_selection(Editor& editor, std::vector<layout::model::Id> ids, EditorCon
 // re-validates the caret and the selected cell against the current step.
 void invalidate_step_cache(Editor& editor);
 
+// After an edit: the current layout, when it was left unfinished past the pages in view, is finished in
+// short slices between events; the canvas is refreshed once it is done.
+void finish_layout_in_slices(Editor& editor, gui::Window& window, EditorContext& cx);
+
 // The editor's end of text input on the canvas: typing and compositions at the caret.
 class EditorInputHandler final : public gui::InputHandler {
   public:

@@ -336,7 +336,8 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
     result.job = job;
     result.edit_count = edit_count;
     const bool edited_since = edit_count && previous && previous->edit_count != edit_count;
-    if (previous && !edited_since && reusable(*previous, source, template_key, job)) {
+    if (previous && !previous->unfinished_from_page && !edited_since &&
+        reusable(*previous, source, template_key, job)) {
         result.page_scenes = previous->page_scenes;
         result.placements = previous->placements;
         result.document = previous->document;
@@ -349,6 +350,10 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         substituted ? std::move(*substituted) : layout::model::clone_document(state.layout));
     auto composition = std::make_shared<const ComposedStories>(
         layout::compose::compose_document(*context.layout, *document, job));
+    for (const auto& story : *composition)
+        if (story.deferred_page)
+            result.unfinished_from_page =
+                std::min(result.unfinished_from_page.value_or(UINT64_MAX), *story.deferred_page);
     std::optional<SceneReuse> reuse;
     if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
     // Pages drawn anew are drawn when first shown, mostly by the canvas's render threads.

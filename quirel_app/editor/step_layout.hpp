@@ -29,6 +29,8 @@ struct StepLayout {
     std::shared_ptr<const layout::model::Document> template_document;  // the same as `document` when set
     layout::compose::CompositionJob job;      // the name and date it was composed with
     std::optional<std::uint64_t> edit_count;  // the history's edit count it was built at, when given
+    // Where some story's unfinished flow goes on; pages past the needed ones may show earlier lines.
+    std::optional<std::uint64_t> unfinished_from_page;
 };
 
 // What composition reads of a tab: its fonts with their caches, and the name file-name variables show.

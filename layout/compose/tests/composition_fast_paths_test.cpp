@@ -91,10 +91,13 @@ void put(std::string& out, std::uint64_t v) {
     out += std::to_string(v);
 }
 
-// Every value of every line, floats exactly, fonts by face.
-std::string describe(const ComposedStory& story) {
+// Every value of every line, floats exactly, fonts by face; with a page, only the lines up to it.
+std::string describe(const ComposedStory& story, std::optional<std::uint64_t> through_page = std::nullopt) {
     std::string out;
     for (const StoryLine& entry : story.lines) {
+        if (through_page && (entry.chain_frame >= story.frames.size() ||
+                             story.frames[entry.chain_frame].page_index > *through_page))
+            continue;
         const text_engine::ComposedLine& line = entry.line;
         out += "line";
         for (std::uint64_t v : {entry.block, entry.chain_frame, line.paragraph, line.start, line.end,
@@ -127,6 +130,7 @@ std::string describe(const ComposedStory& story) {
         }
         out += '\n';
     }
+    if (through_page) return out;
     for (const auto& p : story.placements) {
         put(out, p.placed);
         put(out, p.page_index);
@@ -362,6 +366,48 @@ TEST(CompositionFastPaths, RandomEditsInABookGiveThePlainResult) {
         ASSERT_EQ(first_difference(describe(incremental), describe(compose(fresh, doc))), "")
             << n << ": " << edit;
     }
+}
+
+// Composition asked only for the pages up to one: those pages are as a full pass lays them, and passes
+// that go on in slices, with edits coming between, end at the full result.
+TEST(CompositionFastPaths, CompositionStoppedPastTheNeededPagesGoesOnToThePlainResult) {
+    model::Document doc = book_document(45, 300);
+    LayoutContext& context = testing::clean_context();
+    compose(context, doc);
+    LayoutContext fresh(text_engine::scan_system_fonts());
+    std::mt19937 random(84);
+    bool stopped_once = false;
+    for (int n = 0; n < 40; ++n) {
+        const std::string edit = random_edit(*model::find_story_mut(doc, kStory), random);
+        const std::uint64_t needed = std::uniform_int_distribution<std::uint64_t>(0, 20)(random);
+        context.needed_through_page = needed;
+        ComposedStory composed = compose(context, doc);
+        fresh.stories.clear();
+        ComposedStory full;
+        {
+            const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+            full = compose(fresh, doc);
+        }
+        ASSERT_EQ(first_difference(describe(composed, needed), describe(full, needed)), "")
+            << n << ": " << edit;
+        stopped_once |= composed.deferred_page.has_value();
+        // Every other edit, the rest is composed a few pages at a time before the next edit.
+        for (int slice = 0; n % 2 == 0 && composed.deferred_page && slice < 100; ++slice) {
+            EXPECT_GT(*composed.deferred_page, needed);
+            context.needed_through_page = *composed.deferred_page + 3;
+            composed = compose(context, doc);
+        }
+        context.needed_through_page.reset();
+        if (n % 2 == 0) {
+            ASSERT_FALSE(composed.deferred_page) << n;
+            ASSERT_EQ(first_difference(describe(composed), describe(full)), "") << n << ": " << edit;
+        }
+    }
+    EXPECT_TRUE(stopped_once);
+    // Composed without a limit, an unfinished story is finished.
+    const ComposedStory finished = compose(context, doc);
+    EXPECT_FALSE(finished.deferred_page);
+    EXPECT_EQ(first_difference(describe(finished), plain(doc)), "");
 }
 
 TEST(CompositionFastPaths, ParagraphsAfterALineAddedMoveTheirLinesUnbroken) {

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <type_traits>
+#include <vector>
 
+#include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -185,6 +189,61 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         EXPECT_EQ(reused.job, full.job);
     }
     EXPECT_EQ(current_layout(tab()).job.date, layout::compose::today_utc());
+}
+
+// Story 30 through a frame on each of 24 pages, its 200 paragraphs filling them.
+doc_format::DocumentState long_state() {
+    auto state = testing::sample_state();
+    auto& d = state.layout;
+    layout::model::Story& story = d.stories.make_mut(0).make_mut();
+    for (int i = 0; i < 200; ++i)
+        story.blocks.push_back(testing::paragraph("A line of the long story, long enough to wrap in it."));
+    while (d.pages.size() < 24) d.pages.push_back(layout::model::Page{});
+    for (std::size_t page = 0; page < d.pages.size(); ++page) {
+        layout::model::Item frame;
+        frame.id = 50 + page;
+        frame.kind = layout::model::TextFrame{30,    1,     12.0,        layout::model::VerticalAlign::Top,
+                                              false, false, std::nullopt};
+        frame.bounds = {36, 36, 300, 300};
+        d.pages.make_mut(page).items.make_mut().push_back(frame);
+        story.frames.push_back(frame.id);
+    }
+    return state;
+}
+
+TEST_F(StepLayouts, PagesPastTheCaretAreFinishedInSlicesAsAFullBuildLaysThem) {
+    open(long_state());
+    const auto& placements = current_layout(tab()).composition->front().placements;
+    const auto on_page_1 = std::ranges::find_if(placements, [](const auto& p) { return p.page_index == 1; });
+    ASSERT_NE(on_page_1, placements.end());
+    const std::size_t block = static_cast<std::size_t>(on_page_1 - placements.begin());
+    tab().caret = TextCaret{std::nullopt, 30, {block, 4}, {block, 4}};
+    // Return at the caret: every line after it moves down.
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::Catalogue::undo_move, [&](doc_format::DocumentState& s) -> EditResult {
+            layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles,
+                                           s.layout.stories.make_mut(0).make_mut().blocks, block, 4);
+            return {};
+        });
+    });
+    ASSERT_TRUE(current_layout(tab()).unfinished_from_page);
+    // The caret's page and the two after it are laid now.
+    using Scene = std::decay_t<decltype(*current_layout(tab()).page_scenes[0]->scene())>;
+    std::vector<Scene> laid_now;
+    for (std::size_t i = 0; i <= 3; ++i) laid_now.push_back(*current_layout(tab()).page_scenes[i]->scene());
+    std::size_t slices = 0;
+    while (compose_further(tab()) && slices < 50) ++slices;
+    const StepLayout finished = current_layout(tab());
+    EXPECT_FALSE(finished.unfinished_from_page);
+    // Scenes compare composed text by identity, so the full build is made from the same cache; that the
+    // lines themselves equal those of a composition from nothing is the composition tests' part.
+    const StepLayout full = lay_out_step(tab().text_context, tab().history().current_state(), std::nullopt,
+                                         tab().history().selection_changes);
+    ASSERT_EQ(finished.page_scenes.size(), full.page_scenes.size());
+    for (std::size_t i = 0; i < laid_now.size(); ++i)
+        EXPECT_EQ(laid_now[i], *full.page_scenes[i]->scene()) << "laid at once, page " << i;
+    for (std::size_t i = 0; i < full.page_scenes.size(); ++i)
+        EXPECT_EQ(*finished.page_scenes[i]->scene(), *full.page_scenes[i]->scene()) << "finished, page " << i;
 }
 
 }  // namespace
