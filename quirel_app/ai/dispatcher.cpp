@@ -119,7 +119,7 @@ CallOutcome ask(ApprovalTexts texts, EditArgs args, const InView& view) {
 }
 
 std::vector<model::Id> overset_of(editor::DocumentTab& tab) {
-    const editor::StepLayout& layout = editor::current_layout(tab);
+    const editor::StepLayout& layout = editor::finished_layout(tab);
     return layout.composition ? layout::compose::overset_stories(*layout.composition)
                               : std::vector<model::Id>{};
 }
@@ -133,7 +133,7 @@ CallOutcome list_frames(const PageArgs& args, const InView& view) {
     } else {
         pages = all_page_indices(view.document.pages.size());
     }
-    const editor::StepLayout& layout = editor::current_layout(view.tab);
+    const editor::StepLayout& layout = editor::finished_layout(view.tab);
     static const std::vector<layout::compose::ComposedStory> none;
     Value data = frames_json(view.document, layout.composition ? *layout.composition : none, pages);
     const std::size_t count = data.find("frames")->size();

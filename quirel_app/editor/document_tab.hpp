@@ -102,4 +102,8 @@ const StepLayout& current_layout(DocumentTab& tab);
 // Composes some more pages of a current layout left unfinished; true while some are still left.
 bool compose_further(DocumentTab& tab);
 
+// The current layout composed to the end, for readers outside the window that report on the whole
+// document (page counts, overset).
+const StepLayout& finished_layout(DocumentTab& tab);
+
 }  // namespace quirel_app::editor

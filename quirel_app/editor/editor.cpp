@@ -247,6 +247,13 @@ bool compose_further(DocumentTab& tab) {
     return tab.layout_cache->unfinished_from_page.has_value();
 }
 
+const StepLayout& finished_layout(DocumentTab& tab) {
+    const StepLayout& layout = current_layout(tab);
+    if (!layout.unfinished_from_page) return layout;
+    tab.layout_cache = lay_out_through(tab, std::nullopt);
+    return *tab.layout_cache;
+}
+
 void finish_layout_in_slices(Editor& editor, gui::Window& window, EditorContext& cx) {
     DocumentTab* tab = editor.current();
     if (!tab || tab->layout_slices_running) return;
