@@ -18,7 +18,7 @@
 #include "platform/printing.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tabs.hpp"
 
 namespace {

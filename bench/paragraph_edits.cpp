@@ -8,8 +8,8 @@
 #include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/paragraph_edits.hpp"
 #include "quirel_app/editor/tabs.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "bench/editor_session.hpp"
 #include "bench/novel_document.hpp"
 #include "layout/compose/story_queries.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/story_editor/story_editor_edit.hpp"
 #include "quirel_app/editor/tabs.hpp"
 

@@ -13,7 +13,7 @@
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/text_frame_scene.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/handlers/text_outlines.hpp"
 #include "quirel_app/editor/handlers/text_sheets.hpp"
 #include "quirel_app/editor/history_stepping.hpp"

@@ -9,7 +9,7 @@
 #include "base/json_value.hpp"
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/print_check/finding.hpp"
+#include "quirel_app/editor/print_finding.hpp"
 
 // The replies no list builder makes: the document in view, its pages and its frames.
 namespace quirel_app::ai {

@@ -11,7 +11,7 @@
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/page_raster.hpp"
-#include "quirel_app/editor/print_check/finding.hpp"
+#include "quirel_app/editor/print_finding.hpp"
 #include "quirel_app/editor/save_order.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 #include "quirel_app/editor/table_structure.hpp"

@@ -26,9 +26,9 @@
 #include "quirel_app/editor/continuation.hpp"
 #include "quirel_app/editor/document_tab.hpp"
 #include "quirel_app/editor/editor_services.hpp"
-#include "quirel_app/editor/spelling/marks_cache.hpp"
-#include "quirel_app/editor/spelling/spelling_cache.hpp"
-#include "quirel_app/editor/text/story_offsets.hpp"
+#include "quirel_app/editor/marks_cache.hpp"
+#include "quirel_app/editor/spelling_cache.hpp"
+#include "quirel_app/editor/story_offsets.hpp"
 #include "shell/preferences.hpp"
 #include "ui/components/tour.hpp"
 

@@ -7,7 +7,7 @@
 #include "gui/element.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/print_check/finding.hpp"
+#include "quirel_app/editor/print_finding.hpp"
 
 namespace quirel_app::editor::bars {
 

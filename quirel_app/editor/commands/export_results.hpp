@@ -5,10 +5,10 @@
 
 #include "gui/window.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/export/book_export_job.hpp"
 #include "quirel_app/editor/export/export_request.hpp"
 #include "quirel_app/editor/export/export_task.hpp"
-#include "quirel_app/editor/extras/book_export_job.hpp"
-#include "quirel_app/editor/extras/package_job.hpp"
+#include "quirel_app/editor/export/package_job.hpp"
 
 namespace quirel_app::editor::commands {
 

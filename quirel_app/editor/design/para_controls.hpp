@@ -8,7 +8,7 @@
 
 #include "gui_kit/menu.hpp"
 #include "quirel_app/editor/design/editor_closures.hpp"
-#include "quirel_app/editor/paragraph_edits.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 
 // The Design tab's paragraph section.
 namespace quirel_app::editor::design {

@@ -5,7 +5,7 @@
 
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/design/text_walks.hpp"
-#include "quirel_app/editor/paragraph_edits.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "texts/catalogue.hpp"
 

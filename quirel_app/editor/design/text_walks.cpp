@@ -1,6 +1,6 @@
 #include "quirel_app/editor/design/text_walks.hpp"
 
-#include "quirel_app/editor/paragraph_edits.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 
 namespace quirel_app::editor::design {
 

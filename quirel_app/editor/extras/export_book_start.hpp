@@ -5,7 +5,7 @@
 
 #include "gui/window.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/extras/book_export_task.hpp"
+#include "quirel_app/editor/export/book_export_task.hpp"
 
 namespace quirel_app::editor::extras {
 

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "layout/samples/sample_document.hpp"
+#include "quirel_app/editor/guides/start_entries.hpp"
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/preferences/icon_codes.hpp"
-#include "quirel_app/editor/saving/start_entries.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/plural_catalogue.hpp"
 

@@ -1,6 +1,6 @@
 #include "quirel_app/editor/guides/help_actions.hpp"
 
-#include "quirel_app/editor/saving/start_entries.hpp"
+#include "quirel_app/editor/guides/start_entries.hpp"
 #include "shell/samples.hpp"
 
 namespace quirel_app::editor {

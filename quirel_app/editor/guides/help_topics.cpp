@@ -7,7 +7,7 @@
 
 #include "quirel_app/editor/guides/help_actions.hpp"
 #include "quirel_app/editor/guides/pictures/guide_pictures.hpp"
-#include "quirel_app/editor/saving/tour_hint.hpp"
+#include "quirel_app/editor/guides/tour_hint.hpp"
 #include "quirel_app/editor/setters/help_topics.hpp"
 #include "texts/catalogue.hpp"
 

@@ -5,8 +5,8 @@
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 
 namespace quirel_app::editor {
 

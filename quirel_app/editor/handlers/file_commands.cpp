@@ -1,5 +1,5 @@
 #include "gui_kit/panels.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/saving/chosen_files.hpp"
 #include "quirel_app/editor/saving/revert.hpp"
 #include "quirel_app/editor/saving/saving.hpp"

@@ -2,8 +2,8 @@
 
 #include "base/fatal.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
-#include "quirel_app/editor/handlers.hpp"
-#include "quirel_app/editor/handlers/numbers_sheet.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
+#include "quirel_app/editor/sheets/numbers_sheet.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 

@@ -3,8 +3,8 @@
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {

@@ -6,8 +6,8 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/extras/collections.hpp"
 #include "quirel_app/editor/extras/contents.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {

@@ -12,8 +12,8 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commands/picture_in_text.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
 #include "texts/catalogue.hpp"
 

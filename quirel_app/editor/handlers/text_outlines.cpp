@@ -12,8 +12,8 @@
 #include "layout/scene/text_frame_scene.hpp"
 #include "quirel_app/editor/commands/path_items.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {

@@ -2,8 +2,8 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
 #include "shell/active_guide.hpp"
 

@@ -1,4 +1,4 @@
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/pointer/canvas_view.hpp"
 
 namespace quirel_app::editor {

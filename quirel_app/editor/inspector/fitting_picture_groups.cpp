@@ -7,7 +7,7 @@
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/design/story_fitting.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
 #include "quirel_app/editor/options/editor_options.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"

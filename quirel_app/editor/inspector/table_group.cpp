@@ -9,7 +9,7 @@
 #include "gui_kit/theme.hpp"
 #include "gui_kit/toggles.hpp"
 #include "quirel_app/editor/design/table_controls.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
 #include "quirel_app/editor/options/editor_options.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"

@@ -7,7 +7,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/object_edits.hpp"
-#include "quirel_app/editor/paragraph_edits.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "texts/catalogue.hpp"

@@ -1,6 +1,6 @@
 #include "quirel_app/editor/para_extras/para_extras_edit.hpp"
 
-#include "quirel_app/editor/paragraph_edits.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::para_extras {

@@ -9,7 +9,7 @@
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/print_check/finding.hpp"
+#include "quirel_app/editor/print_finding.hpp"
 
 // The print check: what would spoil a printed copy of the current document.
 namespace quirel_app::editor::print_check {

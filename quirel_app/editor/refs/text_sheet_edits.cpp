@@ -4,9 +4,9 @@
 
 #include "doc/history.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/paragraph_edits.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/inline_insert.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::refs {

@@ -15,9 +15,9 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/extras/book_sheet_fields.hpp"
 #include "quirel_app/editor/extras/merge_sheet.hpp"
-#include "quirel_app/editor/handlers/numbers_sheet.hpp"
 #include "quirel_app/editor/library/library_sheet.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
+#include "quirel_app/editor/sheets/numbers_sheet.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
 
 // The book, library, data merge, section, numbers and cross-reference sheets' controls.

@@ -10,8 +10,8 @@
 #include "gui_kit/menu.hpp"
 #include "layout/model/story.hpp"
 #include "layout/model/styles.hpp"
-#include "quirel_app/editor/extras/table_options.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
+#include "quirel_app/editor/sheets/table_options.hpp"
 
 // The insert-table and table options sheets' controls.
 namespace quirel_app::editor::sheet_controls {

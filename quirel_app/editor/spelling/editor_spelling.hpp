@@ -8,8 +8,8 @@
 
 #include "layout/compose/story_spelling.hpp"
 #include "quirel_app/editor/editor.hpp"
-#include "quirel_app/editor/spelling/marks_cache.hpp"
-#include "quirel_app/editor/spelling/spelling_cache.hpp"
+#include "quirel_app/editor/marks_cache.hpp"
+#include "quirel_app/editor/spelling_cache.hpp"
 
 namespace quirel_app::editor::spelling {
 

@@ -68,25 +68,6 @@ std::optional<CaretStory> caret_story(const Editor& editor) {
     return CaretStory{*editor.current()->caret, *story};
 }
 
-std::size_t story_offset_of(const layout::model::BlockList& blocks, TextPos pos) {
-    return story_offset_from(blocks, pos, 0, 0);
-}
-
-std::size_t story_offset_from(const layout::model::BlockList& blocks, TextPos pos, std::size_t first,
-                              std::size_t begin) {
-    if (blocks.empty()) return 0;
-    const std::size_t index = std::min(pos.paragraph, blocks.size() - 1);
-    std::size_t start = begin;
-    for (std::size_t i = first; i < index; ++i) {
-        const auto* para = std::get_if<layout::model::Para>(&blocks[i]);
-        start += (para ? layout::model::paragraph_text_length(*para) : 0) +
-                 layout::compose::kParagraphSeparator.size();
-    }
-    const auto* para = std::get_if<layout::model::Para>(&blocks[index]);
-    const std::size_t length = para ? layout::model::paragraph_text_length(*para) : 0;
-    return start + std::min(pos.offset, length);
-}
-
 std::size_t byte_offset_of_utf16(std::string_view text, std::size_t units) {
     std::size_t counted = 0;
     for (std::size_t at = 0; at < text.size();) {

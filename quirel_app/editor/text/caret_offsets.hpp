@@ -9,6 +9,7 @@
 #include "layout/model/story.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/story_offsets.hpp"
 
 namespace quirel_app::editor::text {
 
@@ -41,12 +42,6 @@ const layout::model::Story* caret_story_in_view(const Editor& editor);
 // in a row.
 std::vector<layout::model::Id> stories_of_items(const layout::model::Document& document,
                                                 const std::vector<layout::model::Id>& ids);
-
-// A position as a byte offset into the story's plain text, block and offset clamped.
-std::size_t story_offset_of(const layout::model::BlockList& blocks, TextPos pos);
-// The same, counting from block `first`, whose text starts at story offset `begin`.
-std::size_t story_offset_from(const layout::model::BlockList& blocks, TextPos pos, std::size_t first,
-                              std::size_t begin);
 
 // UTF-16 units of the text to its bytes: the first character starting at or after the unit, else the end.
 std::size_t byte_offset_of_utf16(std::string_view text, std::size_t units);

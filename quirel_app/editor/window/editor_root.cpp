@@ -9,7 +9,7 @@
 #include "gui/view.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/theme.hpp"
-#include "quirel_app/editor/action_listeners.hpp"
+#include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/root_listeners.hpp"
 #include "quirel_app/editor/window/layout.hpp"

@@ -2,9 +2,9 @@
 
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/bars/print_check_list.hpp"
+#include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
-#include "quirel_app/editor/window/regions.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {

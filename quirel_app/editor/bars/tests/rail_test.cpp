@@ -3,8 +3,8 @@
 #include "layout/compose/object_style.hpp"
 #include "quirel_app/editor/bars/chip_colour.hpp"
 #include "quirel_app/editor/bars/rail.hpp"
+#include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
-#include "quirel_app/editor/window/regions.hpp"
 #include "ui/interface_mode.hpp"
 
 namespace quirel_app::editor::testing {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/status_bar.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
-#include "quirel_app/editor/window/regions.hpp"
 #include "ui/interface_mode.hpp"
 
 namespace quirel_app::editor::testing {

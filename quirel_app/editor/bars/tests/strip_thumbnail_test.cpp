@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
 #include "quirel_app/editor/saving/thumbnails.hpp"
-#include "quirel_app/editor/window/regions.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "layout/model/ids.hpp"
 #include "layout/scene/page_raster.hpp"
 #include "quirel_app/editor/document_tab.hpp"
-#include "quirel_app/editor/spelling/marks_cache.hpp"
+#include "quirel_app/editor/marks_cache.hpp"
 
 // The steps of the overlay model, apart so that each reads on its own.
 namespace quirel_app::editor::canvas_edit::overlay_parts {

@@ -5,7 +5,7 @@
 
 #include "quirel_app/editor/canvas/tests/press_fixture.hpp"
 #include "quirel_app/editor/canvas/text_at_point.hpp"
-#include "quirel_app/editor/spelling/spelling_cache.hpp"
+#include "quirel_app/editor/spelling_cache.hpp"
 #include "shell/system_spell_checker.hpp"
 
 namespace quirel_app::editor::canvas_edit {

@@ -1,3 +1,5 @@
+#include "quirel_app/editor/extras/views/merge_sheet_view.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -5,9 +7,9 @@
 #include "gui_kit/theme.hpp"
 #include "gui_kit/toggles.hpp"
 #include "quirel_app/editor/extras/data_merge.hpp"
+#include "quirel_app/editor/handlers/document_sheets.hpp"
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"

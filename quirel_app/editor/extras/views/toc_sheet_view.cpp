@@ -4,8 +4,8 @@
 #include "quirel_app/editor/extras/contents.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
+#include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
 #include "quirel_app/editor/sheets/text_limit.hpp"
-#include "quirel_app/editor/sheets/views/text_sheet_parts.hpp"
 #include "quirel_app/editor/widgets/setting_rows.hpp"
 #include "texts/catalogue.hpp"
 

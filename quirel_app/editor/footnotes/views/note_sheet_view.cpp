@@ -2,7 +2,7 @@
 
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/text_sheet_parts.hpp"
+#include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::footnotes {

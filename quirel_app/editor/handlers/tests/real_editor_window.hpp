@@ -8,8 +8,8 @@
 
 #include "gui/key_bindings.hpp"
 #include "gui/tests/real_window.hpp"
-#include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
+#include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"

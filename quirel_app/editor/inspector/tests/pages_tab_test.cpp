@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/bars/pages_strip.hpp"
+#include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/inspector/tests/tabs_fixture.hpp"
 #include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "ui/interface_mode.hpp"

@@ -1,3 +1,5 @@
+#include "quirel_app/editor/library/views/library_sheet_view.hpp"
+
 #include <string>
 
 #include "gui/div.hpp"
@@ -7,7 +9,6 @@
 #include "quirel_app/editor/library/add_to_library.hpp"
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "quirel_app/editor/widgets/list_rows.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"

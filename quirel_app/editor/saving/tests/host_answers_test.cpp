@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "quirel_app/editor/saving/start_entries.hpp"
+#include "quirel_app/editor/guides/start_entries.hpp"
 #include "quirel_app/editor/saving/tests/saving_fixture.hpp"
 #include "shell/active_guide.hpp"
 

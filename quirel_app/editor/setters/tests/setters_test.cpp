@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/setters/help_topics.hpp"
 #include "quirel_app/editor/setters/launch_settings.hpp"
 #include "quirel_app/editor/setters/settings_toggles.hpp"

@@ -5,7 +5,6 @@
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/story_edit.hpp"
 #include "layout/model/tables.hpp"
-#include "quirel_app/editor/extras/table_options.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/para_extras/para_extras_edit.hpp"
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
@@ -14,6 +13,7 @@
 #include "quirel_app/editor/sheets/link_swatch_edits.hpp"
 #include "quirel_app/editor/sheets/style_edits.hpp"
 #include "quirel_app/editor/sheets/table_insert.hpp"
+#include "quirel_app/editor/sheets/table_options.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "ui/toast.hpp"
 

@@ -1,5 +1,5 @@
-#include "quirel_app/editor/extras/table_options_sheet.hpp"
-#include "quirel_app/editor/sheets/table_sheets.hpp"
+#include "quirel_app/editor/sheet_controls/table_options_sheet.hpp"
+#include "quirel_app/editor/sheet_controls/table_sheets.hpp"
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
 
 namespace quirel_app::editor::sheets {

@@ -5,7 +5,7 @@
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "quirel_app/editor/sheet_controls/find_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/text_sheet_parts.hpp"
+#include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/palette.hpp"

@@ -1,8 +1,8 @@
 #include "quirel_app/editor/sheets/views/new_document_opener.hpp"
 
 #include "quirel_app/editor/handlers/document_sheets.hpp"
+#include "quirel_app/editor/sheet_controls/new_sheet.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
-#include "quirel_app/editor/sheets/new_sheet.hpp"
 #include "quirel_app/editor/sheets/views/new_sheet_view.hpp"
 #include "shell/settings_store.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "quirel_app/editor/saving/start_entries.hpp"
+#include "quirel_app/editor/guides/start_entries.hpp"
 #include "quirel_app/editor/sheet_controls/export_new_controls.hpp"
-#include "quirel_app/editor/sheets/new_sheet.hpp"
+#include "quirel_app/editor/sheet_controls/new_sheet.hpp"
 
 namespace quirel_app::editor::sheets {
 

@@ -2,7 +2,7 @@
 
 #include "gui/element.hpp"
 #include "gui/window.hpp"
-#include "quirel_app/editor/handlers/numbers_sheet.hpp"
+#include "quirel_app/editor/sheets/numbers_sheet.hpp"
 
 namespace quirel_app::editor::sheets {
 

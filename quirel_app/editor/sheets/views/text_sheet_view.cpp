@@ -5,9 +5,9 @@
 #include "layout/compose/story_queries.hpp"
 #include "quirel_app/editor/handlers/sheet_opening.hpp"
 #include "quirel_app/editor/sheet_controls/palette_controls.hpp"
+#include "quirel_app/editor/sheet_controls/table_sheets.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/table_sheets.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 

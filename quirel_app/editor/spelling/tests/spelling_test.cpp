@@ -6,7 +6,7 @@
 
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "quirel_app/editor/spelling/spell_sheet.hpp"
-#include "quirel_app/editor/spelling/spelling_cache.hpp"
+#include "quirel_app/editor/spelling_cache.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/system_spell_checker.hpp"
 

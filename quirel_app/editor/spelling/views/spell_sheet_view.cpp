@@ -1,3 +1,5 @@
+#include "quirel_app/editor/spelling/views/spell_sheet_view.hpp"
+
 #include <string>
 
 #include "gui/div.hpp"
@@ -5,7 +7,6 @@
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/sheet_controls/find_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "texts/ui_common_catalogue.hpp"

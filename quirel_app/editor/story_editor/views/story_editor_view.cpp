@@ -1,9 +1,10 @@
+#include "quirel_app/editor/story_editor/views/story_editor_view.hpp"
+
 #include <string>
 
 #include "gui/div.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "quirel_app/editor/story_editor/story_editor_edit.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"

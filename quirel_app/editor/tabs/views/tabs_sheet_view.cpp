@@ -10,7 +10,7 @@
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "quirel_app/editor/sheets/views/text_sheet_parts.hpp"
+#include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
 #include "quirel_app/editor/tabs/tabs_sheet.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"

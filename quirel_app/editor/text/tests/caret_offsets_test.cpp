@@ -1,8 +1,8 @@
 #include <string>
 
 #include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/story_offsets.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
-#include "quirel_app/editor/text/story_offsets.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 
 namespace quirel_app::editor::testing {

@@ -8,8 +8,8 @@
 #include "doc/package_writer.hpp"
 #include "doc_format/content.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/document_sheets.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/views/tests/export_sheets_fixture.hpp"
 
 namespace quirel_app::editor::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/frame/tests/sheet_window.hpp"
 
 namespace quirel_app::editor::grid_sheet {

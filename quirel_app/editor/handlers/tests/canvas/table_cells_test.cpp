@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "quirel_app/editor/canvas/release.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/pointer/gesture_updates.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
 #include "quirel_app/editor/saving/autosave.hpp"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "base/log.hpp"
-#include "quirel_app/editor/handlers/numbers_sheet.hpp"
 #include "quirel_app/editor/handlers/page_handlers.hpp"
 #include "quirel_app/editor/handlers/tests/documents/document_fixture.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/sheets/numbers_sheet.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {

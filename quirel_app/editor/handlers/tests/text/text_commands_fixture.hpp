@@ -10,7 +10,7 @@
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/canvas/tests/hit_fixture.hpp"
 #include "quirel_app/editor/editor_services.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "ui/toast.hpp"
 

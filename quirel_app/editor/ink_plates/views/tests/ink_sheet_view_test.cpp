@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "layout/model/default_document.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/ink_plates/ink_sheet.hpp"
 #include "quirel_app/editor/sheets/views/tests/export_sheets_fixture.hpp"
 

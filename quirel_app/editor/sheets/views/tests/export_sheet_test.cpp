@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pdf_engine/tests/tool_runner.hpp"
-#include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/document_sheets.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/views/tests/export_sheets_fixture.hpp"
 #include "ui/interface_mode.hpp"
 #include "ui/tests/reference_image.hpp"

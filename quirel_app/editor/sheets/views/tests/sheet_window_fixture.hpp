@@ -8,7 +8,7 @@
 #include "gui/headless.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/theme.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_dialog.hpp"
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "quirel_app/editor/sheets/views/tests/tool_sheets_fixture.hpp"
-#include "quirel_app/editor/spelling/spelling_cache.hpp"
+#include "quirel_app/editor/spelling_cache.hpp"
 #include "shell/system_spell_checker.hpp"
 
 namespace quirel_app::editor::testing {

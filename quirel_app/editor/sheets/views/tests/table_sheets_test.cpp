@@ -8,11 +8,11 @@
 #include "gui_kit/tests/kit_harness.hpp"
 #include "layout/model/tables.hpp"
 #include "platform/tests/environment_guard.hpp"
-#include "quirel_app/editor/extras/table_options_sheet.hpp"
 #include "quirel_app/editor/footnotes/views/note_sheet_view.hpp"
 #include "quirel_app/editor/refs/note_sheet.hpp"
+#include "quirel_app/editor/sheet_controls/table_options_sheet.hpp"
+#include "quirel_app/editor/sheet_controls/table_sheets.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_dialog.hpp"
-#include "quirel_app/editor/sheets/table_sheets.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "quirel_app/editor/tests/field_typing.hpp"
 

@@ -15,7 +15,7 @@
 #include "gui_kit/tests/kit_harness.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
-#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/views/sheet_views.hpp"
 #include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"

@@ -1,0 +1,98 @@
+#include "quirel_app/editor/export/package_job.hpp"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "doc/package_contents.hpp"
+#include "doc/package_writer.hpp"
+#include "quirel_app/editor/export/package_fonts.hpp"
+#include "quirel_app/editor/export/replace_file_safely.hpp"
+#include "shell/pdf_export.hpp"
+#include "texts/catalogue.hpp"
+
+namespace quirel_app::editor::extras {
+
+namespace {
+
+// Created or truncated, then written: a failure midway can leave a part of the file.
+std::expected<void, std::string> write_plainly(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n == 0 ? EIO : errno;
+            ::close(fd);
+            return std::unexpected(std::string(std::strerror(error)));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && errno != EINTR) return std::unexpected(std::string(std::strerror(errno)));
+    return {};
+}
+
+std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+PackageNames current_package_names() {
+    const auto& texts = texts::current_texts<texts::Catalogue>();
+    return PackageNames{std::string(texts.package_pictures_folder), std::string(texts.package_picture_word),
+                        std::string(texts.package_font_list_name),
+                        std::string(texts.package_font_list_header)};
+}
+
+std::string package_picture_name(std::string_view word, std::size_t number, std::string_view extension) {
+    return fmt::format("{}-{:03}.{}", word, number, extension);
+}
+
+PackageOutcome package_job(PackageInput input) {
+    shell::PdfExportRequest request;
+    request.preset = shell::PdfPreset::Home;
+    auto pdf = shell::export_document_pdf(input.document, input.frames, request, input.title);
+    if (!pdf) return PackageFailed{pdf.error().value_or("the PDF could not be made")};
+
+    const std::filesystem::path pictures = input.folder / input.names.pictures_folder;
+    std::error_code error;
+    std::filesystem::create_directories(pictures, error);
+    if (error) return PackageFailed{error.message()};
+
+    auto contents = doc::package_contents_from(std::move(input.content));
+    if (!contents) return PackageFailed{"the document could not be written"};
+    if (auto written =
+            doc::write_document_package(input.folder / (input.stem + ".qrld"), *contents, {}, false);
+        !written)
+        return PackageFailed{written.error().to_string()};
+
+    // Through a temporary sibling, so that a failed write keeps an earlier package's PDF.
+    if (auto written = replace_file_safely(input.folder / (input.stem + ".pdf"), *pdf); !written)
+        return PackageFailed{written.error()};
+
+    std::vector<const layout::model::PictureAsset*> held;
+    for (const auto& asset : input.document.assets)
+        if (!asset.data->empty()) held.push_back(&asset);
+    std::stable_sort(held.begin(), held.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    for (std::size_t n = 0; n < held.size(); ++n) {
+        const std::string name =
+            package_picture_name(input.names.picture_word, n + 1, picture_extension(*held[n]));
+        if (auto written = write_plainly(pictures / name, as_text(*held[n]->data)); !written)
+            return PackageFailed{written.error()};
+    }
+
+    const std::set<std::string> fonts = document_font_names(input.document);
+    std::string list = input.names.font_list_header + "\n\n";
+    for (const std::string& font : fonts) list += font + "\n";
+    if (auto written = write_plainly(input.folder / input.names.font_list, list); !written)
+        return PackageFailed{written.error()};
+    return PackageDone{std::vector<std::string>(fonts.begin(), fonts.end()), held.size()};
+}
+
+}  // namespace quirel_app::editor::extras

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+#include "gui/key_bindings.hpp"
+#include "quirel_app/editor/actions/default_key_bindings.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/handlers/action_listeners.hpp"
+#include "quirel_app/editor/tests/editor_fixture.hpp"
+
+namespace quirel_app::editor {
+namespace {
+
+// A root of Div's shape that keeps what is added to it.
+struct RecordingRoot {
+    struct Entry {
+        std::type_index type;
+        gui::DispatchPhase phase;
+        std::function<void(const void*, gui::Window&, gui::App&)> call;
+    };
+    std::vector<Entry> entries;
+
+    template <typename A>
+    RecordingRoot&& on_action(std::function<void(const A&, gui::Window&, gui::App&)> f,
+                              gui::DispatchPhase phase) && {
+        entries.push_back(
+            {typeid(A), phase, [f = std::move(f)](const void* a, gui::Window& w, gui::App& app) {
+                 f(*static_cast<const A*>(a), w, app);
+             }});
+        return std::move(*this);
+    }
+};
+
+// An editor window: the root in QuirelEditor around the canvas in QuirelCanvas, or QuirelText while
+// the tab has a caret; the canvas has the focus.
+struct Dispatch : testing::EditorFixture {
+    gui::FocusHandle root_focus = h.app.new_focus_handle();
+    gui::FocusHandle canvas_focus = h.app.new_focus_handle();
+    int inner_undos = 0;
+    bool inner_listener = false;
+    gui::Entity<gui::testing::FunctionView> root_view =
+        h.app.new_entity<gui::testing::FunctionView>([this](gui::Context<gui::testing::FunctionView>&) {
+            return gui::testing::FunctionView{[this](gui::Window&,
+                                                     gui::Context<gui::testing::FunctionView>& fcx) {
+                return editor.update(fcx.app(), [&](Editor& e, EditorContext& cx) {
+                    auto canvas =
+                        gui::div()
+                            .id("canvas")
+                            .size_full()
+                            .key_context(e.current() && e.current()->caret ? "QuirelText" : "QuirelCanvas")
+                            .track_focus(canvas_focus);
+                    if (inner_listener)
+                        canvas = std::move(canvas).on_action<quirel::Undo>(
+                            [this](const quirel::Undo&, gui::Window&, gui::App&) { ++inner_undos; });
+                    return register_editor_actions(gui::div()
+                                                       .id("editor-root")
+                                                       .size_full()
+                                                       .key_context("QuirelEditor")
+                                                       .track_focus(root_focus)
+                                                       .child(std::move(canvas)),
+                                                   cx)
+                        .into_element();
+                });
+            }};
+        });
+
+    Dispatch() {
+        gui::bind_keys(h.app, default_key_bindings());
+        h.window().set_root(gui::AnyView(root_view));
+        open();
+        for (int i = 0; i < 2; ++i) {
+            run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                object_edit(e, w, cx, &texts::Catalogue::undo_move,
+                            [](doc_format::DocumentState& s) -> EditResult {
+                                ++s.layout.next_id;
+                                return {};
+                            });
+            });
+        }
+        redraw();
+        h.window().focus(canvas_focus);
+        redraw();
+    }
+    void redraw() {
+        h.window().refresh();
+        h.app.run_until_idle();
+    }
+    std::size_t step() { return read().tabs[0].history().current_step; }
+};
+
+TEST_F(Dispatch, TheRootHolds179ListenersCloseDocumentLast) {
+    RecordingRoot root = run([](Editor&, gui::Window&, EditorContext& cx) {
+        return register_editor_actions(RecordingRoot{}, cx);
+    });
+    ASSERT_EQ(root.entries.size(), 179u);
+    EXPECT_EQ(root.entries.front().type, std::type_index(typeid(quirel::ExportPdf)));
+    EXPECT_EQ(root.entries[177].type, std::type_index(typeid(quirel::SaveAs)));
+    EXPECT_EQ(root.entries.back().type, std::type_index(typeid(shell::CloseDocument)));
+    std::set<std::type_index> types;
+    for (const auto& entry : root.entries) {
+        types.insert(entry.type);
+        EXPECT_EQ(entry.phase, gui::DispatchPhase::Bubble);
+    }
+    EXPECT_EQ(types.size(), 179u);
+    // The entries hold the editor weakly: released, a listener does nothing.
+    const quirel::Undo undo;
+    root.entries[3].call(&undo, h.window(), h.app);
+    EXPECT_EQ(step(), 1u);
+    editor = {};
+    h.app.run_until_idle();
+    root.entries[3].call(&undo, h.window(), h.app);
+}
+
+TEST_F(Dispatch, CtrlZUndoesOnceInTheBubblePhaseAndCtrlShiftZRedoes) {
+    int app_capture = 0, app_bubble = 0;
+    auto capture = h.app.on_action<quirel::Undo>(gui::DispatchPhase::Capture,
+                                                 [&](const quirel::Undo&, gui::App&) { ++app_capture; });
+    auto bubble = h.app.on_action<quirel::Undo>(gui::DispatchPhase::Bubble,
+                                                [&](const quirel::Undo&, gui::App&) { ++app_bubble; });
+    h.input().press("z", {.control = true});
+    EXPECT_EQ(step(), 1u) << "one undo of two edits";
+    EXPECT_EQ(app_capture, 1) << "dispatched once";
+    EXPECT_EQ(app_bubble, 0) << "the editor's root took it";
+    h.input().press("z", {.control = true, .shift = true});
+    EXPECT_EQ(step(), 2u);
+}
+
+TEST_F(Dispatch, AnInnerListenerTakesTheAction) {
+    inner_listener = true;
+    redraw();
+    h.input().press("z", {.control = true});
+    EXPECT_EQ(inner_undos, 1);
+    EXPECT_EQ(step(), 2u);
+}
+
+TEST_F(Dispatch, AReleasedEditorDoesNothing) {
+    const auto weak = editor.downgrade();
+    auto listener = editor_listener<quirel::Undo, &on_undo>(weak);
+    editor = {};
+    h.app.run_until_idle();
+    listener(quirel::Undo{}, h.window(), h.app);
+    EXPECT_FALSE(weak.upgrade());
+}
+
+TEST_F(Dispatch, ToolLettersHoldInTheCanvasButNotWhileTyping) {
+    int selects = 0;
+    auto watch = h.app.on_action<quirel::ToolSelect>(
+        gui::DispatchPhase::Capture, [&](const quirel::ToolSelect&, gui::App&) { ++selects; });
+    h.input().press("v");
+    EXPECT_EQ(selects, 1);
+    tab().caret = TextCaret{std::nullopt, 30, {0, 0}, {0, 0}};
+    redraw();
+    h.input().press("v");
+    EXPECT_EQ(selects, 1);
+}
+
+TEST_F(Dispatch, CloseDocumentRemovesASavedTabAndAsksAboutAnUnsavedOne) {
+    EXPECT_TRUE(h.window().dispatch_action(shell::CloseDocument{}, h.app));
+    h.app.run_until_idle();
+    ASSERT_EQ(log->prompts.size(), 1u);
+    EXPECT_EQ(read().tabs.size(), 1u);
+    auto resume = std::move(log->prompts[0].resume);
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { resume(e, w, cx); });
+    EXPECT_TRUE(read().tabs.empty());
+    open();
+    redraw();
+    h.window().focus(canvas_focus);
+    h.window().dispatch_action(shell::CloseDocument{}, h.app);
+    EXPECT_TRUE(read().tabs.empty()) << "a saved document closes without a question";
+    EXPECT_EQ(log->prompts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quirel_app::editor
