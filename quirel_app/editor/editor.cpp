@@ -7,7 +7,6 @@
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "quirel_app/editor/tasks/frame.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -183,7 +182,6 @@ namespace {
 // of this many pages more.
 constexpr std::uint64_t pages_composed_ahead = 2;
 constexpr std::uint64_t pages_per_slice = 6;
-constexpr auto slice_pause = std::chrono::milliseconds(1);
 
 // The page the caret was on in the layout before, or none.
 std::optional<std::uint64_t> caret_page(const DocumentTab& tab) {
@@ -214,22 +212,6 @@ bool layout_fits(const DocumentTab& tab) {
            tab.layout_cache->template_key == history.edited_template;
 }
 
-void compose_slice(Editor& editor, std::uint32_t serial, gui::Window* window, EditorContext& cx) {
-    const auto index = tab_with_serial(editor, serial);
-    if (!index) return;
-    DocumentTab& tab = editor.tabs[*index];
-    tab.layout_slices_running = false;
-    const bool unfinished = current_layout(tab).unfinished_from_page.has_value();
-    if (unfinished && compose_further(tab)) {
-        if (window && editor.current() == &tab) finish_layout_in_slices(editor, *window, cx);
-        return;
-    }
-    if (!unfinished) return;
-    // The pages strip, the print check and the overset warning read the finished layout.
-    tab.print_check.findings = nullptr;
-    if (window && editor.current() == &tab) canvas_refresh(editor, *window, cx);
-    cx.notify();
-}
 
 }  // namespace
 
@@ -254,15 +236,30 @@ const StepLayout& finished_layout(DocumentTab& tab) {
     return *tab.layout_cache;
 }
 
+bool compose_slice(Editor& editor, std::uint32_t serial, gui::Window* window, EditorContext& cx) {
+    const auto index = tab_with_serial(editor, serial);
+    if (!index) return false;
+    DocumentTab& tab = editor.tabs[*index];
+    const bool unfinished = current_layout(tab).unfinished_from_page.has_value();
+    if (unfinished && compose_further(tab) && window && editor.current() == &tab) return true;
+    tab.layout_slices_running = false;
+    if (!unfinished) return false;
+    // The pages strip, the print check and the overset warning read the finished layout.
+    tab.print_check.findings = nullptr;
+    if (window && editor.current() == &tab) canvas_refresh(editor, *window, cx);
+    cx.notify();
+    return false;
+}
+
 void finish_layout_in_slices(Editor& editor, gui::Window& window, EditorContext& cx) {
     DocumentTab* tab = editor.current();
-    if (!tab || tab->layout_slices_running) return;
+    if (!tab || tab->layout_slices_running || !current_layout(*tab).unfinished_from_page) return;
+    if (!editor.services || !editor.services->start_layout_slices) {
+        (void)finished_layout(*tab);
+        return;
+    }
     tab->layout_slices_running = true;
-    tasks::start_task(cx.app(), cx.weak_entity(), window.id(), cx.app().timer(slice_pause),
-                      tasks::EveryOutcome{},
-                      [serial = tab->serial()](Editor& e, gui::Window* w, EditorContext& c) {
-                          compose_slice(e, serial, w, c);
-                      });
+    editor.services->start_layout_slices(editor, tab->serial(), window, cx);
 }
 
 }  // namespace quirel_app::editor

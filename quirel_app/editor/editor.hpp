@@ -226,6 +226,8 @@ void invalidate_step_cache(Editor& editor);
 // After an edit: the current layout, when it was left unfinished past the pages in view, is finished in
 // short slices between events; the canvas is refreshed once it is done.
 void finish_layout_in_slices(Editor& editor, gui::Window& window, EditorContext& cx);
+// One slice of that: true while the tab of this serial is shown and pages of it are left.
+bool compose_slice(Editor& editor, std::uint32_t serial, gui::Window* window, EditorContext& cx);
 
 // The editor's end of text input on the canvas: typing and compositions at the caret.
 class EditorInputHandler final : public gui::InputHandler {

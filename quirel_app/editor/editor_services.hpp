@@ -89,6 +89,9 @@ struct EditorServices {
     std::function<void(Editor&, const doc::RecoveryEntry&, gui::Window&, EditorContext&)>
         restore_recovered_document;
     std::function<void(gui::Window&, gui::App&)> show_about;
+    // Runs `compose_slice` for the tab of this serial on a short timer until it says the layout is done;
+    // empty: the layout is finished at once.
+    std::function<void(Editor&, std::uint32_t serial, gui::Window&, EditorContext&)> start_layout_slices;
     // The print service the print sheet lists and queues on; empty: the machine's CUPS server.
     std::shared_ptr<platform::PrintService> print_service;
 

@@ -6,6 +6,7 @@
 #include "quirel_app/editor/saving/closing.hpp"
 #include "quirel_app/editor/saving/quitting.hpp"
 #include "quirel_app/editor/saving/restore_journal.hpp"
+#include "quirel_app/editor/tasks/layout_slices.hpp"
 #include "quirel_app/editor/window/window_services.hpp"
 #include "shell/about_dialog.hpp"
 #include "shell/ai/session.hpp"
@@ -98,6 +99,7 @@ std::shared_ptr<const editor::EditorServices> app_editor_services() {
     document::install_open_services(*services);
     editor::commands::install_place_services(*services);
     editor::install_restore_services(*services);
+    editor::tasks::install_layout_slices(*services);
     services->close_prompt_task = editor::close_prompt_slot();
     services->show_about = shell::show_about_dialog;
     editor::window::fill_window_services(*services);
