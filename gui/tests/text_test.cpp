@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "gui/div.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/text.hpp"
@@ -24,7 +28,7 @@ TEST(TextSystem, FamilyListFallsBackPerCharacter) {
                         std::vector<std::string>{"No Such Family", "DejaVu Sans Mono"}),
                     400, false};
     EXPECT_EQ(system.resolved_family(font, U'a'), "DejaVu Sans Mono");
-    // Only DejaVu is pinned: a character outside the mono face comes from another DejaVu face.
+    // Only Inter and DejaVu are pinned: a character outside the mono face comes from another DejaVu face.
     EXPECT_EQ(system.resolved_family(font, U'\u2630').substr(0, 6), "DejaVu");
     const Font bold{font.families, 700, false};
     EXPECT_GT(system.line_width("Hello", bold, 14), 0);
@@ -95,7 +99,9 @@ TEST(TextSystem, WrapsAtLineBreakOpportunitiesBeyondSpaces) {
 // Runs come out in visual order: the Latin word is the left run whichever script leads the line.
 TEST(TextSystem, BidiRunsAreOrderedVisually) {
     auto& system = *testing::test_text_system();
-    const TextStyle s = style_of(14);
+    // One face with both scripts, so that the runs split by direction alone.
+    TextStyle s = style_of(14);
+    s.families = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"DejaVu Sans"});
     // The space between takes the script and level of the word before it.
     for (const auto& [text, latin_glyphs] :
          {std::pair{"\u05D0\u05D1\u05D2 abc", 3u}, std::pair{"abc \u05D0\u05D1\u05D2", 4u}}) {
@@ -133,6 +139,49 @@ TEST(TextElement, MeasuredThroughTheLayoutAndInheritingStyle) {
     EXPECT_FLOAT_EQ(input.bounds_of("narrow")->size.height, 3 * 24);
     EXPECT_FLOAT_EQ(input.bounds_of("label")->size.width, 120);
     EXPECT_NE(h.dump().find("'A label that is long'"), std::string::npos);
+}
+
+// Boxes as wide as their text, worked out through paddings and gaps, may come a rounding error short
+// of the text's own width: the texts are still drawn whole. A row of segments, as the controls build.
+TEST(TextElement, EllipsisTextsInBoxesOfTheirOwnWidthAreDrawnWhole) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"Left", "Centre", "Right"}, {"Links", "Zentriert", "Rechts", "Blocksatz", "Alle Zeilen"}};
+    const float paddings[] = {0.3f, 8, 9.9f, 12};
+    testing::Harness h(
+        [&](Window&, Context<testing::FunctionView>&) {
+            auto column = div().size_full().flex_col().items(Align::Start).text_size(px(13)).font_weight(500);
+            for (const auto& row : rows)
+                for (const float padding : paddings) {
+                    auto track = div().flex_row().p(px(2)).gap(px(2));
+                    for (const std::string& text : row)
+                        std::move(track).child(div()
+                                                   .flex_row()
+                                                   .items_center()
+                                                   .p_x(px(padding))
+                                                   .min_w(px(48))
+                                                   .child(div().min_w(px(0)).flex().items_center().child(
+                                                       div()
+                                                           .relative()
+                                                           .min_w(px(20))
+                                                           .whitespace_nowrap()
+                                                           .text_ellipsis()
+                                                           .overflow_hidden()
+                                                           .child_text(text))));
+                    std::move(column).child(std::move(track));
+                }
+            return std::move(column).into_element();
+        },
+        {600, 400});
+    std::size_t drawn = 0;
+    for (const auto& primitive : h.window().scene().primitives)
+        if (const auto* run = std::get_if<TextRun>(&primitive)) drawn += run->glyphs->size();
+    std::size_t whole = 0;
+    for (const auto& row : rows)
+        for (const std::string& text : row)
+            for (const auto& run :
+                 h.app.text_system().shape_line(text, Font{TextStyle{}.families, 500, false}, 13).runs)
+                whole += run.glyphs.size() * std::size(paddings);
+    EXPECT_EQ(drawn, whole);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 const std::string caption = "Snap to the baseline grid";
 
-// One label of a given width; the label's text is 13 px DejaVu Sans.
+// One label of a given width; the label's text is 13 px in the interface font.
 struct FitFixture : ::testing::Test {
     float width = 300;
     std::optional<float> hide_below;
