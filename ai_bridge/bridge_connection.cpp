@@ -53,23 +53,44 @@ class ConnectionServer {
     }
 
     // A frame fit to be read as a message, or nothing when the connection is to end.
-    std::optional<std::string> read_message(std::size_t limit,
-                                            std::optional<FrameReader::Deadline> deadline = {}) {
-        auto frame = reader_.read(deadline);
+    std::optional<std::string> read_message(std::size_t limit) {
+        auto frame = reader_.read();
         if (frame) return std::move(*frame);
-        if (frame.error().status == FrameReadStatus::too_large) {
+        return read_failed(frame.error(), limit);
+    }
+
+    // Tells the client why its connection ends, where it is told.
+    std::nullopt_t read_failed(const FrameReadError& error, std::size_t limit) {
+        if (error.status == FrameReadStatus::too_large) {
             refuse(ToolErrorCode::too_large, fmt::format("The message is larger than {} bytes.", limit),
                    "a message was too large");
-        } else if (frame.error().status == FrameReadStatus::timed_out) {
+        } else if (error.status == FrameReadStatus::timed_out) {
             refuse(ToolErrorCode::expired, "The hello did not come in time.", "no hello came in time");
         }
         return std::nullopt;
     }
 
+    bool evicted() {
+        std::lock_guard lock(server_->mutex);
+        return connection_->evicted;
+    }
+
+    void refuse_evicted() {
+        refuse(ToolErrorCode::busy, "Too many connections are waiting to say hello. Try again in a moment.",
+               "its place went to a newer connection before it said hello");
+    }
+
     bool admit() {
         const auto deadline = Clock::now() + server_->limits.hello_deadline;
-        auto frame = read_message(hello_limit(), deadline);
-        if (!frame) return false;
+        auto frame = reader_.read(deadline);
+        if (!frame && evicted()) {
+            refuse_evicted();
+            return false;
+        }
+        if (!frame) {
+            (void)read_failed(frame.error(), hello_limit());
+            return false;
+        }
         auto message = protocol::parse_client_message(*frame);
         if (!message) {
             refuse(ToolErrorCode::invalid_arguments, "The hello could not be read.",
@@ -98,12 +119,19 @@ class ConnectionServer {
             return false;
         }
         bool full = false;
+        bool evicted = false;
         {
             std::lock_guard lock(server_->mutex);
             std::size_t admitted = 0;
             for (const auto& [number, other] : server_->connections) admitted += other->admitted;
             full = admitted >= server_->limits.max_assistants;
-            connection_->admitted = !full;
+            // Its hello was read just as its place went to a newer connection.
+            evicted = connection_->evicted;
+            connection_->admitted = !full && !evicted;
+        }
+        if (evicted) {
+            refuse_evicted();
+            return false;
         }
         if (full) {
             refuse(ToolErrorCode::busy,

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -85,7 +86,47 @@ std::size_t admitted_count(const BridgeServer& server) {
     return admitted;
 }
 
-// Why a new connection is turned away at once, if it is.
+// Connections still to say hello that keep their place.
+std::size_t waiting_count(const BridgeServer& server) {
+    std::size_t waiting = 0;
+    for (const auto& [number, connection] : server.connections)
+        waiting += !connection->admitted && !connection->evicted;
+    return waiting;
+}
+
+// Whether nothing of a hello has come yet, as far as the socket tells.
+bool nothing_sent(int fd) {
+    int pending = 0;
+    return fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending == 0;
+}
+
+// Gives the place of a connection that has said nothing to a new one: the oldest of the process
+// that holds the most places, so that one program's silent connections make room among
+// themselves before anyone else's. Its thread sees the end of its input and answers `busy`.
+// False when every waiting connection is already sending its hello.
+bool evict_silent(BridgeServer& server) {
+    std::map<std::pair<uid_t, pid_t>, std::size_t> places;
+    for (const auto& [number, connection] : server.connections)
+        if (!connection->admitted && !connection->evicted) ++places[{connection->uid, connection->pid}];
+    BridgeConnection* victim = nullptr;
+    std::size_t victim_places = 0;
+    // The table is ordered by connection number, oldest first.
+    for (const auto& [number, connection] : server.connections) {
+        if (connection->admitted || connection->evicted || !nothing_sent(connection->fd)) continue;
+        const std::size_t held = places[{connection->uid, connection->pid}];
+        if (held > victim_places) {
+            victim = connection.get();
+            victim_places = held;
+        }
+    }
+    if (victim == nullptr) return false;
+    victim->evicted = true;
+    ::shutdown(victim->fd, SHUT_RD);
+    return true;
+}
+
+// Why a new connection is turned away at once, if it is; when the places before hello are full,
+// a silent one gives up its place to it if one can.
 std::optional<std::pair<ToolErrorCode, std::string>> door_refusal(BridgeServer& server, uid_t uid,
                                                                   pid_t pid) {
     const std::size_t admitted = admitted_count(server);
@@ -93,11 +134,6 @@ std::optional<std::pair<ToolErrorCode, std::string>> door_refusal(BridgeServer& 
         return std::pair{ToolErrorCode::busy,
                          fmt::format("The app already serves {} assistants. Close one of them and try again.",
                                      server.limits.max_assistants)};
-    }
-    if (server.connections.size() - admitted >= server.limits.max_waiting) {
-        return std::pair{
-            ToolErrorCode::busy,
-            std::string("Too many connections are waiting to say hello. Try again in a moment.")};
     }
     const auto failed = server.failed_secrets.find({uid, pid});
     if (failed != server.failed_secrets.end()) {
@@ -107,6 +143,12 @@ std::optional<std::pair<ToolErrorCode, std::string>> door_refusal(BridgeServer& 
                 std::string("The last try gave a wrong session secret. Wait a moment and try again.")};
         }
         server.failed_secrets.erase(failed);
+    }
+    // Last, so that only a connection that is let in takes a silent one's place.
+    if (waiting_count(server) >= server.limits.max_waiting && !evict_silent(server)) {
+        return std::pair{
+            ToolErrorCode::busy,
+            std::string("Too many connections are waiting to say hello. Try again in a moment.")};
     }
     return std::nullopt;
 }

@@ -26,7 +26,7 @@ struct BridgeLimits {
     // Admitted connections.
     std::size_t max_assistants = 4;
     // Connections still to say hello, apart from the admitted ones, so that strangers cannot keep
-    // the assistants out.
+    // the assistants out. When they are full, a new connection takes the place of a silent one.
     std::size_t max_waiting = 4;
     // A program that gave a wrong secret is turned away at the door for this long.
     std::chrono::steady_clock::duration failed_secret_wait = std::chrono::seconds(1);
@@ -52,6 +52,8 @@ struct BridgeConnection {
     uid_t uid = 0;
     pid_t pid = 0;
     bool admitted = false;
+    // Its place went to a newer connection before it said hello; it is being closed.
+    bool evicted = false;
 };
 
 // The server record shared by the session and the bridge's threads.

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int listen_backlog = 16;
+
 std::expected<void, BridgeError> make_private_folder(const fs::path& folder) {
     // Every folder made on the way is 0700 from the start, so the socket is never reachable by
     // others, not even for a moment.
@@ -65,7 +67,9 @@ std::expected<int, BridgeError> listen_on_bridge_socket(const BridgePaths& paths
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         return fail("bind the socket");
     }
-    if (::listen(fd, SOMAXCONN) != 0) {
+    // A short queue: a connection waits behind at most this many others, however fast another
+    // program connects; those beyond it wait in connect.
+    if (::listen(fd, listen_backlog) != 0) {
         auto error = fail("listen on the socket");
         ::unlink(paths.socket.c_str());
         return error;

@@ -138,6 +138,21 @@ geometry::Point screen_to_doc(const Viewport& viewport, double x, double y) {
     return inverse(viewport.state(), x, y);
 }
 
+geometry::Rect visible_doc_rect(const Viewport& viewport) {
+    const geometry::Point corners[] = {screen_to_doc(viewport, 0, 0),
+                                       screen_to_doc(viewport, viewport.view_width, 0),
+                                       screen_to_doc(viewport, viewport.view_width, viewport.view_height),
+                                       screen_to_doc(viewport, 0, viewport.view_height)};
+    geometry::Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const geometry::Point& p : corners) {
+        box.x0 = std::fmin(box.x0, p.x);
+        box.y0 = std::fmin(box.y0, p.y);
+        box.x1 = std::fmax(box.x1, p.x);
+        box.y1 = std::fmax(box.y1, p.y);
+    }
+    return box;
+}
+
 ViewState zoom_about(const Viewport& viewport, double new_zoom, double vx, double vy) {
     const double zoom = std::isfinite(new_zoom) ? clamp_zoom(viewport, new_zoom) : viewport.zoom;
     return with_pan_for(zoom, viewport.rotation, vx, vy, screen_to_doc(viewport, vx, vy));

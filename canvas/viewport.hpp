@@ -53,6 +53,8 @@ inline constexpr std::array<double, 26> kZoomLadder = {
 
 geometry::Point doc_to_screen(const Viewport& viewport, double x, double y);
 geometry::Point screen_to_doc(const Viewport& viewport, double x, double y);
+// The box of the canvas plane the view shows, whatever its rotation.
+geometry::Rect visible_doc_rect(const Viewport& viewport);
 ViewState zoom_about(const Viewport& viewport, double new_zoom, double vx, double vy);
 void zoom_to_rect(Viewport& viewport, const geometry::Rect& rect, std::optional<gui::Instant> now);
 void zoom_step(Viewport& viewport, int direction, std::optional<gui::Instant> now, double vx, double vy);

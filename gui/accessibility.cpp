@@ -103,6 +103,7 @@ std::string FrameRecord::dump() const {
         out += fmt::format(" [{},{} {}x{}]", number(n.bounds.origin.x), number(n.bounds.origin.y),
                            number(n.bounds.size.width), number(n.bounds.size.height));
         out += states_text(n.states);
+        if (!n.description.empty()) out += " ~\"" + n.description + "\"";
         out += "\n";
     }
     return out;
@@ -135,6 +136,7 @@ AccessNode FrameRecord::accessibility_tree() const {
         node.name = n.label;
         if (node.name.empty()) gather_text(i, node.name);
         node.value = n.value;
+        node.description = n.description;
         node.states = n.states;
         node.bounds = n.bounds;
         for (std::size_t c : children[i]) build(c, node);

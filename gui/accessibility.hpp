@@ -50,6 +50,7 @@ struct AccessNode {
     Role role = Role::None;
     std::string name;
     std::string value;
+    std::string description;
     AccessStates states;
     Bounds bounds;
     std::vector<AccessNode> children;

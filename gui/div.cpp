@@ -141,6 +141,7 @@ void Div::paint(Window& window, App& app) {
         node.role = e.role_;
         node.label = e.label_;
         node.value = e.value_;
+        node.description = e.description_;
         node.states = e.states_;
         node.states.focused = focused;
         node.states.hovered = hovered;

@@ -372,6 +372,10 @@ class Div final : public Element {
     Div&& value(std::string v) && {
         return set([&] { x().value_ = std::move(v); });
     }
+    // Read after the name, as what the element does or holds.
+    Div&& description(std::string d) && {
+        return set([&] { x().description_ = std::move(d); });
+    }
     Div&& selected(bool on) && {
         return set([&] { x().states_.selected = on; });
     }
@@ -482,7 +486,7 @@ class Div final : public Element {
         std::optional<DragSource> drag_;
         std::vector<DropTarget> drops_;
         Role role_ = Role::None;
-        std::string label_, value_;
+        std::string label_, value_, description_;
         AccessStates states_;
     };
     std::unique_ptr<Extras> extras_;

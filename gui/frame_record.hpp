@@ -15,6 +15,7 @@ struct FrameNode {
     Role role = Role::None;
     std::string label;
     std::string value;
+    std::string description;
     std::string text;  // text elements only
     AccessStates states;
     Bounds bounds;
@@ -25,7 +26,8 @@ struct FrameRecord {
     std::vector<FrameNode> nodes;
 
     const FrameNode* find(std::string_view id) const;
-    // Every node as one indented line: kind#id "label" 'text' [x,y wxh] states.
+    // Every node as one indented line: kind#id "label" =value 'text' [x,y wxh] states
+    // ~"description".
     std::string dump() const;
     AccessNode accessibility_tree() const;
 };

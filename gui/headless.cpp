@@ -1,6 +1,7 @@
 #include "gui/headless.hpp"
 
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -100,24 +101,53 @@ std::string dump_tree(const Window& window) {
     return window.frame_record().dump();
 }
 
-bool save_png(const Window& window, const std::filesystem::path& path) {
-    return cairo_surface_write_to_png(window.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+namespace {
+
+// The frame, or a copy of the part of it inside `region` in device pixels, owned by the caller.
+cairo_surface_t* frame_part(const Window& window, std::optional<Bounds> region) {
+    cairo_surface_t* frame = window.surface();
+    cairo_surface_flush(frame);
+    if (!region) return cairo_surface_reference(frame);
+    const float scale = window.scale_factor();
+    const int x = static_cast<int>(std::floor(region->origin.x * scale));
+    const int y = static_cast<int>(std::floor(region->origin.y * scale));
+    const int width = static_cast<int>(std::ceil((region->origin.x + region->size.width) * scale)) - x;
+    const int height = static_cast<int>(std::ceil((region->origin.y + region->size.height) * scale)) - y;
+    cairo_surface_t* part = cairo_image_surface_create(cairo_image_surface_get_format(frame),
+                                                       std::max(width, 1), std::max(height, 1));
+    cairo_t* cr = cairo_create(part);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, frame, -x, -y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(part);
+    return part;
+}
+
+}  // namespace
+
+bool save_png(const Window& window, const std::filesystem::path& path, std::optional<Bounds> region) {
+    cairo_surface_t* part = frame_part(window, region);
+    const bool saved = cairo_surface_write_to_png(part, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(part);
+    return saved;
 }
 
 std::expected<ImageDifference, std::string> compare_with_png(const Window& window,
                                                              const std::filesystem::path& reference,
-                                                             int tolerance) {
+                                                             int tolerance, std::optional<Bounds> region) {
     cairo_surface_t* expected = cairo_image_surface_create_from_png(reference.c_str());
     if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(expected);
         return std::unexpected("the reference image could not be read");
     }
     // Draw the reference into the frame's format so both compare byte for byte.
-    cairo_surface_t* actual = window.surface();
+    cairo_surface_t* actual = frame_part(window, region);
     const int width = cairo_image_surface_get_width(actual);
     const int height = cairo_image_surface_get_height(actual);
     if (cairo_image_surface_get_width(expected) != width ||
         cairo_image_surface_get_height(expected) != height) {
+        cairo_surface_destroy(actual);
         cairo_surface_destroy(expected);
         return std::unexpected("the reference image has another size");
     }
@@ -128,7 +158,6 @@ std::expected<ImageDifference, std::string> compare_with_png(const Window& windo
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(converted);
-    cairo_surface_flush(actual);
     const unsigned char* a = cairo_image_surface_get_data(actual);
     const unsigned char* b = cairo_image_surface_get_data(converted);
     const int stride_a = cairo_image_surface_get_stride(actual);
@@ -148,6 +177,7 @@ std::expected<ImageDifference, std::string> compare_with_png(const Window& windo
     }
     difference.differing_fraction = static_cast<double>(differing) / (static_cast<double>(width) * height);
     cairo_surface_destroy(converted);
+    cairo_surface_destroy(actual);
     cairo_surface_destroy(expected);
     return difference;
 }

@@ -42,17 +42,20 @@ class InputDriver {
 // The element tree of the last frame: ids, roles, labels, texts, bounds and states.
 std::string dump_tree(const Window& window);
 
-bool save_png(const Window& window, const std::filesystem::path& path);
+// The last frame, or only the part of it inside `region` (rounded out to whole pixels).
+bool save_png(const Window& window, const std::filesystem::path& path,
+              std::optional<Bounds> region = std::nullopt);
 
 struct ImageDifference {
     int max_channel_difference = 0;
     double differing_fraction = 0;  // of pixels differing by more than the tolerance
 };
 
-// Compares the window's last frame with a PNG of the same size.
+// Compares the window's last frame, or the part of it inside `region`, with a PNG of the same size.
 std::expected<ImageDifference, std::string> compare_with_png(const Window& window,
                                                              const std::filesystem::path& reference,
-                                                             int tolerance);
+                                                             int tolerance,
+                                                             std::optional<Bounds> region = std::nullopt);
 
 // A text system that sees only the fonts a fontconfig file lists, so drawings match everywhere.
 std::shared_ptr<TextSystem> pinned_text_system(const std::filesystem::path& fontconfig_file);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -182,38 +183,112 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
     EXPECT_EQ((*reply)->text, "Steady asked for app_status");
 }
 
-TEST_F(BridgeServerTest, AFifthConnectionIsBusyWhetherTheFourSpokeOrNot) {
+TEST_F(BridgeServerTest, AFifthConnectionIsBusyBesideFourAssistants) {
     shut();
     start(peer, BridgeLimits{.hello_deadline = std::chrono::hours(1)});
-    for (bool silent : {false, true}) {
-        SCOPED_TRACE(silent ? "four silent" : "four admitted");
-        std::vector<BridgeClient> admitted;
-        std::vector<std::unique_ptr<RawClient>> quiet;
-        for (int i = 0; i < 4; ++i) {
-            if (silent) {
-                quiet.push_back(std::make_unique<RawClient>(paths.socket));
-            } else {
-                admitted.push_back(connect());
-            }
-        }
-        ASSERT_TRUE(table_holds(4));
-        auto fifth = BridgeClient::connect(paths, peer, "Fifth");
-        ASSERT_FALSE(fifth);
-        ASSERT_EQ(fifth.error().kind(), ClientError::Kind::refused);
-        EXPECT_EQ(fifth.error().refusal().code, ToolErrorCode::busy);
-        RawClient silent_fifth(paths.socket);
-        EXPECT_EQ(silent_fifth.refusal_code(), ToolErrorCode::busy);
-        EXPECT_TRUE(silent_fifth.closed());
+    std::vector<BridgeClient> admitted;
+    for (int i = 0; i < 4; ++i) admitted.push_back(connect());
+    ASSERT_TRUE(table_holds(4));
+    auto fifth = BridgeClient::connect(paths, peer, "Fifth");
+    ASSERT_FALSE(fifth);
+    ASSERT_EQ(fifth.error().kind(), ClientError::Kind::refused);
+    EXPECT_EQ(fifth.error().refusal().code, ToolErrorCode::busy);
+    RawClient silent_fifth(paths.socket);
+    EXPECT_EQ(silent_fifth.refusal_code(), ToolErrorCode::busy);
+    EXPECT_TRUE(silent_fifth.closed());
 
-        // A place that frees up can be taken again.
-        silent ? quiet.pop_back() : admitted.pop_back();
-        ASSERT_TRUE(table_holds(3));
-        EXPECT_TRUE(BridgeClient::connect(paths, peer, "Fifth"));
-        ASSERT_TRUE(table_holds(3));  // the fifth went again with its client
-        admitted.clear();
-        quiet.clear();
-        ASSERT_TRUE(table_holds(0));
+    // A place that frees up can be taken again.
+    admitted.pop_back();
+    ASSERT_TRUE(table_holds(3));
+    EXPECT_TRUE(BridgeClient::connect(paths, peer, "Fifth"));
+    ASSERT_TRUE(table_holds(3));  // the fifth went again with its client
+    admitted.clear();
+    ASSERT_TRUE(table_holds(0));
+}
+
+// Four silent connections hold every place before hello; whoever comes next takes the oldest one's.
+TEST_F(BridgeServerTest, ANewConnectionTakesTheOldestSilentPlace) {
+    shut();
+    start(peer, BridgeLimits{.hello_deadline = std::chrono::hours(1)});
+    std::vector<std::unique_ptr<RawClient>> quiet;
+    for (int i = 0; i < 4; ++i) {
+        quiet.push_back(std::make_unique<RawClient>(paths.socket));
+        // In order, so that "oldest" is the order of the list.
+        ASSERT_TRUE(table_holds(quiet.size()));
     }
+    auto fifth = BridgeClient::connect(paths, peer, "Fifth");
+    ASSERT_TRUE(fifth) << fifth.error().to_string();
+    EXPECT_EQ(quiet[0]->refusal_code(), ToolErrorCode::busy);
+    EXPECT_TRUE(quiet[0]->closed());
+
+    // The fifth was admitted: a sixth fills the places again, a seventh takes the oldest.
+    RawClient silent_sixth(paths.socket);
+    ASSERT_TRUE(table_holds(5));
+    RawClient silent_seventh(paths.socket);
+    EXPECT_EQ(quiet[1]->refusal_code(), ToolErrorCode::busy);
+    EXPECT_TRUE(quiet[1]->closed());
+    // The places kept are still good for a hello.
+    ASSERT_TRUE(quiet[2]->hello(server->secret));
+    auto welcome = quiet[2]->receive();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(std::holds_alternative<protocol::Welcome>(*welcome));
+    EXPECT_TRUE(sink->wait_for([](const EventSink& s) { return s.connected.size() == 2; }));
+    EXPECT_EQ(std::count(sink->refused.begin(), sink->refused.end(),
+                         "its place went to a newer connection before it said hello"),
+              2);
+}
+
+// Another program of this user opens silent connections as fast as it can, 50 at a time: its own
+// connections make room among themselves, so a real client that has not said hello yet keeps its
+// place, and one that comes later gets in at once.
+TEST_F(BridgeServerTest, SilentConnectionsOfAnotherProgramKeepNoAssistantOut) {
+    RawClient early(paths.socket);
+    ASSERT_TRUE(table_holds(1));
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the parent's other threads may hold locks the child inherits.
+        ::close(stop[1]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, paths.socket.c_str(), sizeof address.sun_path - 1);
+        int fds[50];
+        for (int& fd : fds) fd = -1;
+        for (std::size_t i = 0;; i = (i + 1) % 50) {
+            pollfd told{stop[0], POLLIN, 0};
+            if (::poll(&told, 1, 0) != 0) break;
+            if (fds[i] >= 0) ::close(fds[i]);
+            fds[i] = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            (void)::connect(fds[i], reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        }
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    const auto evicted = [](std::size_t count) {
+        return [count](const EventSink& s) {
+            return static_cast<std::size_t>(
+                       std::count(s.refused.begin(), s.refused.end(),
+                                  "its place went to a newer connection before it said hello")) >= count;
+        };
+    };
+    EXPECT_TRUE(sink->wait_for(evicted(50)));
+    ASSERT_TRUE(early.hello(server->secret, "Early"));
+    auto welcome = early.receive();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(std::holds_alternative<protocol::Welcome>(*welcome));
+
+    EXPECT_TRUE(sink->wait_for(evicted(100)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    auto client = BridgeClient::connect(paths, peer, "Claude");
+    EXPECT_TRUE(client) << client.error().to_string();
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    ::close(stop[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(sink->wait_for([](const EventSink& s) { return s.connected.size() == 2; }));
 }
 
 TEST_F(BridgeServerTest, SilentConnectionsEndAtTheHelloDeadline) {
@@ -234,7 +309,7 @@ TEST_F(BridgeServerTest, SilentConnectionsEndAtTheHelloDeadline) {
         EXPECT_TRUE(client->closed());
     }
     EXPECT_EQ(busy + expired, 64);
-    EXPECT_GE(expired, 4);  // the first four held their places until the deadline
+    EXPECT_GE(expired, 4);  // the last four held their places until the deadline
     EXPECT_TRUE(table_holds(0));
     EXPECT_TRUE(eventually([&] { return thread_count() <= threads_before; }))
         << thread_count() << " threads, " << threads_before << " before";

@@ -74,6 +74,8 @@ struct TileCanvas {
     gui::Instant created{};
     std::shared_ptr<CanvasBounds> bounds_cell = std::make_shared<CanvasBounds>();
     bool redraw_pending = false;
+    // The last frame showed every visible tile of the current generation.
+    bool shown_complete = false;
     TileWaker waker;
 };
 

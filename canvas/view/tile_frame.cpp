@@ -193,6 +193,7 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     frame.bounds = canvas.bounds_cell;
     frame.level = level;
     frame.complete = complete;
+    canvas.shown_complete = complete;
     const double scale = viewport.device_scale;
     auto rectangle = [&](const TileKey& key) {
         const double kk = viewport.zoom / std::ldexp(1.0, key.level);

@@ -324,7 +324,12 @@ TEST(Elements, AccessibilityTreeNamesRolesByLabelOrText) {
             .role(Role::Toolbar)
             .label("Tools")
             .child(div().id("bold").role(Role::Button).toggled(true).child_text("Bold"))
-            .child(div().id("size").role(Role::Slider).label("Size").value("12"))
+            .child(div()
+                       .id("size")
+                       .role(Role::Slider)
+                       .label("Size")
+                       .value("12")
+                       .description("Text size in points"))
             .child(div().role(Role::TabList).child(div().role(Role::Tab).selected(true).child_text("Page")))
             .into_element();
     });
@@ -337,6 +342,11 @@ TEST(Elements, AccessibilityTreeNamesRolesByLabelOrText) {
     EXPECT_EQ(toolbar.children[0].name, "Bold");
     EXPECT_TRUE(toolbar.children[0].states.toggled);
     EXPECT_EQ(toolbar.children[1].value, "12");
+    EXPECT_EQ(toolbar.children[1].description, "Text size in points");
+    EXPECT_TRUE(toolbar.children[0].description.empty());
+    const std::string dump = h.window().frame_record().dump();
+    EXPECT_NE(dump.find("slider#size \"Size\" =12 ["), std::string::npos) << dump;
+    EXPECT_NE(dump.find(" ~\"Text size in points\"\n"), std::string::npos) << dump;
     EXPECT_EQ(toolbar.children[2].children.at(0).name, "Page");
     EXPECT_TRUE(toolbar.children[2].children.at(0).states.selected);
 }

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,28 @@ TEST(Screenshot, ReportsAMissingOrMismatchedReference) {
         headless::compare_with_png(h.window(), FOLVANE_SOURCE_DIR "/gui/tests/references/sample_view.png", 0);
     ASSERT_FALSE(wrong_size.has_value());
     EXPECT_EQ(wrong_size.error(), "the reference image has another size");
+}
+
+TEST(Screenshot, APartOfTheFrameIsSavedAndComparedOnItsOwn) {
+    testing::Harness h([](Window&, Context<testing::FunctionView>&) { return sample_view(); }, {360, 140});
+    const Bounds card = h.window().frame_record().find("card")->bounds;
+    const std::filesystem::path part = std::filesystem::path(::testing::TempDir()) / "screenshot_part.png";
+    ASSERT_TRUE(headless::save_png(h.window(), part, card));
+    cairo_surface_t* saved = cairo_image_surface_create_from_png(part.c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(saved), 150);
+    EXPECT_EQ(cairo_image_surface_get_height(saved), 90);
+    cairo_surface_destroy(saved);
+
+    auto same = headless::compare_with_png(h.window(), part, 0, card);
+    ASSERT_TRUE(same.has_value()) << same.error();
+    EXPECT_EQ(same->max_channel_difference, 0);
+    // As large as the card, over the blue button.
+    const Bounds over_button{h.window().frame_record().find("button")->bounds.origin, card.size};
+    auto other = headless::compare_with_png(h.window(), part, 0, over_button);
+    ASSERT_TRUE(other.has_value()) << other.error();
+    EXPECT_GT(other->differing_fraction, 0.1);
+    EXPECT_FALSE(headless::compare_with_png(h.window(), part, 0).has_value()) << "the whole frame is larger";
+    std::filesystem::remove(part);
 }
 
 }  // namespace

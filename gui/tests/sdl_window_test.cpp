@@ -8,7 +8,7 @@
 #include "gui/sdl_platform.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/tests/input_sink.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 
 namespace gui {
 namespace {
@@ -38,54 +38,9 @@ std::uint32_t pixel_of_png(const std::filesystem::path& png, int x, int y) {
 }
 
 // A real window under an X server of its own, driven by xdotool as a person would.
-class RealWindow : public ::testing::Test {
+class RealWindow : public testing::RealWindowTest {
   protected:
-    void SetUp() override {
-        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
-        auto started = sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = testing::test_text_system();
-        app_ = std::make_unique<App>(options);
-        platform_->attach(*app_);
-    }
-    void TearDown() override {
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
-    }
-
-    // Runs an xdotool command to its end while the window goes on handling events, then until
-    // `settled` holds.
-    bool xdotool(
-        std::vector<std::string> arguments, const std::function<bool()>& settled = [] { return true; }) {
-        arguments.insert(arguments.begin(), "xdotool");
-        auto pid = testing::spawn(arguments);
-        if (!pid) return false;
-        int status = -1;
-        bool exited = false;
-        return run_until([&] {
-                   exited = exited || testing::has_exited(*pid, &status);
-                   return exited && settled();
-               }) &&
-               status == 0;
-    }
-
-    // In short slices: a child's exit wakes no window event.
-    bool run_until(const std::function<bool()>& done,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        for (auto waited = std::chrono::milliseconds(0); waited < timeout;
-             waited += std::chrono::milliseconds(10)) {
-            if (platform_->run_until(done, std::chrono::milliseconds(10))) return true;
-        }
-        return false;
-    }
-
-    testing::Xvfb xvfb_;
-    std::unique_ptr<sdl::SdlPlatform> platform_;
-    std::unique_ptr<App> app_;
+    void SetUp() override { start_app(); }
 };
 
 TEST_F(RealWindow, ClicksKeysAndBindingsReachTheViewAndTheScreenShowsIt) {

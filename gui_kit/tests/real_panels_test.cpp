@@ -5,9 +5,7 @@
 #include <fstream>
 
 #include "gui/div.hpp"
-#include "gui/sdl_platform.hpp"
-#include "gui/tests/harness.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 #include "gui_kit/icons.hpp"
 #include "gui_kit/panels.hpp"
 #include "gui_kit/root.hpp"
@@ -16,20 +14,11 @@ namespace gui_kit {
 namespace {
 
 // The drawn panels in a kit window on an X server of its own, driven by xdotool.
-class RealPanels : public ::testing::Test {
+class RealPanels : public gui::testing::RealWindowTest {
   protected:
     void SetUp() override {
-        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
-        auto started = gui::sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        gui::AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = gui::testing::test_text_system();
-        options.assets = std::make_shared<KitAssets>();
-        app_ = std::make_unique<gui::App>(options);
-        init(*app_);
-        platform_->attach(*app_);
+        start_app(std::make_shared<KitAssets>(), [](gui::App& app) { init(app); });
+        if (!app_) return;
         auto view =
             app_->new_entity<gui::testing::FunctionView>([](gui::Context<gui::testing::FunctionView>&) {
                 return gui::testing::FunctionView{
@@ -44,38 +33,17 @@ class RealPanels : public ::testing::Test {
         ASSERT_TRUE(id.has_value());
         window_ = *id;
         ASSERT_TRUE(run_until([&] { return window().frame_count() > 0; }));
-        xid_ = std::to_string(*platform_->sdl_window(window_)->x11_window());
+        xid_ = xid(window_);
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", xid_}));
         std::filesystem::create_directories(folder_ / "Sub");
         std::ofstream(folder_ / "Sub" / "Inner.qrld") << "x";
     }
     void TearDown() override {
         std::filesystem::remove_all(folder_);
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
+        RealWindowTest::TearDown();
     }
 
     gui::Window& window() { return *app_->window(window_); }
-    bool run_until(const std::function<bool()>& done) {
-        for (int slice = 0; slice < 1000; ++slice) {
-            if (platform_->run_until(done, std::chrono::milliseconds(10))) return true;
-        }
-        return false;
-    }
-    bool xdotool(
-        std::vector<std::string> arguments, const std::function<bool()>& settled = [] { return true; }) {
-        arguments.insert(arguments.begin(), "xdotool");
-        auto pid = gui::testing::spawn(arguments);
-        if (!pid) return false;
-        int status = -1;
-        bool exited = false;
-        return run_until([&] {
-                   exited = exited || gui::testing::has_exited(*pid, &status);
-                   return exited && settled();
-               }) &&
-               status == 0;
-    }
     // Once the element is drawn, the pointer onto its centre.
     bool point_at(std::string_view id) {
         if (!run_until([&] { return window().frame_record().find(id) != nullptr; })) return false;
@@ -87,9 +55,6 @@ class RealPanels : public ::testing::Test {
         return window().frame_record().dump().find(text) != std::string::npos;
     }
 
-    gui::testing::Xvfb xvfb_;
-    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
-    std::unique_ptr<gui::App> app_;
     gui::WindowId window_ = 0;
     std::string xid_;
     std::filesystem::path folder_ =

@@ -1,6 +1,7 @@
 #include "layout/compose/autoflow.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "layout/compose/document_composition.hpp"
@@ -48,6 +49,14 @@ model::Rect margin_frame(const model::Document& document, std::size_t page) {
     const double x0 = left;
     const double y0 = setup.margins.top;
     return {x0, y0, std::max(width - right, x0), std::max(height - setup.margins.bottom, y0)};
+}
+
+// A text frame of the story among the page's own items.
+std::optional<model::Id> frame_of_story(const model::Document& document, std::size_t page, model::Id story) {
+    for (const model::Item& item : *document.pages[page].items)
+        if (const model::TextFrame* text = model::as_text_frame(item); text && text->story == story)
+            return item.id;
+    return std::nullopt;
 }
 
 bool frame_holds_content(const ComposedStory& composed, std::uint64_t frame) {
@@ -118,6 +127,14 @@ std::expected<std::uint64_t, ModelError> autoflow(model::Document& document, mod
         if (!first) return std::unexpected(first.error());
 
         for (std::size_t i = *first; i < *first + n; ++i) {
+            // In a document with a text frame on every page the new page already continues the story in
+            // its own frame; a second frame over it would take the text out of order.
+            if (const auto primary = frame_of_story(document, i, story_id)) {
+                last = *primary;
+                new_frames.push_back(*primary);
+                ++added;
+                continue;
+            }
             const auto frame = model::add_page_text_frame(document, i, margin_frame(document, i), {});
             if (!frame) return std::unexpected(frame.error());
             if (model::Item* item = model::find_layout_item_mut(document, *frame))

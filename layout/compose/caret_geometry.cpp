@@ -34,8 +34,15 @@ std::string with_line_separators(std::string_view text) {
     return out;
 }
 
+// Composition lays the blocks in order, so a paragraph's lines are found by halving; a story found
+// without them is walked whole, in case its lines are in another order.
 std::vector<const StoryLine*> lines_of(const ComposedStory& story, std::size_t paragraph) {
     std::vector<const StoryLine*> lines;
+    auto first =
+        std::lower_bound(story.lines.begin(), story.lines.end(), paragraph,
+                         [](const StoryLine& line, std::size_t block) { return line.block < block; });
+    for (; first != story.lines.end() && first->block == paragraph; ++first) lines.push_back(&*first);
+    if (!lines.empty()) return lines;
     for (const StoryLine& line : story.lines) {
         if (line.block == paragraph) lines.push_back(&line);
     }

@@ -114,8 +114,15 @@ std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::
             out.push_back(compose_story(context, document, job, story->id, std::nullopt, std::move(chain)));
     }
 
+    // Pages show template text frames only when some template holds one.
     std::vector<const model::Item*> items;
-    for (std::size_t p = 0; p < document.pages.size(); ++p) {
+    for (const model::Master& master : document.masters)
+        for (const model::MasterPage* side : {&master.left, &master.right})
+            for (const model::Item& item : *side->items) model::collect_items(item, items);
+    const bool template_text = std::any_of(items.begin(), items.end(), [](const model::Item* item) {
+        return model::as_text_frame(*item) != nullptr;
+    });
+    for (std::size_t p = 0; template_text && p < document.pages.size(); ++p) {
         items.clear();
         for (const model::PageDisplayItem& shown : model::page_display_items(document, p))
             if (std::holds_alternative<model::TemplateSource>(shown.source) && shown.item != nullptr)

@@ -60,31 +60,63 @@ std::string paragraph_language(const model::Document& document, const model::Par
 std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                                const std::vector<ComposedStory>& composed,
                                                const text_engine::WordChecker& check,
-                                               std::uint32_t interface_language) {
+                                               std::uint32_t interface_language, const SpellingMemo* earlier,
+                                               SpellingMemo* made) {
+    if (earlier &&
+        (earlier->interface_language != interface_language ||
+         earlier->document_language != document.info.language || !(earlier->styles == document.styles)))
+        earlier = nullptr;
+    if (made) {
+        *made = SpellingMemo{};
+        made->styles = document.styles;
+        made->document_language = document.info.language;
+        made->interface_language = interface_language;
+    }
     std::vector<SpellingMark> marks;
     for (const ComposedStory& laid_out : composed) {
         const auto story = std::find_if(document.stories.begin(), document.stories.end(),
                                         [&](const auto& s) { return s->id == laid_out.story_id; });
         if (story == document.stories.end()) continue;
         const model::BlockList& blocks = (*story)->blocks;
+        if (made) made->held.try_emplace(laid_out.story_id, blocks);
+        const model::BlockList* before = nullptr;
+        if (earlier)
+            if (const auto at = earlier->held.find(laid_out.story_id); at != earlier->held.end())
+                before = &at->second;
         std::vector<std::uint64_t> indexes;
         for (const StoryLine& line : laid_out.lines) indexes.push_back(line.block);
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         for (const std::uint64_t index : indexes) {
             if (index >= blocks.size()) continue;
-            const auto* para = std::get_if<model::Para>(&blocks[index]);
+            const model::Block* block = &blocks[index];
+            const auto* para = std::get_if<model::Para>(block);
             if (para == nullptr) continue;
-            const std::string text = model::paragraph_text(*para);
-            const std::string language = paragraph_language(document, *para, interface_language);
-            for (const auto& [start, end] : text_engine::find_misspellings(text, check, language)) {
+            const SpellingMemo::Paragraph* found = nullptr;
+            SpellingMemo::Paragraph fresh;
+            if (earlier) {
+                auto at = earlier->paragraphs.find(block);
+                // A chunk copied for an edit beside it holds equal paragraphs at new addresses.
+                if (at == earlier->paragraphs.end() && before && index < before->size())
+                    if (const auto* old = std::get_if<model::Para>(&(*before)[index]); old && *old == *para)
+                        at = earlier->paragraphs.find(&(*before)[index]);
+                if (at != earlier->paragraphs.end()) found = &at->second;
+            }
+            if (!found) {
+                const std::string text = model::paragraph_text(*para);
+                fresh.language = paragraph_language(document, *para, interface_language);
+                fresh.misspelled = text_engine::find_misspellings(text, check, fresh.language);
+                found = &fresh;
+            }
+            for (const auto& [start, end] : found->misspelled) {
                 std::vector<SelectionQuad> quads =
                     selection_rects(document, laid_out, blocks, {index, start}, {index, end});
                 if (quads.empty()) continue;
-                marks.push_back({laid_out.template_page, language, std::move(quads), laid_out.story_id, index,
-                                 start, end});
+                marks.push_back({laid_out.template_page, found->language, std::move(quads), laid_out.story_id,
+                                 index, start, end});
                 if (marks.size() > kMostSpellingMarks) break;
             }
+            if (made) made->paragraphs.try_emplace(block, found == &fresh ? std::move(fresh) : *found);
         }
     }
     return marks;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/compose/caret_geometry.hpp"
@@ -32,11 +33,30 @@ struct SpellingMark {
 
 inline constexpr std::size_t kMostSpellingMarks = 5000;
 
-// Marks for the paragraphs that have composed lines, story by story in composition order.
+// The misspelled words found in each paragraph, kept from one pass to the next: a paragraph that is the
+// very same block, or equal to the block at its place before, read with the same styles and languages,
+// is not split into words again. Valid only while the checker answers as it did.
+struct SpellingMemo {
+    struct Paragraph {
+        std::string language;
+        std::vector<text_engine::WordRange> misspelled;
+    };
+    // The stories' blocks, held so that no address below is taken by another block while this lives.
+    std::unordered_map<model::Id, model::BlockList> held;
+    std::unordered_map<const model::Block*, Paragraph> paragraphs;
+    model::Styles styles;
+    std::string document_language;
+    std::uint32_t interface_language = 0;
+};
+
+// Marks for the paragraphs that have composed lines, story by story in composition order. With
+// `earlier`, paragraphs it holds are taken from it; with `made`, it is filled for the next pass.
 std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                                const std::vector<ComposedStory>& composed,
                                                const text_engine::WordChecker& check,
-                                               std::uint32_t interface_language);
+                                               std::uint32_t interface_language,
+                                               const SpellingMemo* earlier = nullptr,
+                                               SpellingMemo* made = nullptr);
 
 struct MisspelledWord {
     std::string word;

@@ -45,9 +45,23 @@ std::string unify_line_breaks(std::string text) {
 
 enum class Walk { Go, Stop };
 
-// Hands each non-empty match of one paragraph that covers no inline object to `on_match(text, match)`.
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+std::expected<void, PatternError> past(const Deadline& deadline) {
+    if (deadline && std::chrono::steady_clock::now() >= *deadline)
+        return std::unexpected(PatternError{"the search takes too long"});
+    return {};
+}
+
+// Within a deadline, the starts one search step may try: each start is held to the step limit, so a
+// stretch of them takes a few tens of milliseconds at most, however long the paragraph.
+constexpr std::size_t kStartsPerStep = 512;
+
+// Hands each non-empty match of one paragraph that covers no inline object to `on_match(text, match)`;
+// stopped between matches, and between stretches of a long paragraph, once past the deadline.
 template <typename OnMatch>
-std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex& regex, OnMatch& on_match) {
+std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex& regex, OnMatch& on_match,
+                                                   const Deadline& deadline) {
     const std::string text = paragraph_text(para);
     // Checked once here rather than by the engine on every step, which would cost the whole text each time.
     if (!base::utf8::is_valid(text)) return Walk::Go;
@@ -55,9 +69,18 @@ std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex
     bool not_empty = false;
     RegexScratch scratch;
     while (from <= text.size()) {
-        auto found = regex.find(text, from, not_empty, true, scratch);
+        if (auto late = past(deadline); !late) return std::unexpected(late.error());
+        const std::size_t last_start = deadline ? from + kStartsPerStep : Regex::kAnyStart;
+        auto found = regex.find(text, from, not_empty, true, scratch, last_start);
         if (!found) return std::unexpected(PatternError{found.error().message});
-        if (!found->has_value()) break;
+        if (!found->has_value()) {
+            if (last_start >= text.size()) break;
+            // Nothing starts in this stretch: the next one begins at the character after it.
+            from = last_start + 1;
+            while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+            not_empty = false;
+            continue;
+        }
         const RegexMatch& match = **found;
         if (match.end() > match.start()) {
             const std::string_view matched(text.data() + match.start(), match.end() - match.start());
@@ -73,16 +96,7 @@ std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex
     return Walk::Go;
 }
 
-using Deadline = std::optional<std::chrono::steady_clock::time_point>;
-
-std::expected<void, PatternError> past(const Deadline& deadline) {
-    if (deadline && std::chrono::steady_clock::now() >= *deadline)
-        return std::unexpected(PatternError{"the search takes too long"});
-    return {};
-}
-
-// Every paragraph in document order; `on_match(place, story, text, match)`; stopped between paragraphs
-// once past the deadline.
+// Every paragraph in document order; `on_match(place, story, text, match)`; stopped once past the deadline.
 template <typename OnMatch>
 std::expected<void, PatternError> search_stories(const StoryList& stories, const Regex& regex,
                                                  OnMatch&& on_match,
@@ -95,7 +109,7 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
                 auto visit = [&](const std::string& text, const RegexMatch& match) {
                     return on_match(ParaPlace{BlockPara{b}}, story->id, text, match);
                 };
-                auto walked = search_paragraph(*para, regex, visit);
+                auto walked = search_paragraph(*para, regex, visit, deadline);
                 if (!walked) return std::unexpected(walked.error());
                 if (*walked == Walk::Stop) return {};
                 continue;
@@ -108,7 +122,7 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
                     auto visit = [&](const std::string& text, const RegexMatch& match) {
                         return on_match(ParaPlace{CellPara{b, c, p}}, story->id, text, match);
                     };
-                    auto walked = search_paragraph(paragraphs[p], regex, visit);
+                    auto walked = search_paragraph(paragraphs[p], regex, visit, deadline);
                     if (!walked) return std::unexpected(walked.error());
                     if (*walked == Walk::Stop) return {};
                 }

@@ -70,7 +70,8 @@ std::expected<std::vector<TextMatch>, PatternError> find_matches(const StoryList
                                                                  const FindOptions& options);
 
 // How many matches find_matches gives, searched within the limits; a search still going at the
-// deadline (looked at between paragraphs) stops with "the search takes too long".
+// deadline (looked at between matches, and every few hundred characters of a long paragraph) stops
+// with "the search takes too long".
 std::expected<std::size_t, PatternError> count_matches(const StoryList& stories, std::string_view find,
                                                        const FindOptions& options, const RegexLimits& limits,
                                                        std::chrono::steady_clock::time_point deadline);

@@ -34,8 +34,12 @@ struct Regex::Engine {
 
 struct RegexScratch::Data {
     pcre2_match_data* match = nullptr;
+    pcre2_match_context* context = nullptr;  // the pattern's, with this search's start limit
     const pcre2_code* code = nullptr;
-    ~Data() { pcre2_match_data_free(match); }
+    ~Data() {
+        pcre2_match_data_free(match);
+        pcre2_match_context_free(context);
+    }
 };
 
 RegexScratch::RegexScratch() : data_(std::make_unique<Data>()) {}
@@ -48,7 +52,8 @@ std::expected<std::shared_ptr<const Regex>, std::string> Regex::compile(std::str
                                                                         bool case_insensitive,
                                                                         const RegexLimits& limits) {
     // \C could end a match inside a character and so cut a UTF-8 sequence in two on replacement.
-    std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
+    std::uint32_t options =
+        PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C | PCRE2_USE_OFFSET_LIMIT;
     if (case_insensitive) options |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE error_offset = 0;
@@ -94,20 +99,24 @@ std::expected<std::optional<RegexMatch>, RegexLimitHit> Regex::find(std::string_
 std::expected<std::optional<RegexMatch>, RegexLimitHit> Regex::find(std::string_view subject,
                                                                     std::size_t from, bool not_empty_at_from,
                                                                     bool subject_is_valid,
-                                                                    RegexScratch& scratch) const {
+                                                                    RegexScratch& scratch,
+                                                                    std::size_t last_start) const {
     if (from > subject.size()) return std::nullopt;
     RegexScratch::Data& room = *scratch.data_;
     if (room.code != engine_->code) {
         pcre2_match_data_free(room.match);
+        pcre2_match_context_free(room.context);
         room.match = pcre2_match_data_create_from_pattern(engine_->code, nullptr);
-        room.code = room.match != nullptr ? engine_->code : nullptr;
+        room.context = pcre2_match_context_copy(engine_->context);
+        room.code = room.match != nullptr && room.context != nullptr ? engine_->code : nullptr;
     }
     pcre2_match_data* data = room.match;
-    if (data == nullptr) return std::unexpected(RegexLimitHit{engine_message(PCRE2_ERROR_NOMEMORY)});
+    if (room.code == nullptr) return std::unexpected(RegexLimitHit{engine_message(PCRE2_ERROR_NOMEMORY)});
+    pcre2_set_offset_limit(room.context, last_start == kAnyStart ? PCRE2_UNSET : last_start);
     const int rc = pcre2_match(
         engine_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from,
         (not_empty_at_from ? PCRE2_NOTEMPTY_ATSTART : 0u) | (subject_is_valid ? PCRE2_NO_UTF_CHECK : 0u),
-        data, engine_->context);
+        data, room.context);
     if (rc == PCRE2_ERROR_NOMATCH || (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21)) {
         return std::nullopt;
     }

@@ -73,10 +73,13 @@ class Regex {
     std::expected<std::optional<RegexMatch>, RegexLimitHit> find(std::string_view subject, std::size_t from,
                                                                  bool not_empty_at_from,
                                                                  bool subject_is_valid = false) const;
+    // With `last_start`, only a match that begins at or before that offset counts, and the engine tries
+    // no later start: a caller that keeps to a deadline searches a long subject a stretch at a time.
+    static constexpr std::size_t kAnyStart = static_cast<std::size_t>(-1);
     std::expected<std::optional<RegexMatch>, RegexLimitHit> find(std::string_view subject, std::size_t from,
                                                                  bool not_empty_at_from,
-                                                                 bool subject_is_valid,
-                                                                 RegexScratch& scratch) const;
+                                                                 bool subject_is_valid, RegexScratch& scratch,
+                                                                 std::size_t last_start = kAnyStart) const;
 
     // The group with this name that took part in the match (the first one when names repeat); none when
     // there is no such group.

@@ -225,8 +225,7 @@ std::vector<SceneNode> feather_layers(const std::vector<SceneNode>& nodes, const
     return out;
 }
 
-PageScene draw_page_items(const Document& document, const FrameTextSource& text, std::size_t page_index,
-                          bool exporting) {
+PageScene page_outline(const Document& document, std::size_t page_index) {
     PageScene scene;
     scene.page_index = page_index;
     scene.width = document.setup.width;
@@ -236,6 +235,12 @@ PageScene draw_page_items(const Document& document, const FrameTextSource& text,
         scene.height = document.pages[page_index].size->height;
     }
     scene.bleed_box = page_bleed_box(document, page_index, scene.width, scene.height);
+    return scene;
+}
+
+PageScene draw_page_items(const Document& document, const FrameTextSource& text, std::size_t page_index,
+                          bool exporting) {
+    PageScene scene = page_outline(document, page_index);
     std::vector<PageDisplayItem> entries = page_display_items(document, page_index);
     if (entries.size() >= 2) sort_items_by_layer(entries, document);
     for (const PageDisplayItem& entry : entries) {

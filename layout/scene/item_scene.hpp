@@ -15,6 +15,9 @@ namespace layout::scene {
 PageScene draw_page_items(const model::Document& document, const FrameTextSource& text,
                           std::size_t page_index, bool exporting);
 
+// The page's scene without nodes: its index, size and bleed box.
+PageScene page_outline(const model::Document& document, std::size_t page_index);
+
 // Stable, by the position of each item's layer in the document's list; unknown layers last.
 void sort_items_by_layer(std::vector<model::PageDisplayItem>& entries, const model::Document& document);
 

@@ -33,12 +33,15 @@ void render_band(const std::vector<PlacedPage>& pages, std::optional<color_manag
         cairo_fill(cr);
     }
     for (const PlacedPage& page : pages) {
-        if (!page.scene) continue;
-        const PageScene& scene = *page.scene;
+        if (!page.scene && !page.cell) continue;
+        const PageScene& outline = page.scene ? *page.scene : page.cell->outline();
         const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
         const Rect extent =
-            clip_to_page ? Rect{0.0, 0.0, scene.width, scene.height} : scene.bleed_box.inflated(2000.0);
+            clip_to_page ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
         if (!meets(t.apply(extent), target.device_bounds)) continue;
+        const PageScene* drawn = page.scene ? page.scene.get() : page.cell->scene().get();
+        if (!drawn) continue;
+        const PageScene& scene = *drawn;
         cairo_matrix_t m;
         cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.e, t.f);
         cairo_set_matrix(cr, &m);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "color_management/color_convert.hpp"
+#include "layout/scene/page_scene_cell.hpp"
 #include "layout/scene/raster_cache.hpp"
 #include "layout/scene/scene.hpp"
 
@@ -25,6 +26,8 @@ struct PagePlacement {
 struct PlacedPage {
     PagePlacement placement;
     SharedPageScene scene;
+    // Without `scene`: drawn when a tile first shows the page.
+    SharedPageSceneCell cell = nullptr;
 };
 
 // Red, green, blue, alpha, premultiplied; rows top to bottom without gaps.

@@ -83,6 +83,19 @@ std::string dialog_line(const gui::Window& window) {
     return "dialog " + title + " |" + buttons;
 }
 
+std::optional<gui_kit::DialogId> top_dialog(gui::App& app, gui::WindowId window) {
+    const auto root = gui_kit::root_of(app, window);
+    if (!root || root->read(app).dialogs().empty()) return std::nullopt;
+    return root->read(app).dialogs().back().id;
+}
+
+bool is_open(gui::App& app, gui::WindowId window, gui_kit::DialogId id) {
+    const auto root = gui_kit::root_of(app, window);
+    if (!root) return false;
+    const auto& dialogs = root->read(app).dialogs();
+    return std::any_of(dialogs.begin(), dialogs.end(), [id](const auto& dialog) { return dialog.id == id; });
+}
+
 }  // namespace
 
 int run_ai_test_app(const std::filesystem::path& file) {
@@ -152,18 +165,21 @@ int run_ai_test_app(const std::filesystem::path& file) {
     say("ready");
 
     InputLines input;
-    std::size_t dialogs = 0;
+    // Followed by identity, not by count: a dialog can close and the next open within one pass.
+    // Ids only grow, so a dialog above the last one announced is a new one.
+    std::optional<gui_kit::DialogId> shown;
+    std::optional<gui_kit::DialogId> announced;
     while (!input.closed()) {
         app.run_until_idle();
-        const std::size_t open = gui_kit::open_dialog_count(app, window);
-        if (open > dialogs) {
+        if (shown && !is_open(app, window, *shown)) say("closed");
+        const std::optional<gui_kit::DialogId> top = top_dialog(app, window);
+        if (top && (!announced || *top > *announced)) {
             app.window(window)->refresh();
             app.run_until_idle();
             say(dialog_line(*app.window(window)));
-        } else if (open < dialogs) {
-            say("closed");
+            announced = top;
         }
-        dialogs = open;
+        shown = top;
         while (auto line = input.next()) {
             if (line->starts_with("click ")) {
                 const std::string id = line->substr(6);

@@ -101,6 +101,12 @@ struct MovePointGesture {
 
 struct TextSelectGesture {};
 
+// A press in a table cell: dragging over the table's other cells selects the rectangle up to them.
+struct CellSelectGesture {
+    layout::model::Id story = 0;
+    std::uint64_t block = 0;
+};
+
 struct GuideGesture {
     double position = 0;
     bool vertical = false;
@@ -121,7 +127,7 @@ struct GradientDirectionGesture {
 using CanvasGesture =
     std::variant<TableColumnLine, TableRowLine, Marquee, MoveGesture, ResizeGesture, TurnGesture,
                  TransformGesture, CreateGesture, MovePictureGesture, MovePointGesture, TextSelectGesture,
-                 GuideGesture, PenHandleGesture, GradientDirectionGesture>;
+                 GuideGesture, PenHandleGesture, GradientDirectionGesture, CellSelectGesture>;
 
 inline std::uint8_t gesture_tag(const CanvasGesture& gesture) {
     return static_cast<std::uint8_t>(gesture.index());

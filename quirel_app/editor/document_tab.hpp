@@ -14,6 +14,7 @@
 #include "quirel_app/editor/print_check/finding.hpp"
 #include "quirel_app/editor/save_order.hpp"
 #include "quirel_app/editor/step_layout.hpp"
+#include "quirel_app/editor/table_structure.hpp"
 
 namespace quirel_app::editor {
 
@@ -33,6 +34,11 @@ struct CellSelection {
     std::size_t block = 0;
     std::uint64_t row = 0;
     std::uint64_t column = 0;
+    // The cell a drag over the table reached: the selection is the rectangle of both. None for one cell.
+    std::optional<CellPosition> corner = std::nullopt;
+    // Where typing goes: a paragraph of the cell and a byte offset in it. None while the cell is only
+    // selected, as after a drag over several cells.
+    std::optional<layout::model::TextPos> text = std::nullopt;
     friend bool operator==(const CellSelection&, const CellSelection&) = default;
 };
 
@@ -42,6 +48,7 @@ inline constexpr std::uint8_t no_sample = 255;
 struct PageThumbnail {
     std::uint64_t counter = 0;
     std::shared_ptr<const layout::scene::PageImage> picture;
+    std::uint64_t scene = 0;  // the serial of the page scene it was drawn from
 };
 
 // A thumbnail as the pages strip draws it, made from its picture when first shown.

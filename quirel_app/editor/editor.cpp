@@ -38,10 +38,30 @@ void revalidate_cell(DocumentTab& tab, const layout::model::Document& document) 
     const layout::model::Table* table = story && cell.block < story->blocks.size()
                                             ? std::get_if<layout::model::Table>(&story->blocks[cell.block])
                                             : nullptr;
-    const bool found = table && std::any_of(table->cells.begin(), table->cells.end(), [&](const auto& c) {
-                           return c.row == cell.row && c.column == cell.column;
-                       });
-    if (!found) tab.cell_selection.reset();
+    const auto found =
+        table ? std::find_if(table->cells.begin(), table->cells.end(),
+                             [&](const auto& c) { return c.row == cell.row && c.column == cell.column; })
+              : std::vector<layout::model::Cell>::const_iterator{};
+    if (!table || found == table->cells.end()) {
+        tab.cell_selection.reset();
+        return;
+    }
+    CellSelection& kept = *tab.cell_selection;
+    if (kept.corner &&
+        (kept.corner->row >= table->rows.size() || kept.corner->column >= table->columns.size()))
+        kept.corner.reset();
+    if (!kept.text) return;
+    // Typing goes on at the end of the cell's text when its place is gone.
+    const std::vector<layout::model::Para>& paragraphs = found->paragraphs;
+    const bool fits =
+        kept.text->paragraph < paragraphs.size()
+            ? kept.text->offset <= layout::model::paragraph_text_length(paragraphs[kept.text->paragraph])
+            : paragraphs.empty() && *kept.text == layout::model::TextPos{};
+    if (!fits)
+        kept.text = paragraphs.empty()
+                        ? layout::model::TextPos{}
+                        : layout::model::TextPos{paragraphs.size() - 1,
+                                                 layout::model::paragraph_text_length(paragraphs.back())};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -81,16 +82,57 @@ bool same_indices(std::span<const std::size_t> a, std::span<const std::size_t> b
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-// The chain frames of a story by the page they lie on, and the lines of each frame.
-struct StoryIndex {
-    Groups frames_on_page;
-    Groups lines_of_frame;
+// Positions [begin, end) in a list.
+struct Range {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    friend bool operator==(const Range&, const Range&) = default;
+};
 
+bool frames_in_line_order(const layout::compose::ComposedStory& story) {
+    for (std::size_t i = 1; i < story.lines.size(); ++i)
+        if (story.lines[i].chain_frame < story.lines[i - 1].chain_frame) return false;
+    return true;
+}
+
+// The chain frames of a story by the page they lie on, and the lines of each frame. Lines flow through
+// the frames in thread order, so a frame's lines are found by halving; grouping them is only the fallback
+// for a story whose lines come out of that order.
+class StoryIndex {
+  public:
     StoryIndex(const layout::compose::ComposedStory& story, std::size_t pages)
-        : frames_on_page(pages, story.frames.size(),
-                         [&](std::size_t f) { return story.frames[f].page_index; }),
-          lines_of_frame(story.frames.size(), story.lines.size(),
-                         [&](std::size_t i) { return story.lines[i].chain_frame; }) {}
+        : story_(story),
+          frames_(pages, story.frames.size(), [&](std::size_t f) { return story.frames[f].page_index; }) {
+        if (!frames_in_line_order(story))
+            grouped_.emplace(story.frames.size(), story.lines.size(),
+                             [&](std::size_t i) { return story.lines[i].chain_frame; });
+    }
+
+    Range lines_of_frame(std::size_t f) const {
+        if (grouped_) {
+            const auto lines = (*grouped_)[f];
+            if (lines.empty()) return {};
+            // Grouped lines stand in one run only when they are consecutive.
+            if (lines.back() - lines.front() + 1 != lines.size()) return {SIZE_MAX, SIZE_MAX};
+            return {lines.front(), lines.back() + 1};
+        }
+        const auto by_frame = [](const layout::compose::StoryLine& line, std::uint64_t frame) {
+            return line.chain_frame < frame;
+        };
+        const auto first = std::lower_bound(story_.lines.begin(), story_.lines.end(), f, by_frame);
+        auto last = first;
+        while (last != story_.lines.end() && last->chain_frame == f) ++last;
+        if (first == last) return {};
+        return {static_cast<std::size_t>(first - story_.lines.begin()),
+                static_cast<std::size_t>(last - story_.lines.begin())};
+    }
+
+    std::span<const std::size_t> frames_on_page(std::size_t page) const { return frames_[page]; }
+
+  private:
+    const layout::compose::ComposedStory& story_;
+    Groups frames_;
+    std::optional<Groups> grouped_;
 };
 
 // Which page scenes of an earlier build still hold: the page, its surroundings and the composed text it
@@ -111,7 +153,7 @@ class SceneReuse {
         }
     }
 
-    layout::scene::SharedPageScene find(std::size_t page) {
+    layout::scene::SharedPageSceneCell find(std::size_t page) {
         if (!usable_ || page >= previous_.page_scenes.size()) return nullptr;
         if (!(previous_.document->pages[page] == document_.pages[page])) return nullptr;
         for (std::size_t k = 0; k < composition_.size(); ++k)
@@ -132,11 +174,11 @@ class SceneReuse {
     }
 
     // The decorations of the paragraphs a frame's lines come from, in the story now and before.
-    bool same_blocks(std::size_t k, std::span<const std::size_t> lines) const {
+    bool same_blocks(std::size_t k, Range lines) const {
         const auto [now, before] = stories_[k];
         if (now == before) return true;
         std::optional<std::uint64_t> last;
-        for (std::size_t i : lines) {
+        for (std::size_t i = lines.begin; i < lines.end; ++i) {
             const std::uint64_t block = composition_[k].lines[i].block;
             if (block == last) continue;
             last = block;
@@ -155,28 +197,27 @@ class SceneReuse {
         if (index_.size() <= k) index_.resize(composition_.size());
         if (!index_[k]) {
             const std::size_t pages = document_.pages.size();
-            index_[k] = std::pair(StoryIndex(now, pages), StoryIndex(before, pages));
+            index_[k].emplace(StoryIndex(now, pages), StoryIndex(before, pages));
         }
         const auto& [index_now, index_before] = *index_[k];
-        const auto frames_now = index_now.frames_on_page[page];
-        const auto frames_before = index_before.frames_on_page[page];
+        const Range changed = changed_lines(k);
+        const auto frames_now = index_now.frames_on_page(page);
+        const auto frames_before = index_before.frames_on_page(page);
         if (!now.template_page && frames_now.empty() && frames_before.empty()) return true;
         if (now.frames.size() != before.frames.size() || !now.table_layouts.empty() ||
             !before.table_layouts.empty() || !now.footnote_areas.empty() || !before.footnote_areas.empty() ||
             !now.inline_objects.empty() || !before.inline_objects.empty())
             return false;
         auto same_frame_text = [&](std::size_t f) {
-            const auto lines = index_now.lines_of_frame[f];
-            if (!same_frame(now.frames[f], before.frames[f]) ||
-                !same_indices(lines, index_before.lines_of_frame[f]) || !same_blocks(k, lines))
+            const Range lines = index_now.lines_of_frame(f);
+            if (lines.begin == SIZE_MAX || !same_frame(now.frames[f], before.frames[f]) ||
+                !(lines == index_before.lines_of_frame(f)) || !same_blocks(k, lines))
                 return false;
-            for (std::size_t i : lines) {
-                // Decorations look at the lines on either side.
-                if (!same_line(now, before, i) || (i > 0 && !same_line(now, before, i - 1)) ||
-                    (i + 1 < now.lines.size() && !same_line(now, before, i + 1)))
-                    return false;
-            }
-            return true;
+            if (lines.begin == lines.end) return true;
+            // Decorations look at the lines on either side.
+            const std::size_t low = lines.begin > 0 ? lines.begin - 1 : 0;
+            const std::size_t high = std::min(lines.end, now.lines.size() - 1);
+            return changed.begin > high || low >= changed.end;
         };
         if (now.template_page) {
             for (std::size_t f = 0; f < now.frames.size(); ++f)
@@ -185,6 +226,23 @@ class SceneReuse {
         }
         if (!same_indices(frames_now, frames_before)) return false;
         return std::all_of(frames_now.begin(), frames_now.end(), same_frame_text);
+    }
+
+    // The lines from the first to the last that are not the same objects as before, at the same place:
+    // an edit changes one run of lines, and when it changes how many there are, every line after it.
+    Range changed_lines(std::size_t k) {
+        if (changes_.size() <= k) changes_.resize(composition_.size());
+        if (changes_[k]) return *changes_[k];
+        const auto& now = composition_[k];
+        const auto& before = (*previous_.composition)[k];
+        const std::size_t common = std::min(now.lines.size(), before.lines.size());
+        std::size_t first = 0;
+        while (first < common && same_line(now, before, first)) ++first;
+        std::size_t end = std::max(now.lines.size(), before.lines.size());
+        if (now.lines.size() == before.lines.size())
+            while (end > first && same_line(now, before, end - 1)) --end;
+        changes_[k] = first == end ? Range{SIZE_MAX, SIZE_MAX} : Range{first, end};
+        return *changes_[k];
     }
 
     static bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
@@ -201,7 +259,27 @@ class SceneReuse {
     const ComposedStories& composition_;
     bool usable_ = false;
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
+    std::vector<std::optional<Range>> changes_;                                                 // by story
     std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
+};
+
+// What the pages of one step are drawn from, shared by their cells; the index of every frame's lines is
+// made once, by the first page drawn.
+class SceneInputs {
+  public:
+    SceneInputs(std::shared_ptr<const Document> document, std::shared_ptr<const ComposedStories> composition)
+        : document_(std::move(document)), composition_(std::move(composition)) {}
+
+    layout::scene::PageScene draw(std::size_t page) const {
+        std::call_once(indexed_, [this] { text_.emplace(*document_, *composition_); });
+        return layout::scene::draw_page_items(*document_, *text_, page, false);
+    }
+
+  private:
+    std::shared_ptr<const Document> document_;
+    std::shared_ptr<const ComposedStories> composition_;
+    mutable std::once_flag indexed_;
+    mutable std::optional<layout::scene::ComposedText> text_;
 };
 
 }  // namespace
@@ -271,17 +349,17 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         substituted ? std::move(*substituted) : layout::model::clone_document(state.layout));
     auto composition = std::make_shared<const ComposedStories>(
         layout::compose::compose_document(*context.layout, *document, job));
-    // Indexing every frame's lines is only worth it once a page is drawn anew.
-    std::optional<layout::scene::ComposedText> text;
     std::optional<SceneReuse> reuse;
     if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
+    // Pages drawn anew are drawn when first shown, mostly by the canvas's render threads.
+    std::shared_ptr<const SceneInputs> inputs;
     result.page_scenes.reserve(document->pages.size());
     for (std::size_t page = 0; page < document->pages.size(); ++page) {
-        layout::scene::SharedPageScene scene = reuse ? reuse->find(page) : nullptr;
+        layout::scene::SharedPageSceneCell scene = reuse ? reuse->find(page) : nullptr;
         if (!scene) {
-            if (!text) text.emplace(*document, *composition);
-            scene = std::make_shared<const layout::scene::PageScene>(
-                layout::scene::draw_page_items(*document, *text, page, false));
+            if (!inputs) inputs = std::make_shared<const SceneInputs>(document, composition);
+            scene = std::make_shared<const layout::scene::PageSceneCell>(
+                layout::scene::page_outline(*document, page), [inputs, page] { return inputs->draw(page); });
         }
         result.page_scenes.push_back(std::move(scene));
     }

@@ -10,17 +10,18 @@
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
 #include "layout/scene/page_raster.hpp"
+#include "layout/scene/page_scene_cell.hpp"
 #include "layout/scene/scene.hpp"
 
 namespace quirel_app::editor {
 
 using ComposedStories = std::vector<layout::compose::ComposedStory>;
 
-// The composed form of one history step: every story flowed, every page drawn and placed. Shared parts
-// are immutable once built, so the canvas's render threads may hold them.
+// The composed form of one history step: every story flowed, every page placed and its scene drawn when
+// first read. Shared parts are immutable once built, so the canvas's render threads may hold them.
 struct StepLayout {
     std::optional<layout::model::Id> template_key;  // set only when a template is really shown
-    std::vector<layout::scene::SharedPageScene> page_scenes;
+    std::vector<layout::scene::SharedPageSceneCell> page_scenes;
     std::vector<layout::scene::PagePlacement> placements;
     std::shared_ptr<const layout::model::Document> document;
     std::shared_ptr<const ComposedStories> composition;

@@ -26,11 +26,40 @@ bool edit_table_cell(Editor& editor, const CellAddress& address, gui::Window& wi
                      const std::function<void(layout::model::Cell&)>& change) {
     return edit_table_block(
         editor, address.story, address.block, window, cx, [&](layout::model::Table& table) {
+            if (address.corner) {
+                const CellRange range = covering_range(table, address.cell, *address.corner);
+                for (layout::model::Cell& cell : table.cells)
+                    if (range.first.row <= cell.row && cell.row <= range.last.row &&
+                        range.first.column <= cell.column && cell.column <= range.last.column)
+                        change(cell);
+                return;
+            }
             auto it = std::ranges::find_if(table.cells, [&](const layout::model::Cell& cell) {
                 return cell.row == address.cell.row && cell.column == address.cell.column;
             });
             if (it != table.cells.end()) change(*it);
         });
+}
+
+void merge_selected_cells(Editor& editor, const CellAddress& address, gui::Window& window,
+                          EditorContext& cx) {
+    const CellPosition corner = address.corner.value_or(address.cell);
+    edit_table_block(editor, address.story, address.block, window, cx, [&](layout::model::Table& table) {
+        table_merge_range(table, covering_range(table, address.cell, corner));
+    });
+    DocumentTab* tab = editor.current();
+    if (!tab) return;
+    // The merged cell stays selected, with the caret at its start.
+    const layout::model::Story* story =
+        layout::model::find_story(tab->history().current_state().layout, address.story);
+    const auto* table = story && address.block < story->blocks.size()
+                            ? std::get_if<layout::model::Table>(&story->blocks[address.block])
+                            : nullptr;
+    if (!table) return;
+    const CellRange range = covering_range(*table, address.cell, corner);
+    tab->cell_selection = CellSelection{address.story,      address.block, range.first.row,
+                                        range.first.column, std::nullopt,  layout::model::TextPos{}};
+    cx.notify();
 }
 
 void on_table_button(Editor& editor, const CellAddress& address, TableOperation operation,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "gui/window.hpp"
 #include "layout/model/story.hpp"
@@ -16,10 +17,12 @@ struct CellAddress {
     layout::model::Id story = 0;
     std::size_t block = 0;
     CellPosition cell;
+    std::optional<CellPosition> corner = std::nullopt;  // the other corner of a selected rectangle of cells
 };
 
-// Runs `change` once on the cell record anchored at the address in a copy and commits "Table". A story,
-// block or cell no longer there makes no step. True when a step was added.
+// Runs `change` once on the cell record anchored at the address in a copy and commits "Table"; with a
+// rectangle of cells, on every record that starts in it. A story, block or cell no longer there makes no
+// step. True when a step was added.
 bool edit_table_cell(Editor& editor, const CellAddress& address, gui::Window& window, EditorContext& cx,
                      const std::function<void(layout::model::Cell&)>& change);
 
@@ -30,6 +33,9 @@ bool edit_table_block(Editor& editor, layout::model::Id story, std::size_t block
 // A structure button of the table section on the cell's table.
 void on_table_button(Editor& editor, const CellAddress& address, TableOperation operation,
                      gui::Window& window, EditorContext& cx);
+
+// The selected rectangle of cells becomes one cell; "Table".
+void merge_selected_cells(Editor& editor, const CellAddress& address, gui::Window& window, EditorContext& cx);
 
 // The heading rows of the table, at most its row count.
 void apply_header_rows(Editor& editor, layout::model::Id story, std::size_t block, std::uint64_t rows,

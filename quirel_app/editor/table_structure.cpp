@@ -31,7 +31,59 @@ void delete_line(Table& table, std::vector<double>& lines, std::uint64_t index, 
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+std::uint64_t span_of(std::uint64_t span) {
+    return span == 0 ? 1 : span;
+}
+
 }  // namespace
+
+CellRange covering_range(const Table& table, CellPosition a, CellPosition b) {
+    const std::uint64_t rows = std::max<std::uint64_t>(table.rows.size(), 1);
+    const std::uint64_t columns = std::max<std::uint64_t>(table.columns.size(), 1);
+    CellRange range{
+        {std::min({a.row, b.row, rows - 1}), std::min({a.column, b.column, columns - 1})},
+        {std::min(std::max(a.row, b.row), rows - 1), std::min(std::max(a.column, b.column), columns - 1)}};
+    // A spanned cell reaching over the edge widens the range, which may take in another one: repeat.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Cell& cell : table.cells) {
+            const std::uint64_t last_row = std::min(cell.row + span_of(cell.row_span) - 1, rows - 1);
+            const std::uint64_t last_column =
+                std::min(cell.column + span_of(cell.column_span) - 1, columns - 1);
+            const bool overlaps = cell.row <= range.last.row && last_row >= range.first.row &&
+                                  cell.column <= range.last.column && last_column >= range.first.column;
+            if (!overlaps) continue;
+            const CellRange before = range;
+            range.first.row = std::min(range.first.row, cell.row);
+            range.first.column = std::min(range.first.column, cell.column);
+            range.last.row = std::max(range.last.row, last_row);
+            range.last.column = std::max(range.last.column, last_column);
+            grown = grown || range != before;
+        }
+    }
+    return range;
+}
+
+void table_merge_range(Table& table, CellRange range) {
+    if (range.first == range.last) return;
+    std::ranges::stable_sort(table.cells, {}, [](const Cell& c) { return std::pair(c.row, c.column); });
+    layout::model::merge_cells(table, range.first.row, range.first.column,
+                               range.last.row - range.first.row + 1,
+                               range.last.column - range.first.column + 1);
+}
+
+std::optional<CellPosition> next_cell(const Table& table, CellPosition at, bool backward) {
+    std::optional<CellPosition> best;
+    const auto key = [](CellPosition p) { return std::pair(p.row, p.column); };
+    for (const Cell& cell : table.cells) {
+        const CellPosition p{cell.row, cell.column};
+        if (p.row >= table.rows.size() || p.column >= table.columns.size()) continue;
+        const bool beyond = backward ? key(p) < key(at) : key(at) < key(p);
+        if (!beyond) continue;
+        if (!best || (backward ? key(*best) < key(p) : key(p) < key(*best))) best = p;
+    }
+    return best;
+}
 
 void table_row_above(Table& table, CellPosition at) {
     layout::model::table_insert_row(table, at.row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "layout/model/story.hpp"
 
@@ -12,6 +13,22 @@ struct CellPosition {
     std::uint64_t column = 0;
     friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
+
+// A rectangle of grid positions, both corners inside it.
+struct CellRange {
+    CellPosition first;  // top left
+    CellPosition last;   // bottom right
+    friend bool operator==(const CellRange&, const CellRange&) = default;
+};
+
+// The rectangle two cells span, grown until no cell lies partly inside it, within the table's grid.
+CellRange covering_range(const layout::model::Table& table, CellPosition a, CellPosition b);
+
+// The cells in the range become one, holding their texts in reading order.
+void table_merge_range(layout::model::Table& table, CellRange range);
+
+// The cell record starting after (or before) the one at `at` in reading order, row by row.
+std::optional<CellPosition> next_cell(const layout::model::Table& table, CellPosition at, bool backward);
 
 // The table section's structure buttons, each on the table holding the cell.
 using TableOperation = void (*)(layout::model::Table&, CellPosition);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
 #include "gui/div.hpp"
 #include "gui/text_system.hpp"
@@ -53,8 +55,12 @@ gui::AnyElement approval_change_row(const SharedText& change, const Colors& colo
         .into_element();
 }
 
-gui::AnyElement approval_preview_row(const SharedText& text, const Colors& colors) {
-    return line(text.str(), 12, 16, colors.text).into_element();
+// The preview box's text width: the dialog's, less the box's indent, padding and border and
+// room for its scroll bar.
+constexpr float preview_text_width = dialog_width - 2 * dialog_inset - 48 - 2 * 10 - 2 - 12;
+
+gui::AnyElement approval_preview_row(std::string text, const Colors& colors) {
+    return line(std::move(text), 12, 16, colors.text).into_element();
 }
 
 gui::AnyElement answer_button(std::string id, std::string_view label, gui_kit::ButtonStyle style,
@@ -81,6 +87,30 @@ std::string clip_preview_text(std::string_view text) {
     return std::string(text.substr(0, at)) + "\u2026";
 }
 
+std::string wrappable_preview_line(std::string_view line,
+                                   const std::function<float(std::string_view)>& width_of, float width) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        const std::string_view word = line.substr(at, end - at);
+        if (width_of(word) <= width) {
+            out += word;
+        } else {
+            for (std::size_t next = 0; next < word.size();) {
+                const std::size_t start = next;
+                (void)base::utf8::next(word, next);
+                out += word.substr(start, next - start);
+                if (next < word.size()) out += "\u200B";
+            }
+        }
+        if (end < line.size()) out += ' ';
+        at = end + 1;
+    }
+    return out;
+}
+
 ApprovalRequest clip_request(ApprovalRequest request) {
     request.summary = clip_preview_text(request.summary);
     if (request.changes.size() > max_change_lines) request.changes.resize(max_change_lines);
@@ -91,33 +121,6 @@ ApprovalRequest clip_request(ApprovalRequest request) {
     return request;
 }
 
-std::string approval_title(std::string_view title, std::string_view assistant,
-                           const std::function<float(std::string_view)>& width_of, float width) {
-    const std::string name = shown_assistant_name(assistant);
-    const auto filled = [&](std::string_view shown) {
-        return texts::fill_placeholders(title, {{"client", isolated(shown)}});
-    };
-    std::string whole = filled(name);
-    if (width_of(whole) <= width) return whole;
-    // The longest beginning of the name that fits with "…" after it.
-    std::vector<std::size_t> ends;
-    for (std::size_t at = 0; at < name.size();) {
-        (void)base::utf8::next(name, at);
-        ends.push_back(at);
-    }
-    std::size_t low = 0;
-    std::size_t high = ends.size();
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        if (width_of(filled(name.substr(0, ends[mid - 1]) + "\u2026")) <= width) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
-    }
-    return filled((low == 0 ? std::string() : name.substr(0, ends[low - 1])) + "\u2026");
-}
-
 gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalView>& cx) {
     gui::App& app = cx.app();
     const auto& texts = texts::AiConnectTexts::current();
@@ -126,23 +129,28 @@ gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalV
     const auto title_width = [&](std::string_view text) {
         return app.text_system().line_width(text, title_font, 15);
     };
+    const gui::Font preview_font{window.text_style().families, 400, false};
+    const auto preview_width = [&](std::string_view text) {
+        return app.text_system().line_width(text, preview_font, 12);
+    };
 
-    auto heading = gui::div()
-                       .flex_col()
-                       .grow()
-                       .shrink(1)
-                       .basis(gui::px(0))
-                       .min_w(gui::px(0))
-                       .gap(gui::px(4))
-                       .child(gui::div()
-                                  .text_size(gui::px(15))
-                                  .font_weight(600)
-                                  .text_color(colors.text)
-                                  .whitespace_nowrap()
-                                  .overflow_hidden()
-                                  .child_text(approval_title(texts.approval_title, assistant.view(),
-                                                             title_width, dialog_width - 2 * dialog_inset)))
-                       .child(line(summary.str(), 13, 18, colors.text));
+    auto heading =
+        gui::div()
+            .flex_col()
+            .grow()
+            .shrink(1)
+            .basis(gui::px(0))
+            .min_w(gui::px(0))
+            .gap(gui::px(4))
+            .child(gui::div()
+                       .text_size(gui::px(15))
+                       .font_weight(600)
+                       .text_color(colors.text)
+                       .whitespace_nowrap()
+                       .overflow_hidden()
+                       .child_text(with_assistant_name(texts.approval_title, assistant.view(), title_width,
+                                                       dialog_width - 2 * dialog_inset)))
+            .child(line(summary.str(), 13, 18, colors.text));
     if (document) {
         std::move(heading).child(
             gui::div()
@@ -177,7 +185,8 @@ gui::AnyElement ApprovalView::render(gui::Window& window, gui::Context<ApprovalV
                        .bg(colors.text.scale_alpha(0.05f));
         const std::size_t shown = std::min(preview.size(), shown_preview_lines);
         for (std::size_t i = 0; i < shown; ++i)
-            std::move(box).child(approval_preview_row(preview[i], colors));
+            std::move(box).child(approval_preview_row(
+                wrappable_preview_line(preview[i].view(), preview_width, preview_text_width), colors));
         if (preview.size() > shown_preview_lines) {
             std::move(box).child(line(
                 texts::fill_placeholders(texts.approval_more,

@@ -49,10 +49,10 @@ using PendingApproval = shell::PendingApproval<ApprovalView, ApprovalAnswer>;
 // More than 200 characters: the first 200 and "…".
 std::string clip_preview_text(std::string_view text);
 
-// The dialog's title for the assistant: its name as shown, isolated, and cut with "…" so that
-// the title fits `width` as `width_of` measures it.
-std::string approval_title(std::string_view title, std::string_view assistant,
-                           const std::function<float(std::string_view)>& width_of, float width);
+// A preview line that wraps inside the box: a word wider than `width` gets a break opportunity
+// (a zero-width space) after each of its characters, so that none of it runs out of sight.
+std::string wrappable_preview_line(std::string_view line,
+                                   const std::function<float(std::string_view)>& width_of, float width);
 
 // The request as the dialog takes it: the summary and change lines clipped, eight change lines
 // at most, every preview line clipped.

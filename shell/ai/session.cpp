@@ -138,6 +138,12 @@ void handle_bridge_event(Session& session, ai_bridge::BridgeEvent event, gui::Co
         }
         return;
     }
+    // Only logged: nothing shown changes, so the windows are not told, however many come.
+    if (auto* refused = std::get_if<ai_bridge::BridgeEvent::Refused>(&event.value)) {
+        base::log(base::LogLevel::Warn, log_target,
+                  fmt::format("AI Connect refused a connection: {}", refused->reason));
+        return;
+    }
     std::visit(
         [&](auto& value) {
             using T = std::decay_t<decltype(value)>;
@@ -154,8 +160,7 @@ void handle_bridge_event(Session& session, ai_bridge::BridgeEvent event, gui::Co
             } else if constexpr (std::is_same_v<T, ai_bridge::BridgeEvent::Cancelled>) {
                 withdraw_calls(session, value.connection, value.id, cx);
             } else if constexpr (std::is_same_v<T, ai_bridge::BridgeEvent::Refused>) {
-                base::log(base::LogLevel::Warn, log_target,
-                          fmt::format("AI Connect refused a connection: {}", value.reason));
+                // Logged above.
             } else {
                 take_call(session, queue_call(std::move(value.call)), cx);
             }

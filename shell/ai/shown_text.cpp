@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
+#include <vector>
+
 #include "base/utf8.hpp"
 #include "texts/catalogue.hpp"
+#include "texts/fill_placeholders.hpp"
 
 namespace shell::ai {
 
@@ -50,6 +53,33 @@ std::string shown_assistant_name(std::string_view name) {
 
 std::string isolated(std::string_view text) {
     return "\u2068" + std::string(text) + "\u2069";
+}
+
+std::string with_assistant_name(std::string_view text, std::string_view name, const TextWidth& width_of,
+                                float width) {
+    const std::string shown = shown_assistant_name(name);
+    const auto filled = [&](std::string_view part) {
+        return texts::fill_placeholders(text, {{"client", isolated(part)}});
+    };
+    std::string whole = filled(shown);
+    if (width_of(whole) <= width) return whole;
+    // The longest beginning of the name that fits with "…" after it.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < shown.size();) {
+        (void)base::utf8::next(shown, at);
+        ends.push_back(at);
+    }
+    std::size_t low = 0;
+    std::size_t high = ends.size();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (width_of(filled(shown.substr(0, ends[mid - 1]) + "\u2026")) <= width) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return filled((low == 0 ? std::string() : shown.substr(0, ends[low - 1])) + "\u2026");
 }
 
 std::string with_visible_controls(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ std::string shown_assistant_name(std::string_view name);
 
 // The text in a first-strong isolate, so that its direction cannot reorder what is around it.
 std::string isolated(std::string_view text);
+
+using TextWidth = std::function<float(std::string_view)>;
+
+// `text` with an assistant's name for `{client}`, as a connected assistant is named everywhere:
+// shown as above, isolated, and cut with "…" so that the whole fits `width` as `width_of`
+// measures it.
+std::string with_assistant_name(std::string_view text, std::string_view name, const TextWidth& width_of,
+                                float width);
 
 // The text with its control, format and line- and paragraph-separator characters shown as
 // symbols: control pictures (␉, ␊, ␍…) for C0 controls and DEL, "<U+XXXX>" for the others.

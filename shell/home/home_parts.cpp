@@ -104,6 +104,7 @@ gui::AnyElement list_card(const ListCardRecord& card, std::string_view prefix, c
                           gui::Window& window, gui::App& app) {
     const gui::ElementId id(std::string(prefix) + card.id);
     auto box = focusable(gui::div(), id, gui::Role::Button, card.title, palette, window, app)
+                   .description(card.subtitle)
                    .flex()
                    .flex_row()
                    .items_center()

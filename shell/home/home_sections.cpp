@@ -25,6 +25,7 @@ gui::AnyElement task_card(const StartCard& task, const HomeFrame& frame) {
     const ui::UiPalette& palette = frame.palette;
     auto card = focusable(gui::div(), gui::ElementId("task-" + task.id.str()), gui::Role::Button,
                           task.title.str(), palette, frame.window, frame.cx.app())
+                    .description(task.detail.str())
                     .flex()
                     .flex_col()
                     .min_w(gui::px(0))

@@ -102,6 +102,7 @@ gui::AnyElement recent_card(const HomeFrame& frame, const std::filesystem::path&
     const std::string id = "recent-" + std::to_string(number);
     auto card = focusable(gui::div(), gui::ElementId(id), gui::Role::Button, name, palette, frame.window,
                           frame.cx.app())
+                    .description(subtitle)
                     .flex()
                     .flex_col()
                     // Sized here: the context menu's trigger box around it does not stretch.

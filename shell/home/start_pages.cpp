@@ -74,6 +74,7 @@ gui::AnyElement sample_card(const HomeFrame& frame, const SampleEntry& sample, f
     }
     auto card = focusable(gui::div(), gui::ElementId("sample-" + sample.id.str()), gui::Role::Button,
                           sample.title.str(), palette, frame.window, frame.cx.app())
+                    .description(sample.description.str())
                     .flex()
                     .flex_col()
                     .min_w(gui::px(0))

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "gui/div.hpp"
+#include "gui/style.hpp"
+#include "gui/text_system.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/toggles.hpp"
 #include "shell/ai/setup_actions.hpp"
@@ -36,7 +38,12 @@ gui::AnyElement session_card(gui::App& app, const gui::Entity<ai::Session>& enti
         gui_kit::switch_toggle("ai-connect-session", on, "", [](bool wanted, gui::Window&, gui::App& app) {
             ai::set_ai_connect(wanted, app);
         })));
-    rows.push_back(setting_row_nowrap(app, ai_connect_status(session), std::nullopt));
+    // Measured as the row's title is drawn.
+    const gui::Font title_font{gui::default_font_families(), 500, false};
+    const auto width_of = [&](std::string_view text) {
+        return app.text_system().line_width(text, title_font, 13);
+    };
+    rows.push_back(setting_row_nowrap(app, ai_connect_status(session, width_of), std::nullopt));
     if (on && session.allow_for_session) {
         rows.push_back(setting_row_nowrap(
             app, std::string(t.allowed_for_session_note), std::nullopt,
@@ -134,17 +141,18 @@ gui::AnyElement other_assistants_card(gui::App& app, const gui::Entity<ai::Sessi
 
 }  // namespace
 
-std::string ai_connect_status(const ai::Session& session) {
+std::string ai_connect_status(const ai::Session& session, const ai::TextWidth& width_of, float name_width) {
     const auto& t = texts::AiConnectTexts::current();
     if (is_on(session)) {
         if (session.connected.empty()) return std::string(t.waiting_for_assistant);
-        std::vector<std::string_view> names;
+        std::vector<std::string> names;
         for (const auto& client : session.connected) {
-            const std::string_view name = client.assistant;
-            if (std::ranges::find(names, name) == names.end()) names.push_back(name);
+            std::string name =
+                ai::with_assistant_name("{client}", client.assistant.view(), width_of, name_width);
+            if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
         }
         std::string clients;
-        for (std::string_view name : names) {
+        for (const std::string& name : names) {
             if (!clients.empty()) clients += ", ";
             clients += name;
         }

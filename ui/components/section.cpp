@@ -23,6 +23,7 @@ gui::AnyElement HelpSection::render(gui::Window& window, gui::App& app) {
                        .id(id)
                        .role(gui::Role::Heading)
                        .label(title)
+                       .description(body)
                        .track_focus(focus)
                        .rounded(4)
                        .text_size(gui::px(12))

@@ -36,6 +36,9 @@ gui::AnyElement icon_button_render(IconButton button, gui::Window& window, gui::
                    .id(button.id)
                    .role(gui::Role::Button)
                    .label(label)
+                   .description(!button.tooltip_text && button.tip && button.tip->description
+                                    ? *button.tip->description
+                                    : "")
                    .selected(button.selected)
                    .disabled(button.disabled)
                    .size(gui::px(28))

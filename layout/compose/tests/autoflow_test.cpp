@@ -92,6 +92,27 @@ TEST(Autoflow, PagesAreAddedUntilTheStoryFitsWithFramesInsideTheMargins) {
                             [&](const StoryLine& l) { return l.chain_frame == last; }));
 }
 
+TEST(Autoflow, WithAFrameOnEveryPageTheStoryGoesOnInTheNewPagesFrames) {
+    model::Document doc = flow_document(40);
+    doc.setup.primary_text_frame = true;
+    doc.pages.make_mut(0).items.make_mut()[0].extra.insert("primary", base::json::Value(true));
+    const auto added = autoflow(doc, kStory, clean_context(), CompositionJob{});
+    ASSERT_TRUE(added.has_value());
+    ASSERT_GT(*added, 1u);
+    ASSERT_EQ(doc.pages.size(), 1 + *added);
+    const model::Story& story = *model::find_story(doc, kStory);
+    ASSERT_EQ(story.frames.size(), doc.pages.size()) << "one frame a page, none laid over another";
+    for (std::size_t p = 1; p < doc.pages.size(); ++p) {
+        const auto& items = *doc.pages[p].items;
+        ASSERT_EQ(items.size(), 1u) << "page " << p;
+        EXPECT_EQ(items[0].id, story.frames[p]) << "the thread runs page by page";
+        EXPECT_TRUE(items[0].extra.contains("primary"));
+    }
+    const auto stories = compose_document(clean_context(), doc, CompositionJob{});
+    ASSERT_NE(composed(stories), nullptr);
+    EXPECT_FALSE(composed(stories)->overset);
+}
+
 TEST(Autoflow, PagesAddedBeyondTheNeedAreRemovedAgain) {
     // Nothing fits the first frame: the first estimate adds six pages for five blocks, one is needed.
     model::Document doc = flow_document(5, {20, 20, 260, 21});

@@ -118,3 +118,66 @@ TEST(SpellingMarks, OnlyComposedParagraphsAndCoveredSpans) {
 
 }  // namespace
 }  // namespace layout::compose
+
+namespace layout::compose {
+namespace {
+
+// One line a paragraph, one caret span a byte.
+ComposedStory one_line_each(const model::Story& story) {
+    ComposedStory composed;
+    composed.story_id = story.id;
+    composed.frames.push_back(ChainFrame{});
+    for (std::size_t b = 0; b < story.blocks.size(); ++b) {
+        const std::string text = model::paragraph_text(std::get<model::Para>(story.blocks[b]));
+        composed.texts.push_back(std::make_shared<const std::string>(text));
+        StoryLine line;
+        line.block = b;
+        line.line.paragraph = b;
+        line.line.end = line.line.next_start = text.size();
+        for (std::uint32_t i = 0; i < text.size(); ++i)
+            line.line.clusters.push_back(
+                {i, i + 1, static_cast<float>(i) * 5.0f, static_cast<float>(i + 1) * 5.0f, 0});
+        composed.lines.push_back(line);
+    }
+    return composed;
+}
+
+TEST(SpellingMarks, APassTakesTheParagraphsTheLastOneReadAndAsksOnlyAboutTheRest) {
+    model::Document document;
+    document.stories = {story_of(4, {"ok xx", "xx", "fine"})};
+    int asked = 0;
+    const text_engine::WordChecker counting = [&](std::string_view word, std::string_view language) {
+        ++asked;
+        return xs_are_wrong(word, language);
+    };
+    auto marked = [&](const SpellingMemo* earlier, SpellingMemo* made) {
+        asked = 0;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> at;
+        for (const SpellingMark& mark : story_spelling_marks(document, {one_line_each(*document.stories[0])},
+                                                             counting, 0, earlier, made))
+            at.emplace_back(mark.paragraph, mark.start);
+        return at;
+    };
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> first_marks = {{0, 3}, {1, 0}};
+    SpellingMemo first;
+    EXPECT_EQ(marked(nullptr, &first), first_marks);
+    EXPECT_EQ(asked, 4);
+    SpellingMemo second;
+    EXPECT_EQ(marked(&first, &second), first_marks);
+    EXPECT_EQ(asked, 0) << "nothing changed";
+
+    document.stories.make_mut(0).make_mut().blocks.make_mut(1) =
+        model::new_paragraph(std::nullopt, "good xxx");
+    SpellingMemo third;
+    EXPECT_EQ(marked(&second, &third),
+              (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 3}, {1, 5}}));
+    EXPECT_EQ(asked, 2) << "only the edited paragraph";
+
+    document.info.language = "de";
+    SpellingMemo fourth;
+    marked(&third, &fourth);
+    EXPECT_EQ(asked, 5) << "another language reads every paragraph again";
+}
+
+}  // namespace
+}  // namespace layout::compose

@@ -193,12 +193,10 @@ TEST(EpubWriter, MetadataLanguageAndIdentifier) {
 }
 
 // Books of the templates and of a document with every block kind pass epubcheck without errors.
-TEST(EpubWriter, BooksPassEpubcheck) {
-    if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
-    std::vector<Document> documents;
-    for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
-        documents.push_back(layout::samples::build_sample_document(i).layout);
-    }
+// Every sample, and a story with a footnote in a heading, a list and a table, one check each: a
+// Java start per book, so they run side by side.
+Document book_to_check(std::size_t index) {
+    if (index < layout::samples::kSampleCount) return layout::samples::build_sample_document(index).layout;
     Table table;
     table.columns = {50};
     table.rows = {10};
@@ -207,23 +205,30 @@ TEST(EpubWriter, BooksPassEpubcheck) {
     table.cells = {cell};
     layout::model::Run footnote;
     footnote.special = Footnote{"n"};
-    documents.push_back(story_document(
+    return story_document(
         {para("h1", {text_run("Head"), footnote, special_run(Anchor{"a"})}), para("h2", {}),
          para("list", {text_run("i"), footnote}), table,
-         para("body", {text_run("a\nb"), footnote, special_run(CrossRef{Anchor{"a"}, "{text}", "?"})})}));
+         para("body", {text_run("a\nb"), footnote, special_run(CrossRef{Anchor{"a"}, "{text}", "?"})})});
+}
+
+class EpubBook : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(EpubBook, PassesEpubcheck) {
+    if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
+    const Document document = book_to_check(GetParam());
     // A folder of this run's own: test runs of other build folders may run at the same time.
     std::string pattern = (std::filesystem::temp_directory_path() / "folvane-epub-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path folder = pattern;
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(check_epub_export(documents[i]).has_value());
-        auto bytes = write_epub(documents[i], {"Book", "2026-01-01T00:00:00Z"});
-        ASSERT_TRUE(bytes);
-        EXPECT_EQ(testing::epubcheck_errors(folder, "book" + std::to_string(i), *bytes), "");
-    }
+    EXPECT_TRUE(check_epub_export(document).has_value());
+    auto bytes = write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(testing::epubcheck_errors(folder, "book", *bytes), "");
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(SamplesAndAFootnoteStory, EpubBook,
+                         ::testing::Range<std::size_t>(0, layout::samples::kSampleCount + 1));
 
 // A footnote of a story from another program's package reaches the book with its words, and the book
 // passes epubcheck.

@@ -133,6 +133,37 @@ TEST(CountMatches, CountsAsFindDoesWithinItsLimitsAndTime) {
     EXPECT_EQ(late.error().message, "the search takes too long");
 }
 
+// A search within a deadline tries a long paragraph a stretch of starts at a time; what it counts is
+// what a search without one finds, across the stretches' ends and inside characters of two bytes.
+TEST(CountMatches, CountsAcrossTheStretchesOfALongParagraph) {
+    const auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    // Matches a stretch's length apart and a few characters either side, some after a character of
+    // two bytes.
+    std::string text;
+    for (std::size_t gap = 500; gap < 530; ++gap)
+        text += std::string(gap, 'x') + "b" + std::string(gap, 'x') + "\u00e9b";
+    const auto stories = stories_of({text});
+    for (const char* find : {"b", "\u00e9", "x*", "(?<=\u00e9)b", "\u00e9b", "^x", "xb$", "x{600}", "q"}) {
+        SCOPED_TRACE(find);
+        const auto found = find_matches(stories, find, kPattern);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(count_matches(stories, find, kPattern, {}, far).value(), found->size());
+    }
+}
+
+// One paragraph whose whole search, each start within the step limit, takes seconds: the deadline
+// stops it inside the paragraph.
+TEST(CountMatches, TheDeadlineHoldsInsideOneLongParagraph) {
+    const auto stories = stories_of({std::string(200000, 'a')});
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(100);
+    const auto counted = count_matches(stories, "a{0,150}a{0,150}[^a]", kPattern, {25000, 2500}, deadline);
+    ASSERT_FALSE(counted.has_value());
+    EXPECT_EQ(counted.error().message, "the search takes too long");
+    // The whole search would take several seconds.
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline + std::chrono::seconds(1));
+}
+
 TEST(ReplaceAll, CatastrophicPatternFailsAtTheLimitAndChangesNothing) {
     auto stories = stories_of({"short a", std::string(20000, 'a') + "!"});
     const auto before = texts(stories);

@@ -78,6 +78,7 @@ bool double_click(Editor& editor, const HitView& view, const model::Item& item,
         set_selection(editor, {*child}, cx);
         return true;
     }
+    // The selection and text tools put the caret in a cell before this; the other tools open its text.
     if (model::as_text_frame(item)) {
         if (const auto cell = table_cell_at_point(view, x, y)) {
             if (DocumentTab* tab = editor.current()) tab->cell_selection = *cell;

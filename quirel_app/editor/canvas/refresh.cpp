@@ -55,7 +55,7 @@ layout::scene::TileSource canvas_snapshot(const StepLayout& layout,
     layout::scene::TileSource source;
     for (const PagePlacement& placement : layout.placements)
         if (placement.page_index < layout.page_scenes.size())
-            source.pages.push_back({placement, layout.page_scenes[placement.page_index]});
+            source.pages.push_back({placement, nullptr, layout.page_scenes[placement.page_index]});
     source.pasteboard = pasteboard;
     source.preview = preview;
     source.cache = std::move(cache);

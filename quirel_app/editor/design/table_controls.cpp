@@ -27,6 +27,13 @@ Click on_table_button(gui::WeakEntity<Editor> editor, CellAddress address, Table
     });
 }
 
+Click on_merge_cells(gui::WeakEntity<Editor> editor, CellAddress address) {
+    return editor_click(std::move(editor),
+                        [address](Editor& e, const gui::ClickEvent&, gui::Window& window, EditorContext& cx) {
+                            merge_selected_cells(e, address, window, cx);
+                        });
+}
+
 Click on_cell_fill_none(gui::WeakEntity<Editor> editor, CellAddress address) {
     return cell_click(std::move(editor), address, [](model::Cell& cell) { cell.props.fill.reset(); });
 }

@@ -12,6 +12,8 @@ namespace quirel_app::editor::design {
 
 // "tb-row-above" … "tb-distribute": the button's structure edit.
 Click on_table_button(gui::WeakEntity<Editor> editor, CellAddress address, TableOperation operation);
+// "tb-merge-right" and "tb-merge-down" while a range of cells is selected: the range becomes one cell.
+Click on_merge_cells(gui::WeakEntity<Editor> editor, CellAddress address);
 Click on_cell_fill_none(gui::WeakEntity<Editor> editor, CellAddress address);
 Click on_cell_fill_chip(gui::WeakEntity<Editor> editor, CellAddress address, std::uint64_t swatch);
 // Weight 700 or 400 on every run; a run without a font of its own gets "Arial".

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/settings_store.hpp"
 
@@ -128,6 +129,32 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
     return true;
 }
 
+// Keys while typing in a table cell; true when the key was taken. Arrows stay in the table rather than
+// nudging its frame.
+bool cell_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
+    const gui::Modifiers& m = event.modifiers;
+    if (m.control || m.platform) return false;
+    const std::string& key = event.key;
+    if (key == "tab") {
+        text::tab_to_cell(editor, m.shift, cx);
+    } else if (key == "left" || key == "right") {
+        text::step_in_cell(editor, key == "right", cx);
+    } else if (key == "up" || key == "down") {
+        text::cell_above_or_below(editor, key == "down", cx);
+    } else if (key == "enter" && !m.shift) {
+        text::type_in_cell(editor, "\n", window, cx);
+    } else if (key == "backspace" || key == "delete") {
+        text::delete_in_cell(editor, key == "delete", window, cx);
+    } else if (key == "escape") {
+        editor.current()->cell_selection->text.reset();
+        editor.current()->cell_selection->corner.reset();
+        cx.notify();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // True when the key was taken.
 bool nudge_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
     if (event.key == "space") {
@@ -215,8 +242,9 @@ std::optional<TextPos> caret_line_edge(const layout::model::Document& document,
 
 void on_canvas_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
     const DocumentTab* tab = editor.current();
-    const bool taken =
-        tab && tab->caret ? caret_key(editor, event, window, cx) : nudge_key(editor, event, window, cx);
+    const bool taken = tab && tab->caret                     ? caret_key(editor, event, window, cx)
+                       : tab && text::working_in_table(*tab) ? cell_key(editor, event, window, cx)
+                                                             : nudge_key(editor, event, window, cx);
     if (taken) window.stop_propagation();
 }
 

@@ -2,6 +2,7 @@
 #include "canvas/viewport.hpp"
 #include "layout/compose/caret_geometry.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/canvas/look_click.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
@@ -10,6 +11,7 @@
 #include "quirel_app/editor/pointer/canvas_view.hpp"
 #include "quirel_app/editor/pointer/gradient_tool.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "shell/settings_store.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
@@ -87,6 +89,40 @@ bool text_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
     return true;
 }
 
+// A press in a table cell with the text tool, or with the selection tool by a double click or while
+// working in that table: the cell is selected with the caret at the point, and a drag goes on over the
+// other cells. Shift widens the selection to the pressed cell. A single click of the selection tool
+// elsewhere still takes the frame.
+bool cell_press(Editor& editor, const gui::MouseDownEvent& event, const ce::HitView& view, geometry::Point p,
+                EditorContext& cx) {
+    DocumentTab& tab = *editor.current();
+    const bool text_tool = editor.tool.kind == ce::kTextTool;
+    if (!text_tool && editor.tool.kind != ce::kSelectionTool) return false;
+    const auto hit = ce::table_cell_at_point(view, p.x, p.y);
+    if (!hit) return false;
+    const bool in_table = text::working_in_table(tab) && tab.cell_selection->story == hit->story &&
+                          tab.cell_selection->block == hit->block;
+    const bool in_story = tab.caret && tab.caret->story == hit->story;
+    if (!text_tool && event.click_count < 2 && !in_table && !in_story) return false;
+    const bool anchor = tab.cell_selection && tab.cell_selection->row == hit->row &&
+                        tab.cell_selection->column == hit->column;
+    if (event.modifiers.shift && in_table && !anchor) {
+        tab.cell_selection->corner = CellPosition{hit->row, hit->column};
+        tab.cell_selection->text.reset();
+    } else {
+        ce::end_text_editing(editor, cx);
+        CellSelection cell = *hit;
+        cell.text = ce::cell_text_at_point(view, *hit, p.x, p.y);
+        tab.cell_selection = cell;
+    }
+    tab.current_page = hit_rect_at(view, p.x, p.y).value_or(layout::scene::PagePlacement{}).page_index;
+    tab.history().merge_time.reset();
+    editor.gesture = CellSelectGesture{hit->story, hit->block};
+    editor.caret_shown = true;
+    editor.reveal_caret = true;
+    return true;
+}
+
 void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Point p, gui::Window& window,
                 EditorContext& cx) {
     const ce::PressKeys keys{event.modifiers.shift, event.modifiers.alt, event.click_count};
@@ -105,7 +141,6 @@ void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
             if (view && ce::text_frame_at_point(*view, p.x, p.y)) {
                 ce::set_caret_at_point(editor, *view, false, p.x, p.y);
                 editor.gesture = TextSelectGesture{};
-                editor.current()->cell_selection = ce::table_cell_at_point(*view, p.x, p.y);
                 return;
             }
             if (const auto shape = view ? ce::path_text_hit(*view, p.x, p.y) : std::nullopt) {
@@ -194,6 +229,15 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
             cx.notify();
             return;
         }
+    }
+    if (view && cell_press(editor, event, *view, p, cx)) {
+        cx.notify();
+        return;
+    }
+    // A press outside the cells ends the work in the table; the cell stays the table section's.
+    if (text::working_in_table(*tab)) {
+        tab->cell_selection->text.reset();
+        tab->cell_selection->corner.reset();
     }
     if (tab->caret && text_press(editor, event, p, cx)) {
         cx.notify();

@@ -113,7 +113,7 @@ void on_ink_plates(Editor& editor, const quirel::InkPlates&, gui::Window& window
     if (tab->current_page >= laid_out.page_scenes.size() || !laid_out.document) return;
     ink_plates::InkSheet sheet;
     sheet.plates = ink_plate_list(*laid_out.document);
-    sheet.snapshot = laid_out.page_scenes[tab->current_page];
+    sheet.snapshot = laid_out.page_scenes[tab->current_page]->scene();
     auto entity = open_sheet(editor, std::move(sheet), ink_sheet_width, window, cx.app());
     entity.update(cx.app(), [](ink_plates::InkSheet& s, gui::Context<ink_plates::InkSheet>& scx) {
         ink_plates::spawn_plate_preview(s, scx);

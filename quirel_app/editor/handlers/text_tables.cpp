@@ -9,6 +9,7 @@
 #include "quirel_app/editor/handlers.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -85,9 +86,7 @@ void on_text_to_table(Editor& editor, const quirel::TextToTable&, gui::Window& w
         return EditResult{};
     });
     if (!made) return show_refusal(refusal, cx.app());
-    DocumentTab& after = *editor.current();
-    after.caret.reset();
-    after.cell_selection = CellSelection{story_id, first, 0, 0};
+    text::put_caret_in_first_cell(*editor.current(), story_id, first);
     cx.notify();
 }
 

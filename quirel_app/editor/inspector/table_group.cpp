@@ -70,7 +70,7 @@ gui::AnyElement design_table_group(Editor& editor, const CellSelection& cell, gu
     const auto weak = cx.weak_entity();
     const layout::model::Table* table = selected_table(editor, cell);
     if (!table) return gui::div().into_element();
-    const CellAddress address{cell.story, cell.block, {cell.row, cell.column}};
+    const CellAddress address{cell.story, cell.block, {cell.row, cell.column}, cell.corner};
     const CellLook look = cell_look(*table, cell);
 
     static constexpr std::array<TableButton, 10> buttons = {{
@@ -86,10 +86,14 @@ gui::AnyElement design_table_group(Editor& editor, const CellSelection& cell, gu
         {"tb-distribute", &Catalogue::dtab_even_columns, table_even_columns},
     }};
     auto grid = gui::div().grid(2).gap(gui::px(4));
-    for (const TableButton& button : buttons)
+    // With a range of cells selected, either join button merges the range.
+    for (const TableButton& button : buttons) {
+        const bool join = button.operation == table_join_right || button.operation == table_join_below;
         std::move(grid).child(
             widgets::icon_label_button(button.id, std::string(t.*button.label), std::nullopt, app)
-                .on_click(design::on_table_button(weak, address, button.operation)));
+                .on_click(join && address.corner ? design::on_merge_cells(weak, address)
+                                                 : design::on_table_button(weak, address, button.operation)));
+    }
 
     auto chips = gui::div().flex_row().items_center().flex_wrap().gap(gui::px(4));
     std::move(chips).child(widgets::paint_chip("cell-fill-none", std::nullopt, 20, !look.fill_swatch, app)

@@ -10,6 +10,7 @@
 #include "layout/model/item_edit.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/pointer/gradient_tool.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
@@ -171,6 +172,24 @@ struct Update {
 
     void operator()(TextSelectGesture&) {
         canvas_edit::set_caret_at_point(editor, true, p.x, p.y);
+        cx.notify();
+    }
+
+    void operator()(CellSelectGesture& g) {
+        DocumentTab* tab = editor.current();
+        std::optional<StepLayout> storage;
+        const auto view = canvas_edit::editor_hit_view(editor, storage);
+        if (!tab || !tab->cell_selection || !view) return;
+        const auto hit = canvas_edit::table_cell_at_point(*view, p.x, p.y);
+        if (!hit || hit->story != g.story || hit->block != g.block) return;
+        CellSelection& cell = *tab->cell_selection;
+        if (hit->row == cell.row && hit->column == cell.column) {
+            cell.corner.reset();
+            cell.text = canvas_edit::cell_text_at_point(*view, *hit, p.x, p.y);
+        } else {
+            cell.corner = CellPosition{hit->row, hit->column};
+            cell.text.reset();
+        }
         cx.notify();
     }
 

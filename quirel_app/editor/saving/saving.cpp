@@ -123,7 +123,7 @@ void save_to_path(Editor& editor, std::uint32_t serial, std::filesystem::path pa
     }
     const StepLayout& layout = current_layout(tab);
     layout::scene::SharedPageScene first_page =
-        layout.page_scenes.empty() ? nullptr : layout.page_scenes.front();
+        layout.page_scenes.empty() ? nullptr : layout.page_scenes.front()->scene();
     PackageWrite write{path,
                        std::move(*contents),
                        first_page_thumbnail(std::move(first_page)),

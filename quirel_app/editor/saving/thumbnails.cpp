@@ -8,7 +8,8 @@ namespace quirel_app::editor {
 
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache) {
     ThumbnailResults results;
-    for (const auto& [index, scene] : pages) {
+    for (const auto& [index, cell] : pages) {
+        const layout::scene::SharedPageScene& scene = cell ? cell->scene() : nullptr;
         if (!scene) continue;
         auto image = layout::scene::render_page_image(*scene, cache, thumbnail_size);
         if (image.width == 0 || image.height == 0 ||
@@ -16,7 +17,8 @@ ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::Raste
             continue;
         // Kept in the page image's byte order: the pages strip converts it as it converts every page image.
         for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-        results.emplace_back(index, std::make_shared<const layout::scene::PageImage>(std::move(image)));
+        results.push_back(
+            {index, cell->serial(), std::make_shared<const layout::scene::PageImage>(std::move(image))});
     }
     return results;
 }
@@ -29,8 +31,9 @@ bool start_thumbnail_render(Editor& editor, EditorContext& cx) {
     PageScenes chosen;
     const std::size_t looked = std::min(layout.page_scenes.size(), thumbnail_page_limit);
     for (std::size_t i = 0; i < looked; ++i) {
+        // A page whose scene was taken over from an earlier step shows what its thumbnail shows.
         const auto found = tab->thumbnails.find(i);
-        if (found == tab->thumbnails.end() || found->second.counter != counter)
+        if (found == tab->thumbnails.end() || found->second.scene != layout.page_scenes[i]->serial())
             chosen.emplace_back(i, layout.page_scenes[i]);
     }
     if (chosen.empty()) return false;
@@ -52,7 +55,8 @@ void store_thumbnails(Editor& editor, std::uint32_t serial, std::uint64_t counte
     if (!index) return;
     DocumentTab& tab = editor.tabs[*index];
     tab.thumbnails_running = false;
-    for (auto& [page, picture] : results) tab.thumbnails[page] = PageThumbnail{counter, std::move(picture)};
+    for (auto& [page, scene, picture] : results)
+        tab.thumbnails[page] = PageThumbnail{counter, std::move(picture), scene};
     const std::size_t pages = tab.history().current_state().layout.pages.size();
     std::erase_if(tab.thumbnails, [&](const auto& entry) { return entry.first >= pages; });
     cx.notify();

@@ -14,15 +14,20 @@ namespace quirel_app::editor {
 inline constexpr std::uint32_t thumbnail_size = 160;  // pixels on the longer side
 inline constexpr std::size_t thumbnail_page_limit = 400;
 
-using PageScenes = std::vector<std::pair<std::uint64_t, layout::scene::SharedPageScene>>;
-using ThumbnailResults =
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<const layout::scene::PageImage>>>;
+using PageScenes = std::vector<std::pair<std::uint64_t, layout::scene::SharedPageSceneCell>>;
+
+struct RenderedThumbnail {
+    std::uint64_t page = 0;
+    std::uint64_t scene = 0;  // the serial of the page scene it shows
+    std::shared_ptr<const layout::scene::PageImage> picture;
+};
+using ThumbnailResults = std::vector<RenderedThumbnail>;
 
 // Renders each page in order as straight RGBA with every pixel opaque; a page that fails is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 
-// Starts a render of the current tab's stale pages among its first 400; none while one runs or a page
-// template is edited. True when one started.
+// Starts a render of the current tab's pages among its first 400 whose scene is not the one their
+// thumbnail shows; none while one runs or a page template is edited. True when one started.
 bool start_thumbnail_render(Editor& editor, EditorContext& cx);
 
 // Keeps the results under the counter the render started with and drops pages past the document's end.

@@ -11,6 +11,7 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -76,11 +77,18 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
         const TextCaret caret = *tab->caret;
         model::Table table =
             model::new_table(row_count, column_count, heading_count, caret_table_width(shown, caret.story));
-        object_edit(editor, window, cx, &texts::Catalogue::undo_table, [&](doc_format::DocumentState& state) {
-            model::insert_table_block(state.layout, caret.story, caret.head.paragraph, caret.head.offset,
-                                      std::move(table));
-            return EditResult{};
-        });
+        const bool added = object_edit(
+            editor, window, cx, &texts::Catalogue::undo_table, [&](doc_format::DocumentState& state) {
+                model::insert_table_block(state.layout, caret.story, caret.head.paragraph, caret.head.offset,
+                                          std::move(table));
+                return EditResult{};
+            });
+        // The table stands after the paragraph's first part, or in its place when inserted at its start.
+        if (added)
+            text::put_caret_in_first_cell(
+                *editor.current(), caret.story,
+                caret.head.offset > 0 ? caret.head.paragraph + 1 : caret.head.paragraph);
+        cx.notify();
         return;
     }
 
@@ -90,17 +98,25 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
     const doc_format::DocumentState* view = view_document(editor);
     const model::Id layer = canvas_edit::new_item_layer(editor, view ? view->layout : shown);
     model::Table table = model::new_table(row_count, column_count, heading_count, width_in(bounds));
+    std::optional<model::Id> story;
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_table,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             model::BlockList blocks;
             blocks.emplace_back(std::move(table));
             blocks.emplace_back(model::new_paragraph("body", ""));
-            if (auto frame = model::new_story_frame(state.layout, target, bounds, std::move(blocks), layer))
+            if (auto frame = model::new_story_frame(state.layout, target, bounds, std::move(blocks), layer)) {
                 selection = std::vector{*frame};
+                const model::Item* item = find_document_item(state.layout, *frame);
+                if (const model::TextFrame* text_frame = item ? model::as_text_frame(*item) : nullptr)
+                    story = text_frame->story;
+            }
             return EditResult{};
         });
     editor.tool = Tool{};
+    // The frame stays selected and typing goes into the first cell.
+    if (story && editor.current()) text::put_caret_in_first_cell(*editor.current(), *story, 0);
+    cx.notify();
 }
 
 }  // namespace quirel_app::editor::sheets

@@ -54,13 +54,19 @@ MarksResult spelling_marks(Editor& editor, bool limited) {
             return check_word_within_budget(budget, word, language);
         })
                 : cached_check(cache);
+    // Paragraphs a complete pass under the same answers checked are taken from it.
+    std::shared_ptr<const layout::compose::SpellingMemo> earlier;
+    if (editor.spelling_marks && editor.spelling_marks->generation == key.generation)
+        earlier = editor.spelling_marks->memo;
+    auto made = std::make_shared<layout::compose::SpellingMemo>();
     auto marks = std::make_shared<const std::vector<layout::compose::SpellingMark>>(
         layout::compose::story_spelling_marks(*layout.document, *layout.composition, check,
-                                              interface_language()));
+                                              interface_language(), earlier.get(), made.get()));
     const bool complete = !(limited && budget.exhausted);
     MarksCache stored = key;
     stored.marks = marks;
     stored.complete = complete;
+    stored.memo = complete ? std::move(made) : std::move(earlier);
     editor.spelling_marks = std::move(stored);
     return {std::move(marks), complete};
 }

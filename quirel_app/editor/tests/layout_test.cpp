@@ -177,7 +177,8 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         ASSERT_FALSE(full.composition->empty());
         EXPECT_GT(full.composition->front().lines.size(), 10u) << "the frames show the story";
         for (std::size_t i = 0; i < full.page_scenes.size(); ++i) {
-            EXPECT_EQ(*reused.page_scenes[i], *full.page_scenes[i]) << c.name << ", page " << i;
+            EXPECT_EQ(*reused.page_scenes[i]->scene(), *full.page_scenes[i]->scene())
+                << c.name << ", page " << i;
             EXPECT_EQ(reused.page_scenes[i] == before[i], c.reused[i]) << c.name << ", page " << i;
         }
         EXPECT_EQ(*reused.document, *full.document) << c.name;

@@ -1,48 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "gui/key_bindings.hpp"
-#include "gui/sdl_platform.hpp"
-#include "gui/tests/harness.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 #include "quirel_app/editor/action_listeners.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
-#include "quirel_app/editor/tests/xdotool.hpp"
 
 namespace quirel_app::editor {
 namespace {
 
 // An editor window on a real X server, its keys typed by xdotool.
-class RealEditorWindow : public ::testing::Test {
+class RealEditorWindow : public gui::testing::RealWindowTest {
   protected:
-    void SetUp() override {
-        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
-        auto started = gui::sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        gui::AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = gui::testing::test_text_system();
-        app_ = std::make_unique<gui::App>(options);
-        platform_->attach(*app_);
-    }
+    void SetUp() override { start_app(); }
     void TearDown() override {
         editor_ = {};
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
-    }
-    bool xdotool(std::vector<std::string> arguments, const std::function<bool()>& settled) {
-        return testing::run_xdotool(*platform_, std::move(arguments), settled);
+        RealWindowTest::TearDown();
     }
     std::size_t step() { return editor_.read(*app_).tabs[0].history().current_step; }
 
     shell::testing::TempFolder folder_;
     platform::testing::EnvironmentGuard data_home_{"XDG_DATA_HOME", folder_.path().string()};
-    gui::testing::Xvfb xvfb_;
-    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
-    std::unique_ptr<gui::App> app_;
     gui::Entity<Editor> editor_;
 };
 

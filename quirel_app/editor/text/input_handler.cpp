@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/caret_view.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 
@@ -16,7 +18,10 @@ void EditorInputHandler::update(F&& f) {
 
 void EditorInputHandler::insert_text(std::string_view text) {
     update([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        text::edit_caret_story_text(e, std::nullopt, text, w, cx);
+        if (const DocumentTab* tab = e.current(); tab && text::typing_in_cell(*tab))
+            text::type_in_cell(e, text, w, cx);
+        else
+            text::edit_caret_story_text(e, std::nullopt, text, w, cx);
     });
 }
 
@@ -33,10 +38,19 @@ std::optional<gui::Bounds> EditorInputHandler::caret_bounds() const {
     // The framework asks for the caret, which is the start of the selection.
     auto editor = editor_.upgrade();
     if (!editor) return std::nullopt;
+    // Asked on every pass of the event loop: the start is placed from the caret itself, since going through
+    // the story's UTF-16 offsets reads the whole story.
     return editor->update(app_, [&](Editor& e, EditorContext&) -> std::optional<gui::Bounds> {
-        const auto selected = text::selected_text_range(e);
-        if (!selected) return std::nullopt;
-        return text::bounds_for_range(e, selected->range, app_);
+        const std::optional<text::CaretStory> found = text::caret_story(e);
+        if (!found) return std::nullopt;
+        const std::optional<text::CaretSegment> segment =
+            text::caret_view_segment(e, text::ordered_range(found->caret).first, app_);
+        if (!segment) return std::nullopt;
+        const gui::Point origin = segment->canvas.origin;
+        const float height = std::max(static_cast<float>(segment->bottom.y - segment->top.y), 1.0f);
+        return gui::Bounds{
+            {origin.x + static_cast<float>(segment->top.x), origin.y + static_cast<float>(segment->top.y)},
+            {1.0f, height}};
     });
 }
 

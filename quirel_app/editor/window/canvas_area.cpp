@@ -15,6 +15,7 @@
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
 #include "quirel_app/editor/text/caret_view.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/window/canvas_cursor.hpp"
 #include "quirel_app/editor/window/layout.hpp"
 #include "shell/active_guide.hpp"
@@ -184,7 +185,8 @@ gui::AnyElement canvas_area(Editor& editor, gui::Window&, EditorContext& cx) {
     gui::App& app = cx.app();
     const gui::WeakEntity<Editor> handle = listener_handle(cx);
     const DocumentTab* tab = editor.current();
-    const bool caret = tab && tab->caret.has_value();
+    // Working in a table takes the keys as the text caret does, so letters never choose tools.
+    const bool caret = tab && (tab->caret.has_value() || text::working_in_table(*tab));
     auto canvas = fill_rest(gui::div().id("canvas").relative())
                       .min_h(gui::px(0))
                       .overflow_hidden()

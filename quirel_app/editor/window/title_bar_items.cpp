@@ -9,6 +9,7 @@
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
 #include "gui/text.hpp"
+#include "gui/text_system.hpp"
 #include "gui_kit/icons.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/action_listeners.hpp"
@@ -114,8 +115,10 @@ std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Wind
         .into_element();
 }
 
-OverflowItem ai_connect_chip(const shell::ai::Session& session, gui::App& app) {
-    const ChipLook look = ai_chip_look(session);
+OverflowItem ai_connect_chip(const shell::ai::Session& session, gui::Window& window, gui::App& app) {
+    const gui::Font font{window.text_style().families, 400, false};
+    const ChipLook look = ai_chip_look(
+        session, [&](std::string_view text) { return app.text_system().line_width(text, font, 12); });
     const gui::Rgba foreground = gui_kit::theme_color(app, "foreground");
     const auto& t = texts::current_texts<texts::AiConnectTexts>();
     auto chip =
@@ -148,7 +151,7 @@ OverflowItem ai_connect_chip(const shell::ai::Session& session, gui::App& app) {
             .child(
                 gui::div().size(gui::px(6)).rounded(9999).flex_none().bg(gui_kit::theme_color(app, look.dot)))
             .child(gui::svg().path("icons/bot.svg").size(gui::px(12)).flex_none())
-            .child(ui::fit::truncate_text(gui::div().min_w(gui::px(0)).max_w(gui::px(200)))
+            .child(ui::fit::truncate_text(gui::div().min_w(gui::px(0)).max_w(gui::px(ai_chip_text_width)))
                        .child(gui::text(look.text)));
     return {std::move(chip).into_element()};
 }
@@ -267,12 +270,12 @@ std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& wi
     return items;
 }
 
-std::vector<OverflowItem> title_trailing(const Editor& editor, gui::Window&, EditorContext& cx) {
+std::vector<OverflowItem> title_trailing(const Editor& editor, gui::Window& window, EditorContext& cx) {
     gui::App& app = cx.app();
     std::vector<OverflowItem> items;
     if (shell::ai::ai_connect_is_on(app))
         if (auto session = shell::ai::find_session(app))
-            items.push_back(ai_connect_chip(session->read(app), app));
+            items.push_back(ai_connect_chip(session->read(app), window, app));
     items.push_back(mode_switch(app));
     items.push_back(search_button());
     items.push_back(help_button(editor, listener_handle(cx)));

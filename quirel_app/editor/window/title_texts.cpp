@@ -47,13 +47,21 @@ std::vector<std::string> assistant_names(const shell::ai::Session& session) {
     return names;
 }
 
-ChipLook ai_chip_look(const shell::ai::Session& session) {
+ChipLook ai_chip_look(const shell::ai::Session& session, const shell::ai::TextWidth& width_of, float width) {
     const auto& t = texts::current_texts<texts::AiConnectTexts>();
     const std::vector<std::string> names = assistant_names(session);
     if (names.empty()) return {std::string(t.chip_on), "muted.foreground"};
-    if (session.call_running)
-        return {texts::fill_placeholders(t.chip_working, {{"client", names.front()}}), "primary.background"};
-    return {texts::fill_placeholders(t.chip_connected, {{"client", names.front()}}), "success.background"};
+    if (session.call_running) {
+        // The assistant whose change is being served, not the first one connected.
+        std::string_view working = names.front();
+        for (const auto& connected : session.connected)
+            if (session.serving && connected.connection == session.serving->first)
+                working = connected.assistant;
+        return {shell::ai::with_assistant_name(t.chip_working, working, width_of, width),
+                "primary.background"};
+    }
+    return {shell::ai::with_assistant_name(t.chip_connected, names.front(), width_of, width),
+            "success.background"};
 }
 
 }  // namespace quirel_app::editor::window

@@ -6,6 +6,7 @@
 
 #include "quirel_app/editor/document_tab.hpp"
 #include "shell/ai/session.hpp"
+#include "shell/ai/shown_text.hpp"
 
 // What the title bar says about the document and about AI Connect, read from their state alone.
 namespace quirel_app::editor::window {
@@ -33,6 +34,9 @@ struct ChipLook {
     std::string text;
     std::string_view dot;  // the theme key of the status dot
 };
-ChipLook ai_chip_look(const shell::ai::Session& session);
+// The chip's text names the first assistant as everywhere else, cut to fit `width`.
+inline constexpr float ai_chip_text_width = 200;
+ChipLook ai_chip_look(const shell::ai::Session& session, const shell::ai::TextWidth& width_of,
+                      float width = ai_chip_text_width);
 
 }  // namespace quirel_app::editor::window

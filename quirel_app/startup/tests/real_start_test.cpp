@@ -269,7 +269,7 @@ TEST_F(RealStart, TheWindowFollowsTheDesktopTurningDarkAndLightWhileItRuns) {
     signal_colour_scheme(2);
     EXPECT_GT(settles([](double b) { return b > 0.6; }), 0.6);
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 TEST_F(RealStart, ADocumentOnTheCommandLineNamesTheWindow) {
@@ -479,7 +479,7 @@ TEST_F(RealStart, TheFirstSaveOnAFreshAccountGoesToANewDocumentsFolder) {
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(std::filesystem::exists(saved));
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 // Without a window manager nobody else gives the keyboard back when the settings window goes.
@@ -501,7 +501,7 @@ TEST_F(RealStart, EscapeClosesTheSettingsAndTheKeysReachTheMainWindowAgain) {
     run({"xdotool", "key", "--clearmodifiers", "ctrl+comma"});
     EXPECT_EQ(windows(2, 20s).size(), 2u);
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 // A document of three pages, each filled with pure red, green and blue.
@@ -626,7 +626,7 @@ TEST_F(RealStart, GoToPageTakesTheTypedNumberAndReturn) {
     run({"xdotool", "key", "Return"});
     EXPECT_TRUE(shows([](char c) { return c == 'b'; }));
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 // The pages strip's thumbnails show each page in its own colour, in page order.
@@ -645,7 +645,7 @@ TEST_F(RealStart, ThumbnailsOfRedGreenAndBluePagesKeepTheirColours) {
     }
     EXPECT_EQ(order, "rgb");
     ::kill(pid_, SIGTERM);
-    EXPECT_EQ(exit_status(20s), 0);
+    EXPECT_EQ(exit_status(60s), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/theme.hpp"
+#include "shell/ai/shown_text.hpp"
 #include "texts/language.hpp"
 
 namespace shell::ai::approval {
@@ -74,11 +75,11 @@ TEST(ApprovalView, NamesAndPreviewsShowWhatTheAssistantSentAsItIs) {
     // A long name is cut to the dialog's width; the rest of the title stays whole.
     const std::string wide(64, 'W');
     const auto width_of = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
-    const std::string cut = approval_title("{client} wants to do this", wide, width_of, 448);
+    const std::string cut = with_assistant_name("{client} wants to do this", wide, width_of, 448);
     EXPECT_LE(width_of(cut), 448);
     EXPECT_TRUE(cut.starts_with(fsi + "WWW"));
     EXPECT_TRUE(cut.ends_with("\u2026" + pdi + " wants to do this")) << cut;
-    EXPECT_EQ(approval_title("{client} wants to do this", "Claude", width_of, 448),
+    EXPECT_EQ(with_assistant_name("{client} wants to do this", "Claude", width_of, 448),
               fsi + "Claude" + pdi + " wants to do this");
     {
         OpenDialog dialog;
@@ -106,6 +107,33 @@ TEST(ApprovalView, NamesAndPreviewsShowWhatTheAssistantSentAsItIs) {
         request.preview = {c.line};
         EXPECT_EQ(clip_request(request).preview, std::vector<std::string>{c.shown});
     }
+}
+
+// A word wider than the preview box wraps inside it instead of running out of sight.
+TEST(ApprovalView, AWordWiderThanThePreviewWrapsInsideIt) {
+    const auto width_of = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
+    const std::string zwsp = "\u200B";
+    EXPECT_EQ(wrappable_preview_line("short words  stay", width_of, 100), "short words  stay");
+    EXPECT_EQ(wrappable_preview_line("ab WWWWWWWWWWW cd", width_of, 100),
+              "ab W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp + "W" + zwsp +
+                  "W" + zwsp + "W" + zwsp + "W" + zwsp + "W cd");
+    EXPECT_EQ(
+        wrappable_preview_line("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", width_of, 100),
+        "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9" + zwsp + "\u00e9");
+
+    // In the dialog: one line of 200 letters takes several lines of the box.
+    const auto box_height = [](std::string line) {
+        OpenDialog dialog;
+        ApprovalRequest request;
+        request.summary = "Replace the text in frame 12";
+        request.preview = {std::move(line)};
+        (void)dialog.open(request);
+        const gui::FrameNode* box = dialog.h.window().frame_record().find("ai-approval-preview");
+        return box ? box->bounds.size.height : 0.0f;
+    };
+    const float one_line = box_height("short");
+    ASSERT_GT(one_line, 0);
+    EXPECT_GE(box_height(std::string(200, 'W')), one_line + 3 * 16);
 }
 
 TEST(ClipPreviewText, KeepsTwoHundredCharactersAndMarksTheCut) {

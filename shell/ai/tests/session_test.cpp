@@ -130,10 +130,17 @@ TEST(AiSession, ConnectionsAreListedEachAndRemovedByNumber) {
     EXPECT_EQ(s.session().connected[0].assistant, SharedText("Claude"));
 }
 
+// A refusal changes nothing the windows show: it does not make them draw again, so that a flood of
+// refused connections cannot keep the app busy and the assistants' calls waiting.
 TEST(AiSession, ARefusedConnectionIsLoggedAndListsNobody) {
     testing::LogRecorder log;
     SessionHarness s;
     s.switch_to(true);
+    int notified = 0;
+    auto counting = s.app().observe_entity(s.entity().id(), [&](gui::App&) {
+        ++notified;
+        return true;
+    });
     ai_bridge::testing::RawClient intruder(s.paths.socket);
     ASSERT_TRUE(intruder.hello(std::string(64, '0'), "Intruder"));
     ASSERT_TRUE(s.pump_until([&] {
@@ -143,6 +150,7 @@ TEST(AiSession, ARefusedConnectionIsLoggedAndListsNobody) {
         return false;
     }));
     EXPECT_TRUE(s.session().connected.empty());
+    EXPECT_EQ(notified, 0);
 }
 
 TEST(AiSession, CallsQueuedAtSwitchOffAreAnsweredOffInOrder) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/div.hpp"
-#include "gui/sdl_platform.hpp"
-#include "gui/tests/harness.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 #include "gui_kit/icons.hpp"
 #include "gui_kit/root.hpp"
 #include "shell/home/tests/home_fixture.hpp"
@@ -14,22 +12,15 @@ namespace shell::home::view {
 namespace {
 
 // The start screen in a real window, its wheel turned by xdotool.
-class RealStartScreen : public ::testing::Test {
+class RealStartScreen : public gui::testing::RealWindowTest {
   protected:
     void SetUp() override {
-        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
-        auto started = gui::sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        gui::AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = gui::testing::test_text_system();
-        options.assets = std::make_shared<gui_kit::KitAssets>();
-        app_ = std::make_unique<gui::App>(options);
-        gui_kit::init(*app_);
-        ui::install_theme(*app_);
-        install_app_host(*app_, host_);
-        platform_->attach(*app_);
+        start_app(std::make_shared<gui_kit::KitAssets>(), [this](gui::App& app) {
+            gui_kit::init(app);
+            ui::install_theme(app);
+            install_app_host(app, host_);
+        });
+        if (!app_) return;
         ShellSettings answered;
         answered.welcomed = true;
         app_->set_global(SettingsGlobal{std::make_shared<ShellSettingsStore>(answered)});
@@ -49,35 +40,15 @@ class RealStartScreen : public ::testing::Test {
         ASSERT_TRUE(id.has_value());
         window_ = *id;
         ASSERT_TRUE(run_until([&] { return window().frame_record().find("start-content") != nullptr; }));
-        xid_ = std::to_string(*platform_->sdl_window(window_)->x11_window());
+        xid_ = xid(window_);
     }
     void TearDown() override {
         screen_ = {};
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
+        RealWindowTest::TearDown();
     }
 
     gui::Window& window() { return *app_->window(window_); }
     float content_top() { return window().frame_record().find("start-content")->bounds.origin.y; }
-    bool run_until(const std::function<bool()>& done) {
-        for (int slice = 0; slice < 1000; ++slice) {
-            if (platform_->run_until(done, std::chrono::milliseconds(10))) return true;
-        }
-        return false;
-    }
-    bool xdotool(std::vector<std::string> arguments, const std::function<bool()>& settled) {
-        arguments.insert(arguments.begin(), "xdotool");
-        auto pid = gui::testing::spawn(arguments);
-        if (!pid) return false;
-        int status = -1;
-        bool exited = false;
-        return run_until([&] {
-                   exited = exited || gui::testing::has_exited(*pid, &status);
-                   return exited && settled();
-               }) &&
-               status == 0;
-    }
 
     std::shared_ptr<testing::FakeWork> work_ = std::make_shared<testing::FakeWork>();
     std::shared_ptr<testing::TableHost> host_ = [] {
@@ -85,9 +56,6 @@ class RealStartScreen : public ::testing::Test {
         host->content_ = testing::application_lists();
         return host;
     }();
-    gui::testing::Xvfb xvfb_;
-    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
-    std::unique_ptr<gui::App> app_;
     gui::Entity<StartScreen> screen_;
     gui::WindowId window_ = 0;
     std::string xid_;

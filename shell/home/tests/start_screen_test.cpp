@@ -278,5 +278,39 @@ TEST(StartScreenPages, TemplatesEmptyAndSamplesOpenAsNewCopies) {
     EXPECT_FALSE(h.has("nav-Templates"));
 }
 
+TEST(StartScreenAccessibility, CardsAreNamedByTheirTitleAndDescribedByTheLineUnderIt) {
+    TableContent lists = testing::application_lists();
+    SampleEntry sample;
+    sample.id = "flyer";
+    sample.title = "Autumn flyer";
+    sample.description = "Swap the photo and change the programme on the back.";
+    sample.file_name = "Autumn flyer.qrld";
+    lists.sample_list = {sample};
+    lists.recent = {"/docs/Notes.qrld"};
+    HomeHarness h(lists, {1400, 880});
+    struct Case {
+        StartPage page;
+        std::string line;  // the start of the card's line in the element dump
+        std::string description;
+    };
+    const Case cases[] = {
+        {StartPage::Home, "button#task-flyer \"Make a flyer\"", "One page to hand out or pin up."},
+        {StartPage::Home, "button#preset-a4 \"A4\"", "210.0 × 297.0 mm"},
+        {StartPage::Home, "button#preset-custom \"Custom\"", "Any size"},
+        {StartPage::Home, "button#recent-0 \"Notes.qrld\"", "docs"},
+        {StartPage::Samples, "button#sample-flyer \"Autumn flyer\"",
+         "Swap the photo and change the programme on the back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        h.show(c.page);
+        const std::string dump = gui::headless::dump_tree(h.window());
+        const auto at = dump.find(c.line + " [");
+        ASSERT_NE(at, std::string::npos) << dump;
+        const std::string line = dump.substr(at, dump.find('\n', at) - at);
+        EXPECT_TRUE(line.ends_with(" ~\"" + c.description + "\"")) << line;
+    }
+}
+
 }  // namespace
 }  // namespace shell::home::view

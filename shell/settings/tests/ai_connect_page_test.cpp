@@ -96,10 +96,34 @@ TEST_F(AiConnectPage, TheSessionsStatusAndItsRedraw) {
         s.connected = {{1, "Claude"}, {2, "Codex"}, {3, "Claude"}};
         s.allow_for_session = 1;
     });
-    EXPECT_NE(card(0).find("Connected: Claude, Codex|"), std::string::npos) << card(0);
+    EXPECT_NE(card(0).find("Connected: \u2068Claude\u2069, \u2068Codex\u2069|"), std::string::npos)
+        << card(0);
     ASSERT_TRUE(h.input().click("ai-ask-again"));
     EXPECT_FALSE(session().allow_for_session.has_value());
     EXPECT_EQ(h.window().frame_record().find("ai-ask-again"), nullptr);
+}
+
+// The line names each assistant once as the approval dialog does: names with nothing visible are
+// one "Unnamed assistant", each name is isolated and a long one is cut.
+TEST_F(AiConnectPage, TheConnectedLineShowsNamesAsTheApprovalDialogDoes) {
+    install();
+    show_page();
+    ASSERT_TRUE(h.input().click("ai-connect-session"));
+    ASSERT_TRUE(session().server != nullptr);
+    const std::string fsi = "\u2068";
+    const std::string pdi = "\u2069";
+    change([](ai::Session& s) {
+        s.connected = {
+            {1, "\u3164\u3164"}, {2, "\u05D0\u05D1\u05D2 1"}, {3, " \u2800"}, {4, std::string(64, 'W')}};
+    });
+    const auto ten_a_byte = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
+    // 23 bytes a name at most: the isolate's marks and "…" take 9 of them.
+    EXPECT_EQ(ai_connect_status(session(), ten_a_byte, 230),
+              "Connected: " + fsi + "Unnamed assistant" + pdi + ", " + fsi + "\u05D0\u05D1\u05D2 1" + pdi +
+                  ", " + fsi + std::string(14, 'W') + "\u2026" + pdi);
+    EXPECT_NE(card(0).find("Connected: " + fsi + "Unnamed assistant" + pdi + ", "), std::string::npos)
+        << card(0);
+    EXPECT_EQ(card(0).find(std::string(64, 'W')), std::string::npos) << card(0);
 }
 
 TEST_F(AiConnectPage, FromATemporaryPlaceOnlyRemoveIsOffered) {

@@ -7,9 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "gui/sdl_platform.hpp"
-#include "gui/tests/harness.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 #include "gui_kit/root.hpp"
 #include "shell/settings/settings_window.hpp"
 #include "shell/settings/tests/settings_fixture.hpp"
@@ -21,34 +19,17 @@ namespace shell::settings {
 namespace {
 
 // What a command prints, with the platform's loop running meanwhile.
-class RealSettingsWindow : public ::testing::Test {
+class RealSettingsWindow : public gui::testing::RealWindowTest {
   protected:
     void SetUp() override {
-        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
-        auto started = gui::sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        gui::AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = gui::testing::test_text_system();
-        options.assets = std::make_shared<gui_kit::KitAssets>();
-        app_ = std::make_unique<gui::App>(options);
-        gui_kit::init(*app_);
-        ui::install_theme(*app_);
-        platform_->attach(*app_);
+        start_app(std::make_shared<gui_kit::KitAssets>(), [](gui::App& app) {
+            gui_kit::init(app);
+            ui::install_theme(app);
+        });
     }
     void TearDown() override {
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
+        RealWindowTest::TearDown();
         texts::set_ui_language(texts::Language::English);
-    }
-
-    bool run_until(const std::function<bool()>& done) {
-        for (int slice = 0; slice < 1000; ++slice) {
-            if (platform_->run_until(done, std::chrono::milliseconds(10))) return true;
-        }
-        return false;
     }
 
     std::string output_of(std::vector<std::string> arguments) {
@@ -75,11 +56,7 @@ class RealSettingsWindow : public ::testing::Test {
         return text.str();
     }
 
-    std::string xid() {
-        const auto id = app_->global<SettingsWindow>().window;
-        const auto x11 = platform_->sdl_window(id)->x11_window();
-        return x11 ? std::to_string(*x11) : "";
-    }
+    std::string xid() { return RealWindowTest::xid(app_->global<SettingsWindow>().window); }
 
     gui::Window& window() { return *app_->window(app_->global<SettingsWindow>().window); }
 
@@ -87,10 +64,6 @@ class RealSettingsWindow : public ::testing::Test {
         open_settings_window(*app_);
         return run_until([&] { return window().frame_count() > 0; });
     }
-
-    gui::testing::Xvfb xvfb_;
-    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
-    std::unique_ptr<gui::App> app_;
 };
 
 TEST_F(RealSettingsWindow, OpensCentredWithItsSizeMinimumAndTitleOnce) {

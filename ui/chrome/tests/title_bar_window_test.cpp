@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "gui/div.hpp"
-#include "gui/sdl_platform.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/chrome/title_bar.hpp"
@@ -17,29 +22,60 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Our own connection to the X server, to read where the window manager put the window.
+// Our own connection to the X server, to read what the window manager did with the window.
 class XConnection {
   public:
-    XConnection() : display_(XOpenDisplay(nullptr)) {}
+    XConnection() : display_(XOpenDisplay(nullptr)) {
+        if (display_) XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    }
     ~XConnection() {
         if (display_) XCloseDisplay(display_);
     }
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
     bool open() const { return display_ != nullptr; }
-    // A window manager has taken the screen and finished starting: it owns the selection and has
-    // announced itself on the root window.
+
+    // A window manager owns the screen and has finished starting: listing the windows it manages
+    // (none yet) is the last thing it does before it handles them.
     bool window_manager_running() const {
         if (XGetSelectionOwner(display_, XInternAtom(display_, "WM_S0", False)) == 0) return false;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
-        const int status = XGetWindowProperty(display_, DefaultRootWindow(display_),
-                                              XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
-                                              False, AnyPropertyType, &type, &format, &items, &left, &data);
-        if (data) XFree(data);
-        return status == Success && items == 1;
+        return root_property("_NET_SUPPORTING_WM_CHECK").has_value() &&
+               root_property("_NET_CLIENT_LIST").has_value();
+    }
+    // The window manager has taken the window in (placed it and listed it) and made it the active
+    // one, the last step of taking a new window in.
+    bool manages(unsigned long window) const {
+        const auto listed = root_property("_NET_CLIENT_LIST");
+        const auto active = root_property("_NET_ACTIVE_WINDOW");
+        return listed && std::ranges::find(*listed, window) != listed->end() && active &&
+               active->size() == 1 && active->front() == window;
+    }
+    // Waits, on this connection alone, until `done` holds or the time is up.
+    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (!done()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left <= 0ms) return false;
+            // Woken by the root's property changes.
+            pollfd readable{ConnectionNumber(display_), POLLIN, 0};
+            if (XPending(display_) == 0) ::poll(&readable, 1, static_cast<int>(left.count()));
+            drain_events();
+        }
+        return true;
+    }
+    // From now on, tells when someone else's grab takes the pointer away from the window.
+    void watch_crossings(unsigned long window) {
+        XSelectInput(display_, window, EnterWindowMask | LeaveWindowMask);
+        XSync(display_, False);
+        pointer_taken_ = false;
+    }
+    // Another client (the window manager moving the window) holds the pointer: the window was left
+    // for a grab and not entered again since its release.
+    bool pointer_taken() {
+        XSync(display_, False);
+        drain_events();
+        return pointer_taken_;
     }
     // The window's top-left corner on the screen and its size.
     gui::Bounds geometry(unsigned long window) const {
@@ -53,67 +89,59 @@ class XConnection {
     }
 
   private:
+    // The root window's property of 32-bit items, or none when it is not set.
+    std::optional<std::vector<unsigned long>> root_property(const char* name) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const int status =
+            XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False), 0,
+                               1024, False, AnyPropertyType, &type, &format, &items, &left, &data);
+        std::optional<std::vector<unsigned long>> values;
+        if (status == Success && type != 0 && format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            values.emplace(longs, longs + items);
+        }
+        if (data) XFree(data);
+        return values;
+    }
+    void drain_events() {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == LeaveNotify && event.xcrossing.mode == NotifyGrab) pointer_taken_ = true;
+            if (event.type == EnterNotify && event.xcrossing.mode == NotifyUngrab) pointer_taken_ = false;
+        }
+    }
+
     ::Display* display_;
+    bool pointer_taken_ = false;
 };
 
 // A real borderless window with a title bar under Xvfb and openbox, moved and maximised with
 // xdotool as a person would.
-class TitleBarOnScreen : public ::testing::Test {
+class TitleBarOnScreen : public gui::testing::RealWindowTest {
   protected:
     void SetUp() override {
         if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
         window_manager_ = gui::testing::spawn({"openbox"});
         if (!window_manager_) GTEST_SKIP() << "openbox could not be started";
         ASSERT_TRUE(x_.open());
-        for (int i = 0; i < 500 && !x_.window_manager_running(); ++i) std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(x_.window_manager_running());
-        // What it does right after announcing itself (reading its theme) is left to finish.
-        std::this_thread::sleep_for(300ms);
-        auto started = gui::sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        gui::AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = gui_kit::testing::pinned_fonts();
-        options.assets = std::make_shared<gui_kit::KitAssets>();
-        app_ = std::make_unique<gui::App>(options);
-        gui_kit::init(*app_);
-        platform_->attach(*app_);
+        ASSERT_TRUE(x_.wait_for([&] { return x_.window_manager_running(); }, 60s));
+        start_app(std::make_shared<gui_kit::KitAssets>(), [](gui::App& app) { gui_kit::init(app); });
     }
     void TearDown() override {
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
+        RealWindowTest::TearDown();
         if (window_manager_) {
             ::kill(*window_manager_, SIGTERM);
             int ignored = 0;
             ::waitpid(*window_manager_, &ignored, 0);
         }
     }
-    // Runs one xdotool command to its end while the window handles its events.
-    bool xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        auto pid = gui::testing::spawn(arguments);
-        if (!pid) return false;
-        int status = -1;
-        return run_until([&] { return gui::testing::has_exited(*pid, &status); }) && status == 0;
-    }
-    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-        for (auto waited = 0ms; waited < timeout; waited += 10ms) {
-            if (platform_->run_until(done, 10ms)) return true;
-        }
-        return false;
-    }
-    // Lets the window and the window manager handle what was sent.
-    void settle() {
-        run_until([] { return false; }, 300ms);
-    }
 
-    gui::testing::Xvfb xvfb_;
     XConnection x_;
     std::optional<pid_t> window_manager_;
-    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
-    std::unique_ptr<gui::App> app_;
 };
 
 struct Bar {
@@ -128,37 +156,38 @@ TEST_F(TitleBarOnScreen, ADragFromAnEmptyPartMovesTheWindowAndADoubleClickMaximi
     options.size = {400, 300};
     auto id = platform_->open_window(options, [&](gui::Window&, gui::App&) { return gui::AnyView(view); });
     ASSERT_TRUE(id.has_value()) << id.error().to_string();
-    ASSERT_TRUE(run_until([&] { return app_->window(*id)->frame_count() > 0; }));
+    gui::Window& window = *app_->window(*id);
+    ASSERT_TRUE(run_until([&] { return window.frame_count() > 0; }));
     const auto x11 = platform_->sdl_window(*id)->x11_window();
     ASSERT_TRUE(x11.has_value());
     const std::string xid = std::to_string(*x11);
-    settle();
+    ASSERT_TRUE(run_until([&] { return x_.manages(*x11); }));
     const gui::Bounds before = x_.geometry(*x11);
 
-    ASSERT_TRUE(xdotool({"mousemove", "--window", xid, "200", "24", "mousedown", "1"}));
-    settle();
-    ASSERT_TRUE(xdotool({"mousemove_relative", "--", "10", "0"}));
-    settle();
+    // The press reaches the title bar; the first stretch of the drag hands the move to the window
+    // manager, which ends the press on our side and grabs the pointer; only then may the pointer
+    // go on, or the window manager would not see it travel.
+    x_.watch_crossings(*x11);
+    ASSERT_TRUE(xdotool({"mousemove", "--window", xid, "200", "24", "mousedown", "1"},
+                        [&] { return window.pressed_button() == gui::MouseButton::Left; }));
+    ASSERT_TRUE(xdotool({"mousemove_relative", "--", "10", "0"}, [&] { return !window.pressed_button(); }));
+    ASSERT_TRUE(run_until([&] { return x_.pointer_taken(); }));
     ASSERT_TRUE(xdotool({"mousemove_relative", "--", "30", "0"}));
-    settle();
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
-    EXPECT_TRUE(run_until(
-        [&] {
-            return x_.geometry(*x11).origin == before.origin + gui::Point{40, 0};
-        },
-        5s))
-        << "the window is at " << x_.geometry(*x11).origin.x << ", " << x_.geometry(*x11).origin.y << " from "
-        << before.origin.x << ", " << before.origin.y;
+    EXPECT_TRUE(run_until([&] {
+        return x_.geometry(*x11).origin == before.origin + gui::Point{40, 0};
+    })) << "the window is at "
+        << x_.geometry(*x11).origin.x << ", " << x_.geometry(*x11).origin.y << " from " << before.origin.x
+        << ", " << before.origin.y;
 
     ASSERT_TRUE(
         xdotool({"mousemove", "--window", xid, "200", "24", "click", "--repeat", "2", "--delay", "80", "1"}));
-    EXPECT_TRUE(run_until([&] { return x_.geometry(*x11).size == gui::Size{1024, 768}; }, 5s));
-    // Past the double-click time, so the next two clicks are a double click of their own.
-    settle();
-    settle();
+    EXPECT_TRUE(run_until([&] { return x_.geometry(*x11).size == gui::Size{1024, 768}; }));
+    // Further along the bar than a double click may stray, so these two clicks make a double click of
+    // their own however soon they follow the last.
     ASSERT_TRUE(
-        xdotool({"mousemove", "--window", xid, "200", "24", "click", "--repeat", "2", "--delay", "80", "1"}));
-    EXPECT_TRUE(run_until([&] { return x_.geometry(*x11).size == gui::Size{400, 300}; }, 5s));
+        xdotool({"mousemove", "--window", xid, "240", "24", "click", "--repeat", "2", "--delay", "80", "1"}));
+    EXPECT_TRUE(run_until([&] { return x_.geometry(*x11).size == gui::Size{400, 300}; }));
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ TEST(HelpSection, TheHelpShowsAsATooltipOrUnderAHeadingReachedByTheKeyboard) {
     };
     ASSERT_TRUE(h.input().click("pages-help"));
     EXPECT_FALSE(h.window().focused().has_value());
+    // Assistive technology reads the help whether or not it is shown inline.
+    const gui::FrameNode* heading = h.window().frame_record().find("pages-help");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->role, gui::Role::Heading);
+    EXPECT_EQ(heading->label, "Pages");
+    EXPECT_EQ(heading->description, "Add, move and remove pages.");
+    EXPECT_NE(gui::headless::dump_tree(h.window()).find(" ~\"Add, move and remove pages.\"\n"),
+              std::string::npos);
     EXPECT_EQ(help_at(), -1);
     h.clock->advance(2s);
     h.app.run_until_idle();

@@ -147,5 +147,35 @@ TEST_F(IconButtonFixture, TheTooltipStaysAwayAfterAPressUntilThePointerLeaves) {
     EXPECT_NE(gui::headless::dump_tree(h.window()).find("'A tip'"), std::string::npos);
 }
 
+TEST_F(IconButtonFixture, ItsTooltipNamesAndDescribesItForAssistiveTechnology) {
+    using components::tooltip::TipTexts;
+    struct Case {
+        std::optional<std::string> text;
+        std::optional<TipTexts> tip;
+        std::string name, description;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "", ""},
+        {"Close", std::nullopt, "Close", ""},
+        {std::nullopt, TipTexts{"Close tab"}, "Close tab", ""},
+        {std::nullopt, TipTexts{"Close tab", "Not saved"}, "Close tab", "Not saved"},
+        // The text tooltip wins over the tip, and it has no second line.
+        {"Close", TipTexts{"Close tab", "Not saved"}, "Close", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " / " + c.description);
+        text = c.text;
+        tip = c.tip;
+        h.redraw();
+        const gui::FrameNode* node = h.window().frame_record().find("close");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role, gui::Role::Button);
+        EXPECT_EQ(node->label, c.name);
+        EXPECT_EQ(node->description, c.description);
+        const bool dumped = gui::headless::dump_tree(h.window()).find(" ~\"Not saved\"") != std::string::npos;
+        EXPECT_EQ(dumped, !c.description.empty());
+    }
+}
+
 }  // namespace
 }  // namespace ui::widgets

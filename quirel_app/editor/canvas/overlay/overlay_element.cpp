@@ -1,10 +1,12 @@
 #include "quirel_app/editor/canvas/overlay/overlay_element.hpp"
 
+#include <cmath>
 #include <variant>
 
 #include "canvas/overlay_painter.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_model.hpp"
 #include "quirel_app/editor/pointer/pointer_drag.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
 
 namespace quirel_app::editor::canvas_edit {
@@ -53,6 +55,9 @@ void paint_page_paper(const PagePaper& paper, gui::Bounds bounds, gui::Window& w
     for (const geometry::Rect& page : paper.pages) {
         const geometry::Point a = canvas::doc_to_screen(viewport, page.x0, page.y0);
         const geometry::Point b = canvas::doc_to_screen(viewport, page.x1, page.y1);
+        if (std::fmax(a.x, b.x) < 0 || std::fmin(a.x, b.x) > bounds.size.width || std::fmax(a.y, b.y) < 0 ||
+            std::fmin(a.y, b.y) > bounds.size.height)
+            continue;
         gui::Quad quad;
         quad.bounds = {{bounds.origin.x + static_cast<float>(a.x), bounds.origin.y + static_cast<float>(a.y)},
                        {static_cast<float>(b.x - a.x), static_cast<float>(b.y - a.y)}};
@@ -68,7 +73,7 @@ OverlayElement overlay_element(Editor& editor, const gui::WeakEntity<Editor>& ha
     element.canvas_focus = editor.canvas_focus;
     element.editor = handle;
     if (const DocumentTab* tab = editor.current()) {
-        element.text_input = tab->caret.has_value();
+        element.text_input = tab->caret.has_value() || text::typing_in_cell(*tab);
         element.show_overlay = tab->view_fitted;
     }
     element.handlers = std::move(handlers);

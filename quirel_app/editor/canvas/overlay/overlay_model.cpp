@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "canvas/hit_test.hpp"
+#include "canvas/viewport.hpp"
 #include "geometry/flatten.hpp"
 #include "layout/model/item_edit.hpp"
 #include "layout/model/item_lookup.hpp"
@@ -27,6 +28,7 @@ constexpr double kPenFlattening = 0.1;
 constexpr std::size_t kMostGridLines = 2000;
 constexpr double kHoverReach = 50.0;
 constexpr double kGuideOverhang = 20.0;
+constexpr double kShownMargin = 200.0;  // view pixels around the view whose pages are still overlaid
 
 constexpr std::uint8_t kSelectionTool = 0;
 constexpr std::uint8_t kDirectTool = 1;
@@ -225,11 +227,16 @@ std::optional<gui::Rgba> layer_colour(std::string_view text) {
 }
 
 canvas::CanvasOverlay build_canvas_overlay(Editor& editor, gui::App& app) {
-    const double zoom = editor.canvas ? editor.canvas.read(app).viewport.zoom : editor.zoom;
-    return build_overlay(editor, overlay_display(shell::current_settings(app)), zoom);
+    const OverlayDisplay display = overlay_display(shell::current_settings(app));
+    if (!editor.canvas) return build_overlay(editor, display, editor.zoom);
+    const canvas::Viewport& viewport = editor.canvas.read(app).viewport;
+    // Page labels and ports stand a little outside their pages.
+    const double margin = kShownMargin / std::max(viewport.zoom, 1e-6);
+    return build_overlay(editor, display, viewport.zoom, canvas::visible_doc_rect(viewport).inflated(margin));
 }
 
-canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& display, double zoom) {
+canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& display, double zoom,
+                                    std::optional<geometry::Rect> shown) {
     CanvasOverlay overlay;
     const bool preview = editor.preview_mode;
     const double tolerance = hit_tolerance(zoom);
@@ -248,7 +255,16 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
     const std::optional<ViewSnapshot> snapshot = clone_view_snapshot(layout);
     if (!snapshot) return overlay;
     const model::Document& document = *snapshot->document;
-    const std::span<const PagePlacement> placements = snapshot->placements;
+    std::vector<PagePlacement> in_view;
+    if (shown) {
+        for (const PagePlacement& p : snapshot->placements)
+            if (p.x <= shown->x1 && p.x + p.width >= shown->x0 && p.y <= shown->y1 &&
+                p.y + p.height >= shown->y0)
+                in_view.push_back(p);
+    }
+    const std::span<const PagePlacement> placements =
+        shown ? std::span<const PagePlacement>(in_view)
+              : std::span<const PagePlacement>(snapshot->placements);
     const PagePlacer placer(placements);
     const bool editing_template = tab->history().edited_template.has_value();
     const std::span<const model::Id> selection = tab->history().selection;
@@ -283,13 +299,16 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
             add_hidden_characters(overlay, story, placer);
     }
     if (marks) add_spelling_marks(overlay, *marks, text.caret, placer);
-    if (text.cell) add_table_cell(overlay, stories, *text.cell, placer);
+    if (text.cell) add_table_cell(overlay, stories, *text.cell, placer, text.caret_visible && !tab->caret);
     add_drag(overlay, editor);
     add_pen(overlay, editor);
 
     if (display.rulers && !preview) {
         overlay.ruler_units = state.settings->units;
-        overlay.ruler_origin = placer.origin(tab->current_page).value_or(Point{0, 0});
+        const auto current = std::ranges::find(snapshot->placements, std::uint64_t{tab->current_page},
+                                               &PagePlacement::page_index);
+        overlay.ruler_origin =
+            current != snapshot->placements.end() ? Point{current->x, current->y} : Point{0, 0};
     }
     return overlay;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/overlay.hpp"
+#include "geometry/rect.hpp"
 #include "gui/app.hpp"
 #include "gui/color.hpp"
 #include "quirel_app/editor/editor.hpp"
@@ -39,7 +40,9 @@ std::optional<gui::Rgba> layer_colour(std::string_view text);
 // The overlay of this frame, derived from the editor's state; changes nothing the user can see (the
 // spelling marks and the step layout are cached on the way). Without a document the record is empty.
 canvas::CanvasOverlay build_canvas_overlay(Editor& editor, gui::App& app);
-// The same with the preferences and the canvas zoom given.
-canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& display, double zoom);
+// The same with the preferences and the canvas zoom given. With `shown`, the part of the canvas plane in
+// view, what lies on pages outside it is left out.
+canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& display, double zoom,
+                                    std::optional<geometry::Rect> shown = std::nullopt);
 
 }  // namespace quirel_app::editor::canvas_edit

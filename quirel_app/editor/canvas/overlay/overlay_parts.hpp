@@ -64,7 +64,8 @@ void add_hidden_characters(CanvasOverlay& overlay, const layout::compose::Compos
 // Underlines of the marks, but none under the word the collapsed caret stands in.
 void add_spelling_marks(CanvasOverlay& overlay, std::span<const layout::compose::SpellingMark> marks,
                         const TextCaret* caret, const PagePlacer& placer);
+// The selected cell or range, and the caret while typing in the cell.
 void add_table_cell(CanvasOverlay& overlay, std::span<const layout::compose::ComposedStory> stories,
-                    const CellSelection& cell, const PagePlacer& placer);
+                    const CellSelection& cell, const PagePlacer& placer, bool caret_visible);
 
 }  // namespace quirel_app::editor::canvas_edit::overlay_parts

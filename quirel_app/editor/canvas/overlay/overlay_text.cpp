@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_parts.hpp"
 #include "text_engine/layout_records.hpp"
 
@@ -167,20 +168,35 @@ void add_spelling_marks(CanvasOverlay& overlay, std::span<const compose::Spellin
 }
 
 void add_table_cell(CanvasOverlay& overlay, std::span<const compose::ComposedStory> stories,
-                    const CellSelection& cell, const PagePlacer& placer) {
+                    const CellSelection& cell, const PagePlacer& placer, bool caret_visible) {
     const compose::ComposedStory* story = composed_story(stories, cell.story);
     if (!story) return;
+    const compose::CellLayout* anchor = composed_cell(*story, cell.block, cell.row, cell.column);
+    if (!anchor) return;
+    // A dragged range is drawn as one box over the cells it holds in the anchor's frame.
+    const CellPosition corner = cell.corner.value_or(CellPosition{cell.row, cell.column});
+    const auto [first_row, last_row] = std::minmax(cell.row, corner.row);
+    const auto [first_column, last_column] = std::minmax(cell.column, corner.column);
+    double left = anchor->left, top = anchor->top, right = anchor->right, bottom = anchor->bottom;
     for (const compose::TableLayout& table : story->table_layouts) {
         if (table.block != cell.block) continue;
         for (const compose::CellLayout& c : table.cells) {
-            if (c.row != cell.row || c.column != cell.column || c.frame >= story->frames.size()) continue;
-            const compose::ChainFrame& frame = story->frames[c.frame];
-            const OverlayQuad q{through(frame, c.left, c.top), through(frame, c.right, c.top),
-                                through(frame, c.right, c.bottom), through(frame, c.left, c.bottom)};
-            if (auto placed = placer.quad(frame.page_index, q)) overlay.table_cell = *placed;
-            return;
+            if (c.frame != anchor->frame || c.row < first_row || c.row > last_row ||
+                c.column < first_column || c.column > last_column)
+                continue;
+            left = std::min(left, c.left);
+            top = std::min(top, c.top);
+            right = std::max(right, c.right);
+            bottom = std::max(bottom, c.bottom);
         }
     }
+    const compose::ChainFrame& frame = story->frames[anchor->frame];
+    const OverlayQuad q{through(frame, left, top), through(frame, right, top), through(frame, right, bottom),
+                        through(frame, left, bottom)};
+    if (auto placed = placer.quad(frame.page_index, q)) overlay.table_cell = *placed;
+    if (!caret_visible || cell.corner) return;
+    if (const auto at = cell_caret_segment(*story, cell))
+        if (auto placed = placer.segment(at->page_index, at->top, at->bottom)) overlay.caret = *placed;
 }
 
 }  // namespace quirel_app::editor::canvas_edit::overlay_parts

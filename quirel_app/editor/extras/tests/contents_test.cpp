@@ -9,6 +9,7 @@
 #include "layout/model/story_edit.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/scene/export_job_context.hpp"
+#include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/extras/contents.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "ui/toast.hpp"
@@ -86,6 +87,34 @@ TEST_F(ContentsFixture, LevelsAddAFrameOverTheMarginsThenRefillIt) {
     EXPECT_EQ(doc().pages[1].items.get().size(), 1u);
     EXPECT_EQ(selection(), std::vector<Id>{frame});
     EXPECT_EQ(texts_of(frame), (std::vector<std::string>{"toc-title", "toc1"}));
+}
+
+TEST_F(ContentsFixture, ApplyingAgainAfterASectionPrefixWritesTheNewPageLabels) {
+    apply("Contents", {{"h1", 1}, {"h2", 2}});
+    const Id frame = selection().front();
+    const auto entries = [&] {
+        const auto* story = layout::model::find_story(
+            doc(), layout::model::as_text_frame(*find_document_item(doc(), frame))->story);
+        std::vector<std::string> out;
+        for (const auto& block : story->blocks)
+            out.push_back(layout::model::paragraph_text(std::get<Para>(block)));
+        return out;
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Contents", "Intro\t1", "Detail\t1"}));
+
+    // The contents are written when applied, not kept in step: a new prefix shows after the next apply.
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::Catalogue::undo_page_numbering, [](doc_format::DocumentState& state) {
+            layout::model::Section section;
+            section.prefix = "A-";
+            state.layout.sections = {section};
+            return EditResult{};
+        });
+    });
+    EXPECT_EQ(entries()[1], "Intro\t1");
+    apply("Contents", {{"h1", 1}, {"h2", 2}});
+    EXPECT_EQ(selection(), std::vector<Id>{frame});
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Contents", "Intro\tA-1", "Detail\tA-1"}));
 }
 
 TEST_F(ContentsFixture, WithoutHeadingsTheLevelsAloneAreStored) {

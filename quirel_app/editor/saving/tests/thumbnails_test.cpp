@@ -32,10 +32,20 @@ TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
                   i == 0 ? std::pair(114u, 160u) : std::pair(160u, 114u));
         EXPECT_EQ(picture->pixels[3], 255);
     }
-    // Fresh pages are not rendered again; a change makes them stale.
-    EXPECT_FALSE(
-        run([](Editor& e, gui::Window&, EditorContext& cx) { return start_thumbnail_render(e, cx); }));
+    // Fresh pages are not rendered again, nor after a change that leaves them as they were; a change on
+    // the page makes it stale.
+    const auto start = [&] {
+        return run([](Editor& e, gui::Window&, EditorContext& cx) { return start_thumbnail_render(e, cx); });
+    };
+    EXPECT_FALSE(start());
     edit();
+    EXPECT_FALSE(start());
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+            s.layout.pages.make_mut(0).items.make_mut().push_back(testing::shape(900));
+            return {};
+        });
+    });
     EXPECT_TRUE(render());
 }
 

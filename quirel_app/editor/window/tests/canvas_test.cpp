@@ -168,5 +168,28 @@ TEST_F(CanvasAreaTest, ACaretSwitchesTheCanvasToTheTextKeys) {
     EXPECT_EQ(contexts.back(), "QuirelText");
 }
 
+// After Insert Table the caret stands in a cell: letters and Tab are typing, not tool and panel keys.
+TEST_F(CanvasAreaTest, TypingInATableCellTakesTheTextKeys) {
+    open();
+    run([](Editor& e, gui::Window& w, EditorContext&) { w.focus(e.canvas_focus); });
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->cell_selection = CellSelection{30, 0, 0, 0, std::nullopt, layout::model::TextPos{}};
+        cx.notify();
+    });
+    settle();
+    auto contexts = h.window().key_context_path();
+    ASSERT_FALSE(contexts.empty());
+    EXPECT_EQ(contexts.back(), "QuirelText");
+    EXPECT_NE(h.window().input_handler(), nullptr) << "typed text reaches the editor";
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->cell_selection->text.reset();
+        cx.notify();
+    });
+    settle();
+    contexts = h.window().key_context_path();
+    ASSERT_FALSE(contexts.empty());
+    EXPECT_EQ(contexts.back(), "QuirelCanvas") << "a cell only selected leaves the keys to the canvas";
+}
+
 }  // namespace
 }  // namespace quirel_app::editor::window::testing

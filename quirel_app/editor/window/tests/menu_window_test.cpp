@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "gui/div.hpp"
-#include "gui/sdl_platform.hpp"
-#include "gui/tests/xvfb.hpp"
+#include "gui/tests/real_window.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/app_menus.hpp"
 #include "gui_kit/root.hpp"
@@ -17,7 +16,6 @@
 #include "platform/tests/environment_guard.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
-#include "quirel_app/editor/tests/xdotool.hpp"
 #include "quirel_app/editor/window/app_menus.hpp"
 #include "quirel_app/editor/window/window_services.hpp"
 #include "shell/app_info.hpp"
@@ -30,43 +28,22 @@ namespace {
 using namespace std::chrono_literals;
 
 // The editor window on a real X server: its menu strip is used with the pointer, through xdotool.
-class MenuStripOnScreen : public ::testing::Test {
+class MenuStripOnScreen : public gui::testing::RealWindowTest {
   protected:
     void SetUp() override {
-        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
-        auto started = gui::sdl::SdlPlatform::start();
-        ASSERT_TRUE(started.has_value()) << started.error().to_string();
-        platform_ = std::move(*started);
-        gui::AppOptions options;
-        options.clipboard = platform_->clipboard();
-        options.text_system = gui_kit::testing::pinned_fonts();
-        options.assets = std::make_shared<gui_kit::KitAssets>();
-        app_ = std::make_unique<gui::App>(options);
-        gui_kit::init(*app_);
-        platform_->attach(*app_);
+        start_app(std::make_shared<gui_kit::KitAssets>(), [](gui::App& app) { gui_kit::init(app); });
+        if (!app_) return;
         shell::set_app(shell::folvane_app_info());
     }
     void TearDown() override {
         menus_.reset();
-        if (platform_) platform_->detach();
-        app_.reset();
-        platform_.reset();
-    }
-    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            if (platform_->run_until(done, 10ms)) return true;
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
+        RealWindowTest::TearDown();
     }
     // The node of the last frame whose id or label is `name`.
     const gui::FrameNode* drawn(gui::WindowId id, std::string_view name) {
         for (const auto& node : app_->window(id)->frame_record().nodes)
             if (node.id == name || node.label == name) return &node;
         return nullptr;
-    }
-    bool xdotool(std::vector<std::string> arguments) {
-        return editor::testing::run_xdotool(*platform_, std::move(arguments), [] { return true; });
     }
     // Clicks the middle of the element of the last frame whose id or label is `name`.
     bool click(gui::WindowId id, const std::string& xid, std::string_view name) {
@@ -86,9 +63,6 @@ class MenuStripOnScreen : public ::testing::Test {
 
     shell::testing::TempFolder folder_;
     platform::testing::EnvironmentGuard data_home_{"XDG_DATA_HOME", folder_.path().string()};
-    gui::testing::Xvfb xvfb_;
-    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
-    std::unique_ptr<gui::App> app_;
     std::optional<gui::Subscription> menus_;
 };
 

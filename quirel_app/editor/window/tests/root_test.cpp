@@ -112,17 +112,51 @@ TEST_F(RootTest, TheHelpButtonOpensAndClosesTheHelpPanel) {
     EXPECT_FALSE(has("help-panel"));
 }
 
+// Ten units a byte: the chip of the tests is 40 bytes wide.
+float ten_a_byte(std::string_view text) {
+    return 10.0f * static_cast<float>(text.size());
+}
+
 TEST(AiChip, NamesEachAssistantOnceAndSaysWhatItDoes) {
+    const std::string fsi = "\u2068";
+    const std::string pdi = "\u2069";
     shell::ai::Session session(nullptr);
-    EXPECT_EQ(ai_chip_look(session).text, "AI Connect on");
-    EXPECT_EQ(ai_chip_look(session).dot, "muted.foreground");
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).text, "AI Connect on");
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).dot, "muted.foreground");
     session.connected = {{1, "Claude"}, {2, "Claude"}, {3, "Other"}};
     EXPECT_EQ(assistant_names(session), (std::vector<std::string>{"Claude", "Other"}));
-    EXPECT_EQ(ai_chip_look(session).text, "Claude connected");
-    EXPECT_EQ(ai_chip_look(session).dot, "success.background");
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).text, fsi + "Claude" + pdi + " connected");
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).dot, "success.background");
     session.call_running = true;
-    EXPECT_EQ(ai_chip_look(session).text, "Claude is working");
-    EXPECT_EQ(ai_chip_look(session).dot, "primary.background");
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).text, fsi + "Claude" + pdi + " is working");
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).dot, "primary.background");
+    // The one working is the one whose change is served.
+    session.serving = {{3, 7}};
+    EXPECT_EQ(ai_chip_look(session, ten_a_byte, 400).text, fsi + "Other" + pdi + " is working");
+}
+
+// The chip names an assistant as the approval dialog does.
+TEST(AiChip, ShowsTheNameAsTheApprovalDialogDoes) {
+    const std::string fsi = "\u2068";
+    const std::string pdi = "\u2069";
+    const struct {
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {"\u3164\u3164", fsi + "Unnamed assistant" + pdi + " connected"},
+        {" \u2800\u00A0", fsi + "Unnamed assistant" + pdi + " connected"},
+        {"\u05D0\u05D1\u05D2 1", fsi + "\u05D0\u05D1\u05D2 1" + pdi + " connected"},
+        // 40 bytes at most: the isolate's marks, "…" and " connected" take 19 of them.
+        {std::string(64, 'W'), fsi + std::string(21, 'W') + "\u2026" + pdi + " connected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::ai::Session session(nullptr);
+        session.connected = {{1, shell::SharedText(c.name)}};
+        const std::string text = ai_chip_look(session, ten_a_byte, 400).text;
+        EXPECT_EQ(text, c.text);
+        EXPECT_LE(ten_a_byte(text), 400);
+    }
 }
 
 }  // namespace

@@ -86,6 +86,31 @@ TEST_F(OverlayModel, AGridStartingBelowThePageGivesNoLines) {
     EXPECT_TRUE(overlay().baseline_grid.empty());
 }
 
+TEST_F(OverlayModel, AShownAreaLeavesOutThePagesOutsideItAndKeepsTheRestAsTheyWere) {
+    const CanvasOverlay full = overlay();
+    const auto all = placements();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& page = all[i];
+        const geometry::Rect inside{page.x + 1, page.y + 1, page.x + page.width - 1,
+                                    page.y + page.height - 1};
+        const CanvasOverlay part = run(
+            [&](Editor& e, gui::Window&, EditorContext&) { return build_overlay(e, all_on(), 1.0, inside); });
+        ASSERT_EQ(part.page_labels.size(), 1u) << "page " << page.page_index;
+        EXPECT_EQ(part.page_labels[0].text, full.page_labels[i].text);
+        ASSERT_EQ(part.margins.size(), 1u);
+        EXPECT_EQ(part.margins[0], full.margins[i]);
+        EXPECT_LE(part.frame_edges.size(), full.frame_edges.size());
+        EXPECT_EQ(part.ruler_origin, full.ruler_origin)
+            << "the rulers follow the current page wherever it is";
+    }
+    const CanvasOverlay none = run([&](Editor& e, gui::Window&, EditorContext&) {
+        return build_overlay(e, all_on(), 1.0, geometry::Rect{-5000, -5000, -4000, -4000});
+    });
+    EXPECT_TRUE(none.page_labels.empty());
+    EXPECT_TRUE(none.margins.empty());
+    EXPECT_TRUE(none.hidden_characters.empty());
+}
+
 TEST_F(OverlayModel, TemplateFramesAreSolidWhileTheTemplateIsEditedAndPagesHaveNoLabels) {
     CanvasOverlay o = overlay();
     EXPECT_EQ(o.template_frame_edges.size(), 1u);

@@ -8,9 +8,9 @@ namespace {
 TEST_F(RealEditorWindow, XdotoolRightNudgesTheSelectedRectangle) {
     start(sample_state());
     if (IsSkipped() || HasFatalFailure()) return;
-    editor.update(*app, [](Editor& e, EditorContext& cx) { set_selection(e, {10}, cx); });
+    editor.update(*app_, [](Editor& e, EditorContext& cx) { set_selection(e, {10}, cx); });
     const auto left = [&] {
-        const auto& state = editor.read(*app).tabs[0].history().current_state();
+        const auto& state = editor.read(*app_).tabs[0].history().current_state();
         return find_document_item(state.layout, 10)->bounds.x0;
     };
     const double before = left();

@@ -10,9 +10,8 @@ namespace {
 TEST_F(RealEditorWindow, TheWheelMovesThePageAsTheDesktopsOtherProgramsDo) {
     start(sample_state());
     if (IsSkipped() || HasFatalFailure()) return;
-    const auto pan_y = [&] { return editor.read(*app).canvas.read(*app).viewport.pan_y; };
-    const std::string xid = std::to_string(*platform->sdl_window(window_id)->x11_window());
-    ASSERT_TRUE(xdotool({"mousemove", "--window", xid, "200", "150"}, [] { return true; }));
+    const auto pan_y = [&] { return editor.read(*app_).canvas.read(*app_).viewport.pan_y; };
+    ASSERT_TRUE(xdotool({"mousemove", "--window", xid(window_id), "200", "150"}));
     const double before = pan_y();
     ASSERT_TRUE(xdotool({"click", "5"}, [&] { return pan_y() != before; }));
     EXPECT_LT(pan_y(), before);

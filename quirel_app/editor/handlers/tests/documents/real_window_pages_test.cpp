@@ -12,7 +12,7 @@ TEST_F(RealEditorWindow, PageDownMakesTheNextPageCurrent) {
     canvas_edit::fill_canvas_services(*services);
     start(sample_state(), services);
     if (IsSkipped() || HasFatalFailure()) return;
-    const auto current = [&] { return editor.read(*app).tabs[0].current_page; };
+    const auto current = [&] { return editor.read(*app_).tabs[0].current_page; };
     ASSERT_EQ(current(), 0u);
     ASSERT_TRUE(xdotool({"key", "Next"}, [&] { return current() != 0; }));
     EXPECT_EQ(current(), 1u);

@@ -83,7 +83,8 @@ TEST_F(TextCommands, LinesBecomeATableInPlace) {
     EXPECT_EQ(made.rows.size(), 2u);
     EXPECT_EQ(made.header_rows, 1u);
     EXPECT_FALSE(tab().caret.has_value());
-    EXPECT_EQ(tab().cell_selection, (CellSelection{40, 0, 0, 0}));
+    EXPECT_EQ(tab().cell_selection, (CellSelection{40, 0, 0, 0, std::nullopt, model::TextPos{0, 0}}))
+        << "the caret stands in the first cell, as after Insert Table";
 
     // 64 cells make a table 40 pt wide in a 30 pt frame; 65 give the refusal and no step.
     std::string cells = "x";

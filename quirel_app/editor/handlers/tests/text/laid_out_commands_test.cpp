@@ -6,6 +6,7 @@
 #include "quirel_app/editor/handlers/glyph_sheet.hpp"
 #include "quirel_app/editor/handlers/tests/text/text_commands_fixture.hpp"
 #include "quirel_app/editor/handlers/text_outlines.hpp"
+#include "quirel_app/editor/sheets/document_edits.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -60,6 +61,17 @@ TEST_F(TextCommands, TheIndexListsTermsByPageAndIsRewrittenInPlace) {
     act<quirel::GenerateIndex>(on_generate_index);
     EXPECT_EQ(doc().stories.size(), 2u);
     EXPECT_EQ(steps(), before);  // the same text again
+
+    // The index is written when generated: a section prefix reaches it when it is generated again.
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        sheets::PageNumbering numbering;
+        numbering.prefix = "A-";
+        sheets::apply_page_numbering(e, numbering, w, cx);
+    });
+    EXPECT_EQ(model::paragraph_text(para(index, 1)), "Apple, 3, 7, 5");
+    act<quirel::GenerateIndex>(on_generate_index);
+    EXPECT_EQ(doc().stories.size(), 2u) << "rewritten in place";
+    EXPECT_EQ(model::paragraph_text(para(index, 1)), "Apple, A-3, A-7, A-5");
 
     open(text_document({{text_frame(50, 40)}}, {story_of(40, {line("none")}, {50})}));
     act<quirel::GenerateIndex>(on_generate_index);

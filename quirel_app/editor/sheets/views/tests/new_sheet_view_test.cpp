@@ -168,5 +168,18 @@ TEST_F(NewSheetView, LooksAsItsReference) {
                                           "new_document_sheet.png");
 }
 
+// The start guide's picture is drawn from the sheet alone as it looks, so a change of the sheet
+// asks for the picture to be drawn again.
+TEST_F(NewSheetView, TheStartGuidesPictureShowsTheSheetAsItLooks) {
+    open_sheet_in(0);
+    h.redraw();
+    const auto root = gui_kit::root_of(h.app, h.window_id);
+    ASSERT_TRUE(root && !root->read(h.app).dialogs().empty());
+    const auto sheet = h.bounds("dialog-" + std::to_string(root->read(h.app).dialogs().back().id));
+    ASSERT_TRUE(sheet.has_value());
+    ui::testing::expect_matches_reference(h.window(), "quirel_app/editor/guides/pictures",
+                                          "new_document_sheet.png", *sheet);
+}
+
 }  // namespace
 }  // namespace quirel_app::editor::sheets

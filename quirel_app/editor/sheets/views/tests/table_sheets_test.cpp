@@ -137,6 +137,23 @@ TEST_F(TableSheets, CancelAfterATableToolDragLeavesNoTable) {
     EXPECT_EQ(document().pages[0].items->size(), 1u) << "the drawn frame holds the new table";
 }
 
+TEST_F(TableSheets, TableOptionsOpenOnTheFirstCellOfATableJustInserted) {
+    open(table_state());
+    tab().cell_selection.reset();
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        sheets::open_table_sheet(e, std::nullopt, w, cx);
+    });
+    h.redraw();
+    ASSERT_TRUE(h.input().click("sheet-ok"));
+    h.redraw();
+    ASSERT_EQ(dialogs(), 0u);
+    ASSERT_TRUE(tab().cell_selection);
+    EXPECT_NE(tab().cell_selection->story, kStory) << "the new frame's story";
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { extras::open_table_options_sheet(e, w, cx); });
+    h.redraw();
+    EXPECT_EQ(dialogs(), 1u);
+}
+
 TEST_F(TableSheets, CellTextComesBackAsThreeParagraphsAfterAnUnchangedApply) {
     open(table_state());
     run([](Editor& e, gui::Window& w, EditorContext& cx) { sheets::open_cell_text_sheet(e, w, cx); });

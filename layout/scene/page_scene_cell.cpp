@@ -1,0 +1,42 @@
+#include "layout/scene/page_scene_cell.hpp"
+
+#include <utility>
+
+namespace layout::scene {
+namespace {
+
+std::uint64_t next_serial() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+PageScene outline_of(const PageScene& scene) {
+    PageScene outline;
+    outline.page_index = scene.page_index;
+    outline.width = scene.width;
+    outline.height = scene.height;
+    outline.bleed_box = scene.bleed_box;
+    return outline;
+}
+
+}  // namespace
+
+PageSceneCell::PageSceneCell(SharedPageScene scene)
+    : outline_(scene ? outline_of(*scene) : PageScene{}), serial_(next_serial()), scene_(std::move(scene)) {}
+
+PageSceneCell::PageSceneCell(PageScene outline, std::function<PageScene()> draw)
+    : outline_(std::move(outline)), serial_(next_serial()), draw_(std::move(draw)) {
+    outline_.nodes.clear();
+}
+
+const SharedPageScene& PageSceneCell::scene() const {
+    std::call_once(drawn_, [this] {
+        if (!draw_) return;
+        scene_ = std::make_shared<const PageScene>(draw_());
+        // What the drawing read is let go as soon as it is done with.
+        draw_ = nullptr;
+    });
+    return scene_;
+}
+
+}  // namespace layout::scene

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "layout/scene/scene.hpp"
+
+namespace layout::scene {
+
+// A page's scene, drawn the first time it is read by whichever thread reads it first, so that a page
+// no one looks at is never drawn. Its size and bleed box are known before it is drawn.
+class PageSceneCell {
+  public:
+    // A scene already drawn.
+    explicit PageSceneCell(SharedPageScene scene);
+    // `outline` has the page's index, size and bleed box and no nodes; `draw` makes the whole scene.
+    PageSceneCell(PageScene outline, std::function<PageScene()> draw);
+
+    const PageScene& outline() const { return outline_; }
+    // Draws the scene on the first call; every later call gives the same one.
+    const SharedPageScene& scene() const;
+    // Tells this cell from every other one made in the process, even one at the same address.
+    std::uint64_t serial() const { return serial_; }
+
+  private:
+    PageScene outline_;
+    std::uint64_t serial_;
+    mutable std::once_flag drawn_;
+    mutable std::function<PageScene()> draw_;
+    mutable SharedPageScene scene_;
+};
+
+using SharedPageSceneCell = std::shared_ptr<const PageSceneCell>;
+
+}  // namespace layout::scene

@@ -1,0 +1,52 @@
+#include "layout/scene/page_scene_cell.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace layout::scene {
+namespace {
+
+TEST(PageSceneCell, DrawsOnceOnFirstReadFromAnyThreadAndLetsGoOfWhatItDrewFrom) {
+    PageScene outline;
+    outline.page_index = 7;
+    outline.width = 200;
+    outline.height = 100;
+    outline.bleed_box = {-3, -3, 203, 103};
+    auto held = std::make_shared<int>(0);
+    std::atomic<int> draws = 0;
+    const PageSceneCell cell(outline, [&draws, held] {
+        ++draws;
+        PageScene scene;
+        scene.page_index = 7;
+        scene.width = 200;
+        scene.height = 100;
+        scene.nodes.resize(3);
+        return scene;
+    });
+    EXPECT_EQ(cell.outline().width, 200);
+    EXPECT_EQ(cell.outline().bleed_box, (Rect{-3, -3, 203, 103}));
+    EXPECT_EQ(draws, 0) << "its size is known without drawing it";
+    EXPECT_EQ(held.use_count(), 2);
+
+    std::vector<const PageScene*> seen(8);
+    std::vector<std::jthread> readers;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        readers.emplace_back([&, i] { seen[i] = cell.scene().get(); });
+    readers.clear();
+    EXPECT_EQ(draws, 1);
+    for (const PageScene* scene : seen) EXPECT_EQ(scene, cell.scene().get());
+    EXPECT_EQ(cell.scene()->nodes.size(), 3u);
+    EXPECT_EQ(held.use_count(), 1) << "what it was drawn from is let go";
+
+    const auto drawn = std::make_shared<const PageScene>(outline);
+    const PageSceneCell ready(drawn);
+    EXPECT_EQ(ready.scene(), drawn);
+    EXPECT_EQ(ready.outline().page_index, 7u);
+    EXPECT_NE(ready.serial(), cell.serial());
+}
+
+}  // namespace
+}  // namespace layout::scene

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "geometry/point.hpp"
+#include "layout/compose/composition_records.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/canvas/canvas_hit.hpp"
+
+namespace quirel_app::editor::canvas_edit {
+
+// The first placed layout of a table cell in the composed story (a heading row repeats in every frame).
+const layout::compose::CellLayout* composed_cell(const layout::compose::ComposedStory& story,
+                                                 std::uint64_t block, std::uint64_t row,
+                                                 std::uint64_t column);
+
+// Where a press at the document point lands in the cell's text: the nearest line's nearest character
+// boundary, the cell's paragraph and a byte offset in it. A cell's text is read as plain text.
+layout::model::TextPos cell_text_at_point(const HitView& view, const TableCellHit& cell, double x, double y);
+
+// The caret's line in a cell, in page coordinates, from the top of the line to its bottom.
+struct CellCaretSegment {
+    std::uint64_t page_index = 0;
+    geometry::Point top;
+    geometry::Point bottom;
+};
+std::optional<CellCaretSegment> cell_caret_segment(const layout::compose::ComposedStory& story,
+                                                   const CellSelection& cell);
+
+}  // namespace quirel_app::editor::canvas_edit

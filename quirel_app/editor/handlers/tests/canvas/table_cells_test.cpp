@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quirel_app/editor/canvas/release.hpp"
+#include "quirel_app/editor/handlers.hpp"
+#include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/pointer/gesture_updates.hpp"
+#include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
+#include "quirel_app/editor/sheets/table_insert.hpp"
+#include "quirel_app/editor/table_cell_edit.hpp"
+
+namespace quirel_app::editor::handlers {
+namespace {
+
+namespace model = layout::model;
+using model::TextPos;
+
+// A new table worked with the keys and the pointer, as the user does right after making it.
+struct TableCells : pointer::testing::PointerTest {
+    void key(std::string name, gui::Modifiers modifiers = {}) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_key(e, {std::move(name), "", modifiers, false}, w, cx);
+        });
+    }
+    // Through the window's text input, as typed letters arrive.
+    void type(std::string_view text) {
+        EditorInputHandler(h.app, h.window_id, editor.downgrade()).insert_text(text);
+    }
+    void insert_table(double rows, double columns) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            sheets::insert_table_from_sheet(e, std::nullopt, rows, columns, 0, w, cx);
+        });
+    }
+    const model::Table& table() {
+        const CellSelection& cell = *tab().cell_selection;
+        return std::get<model::Table>(model::find_story(document(), cell.story)->blocks[cell.block]);
+    }
+    std::vector<std::string> cell_texts(std::uint64_t row, std::uint64_t column) {
+        std::vector<std::string> texts;
+        for (const model::Cell& cell : table().cells)
+            if (cell.row == row && cell.column == column)
+                for (const model::Para& para : cell.paragraphs) texts.push_back(model::paragraph_text(para));
+        return texts;
+    }
+    // The middle of the cell on the canvas, in window pixels.
+    gui::Point cell_middle(std::uint64_t row, std::uint64_t column) {
+        const auto layout =
+            run([](Editor& e, gui::Window&, EditorContext&) { return *clone_current_layout(e); });
+        for (const auto& story : *layout.composition)
+            for (const auto& t : story.table_layouts)
+                for (const auto& c : t.cells)
+                    if (c.row == row && c.column == column) {
+                        const geometry::Point at =
+                            canvas::doc_to_screen(viewport(), placement().x + (c.left + c.right) / 2,
+                                                  placement().y + (c.top + c.bottom) / 2);
+                        return {static_cast<float>(at.x), static_cast<float>(at.y)};
+                    }
+        ADD_FAILURE() << "no cell " << row << ", " << column;
+        return {};
+    }
+    void drag(gui::Point from, gui::Point to) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_press(e, {gui::MouseButton::Left, from, {}, 1}, w, cx);
+            const geometry::Point p = canvas::screen_to_doc(e.canvas.read(h.app).viewport, to.x, to.y);
+            pointer::update_gesture(e, p, false, 0.0, w, cx);
+            canvas_edit::canvas_release(e, w, cx);
+        });
+    }
+};
+
+TEST_F(TableCells, AnInsertedTableTakesTypingTabsOnAndMergesADraggedRange) {
+    insert_table(2, 3);
+    ASSERT_TRUE(tab().cell_selection);
+    EXPECT_FALSE(tab().caret);
+    EXPECT_EQ(tab().cell_selection->row, 0u);
+    EXPECT_EQ(tab().cell_selection->column, 0u);
+    EXPECT_EQ(tab().cell_selection->text, (TextPos{0, 0})) << "the caret stands in the first cell";
+
+    type("ab");
+    key("tab");
+    type("c");
+    EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"ab"});
+    EXPECT_EQ(cell_texts(0, 1), std::vector<std::string>{"c"});
+    EXPECT_EQ(tab().cell_selection->column, 1u);
+    key("tab", {.shift = true});
+    key("backspace");
+    EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"a"})
+        << "Shift+Tab went back to the end of the first";
+
+    drag(cell_middle(0, 0), cell_middle(1, 1));
+    ASSERT_TRUE(tab().cell_selection);
+    EXPECT_EQ(tab().cell_selection->corner, (CellPosition{1, 1})) << "the drag selected four cells";
+    const CellSelection range = *tab().cell_selection;
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        merge_selected_cells(e, {range.story, range.block, {range.row, range.column}, range.corner}, w, cx);
+    });
+    const model::Table& merged = table();
+    EXPECT_EQ(merged.cells.size(), 3u);
+    const auto joined =
+        std::ranges::find_if(merged.cells, [](const auto& c) { return c.row == 0 && c.column == 0; });
+    ASSERT_NE(joined, merged.cells.end());
+    EXPECT_EQ(joined->row_span, 2u);
+    EXPECT_EQ(joined->column_span, 2u);
+    EXPECT_EQ(cell_texts(0, 0), (std::vector<std::string>{"a", "c"})) << "the texts in reading order";
+    EXPECT_FALSE(tab().cell_selection->corner);
+}
+
+TEST_F(TableCells, AClickInACellPutsTheCaretThereAndTheArrowsStayInTheTable) {
+    insert_table(2, 2);
+    const model::Id frame = tab().history().selection.at(0);
+    const model::Rect bounds = item_in(document(), frame).bounds;
+    const gui::Point at = cell_middle(1, 1);
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        on_canvas_press(e, {gui::MouseButton::Left, at, {}, 1}, w, cx);
+        canvas_edit::canvas_release(e, w, cx);
+    });
+    EXPECT_EQ(tab().cell_selection->row, 1u);
+    EXPECT_EQ(tab().cell_selection->column, 1u);
+    type("x");
+    EXPECT_EQ(cell_texts(1, 1), std::vector<std::string>{"x"});
+    key("left");
+    type("w");
+    EXPECT_EQ(cell_texts(1, 1), std::vector<std::string>{"wx"});
+    key("up");
+    EXPECT_EQ(tab().cell_selection->row, 0u);
+    key("enter");
+    EXPECT_EQ(cell_texts(0, 1).size(), 2u) << "Enter starts a paragraph in the cell";
+    key("right");
+    key("down");
+    EXPECT_EQ(item_in(document(), frame).bounds, bounds) << "no arrow nudged the frame";
+
+    key("escape");
+    const std::size_t before = tab().history().steps.size();
+    type("z");
+    EXPECT_EQ(tab().history().steps.size(), before) << "after Escape typing goes nowhere";
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::handlers

@@ -1,0 +1,197 @@
+#include "quirel_app/editor/text/cell_typing.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "doc/history.hpp"
+#include "layout/compose/caret_geometry.hpp"
+#include "layout/compose/story_text_model.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/table_structure.hpp"
+#include "quirel_app/editor/text/typing.hpp"
+#include "texts/catalogue.hpp"
+
+namespace quirel_app::editor::text {
+namespace {
+
+namespace model = layout::model;
+using model::TextPos;
+
+// A cell's paragraphs as story blocks, so the story's caret steps and edits serve the cell too. A cell
+// without a paragraph reads as one empty paragraph.
+model::BlockList as_blocks(const std::vector<model::Para>& paragraphs) {
+    std::vector<model::Block> blocks(paragraphs.begin(), paragraphs.end());
+    if (blocks.empty()) blocks.emplace_back(model::Para{});
+    return model::BlockList(std::move(blocks));
+}
+
+std::vector<model::Para> as_paragraphs(const model::BlockList& blocks) {
+    std::vector<model::Para> paragraphs;
+    for (const model::Block& block : blocks)
+        if (const auto* para = std::get_if<model::Para>(&block)) paragraphs.push_back(*para);
+    return paragraphs;
+}
+
+const model::Table* table_of(const model::Document& document, const CellSelection& cell) {
+    const model::Story* story = model::find_story(document, cell.story);
+    if (!story || cell.block >= story->blocks.size()) return nullptr;
+    return std::get_if<model::Table>(&story->blocks[cell.block]);
+}
+
+TextPos text_end(const std::vector<model::Para>& paragraphs) {
+    if (paragraphs.empty()) return {};
+    return {paragraphs.size() - 1, model::paragraph_text_length(paragraphs.back())};
+}
+
+const model::Cell* cell_record(const model::Table& table, CellPosition at) {
+    const auto it = std::ranges::find_if(
+        table.cells, [&](const model::Cell& c) { return c.row == at.row && c.column == at.column; });
+    return it == table.cells.end() ? nullptr : &*it;
+}
+
+// Moves the typing to another cell of the same table, at the end of its text.
+void move_to_cell(Editor& editor, const model::Table& table, CellPosition to, EditorContext& cx) {
+    DocumentTab& tab = *editor.current();
+    const model::Cell* target = cell_record(table, to);
+    if (!target) return;
+    const CellSelection& from = *tab.cell_selection;
+    tab.cell_selection =
+        CellSelection{from.story, from.block, to.row, to.column, std::nullopt, text_end(target->paragraphs)};
+    tab.history().merge_time.reset();
+    editor.caret_shown = true;
+    editor.reveal_caret = true;
+    cx.notify();
+}
+
+using CellChange = std::function<TextPos(const model::Document&, model::BlockList&, TextPos)>;
+
+// Changes the cell's text at its caret in a copy and commits "Typing", merged into the typing before it
+// when `merge`; `change` returns where the caret goes.
+void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorContext& cx,
+                    const CellChange& change) {
+    DocumentTab* tab = editor.current();
+    if (!tab || !typing_in_cell(*tab)) return;
+    const CellSelection selected = *tab->cell_selection;
+    doc::DocumentHistory& history = tab->history();
+    doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
+    model::Story* story = model::find_story_mut(copy.layout, selected.story);
+    if (!story || selected.block >= story->blocks.size() ||
+        !std::holds_alternative<model::Table>(story->blocks[selected.block]))
+        return;
+    model::Table& table = std::get<model::Table>(story->blocks.make_mut(selected.block));
+    const auto cell = std::ranges::find_if(table.cells, [&](const model::Cell& c) {
+        return c.row == selected.row && c.column == selected.column;
+    });
+    if (cell == table.cells.end()) return;
+    model::BlockList blocks = as_blocks(cell->paragraphs);
+    const TextPos after = change(copy.layout, blocks, *selected.text);
+    std::vector<model::Para> paragraphs = as_paragraphs(blocks);
+    if (cell->paragraphs.empty() && paragraphs.size() == 1 && paragraphs.front() == model::Para{})
+        paragraphs.clear();
+    bool changed = false;
+    if (paragraphs != cell->paragraphs) {
+        cell->paragraphs = std::move(paragraphs);
+        const doc::MonotonicTime now = cx.app().now();
+        if (merge) {
+            changed =
+                doc::commit_or_merge_step(history, doc::merge_key_typing, &texts::Catalogue::undo_typing,
+                                          std::move(copy), now, doc::StateCheck::KnownChanged);
+        } else {
+            history.merge_time.reset();
+            changed = doc::commit_step(history, &texts::Catalogue::undo_typing, std::move(copy),
+                                       history.selection, now, doc::StateCheck::KnownChanged);
+        }
+    }
+    tab->cell_selection->text = after;
+    editor.caret_shown = true;
+    editor.reveal_caret = true;
+    after_caret_commit(editor, changed, window, cx);
+}
+
+}  // namespace
+
+void put_caret_in_first_cell(DocumentTab& tab, model::Id story, std::size_t block) {
+    tab.caret.reset();
+    tab.cell_selection = CellSelection{story, block, 0, 0, std::nullopt, TextPos{}};
+}
+
+bool typing_in_cell(const DocumentTab& tab) {
+    return !tab.caret && tab.cell_selection && tab.cell_selection->text && !tab.cell_selection->corner;
+}
+
+bool working_in_table(const DocumentTab& tab) {
+    return !tab.caret && tab.cell_selection && (tab.cell_selection->text || tab.cell_selection->corner);
+}
+
+const model::Cell* selected_cell(const model::Document& document, const CellSelection& cell) {
+    const model::Table* table = table_of(document, cell);
+    return table ? cell_record(*table, {cell.row, cell.column}) : nullptr;
+}
+
+void type_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx) {
+    const std::string clean = clean_typed_text(text);
+    const bool merge = clean.find('\n') == std::string::npos;
+    cell_text_edit(editor, merge, window, cx,
+                   [&](const model::Document& document, model::BlockList& blocks, TextPos at) {
+                       return model::insert_story_text(document.styles.sheet.paragraph_styles, blocks, at,
+                                                       clean);
+                   });
+}
+
+void delete_in_cell(Editor& editor, bool forward, gui::Window& window, EditorContext& cx) {
+    cell_text_edit(
+        editor, true, window, cx, [&](const model::Document&, model::BlockList& blocks, TextPos at) {
+            const TextPos other = layout::compose::step_char(blocks, at, forward);
+            const auto [start, end] = std::minmax(at, other, [](const TextPos& a, const TextPos& b) {
+                return std::pair(a.paragraph, a.offset) < std::pair(b.paragraph, b.offset);
+            });
+            return layout::compose::delete_story_range(blocks, start, end);
+        });
+}
+
+void step_in_cell(Editor& editor, bool forward, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    const doc_format::DocumentState* state = current_step_document(editor);
+    if (!tab || !state || !typing_in_cell(*tab)) return;
+    const model::Cell* cell = selected_cell(state->layout, *tab->cell_selection);
+    if (!cell) return;
+    tab->cell_selection->text =
+        layout::compose::step_char(as_blocks(cell->paragraphs), *tab->cell_selection->text, forward);
+    tab->history().merge_time.reset();
+    editor.caret_shown = true;
+    cx.notify();
+}
+
+void tab_to_cell(Editor& editor, bool backward, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    const doc_format::DocumentState* state = current_step_document(editor);
+    if (!tab || !state || !tab->cell_selection) return;
+    const model::Table* table = table_of(state->layout, *tab->cell_selection);
+    if (!table) return;
+    const CellSelection& cell = *tab->cell_selection;
+    if (const auto to = next_cell(*table, {cell.row, cell.column}, backward))
+        move_to_cell(editor, *table, *to, cx);
+}
+
+void cell_above_or_below(Editor& editor, bool below, EditorContext& cx) {
+    DocumentTab* tab = editor.current();
+    const doc_format::DocumentState* state = current_step_document(editor);
+    if (!tab || !state || !tab->cell_selection) return;
+    const model::Table* table = table_of(state->layout, *tab->cell_selection);
+    const model::Cell* cell = table ? selected_cell(state->layout, *tab->cell_selection) : nullptr;
+    if (!cell) return;
+    const std::uint64_t span = std::max<std::uint64_t>(cell->row_span, 1);
+    if (!below && cell->row == 0) return;
+    const std::uint64_t row = below ? cell->row + span : cell->row - 1;
+    const auto covering = std::ranges::find_if(table->cells, [&](const model::Cell& c) {
+        return c.row <= row && row < c.row + std::max<std::uint64_t>(c.row_span, 1) &&
+               c.column <= cell->column &&
+               cell->column < c.column + std::max<std::uint64_t>(c.column_span, 1);
+    });
+    if (covering != table->cells.end()) move_to_cell(editor, *table, {covering->row, covering->column}, cx);
+}
+
+}  // namespace quirel_app::editor::text
