@@ -49,11 +49,10 @@ enum class CursorStyle : unsigned char {
 enum class TextAlign : unsigned char { Left, Center, Right };
 
 // The family list of a window's root text style, made once and shared by every default style: a
-// text element starts from one, and a frame has many. The interface's widths are measured for Inter;
-// where it is missing the system's sans-serif stands in.
+// text element starts from one, and a frame has many.
 inline const std::shared_ptr<const std::vector<std::string>>& default_font_families() {
     static const auto families =
-        std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"Inter", "sans-serif"});
+        std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"DejaVu Sans"});
     return families;
 }
 

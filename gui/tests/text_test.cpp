@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gui/div.hpp"
+#include "gui/headless.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/text.hpp"
 
@@ -32,6 +34,17 @@ TEST(TextSystem, FamilyListFallsBackPerCharacter) {
     EXPECT_EQ(system.resolved_family(font, U'\u2630').substr(0, 6), "DejaVu");
     const Font bold{font.families, 700, false};
     EXPECT_GT(system.line_width("Hello", bold, 14), 0);
+}
+
+// The interface is drawn in Inter; a machine without it draws in its sans-serif.
+TEST(TextSystem, InterfaceFontIsInterElseTheSystemSansSerif) {
+    const Font regular{interface_font_families(), 400, false};
+    EXPECT_EQ(testing::test_text_system()->resolved_family(regular, U'a'), "Inter");
+    const auto without_inter =
+        headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts_without_inter.conf");
+    EXPECT_EQ(without_inter->resolved_family(regular, U'a'), "DejaVu Sans");
+    EXPECT_EQ(without_inter->resolved_family(Font{interface_font_families(), 700, false}, U'a'), "DejaVu Sans");
+    EXPECT_GT(without_inter->line_width("Select", regular, 13), 0);
 }
 
 TEST(TextSystem, WidthsAreCachedAndAdditive) {
@@ -99,9 +112,7 @@ TEST(TextSystem, WrapsAtLineBreakOpportunitiesBeyondSpaces) {
 // Runs come out in visual order: the Latin word is the left run whichever script leads the line.
 TEST(TextSystem, BidiRunsAreOrderedVisually) {
     auto& system = *testing::test_text_system();
-    // One face with both scripts, so that the runs split by direction alone.
-    TextStyle s = style_of(14);
-    s.families = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"DejaVu Sans"});
+    const TextStyle s = style_of(14);
     // The space between takes the script and level of the word before it.
     for (const auto& [text, latin_glyphs] :
          {std::pair{"\u05D0\u05D1\u05D2 abc", 3u}, std::pair{"abc \u05D0\u05D1\u05D2", 4u}}) {
@@ -133,7 +144,7 @@ TEST(TextElement, MeasuredThroughTheLayoutAndInheritingStyle) {
             .into_element();
     });
     auto input = h.input();
-    const float hello = h.app.text_system().line_width("Hello", Font{TextStyle{}.families, 400, false}, 20);
+    const float hello = h.app.text_system().line_width("Hello", Font{interface_font_families(), 400, false}, 20);
     EXPECT_NEAR(input.bounds_of("auto")->size.width, hello, 0.01);
     EXPECT_FLOAT_EQ(input.bounds_of("auto")->size.height, 24);
     EXPECT_FLOAT_EQ(input.bounds_of("narrow")->size.height, 3 * 24);
@@ -179,7 +190,7 @@ TEST(TextElement, EllipsisTextsInBoxesOfTheirOwnWidthAreDrawnWhole) {
     for (const auto& row : rows)
         for (const std::string& text : row)
             for (const auto& run :
-                 h.app.text_system().shape_line(text, Font{TextStyle{}.families, 500, false}, 13).runs)
+                 h.app.text_system().shape_line(text, Font{interface_font_families(), 500, false}, 13).runs)
                 whole += run.glyphs.size() * std::size(paddings);
     EXPECT_EQ(drawn, whole);
 }

@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "gui/div.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/text_system.hpp"
 #include "gui_kit/theme.hpp"
 #include "texts/catalogue.hpp"
@@ -156,7 +157,7 @@ gui::AnyElement option_segment(gui::App& app, std::string id, std::string label,
     // Measured at the medium weight, the widest a segment's text is drawn in, so a label is never cut;
     // a group wider than its room wraps instead.
     const float label_width = app.text_system().line_width(
-        label, gui::Font{gui::default_font_families(), 500, false}, segment_text_size);
+        label, gui::Font{gui::interface_font_families(), 500, false}, segment_text_size);
     auto segment =
         gui::div()
             .id(gui::ElementId(id))

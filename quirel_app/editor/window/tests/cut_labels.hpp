@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "gui/app.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/text_system.hpp"
 #include "gui/window.hpp"
 
@@ -42,7 +43,7 @@ inline std::vector<std::string> cut_texts(const gui::Window& window, gui::App& a
             drawn += run->glyphs->size();
         }
         if (size == 0 || n.bounds.size.height > size * 2) continue;
-        const gui::Font regular{gui::default_font_families(), 400, false};
+        const gui::Font regular{gui::interface_font_families(), 400, false};
         const gui::ShapedLine whole = app.text_system().shape_line(n.text, regular, size);
         std::size_t glyphs = 0;
         for (const auto& run : whole.runs) glyphs += run.glyphs.size();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/history.hpp"
-#include "gui/style.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/text_system.hpp"
 #include "quirel_app/editor/window/app_menus.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
@@ -73,7 +73,7 @@ TEST_F(RootTest, AtTheFirstWindowSizeTheNameStateAndHistoryButtonsKeepApart) {
     const auto state = node("save-state")->bounds;
     // The whole name, in the title's 13 px semibold.
     const float whole =
-        h.app.text_system().line_width("Flyer", gui::Font{gui::default_font_families(), 600, false}, 13);
+        h.app.text_system().line_width("Flyer", gui::Font{gui::interface_font_families(), 600, false}, 13);
     EXPECT_GE(name.size.width, whole - 0.5f);
     EXPECT_LE(name.origin.x + name.size.width, state.origin.x);
     EXPECT_LE(state.origin.x + state.size.width, node("undo")->bounds.origin.x);
