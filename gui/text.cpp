@@ -13,7 +13,8 @@ const std::shared_ptr<const TextLayout>& Text::Measured::at(std::optional<float>
                                                             const std::string& content,
                                                             const TextStyle& style, float rem) {
     if (!unwrapped) unwrapped = system.shared_layout(content, style, std::nullopt, rem);
-    if (!at_width || unwrapped->size.width <= *at_width) return unwrapped;
+    // A width the layout worked out from the text's own comes back a rounding error short of it.
+    if (!at_width || unwrapped->size.width <= *at_width + 0.01f) return unwrapped;
     for (const AtWidth& kept : widths) {
         if (kept.layout && std::fabs(kept.width - *at_width) <= 0.01f) return kept.layout;
     }

@@ -373,7 +373,7 @@ std::vector<std::string> TextSystem::wrap(std::string_view paragraph, const Font
 }
 
 ShapedLine TextSystem::truncate(std::string_view text, const Font& font, float size, float width) {
-    if (line_width(text, font, size) <= width) return shape_line(text, font, size);
+    if (line_width(text, font, size) <= width + 0.01f) return shape_line(text, font, size);
     const auto shaped = text_engine::shape_paragraph(paragraph_input(text, font, size), collection_);
     const float ellipsis_width = line_width(ellipsis, font, size);
     const auto bounds = text_engine::grapheme_boundaries(text);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/interface_font.hpp"
 #include "gui/key_bindings.hpp"
 
 namespace gui {
@@ -116,7 +117,9 @@ void Window::begin_frame() {
     global_id_.clear();
     global_hash_ = element_id_hash("");
     global_id_levels_.clear();
-    text_styles_.assign(1, TextStyle{});
+    TextStyle root;
+    root.families = interface_font_families();
+    text_styles_.assign(1, std::move(root));
     masks_.assign(1, Bounds{{0, 0}, size_});
     hitboxes_.clear();
     hitbox_parents_.clear();

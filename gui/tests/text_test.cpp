@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "gui/div.hpp"
+#include "gui/headless.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/text.hpp"
 
@@ -24,10 +30,21 @@ TEST(TextSystem, FamilyListFallsBackPerCharacter) {
                         std::vector<std::string>{"No Such Family", "DejaVu Sans Mono"}),
                     400, false};
     EXPECT_EQ(system.resolved_family(font, U'a'), "DejaVu Sans Mono");
-    // Only DejaVu is pinned: a character outside the mono face comes from another DejaVu face.
+    // Only Inter and DejaVu are pinned: a character outside the mono face comes from another DejaVu face.
     EXPECT_EQ(system.resolved_family(font, U'\u2630').substr(0, 6), "DejaVu");
     const Font bold{font.families, 700, false};
     EXPECT_GT(system.line_width("Hello", bold, 14), 0);
+}
+
+// The interface is drawn in Inter; a machine without it draws in its sans-serif.
+TEST(TextSystem, InterfaceFontIsInterElseTheSystemSansSerif) {
+    const Font regular{interface_font_families(), 400, false};
+    EXPECT_EQ(testing::test_text_system()->resolved_family(regular, U'a'), "Inter");
+    const auto without_inter =
+        headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts_without_inter.conf");
+    EXPECT_EQ(without_inter->resolved_family(regular, U'a'), "DejaVu Sans");
+    EXPECT_EQ(without_inter->resolved_family(Font{interface_font_families(), 700, false}, U'a'), "DejaVu Sans");
+    EXPECT_GT(without_inter->line_width("Select", regular, 13), 0);
 }
 
 TEST(TextSystem, WidthsAreCachedAndAdditive) {
@@ -127,12 +144,55 @@ TEST(TextElement, MeasuredThroughTheLayoutAndInheritingStyle) {
             .into_element();
     });
     auto input = h.input();
-    const float hello = h.app.text_system().line_width("Hello", Font{TextStyle{}.families, 400, false}, 20);
+    const float hello = h.app.text_system().line_width("Hello", Font{interface_font_families(), 400, false}, 20);
     EXPECT_NEAR(input.bounds_of("auto")->size.width, hello, 0.01);
     EXPECT_FLOAT_EQ(input.bounds_of("auto")->size.height, 24);
     EXPECT_FLOAT_EQ(input.bounds_of("narrow")->size.height, 3 * 24);
     EXPECT_FLOAT_EQ(input.bounds_of("label")->size.width, 120);
     EXPECT_NE(h.dump().find("'A label that is long'"), std::string::npos);
+}
+
+// Boxes as wide as their text, worked out through paddings and gaps, may come a rounding error short
+// of the text's own width: the texts are still drawn whole. A row of segments, as the controls build.
+TEST(TextElement, EllipsisTextsInBoxesOfTheirOwnWidthAreDrawnWhole) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"Left", "Centre", "Right"}, {"Links", "Zentriert", "Rechts", "Blocksatz", "Alle Zeilen"}};
+    const float paddings[] = {0.3f, 8, 9.9f, 12};
+    testing::Harness h(
+        [&](Window&, Context<testing::FunctionView>&) {
+            auto column = div().size_full().flex_col().items(Align::Start).text_size(px(13)).font_weight(500);
+            for (const auto& row : rows)
+                for (const float padding : paddings) {
+                    auto track = div().flex_row().p(px(2)).gap(px(2));
+                    for (const std::string& text : row)
+                        std::move(track).child(div()
+                                                   .flex_row()
+                                                   .items_center()
+                                                   .p_x(px(padding))
+                                                   .min_w(px(48))
+                                                   .child(div().min_w(px(0)).flex().items_center().child(
+                                                       div()
+                                                           .relative()
+                                                           .min_w(px(20))
+                                                           .whitespace_nowrap()
+                                                           .text_ellipsis()
+                                                           .overflow_hidden()
+                                                           .child_text(text))));
+                    std::move(column).child(std::move(track));
+                }
+            return std::move(column).into_element();
+        },
+        {600, 400});
+    std::size_t drawn = 0;
+    for (const auto& primitive : h.window().scene().primitives)
+        if (const auto* run = std::get_if<TextRun>(&primitive)) drawn += run->glyphs->size();
+    std::size_t whole = 0;
+    for (const auto& row : rows)
+        for (const std::string& text : row)
+            for (const auto& run :
+                 h.app.text_system().shape_line(text, Font{interface_font_families(), 500, false}, 13).runs)
+                whole += run.glyphs.size() * std::size(paddings);
+    EXPECT_EQ(drawn, whole);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui/div.hpp"
-#include "gui/style.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/text_system.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/toggles.hpp"
@@ -39,7 +39,7 @@ gui::AnyElement session_card(gui::App& app, const gui::Entity<ai::Session>& enti
             ai::set_ai_connect(wanted, app);
         })));
     // Measured as the row's title is drawn.
-    const gui::Font title_font{gui::default_font_families(), 500, false};
+    const gui::Font title_font{gui::interface_font_families(), 500, false};
     const auto width_of = [&](std::string_view text) {
         return app.text_system().line_width(text, title_font, 13);
     };

@@ -1,13 +1,20 @@
 #include "quirel_app/editor/widgets/option_group.hpp"
 
+#include <cmath>
+
 #include "base/fatal.hpp"
 #include "gui/div.hpp"
+#include "gui/interface_font.hpp"
+#include "gui/text_system.hpp"
 #include "gui_kit/theme.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/fit/fit_label.hpp"
 
 namespace quirel_app::editor::widgets {
 namespace {
+
+constexpr float segment_text_size = 12;
+constexpr float segment_padding = 8;
 
 #define LABEL(field) [] { return texts::current_texts<texts::Catalogue>().field; }
 
@@ -144,9 +151,13 @@ OptionColors option_colors(gui::App& app) {
             gui::hsla(0, 0, 1, dark ? 0.13f : 1.0f)};
 }
 
-gui::AnyElement option_segment(std::string id, std::string label, bool selected,
+gui::AnyElement option_segment(gui::App& app, std::string id, std::string label, bool selected,
                                std::function<void(gui::Window&, gui::App&)> on_click,
                                const OptionColors& colors) {
+    // Measured at the medium weight, the widest a segment's text is drawn in, so a label is never cut;
+    // a group wider than its room wraps instead.
+    const float label_width = app.text_system().line_width(
+        label, gui::Font{gui::interface_font_families(), 500, false}, segment_text_size);
     auto segment =
         gui::div()
             .id(gui::ElementId(id))
@@ -156,14 +167,14 @@ gui::AnyElement option_segment(std::string id, std::string label, bool selected,
             .grow()
             .shrink(1)
             .basis(gui::px(0))
-            .min_w(gui::px(0))
+            .min_w(gui::px(std::ceil(label_width) + 2 * segment_padding))
             .h(gui::px(26))
-            .p_x(gui::px(8))
+            .p_x(gui::px(segment_padding))
             .flex_row()
             .items_center()
             .justify_center()
             .rounded(6)
-            .text_size(gui::px(12))
+            .text_size(gui::px(segment_text_size))
             .cursor_pointer()
             .text_color(selected ? colors.strong : colors.muted)
             .on_click([f = std::move(on_click)](const gui::ClickEvent&, gui::Window& w, gui::App& a) {
@@ -187,6 +198,7 @@ gui::AnyElement option_track(gui::App& app, std::vector<gui::AnyElement> segment
     const bool dark = gui_kit::theme(app).is_dark();
     auto track = gui::div()
                      .flex_row()
+                     .flex_wrap()
                      .min_w(gui::px(0))
                      .p(gui::px(2))
                      .gap(gui::px(2))

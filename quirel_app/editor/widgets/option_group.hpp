@@ -34,11 +34,12 @@ struct OptionColors {
 // The kit theme's text colours and the raised-segment fill of its light or dark mode.
 OptionColors option_colors(gui::App& app);
 
-// One segment of a group; the click hands over whatever the caller bound into it.
-gui::AnyElement option_segment(std::string id, std::string label, bool selected,
+// One segment of a group, never narrower than its label; the click hands over whatever the caller
+// bound into it.
+gui::AnyElement option_segment(gui::App& app, std::string id, std::string label, bool selected,
                                std::function<void(gui::Window&, gui::App&)> on_click,
                                const OptionColors& colors);
-// The track around a group's segments.
+// The track around a group's segments; segments that do not fit on one line go on to the next.
 gui::AnyElement option_track(gui::App& app, std::vector<gui::AnyElement> segments);
 
 // A row of equal segments, the current value's raised. A click calls the listener with the
@@ -52,7 +53,7 @@ gui::AnyElement option_group(gui::App& app, const std::vector<OptionItem<T>>& it
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
         segments.push_back(option_segment(
-            std::string(prefix) + "-" + std::to_string(i), item.label, item.value == current,
+            app, std::string(prefix) + "-" + std::to_string(i), item.label, item.value == current,
             [listener, value = item.value](gui::Window& w, gui::App& a) {
                 if (listener && *listener) (*listener)(value, w, a);
             },

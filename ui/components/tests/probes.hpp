@@ -7,7 +7,7 @@
 
 #include "gui/app.hpp"
 #include "gui/scene.hpp"
-#include "gui/style.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/text_system.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/popover.hpp"
@@ -27,7 +27,7 @@ inline std::vector<const gui::TextRun*> runs_in(const gui::Scene& scene, gui::Bo
 // Whether the run's last glyph is the ellipsis a cut label ends in.
 inline bool ends_in_ellipsis(const gui::TextRun& run, gui::App& app) {
     const gui::ShapedLine shaped =
-        app.text_system().shape_line("\xE2\x80\xA6", gui::Font{gui::default_font_families(), 500}, run.size);
+        app.text_system().shape_line("\xE2\x80\xA6", gui::Font{gui::interface_font_families(), 500}, run.size);
     if (!run.glyphs || run.glyphs->empty() || shaped.runs.empty() || shaped.runs.back().glyphs.empty())
         return false;
     return run.glyphs->back().id == shaped.runs.back().glyphs.back().id;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/div.hpp"
+#include "gui/interface_font.hpp"
 #include "gui/text_system.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/fit/fit_label.hpp"
@@ -12,7 +13,7 @@ using namespace std::chrono_literals;
 
 const std::string caption = "Snap to the baseline grid";
 
-// One label of a given width; the label's text is 13 px DejaVu Sans.
+// One label of a given width; the label's text is 13 px in the interface font.
 struct FitFixture : ::testing::Test {
     float width = 300;
     std::optional<float> hide_below;
@@ -28,7 +29,7 @@ struct FitFixture : ::testing::Test {
         {600, 200}};
 
     float text_width() {
-        return h.app.text_system().line_width(caption, gui::Font{gui::default_font_families(), 400, false},
+        return h.app.text_system().line_width(caption, gui::Font{gui::interface_font_families(), 400, false},
                                               13);
     }
     // Renders at a width and lets the measuring's frame follow.

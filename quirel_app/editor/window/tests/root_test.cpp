@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "doc/history.hpp"
+#include "gui/interface_font.hpp"
+#include "gui/text_system.hpp"
 #include "quirel_app/editor/window/app_menus.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
 #include "quirel_app/editor/window/title_bar_items.hpp"
@@ -69,7 +71,10 @@ TEST_F(RootTest, AtTheFirstWindowSizeTheNameStateAndHistoryButtonsKeepApart) {
     EXPECT_FALSE(has("app-menu-0"));
     const auto name = node("doc-title")->bounds;
     const auto state = node("save-state")->bounds;
-    EXPECT_GT(name.size.width, 60);
+    // The whole name, in the title's 13 px semibold.
+    const float whole =
+        h.app.text_system().line_width("Flyer", gui::Font{gui::interface_font_families(), 600, false}, 13);
+    EXPECT_GE(name.size.width, whole - 0.5f);
     EXPECT_LE(name.origin.x + name.size.width, state.origin.x);
     EXPECT_LE(state.origin.x + state.size.width, node("undo")->bounds.origin.x);
 }

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui_kit/root.hpp"
+#include "layout/model/item_lookup.hpp"
+#include "layout/samples/sample_document.hpp"
+#include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/window/tests/cut_labels.hpp"
+#include "quirel_app/editor/window/tests/window_fixture.hpp"
+#include "texts/language.hpp"
+#include "ui/interface_mode.hpp"
+
+namespace quirel_app::editor::window::testing {
+namespace {
+
+namespace model = layout::model;
+
+// The flyer in the window, looked at as a new user goes through it: every inspector tab with nothing,
+// a text frame, a shape and a picture selected, in both interface modes, and the sheets of the menus.
+struct Labels : WindowFixture {
+    std::vector<std::string> cut;
+
+    void collect(std::string_view where, std::initializer_list<std::string_view> roots) {
+        for (const std::string_view root : roots)
+            for (std::string& text : cut_texts(h.window(), h.app, root))
+                // The hint is a sentence that gives way to the controls, and a style's name in the
+                // styles list is the document's, drawn at the style's size: both are cut by design. The
+                // glyph grid shows characters in the document's font, not the interface's.
+                if (text.find("/hint ") == std::string::npos &&
+                    text.find("/inspector-styles/") == std::string::npos &&
+                    text.find("/glyph-grid/") == std::string::npos)
+                    cut.push_back(std::string(where) + ": " + text);
+    }
+    // The first item of the first page that `which` takes.
+    std::optional<model::Id> first_item(bool (*which)(const model::Item&)) {
+        const auto& page = read().current()->history().current_state().layout.pages[0];
+        std::optional<model::Id> found;
+        for (const model::Item& item : *page.items)
+            model::visit_objects(item, [&](const model::Item& i) {
+                if (!found && which(i)) found = i.id;
+            });
+        return found;
+    }
+    void select(std::optional<model::Id> id) {
+        run([&](Editor& e, gui::Window&, EditorContext& cx) {
+            set_selection(e, id ? std::vector{*id} : std::vector<model::Id>{}, cx);
+        });
+        settle();
+    }
+    template <typename A>
+    void open_sheet(std::string_view where) {
+        h.window().dispatch_action(A{}, h.app);
+        settle();
+        settle();
+        EXPECT_EQ(gui_kit::open_dialog_count(h.app, h.window_id), 1u) << where;
+        for (const auto& n : h.window().frame_record().nodes)
+            if (n.id.starts_with("dialog-")) collect(where, {n.id});
+        while (gui_kit::close_top_dialog(h.window(), h.app)) settle();
+    }
+};
+
+bool text_frame(const model::Item& item) {
+    return std::holds_alternative<model::TextFrame>(item.kind);
+}
+bool picture(const model::Item& item) {
+    return std::holds_alternative<model::ImageFrame>(item.kind);
+}
+bool shape(const model::Item& item) {
+    return std::holds_alternative<model::Shape>(item.kind);
+}
+
+TEST_F(Labels, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCutInEnglishOrGerman) {
+    for (const texts::Language language : {texts::Language::English, texts::Language::German}) {
+        texts::set_ui_language(language);
+        for (const std::uint8_t mode : {0, 1}) {
+            ui::set_interface_mode(mode, h.app);
+            open(layout::samples::build_sample_document(0));
+            const std::string where = std::string(language == texts::Language::English ? "en" : "de") +
+                                      (mode ? " advanced" : " simple");
+            const std::pair<const char*, std::optional<model::Id>> selections[] = {
+                {"nothing", std::nullopt},
+                {"text frame", first_item(text_frame)},
+                {"picture", first_item(picture)},
+                {"shape", first_item(shape)},
+            };
+            for (const auto& [name, id] : selections) {
+                select(id);
+                for (std::uint8_t tab = 0; tab < 4; ++tab) {
+                    run([&](Editor& e, gui::Window&, EditorContext& cx) {
+                        e.inspector_tab = tab;
+                        cx.notify();
+                    });
+                    settle();
+                    collect(where + ", " + name + ", tab " + std::to_string(tab),
+                            {"inspector", "context-bar", "rail"});
+                }
+            }
+            // Special Characters lists what the caret's font has.
+            const auto frame = first_item(text_frame);
+            select(frame);
+            model::Id story = 0;
+            for (const model::Item& item : *read().current()->history().current_state().layout.pages[0].items)
+                model::visit_objects(item, [&](const model::Item& i) {
+                    if (i.id == *frame) story = std::get<model::TextFrame>(i.kind).story;
+                });
+            run([&](Editor& e, gui::Window&, EditorContext& cx) {
+                e.current()->caret = TextCaret{frame, story, {0, 0}, {0, 0}};
+                cx.notify();
+            });
+            settle();
+            open_sheet<quirel::StepRepeat>(where + ", Step and Repeat");
+            open_sheet<quirel::NewDocument>(where + ", New");
+            open_sheet<quirel::DocumentSetup>(where + ", Document Setup");
+            open_sheet<quirel::Export>(where + ", Export");
+            open_sheet<quirel::FindChange>(where + ", Find");
+            open_sheet<quirel::SpecialCharacters>(where + ", Special Characters");
+            open_sheet<quirel::FileInfo>(where + ", File Info");
+            open_sheet<quirel::Sections>(where + ", Sections");
+        }
+    }
+    std::string listed;
+    for (const std::string& line : cut) listed += line + "\n";
+    EXPECT_TRUE(cut.empty()) << cut.size() << " cut:\n" << listed;
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::window::testing
