@@ -30,6 +30,7 @@ struct ServiceLog {
     int refreshes = 0;
     int restores = 0;
     int opens = 0;
+    int slice_starts = 0;  // the test drives the slices itself
     std::vector<std::size_t> shown_pages;
     std::vector<ClosePrompt> prompts;
 };
@@ -60,6 +61,7 @@ inline std::shared_ptr<EditorServices> recording_services(std::shared_ptr<Servic
         session.display_name = path.stem().string();
         return session;
     };
+    s->start_layout_slices = [log](Editor&, std::uint32_t, gui::Window&, EditorContext&) { ++log->slice_starts; };
     s->open_error_text = [](const doc::OpenErrorKind& e) { return e.message(); };
     s->close_prompt_task = [log](ClosePrompt prompt, gui::App&) {
         log->prompts.push_back(std::move(prompt));

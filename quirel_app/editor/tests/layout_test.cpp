@@ -227,6 +227,7 @@ TEST_F(StepLayouts, PagesPastTheCaretAreFinishedInSlicesAsAFullBuildLaysThem) {
         });
     });
     ASSERT_TRUE(current_layout(tab()).unfinished_from_page);
+    EXPECT_EQ(log->slice_starts, 1);
     // The caret's page and the two after it are laid now.
     using Scene = std::decay_t<decltype(*current_layout(tab()).page_scenes[0]->scene())>;
     std::vector<Scene> laid_now;
