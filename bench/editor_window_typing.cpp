@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_main.hpp"
+#include "bench/fresh_home.hpp"
 #include "bench/novel_document.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "doc_format/document_state.hpp"
@@ -38,24 +39,6 @@ using namespace std::chrono_literals;
 using quirel_app::editor::Editor;
 using quirel_app::editor::EditorContext;
 using Clock = std::chrono::steady_clock;
-
-// A home, data and runtime folder of its own, as a new user has.
-struct FreshHome {
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("folvane-bench-typing-" + std::to_string(::getpid()));
-    FreshHome() {
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        ::setenv("HOME", root.c_str(), 1);
-    }
-    ~FreshHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
 
 double percentile(std::vector<double> values, double q) {
     if (values.empty()) return 0.0;
@@ -205,7 +188,7 @@ KeySym key_at(std::size_t i) {
 }
 
 void BM_EditorWindowTyping(benchmark::State& state) {
-    FreshHome home;
+    bench::FreshHome home{"typing"};
     Program program;
     std::string error;
     const std::size_t pages = bench::scaled(1100);

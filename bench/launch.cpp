@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bench/bench_main.hpp"
+#include "bench/fresh_home.hpp"
 #include "gui/tests/xvfb.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/icons.hpp"
@@ -25,22 +26,12 @@ using namespace std::chrono_literals;
 
 // A data folder of its own with a few recent documents, so the loader has something to read.
 struct BenchHome {
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("folvane-bench-launch-" + std::to_string(::getpid()));
+    bench::FreshHome home{"launch"};
     BenchHome() {
-        const auto data = root / "data" / "org.folvane.Folvane";
+        const auto data = home.root / "data" / "org.folvane.Folvane";
         std::filesystem::create_directories(data);
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
         std::ofstream(data / "recent.json") << R"({"paths": ["/tmp/a.qrld", "/tmp/b.qrld"]})";
         std::ofstream(data / "preferences.json") << R"({"language": "en", "polygon_sides": 6})";
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        ::setenv("HOME", root.c_str(), 1);
-    }
-    ~BenchHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 };
 
