@@ -383,9 +383,6 @@ TEST_F(RealStart, CtrlHHidesTheApplicationFromTheSettingsWindowOnly) {
         return count;
     };
     keys(id, "ctrl+h");  // the editor's frame edges
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(iconify_requests(), 0u);
-
     keys(id, "ctrl+comma");
     auto both = windows(2);
     ASSERT_EQ(both.size(), 2u);
@@ -396,6 +393,8 @@ TEST_F(RealStart, CtrlHHidesTheApplicationFromTheSettingsWindowOnly) {
         std::ifstream in(sent);
         return std::string(std::istreambuf_iterator<char>(in), {}).find("MapNotify") != std::string::npos;
     }));
+    // Keys are handled in order: the editor's Ctrl+H came before the window it opened.
+    EXPECT_EQ(iconify_requests(), 0u);
     keys(settings, "ctrl+h");
     EXPECT_TRUE(eventually([&] { return iconify_requests() >= 2; }));
     EXPECT_EQ(iconify_requests(), 2u);
@@ -440,16 +439,16 @@ TEST_F(RealStart, SettingsOpenOnceClosingThemLeavesTheRunClosingTheMainWindowEnd
     const std::string settings = both[0] == id ? both[1] : both[0];
     EXPECT_NE(property(settings, "WM_NAME").find("\"Settings\""), std::string::npos);
     ASSERT_TRUE(drawn(settings));
+    // A second Ctrl+, opens no second window: once the one window is closed, only the main one is
+    // left (the key was handled before the click).
     keys(id, "ctrl+comma");
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(windows(2).size(), 2u);
-
     click_close_button(settings);
     EXPECT_TRUE(visible_windows_become(1));
-    EXPECT_FALSE(exit_status(500ms));
 
+    // The run goes on: Settings open again.
     keys(id, "ctrl+comma");
     ASSERT_EQ(windows(2).size(), 2u);
+    EXPECT_FALSE(exit_status(0ms));
     click_close_button(id);
     EXPECT_EQ(exit_status(60s), 0);
 }
