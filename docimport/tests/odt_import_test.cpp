@@ -30,6 +30,13 @@ std::vector<std::string> describe_odt(const std::string& styles, const std::stri
     return lines;
 }
 
+// A list element with the given attributes, one item for each content.
+std::string list(const std::string& attributes, const std::vector<std::string>& items) {
+    std::string out = "<text:list" + attributes + ">";
+    for (const std::string& item : items) out += "<text:list-item>" + item + "</text:list-item>";
+    return out + "</text:list>";
+}
+
 struct OdtCase {
     const char* name;
     std::string styles;
@@ -144,11 +151,6 @@ TEST(OdtImport, ListStylesMarkEachLevelTheirOwnWay) {
         "<text:list-level-style-bullet text:level='1' text:bullet-char='\uF0B7'/>"
         "<text:list-level-style-number text:level='2' style:num-format=''/>"
         "<text:list-level-style-number text:level='3' style:num-format='a'/></text:list-style>";
-    const auto list = [](const std::string& attributes, const std::vector<std::string>& items) {
-        std::string out = "<text:list" + attributes + ">";
-        for (const std::string& item : items) out += "<text:list-item>" + item + "</text:list-item>";
-        return out + "</text:list>";
-    };
     const std::vector<OdtCase> cases = {
         {"bullets of the file, then numbers at the third level",
          styles,
@@ -202,11 +204,6 @@ TEST(OdtImport, ListStylesComeFromTheListOrItsParagraphs) {
         "<text:list-level-style-bullet text:level='2' text:bullet-char='\u2022'/>"
         "<text:list-level-style-number text:level='3' style:num-format='1' style:num-suffix='.'/>"
         "</text:list-style>";
-    const auto list = [](const std::string& attributes, const std::vector<std::string>& items) {
-        std::string out = "<text:list" + attributes + ">";
-        for (const std::string& item : items) out += "<text:list-item>" + item + "</text:list-item>";
-        return out + "</text:list>";
-    };
     const auto p = [](const std::string& style, const std::string& text) {
         return "<text:p text:style-name='" + style + "'>" + text + "</text:p>";
     };
