@@ -55,11 +55,6 @@ std::uint32_t counter_start(std::uint32_t start) {
     return start == 0 ? 0 : start - 1;
 }
 
-std::string without_trailing_stops(std::string text) {
-    while (text.ends_with('.')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 void DocxRunProps::apply(const DocxRunProps& layer) {
@@ -289,8 +284,8 @@ std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id
     std::string marker = format.level_text;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(l) + 1; ++k) {
         const std::string placeholder = "%" + std::to_string(k);
-        const std::string number = without_trailing_stops(
-            list_number_label(std::max<std::uint32_t>(counters[k - 1], 1), list[k - 1].number_format));
+        const std::string number =
+            list_numeral(std::max<std::uint32_t>(counters[k - 1], 1), list[k - 1].number_format);
         std::string replaced;
         for (std::size_t pos = 0;;) {
             const std::size_t at = marker.find(placeholder, pos);

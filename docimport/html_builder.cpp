@@ -45,11 +45,12 @@ std::optional<T> parse_unsigned(std::string_view text) {
     return value;
 }
 
-// A rowspan of 0 would reach to the end of its row group; it is taken as 1, as a missing one is.
+// A rowspan of 0 reaches to the end of its row group, where every span ends.
 std::uint16_t rowspan_of(HtmlAttributes attributes) {
     const auto value = attribute_value(attributes, "rowspan");
     const auto span = value ? parse_unsigned<std::uint16_t>(*value) : std::nullopt;
-    return !span || *span == 0 ? 1 : *span;
+    if (!span) return 1;
+    return *span == 0 ? UINT16_MAX : *span;
 }
 
 std::uint16_t colspan_of(HtmlAttributes attributes) {
@@ -295,14 +296,11 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
         }
         pushed = true;
     } else if (name == "thead") {
+        end_row_group();
         if (!table_stack_.empty()) table_stack_.back().in_thead = true;
         return;
     } else if (name == "tbody" || name == "tfoot") {
-        close_cell();
-        if (!table_stack_.empty()) {
-            finish_row(table_stack_.back());
-            table_stack_.back().in_thead = false;
-        }
+        end_row_group();
         return;
     } else if (name == "ul" || name == "ol" || name == "menu") {
         open_list(name, attributes);
@@ -482,13 +480,9 @@ void HtmlBuilder::close_element(const std::string& name) {
     if (name == "ul" || name == "ol" || name == "menu") {
         flush_paragraph();
         if (!list_stack_.empty()) list_stack_.pop_back();
-    } else if (name == "thead") {
-        // The end tag of a row is optional: a row left open in the head is still a head row.
-        close_cell();
-        if (!table_stack_.empty()) {
-            finish_row(table_stack_.back());
-            table_stack_.back().in_thead = false;
-        }
+    } else if (name == "thead" || name == "tbody" || name == "tfoot") {
+        // The end tag of a row is optional: a row left open in the head is finished as a head row.
+        end_row_group();
     }
     if (is_block_element(name)) flush_paragraph();
     pop_to_name(name);
@@ -532,6 +526,16 @@ void HtmlBuilder::finish_row(OpenTable& table) {
     table.open_row.reset();
     if (cells.empty()) return;
     table.rows.push_back(ImportRow{std::move(cells), table.in_thead || table.row_all_header});
+}
+
+// Row spans reach no further than their row group.
+void HtmlBuilder::end_row_group() {
+    close_cell();
+    if (table_stack_.empty()) return;
+    OpenTable& table = table_stack_.back();
+    finish_row(table);
+    table.in_thead = false;
+    table.spans = RowSpans{};
 }
 
 void HtmlBuilder::close_table() {

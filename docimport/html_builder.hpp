@@ -77,6 +77,7 @@ class HtmlBuilder {
     void close_cell();
     void finish_row(OpenTable& table);
     void add_covered_cell(OpenTable& table, std::uint16_t colspan);
+    void end_row_group();
     void close_table();
     void push_element(const std::string& name, OwnValues own);
     void pop_to_name(std::string_view name);

@@ -56,7 +56,7 @@ std::string roman(std::uint64_t n, bool small) {
 
 }  // namespace
 
-std::string list_number_label(std::uint64_t n, std::string_view format) {
+std::string list_numeral(std::uint64_t n, std::string_view format) {
     std::string numeral;
     switch (numeral_of(format)) {
         case Numeral::Decimal:
@@ -75,7 +75,11 @@ std::string list_number_label(std::uint64_t n, std::string_view format) {
             numeral = n <= 3999 ? roman(n, true) : std::to_string(n);
             break;
     }
-    return numeral + ".";
+    return numeral;
+}
+
+std::string list_number_label(std::uint64_t n, std::string_view format) {
+    return list_numeral(n, format) + ".";
 }
 
 }  // namespace docimport

@@ -4,7 +4,6 @@
 #include <memory>
 #include <unordered_map>
 
-#include "base/utf8.hpp"
 #include "docimport/links.hpp"
 #include "docimport/odt_styles.hpp"
 #include "docimport/packaged_document.hpp"
@@ -36,12 +35,6 @@ std::uint64_t span_attribute(pugi::xml_node cell, const char* name, std::uint64_
     const auto value = text ? parse_unsigned(*text, UINT16_MAX) : std::nullopt;
     if (!value || *value == 0) return 1;
     return std::min<std::uint64_t>(*value, most);
-}
-
-std::string first_chars(std::string_view text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::utf8::next(text, pos);
-    return std::string(text.substr(0, pos));
 }
 
 class OdtImport {
@@ -117,21 +110,35 @@ class OdtImport {
     void read_list(pugi::xml_node element, std::vector<ImportBlock>& out,
                    const std::optional<OdtListContext>& outer) {
         const std::uint8_t depth = outer ? static_cast<std::uint8_t>(std::min(outer->depth + 1, 255)) : 0;
-        // A nested list without a style of its own takes the enclosing list's, at its own level.
+        // A nested list without a style of its own takes the enclosing list's, at its own level; a list
+        // with neither takes, item by item, the one its paragraph's style gives.
         std::optional<std::string> style_name = xml_attribute(element, "style-name");
         if (!style_name && outer) style_name = outer->style;
-        OdtListLevel level;
-        if (style_name && depth < 10) {
-            const auto found = list_styles_.find(*style_name);
-            if (found != list_styles_.end()) level = found->second[depth];
-        }
         std::uint64_t k = 0;
         for (pugi::xml_node child : element.children()) {
             if (exhausted_) return;
             if (!is_named(child, "list-item") && !is_named(child, "list-header")) continue;
             ++k;
+            const OdtListLevel level =
+                list_level(style_name ? style_name : paragraph_list_style(child), depth);
             read_body(child, out, OdtListContext{depth, odt_list_marker(level, k, depth), style_name});
         }
+    }
+
+    OdtListLevel list_level(const std::optional<std::string>& style_name, std::uint8_t depth) const {
+        if (!style_name || depth >= 10) return {};
+        const auto found = list_styles_.find(*style_name);
+        return found == list_styles_.end() ? OdtListLevel{} : found->second[depth];
+    }
+
+    // The list style of the item's first paragraph's style.
+    std::optional<std::string> paragraph_list_style(pugi::xml_node item) const {
+        for (pugi::xml_node child : item.children()) {
+            if (!is_named(child, "p") && !is_named(child, "h")) continue;
+            const auto style_name = xml_attribute(child, "style-name");
+            return style_name ? odt_list_style(styles_, *style_name) : std::nullopt;
+        }
+        return std::nullopt;
     }
 
     void read_table(pugi::xml_node element, std::vector<ImportBlock>& out) {

@@ -97,6 +97,7 @@ void read_odt_styles(const XmlTree& tree, OdtStyles& styles) {
         style.name = *name;
         style.display_name = xml_attribute(node, "display-name");
         style.parent = xml_attribute(node, "parent-style-name");
+        style.list_style = xml_attribute(node, "list-style-name");
         for (pugi::xml_node child : node.children()) {
             if (is_named(child, "text-properties")) read_text_properties(child, style);
             if (is_named(child, "paragraph-properties")) read_paragraph_properties(child, style);
@@ -116,20 +117,28 @@ bool is_shown_bullet(std::string_view text) {
     return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !(c >= 0xE000 && c <= 0xF8FF) && c != 0xFFFD;
 }
 
+// Every item's marker copies the text around its number, so a file can't make it long.
+std::optional<std::string> short_affix(const std::optional<std::string>& text) {
+    constexpr std::size_t kMostChars = 8;
+    if (!text) return text;
+    return first_chars(*text, kMostChars);
+}
+
 OdtListLevel read_list_level(pugi::xml_node child) {
     OdtListLevel level;
     if (local_name(child) == "list-level-style-number") {
         // An empty format numbers nothing; such a level is marked as if the style left it out.
         level.text = xml_attribute(child, "num-format").value_or("1");
         if (!level.text.empty()) level.kind = OdtListLevel::Kind::Number;
+        level.prefix = short_affix(xml_attribute(child, "num-prefix"));
+        level.suffix = short_affix(xml_attribute(child, "num-suffix"));
+        if (auto text = xml_attribute(child, "start-value")) {
+            if (auto value = parse_unsigned(*text, UINT32_MAX); value && *value != 0) level.start = *value;
+        }
     } else if (local_name(child) == "list-level-style-bullet") {
         level.kind = OdtListLevel::Kind::Bullet;
         const std::string bullet = xml_attribute(child, "bullet-char").value_or("");
-        if (is_shown_bullet(bullet)) {
-            std::size_t pos = 0;
-            base::utf8::next(bullet, pos);
-            level.text = bullet.substr(0, pos);
-        }
+        if (is_shown_bullet(bullet)) level.text = first_chars(bullet, 1);
     }
     return level;
 }
@@ -157,8 +166,18 @@ void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles) {
     }
 }
 
+std::string first_chars(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::utf8::next(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
 std::string odt_list_marker(const OdtListLevel& level, std::uint64_t n, std::uint8_t depth) {
-    if (level.kind == OdtListLevel::Kind::Number) return list_number_label(n, level.text);
+    if (level.kind == OdtListLevel::Kind::Number) {
+        const std::uint64_t number = n > UINT64_MAX - level.start + 1 ? UINT64_MAX : level.start + n - 1;
+        if (!level.prefix && !level.suffix) return list_number_label(number, level.text);
+        return level.prefix.value_or("") + list_numeral(number, level.text) + level.suffix.value_or("");
+    }
     if (level.kind == OdtListLevel::Kind::Bullet && !level.text.empty()) return level.text;
     return std::string(list_bullet(depth));
 }
@@ -167,6 +186,12 @@ std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::stri
     return walk_chain(styles, style_name, [](const OdtStyle* style, const std::string& name) {
         if (style != nullptr && style->display_name) return heading_level_of_style(*style->display_name);
         return heading_level_of_style(spaces_decoded(name));
+    });
+}
+
+std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_view style_name) {
+    return walk_chain(styles, style_name, [](const OdtStyle* style, const std::string&) {
+        return style != nullptr ? style->list_style : std::nullopt;
     });
 }
 

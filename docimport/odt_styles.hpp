@@ -17,6 +17,7 @@ struct OdtStyle {
     std::optional<std::string> parent;
     std::optional<bool> bold, italic, underline, strike, code;
     std::optional<ImportAlign> align;
+    std::optional<std::string> list_style;  // the list style of the paragraphs in this style
 };
 
 using OdtStyles = std::unordered_map<std::string, OdtStyle>;
@@ -27,6 +28,9 @@ struct OdtListLevel {
     enum class Kind : std::uint8_t { Unset, Number, Bullet };
     Kind kind = Kind::Unset;
     std::string text;
+    // Around a number, as the file writes them; a level that gives neither ends its number with ".".
+    std::optional<std::string> prefix, suffix;
+    std::uint64_t start = 1;  // the number of the first item
 };
 // Ten levels per list style.
 using OdtListStyles = std::unordered_map<std::string, std::array<OdtListLevel, 10>>;
@@ -38,8 +42,13 @@ std::string odt_list_marker(const OdtListLevel& level, std::uint64_t n, std::uin
 
 std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::string_view style_name);
 ImportAlign odt_paragraph_align(const OdtStyles& styles, const std::optional<std::string>& style_name);
+// The list style that a paragraph style or one it is based on gives its paragraphs.
+std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_view style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
                        RunFlags inherited);
+
+// The first `count` characters of a text.
+std::string first_chars(std::string_view text, std::size_t count);
 
 // The bullet of a list nested `depth` lists deep.
 std::string_view list_bullet(std::uint8_t depth);

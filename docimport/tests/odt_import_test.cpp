@@ -30,6 +30,13 @@ std::vector<std::string> describe_odt(const std::string& styles, const std::stri
     return lines;
 }
 
+// A list element with the given attributes, one item for each content.
+std::string list(const std::string& attributes, const std::vector<std::string>& items) {
+    std::string out = "<text:list" + attributes + ">";
+    for (const std::string& item : items) out += "<text:list-item>" + item + "</text:list-item>";
+    return out + "</text:list>";
+}
+
 struct OdtCase {
     const char* name;
     std::string styles;
@@ -144,11 +151,6 @@ TEST(OdtImport, ListStylesMarkEachLevelTheirOwnWay) {
         "<text:list-level-style-bullet text:level='1' text:bullet-char='\uF0B7'/>"
         "<text:list-level-style-number text:level='2' style:num-format=''/>"
         "<text:list-level-style-number text:level='3' style:num-format='a'/></text:list-style>";
-    const auto list = [](const std::string& attributes, const std::vector<std::string>& items) {
-        std::string out = "<text:list" + attributes + ">";
-        for (const std::string& item : items) out += "<text:list-item>" + item + "</text:list-item>";
-        return out + "</text:list>";
-    };
     const std::vector<OdtCase> cases = {
         {"bullets of the file, then numbers at the third level",
          styles,
@@ -177,6 +179,55 @@ TEST(OdtImport, ListStylesMarkEachLevelTheirOwnWay) {
     for (const OdtCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(describe_odt(c.styles, c.body), c.expected);
+    }
+}
+
+// A list without a style of its own is marked by the list style of its paragraphs' style, automatic
+// or named; a numbered level writes its number between the file's prefix and suffix, from its start.
+TEST(OdtImport, ListStylesComeFromTheListOrItsParagraphs) {
+    const std::string named =
+        "<office:document-styles xmlns:office='o' xmlns:text='t' xmlns:style='s'><office:styles>"
+        "<style:style style:name='List_20_Number' style:display-name='List Number' "
+        "style:list-style-name='Numbering_20_123'/>"
+        "<text:list-style style:name='Numbering_20_123' style:display-name='Numbering 123'>"
+        "<text:list-level-style-number text:level='1' style:num-format='1' style:num-suffix=')'/>"
+        "<text:list-level-style-number text:level='2' style:num-format='a' style:num-prefix='(' "
+        "style:num-suffix=')'/></text:list-style>"
+        "<text:list-style style:name='Steps'><text:list-level-style-number text:level='1' "
+        "style:num-format='1' style:num-prefix='Step ' text:start-value='3'/></text:list-style>"
+        "</office:styles></office:document-styles>";
+    const std::string automatic =
+        "<style:style style:name='P1' style:list-style-name='L5'/>"
+        "<style:style style:name='P2' style:parent-style-name='List_20_Number'/>"
+        "<text:list-style style:name='L5'>"
+        "<text:list-level-style-bullet text:level='1' text:bullet-char='\u2022'/>"
+        "<text:list-level-style-bullet text:level='2' text:bullet-char='\u2022'/>"
+        "<text:list-level-style-number text:level='3' style:num-format='1' style:num-suffix='.'/>"
+        "</text:list-style>";
+    const auto p = [](const std::string& style, const std::string& text) {
+        return "<text:p text:style-name='" + style + "'>" + text + "</text:p>";
+    };
+    const std::vector<OdtCase> cases = {
+        {"an automatic list style through an automatic paragraph style",
+         automatic,
+         list("", {p("P1", "a") + list("", {p("P1", "b") + list("", {p("P1", "c"), p("P1", "d")})})}),
+         {"p \u2022@0 a", "p \u2022@1 b", "p 1.@2 c", "p 2.@2 d"}},
+        {"a named list style through the named style a paragraph style is based on",
+         automatic,
+         list("", {p("P2", "a"), p("P2", "b") + list("", {p("P2", "c")})}),
+         {"p 1)@0 a", "p 2)@0 b", "p (a)@1 c"}},
+        {"a named list style on the list, from its start value",
+         automatic,
+         list(" text:style-name='Steps'", {p("P", "a"), p("P", "b")}),
+         {"p Step 3@0 a", "p Step 4@0 b"}},
+        {"the list's own style before its paragraphs'",
+         automatic,
+         list(" text:style-name='L5'", {p("P2", "a")}),
+         {"p \u2022@0 a"}},
+    };
+    for (const OdtCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_odt(c.styles, c.body, {{"styles.xml", named}}), c.expected);
     }
 }
 

@@ -134,6 +134,12 @@ TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
         {"spans side by side",
          {{{"a", 1, 2}, {"b", 1, 2}, {"c"}}, {{"d"}}},
          {{"a", "b", "c"}, {"", "", "d"}}},
+        {"a heading over two columns beside one spanning two rows",
+         {{{"Region", 1, 2}, {"Sales", 2, 1}}, {{"Q1"}, {"Q2"}}, {{"North"}, {"1"}, {"2"}}},
+         {{"Region", "Sales*2"}, {"", "Q1", "Q2"}, {"North", "1", "2"}}},
+        {"a last column spanning two rows after a column span",
+         {{{"a", 2, 1}, {"b", 1, 2}}, {{"c"}, {"d"}}, {{"e"}, {"f"}, {"g"}}},
+         {{"a*2", "b"}, {"c", "d", ""}, {"e", "f", "g"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +153,39 @@ TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
             "<w:document xmlns:w='w'><w:body>" + as_docx(c.rows) + "</w:body></w:document>";
         EXPECT_EQ(grid_of(import_docx(test::make_package({{"word/document.xml", docx_body}}))), c.expected)
             << "DOCX";
+    }
+}
+
+// HTML spans end with their row group, and a rowspan of 0 reaches to its end.
+TEST(RowSpans, HtmlSpansStayInTheirRowGroup) {
+    struct Case {
+        const char* name;
+        std::string html;
+        Grid expected;
+    };
+    const Case cases[] = {
+        {"a head cell spanning past the head",
+         "<table><thead><tr><th rowspan=3>a</th><th>b</th></tr></thead>"
+         "<tbody><tr><td>c</td><td>d</td></tr></tbody></table>",
+         {{"a", "b"}, {"c", "d"}}},
+        {"a body cell spanning past its body",
+         "<table><tbody><tr><td rowspan=2>a</td><td>b</td></tr></tbody>"
+         "<tbody><tr><td>c</td><td>d</td></tr></tbody></table>",
+         {{"a", "b"}, {"c", "d"}}},
+        {"a rowspan of 0 to the end of the body",
+         "<table><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr><tr><td>d</td></tr></table>",
+         {{"a", "b"}, {"", "c"}, {"", "d"}}},
+        {"a rowspan of 0 in a head",
+         "<table><thead><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr></thead>"
+         "<tr><td>d</td><td>e</td></tr></table>",
+         {{"a", "b"}, {"", "c"}, {"d", "e"}}},
+        {"a rowspan that is no number",
+         "<table><tr><td rowspan=x>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
+         {{"a", "b"}, {"c", "d"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid_of(import_html(c.html)), c.expected);
     }
 }
 
