@@ -5,6 +5,7 @@
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/idml/idml_writer.hpp"
+#include "layout/idml/tests/idml_fixture.hpp"
 #include "layout/model/item.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/samples/sample_document.hpp"
@@ -73,30 +74,23 @@ TEST(IdmlRoundTrip, TemplatesComeBackWithPagesTextFramesAndThreads) {
     }
 }
 
-std::size_t empty_picture_frames(const Document& document) {
-    std::size_t count = 0;
-    for (const Page& page : document.pages) {
-        for (const Item& item : *page.items) {
-            if (const auto* image = as_image_frame(item); image && !image->asset) ++count;
-        }
-    }
-    return count;
-}
-
-// The templates' picture placeholders come back as picture frames, not as rectangles, for two generations.
+// The templates' picture placeholders come back as picture frames, not as rectangles, each where it was,
+// for two generations.
 TEST(IdmlRoundTrip, TemplatesKeepTheirEmptyPictureFrames) {
     std::size_t templates_with_frames = 0;
     for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
         SCOPED_TRACE(layout::samples::sample_ids[i]);
         Document document = layout::samples::build_sample_document(i).layout;
-        const std::size_t frames = empty_picture_frames(document);
-        if (frames > 0) ++templates_with_frames;
+        const auto frames = testing::empty_picture_frames(document);
+        if (!frames.empty()) ++templates_with_frames;
         for (int generation = 0; generation < 2; ++generation) {
             auto bytes = write_idml(document);
             ASSERT_TRUE(bytes);
             auto back = read_idml(std::move(*bytes));
             ASSERT_TRUE(back);
-            EXPECT_EQ(empty_picture_frames(*back), frames);
+            const auto back_frames = testing::empty_picture_frames(*back);
+            EXPECT_EQ(back_frames.size(), frames.size()) << generation;
+            EXPECT_TRUE(testing::same_page_boxes(back_frames, frames)) << generation;
             for (std::size_t p = 0; p < document.pages.size() && p < back->pages.size(); ++p)
                 EXPECT_EQ(item_kinds(*back->pages[p].items), item_kinds(*document.pages[p].items)) << p;
             document = std::move(*back);
