@@ -42,6 +42,7 @@ void add_kinds(const std::vector<layout::model::Item>& items, std::string& out) 
         if (const auto* group = layout::model::as_group(item)) {
             out += "group(";
             add_kinds(group->items, out);
+            if (out.back() == ' ') out.pop_back();
             out += ") ";
         } else if (layout::model::as_text_frame(item)) {
             out += "text ";
