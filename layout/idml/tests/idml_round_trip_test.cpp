@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_round_trip.hpp"
@@ -53,15 +54,24 @@ std::vector<std::vector<std::size_t>> thread_positions(const Document& document)
     return threads;
 }
 
+// The document written as IDML and read back, or nothing when either fails.
+std::optional<Document> written_and_read(const Document& document) {
+    auto bytes = write_idml(document);
+    EXPECT_TRUE(bytes);
+    if (!bytes) return std::nullopt;
+    auto back = read_idml(std::move(*bytes));
+    EXPECT_TRUE(back);
+    if (!back) return std::nullopt;
+    return std::move(*back);
+}
+
 TEST(IdmlRoundTrip, TemplatesComeBackWithPagesTextFramesAndThreads) {
     for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
         SCOPED_TRACE(layout::samples::sample_ids[i]);
         const Document document = layout::samples::build_sample_document(i).layout;
         const auto check = check_idml_round_trip(document);
         EXPECT_TRUE(check.has_value()) << check.error();
-        auto bytes = write_idml(document);
-        ASSERT_TRUE(bytes);
-        auto back = read_idml(std::move(*bytes));
+        auto back = written_and_read(document);
         ASSERT_TRUE(back);
         for (std::size_t p = 0; p < document.pages.size() && p < back->pages.size(); ++p) {
             EXPECT_NEAR(page_size(document, p).width, page_size(*back, p).width, 0.001);
@@ -85,9 +95,7 @@ TEST(IdmlRoundTrip, TemplatesKeepTheirEmptyPictureFrames) {
         const auto frames = testing::empty_picture_frames(document);
         if (!frames.empty()) ++templates_with_frames;
         for (int generation = 0; generation < 2; ++generation) {
-            auto bytes = write_idml(document);
-            ASSERT_TRUE(bytes);
-            auto back = read_idml(std::move(*bytes));
+            auto back = written_and_read(document);
             ASSERT_TRUE(back);
             const auto back_frames = testing::empty_picture_frames(*back);
             EXPECT_EQ(back_frames.size(), frames.size()) << generation;
@@ -151,9 +159,7 @@ TEST(IdmlRoundTrip, EveryItemKindAndTheTablesComeBack) {
         SCOPED_TRACE(generation);
         const auto check = check_idml_round_trip(document);
         EXPECT_TRUE(check.has_value()) << check.error();
-        auto bytes = write_idml(document);
-        ASSERT_TRUE(bytes);
-        auto back = read_idml(std::move(*bytes));
+        auto back = written_and_read(document);
         ASSERT_TRUE(back);
         EXPECT_EQ(item_kinds(*back->pages.at(0).items), "text image shape line line group(shape line)");
         EXPECT_EQ(story_tables(*back), std::vector<std::string>{"table 2x3"});
