@@ -280,6 +280,7 @@ TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
         {{"one\n \tx"}, "one\xE2\x80\xA8\tx|"},
         {{"one\n\xC2\xA0x"}, "one\xE2\x80\xA8\xC2\xA0x|"},
         {{"  one  two  "}, "  one  two  |"},
+        {{"one\n  ) two\n , three"}, "one\xE2\x80\xA8  ) two\xE2\x80\xA8 , three|"},
     };
     Document document = default_styles(layout::model::Setup{});
     for (const Case& c : cases) {
