@@ -58,7 +58,7 @@ bool ends_in_line_break(const Para& paragraph) {
 
 void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
     Run run;
-    // The indentation after a line feed of a laid-out part is not shown by our layout, nor written
+    // The indentation after a line feed of an indented part is not shown by our layout, nor written
     // back: the text is read as shown, so a read after a write gives it again.
     bool after_break = ends_in_line_break(walk.paragraph);
     run.text = idml_shown_text(content_text(content), after_break);
