@@ -193,9 +193,9 @@ void read_text_path(IdmlReadState& state, pugi::xml_node element, pugi::xml_node
 }
 
 // A frame made for a picture that has none yet; a text path on it keeps it a shape, so its text is kept.
-bool is_empty_picture_frame(pugi::xml_node rectangle) {
-    return idml_attribute(rectangle, "ContentType") == "GraphicType" &&
-           !idml_child_element(rectangle, "TextPath");
+bool is_empty_picture_frame(pugi::xml_node element) {
+    return idml_attribute(element, "ContentType") == "GraphicType" &&
+           !idml_child_element(element, "TextPath");
 }
 
 }  // namespace
@@ -274,20 +274,22 @@ std::expected<void, IdmlError> read_idml_page_items(IdmlReadState& state, pugi::
         }
         geometry::Path outline = read_idml_path_geometry(child);
         item.bounds = geometry::path_bounds(outline).value_or(geometry::Rect{});
-        if (name == "Oval") {
-            item.kind = Shape{Ellipse{}};
-        } else if (name == "Rectangle") {
-            if (auto picture = read_idml_picture(state, child, item.bounds)) {
-                item.kind = *picture;
-            } else if (is_empty_picture_frame(child)) {
-                item.kind = ImageFrame{std::nullopt, ImageFit::FillProportionally, {}, 1.0};
-            } else {
-                item.kind = Shape{Rectangle{}};
-            }
-        } else if (name == "TextFrame") {
+        if (name == "TextFrame") {
             item.kind = read_text_frame(state, child, item.id);
         } else {
-            item.kind = Shape{layout::model::Path{std::move(outline)}};
+            Shape shape = name == "Oval"        ? Shape{Ellipse{}}
+                          : name == "Rectangle" ? Shape{Rectangle{}}
+                                                : Shape{layout::model::Path{std::move(outline)}};
+            // Any spline item may hold a picture; an oval or polygon one keeps its outline as the frame's.
+            std::optional<ImageFrame> picture = read_idml_picture(state, child, item.bounds);
+            if (!picture && is_empty_picture_frame(child))
+                picture = ImageFrame{std::nullopt, ImageFit::FillProportionally, {}, 1.0};
+            if (picture) {
+                item.kind = *picture;
+                if (name != "Rectangle") item.frame_shape = std::move(shape);
+            } else {
+                item.kind = std::move(shape);
+            }
         }
         if (std::holds_alternative<Shape>(item.kind)) {
             if (const pugi::xml_node text_path = idml_child_element(child, "TextPath")) {

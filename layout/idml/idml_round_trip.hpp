@@ -11,11 +11,14 @@ namespace layout::idml {
 // Every story's words joined by single blanks, the list sorted.
 std::vector<std::string> normalized_story_texts(const layout::model::Document& document);
 
-// The kinds of items in drawing order, groups with their members: "text image group(shape)".
+// The kinds of items in drawing order, groups with their members: "text image line group(shape)".
 std::string item_kinds(const std::vector<layout::model::Item>& items);
 
-// Writes the document as IDML in memory and reads it back: the same page count, story texts and item kinds,
-// or the sentence saying what differs.
+// Every table of the stories with its rows and columns ("table 3x2"), the list sorted.
+std::vector<std::string> story_tables(const layout::model::Document& document);
+
+// Writes the document as IDML in memory and reads it back: the same page count, story texts, item kinds of
+// pages and templates and tables, or the sentence saying what differs.
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document);
 
 }  // namespace layout::idml

@@ -5,6 +5,7 @@
 #include "base/utf8.hpp"
 #include "docimport/xml_tree.hpp"
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_shown_text.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
@@ -43,9 +44,24 @@ const std::optional<std::string>& effective_style(const StoryWalk& walk) {
     return walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
 }
 
+// Whether the paragraph so far ends in a line break, runs left empty passed over as the writer skips them.
+bool ends_in_line_break(const Para& paragraph) {
+    for (auto run = paragraph.runs.rbegin(); run != paragraph.runs.rend(); ++run) {
+        if (run->special) return false;
+        if (run->text.empty()) continue;
+        std::size_t last = run->text.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(run->text[last]) & 0xC0) == 0x80) --last;
+        return is_idml_line_break(base::utf8::next(run->text, last));
+    }
+    return false;
+}
+
 void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
     Run run;
-    run.text = content_text(content);
+    // The indentation after a line feed of an indented part is not shown by our layout, nor written
+    // back: the text is read as shown, so a read after a write gives it again.
+    bool after_break = ends_in_line_break(walk.paragraph);
+    run.text = idml_shown_text(content_text(content), after_break);
     walk.budget.bytes += run.text.size() + 64;
     if (walk.character_range) {
         if (auto applied = idml_attribute(walk.character_range, "AppliedCharacterStyle");

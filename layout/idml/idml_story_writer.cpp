@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include "base/utf8.hpp"
+#include "layout/idml/idml_shown_text.hpp"
 #include "layout/idml/idml_write_format.hpp"
-#include "layout/idml/idml_xml.hpp"
 
 namespace layout::idml {
 
@@ -95,30 +94,6 @@ void write_table(IdmlColorTable& table, std::string& out, const Table& t, const 
     out += "</CharacterStyleRange></ParagraphStyleRange>\n";
 }
 
-bool is_line_break(char32_t c) {
-    return c == '\n' || c == '\r' || c == 0x2028;
-}
-
-// The blanks our layout sets at the start of a line: none. A tab and the no-break spaces hold their place.
-bool dropped_after_break(char32_t c) {
-    return is_unicode_space(c) && !is_line_break(c) && c != '\t' && c != 0xA0 && c != 0x202F;
-}
-
-// The run's text as our layout shows it: the blanks after a line break left out, so that other
-// programs do not set them as an indent. `after_break` carries over from run to run.
-std::string shown_text(std::string_view text, bool& after_break) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t at = pos;
-        const char32_t c = base::utf8::next(text, pos);
-        if (after_break && dropped_after_break(c)) continue;
-        after_break = is_line_break(c);
-        out.append(text, at, pos - at);
-    }
-    return out;
-}
-
 }  // namespace
 
 IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
@@ -197,7 +172,7 @@ void write_idml_paragraphs(IdmlColorTable& table, std::string& out, const std::v
         for (const Run& run : para.runs) {
             std::string content;
             if (!run.special) {
-                const std::string text = shown_text(run.text, after_break);
+                const std::string text = idml_shown_text(run.text, after_break);
                 if (text.empty()) continue;
                 content = fmt::format("<Content>{}</Content>", escape_idml_text(text));
             } else if (const auto* number = std::get_if<PageNumber>(&*run.special)) {

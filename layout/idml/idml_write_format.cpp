@@ -41,8 +41,12 @@ std::string escape_idml_text(std::string_view text) {
             case '\t':
                 out += '\t';
                 break;
-            case '\n':
             case '\r':
+                // A carriage return and line feed are one line break, as our layout breaks there.
+                if (pos < text.size() && text[pos] == '\n') break;
+                out += "\xE2\x80\xA8";
+                break;
+            case '\n':
                 out += "\xE2\x80\xA8";
                 break;
             case '"':

@@ -125,6 +125,30 @@ TEST(IdmlCorpus, WrittenAndReadAgainEveryItemKeepsItsPlaceOnItsPage) {
         SCOPED_TRACE(c.file);
         const Document first = read_or_fail(read_file(corpus_folder() / c.file));
         expect_same_boxes(first, export_and_read(first));
+        const auto check = check_idml_round_trip(first);
+        EXPECT_TRUE(check.has_value()) << check.error();
+    }
+}
+
+// The packages' rectangles made for a picture that have none are picture frames, and stay picture frames
+// in their places through our IDML.
+TEST(IdmlCorpus, FramesWaitingForAPictureStayPictureFrames) {
+    SKIP_WITHOUT_CORPUS();
+    const struct {
+        const char* file;
+        std::size_t frames;  // counted from the spreads: GraphicType rectangles without a picture
+    } cases[] = {
+        {"4-pages.idml", 4},
+        {"4-pages-layers-with-guides.idml", 4},
+        {"page-9modules.idml", 9},
+        {"interview.idml", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Document first = read_or_fail(read_file(corpus_folder() / c.file));
+        const auto frames = testing::empty_picture_frames(first);
+        EXPECT_EQ(frames.size(), c.frames);
+        EXPECT_TRUE(testing::same_page_boxes(testing::empty_picture_frames(export_and_read(first)), frames));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,8 @@
 
 #include "archive/zip_reader.hpp"
 #include "archive/zip_writer.hpp"
+#include "layout/model/document.hpp"
+#include "layout/model/item.hpp"
 
 namespace layout::idml::testing {
 
@@ -65,6 +68,38 @@ inline std::string wrapped(const std::string& kind, const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<idPkg:" + kind +
            " xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\">" + body +
            "</idPkg:" + kind + ">";
+}
+
+// Every picture frame that waits for a picture: its page's index and its box on that page, in page and
+// drawing order, groups entered.
+inline void add_empty_picture_frames(const std::vector<model::Item>& items, const geometry::Affine& parent,
+                                     std::size_t page,
+                                     std::vector<std::pair<std::size_t, geometry::Rect>>& out) {
+    for (const model::Item& item : items) {
+        const geometry::Affine to_page = parent * item.transform;
+        if (const auto* group = model::as_group(item))
+            add_empty_picture_frames(group->items, to_page, page, out);
+        if (const auto* image = model::as_image_frame(item); image && !image->asset)
+            out.emplace_back(page, to_page.apply(item.bounds));
+    }
+}
+
+inline std::vector<std::pair<std::size_t, geometry::Rect>> empty_picture_frames(
+    const model::Document& document) {
+    std::vector<std::pair<std::size_t, geometry::Rect>> frames;
+    for (std::size_t p = 0; p < document.pages.size(); ++p)
+        add_empty_picture_frames(*document.pages[p].items, geometry::Affine{}, p, frames);
+    return frames;
+}
+
+// Whether two lists of page boxes agree within a hundredth of a point.
+inline bool same_page_boxes(const std::vector<std::pair<std::size_t, geometry::Rect>>& a,
+                            const std::vector<std::pair<std::size_t, geometry::Rect>>& b) {
+    auto near = [](double x, double y) { return x - y < 0.01 && y - x < 0.01; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return x.first == y.first && near(x.second.x0, y.second.x0) && near(x.second.y0, y.second.y0) &&
+               near(x.second.x1, y.second.x1) && near(x.second.y1, y.second.y1);
+    });
 }
 
 // A package of one spread and one story, with the given spread and story bodies.

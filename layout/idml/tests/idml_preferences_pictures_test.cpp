@@ -6,8 +6,10 @@
 #include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_resources.hpp"
+#include "layout/idml/idml_writer.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/idml/tests/idml_fixture.hpp"
+#include "layout/model/default_document.hpp"
 
 namespace layout::idml {
 namespace {
@@ -300,6 +302,56 @@ TEST(IdmlPictures, AFrameDrawsItsIdBeforeItsPicture) {
     ASSERT_EQ(document->assets.size(), 1u);
     EXPECT_EQ(document->assets[0].id, items[0].id + 1);
     EXPECT_EQ(items[1].id, items[0].id + 2);
+}
+
+// A picture frame of any outline, with its picture or waiting for one, comes back a picture frame of that
+// outline in its place: an oval or polygon frame is no shape on the way back.
+TEST(IdmlPictures, FramesOfEveryOutlineComeBackAsPictureFrames) {
+    const layout::model::Path triangle{{geometry::MoveTo{{0, 0}}, geometry::LineTo{{40, 0}},
+                                        geometry::LineTo{{20, 30}}, geometry::ClosePath{}}};
+    const std::optional<Shape> outlines[] = {std::nullopt, Shape{Ellipse{}}, Shape{triangle}};
+    for (const bool with_picture : {false, true}) {
+        for (const auto& outline : outlines) {
+            SCOPED_TRACE(::testing::Message() << with_picture << " " << (outline ? outline->index() : 9));
+            Document document = default_styles(layout::model::Setup{});
+            Item frame;
+            frame.id = 10;
+            frame.bounds = {0, 0, 40, 30};
+            frame.transform = geometry::Affine::translate(50, 60);
+            frame.frame_shape = outline;
+            ImageFrame image;
+            if (with_picture) {
+                PictureAsset asset;
+                asset.id = 11;
+                asset.name = "dot.png";
+                asset.width = asset.height = 2;
+                asset.data = PictureBytes(png_of(2, 2));
+                document.assets.push_back(asset);
+                image.asset = asset.id;
+            }
+            frame.kind = image;
+            document.next_id = 12;
+            document.pages = layout::model::PageList(std::vector<Page>(1));
+            document.pages.make_mut(0).items = ItemList(std::vector<Item>{frame});
+            auto bytes = write_idml(document);
+            ASSERT_TRUE(bytes);
+            auto back = read_idml(std::move(*bytes));
+            ASSERT_TRUE(back);
+            const Item& item = back->pages.at(0).items->at(0);
+            const auto* read = as_image_frame(item);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->asset.has_value(), with_picture);
+            EXPECT_EQ(item.frame_shape.has_value(), outline.has_value());
+            if (outline && item.frame_shape) {
+                // A polygon comes back as the path of its outline.
+                EXPECT_EQ(item.frame_shape->index(), std::holds_alternative<Ellipse>(*outline)
+                                                         ? outline->index()
+                                                         : Shape{layout::model::Path{}}.index());
+            }
+            EXPECT_TRUE(testing::same_page_boxes({{0, item.transform.apply(item.bounds)}},
+                                                 {{0, frame.transform.apply(frame.bounds)}}));
+        }
+    }
 }
 
 }  // namespace

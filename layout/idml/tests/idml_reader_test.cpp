@@ -131,7 +131,8 @@ TEST(IdmlReader, ItemsArePlacedFromTheCornerOfTheirPageBounds) {
     }
 }
 
-// A rectangle made for a picture stays a picture frame while it waits for one; other rectangles are shapes.
+// A spline item made for a picture stays a picture frame while it waits for one, an oval or polygon one
+// with its outline; unassigned ones are shapes.
 TEST(IdmlReader, EmptyGraphicFramesArePictureFrames) {
     struct Case {
         const char* rectangle;
@@ -141,7 +142,9 @@ TEST(IdmlReader, EmptyGraphicFramesArePictureFrames) {
         {"<Rectangle ContentType=\"GraphicType\">", "image"},
         {"<Rectangle ContentType=\"Unassigned\">", "shape"},
         {"<Rectangle>", "shape"},
-        {"<Oval ContentType=\"GraphicType\">", "shape"},
+        {"<Oval ContentType=\"GraphicType\">", "image"},
+        {"<Oval ContentType=\"Unassigned\">", "shape"},
+        {"<Polygon ContentType=\"GraphicType\">", "image"},
         {"<Rectangle ContentType=\"GraphicType\"><TextPath ParentStory=\"u1\"/>", "text"},
     };
     for (const Case& c : cases) {
@@ -152,9 +155,14 @@ TEST(IdmlReader, EmptyGraphicFramesArePictureFrames) {
         auto document = read_idml(one_spread_package(spread, ""));
         ASSERT_TRUE(document);
         EXPECT_EQ(item_kinds(*document->pages.at(0).items), c.kind);
-        if (const auto* image = as_image_frame(document->pages[0].items->at(0))) {
+        const Item& item = document->pages[0].items->at(0);
+        if (const auto* image = as_image_frame(item)) {
             EXPECT_FALSE(image->asset);
             EXPECT_TRUE(document->assets.empty());
+            EXPECT_EQ(item.frame_shape.has_value(), name != "Rectangle");
+            if (name == "Oval") {
+                EXPECT_TRUE(std::holds_alternative<Ellipse>(*item.frame_shape));
+            }
         }
     }
 }

@@ -95,6 +95,95 @@ TEST(IdmlWriter, ColoursThatShareANameKeepTheirOwnSwatches) {
     }
 }
 
+// The name and written value of the swatch with this id.
+std::string swatch_of(const Document& document, std::uint64_t id) {
+    const Swatch* swatch = find_swatch_by_id(document.swatches, id);
+    return swatch ? swatch->name + " " + idml_color_element("", "", swatch->color) : "missing";
+}
+
+std::uint64_t solid_swatch(const std::optional<Paint>& paint) {
+    const auto* solid = paint ? std::get_if<Solid>(&*paint) : nullptr;
+    const auto* ref = solid ? std::get_if<SwatchRef>(&solid->color) : nullptr;
+    return ref ? ref->id : 0;
+}
+
+// What each item's fill and stroke and each run's paint point at, by swatch name and value.
+std::vector<std::string> painted_swatches(const Document& document) {
+    std::vector<std::string> out;
+    for (const Item& item : *document.pages.at(0).items) {
+        if (as_text_frame(item)) continue;
+        out.push_back("fill " + swatch_of(document, solid_swatch(item.appearance.fill)));
+        if (item.appearance.stroke)
+            out.push_back("stroke " + swatch_of(document, solid_swatch(item.appearance.stroke->paint)));
+    }
+    for (const layout::model::Run& run : std::get<Para>(document.stories.at(0)->blocks.at(0)).runs) {
+        if (run.props->paint) out.push_back("text " + swatch_of(document, *run.props->paint - 1));
+    }
+    return out;
+}
+
+// Items and text painted with one of two colours of one name keep pointing at their own colour, not at
+// the other of that name, over two exports and imports.
+TEST(IdmlWriter, ItemsKeepPointingAtTheirOwnOfTwoColoursNamedAlike) {
+    Document document = default_styles(layout::model::Setup{});
+    auto add_swatch = [&](std::string name, Cmyk value) {
+        Swatch swatch;
+        swatch.id = next_swatch_id(document.swatches);
+        swatch.name = std::move(name);
+        swatch.color = Process{value};
+        document.swatches.swatches.push_back(swatch);
+        return swatch.id;
+    };
+    const std::uint64_t swatches[] = {add_swatch("Teal", {0.6f, 0, 0.3f, 0}),
+                                      add_swatch("Teal", {0.9f, 0, 0.1f, 0.2f}),
+                                      add_swatch("Black", {0, 0, 0, 0.5f})};
+    std::vector<Item> items;
+    Story story;
+    story.id = 90;
+    Para para;
+    for (std::size_t i = 0; i < 3; ++i) {
+        Item item;
+        item.id = 100 + i;
+        item.bounds = {0, 0, 10, 10};
+        item.kind = Shape{layout::model::Rectangle{}};
+        item.appearance.fill = Paint{Solid{SwatchRef{swatches[i]}, 1.0f}};
+        Stroke stroke;
+        stroke.width = 1;
+        stroke.paint = Paint{Solid{SwatchRef{swatches[(i + 1) % 3]}, 1.0f}};
+        item.appearance.stroke = stroke;
+        items.push_back(item);
+        layout::model::Run run;
+        run.text = "word ";
+        run.props->paint = static_cast<std::uint32_t>(swatches[(i + 2) % 3] + 1);
+        para.runs.push_back(run);
+    }
+    story.blocks = {para};
+    Item frame;
+    frame.id = 110;
+    frame.bounds = {0, 20, 100, 60};
+    TextFrame text;
+    text.story = story.id;
+    frame.kind = text;
+    story.frames = {frame.id};
+    items.push_back(frame);
+    document.stories.emplace_back(std::move(story));
+    document.pages = layout::model::PageList(std::vector<Page>(1));
+    document.pages.make_mut(0).items = ItemList(std::move(items));
+    document.next_id = 200;
+
+    const auto expected = painted_swatches(document);
+    ASSERT_EQ(expected.size(), 9u);
+    EXPECT_NE(expected[0], expected[2]);  // the two of one name are told apart by their values
+    for (int generation = 0; generation < 2; ++generation) {
+        auto bytes = write_idml(document);
+        ASSERT_TRUE(bytes);
+        auto back = read_idml(std::move(*bytes));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(painted_swatches(*back), expected) << generation;
+        document = std::move(*back);
+    }
+}
+
 TEST(IdmlItemWriter, PathsBecomeSubpathsWithDirections) {
     Document document = default_styles(layout::model::Setup{});
     IdmlColorTable table{document, {}, {}};
@@ -184,12 +273,14 @@ TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
     };
     const Case cases[] = {
         {{"one\n      two"}, "one\xE2\x80\xA8two|"},
-        {{"one\r\n  two"}, "one\xE2\x80\xA8\xE2\x80\xA8two|"},
+        {{"one\r\n  two"}, "one\xE2\x80\xA8two|"},
+        {{"one\n\xE2\x80\xA9\xE2\x80\x87x"}, "one\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\x87x|"},
         {{"one\xE2\x80\xA8\xE2\x80\x83 two"}, "one\xE2\x80\xA8two|"},
         {{"one\n", "   ", "  two"}, "one\xE2\x80\xA8|two|"},
         {{"one\n \tx"}, "one\xE2\x80\xA8\tx|"},
         {{"one\n\xC2\xA0x"}, "one\xE2\x80\xA8\xC2\xA0x|"},
         {{"  one  two  "}, "  one  two  |"},
+        {{"one\n  ) two\n , three"}, "one\xE2\x80\xA8  ) two\xE2\x80\xA8 , three|"},
     };
     Document document = default_styles(layout::model::Setup{});
     for (const Case& c : cases) {
@@ -208,29 +299,56 @@ TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
     }
 }
 
-// A line feed and the indentation of the next line in a package's Content come back as what our layout
-// showed: the text with one line break and no blanks before the next line.
-TEST(IdmlWriter, IndentedLinesOfContentComeBackAsShown) {
-    auto read = read_idml(testing::one_spread_package(
-        "<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>"
-        "<TextFrame Self=\"f\" ParentStory=\"u1\" PreviousTextFrame=\"n\"/>",
-        "<ParagraphStyleRange><CharacterStyleRange><Content>Dear reader,\n        thank you.</Content>"
-        "</CharacterStyleRange></ParagraphStyleRange>"));
-    ASSERT_TRUE(read);
-    auto bytes = write_idml(*read);
-    ASSERT_TRUE(bytes);
-    bool found = false;
-    for (const auto& [name, text] : testing::parts_of(*bytes)) {
-        if (!name.starts_with("Stories/")) continue;
-        found =
-            found || text.find("<Content>Dear reader,\xE2\x80\xA8thank you.</Content>") != std::string::npos;
+// The runs of the first paragraph of the only story, a line feed and a line separator both as the line
+// break our layout makes of them.
+std::string first_paragraph_shown(const Document& document) {
+    std::string out;
+    for (const layout::model::Run& run : std::get<Para>(document.stories.at(0)->blocks.at(0)).runs) {
+        for (char c : run.text) out += c == '\n' ? std::string("\xE2\x80\xA8") : std::string(1, c);
+        out += "|";
     }
-    EXPECT_TRUE(found);
-    auto back = read_idml(std::move(*bytes));
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->stories.size(), 1u);
-    EXPECT_EQ(std::get<Para>(back->stories[0]->blocks[0]).runs.at(0).text,
-              "Dear reader,\xE2\x80\xA8thank you.");
+    return out;
+}
+
+// A line feed and the indentation of the next line in a package's Content are read as our layout shows
+// them, a line break with no blanks before the next line, and written and read again the same.
+TEST(IdmlWriter, IndentedLinesOfContentReadAndComeBackAsShown) {
+    struct Case {
+        const char* contents;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<Content>Dear reader,\n        thank you.</Content>", "Dear reader,\xE2\x80\xA8thank you.|"},
+        {"<Content>one\n</Content><Content>   </Content><Content>  two</Content>", "one\xE2\x80\xA8||two|"},
+        {"<Content>one\xE2\x80\xA9  two</Content>", "one\xE2\x80\xA8two|"},
+        {"<Content>one  \n\ttwo\n\xC2\xA0three</Content>",
+         "one  \xE2\x80\xA8\ttwo\xE2\x80\xA8\xC2\xA0three|"},
+        {"<Content>one</Content><Content>  two</Content>", "one|  two|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        auto read = read_idml(
+            testing::one_spread_package("<Page Self=\"p1\" GeometricBounds=\"0 0 792 612\"/>"
+                                        "<TextFrame Self=\"f\" ParentStory=\"u1\" PreviousTextFrame=\"n\"/>",
+                                        std::string("<ParagraphStyleRange><CharacterStyleRange>") +
+                                            c.contents + "</CharacterStyleRange></ParagraphStyleRange>"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(first_paragraph_shown(*read), c.shown);
+        auto bytes = write_idml(*read);
+        ASSERT_TRUE(bytes);
+        for (const auto& [name, text] : testing::parts_of(*bytes)) {
+            if (name.starts_with("Stories/")) {
+                EXPECT_EQ(text.find("\xE2\x80\xA8 "), std::string::npos) << text;
+            }
+        }
+        auto back = read_idml(std::move(*bytes));
+        ASSERT_TRUE(back);
+        std::string expected = c.shown;
+        std::erase(expected, '|');
+        std::string again = first_paragraph_shown(*back);
+        std::erase(again, '|');
+        EXPECT_EQ(again, expected);
+    }
 }
 
 TEST(IdmlWriter, StyleIdsKeepOnePrefixOverRoundTrips) {
