@@ -1,6 +1,7 @@
 // The page canvas: a frame over a warm cache at 1400 × 880, filing a tile into a full budget, a new
-// snapshot of a template page rendered to completion on the render pool, and the overlay painter
-// with a thousand frame edges, five hundred squiggles and two thousand hidden-character marks.
+// snapshot of a template page rendered to completion on the render pool, a small edit on it shown,
+// and the overlay painter with a thousand frame edges, five hundred squiggles and two thousand
+// hidden-character marks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -124,6 +125,66 @@ void BM_SnapshotToComplete(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SnapshotToComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A small change on the page, as a keystroke makes, at 150 %: each edit timed until the view shows it
+// everywhere; the tiles drawn until then and until the canvas is idle again, per edit.
+void BM_EditToComplete(benchmark::State& state) {
+    const auto width = static_cast<float>(bench::scaled(1400, 300)),
+               height = static_cast<float>(bench::scaled(880, 200));
+    Bench b(width, height);
+    const auto page = canvas::testing::template_page_source();
+    auto edited = std::make_shared<layout::scene::TileSource>(*page);
+    auto scene = std::make_shared<layout::scene::PageScene>(*page->pages.front().scene);
+    layout::scene::PathNode mark;
+    mark.path = {geometry::MoveTo{{100, 100}}, geometry::LineTo{{110, 100}}, geometry::LineTo{{110, 110}},
+                 geometry::ClosePath{}};
+    mark.fill = layout::scene::SolidPaint{};
+    scene->nodes.push_back(std::move(mark));
+    edited->pages.front().scene = std::move(scene);
+    const std::shared_ptr<const pool::TileRenderer> renderers[] = {
+        std::make_shared<pool::SourceTileRenderer>(page), std::make_shared<pool::SourceTileRenderer>(edited)};
+    auto canvas = view::new_tile_canvas(b.app, b.id, renderers[0]);
+    canvas.update(b.app, [&](view::TileCanvas& c, auto&) {
+        c.bounds_cell->bounds = gui::Bounds{{0, 0}, {width, height}};
+        resize_view(c.viewport, width, height, 1);
+        c.viewport.zoom = 1.5;
+        c.viewport.pan_x = 40;
+        c.viewport.pan_y = 40;
+    });
+    std::uint64_t generation = 1;
+    const auto idle = [&] {
+        for (;;) {
+            b.app.run_until_idle();
+            const bool complete = b.frame(canvas).complete;
+            if (complete && canvas.read(b.app).in_flight.empty()) return;
+            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        }
+    };
+    idle();
+    double to_complete = 0, to_idle = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t jobs = canvas.read(b.app).job_counter;
+        ++generation;
+        canvas.update(b.app, [&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderers[(generation + 1) % 2],
+                                   generation);
+        });
+        for (;;) {
+            b.app.run_until_idle();
+            if (b.frame(canvas).complete) break;
+            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        to_complete += static_cast<double>(canvas.read(b.app).job_counter - jobs);
+        idle();
+        to_idle += static_cast<double>(canvas.read(b.app).job_counter - jobs);
+    }
+    state.counters["tiles_to_complete"] = benchmark::Counter(to_complete, benchmark::Counter::kAvgIterations);
+    state.counters["tiles_to_idle"] = benchmark::Counter(to_idle, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EditToComplete)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PaintOverlay(benchmark::State& state) {
     Bench b(1400, 880);
