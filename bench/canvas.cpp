@@ -98,9 +98,14 @@ void BM_SnapshotToComplete(benchmark::State& state) {
     const auto width = static_cast<float>(bench::scaled(1400, 300)),
                height = static_cast<float>(bench::scaled(880, 200));
     Bench b(width, height);
+    // Two snapshots over pasteboards of two greys: each new one changes every tile.
     const auto source = canvas::testing::template_page_source();
-    auto renderer = std::make_shared<pool::SourceTileRenderer>(source);
-    auto canvas = view::new_tile_canvas(b.app, b.id, renderer);
+    auto darker = std::make_shared<layout::scene::TileSource>(*source);
+    darker->pasteboard = {0xD0, 0xD0, 0xD2};
+    const std::shared_ptr<const pool::TileRenderer> renderers[] = {
+        std::make_shared<pool::SourceTileRenderer>(source),
+        std::make_shared<pool::SourceTileRenderer>(darker)};
+    auto canvas = view::new_tile_canvas(b.app, b.id, renderers[0]);
     canvas.update(b.app, [&](view::TileCanvas& c, auto&) {
         c.bounds_cell->bounds = gui::Bounds{{0, 0}, {width, height}};
         resize_view(c.viewport, width, height, 1);
@@ -112,7 +117,7 @@ void BM_SnapshotToComplete(benchmark::State& state) {
     for (auto _ : state) {
         ++generation;
         canvas.update(b.app, [&](view::TileCanvas& c, auto& cx) {
-            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderer, generation);
+            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderers[generation % 2], generation);
         });
         for (;;) {
             b.app.run_until_idle();
