@@ -57,6 +57,32 @@ struct Bench {
         return canvas.update(
             app, [&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, window(), app); });
     }
+    // A canvas on the render pool filling the window, the document origin at (40, 40).
+    gui::Entity<view::TileCanvas> page_canvas(std::shared_ptr<const pool::TileRenderer> renderer,
+                                              double zoom) {
+        const gui::Size size = window().viewport_size();
+        auto canvas = view::new_tile_canvas(app, id, std::move(renderer));
+        canvas.update(app, [&](view::TileCanvas& c, auto&) {
+            c.bounds_cell->bounds = gui::Bounds{{0, 0}, size};
+            resize_view(c.viewport, size.width, size.height, 1);
+            c.viewport.zoom = zoom;
+            c.viewport.pan_x = 40;
+            c.viewport.pan_y = 40;
+        });
+        return canvas;
+    }
+    // Installs the snapshot and draws frames until one shows all of it in view; how many frames.
+    std::size_t show(const gui::Entity<view::TileCanvas>& canvas,
+                     std::shared_ptr<const pool::TileRenderer> renderer, std::uint64_t generation) {
+        canvas.update(app, [&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, std::move(renderer), generation);
+        });
+        for (std::size_t frames = 1;; ++frames) {
+            app.run_until_idle();
+            if (frame(canvas).complete) return frames;
+            app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+        }
+    }
 };
 
 void BM_WarmFrame(benchmark::State& state) {
@@ -105,26 +131,12 @@ void BM_SnapshotToComplete(benchmark::State& state) {
     const std::shared_ptr<const pool::TileRenderer> renderers[] = {
         std::make_shared<pool::SourceTileRenderer>(source),
         std::make_shared<pool::SourceTileRenderer>(darker)};
-    auto canvas = view::new_tile_canvas(b.app, b.id, renderers[0]);
-    canvas.update(b.app, [&](view::TileCanvas& c, auto&) {
-        c.bounds_cell->bounds = gui::Bounds{{0, 0}, {width, height}};
-        resize_view(c.viewport, width, height, 1);
-        c.viewport.pan_x = 40;
-        c.viewport.pan_y = 40;
-    });
+    auto canvas = b.page_canvas(renderers[0], 1);
     std::uint64_t generation = 1;
     std::size_t frames = 0;
     for (auto _ : state) {
         ++generation;
-        canvas.update(b.app, [&](view::TileCanvas& c, auto& cx) {
-            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderers[generation % 2], generation);
-        });
-        for (;;) {
-            b.app.run_until_idle();
-            ++frames;
-            if (b.frame(canvas).complete) break;
-            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
-        }
+        frames += b.show(canvas, renderers[generation % 2], generation);
     }
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
@@ -148,14 +160,7 @@ void BM_EditToComplete(benchmark::State& state) {
     edited->pages.front().scene = std::move(scene);
     const std::shared_ptr<const pool::TileRenderer> renderers[] = {
         std::make_shared<pool::SourceTileRenderer>(page), std::make_shared<pool::SourceTileRenderer>(edited)};
-    auto canvas = view::new_tile_canvas(b.app, b.id, renderers[0]);
-    canvas.update(b.app, [&](view::TileCanvas& c, auto&) {
-        c.bounds_cell->bounds = gui::Bounds{{0, 0}, {width, height}};
-        resize_view(c.viewport, width, height, 1);
-        c.viewport.zoom = 1.5;
-        c.viewport.pan_x = 40;
-        c.viewport.pan_y = 40;
-    });
+    auto canvas = b.page_canvas(renderers[0], 1.5);
     std::uint64_t generation = 1;
     const auto idle = [&] {
         for (;;) {
@@ -171,15 +176,7 @@ void BM_EditToComplete(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t jobs = canvas.read(b.app).job_counter;
         ++generation;
-        canvas.update(b.app, [&](view::TileCanvas& c, auto& cx) {
-            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderers[(generation + 1) % 2],
-                                   generation);
-        });
-        for (;;) {
-            b.app.run_until_idle();
-            if (b.frame(canvas).complete) break;
-            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
-        }
+        (void)b.show(canvas, renderers[(generation + 1) % 2], generation);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         to_complete += static_cast<double>(canvas.read(b.app).job_counter - jobs);
