@@ -1,6 +1,7 @@
 // The page canvas: a frame over a warm cache at 1400 × 880, filing a tile into a full budget, a new
-// snapshot of a template page rendered to completion on the render pool, and the overlay painter
-// with a thousand frame edges, five hundred squiggles and two thousand hidden-character marks.
+// snapshot of a template page rendered to completion on the render pool, a small edit on it shown,
+// and the overlay painter with a thousand frame edges, five hundred squiggles and two thousand
+// hidden-character marks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,6 +57,32 @@ struct Bench {
         return canvas.update(
             app, [&](view::TileCanvas& c, auto&) { return view::tile_canvas_frame(c, window(), app); });
     }
+    // A canvas on the render pool filling the window, the document origin at (40, 40).
+    gui::Entity<view::TileCanvas> page_canvas(std::shared_ptr<const pool::TileRenderer> renderer,
+                                              double zoom) {
+        const gui::Size size = window().viewport_size();
+        auto canvas = view::new_tile_canvas(app, id, std::move(renderer));
+        canvas.update(app, [&](view::TileCanvas& c, auto&) {
+            c.bounds_cell->bounds = gui::Bounds{{0, 0}, size};
+            resize_view(c.viewport, size.width, size.height, 1);
+            c.viewport.zoom = zoom;
+            c.viewport.pan_x = 40;
+            c.viewport.pan_y = 40;
+        });
+        return canvas;
+    }
+    // Installs the snapshot and draws frames until one shows all of it in view; how many frames.
+    std::size_t show(const gui::Entity<view::TileCanvas>& canvas,
+                     std::shared_ptr<const pool::TileRenderer> renderer, std::uint64_t generation) {
+        canvas.update(app, [&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, std::move(renderer), generation);
+        });
+        for (std::size_t frames = 1;; ++frames) {
+            app.run_until_idle();
+            if (frame(canvas).complete) return frames;
+            app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+        }
+    }
 };
 
 void BM_WarmFrame(benchmark::State& state) {
@@ -97,33 +124,69 @@ void BM_SnapshotToComplete(benchmark::State& state) {
     const auto width = static_cast<float>(bench::scaled(1400, 300)),
                height = static_cast<float>(bench::scaled(880, 200));
     Bench b(width, height);
+    // Two snapshots over pasteboards of two greys: each new one changes every tile.
     const auto source = canvas::testing::template_page_source();
-    auto renderer = std::make_shared<pool::SourceTileRenderer>(source);
-    auto canvas = view::new_tile_canvas(b.app, b.id, renderer);
-    canvas.update(b.app, [&](view::TileCanvas& c, auto&) {
-        c.bounds_cell->bounds = gui::Bounds{{0, 0}, {width, height}};
-        resize_view(c.viewport, width, height, 1);
-        c.viewport.pan_x = 40;
-        c.viewport.pan_y = 40;
-    });
+    auto darker = std::make_shared<layout::scene::TileSource>(*source);
+    darker->pasteboard = {0xD0, 0xD0, 0xD2};
+    const std::shared_ptr<const pool::TileRenderer> renderers[] = {
+        std::make_shared<pool::SourceTileRenderer>(source),
+        std::make_shared<pool::SourceTileRenderer>(darker)};
+    auto canvas = b.page_canvas(renderers[0], 1);
     std::uint64_t generation = 1;
     std::size_t frames = 0;
     for (auto _ : state) {
         ++generation;
-        canvas.update(b.app, [&](view::TileCanvas& c, auto& cx) {
-            view::install_snapshot(c, cx, {-40, -40}, {640, 880}, renderer, generation);
-        });
-        for (;;) {
-            b.app.run_until_idle();
-            ++frames;
-            if (b.frame(canvas).complete) break;
-            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
-        }
+        frames += b.show(canvas, renderers[generation % 2], generation);
     }
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SnapshotToComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A small change on the page, as a keystroke makes, at 150 %: each edit timed until the view shows it
+// everywhere; the tiles drawn until then and until the canvas is idle again, per edit.
+void BM_EditToComplete(benchmark::State& state) {
+    const auto width = static_cast<float>(bench::scaled(1400, 300)),
+               height = static_cast<float>(bench::scaled(880, 200));
+    Bench b(width, height);
+    const auto page = canvas::testing::template_page_source();
+    auto edited = std::make_shared<layout::scene::TileSource>(*page);
+    auto scene = std::make_shared<layout::scene::PageScene>(*page->pages.front().scene);
+    layout::scene::PathNode mark;
+    mark.path = {geometry::MoveTo{{100, 100}}, geometry::LineTo{{110, 100}}, geometry::LineTo{{110, 110}},
+                 geometry::ClosePath{}};
+    mark.fill = layout::scene::SolidPaint{};
+    scene->nodes.push_back(std::move(mark));
+    edited->pages.front().scene = std::move(scene);
+    const std::shared_ptr<const pool::TileRenderer> renderers[] = {
+        std::make_shared<pool::SourceTileRenderer>(page), std::make_shared<pool::SourceTileRenderer>(edited)};
+    auto canvas = b.page_canvas(renderers[0], 1.5);
+    std::uint64_t generation = 1;
+    const auto idle = [&] {
+        for (;;) {
+            b.app.run_until_idle();
+            const bool complete = b.frame(canvas).complete;
+            if (complete && canvas.read(b.app).in_flight.empty()) return;
+            b.app.wait_for_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        }
+    };
+    idle();
+    double to_complete = 0, to_idle = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t jobs = canvas.read(b.app).job_counter;
+        ++generation;
+        (void)b.show(canvas, renderers[(generation + 1) % 2], generation);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        to_complete += static_cast<double>(canvas.read(b.app).job_counter - jobs);
+        idle();
+        to_idle += static_cast<double>(canvas.read(b.app).job_counter - jobs);
+    }
+    state.counters["tiles_to_complete"] = benchmark::Counter(to_complete, benchmark::Counter::kAvgIterations);
+    state.counters["tiles_to_idle"] = benchmark::Counter(to_idle, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EditToComplete)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PaintOverlay(benchmark::State& state) {
     Bench b(1400, 880);

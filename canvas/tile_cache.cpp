@@ -1,5 +1,6 @@
 #include "canvas/tile_cache.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace canvas {
@@ -18,8 +19,10 @@ const CacheEntry* cache_lookup(const TileCache& cache, const TileKey& key) {
 }
 
 void insert_tile(TileCache& cache, InFlight& in_flight, FinishedTile tile) {
-    // An entry of another job id belongs to a newer job for the same key.
+    // An entry of another job id belongs to a newer job for the same key. A snapshot that changed
+    // nothing under the tile while it rendered has moved its entry on to that snapshot.
     if (const auto it = in_flight.find(tile.key); it != in_flight.end() && it->second.job_id == tile.job_id) {
+        tile.generation = std::max(tile.generation, it->second.generation);
         in_flight.erase(it);
     }
     if (!tile.image) return;

@@ -144,12 +144,12 @@ TEST(ReceiveTiles, WithoutAPoolJobsRunInTheFrameAndArriveByTheNext) {
     CanvasHarness h(nullptr);
     const view::TileFrame first = h.frame();
     EXPECT_TRUE(first.tiles.empty());
-    EXPECT_EQ(h.renderer->calls, 17);
+    EXPECT_EQ(h.renderer->calls, 4);  // the view's own
     EXPECT_EQ(h.canvas.read(h.kit.app).in_flight_limit, 64u);
     const view::TileFrame second = h.frame();
     EXPECT_TRUE(second.complete);
     EXPECT_EQ(second.tiles.size(), 4u);
-    EXPECT_EQ(h.renderer->calls, 17);
+    EXPECT_EQ(h.renderer->calls, 12);  // and the first eight of the ring, an eighth of 64
 }
 
 }  // namespace

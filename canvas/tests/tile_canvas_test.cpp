@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "canvas/tests/canvas_harness.hpp"
+#include "canvas/view/tile_jobs.hpp"
 
 namespace canvas {
 namespace {
@@ -26,53 +27,70 @@ struct FrameTest : ::testing::Test {
     view::TileCanvas& canvas() { return const_cast<view::TileCanvas&>(h->canvas.read(h->kit.app)); }
 };
 
+// Runs the jobs and draws frames until no job is left; every key asked for, in order.
+std::vector<TileKey> settle(CanvasHarness& h, RecordingPool& recording) {
+    std::vector<TileKey> asked;
+    for (std::vector<TileKey> keys = recording.keys(); !keys.empty(); keys = recording.keys()) {
+        asked.insert(asked.end(), keys.begin(), keys.end());
+        recording.run_all();
+        (void)h.frame();
+    }
+    return asked;
+}
+
 TEST_F(FrameTest, RequestsVisibleTilesByDistanceThenTheRingThenTheCoarserLevel) {
     const view::TileFrame frame = h->frame();
     EXPECT_EQ(frame.level, 0);
     EXPECT_FALSE(frame.complete);
     EXPECT_TRUE(frame.tiles.empty());
-    const std::vector<TileKey> expected{
-        key(0, 0, 0),   key(0, 1, 0),  key(0, 0, 1),  key(0, 1, 1),                                // visible
-        key(0, -1, -1), key(0, 0, -1), key(0, 1, -1), key(0, 2, -1), key(0, -1, 0), key(0, 2, 0),  // ring
-        key(0, -1, 1),  key(0, 2, 1),  key(0, -1, 2), key(0, 0, 2),  key(0, 1, 2),  key(0, 2, 2),
-        key(-1, 0, 0),  // coarser
-    };
-    EXPECT_EQ(recording.keys(), expected);
+    const std::vector<TileKey> visible{key(0, 0, 0), key(0, 1, 0), key(0, 0, 1), key(0, 1, 1)};
+    EXPECT_EQ(recording.keys(), visible);
     for (std::size_t i = 0; i < recording.jobs.size(); ++i) EXPECT_EQ(recording.jobs[i].job_id, i + 1);
     EXPECT_EQ(recording.jobs[1].request.tile.transform, (geometry::Affine{1, 0, -0.0, 1, -512, -0.0}));
     // Nothing new is needed while they run.
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), expected.size());
+    EXPECT_EQ(recording.keys(), visible);
+    // Once they are in, the ring and then the coarser level, four at a time (an eighth of 32).
+    recording.run_all();
+    EXPECT_TRUE(h->frame().complete);
+    EXPECT_EQ(recording.jobs.size(), 4u);
+    const std::vector<TileKey> later{
+        key(0, -1, -1), key(0, 0, -1), key(0, 1, -1), key(0, 2, -1), key(0, -1, 0), key(0, 2, 0),  // ring
+        key(0, -1, 1),  key(0, 2, 1),  key(0, -1, 2), key(0, 0, 2),  key(0, 1, 2),  key(0, 2, 2),
+        key(-1, 0, 0),  // coarser
+    };
+    EXPECT_EQ(settle(*h, recording), later);
 }
 
 TEST_F(FrameTest, TheInFlightLimitHoldsBackTheRest) {
-    recording.threads = 6;
+    recording.threads = 1;
     h = std::make_unique<CanvasHarness>(&recording, gui::Size{2000, 500});
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), 12u);  // of 20: 4 × 1 visible, 14 in the ring and 2 coarser
+    EXPECT_EQ(recording.jobs.size(), 2u);  // of the 4 × 1 visible
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), 12u);
-    // Three come back: three more start.
-    std::vector<pool::TileJob> first(std::make_move_iterator(recording.jobs.begin()),
-                                     std::make_move_iterator(recording.jobs.begin() + 3));
-    recording.jobs.erase(recording.jobs.begin(), recording.jobs.begin() + 3);
-    for (auto& job : first) pool::run_tile_job(std::move(job));
+    EXPECT_EQ(recording.jobs.size(), 2u);
+    // One comes back: one more starts.
+    pool::run_tile_job(std::move(recording.jobs.front()));
+    recording.jobs.erase(recording.jobs.begin());
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), 12u);
+    EXPECT_EQ(recording.jobs.size(), 2u);
     recording.run_all();
     (void)h->frame();
-    EXPECT_EQ(recording.jobs.size(), 5u);  // the last five of the twenty
+    EXPECT_EQ(recording.jobs.size(), 1u);  // the last visible one
+    recording.run_all();
+    EXPECT_TRUE(h->frame().complete);
+    EXPECT_EQ(recording.jobs.size(), 1u);          // one of the ring, never more at once
+    EXPECT_EQ(settle(*h, recording).size(), 16u);  // 14 in the ring and 2 coarser
 }
 
 TEST_F(FrameTest, ANewGenerationCancelsOldJobsAndStillPaintsOldTiles) {
     (void)h->frame();
-    // The four visible tiles come back; the ring and the coarser tile are still rendering.
-    std::vector<pool::TileJob> old_jobs(std::make_move_iterator(recording.jobs.begin() + 4),
-                                        std::make_move_iterator(recording.jobs.end()));
-    recording.jobs.resize(4);
+    // The four visible tiles come back; the first of the ring are still rendering.
     recording.run_all();
     EXPECT_TRUE(h->frame().complete);
-    EXPECT_TRUE(recording.jobs.empty());
+    std::vector<pool::TileJob> old_jobs = std::move(recording.jobs);
+    recording.jobs.clear();
+    ASSERT_FALSE(old_jobs.empty());
     h->with([&](view::TileCanvas& c, auto& cx) {
         view::install_snapshot(c, cx, {-2000, -2000}, {3000, 3000}, h->renderer, 2);
     });
@@ -80,15 +98,15 @@ TEST_F(FrameTest, ANewGenerationCancelsOldJobsAndStillPaintsOldTiles) {
     for (const auto& job : old_jobs) EXPECT_TRUE(job.cancel->load()) << ::testing::PrintToString(job.key);
     EXPECT_EQ(frame.tiles.size(), 4u);
     EXPECT_FALSE(frame.complete);
-    ASSERT_EQ(recording.jobs.size(), 17u);
+    // This renderer cannot tell what changed: every visible tile is drawn again, the ring later.
+    ASSERT_EQ(recording.jobs.size(), 4u);
     for (const auto& job : recording.jobs) EXPECT_EQ(job.request.generation, 2u);
     EXPECT_EQ(recording.jobs[0].key, key(0, 0, 0));
 }
 
 TEST_F(FrameTest, CoarserTilesShowUnderneathUntilTheLevelIsComplete) {
     (void)h->frame();
-    recording.run_all();
-    (void)h->frame();
+    (void)settle(*h, recording);
     h->with([](view::TileCanvas& c, auto&) { c.viewport.zoom = 2; });
     view::TileFrame frame = h->frame();
     EXPECT_EQ(frame.level, 1);
@@ -120,13 +138,12 @@ TEST_F(FrameTest, AWorldTrimsTheRing) {
     (void)h->frame();
     const std::vector<TileKey> expected{key(0, 0, 0), key(0, 1, 0), key(0, 0, 1), key(0, 1, 1),
                                         key(-1, 0, 0)};
-    EXPECT_EQ(recording.keys(), expected);
+    EXPECT_EQ(settle(*h, recording), expected);
 }
 
 TEST_F(FrameTest, ATurnedViewPaintsNoTileOfRotationZero) {
     (void)h->frame();
-    recording.run_all();
-    (void)h->frame();
+    (void)settle(*h, recording);
     h->with([](view::TileCanvas& c, auto&) { c.viewport.rotation = 0.1; });
     const view::TileFrame frame = h->frame();
     EXPECT_TRUE(frame.tiles.empty());
@@ -173,6 +190,62 @@ TEST_F(FrameTest, AtScaleOneAndAHalfNeighboursShareTheirEdges) {
         EXPECT_TRUE(right_neighbour || a.x1 == right) << a.x0 << "," << a.y0;
         EXPECT_TRUE(lower_neighbour || a.y1 == bottom) << a.x0 << "," << a.y0;
         EXPECT_DOUBLE_EQ(std::round(a.x0 * 1.5), a.x0 * 1.5);
+    }
+}
+
+// Two boxes on a page as large as the view: one in the top-left tile, one in the bottom-right.
+std::shared_ptr<const pool::TileRenderer> two_boxes(double second_x) {
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        layout::scene::PathNode node;
+        node.path = {geometry::MoveTo{{x0, y0}}, geometry::LineTo{{x1, y0}}, geometry::LineTo{{x1, y1}},
+                     geometry::LineTo{{x0, y1}}, geometry::ClosePath{}};
+        node.fill = layout::scene::SolidPaint{};
+        return layout::scene::SceneNode{node};
+    };
+    auto scene = std::make_shared<layout::scene::PageScene>();
+    scene->width = 1000;
+    scene->height = 800;
+    scene->bleed_box = {0, 0, 1000, 800};
+    scene->nodes = {box(10, 10, 100, 100), box(second_x, 600, second_x + 100, 700)};
+    layout::scene::TileSource source;
+    source.pages.push_back(
+        {{0, 0, 1000, 800, 0, 0}, nullptr, std::make_shared<layout::scene::PageSceneCell>(scene)});
+    return std::make_shared<const pool::SourceTileRenderer>(
+        std::make_shared<const layout::scene::TileSource>(std::move(source)));
+}
+
+TEST_F(FrameTest, AnEditDrawsAgainOnlyTheTilesOverItTheViewFirst) {
+    struct Case {
+        double from, to;             // where the second box moves
+        bool complete;               // the frame after the edit shows it everywhere already
+        std::vector<TileKey> first;  // asked for by that frame
+        std::vector<TileKey> later;  // once those are in
+    };
+    const Case cases[] = {
+        {600, 650, false, {key(0, 1, 1)}, {key(-1, 0, 0)}},
+        // In the ring: the frame after the edit is complete at once and starts the ring's tile.
+        {1100, 1150, true, {key(0, 2, 1)}, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        h->with([&](view::TileCanvas& t, auto& cx) {
+            view::install_snapshot(t, cx, {-2000, -2000}, {3000, 3000}, two_boxes(c.from), 2);
+        });
+        (void)h->frame();
+        (void)settle(*h, recording);
+        h->with([&](view::TileCanvas& t, auto& cx) {
+            view::install_snapshot(t, cx, {-2000, -2000}, {3000, 3000}, two_boxes(c.to), 3);
+        });
+        const view::TileFrame frame = h->frame();
+        EXPECT_EQ(frame.complete, c.complete) << c.to;
+        EXPECT_EQ(recording.keys(), c.first) << c.to;
+        recording.run_all();
+        EXPECT_TRUE(h->frame().complete);
+        EXPECT_EQ(settle(*h, recording), c.later) << c.to;
+        // Once idle nothing stale is left of what the view keeps.
+        const view::FrameKeys keys = view::frame_keys(canvas());
+        EXPECT_TRUE(view::all_current(canvas(), keys.visible));
+        EXPECT_TRUE(view::all_current(canvas(), keys.later));
     }
 }
 

@@ -1,9 +1,13 @@
 #include "canvas/view/tile_canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <utility>
 
+#include "canvas/pool/scene_changes.hpp"
+#include "canvas/view/tile_changes.hpp"
+#include "canvas/view/tile_jobs.hpp"
 #include "gui/window.hpp"
 
 namespace canvas::view {
@@ -65,11 +69,20 @@ gui::Entity<TileCanvas> new_tile_canvas(gui::App& app, gui::WindowId window,
 
 void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx) {
     bool received = false;
+    const FrameKeys keys = frame_keys(canvas);
+    bool shown = !canvas.shown_complete;
     while (auto tile = canvas.receiver->try_recv()) {
+        shown = shown || std::ranges::find(keys.visible, tile->key) != keys.visible.end();
         insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
         received = true;
     }
-    if (!received || canvas.redraw_pending) return;
+    if (!received) return;
+    // A tile out of view changes nothing on screen: the next one around the view starts instead.
+    if (!shown) {
+        start_later_tile_jobs(canvas, keys);
+        return;
+    }
+    if (canvas.redraw_pending) return;
     canvas.redraw_pending = true;
     cx.notify();
     (void)cx.app().update_window(canvas.window, [weak = cx.weak_entity()](gui::Window& window, gui::App&) {
@@ -87,6 +100,17 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
     // fmin and fmax give the other corner's value for a NaN.
     canvas.world = geometry::Rect{std::fmin(corner_a.x, corner_b.x), std::fmin(corner_a.y, corner_b.y),
                                   std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)};
+    // Tiles the new snapshot draws the same stay current: only those over a change are drawn again.
+    if (canvas.renderer && renderer && generation > canvas.generation) {
+        const geometry::Rect view = visible_doc_rect(canvas.viewport);
+        const geometry::Rect near = view.inflated(std::max(view.width(), view.height()) / 2);
+        const auto* before = dynamic_cast<const pool::SourceTileRenderer*>(canvas.renderer.get());
+        const auto* after = dynamic_cast<const pool::SourceTileRenderer*>(renderer.get());
+        if (const auto changed =
+                before && after ? pool::changed_areas(before->source(), after->source(), near) : std::nullopt)
+            keep_unchanged_tiles(canvas.cache, canvas.in_flight, canvas.generation, generation, *changed,
+                                 canvas.tile_size);
+    }
     canvas.renderer = std::move(renderer);
     canvas.generation = generation;
     cx.notify();

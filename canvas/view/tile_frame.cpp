@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 #include <tuple>
 #include <unordered_set>
 
 #include "canvas/view/tile_canvas.hpp"
+#include "canvas/view/tile_jobs.hpp"
 #include "gui/window.hpp"
 
 namespace canvas::view {
@@ -75,6 +77,43 @@ void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotat
 
 }  // namespace
 
+bool all_current(const TileCanvas& canvas, std::span<const TileKey> keys) {
+    return std::all_of(keys.begin(), keys.end(), [&](const TileKey& key) {
+        const CacheEntry* entry = cache_lookup(canvas.cache, key);
+        return entry && entry->generation == canvas.generation;
+    });
+}
+
+void start_tile_jobs(TileCanvas& canvas, std::span<const TileKey> keys, std::size_t most) {
+    for (const TileKey& key : keys) {
+        if (most == 0 || canvas.in_flight.size() >= canvas.in_flight_limit) return;
+        if (const CacheEntry* entry = cache_lookup(canvas.cache, key);
+            entry && entry->generation == canvas.generation)
+            continue;
+        if (canvas.in_flight.contains(key)) continue;
+        --most;
+        const std::uint64_t job_id = ++canvas.job_counter;
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        canvas.in_flight[key] = InFlightEntry{cancel, job_id, canvas.generation};
+        pool::TileJob job{std::move(cancel),
+                          canvas.renderer,
+                          canvas.image_factory,
+                          canvas.sender,
+                          pool::tile_request(key, canvas.generation, canvas.tile_size),
+                          job_id,
+                          key};
+        pool::spawn_tile_job(canvas.pool, std::move(job));
+    }
+}
+
+void start_later_tile_jobs(TileCanvas& canvas, const FrameKeys& keys) {
+    if (!all_current(canvas, keys.visible)) return;
+    const std::size_t limit = std::max<std::size_t>(1, canvas.in_flight_limit / 8);
+    std::size_t running = 0;
+    for (const TileKey& key : keys.later) running += canvas.in_flight.contains(key) ? 1 : 0;
+    if (running < limit) start_tile_jobs(canvas, keys.later, limit - running);
+}
+
 std::optional<TileRange> visible_tile_range(const TileCanvas& canvas, const Viewport& viewport,
                                             std::int32_t level) {
     const double k = viewport.zoom / std::ldexp(1.0, level);
@@ -99,23 +138,19 @@ std::optional<TileRange> visible_tile_range(const TileCanvas& canvas, const View
     return range;
 }
 
-TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& app) {
-    Viewport& viewport = canvas.viewport;
-    if (const auto& bounds = canvas.bounds_cell->bounds) {
-        resize_view(viewport, bounds->size.width, bounds->size.height, window.scale_factor());
-    }
-    if (advance_animation(viewport, app.now())) window.request_animation_frame();
-    while (auto tile = canvas.receiver->try_recv())
-        insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
-
+FrameKeys frame_keys(const TileCanvas& canvas) {
+    const Viewport& viewport = canvas.viewport;
+    FrameKeys keys;
     const std::int32_t level = tile_level(viewport.zoom, viewport.device_scale);
     const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
     const double tile = canvas.tile_size;
     const double k = viewport.zoom / std::ldexp(1.0, level);
 
     // Nearest to the view centre first; equal distances keep row order.
-    std::vector<TileKey> visible;
-    const std::optional<TileRange> range = visible_tile_range(canvas, viewport, level);
+    std::vector<TileKey>& visible = keys.visible;
+    keys.level = level;
+    keys.range = visible_tile_range(canvas, viewport, level);
+    const std::optional<TileRange>& range = keys.range;
     if (range) {
         append_rows(*range, level, rotation, visible);
         std::vector<std::pair<std::int64_t, TileKey>> by_distance;
@@ -131,7 +166,7 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         for (std::size_t i = 0; i < visible.size(); ++i) visible[i] = by_distance[i].second;
     }
 
-    std::vector<TileKey> needed = visible;
+    std::vector<TileKey>& later = keys.later;
     if (range) {
         TileRange ring{std::max(range->x0 - 1, -(1 << 30)), std::min(range->x1 + 1, (1 << 30) - 1),
                        std::max(range->y0 - 1, -(1 << 30)), std::min(range->y1 + 1, (1 << 30) - 1)};
@@ -142,25 +177,37 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
                     std::min(ring.y1, world.y1)};
         }
         if (ring.x1 >= ring.x0 && ring.y1 >= ring.y0 && ring.count() <= kMostTilesPerLevel) {
-            append_rows(ring, level, rotation, needed, &*range);
+            append_rows(ring, level, rotation, later, &*range);
         }
     }
     if (level >= -19) {
         if (const auto coarser = visible_tile_range(canvas, viewport, level - 1)) {
-            append_rows(*coarser, level - 1, rotation, needed);
+            append_rows(*coarser, level - 1, rotation, later);
         }
     }
 
-    bool complete = range.has_value();
-    for (const TileKey& key : visible) {
-        const CacheEntry* entry = cache_lookup(canvas.cache, key);
-        if (!entry || entry->generation != canvas.generation) {
-            complete = false;
-            break;
-        }
-    }
+    return keys;
+}
 
-    const std::unordered_set<TileKey, TileKeyHash> wanted(needed.begin(), needed.end());
+TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& app) {
+    Viewport& viewport = canvas.viewport;
+    if (const auto& bounds = canvas.bounds_cell->bounds) {
+        resize_view(viewport, bounds->size.width, bounds->size.height, window.scale_factor());
+    }
+    if (advance_animation(viewport, app.now())) window.request_animation_frame();
+    while (auto tile = canvas.receiver->try_recv())
+        insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
+
+    FrameKeys keys = frame_keys(canvas);
+    const std::int32_t level = keys.level;
+    const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
+    const double tile = canvas.tile_size;
+    const std::vector<TileKey>& visible = keys.visible;
+
+    const bool complete = keys.range.has_value() && all_current(canvas, visible);
+
+    std::unordered_set<TileKey, TileKeyHash> wanted(visible.begin(), visible.end());
+    wanted.insert(keys.later.begin(), keys.later.end());
     std::erase_if(canvas.in_flight, [&](const auto& item) {
         const auto& [key, entry] = item;
         if (entry.generation == canvas.generation && wanted.contains(key)) return false;
@@ -168,26 +215,14 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         return true;
     });
 
-    for (const TileKey& key : needed) {
+    for (const TileKey& key : keys.later)
         if (const CacheEntry* entry = cache_lookup(canvas.cache, key);
-            entry && entry->generation == canvas.generation) {
+            entry && entry->generation == canvas.generation)
             (void)cache_get(canvas.cache, key);
-            continue;
-        }
-        if (canvas.in_flight.contains(key)) continue;
-        if (canvas.in_flight.size() >= canvas.in_flight_limit) break;
-        const std::uint64_t job_id = ++canvas.job_counter;
-        auto cancel = std::make_shared<std::atomic<bool>>(false);
-        canvas.in_flight[key] = InFlightEntry{cancel, job_id, canvas.generation};
-        pool::TileJob job{std::move(cancel),
-                          canvas.renderer,
-                          canvas.image_factory,
-                          canvas.sender,
-                          pool::tile_request(key, canvas.generation, canvas.tile_size),
-                          job_id,
-                          key};
-        pool::spawn_tile_job(canvas.pool, std::move(job));
-    }
+    start_tile_jobs(canvas, visible, canvas.in_flight_limit);
+    // A view too large for its own level shows the coarser one alone.
+    if (!keys.range) start_tile_jobs(canvas, keys.later, canvas.in_flight_limit);
+    start_later_tile_jobs(canvas, keys);
 
     TileFrame frame;
     frame.bounds = canvas.bounds_cell;

@@ -244,8 +244,8 @@ void paint_mask(cairo_t* cr, const GlyphMask& mask, std::int64_t x, std::int64_t
 }
 
 void draw_path_node(RasterTarget& target, const PathNode& node, const Affine& transform) {
-    const std::optional<Rect> bounds = path_bounds(node.path);
-    if (!bounds || !meets(corners_box(bounds->inflated(4.0), transform), target.device_bounds)) return;
+    const std::optional<Rect> bounds = path_node_box(node);
+    if (!bounds || !meets(corners_box(*bounds, transform), target.device_bounds)) return;
     if (node.fill) {
         set_transform(target.context, transform);
         scene_paint(target, *node.fill);
@@ -260,7 +260,7 @@ void draw_path_node(RasterTarget& target, const PathNode& node, const Affine& tr
 
 void draw_picture_node(RasterTarget& target, const PictureNode& node, const Affine& transform) {
     const Affine placed = transform * node.placement;
-    if (!meets(corners_box(Rect{0, 0, 1, 1}, placed), target.device_bounds)) return;
+    if (!meets(corners_box(picture_node_box(), placed), target.device_bounds)) return;
     cairo_t* cr = target.context;
     cairo_save(cr);
     if (node.clip) clip_to(target, *node.clip, transform);
@@ -340,14 +340,7 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     const Affine r = transform * node.transform;
     const double s = node.font_size;
     const double h = node.horizontal_scale;
-    double min_x = node.glyphs[0].x, max_x = node.glyphs[0].x;
-    for (const SceneGlyph& g : node.glyphs) {
-        min_x = std::min<double>(min_x, g.x);
-        max_x = std::max<double>(max_x, g.x);
-    }
-    const double y0 = node.glyphs[0].y;
-    if (!meets(corners_box(Rect{min_x - s, y0 - 1.5 * s, max_x + 2.0 * s, y0 + s}, r), target.device_bounds))
-        return;
+    if (!meets(corners_box(*glyph_run_box(node), r), target.device_bounds)) return;
 
     cairo_t* cr = target.context;
     const bool colored = text_engine::has_color_glyphs(node.font);
@@ -437,6 +430,28 @@ void draw_group(RasterTarget& target, const GroupNode& node, const Affine& trans
 }
 
 }  // namespace
+
+std::optional<Rect> path_node_box(const PathNode& node) {
+    const std::optional<Rect> bounds = path_bounds(node.path);
+    if (!bounds) return std::nullopt;
+    return bounds->inflated(4.0);
+}
+
+Rect picture_node_box() {
+    return Rect{0, 0, 1, 1};
+}
+
+std::optional<Rect> glyph_run_box(const GlyphRunNode& node) {
+    if (node.glyphs.empty()) return std::nullopt;
+    const double s = node.font_size;
+    double min_x = node.glyphs[0].x, max_x = node.glyphs[0].x;
+    for (const SceneGlyph& g : node.glyphs) {
+        min_x = std::min<double>(min_x, g.x);
+        max_x = std::max<double>(max_x, g.x);
+    }
+    const double y0 = node.glyphs[0].y;
+    return Rect{min_x - s, y0 - 1.5 * s, max_x + 2.0 * s, y0 + s};
+}
 
 std::uint16_t color_glyph_bucket(double ppem) {
     for (const std::uint16_t bucket : {20, 32, 48, 64, 96, 160})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "geometry/affine.hpp"
 #include "geometry/rect.hpp"
 #include "layout/scene/raster_cache.hpp"
@@ -18,6 +20,13 @@ struct RasterTarget {
 
 // Groups nested this deep or deeper are left out with everything inside them.
 inline constexpr int kMostGroupDepth = 33;
+
+// The boxes outside which a node draws nothing, as the renders cull by them: a path's in page
+// coordinates, a picture's before its placement, a glyph run's before its transform. None for a
+// node that draws nothing.
+std::optional<Rect> path_node_box(const PathNode& node);
+Rect picture_node_box();
+std::optional<Rect> glyph_run_box(const GlyphRunNode& node);
 
 // Draws one node and everything below it under `transform` (scene to pixels).
 void render_scene_tree(RasterTarget& target, const SceneNode& node, const Affine& transform, int depth);

@@ -1,0 +1,152 @@
+#include "canvas/pool/scene_changes.hpp"
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "layout/scene/scene_rasterizer.hpp"
+
+namespace canvas::pool {
+
+namespace {
+
+using geometry::Affine;
+using geometry::Rect;
+using layout::scene::PageScene;
+using layout::scene::PlacedPage;
+using layout::scene::SceneNode;
+
+// Past this many boxes they are joined into one.
+constexpr std::size_t kMostAreas = 64;
+// Room for rounding between the boxes here and the renders' own.
+constexpr double kSlack = 1.0;
+
+struct Areas {
+    std::vector<Rect> boxes;
+    void add(const Rect& box) { boxes.push_back(box.inflated(kSlack)); }
+};
+
+// Everything a node may draw, under `to_plane` (page to canvas plane).
+void add_reach(const SceneNode& node, const Affine& to_plane, Areas& out) {
+    std::visit(
+        [&](const auto& n) {
+            using T = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, layout::scene::PathNode>) {
+                if (const auto box = layout::scene::path_node_box(n)) out.add(to_plane.apply(*box));
+            } else if constexpr (std::is_same_v<T, layout::scene::GlyphRunNode>) {
+                if (const auto box = layout::scene::glyph_run_box(n))
+                    out.add((to_plane * n.transform).apply(*box));
+            } else if constexpr (std::is_same_v<T, layout::scene::PictureNode>) {
+                out.add((to_plane * n.placement).apply(layout::scene::picture_node_box()));
+            } else if constexpr (std::is_same_v<T, layout::scene::GroupNode>) {
+                // A group draws only where its children do; its clip only takes away.
+                for (const SceneNode& child : n.children) add_reach(child, to_plane, out);
+            }
+        },
+        node);
+}
+
+bool same_group_frame(const SceneNode& a, const SceneNode& b) {
+    const auto* ga = std::get_if<layout::scene::GroupNode>(&a);
+    const auto* gb = std::get_if<layout::scene::GroupNode>(&b);
+    return ga && gb && ga->clip == gb->clip && ga->opacity == gb->opacity && ga->blend == gb->blend;
+}
+
+// The nodes between the common start and the common end of both lists, each side's reach; a group
+// left alone between them on both sides is compared child by child.
+void add_node_changes(const std::vector<SceneNode>& before, const std::vector<SceneNode>& after,
+                      const Affine& to_plane, Areas& out) {
+    std::size_t start = 0;
+    while (start < before.size() && start < after.size() && before[start] == after[start]) ++start;
+    std::size_t end = 0;
+    while (end < before.size() - start && end < after.size() - start &&
+           before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    const std::size_t before_end = before.size() - end, after_end = after.size() - end;
+    if (before_end - start == 1 && after_end - start == 1 && same_group_frame(before[start], after[start])) {
+        add_node_changes(std::get<layout::scene::GroupNode>(before[start]).children,
+                         std::get<layout::scene::GroupNode>(after[start]).children, to_plane, out);
+        return;
+    }
+    for (std::size_t i = start; i < before_end; ++i) add_reach(before[i], to_plane, out);
+    for (std::size_t i = start; i < after_end; ++i) add_reach(after[i], to_plane, out);
+}
+
+const PageScene& outline_of(const PlacedPage& page) {
+    return page.scene ? *page.scene : page.cell->outline();
+}
+
+const PageScene* scene_of(const PlacedPage& page) {
+    return page.scene ? page.scene.get() : page.cell->scene().get();
+}
+
+bool has_scene(const PlacedPage& page) {
+    return page.scene || page.cell;
+}
+
+// As far as a render may draw the page: it skips a page whose box here misses the tile.
+Rect page_extent(const PlacedPage& page, bool preview) {
+    const PageScene& outline = outline_of(page);
+    const Rect extent =
+        preview ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
+    return extent.translated({page.placement.x, page.placement.y});
+}
+
+bool same_page(const PlacedPage& a, const PlacedPage& b) {
+    const auto& pa = a.placement;
+    const auto& pb = b.placement;
+    if (pa.x != pb.x || pa.y != pb.y || pa.width != pb.width || pa.height != pb.height) return false;
+    if (a.scene != b.scene) return false;
+    if (a.cell == b.cell) return true;
+    return a.cell && b.cell && a.cell->serial() == b.cell->serial();
+}
+
+void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Rect& near,
+                     Areas& out) {
+    const bool had = before && has_scene(*before);
+    const bool has = after && has_scene(*after);
+    if (had && has) {
+        const PageScene& a = outline_of(*before);
+        const PageScene& b = outline_of(*after);
+        const bool same_frame = before->placement.x == after->placement.x &&
+                                before->placement.y == after->placement.y && a.width == b.width &&
+                                a.height == b.height && a.bleed_box == b.bleed_box;
+        if (same_frame && page_extent(*after, preview).intersects(near)) {
+            const PageScene* drawn_before = scene_of(*before);
+            const PageScene* drawn_after = scene_of(*after);
+            if (drawn_before && drawn_after) {
+                const Affine to_plane = Affine::translate(after->placement.x, after->placement.y);
+                add_node_changes(drawn_before->nodes, drawn_after->nodes, to_plane, out);
+                return;
+            }
+        }
+    }
+    if (had) out.add(page_extent(*before, preview));
+    if (has) out.add(page_extent(*after, preview));
+}
+
+}  // namespace
+
+std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& before,
+                                               const layout::scene::TileSource& after, const Rect& near) {
+    if (before.pasteboard != after.pasteboard || before.preview != after.preview ||
+        before.cache != after.cache)
+        return std::nullopt;
+    Areas areas;
+    const std::size_t common = std::min(before.pages.size(), after.pages.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (!same_page(before.pages[i], after.pages[i]))
+            add_page_change(&before.pages[i], &after.pages[i], after.preview, near, areas);
+    for (std::size_t i = common; i < before.pages.size(); ++i)
+        add_page_change(&before.pages[i], nullptr, after.preview, near, areas);
+    for (std::size_t i = common; i < after.pages.size(); ++i)
+        add_page_change(nullptr, &after.pages[i], after.preview, near, areas);
+    if (areas.boxes.size() > kMostAreas) {
+        Rect joined = areas.boxes.front();
+        for (const Rect& box : areas.boxes) joined = joined.united(box);
+        areas.boxes = {joined};
+    }
+    return std::move(areas.boxes);
+}
+
+}  // namespace canvas::pool

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "canvas/pool/scene_changes.hpp"
+#include "canvas/view/tile_changes.hpp"
+
+namespace canvas {
+namespace {
+
+using geometry::Rect;
+using layout::scene::PageScene;
+using layout::scene::PlacedPage;
+using layout::scene::SceneNode;
+using layout::scene::TileSource;
+
+SceneNode box(double x0, double y0, double x1, double y1) {
+    layout::scene::PathNode node;
+    node.path = {geometry::MoveTo{{x0, y0}}, geometry::LineTo{{x1, y0}}, geometry::LineTo{{x1, y1}},
+                 geometry::LineTo{{x0, y1}}, geometry::ClosePath{}};
+    node.fill = layout::scene::SolidPaint{};
+    return node;
+}
+
+SceneNode group(std::vector<SceneNode> children) {
+    layout::scene::GroupNode node;
+    node.children = std::move(children);
+    return node;
+}
+
+// A page of 1000 × 800 points without bleed, drawn when first asked.
+layout::scene::SharedPageSceneCell cell(std::vector<SceneNode> nodes) {
+    PageScene outline;
+    outline.width = 1000;
+    outline.height = 800;
+    outline.bleed_box = {0, 0, 1000, 800};
+    PageScene scene = outline;
+    scene.nodes = std::move(nodes);
+    return std::make_shared<const layout::scene::PageSceneCell>(outline, [scene] { return scene; });
+}
+
+PlacedPage placed(layout::scene::SharedPageSceneCell page, double x = 0, std::uint64_t index = 0) {
+    return {{x, 0, 1000, 800, index, index}, nullptr, std::move(page)};
+}
+
+TileSource source(std::vector<PlacedPage> pages) {
+    TileSource out;
+    out.pages = std::move(pages);
+    return out;
+}
+
+bool covers(const std::vector<Rect>& areas, const Rect& r) {
+    for (const Rect& a : areas)
+        if (a.x0 <= r.x0 && a.y0 <= r.y0 && a.x1 >= r.x1 && a.y1 >= r.y1) return true;
+    return false;
+}
+
+bool meets(const std::vector<Rect>& areas, const Rect& r) {
+    for (const Rect& a : areas)
+        if (a.intersects(r)) return true;
+    return false;
+}
+
+TEST(ChangedAreas, CoverWhatChangedAndLeaveTheRest) {
+    const Rect near{-100, -100, 1100, 900};
+    const auto one = cell({box(10, 10, 100, 100), box(600, 600, 700, 700)});
+    const auto other_page = cell({box(10, 10, 100, 100)});
+    struct Case {
+        const char* name;
+        TileSource before, after;
+        std::vector<Rect> changed;    // each inside one area
+        std::vector<Rect> unchanged;  // none meets an area
+    };
+    const Case cases[] = {
+        {"the same cell", source({placed(one)}), source({placed(one)}), {}, {{-5000, -5000, 5000, 5000}}},
+        {"a new cell drawing the same",
+         source({placed(one)}),
+         source({placed(cell({box(10, 10, 100, 100), box(600, 600, 700, 700)}))}),
+         {},
+         {{-5000, -5000, 5000, 5000}}},
+        {"one node moved",
+         source({placed(one)}),
+         source({placed(cell({box(10, 10, 100, 100), box(650, 600, 750, 700)}))}),
+         {{600, 600, 700, 700}, {650, 600, 750, 700}},
+         {{0, 0, 500, 500}, {800, 0, 1000, 500}}},
+        {"a node added inside a group",
+         source({placed(cell({group({box(10, 10, 100, 100)})}))}),
+         source({placed(cell({group({box(10, 10, 100, 100), box(300, 300, 400, 400)})}))}),
+         {{300, 300, 400, 400}},
+         {{0, 0, 200, 200}}},
+        {"a node removed",
+         source({placed(one)}),
+         source({placed(cell({box(10, 10, 100, 100)}))}),
+         {{600, 600, 700, 700}},
+         {{0, 0, 500, 500}}},
+        {"a page moved counts where it was and where it is",
+         source({placed(one), placed(other_page, 1200, 1)}),
+         source({placed(one), placed(other_page, 5000, 1)}),
+         {{1200, 0, 2200, 800}, {5000, 0, 6000, 800}},
+         {}},
+        {"a page added",
+         source({placed(one)}),
+         source({placed(one), placed(other_page, 1200, 1)}),
+         {{1200, 0, 2200, 800}},
+         {}},
+        {"a changed page out of reach counts whole",
+         source({placed(one), placed(other_page, 9000, 1)}),
+         source({placed(one), placed(cell({box(10, 10, 20, 20)}), 9000, 1)}),
+         {{9000, 0, 10000, 800}},
+         {{0, 0, 1000, 800}}},
+    };
+    for (const Case& c : cases) {
+        const auto areas = pool::changed_areas(c.before, c.after, near);
+        ASSERT_TRUE(areas) << c.name;
+        for (const Rect& r : c.changed) EXPECT_TRUE(covers(*areas, r)) << c.name;
+        for (const Rect& r : c.unchanged) EXPECT_FALSE(meets(*areas, r)) << c.name;
+    }
+}
+
+TEST(ChangedAreas, ANewPasteboardOrPreviewChangesEverything) {
+    const auto page = cell({box(10, 10, 100, 100)});
+    const TileSource before = source({placed(page)});
+    TileSource pasteboard = before;
+    pasteboard.pasteboard = {0, 0, 0};
+    TileSource preview = before;
+    preview.preview = true;
+    EXPECT_FALSE(pool::changed_areas(before, pasteboard, {}));
+    EXPECT_FALSE(pool::changed_areas(before, preview, {}));
+}
+
+TEST(TilePlaneBox, IsTheTileSquareOnThePlane) {
+    struct Case {
+        TileKey key;
+        Rect box;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 512, 512}},
+        {{0, 0, -1, 2}, {-512, 1024, 0, 1536}},
+        {{1, 0, 1, 0}, {256, 0, 512, 256}},
+        {{-1, 0, 0, 0}, {0, 0, 1024, 1024}},
+    };
+    for (const Case& c : cases) {
+        const Rect box = view::tile_plane_box(c.key, 512);
+        EXPECT_DOUBLE_EQ(box.x0, c.box.x0);
+        EXPECT_DOUBLE_EQ(box.y0, c.box.y0);
+        EXPECT_DOUBLE_EQ(box.x1, c.box.x1);
+        EXPECT_DOUBLE_EQ(box.y1, c.box.y1);
+    }
+}
+
+TEST(KeepUnchangedTiles, MovesOnOnlyTilesOfTheLastGenerationAwayFromTheChange) {
+    TileCache cache;
+    InFlight in_flight;
+    const TileKey over{0, 0, 0, 0}, away{0, 0, 3, 0}, older{0, 0, 4, 0}, rendering{0, 0, 5, 0};
+    const std::pair<TileKey, std::uint64_t> cached[] = {{over, 7}, {away, 7}, {older, 6}};
+    for (const auto& [key, generation] : cached)
+        cache.entries[key] = CacheEntry{key, nullptr, generation, 0, 0};
+    in_flight[rendering] = InFlightEntry{std::make_shared<std::atomic<bool>>(false), 1, 7};
+    const std::vector<Rect> changed{{100, 100, 200, 200}};
+    view::keep_unchanged_tiles(cache, in_flight, 7, 8, changed, 512);
+    EXPECT_EQ(cache.entries.at(over).generation, 7u);
+    EXPECT_EQ(cache.entries.at(away).generation, 8u);
+    EXPECT_EQ(cache.entries.at(older).generation, 6u);
+    EXPECT_EQ(in_flight.at(rendering).generation, 8u);
+    // It finishes for the snapshot it was moved on to.
+    insert_tile(cache, in_flight, {std::make_shared<const gui::Image>(), 1, 1, rendering, 7});
+    EXPECT_EQ(cache.entries.at(rendering).generation, 8u);
+    EXPECT_TRUE(in_flight.empty());
+}
+
+}  // namespace
+}  // namespace canvas

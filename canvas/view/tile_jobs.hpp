@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "canvas/view/tile_canvas.hpp"
+
+namespace canvas::view {
+
+// The tiles a frame of the canvas asks for: those in view, nearest the centre first, then the ring
+// around them and the coarser level, kept ready for a scroll or a zoom out.
+struct FrameKeys {
+    std::optional<TileRange> range;
+    std::int32_t level = 0;
+    std::vector<TileKey> visible;
+    std::vector<TileKey> later;
+};
+
+FrameKeys frame_keys(const TileCanvas& canvas);
+
+// Every key is cached with the canvas's generation.
+bool all_current(const TileCanvas& canvas, std::span<const TileKey> keys);
+
+// Starts jobs for the keys, in order, that are neither current nor rendering: at most `most`, and
+// no more than the canvas's limit in flight.
+void start_tile_jobs(TileCanvas& canvas, std::span<const TileKey> keys, std::size_t most);
+
+// The later tiles are drawn only once those in view are current, and a few at a time (an eighth of
+// the in-flight limit, one at least), so that the tiles of the next edit always find a thread.
+void start_later_tile_jobs(TileCanvas& canvas, const FrameKeys& keys);
+
+}  // namespace canvas::view
