@@ -1,9 +1,10 @@
 // Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke (now and then
 // Return) through the text input's replacement and the layout read after it, with its percentiles; the
-// commit alone; the slices that finish the layout past the pages in view; and the story editor's apply of
-// 2,000 lines over 2,000 paragraphs with one line changed.
+// commit alone; the slices that finish the layout past the pages in view; resident memory over 500 keys;
+// and the story editor's apply of 2,000 lines over 2,000 paragraphs with one line changed.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +49,13 @@ struct Session : bench::EditorSession {
             quirel_app::editor::text::edit_caret_story_text(e, std::nullopt, "x", w, cx);
         });
     }
+    // The n-th key of a run of typing: every 40th is Return.
+    void type_key(std::size_t n) {
+        if (n % 40 != 0) return keystroke();
+        run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            quirel_app::editor::text::insert_text_at_caret(e, "\n", w, cx);
+        });
+    }
 };
 
 Session& session() {
@@ -62,12 +70,7 @@ void BM_KeystrokeAndLayout(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (++n % 40 == 0)
-            s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
-                quirel_app::editor::text::insert_text_at_caret(e, "\n", w, cx);
-            });
-        else
-            s.keystroke();
+        s.type_key(++n);
         s.read_layout();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -82,6 +85,42 @@ void BM_KeystrokeAndLayout(benchmark::State& state) {
     state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
 }
 BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// Resident memory after 500 keystrokes as in BM_KeystrokeAndLayout, with the layout finished in slices
+// after each Return as the window's timer runs them, above before them; then once more after the
+// allocator gave its free pages back, which tells what is still held from what is only fragmentation.
+void BM_TypingMemory(benchmark::State& state) {
+    Session& s = session();
+    const std::size_t keys = bench::scaled(500, 2);
+    std::shared_ptr<const EditorServices> services;
+    s.run([&](Editor& e, gui::Window&, EditorContext&) {
+        services = e.services;
+        auto slicing = std::make_shared<EditorServices>(*services);
+        slicing->start_layout_slices = [](Editor&, std::uint32_t, gui::Window&, EditorContext&) {};
+        e.services = std::move(slicing);
+    });
+    double before = 0, after = 0, trimmed = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        before = double(bench::status_bytes("VmRSS:"));
+        for (std::size_t i = 1; i <= keys; ++i) {
+            s.type_key(i);
+            s.read_layout();
+            s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
+                while (compose_slice(e, e.current()->serial(), &w, cx)) {
+                }
+            });
+        }
+        after = double(bench::status_bytes("VmRSS:"));
+        malloc_trim(0);
+        trimmed = double(bench::status_bytes("VmRSS:"));
+    }
+    s.run([&](Editor& e, gui::Window&, EditorContext&) { e.services = services; });
+    state.counters["rss_before_mb"] = before / 1e6;
+    state.counters["rss_growth_mb"] = (after - before) / 1e6;
+    state.counters["rss_growth_trimmed_mb"] = (trimmed - before) / 1e6;
+}
+BENCHMARK(BM_TypingMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What a Return leaves to the slices between events: each slice's time, and all of them together.
 void BM_FinishLayoutInSlices(benchmark::State& state) {

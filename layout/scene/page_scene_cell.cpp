@@ -31,12 +31,23 @@ PageSceneCell::PageSceneCell(PageScene outline, std::function<PageScene()> draw)
 
 const SharedPageScene& PageSceneCell::scene() const {
     std::call_once(drawn_, [this] {
-        if (!draw_) return;
-        scene_ = std::make_shared<const PageScene>(draw_());
-        // What the drawing read is let go as soon as it is done with.
-        draw_ = nullptr;
+        // Taken out, so that what the drawing read is let go as soon as it is done with.
+        std::function<PageScene()> draw;
+        {
+            const std::lock_guard lock(draw_mutex_);
+            draw = std::move(draw_);
+            draw_ = nullptr;
+        }
+        if (!draw) return;
+        scene_ = std::make_shared<const PageScene>(draw());
     });
     return scene_;
+}
+
+void PageSceneCell::draw_from(std::function<PageScene()> draw) const {
+    const std::lock_guard lock(draw_mutex_);
+    // Taken by a drawing already, or made from a scene: nothing earlier is held.
+    if (draw_) draw_ = std::move(draw);
 }
 
 }  // namespace layout::scene

@@ -24,11 +24,15 @@ class PageSceneCell {
     const SharedPageScene& scene() const;
     // Tells this cell from every other one made in the process, even one at the same address.
     std::uint64_t serial() const { return serial_; }
+    // Until the scene is drawn, draws it with `draw` instead: a later step that takes this cell over
+    // hands it that step's inputs, which show the same page, so the earlier step's are let go.
+    void draw_from(std::function<PageScene()> draw) const;
 
   private:
     PageScene outline_;
     std::uint64_t serial_;
     mutable std::once_flag drawn_;
+    mutable std::mutex draw_mutex_;  // guards draw_, which draw_from may replace while another thread draws
     mutable std::function<PageScene()> draw_;
     mutable SharedPageScene scene_;
 };

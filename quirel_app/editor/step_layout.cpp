@@ -357,15 +357,18 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
     std::optional<SceneReuse> reuse;
     if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
     // Pages drawn anew are drawn when first shown, mostly by the canvas's render threads.
-    std::shared_ptr<const SceneInputs> inputs;
+    const auto inputs = std::make_shared<const SceneInputs>(document, composition);
     result.page_scenes.reserve(document->pages.size());
     for (std::size_t page = 0; page < document->pages.size(); ++page) {
         layout::scene::SharedPageSceneCell scene = reuse ? reuse->find(page) : nullptr;
-        if (!scene) {
-            if (!inputs) inputs = std::make_shared<const SceneInputs>(document, composition);
+        auto draw = [inputs, page] { return inputs->draw(page); };
+        // A cell taken over before it is drawn would keep its step's whole composition for as long as
+        // later steps take it over: it draws from this step's instead, which shows the same page.
+        if (scene)
+            scene->draw_from(std::move(draw));
+        else
             scene = std::make_shared<const layout::scene::PageSceneCell>(
-                layout::scene::page_outline(*document, page), [inputs, page] { return inputs->draw(page); });
-        }
+                layout::scene::page_outline(*document, page), std::move(draw));
         result.page_scenes.push_back(std::move(scene));
     }
     result.placements = template_key ? template_placements(*document) : page_placements(*document);

@@ -48,5 +48,29 @@ TEST(PageSceneCell, DrawsOnceOnFirstReadFromAnyThreadAndLetsGoOfWhatItDrewFrom) 
     EXPECT_NE(ready.serial(), cell.serial());
 }
 
+TEST(PageSceneCell, ATakenOverCellDrawsFromTheNewInputsAndLetsGoOfTheOldOnes) {
+    auto scene_with = [](std::size_t nodes) {
+        PageScene scene;
+        scene.nodes.resize(nodes);
+        return scene;
+    };
+    auto earlier = std::make_shared<int>(1);
+    auto later = std::make_shared<int>(2);
+    const PageSceneCell cell(PageScene{}, [earlier, &scene_with] { return scene_with(*earlier); });
+    const std::uint64_t serial = cell.serial();
+    cell.draw_from([later, &scene_with] { return scene_with(*later); });
+    EXPECT_EQ(earlier.use_count(), 1) << "the earlier inputs are let go before any drawing";
+    EXPECT_EQ(later.use_count(), 2);
+    EXPECT_EQ(cell.scene()->nodes.size(), 2u);
+    EXPECT_EQ(later.use_count(), 1);
+    EXPECT_EQ(cell.serial(), serial);
+
+    // A drawn cell keeps its scene and takes nothing more.
+    auto third = std::make_shared<int>(3);
+    cell.draw_from([third, &scene_with] { return scene_with(*third); });
+    EXPECT_EQ(third.use_count(), 1);
+    EXPECT_EQ(cell.scene()->nodes.size(), 2u);
+}
+
 }  // namespace
 }  // namespace layout::scene

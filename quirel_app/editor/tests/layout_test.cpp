@@ -191,6 +191,24 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
     EXPECT_EQ(current_layout(tab()).job.date, layout::compose::today_utc());
 }
 
+TEST_F(StepLayouts, APageTakenOverBeforeItIsDrawnHoldsOnlyTheNewStep) {
+    open(threaded_state());
+    const std::weak_ptr<const ComposedStories> earlier = current_layout(tab()).composition;
+    const layout::scene::SharedPageSceneCell page_1 = current_layout(tab()).page_scenes[1];
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+            s.layout.pages.make_mut(0).items.make_mut()[0].transform.e += 5;
+            return {};
+        });
+    });
+    const StepLayout& after = current_layout(tab());
+    ASSERT_EQ(after.page_scenes[1], page_1) << "page 1 is taken over";
+    EXPECT_TRUE(earlier.expired()) << "no cell keeps the earlier composition";
+    const StepLayout full = lay_out_step(tab().text_context, tab().history().current_state(), std::nullopt,
+                                         tab().history().selection_changes);
+    EXPECT_EQ(*page_1->scene(), *full.page_scenes[1]->scene());
+}
+
 // Story 30 through a frame on each of 24 pages, its 200 paragraphs filling them.
 doc_format::DocumentState long_state() {
     auto state = testing::sample_state();
