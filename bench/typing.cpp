@@ -1,7 +1,7 @@
 // Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke (now and then
-// Return) through the text input's replacement and the layout read after it, with its percentiles; the
-// commit alone; the slices that finish the layout past the pages in view; and the story editor's apply of
-// 2,000 lines over 2,000 paragraphs with one line changed.
+// Return) through the text input's replacement and the layout of the pages in view read after it, with
+// its percentiles; the commit alone; the slices that finish the layout past the pages in view; and the
+// story editor's apply of 2,000 lines over 2,000 paragraphs with one line changed.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +41,18 @@ struct Session : bench::EditorSession {
                               cx);
             e.current()->caret = TextCaret{std::nullopt, bench::kNovelStory, at, at};
             (void)current_layout(*e.current());
+            // As in the window, the pages past those in view are left to slices between events.
+            auto services = std::make_shared<EditorServices>(*e.services);
+            services->start_layout_slices = [](Editor&, std::uint32_t, gui::Window&, EditorContext&) {};
+            e.services = std::move(services);
+        });
+    }
+    // The slices a keystroke left, run one after another as the timer would between events.
+    void finish_slices() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            const std::uint32_t serial = e.current()->serial();
+            while (compose_slice(e, serial, &w, cx)) {
+            }
         });
     }
     void keystroke() {
@@ -55,7 +67,8 @@ Session& session() {
     return s;
 }
 
-// Every 40th keystroke is Return; the typed characters add a line to their paragraph about every 80.
+// Every 40th keystroke is Return; the typed characters add a line to their paragraph about every 80. The
+// slices that finish the pages past those in view run between keystrokes, outside the times.
 void BM_KeystrokeAndLayout(benchmark::State& state) {
     Session& s = session();
     std::vector<double> times;
@@ -71,6 +84,9 @@ void BM_KeystrokeAndLayout(benchmark::State& state) {
         s.read_layout();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        s.finish_slices();
+        state.ResumeTiming();
     }
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {

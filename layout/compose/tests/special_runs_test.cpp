@@ -41,12 +41,15 @@ std::size_t counted(const model::BlockList& blocks) {
     return n;
 }
 
+constexpr std::size_t kChunk = model::BlockList::chunk_size;
+constexpr std::size_t kBlocks = 12 * kChunk;
+
 TEST(SpecialRuns, KeptAcrossEditsTheyCountAsAFreshLook) {
     // Enough blocks for several chunks, notes in a few of them.
     model::Story story;
     story.id = 3;
-    for (std::size_t i = 0; i < 5 * model::BlockList::chunk_size; ++i)
-        story.blocks.push_back(i % 37 == 5 ? footnote_para()
+    for (std::size_t i = 0; i < kBlocks; ++i)
+        story.blocks.push_back(i % 7 == 5 ? footnote_para()
                                : i % 53 == 9
                                    ? cross_ref_para()
                                    : model::new_paragraph(std::nullopt, "Plain " + std::to_string(i)));
@@ -55,12 +58,13 @@ TEST(SpecialRuns, KeptAcrossEditsTheyCountAsAFreshLook) {
         std::function<void(model::BlockList&)> apply;
     } edits[] = {
         {"nothing", [](model::BlockList&) {}},
-        {"a footnote added", [](model::BlockList& b) { b.make_mut(70) = footnote_para(); }},
+        {"a footnote added", [](model::BlockList& b) { b.make_mut(kBlocks / 2 + 1) = footnote_para(); }},
         {"a footnote removed",
          [](model::BlockList& b) { b.make_mut(5) = model::new_paragraph(std::nullopt, "x"); }},
         {"a block with a cross-reference inserted",
          [](model::BlockList& b) { b.insert(b.begin() + 20, model::Block(cross_ref_para())); }},
-        {"blocks with notes removed", [](model::BlockList& b) { b.erase(b.begin() + 40, b.begin() + 80); }},
+        {"blocks with notes removed",
+         [](model::BlockList& b) { b.erase(b.begin() + kBlocks / 3, b.begin() + kBlocks / 3 + 2 * kChunk); }},
         {"the last block made a note", [](model::BlockList& b) { b.make_mut_back() = footnote_para(); }},
         {"every block cleared",
          [](model::BlockList& b) {
