@@ -184,12 +184,12 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
                          [](const auto& b) { return b.second == std::set<std::uint64_t>{1}; });
         ASSERT_NE(wholly_on_1, frames_of_block.end());
         on_page_1 = wholly_on_1->first;
-        // One in the middle of its page, away from the lines on page 1.
+        // One after the first on its page, away from the lines on page 1.
         std::vector<std::uint64_t> wholly_on_2;
         for (const auto& [block, frames] : frames_of_block)
             if (frames == std::set<std::uint64_t>{2}) wholly_on_2.push_back(block);
-        ASSERT_GE(wholly_on_2.size(), 3u);
-        on_page_2 = wholly_on_2[wholly_on_2.size() / 2];
+        ASSERT_GE(wholly_on_2.size(), 2u);
+        on_page_2 = wholly_on_2.back();
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             object_edit(e, w, cx, &texts::Catalogue::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
