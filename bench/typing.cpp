@@ -1,7 +1,8 @@
 // Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke (now and then
-// Return) through the text input's replacement and the layout read after it, with its percentiles; the
-// commit alone; the slices that finish the layout past the pages in view; resident memory over 500 keys;
-// and the story editor's apply of 2,000 lines over 2,000 paragraphs with one line changed.
+// Return) through the text input's replacement and the layout of the pages in view read after it, with
+// its percentiles; the commit alone; the slices that finish the layout past the pages in view; resident
+// memory over 500 keys; and the story editor's apply of 2,000 lines over 2,000 paragraphs with one line
+// changed.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -42,6 +43,18 @@ struct Session : bench::EditorSession {
                               cx);
             e.current()->caret = TextCaret{std::nullopt, bench::kNovelStory, at, at};
             (void)current_layout(*e.current());
+            // As in the window, the pages past those in view are left to slices between events.
+            auto services = std::make_shared<EditorServices>(*e.services);
+            services->start_layout_slices = [](Editor&, std::uint32_t, gui::Window&, EditorContext&) {};
+            e.services = std::move(services);
+        });
+    }
+    // The slices a keystroke left, run one after another as the timer would between events.
+    void finish_slices() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            const std::uint32_t serial = e.current()->serial();
+            while (compose_slice(e, serial, &w, cx)) {
+            }
         });
     }
     void keystroke() {
@@ -63,7 +76,8 @@ Session& session() {
     return s;
 }
 
-// Every 40th keystroke is Return; the typed characters add a line to their paragraph about every 80.
+// Every 40th keystroke is Return; the typed characters add a line to their paragraph about every 80. The
+// slices that finish the pages past those in view run between keystrokes, outside the times.
 void BM_KeystrokeAndLayout(benchmark::State& state) {
     Session& s = session();
     std::vector<double> times;
@@ -74,6 +88,9 @@ void BM_KeystrokeAndLayout(benchmark::State& state) {
         s.read_layout();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        s.finish_slices();
+        state.ResumeTiming();
     }
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {
@@ -92,13 +109,6 @@ BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond)->Iterations(400)
 void BM_TypingMemory(benchmark::State& state) {
     Session& s = session();
     const std::size_t keys = bench::scaled(500, 2);
-    std::shared_ptr<const EditorServices> services;
-    s.run([&](Editor& e, gui::Window&, EditorContext&) {
-        services = e.services;
-        auto slicing = std::make_shared<EditorServices>(*services);
-        slicing->start_layout_slices = [](Editor&, std::uint32_t, gui::Window&, EditorContext&) {};
-        e.services = std::move(slicing);
-    });
     double before = 0, after = 0, trimmed = 0;
     for (auto _ : state) {
         malloc_trim(0);
@@ -106,16 +116,12 @@ void BM_TypingMemory(benchmark::State& state) {
         for (std::size_t i = 1; i <= keys; ++i) {
             s.type_key(i);
             s.read_layout();
-            s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
-                while (compose_slice(e, e.current()->serial(), &w, cx)) {
-                }
-            });
+            s.finish_slices();
         }
         after = double(bench::status_bytes("VmRSS:"));
         malloc_trim(0);
         trimmed = double(bench::status_bytes("VmRSS:"));
     }
-    s.run([&](Editor& e, gui::Window&, EditorContext&) { e.services = services; });
     state.counters["rss_before_mb"] = before / 1e6;
     state.counters["rss_growth_mb"] = (after - before) / 1e6;
     state.counters["rss_growth_trimmed_mb"] = (trimmed - before) / 1e6;

@@ -113,6 +113,32 @@ std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, cons
     return same;
 }
 
+std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
+                                                const std::vector<ChainFrame>& chain,
+                                                const std::vector<const model::Item*>& items,
+                                                const std::vector<double>& reservations) {
+    auto built = std::make_shared<BuiltFrames>();
+    built->chain = chain;
+    built->items = items;
+    built->reservations = reservations;
+    built->pages = document.pages;
+    built->masters = document.masters;
+    built->layers = document.layers;
+    built->object_styles = document.styles.objects;
+    built->setup = document.setup;
+    built->frames = build_frames(document, chain, items, reservations);
+    built->keys.reserve(built->frames.size());
+    for (std::size_t i = 0; i < built->frames.size(); ++i)
+        built->keys.push_back(frame_key(built->frames[i], chain[i].page_index));
+    built->regions = text_engine::frame_column_rects(built->frames);
+    built->text_regions = text_engine::frame_column_regions(built->frames);
+    built->balanced = std::any_of(items.begin(), items.end(), [](const model::Item* item) {
+        const auto* text = item != nullptr ? std::get_if<model::TextFrame>(&item->kind) : nullptr;
+        return text != nullptr && text->balance;
+    });
+    return built;
+}
+
 void note_block(Pass& pass, std::size_t i, const ExpansionMemo& memo) {
     pass.resolved.push_back(memo.expanded.get());
     pass.keys.push_back(memo.content_key);
@@ -215,6 +241,7 @@ void balance_columns(LayoutContext& context, FlowArguments args, StoryCacheEntry
         args.frames = &trial_frames;
         args.frame_keys = &trial_keys;
         args.regions = &trial_regions;
+        args.text_regions = nullptr;
         flow_blocks(context, args, entry);
         return !entry.overset && last_content_frame(entry.blocks) == k;
     };
@@ -297,6 +324,7 @@ constexpr std::size_t kSharesFetchedAhead = 16;
 void fetch_shares(const BlockResult& result) {
     if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
         __builtin_prefetch(lines->text.get(), 1);
+        __builtin_prefetch(lines->lines.get());
     }
 }
 
@@ -404,15 +432,15 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                          const std::vector<double>& reservations) {
     const std::size_t count = std::min(chain.size(), items.size());
     chain.resize(count);
-    const std::vector<text_engine::Frame> frames = build_frames(document, chain, items, reservations);
-    std::vector<std::uint64_t> frame_keys;
-    frame_keys.reserve(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        frame_keys.push_back(frame_key(frames[i], chain[i].page_index));
-    const std::vector<ColumnRect> regions = text_engine::frame_column_rects(frames);
-
     const StoryCacheKey key{story.id, template_page};
     StoryCacheEntry entry = take_entry(context, key);
+    if (!entry.built_frames || !entry.built_frames->built_from(document, chain, items, reservations))
+        entry.built_frames = built_frames(document, chain, items, reservations);
+    // Held apart from the entry, which the flow may replace.
+    const std::shared_ptr<const BuiltFrames> built = entry.built_frames;
+    const std::vector<text_engine::Frame>& frames = built->frames;
+    const std::vector<std::uint64_t>& frame_keys = built->keys;
+    const std::vector<ColumnRect>& regions = built->regions;
     VariableValues values = std::exchange(context.variables, VariableValues{});
 
     FlowArguments args;
@@ -421,6 +449,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.frames = &frames;
     args.frame_keys = &frame_keys;
     args.regions = &regions;
+    args.text_regions = &built->text_regions;
     args.chain = &chain;
     args.language = document.info.language.empty() ? "en" : document.info.language;
     // Footnote passes compare whole compositions, so they never stop early.
@@ -438,7 +467,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.resolved = &pass.resolved;
     args.content_keys = &pass.keys;
     args.keeps = &pass.keeps;
-    balance_columns(context, args, entry, frames, frame_keys, items, chain);
+    if (built->balanced) balance_columns(context, args, entry, frames, frame_keys, items, chain);
     context.variables = std::move(values);
 
     out.template_page = template_page;
@@ -449,21 +478,30 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
     }
     out.placements.assign(story.blocks.size(), BlockPlacement{});
-    out.texts.assign(story.blocks.size(), std::make_shared<const std::string>());
+    out.texts.reserve(story.blocks.size());
+    const auto no_text = std::make_shared<const std::string>();
     for (auto& frame : chain) frame.content_bottom = frame.y0;
     auto lower_bottoms = [&chain](const BlockLines& lines) {
-        for (const FrameBottom& b : lines.bottoms)
+        lines.bottoms.each([&chain](const FrameBottom& b) {
             if (b.frame < chain.size())
                 chain[b.frame].content_bottom = std::max(chain[b.frame].content_bottom, b.bottom);
+        });
     };
     // One walk over the blocks: each is read once while it is in cache.
     const std::size_t shown = std::min(entry.blocks.size(), story.blocks.size());
+    bool in_frame_order = true;
+    std::optional<std::uint64_t> last_frame;
     for (std::size_t i = 0; i < shown; ++i) {
         if (i + kSharesFetchedAhead < shown) fetch_shares(entry.blocks[i + kSharesFetchedAhead]);
         const BlockResult& result = entry.blocks[i];
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
             lower_bottoms(*lines);
-            out.texts[i] = lines->text;
+            out.texts.push_back(lines->text);
+            if (!lines->lines->empty()) {
+                in_frame_order = in_frame_order && lines->in_frame_order &&
+                                 (!last_frame || lines->first_frame >= *last_frame);
+                last_frame = lines->last_frame;
+            }
             if (!lines->lines->empty() && lines->first_frame < chain.size()) {
                 const auto& t = chain[lines->first_frame].transform;
                 out.placements[i] = {1, chain[lines->first_frame].page_index,
@@ -479,10 +517,13 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                                      t[1] * fragment.x0 + t[3] * fragment.y0 + t[5]};
             }
             out.table_layouts.push_back(table);
+            out.texts.push_back(no_text);
         }
     }
+    out.texts.resize(story.blocks.size(), no_text);
     for (std::size_t i = shown; i < entry.blocks.size(); ++i)
         if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content)) lower_bottoms(*lines);
+    out.lines_in_frame_order = in_frame_order;
     out.frames = std::move(chain);
     align_vertically(out, regions);
     for (const auto& table : out.table_layouts)

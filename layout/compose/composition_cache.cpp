@@ -7,6 +7,25 @@
 
 namespace layout::compose {
 
+void FrameBottoms::lower(std::uint64_t frame, double bottom) {
+    const std::size_t inline_count = std::min(count_, near_.size());
+    for (std::size_t i = 0; i < inline_count; ++i)
+        if (near_[i].frame == frame) {
+            near_[i].bottom = std::max(near_[i].bottom, bottom);
+            return;
+        }
+    for (FrameBottom& b : far_)
+        if (b.frame == frame) {
+            b.bottom = std::max(b.bottom, bottom);
+            return;
+        }
+    if (count_ < near_.size())
+        near_[count_] = {frame, bottom};
+    else
+        far_.push_back({frame, bottom});
+    ++count_;
+}
+
 BlockLines BlockLines::of(std::shared_ptr<const StoryLines::Run> lines,
                           std::shared_ptr<const std::string> text) {
     BlockLines out;
@@ -19,13 +38,8 @@ BlockLines BlockLines::of(std::shared_ptr<const StoryLines::Run> lines,
         out.first_top = first.line.baseline - first.line.ascent;
     }
     for (const StoryLine& line : *out.lines) {
-        const double bottom = double(line.line.baseline + line.line.descent);
-        auto found = std::find_if(out.bottoms.begin(), out.bottoms.end(),
-                                  [&](const FrameBottom& b) { return b.frame == line.chain_frame; });
-        if (found == out.bottoms.end())
-            out.bottoms.push_back({line.chain_frame, bottom});
-        else
-            found->bottom = std::max(found->bottom, bottom);
+        out.bottoms.lower(line.chain_frame, double(line.line.baseline + line.line.descent));
+        if (out.last_frame && line.chain_frame < *out.last_frame) out.in_frame_order = false;
         out.last_frame = out.last_frame ? std::max(*out.last_frame, line.chain_frame) : line.chain_frame;
     }
     return out;
@@ -41,6 +55,14 @@ std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& sto
     if (resolved.empty) return 0;
     write_paragraph_fingerprint(resolved.paragraph, text);
     return fingerprint_key(text);
+}
+
+bool BuiltFrames::built_from(const model::Document& document, const std::vector<ChainFrame>& chain_now,
+                             const std::vector<const model::Item*>& items_now,
+                             const std::vector<double>& reservations_now) const {
+    return chain == chain_now && items == items_now && reservations == reservations_now &&
+           pages == document.pages && setup == document.setup && layers == document.layers &&
+           object_styles == document.styles.objects && masters == document.masters;
 }
 
 std::uint64_t frame_key(const text_engine::Frame& frame, std::uint64_t page_index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +11,8 @@
 
 #include "layout/compose/block_expansion.hpp"
 #include "layout/compose/composition_records.hpp"
+#include "layout/compose/special_runs.hpp"
+#include "layout/model/document.hpp"
 #include "text_engine/break_items.hpp"
 #include "text_engine/font_collection.hpp"
 #include "text_engine/frame_regions.hpp"
@@ -37,13 +41,32 @@ struct FrameBottom {
     double bottom = 0.0;
 };
 
+// The lowest content of a block in each chain frame it reaches, in line order. The first two are held
+// inline: nearly every block lies in one or two frames, and the walk over every block that gathers the
+// frames' bottoms then reads no memory of its own per block.
+class FrameBottoms {
+  public:
+    void lower(std::uint64_t frame, double bottom);
+    template <typename Visit>
+    void each(Visit&& visit) const {
+        for (std::size_t i = 0; i < std::min<std::size_t>(count_, near_.size()); ++i) visit(near_[i]);
+        for (const FrameBottom& b : far_) visit(b);
+    }
+
+  private:
+    std::array<FrameBottom, 2> near_{};
+    std::size_t count_ = 0;
+    std::vector<FrameBottom> far_;
+};
+
 // A block's composed lines, shared with every story result that reuses them (never null), with what the
 // story result needs of them kept beside, so that reusing a block does not read its lines again.
 struct BlockLines {
     std::shared_ptr<const StoryLines::Run> lines = std::make_shared<const StoryLines::Run>();
     std::shared_ptr<const std::string> text;
-    std::vector<FrameBottom> bottoms;  // by frame in line order; baseline plus descent
+    FrameBottoms bottoms;  // baseline plus descent
     std::optional<std::uint64_t> last_frame;
+    bool in_frame_order = true;  // no line lies in an earlier frame than the line before it
     // The first line's frame, x and top (baseline less ascent), when there is a line.
     std::uint64_t first_frame = 0;
     float first_x = 0.0f;
@@ -95,6 +118,29 @@ struct DeferredFlow {
     bool numbered = true;
 };
 
+// The text engine's frames for a chain, with their keys and column regions, kept while the chain, its
+// items and what frames read of the document (pages, templates, layers, object styles, setup) stay the
+// same. The copies of the lists share their chunks and keep the items they point to alive.
+struct BuiltFrames {
+    std::vector<ChainFrame> chain;
+    std::vector<const model::Item*> items;
+    std::vector<double> reservations;
+    model::PageList pages;
+    std::vector<model::Master> masters;
+    std::vector<model::Layer> layers;
+    model::StyleList<model::ObjectStyle> object_styles;
+    model::Setup setup;
+    std::vector<text_engine::Frame> frames;
+    std::vector<std::uint64_t> keys;
+    std::vector<text_engine::ColumnRect> regions;
+    std::vector<text_engine::TextRegion> text_regions;
+    bool balanced = false;  // some frame asks for balanced columns
+
+    bool built_from(const model::Document& document, const std::vector<ChainFrame>& chain_now,
+                    const std::vector<const model::Item*>& items_now,
+                    const std::vector<double>& reservations_now) const;
+};
+
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
     std::vector<BlockResult> blocks;
@@ -105,6 +151,7 @@ struct StoryCacheEntry {
     std::vector<ExpansionMemo> expansions;  // by block
     model::BlockList expanded_blocks;       // the blocks the expansions were made from, sharing chunks
     std::optional<DeferredFlow> deferred;
+    std::shared_ptr<const BuiltFrames> built_frames;
 };
 
 class WorkerFonts;
@@ -134,6 +181,8 @@ struct LayoutContext {
     // Per story with footnotes, the cache entries of its footnote passes but the final one, which is in
     // `stories`: every pass keeps frames of its own, so each comes from its own entry.
     std::unordered_map<StoryCacheKey, FootnotePassEntries, StoryCacheKeyHash> footnote_passes;
+    // Per story, which blocks hold footnotes and cross-references.
+    SpecialRunsByStory special_runs;
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be

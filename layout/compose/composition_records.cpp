@@ -54,6 +54,31 @@ StoryLine& StoryLines::mutable_at(std::size_t i) {
     return (*runs_[r])[i - first];
 }
 
+std::size_t StoryLines::common_front(const StoryLines& other) const {
+    const std::size_t runs = std::min(runs_.size(), other.runs_.size());
+    std::size_t r = 0;
+    while (r < runs && runs_[r] == other.runs_[r] && run_ends_[r] == other.run_ends_[r]) ++r;
+    std::size_t i = r == 0 ? 0 : run_ends_[r - 1];
+    const std::size_t n = std::min(size(), other.size());
+    while (i < n && index_[i] == other.index_[i]) ++i;
+    return i;
+}
+
+std::size_t StoryLines::common_back(const StoryLines& other) const {
+    if (size() != other.size()) return 0;
+    std::size_t a = runs_.size();
+    std::size_t b = other.runs_.size();
+    while (a > 0 && b > 0 && runs_[a - 1] == other.runs_[b - 1] &&
+           run_ends_[a - 1] == other.run_ends_[b - 1]) {
+        --a;
+        --b;
+    }
+    // Lines [i, size()) are common; a run both share ends at the same line, so it starts there in both.
+    std::size_t i = a == runs_.size() ? size() : (a == 0 ? 0 : run_ends_[a - 1]);
+    while (i > 0 && index_[i - 1] == other.index_[i - 1]) --i;
+    return size() - i;
+}
+
 void StoryLines::index_run(std::size_t run, std::size_t first) {
     const Run& lines = *runs_[run];
     if (index_.size() < first + lines.size()) index_.resize(first + lines.size());

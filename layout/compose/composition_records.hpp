@@ -43,6 +43,7 @@ struct ChainFrame {
     bool auto_height = false;
     bool from_template = false;
     bool overset = false;
+    friend bool operator==(const ChainFrame&, const ChainFrame&) = default;
 };
 
 // A chain frame together with the item that shows it.
@@ -122,6 +123,12 @@ class StoryLines {
     void clear();
     // Line i for writing: its run is copied first when anyone else holds it.
     StoryLine& mutable_at(std::size_t i);
+
+    // How many lines from the front this list and `other` hold as the very same objects; runs both share
+    // at the same place count whole, without reading their lines.
+    std::size_t common_front(const StoryLines& other) const;
+    // The same from the back, for lists of equal size (0 otherwise).
+    std::size_t common_back(const StoryLines& other) const;
 
   private:
     void index_run(std::size_t run, std::size_t first);
@@ -234,6 +241,9 @@ struct ComposedStory {
     std::vector<PlacedInlineObject> inline_objects;
     std::uint64_t story_id = 0;
     bool overset = false;
+    // Every line lies in the same chain frame as the line before it or a later one; set by the flow
+    // through frames, which knows it from its blocks without reading their lines.
+    bool lines_in_frame_order = false;
     // Set while the story's flow is unfinished: it goes on from this page. Past the pages asked for, its
     // lines and placements may still be an earlier composition's, and so is its overset.
     std::optional<std::uint64_t> deferred_page;

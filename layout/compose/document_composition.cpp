@@ -66,25 +66,10 @@ void gather_running_headers(const model::Document& document, const std::vector<C
     }
 }
 
-bool holds_cross_ref(const model::Para& para) {
-    return std::any_of(para.runs.begin(), para.runs.end(), [](const model::Run& run) {
-        return run.special && std::holds_alternative<model::CrossRef>(*run.special);
+bool document_has_cross_refs(LayoutContext& context, const model::Document& document) {
+    return std::any_of(document.stories.begin(), document.stories.end(), [&](const auto& story) {
+        return special_runs(context.special_runs, *story).cross_refs > 0;
     });
-}
-
-bool document_has_cross_refs(const model::Document& document) {
-    for (const auto& story : document.stories) {
-        for (const model::Block& block : story->blocks) {
-            if (const auto* para = std::get_if<model::Para>(&block)) {
-                if (holds_cross_ref(*para)) return true;
-            } else {
-                for (const model::Cell& cell : std::get<model::Table>(block).cells)
-                    for (const model::Para& inner : cell.paragraphs)
-                        if (holds_cross_ref(inner)) return true;
-            }
-        }
-    }
-    return false;
 }
 
 void gather_cross_ref_targets(const model::Document& document, const std::vector<ComposedStory>& stories,
@@ -146,13 +131,13 @@ std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::
     return out;
 }
 
-VariableValues gather_variable_values(const model::Document& document,
+VariableValues gather_variable_values(LayoutContext& context, const model::Document& document,
                                       const std::vector<ComposedStory>& stories) {
     VariableValues values;
     for (const model::TextVariable& variable : document.variables)
         if (const auto* header = std::get_if<model::RunningHeader>(&variable.kind))
             gather_running_headers(document, stories, header->style, values);
-    if (document_has_cross_refs(document)) gather_cross_ref_targets(document, stories, values);
+    if (document_has_cross_refs(context, document)) gather_cross_ref_targets(document, stories, values);
     return values;
 }
 
@@ -160,7 +145,7 @@ std::vector<ComposedStory> compose_document(LayoutContext& context, const model:
                                             const CompositionJob& job) {
     context.paragraphs_this_pass = 0;
     std::vector<ComposedStory> out = compose_stories(context, document, job);
-    VariableValues values = gather_variable_values(document, out);
+    VariableValues values = gather_variable_values(context, document, out);
     if (values != context.variables) {
         context.variables = std::move(values);
         out = compose_stories(context, document, job);
@@ -169,6 +154,8 @@ std::vector<ComposedStory> compose_document(LayoutContext& context, const model:
     for (const ComposedStory& story : out) shown.insert(StoryCacheKey{story.story_id, story.template_page});
     std::erase_if(context.stories, [&](const auto& entry) { return !shown.contains(entry.first); });
     std::erase_if(context.footnote_passes, [&](const auto& entry) { return !shown.contains(entry.first); });
+    std::erase_if(context.special_runs,
+                  [&](const auto& memo) { return !model::find_story(document, memo.first); });
     return out;
 }
 

@@ -13,7 +13,7 @@ std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::
                                            const CompositionJob& job);
 
 // Running headers and cross-reference targets as a composed document shows them.
-VariableValues gather_variable_values(const model::Document& document,
+VariableValues gather_variable_values(LayoutContext& context, const model::Document& document,
                                       const std::vector<ComposedStory>& stories);
 
 // Composes every story of the document. When the running headers or cross-reference targets differ from

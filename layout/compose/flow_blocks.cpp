@@ -445,7 +445,9 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     entry.blocks.resize(std::min(b, old_count));
     entry.frame_keys = *args.frame_keys;
     entry.overset = false;
-    const std::vector<TextRegion> regions = text_engine::frame_column_regions(*args.frames);
+    std::vector<TextRegion> made;
+    if (args.text_regions == nullptr) made = text_engine::frame_column_regions(*args.frames);
+    const std::vector<TextRegion>& regions = args.text_regions != nullptr ? *args.text_regions : made;
     stale.uniform_from = uniform_regions_from(regions);
 
     bool overset = false;

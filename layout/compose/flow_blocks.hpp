@@ -19,6 +19,8 @@ struct FlowArguments {
     const std::vector<text_engine::Frame>* frames = nullptr;
     const std::vector<std::uint64_t>* frame_keys = nullptr;
     const std::vector<text_engine::ColumnRect>* regions = nullptr;
+    // The frames' column regions with their shapes; made from `frames` when absent.
+    const std::vector<text_engine::TextRegion>* text_regions = nullptr;
     const std::vector<ChainFrame>* chain = nullptr;
     std::string language = "en";
     bool may_defer = false;  // the flow may stop past the context's needed pages

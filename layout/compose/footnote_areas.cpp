@@ -73,16 +73,6 @@ void move_down(text_engine::ComposedLine& line, float amount) {
 
 }  // namespace
 
-bool story_has_footnotes(const model::Story& story) {
-    for (const model::Block& block : story.blocks) {
-        const auto* para = std::get_if<model::Para>(&block);
-        if (para == nullptr) continue;
-        for (const model::Run& run : para->runs)
-            if (run.special && std::holds_alternative<model::Footnote>(*run.special)) return true;
-    }
-    return false;
-}
-
 FootnotePlacement place_footnotes(LayoutContext& context, const model::Document& document,
                                   const ComposedStory& story) {
     FootnotePlacement out;

@@ -7,9 +7,6 @@
 
 namespace layout::compose {
 
-// True when some paragraph of the story holds a footnote.
-bool story_has_footnotes(const model::Story& story);
-
 // The footnotes of a composed story, set at the bottom of the frames that hold their references, with the
 // space each frame must keep free for them (0 for frames without footnotes). References in overset text
 // are left out.

@@ -413,8 +413,26 @@ void text_frame_scene(const Document& document, const ComposedStory& story, std:
 
 ComposedText::ComposedText(const Document& document, const std::vector<ComposedStory>& stories)
     : document_(document), stories_(stories) {
+    // Lines in frame order are found frame by frame when drawn, so that a page drawn first after an edit
+    // reads only its own lines.
     lines_.reserve(stories.size());
-    for (const ComposedStory& story : stories) lines_.push_back(frame_lines(story));
+    for (const ComposedStory& story : stories)
+        lines_.push_back(story.lines_in_frame_order ? std::vector<std::vector<std::size_t>>{}
+                                                    : frame_lines(story));
+}
+
+std::vector<std::size_t> ComposedText::lines_of(const ComposedStory& story, std::size_t frame) const {
+    const auto& grouped = lines_[static_cast<std::size_t>(&story - stories_.data())];
+    if (!story.lines_in_frame_order)
+        return frame < grouped.size() ? grouped[frame] : std::vector<std::size_t>{};
+    const auto by_frame = [](const compose::StoryLine& line, std::uint64_t f) {
+        return line.chain_frame < f;
+    };
+    const auto first = std::lower_bound(story.lines.begin(), story.lines.end(), frame, by_frame);
+    std::vector<std::size_t> out;
+    for (auto at = first; at != story.lines.end() && at->chain_frame == frame; ++at)
+        out.push_back(static_cast<std::size_t>(at - story.lines.begin()));
+    return out;
 }
 
 std::pair<const ComposedStory*, std::size_t> ComposedText::locate(Id item, bool from_template,
@@ -440,8 +458,7 @@ std::vector<Item> ComposedText::append_text(Id item, bool from_template, std::ui
                                             std::vector<SceneNode>& nodes) const {
     const auto [story, index] = locate(item, from_template, page_index);
     if (!story) return {};
-    text_frame_scene(document_, *story, index,
-                     lines_[static_cast<std::size_t>(story - stories_.data())][index], nodes);
+    text_frame_scene(document_, *story, index, lines_of(*story, index), nodes);
     std::vector<Item> anchored;
     for (const compose::PlacedInlineObject& object : story->inline_objects) {
         if (object.frame != index) continue;

@@ -55,9 +55,13 @@ class ComposedText final : public FrameTextSource {
   private:
     std::pair<const compose::ComposedStory*, std::size_t> locate(model::Id item, bool from_template,
                                                                  std::uint64_t page_index) const;
+    // The indices of a frame's lines.
+    std::vector<std::size_t> lines_of(const compose::ComposedStory& story, std::size_t frame) const;
+
     const model::Document& document_;
     const std::vector<compose::ComposedStory>& stories_;
-    std::vector<std::vector<std::vector<std::size_t>>> lines_;  // by story and frame
+    // By story and frame, for stories whose lines are not in frame order.
+    std::vector<std::vector<std::vector<std::size_t>>> lines_;
 };
 
 // The glyph runs of one text frame, for turning its text into outlines; empty when no composed story

@@ -90,6 +90,7 @@ struct Range {
 };
 
 bool frames_in_line_order(const layout::compose::ComposedStory& story) {
+    if (story.lines_in_frame_order) return true;
     for (std::size_t i = 1; i < story.lines.size(); ++i)
         if (story.lines[i].chain_frame < story.lines[i - 1].chain_frame) return false;
     return true;
@@ -107,6 +108,8 @@ class StoryIndex {
             grouped_.emplace(story.frames.size(), story.lines.size(),
                              [&](std::size_t i) { return story.lines[i].chain_frame; });
     }
+
+    bool in_order() const { return !grouped_; }
 
     Range lines_of_frame(std::size_t f) const {
         if (grouped_) {
@@ -134,6 +137,71 @@ class StoryIndex {
     Groups frames_;
     std::optional<Groups> grouped_;
 };
+
+// What an edit changed in one story's composition: the lines from the first to the last that are not the
+// same objects as before, at the same place (an edit changes one run of lines, and when it changes how
+// many there are, every line after it), and whether any paragraph's decoration changed.
+struct StoryChange {
+    Range lines{SIZE_MAX, SIZE_MAX};  // none when nothing changed
+    // With lines in frame order: frames before this one, and after `frames_after`, hold only lines that
+    // are the same, with the same lines on either side, in both compositions.
+    std::size_t frames_before = 0;
+    std::size_t frames_after = SIZE_MAX;
+    Range decorations;  // the blocks whose decoration may differ
+};
+
+bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
+               std::size_t i) {
+    if (i >= a.lines.size() || i >= b.lines.size() || &a.lines[i] != &b.lines[i]) return false;
+    const std::uint64_t block = a.lines[i].block;
+    const std::string* text_a = block < a.texts.size() ? a.texts[block].get() : nullptr;
+    const std::string* text_b = block < b.texts.size() ? b.texts[block].get() : nullptr;
+    return text_a == text_b;
+}
+
+// The common lines at the front and the back. A line shared whole comes with its block's text, which
+// shares its allocation, unless an unfinished flow left lines numbered for other blocks: then each
+// line's text is looked up.
+std::pair<std::size_t, std::size_t> common_lines(const layout::compose::ComposedStory& now,
+                                                 const layout::compose::ComposedStory& before) {
+    const std::size_t common = std::min(now.lines.size(), before.lines.size());
+    std::size_t front = 0;
+    std::size_t back = 0;
+    if (!now.deferred_page && !before.deferred_page) {
+        front = now.lines.common_front(before.lines);
+        back = now.lines.common_back(before.lines);
+    } else {
+        while (front < common && same_line(now, before, front)) ++front;
+        if (now.lines.size() == before.lines.size())
+            while (back < common - front && same_line(now, before, common - 1 - back)) ++back;
+    }
+    return {front, std::min(back, common - front)};
+}
+
+// The blocks whose decoration may differ between two versions of a story, from the first to the last;
+// empty when none does. Blocks in chunks both still share are the same blocks, so only the chunks an
+// edit copied are compared; when blocks were inserted or removed, every block from the first chunk no
+// longer shared may differ.
+Range decoration_changes(const layout::model::Story& now, const layout::model::Story& before) {
+    constexpr std::size_t chunk = layout::model::BlockList::chunk_size;
+    const std::size_t common = std::min(now.blocks.size(), before.blocks.size());
+    auto shared = [&](std::size_t at) { return &now.blocks[at] == &before.blocks[at]; };
+    if (now.blocks.size() != before.blocks.size()) {
+        std::size_t first = 0;
+        while (first < common && shared(first)) first += chunk;
+        return {std::min(first, common), SIZE_MAX};
+    }
+    Range out{SIZE_MAX, 0};
+    for (std::size_t start = 0; start < common; start += chunk) {
+        if (shared(start)) continue;
+        for (std::size_t i = start; i < std::min(start + chunk, common); ++i)
+            if (!layout::scene::same_decoration(now.blocks[i], before.blocks[i])) {
+                out.begin = std::min(out.begin, i);
+                out.end = i + 1;
+            }
+    }
+    return out.begin == SIZE_MAX ? Range{} : out;
+}
 
 // Which page scenes of an earlier build still hold: the page, its surroundings and the composed text it
 // shows are the very same. Composed lines count as the same only when they are the same shared
@@ -174,9 +242,9 @@ class SceneReuse {
     }
 
     // The decorations of the paragraphs a frame's lines come from, in the story now and before.
-    bool same_blocks(std::size_t k, Range lines) const {
+    bool same_blocks(std::size_t k, Range lines) {
         const auto [now, before] = stories_[k];
-        if (now == before) return true;
+        if (now == before || change(k).decorations.begin == change(k).decorations.end) return true;
         std::optional<std::uint64_t> last;
         for (std::size_t i = lines.begin; i < lines.end; ++i) {
             const std::uint64_t block = composition_[k].lines[i].block;
@@ -190,17 +258,22 @@ class SceneReuse {
         return true;
     }
 
+    const std::pair<StoryIndex, StoryIndex>& index(std::size_t k) {
+        if (index_.size() <= k) index_.resize(composition_.size());
+        if (!index_[k]) {
+            const std::size_t pages = document_.pages.size();
+            index_[k].emplace(StoryIndex(composition_[k], pages),
+                              StoryIndex((*previous_.composition)[k], pages));
+        }
+        return *index_[k];
+    }
+
     bool same_text_on(std::size_t k, std::size_t page) {
         const auto& now = composition_[k];
         const auto& before = (*previous_.composition)[k];
         if (now.template_page && *now.template_page != page) return true;
-        if (index_.size() <= k) index_.resize(composition_.size());
-        if (!index_[k]) {
-            const std::size_t pages = document_.pages.size();
-            index_[k].emplace(StoryIndex(now, pages), StoryIndex(before, pages));
-        }
-        const auto& [index_now, index_before] = *index_[k];
-        const Range changed = changed_lines(k);
+        const auto& [index_now, index_before] = index(k);
+        const StoryChange& changed = change(k);
         const auto frames_now = index_now.frames_on_page(page);
         const auto frames_before = index_before.frames_on_page(page);
         if (!now.template_page && frames_now.empty() && frames_before.empty()) return true;
@@ -209,15 +282,18 @@ class SceneReuse {
             !now.inline_objects.empty() || !before.inline_objects.empty())
             return false;
         auto same_frame_text = [&](std::size_t f) {
+            if (!same_frame(now.frames[f], before.frames[f])) return false;
+            // Away from the change, a frame holds the same lines in both, with the same lines beside.
+            if (f < changed.frames_before || f > changed.frames_after) return true;
             const Range lines = index_now.lines_of_frame(f);
-            if (lines.begin == SIZE_MAX || !same_frame(now.frames[f], before.frames[f]) ||
-                !(lines == index_before.lines_of_frame(f)) || !same_blocks(k, lines))
+            if (lines.begin == SIZE_MAX || !(lines == index_before.lines_of_frame(f)) ||
+                !same_blocks(k, lines))
                 return false;
             if (lines.begin == lines.end) return true;
             // Decorations look at the lines on either side.
             const std::size_t low = lines.begin > 0 ? lines.begin - 1 : 0;
             const std::size_t high = std::min(lines.end, now.lines.size() - 1);
-            return changed.begin > high || low >= changed.end;
+            return changed.lines.begin > high || low >= changed.lines.end;
         };
         if (now.template_page) {
             for (std::size_t f = 0; f < now.frames.size(); ++f)
@@ -228,30 +304,37 @@ class SceneReuse {
         return std::all_of(frames_now.begin(), frames_now.end(), same_frame_text);
     }
 
-    // The lines from the first to the last that are not the same objects as before, at the same place:
-    // an edit changes one run of lines, and when it changes how many there are, every line after it.
-    Range changed_lines(std::size_t k) {
+    const StoryChange& change(std::size_t k) {
         if (changes_.size() <= k) changes_.resize(composition_.size());
         if (changes_[k]) return *changes_[k];
         const auto& now = composition_[k];
         const auto& before = (*previous_.composition)[k];
-        const std::size_t common = std::min(now.lines.size(), before.lines.size());
-        std::size_t first = 0;
-        while (first < common && same_line(now, before, first)) ++first;
-        std::size_t end = std::max(now.lines.size(), before.lines.size());
-        if (now.lines.size() == before.lines.size())
-            while (end > first && same_line(now, before, end - 1)) --end;
-        changes_[k] = first == end ? Range{SIZE_MAX, SIZE_MAX} : Range{first, end};
+        const auto [front, back] = common_lines(now, before);
+        StoryChange out;
+        const std::size_t end = std::max(now.lines.size(), before.lines.size()) - back;
+        if (front != end) out.lines = {front, end};
+        const auto [story_now, story_before] = stories_[k];
+        if (story_now != story_before && story_now && story_before)
+            out.decorations = decoration_changes(*story_now, *story_before);
+        // With the lines of both in frame order, a frame before the one of the last common line at the
+        // front ends before it, and one after the frame of the first common line at the back starts
+        // after it (with equal sizes, those lines stand at the same places in both). Their paragraphs
+        // lie before, or after, those lines' blocks.
+        const auto& [index_now, index_before] = index(k);
+        if (index_now.in_order() && index_before.in_order() && !now.template_page) {
+            const bool no_decorations = out.decorations.begin == out.decorations.end;
+            if (front == end) {
+                if (no_decorations) out.frames_before = SIZE_MAX;
+            } else {
+                if (front > 0 && (no_decorations || now.lines[front - 1].block < out.decorations.begin))
+                    out.frames_before = now.lines[front - 1].chain_frame;
+                if (back > 0 && end < now.lines.size() &&
+                    (no_decorations || now.lines[end].block >= out.decorations.end))
+                    out.frames_after = now.lines[end].chain_frame;
+            }
+        }
+        changes_[k] = out;
         return *changes_[k];
-    }
-
-    static bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
-                          std::size_t i) {
-        if (i >= a.lines.size() || i >= b.lines.size() || &a.lines[i] != &b.lines[i]) return false;
-        const std::uint64_t block = a.lines[i].block;
-        const std::string* text_a = block < a.texts.size() ? a.texts[block].get() : nullptr;
-        const std::string* text_b = block < b.texts.size() ? b.texts[block].get() : nullptr;
-        return text_a == text_b;
     }
 
     const StepLayout& previous_;
@@ -259,7 +342,7 @@ class SceneReuse {
     const ComposedStories& composition_;
     bool usable_ = false;
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
-    std::vector<std::optional<Range>> changes_;                                                 // by story
+    std::vector<std::optional<StoryChange>> changes_;                                           // by story
     std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
 };
 
@@ -371,7 +454,12 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
                 layout::scene::page_outline(*document, page), std::move(draw));
         result.page_scenes.push_back(std::move(scene));
     }
-    result.placements = template_key ? template_placements(*document) : page_placements(*document);
+    // Placements follow only from the pages and the setup.
+    if (!template_key && previous && !previous->template_key && previous->document &&
+        previous->document->setup == document->setup && previous->document->pages == document->pages)
+        result.placements = previous->placements;
+    else
+        result.placements = template_key ? template_placements(*document) : page_placements(*document);
     if (template_key) result.template_document = document;
     result.document = std::move(document);
     result.composition = std::move(composition);

@@ -119,8 +119,9 @@ doc_format::DocumentState threaded_state() {
 }
 
 TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
-    // A paragraph wholly in the frame on page 1, found before each change.
+    // Paragraphs wholly in the frames on pages 1 and 2, found before each change.
     std::size_t on_page_1 = 0;
+    std::size_t on_page_2 = 0;
     struct Case {
         const char* name;
         std::function<void(doc_format::DocumentState&)> change;
@@ -151,6 +152,22 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
                  std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
          },
          {true, false, true}},
+        {"the text edited on the last page",
+         [&](doc_format::DocumentState& s) {
+             auto& para = std::get<layout::model::Para>(
+                 s.layout.stories.make_mut(0).make_mut().blocks.make_mut(on_page_2));
+             layout::model::insert_paragraph_text(para, 0, "More ");
+         },
+         {true, true, false}},
+        {"the shading on page 1 and the text on the last page",
+         [&](doc_format::DocumentState& s) {
+             auto& blocks = s.layout.stories.make_mut(0).make_mut().blocks;
+             std::get<layout::model::Para>(blocks.make_mut(on_page_1)).decor->shading =
+                 std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
+             layout::model::insert_paragraph_text(std::get<layout::model::Para>(blocks.make_mut(on_page_2)),
+                                                  0, "More ");
+         },
+         {true, false, false}},
         {"a layer renamed",
          [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
          {false, false, false}},
@@ -167,6 +184,12 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
                          [](const auto& b) { return b.second == std::set<std::uint64_t>{1}; });
         ASSERT_NE(wholly_on_1, frames_of_block.end());
         on_page_1 = wholly_on_1->first;
+        // One after the first on its page, away from the lines on page 1.
+        std::vector<std::uint64_t> wholly_on_2;
+        for (const auto& [block, frames] : frames_of_block)
+            if (frames == std::set<std::uint64_t>{2}) wholly_on_2.push_back(block);
+        ASSERT_GE(wholly_on_2.size(), 2u);
+        on_page_2 = wholly_on_2.back();
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             object_edit(e, w, cx, &texts::Catalogue::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {

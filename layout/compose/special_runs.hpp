@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/model/story.hpp"
+
+namespace layout::compose {
+
+// Which blocks of a story hold a footnote or a cross-reference, kept from the last look at the story. A
+// block in a chunk still shared with the blocks looked at then is the same block, so after an edit only
+// the chunks it copied are read again.
+struct SpecialRuns {
+    model::BlockList blocks;
+    std::vector<std::uint8_t> kinds;  // by block: footnote and cross-reference bits
+    std::size_t footnotes = 0;        // blocks holding a footnote
+    std::size_t cross_refs = 0;       // blocks holding a cross-reference
+
+    // Brings the memo up to the story's blocks as they are now.
+    void update(const model::BlockList& now);
+};
+
+using SpecialRunsByStory = std::unordered_map<model::Id, SpecialRuns>;
+
+// The story's memo, brought up to date.
+const SpecialRuns& special_runs(SpecialRunsByStory& memos, const model::Story& story);
+
+}  // namespace layout::compose
