@@ -73,6 +73,8 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
     restore_view(editor, window, cx);
     if (doc::has_unsaved_changes(editor.tabs.back().history()))
         doc::autosave_session(std::span(&editor.tabs.back().session, 1), 0, cx.app().now());
+    // The first pages are shown; the rest of a long story follows in the background.
+    finish_layout_in_slices(editor, window, cx);
 }
 
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
@@ -126,12 +128,13 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ca == cb;
 }
 
-std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
-                                                       const std::filesystem::path& path, gui::App& app) {
-    if (!editor.services || !editor.services->open_file_dispatch) return std::nullopt;
-    auto opened = editor.services->open_file_dispatch(path, app);
+namespace {
+
+std::optional<doc::DocumentSession> shown_read(const Editor& editor,
+                                               std::expected<doc::DocumentSession, doc::OpenErrorKind> opened,
+                                               gui::App& app) {
     if (!opened) {
-        const std::string message = editor.services->open_error_text
+        const std::string message = editor.services && editor.services->open_error_text
                                         ? editor.services->open_error_text(opened.error())
                                         : opened.error().message();
         ui::show_toast({message, std::nullopt, true}, app);
@@ -140,18 +143,44 @@ std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
     return std::move(*opened);
 }
 
-void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+// Brings the tab showing the file to the front; false when none does.
+bool show_open_file(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                    EditorContext& cx) {
     for (std::size_t i = 0; i < editor.tabs.size(); ++i) {
         const auto& file = editor.tabs[i].session.file_path;
         if (file && same_file(*file, path)) {
             switch_document_tab(editor, i, window, cx);
-            return;
+            return true;
         }
     }
-    auto opened = read_document_file(editor, path, cx.app());
-    if (!opened) return;
-    if (opened->file_path && !opened->imported) note_recent_file(editor, *opened->file_path, cx.app());
-    open_document_tab(editor, std::move(*opened), no_sample, window, cx);
+    return false;
+}
+
+void open_session(Editor& editor, doc::DocumentSession opened, gui::Window& window, EditorContext& cx) {
+    if (opened.file_path && !opened.imported) note_recent_file(editor, *opened.file_path, cx.app());
+    open_document_tab(editor, std::move(opened), no_sample, window, cx);
+}
+
+}  // namespace
+
+std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
+                                                       const std::filesystem::path& path, gui::App& app) {
+    if (!editor.services || !editor.services->open_file_dispatch) return std::nullopt;
+    return shown_read(editor, editor.services->open_file_dispatch(path, app), app);
+}
+
+void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+    if (show_open_file(editor, path, window, cx)) return;
+    if (auto opened = read_document_file(editor, path, cx.app()))
+        open_session(editor, std::move(*opened), window, cx);
+}
+
+void open_read_file(Editor& editor, const std::filesystem::path& path,
+                    std::expected<doc::DocumentSession, doc::OpenErrorKind> read, gui::Window& window,
+                    EditorContext& cx) {
+    if (show_open_file(editor, path, window, cx)) return;
+    if (auto opened = shown_read(editor, std::move(read), cx.app()))
+        open_session(editor, std::move(*opened), window, cx);
 }
 
 void close_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {

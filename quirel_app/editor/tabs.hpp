@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -38,6 +39,12 @@ std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
 
 // Shows the document stored at the path, opening it when no tab shows that file yet.
 void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx);
+
+// Shows the document stored at the path from what was read of it away from the main thread: the tab
+// showing that file already, else a new tab, or the read's reason as a sticky toast.
+void open_read_file(Editor& editor, const std::filesystem::path& path,
+                    std::expected<doc::DocumentSession, doc::OpenErrorKind> read, gui::Window& window,
+                    EditorContext& cx);
 
 // Closes a tab without asking.
 void remove_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx);
