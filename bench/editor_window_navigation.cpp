@@ -31,8 +31,9 @@ void report(benchmark::State& state, const std::vector<double>& values, const ch
     state.counters[std::string("max_") + unit] = percentile(values, 1.0);
 }
 
-// The program with the novel open on `page`, a rectangle there, every page laid out.
-bool open_on(Program& program, std::size_t page, std::string& error) {
+// The program with the novel open on `page`, a rectangle there, every page laid out; false after
+// skipping the benchmark with the reason when it could not be.
+bool open_on(benchmark::State& state, Program& program, std::size_t page) {
     const std::size_t pages = bench::scaled(1100, 3);
     const auto with_rectangle = [page](layout::model::Document& novel) {
         layout::model::Item rectangle;
@@ -41,11 +42,13 @@ bool open_on(Program& program, std::size_t page, std::string& error) {
         rectangle.bounds = kRectangleBounds;
         novel.pages.make_mut(page).items.make_mut().push_back(rectangle);
     };
-    if (!program.start(error) || !program.open_novel(pages, std::min(page, pages - 1), error, with_rectangle))
-        return false;
-    if (!program.wait_for([&] { return program.laid_out() && program.shown(); }, 300s))
-        return error = "the novel was never laid out", false;
-    return true;
+    std::string error;
+    if (program.start(error) && program.open_novel(pages, std::min(page, pages - 1), error, with_rectangle) &&
+        !program.wait_for([&] { return program.laid_out() && program.shown(); }, 300s))
+        error = "the novel was never laid out";
+    if (error.empty()) return true;
+    state.SkipWithError(error.c_str());
+    return false;
 }
 
 std::size_t page_250() {
@@ -65,12 +68,8 @@ std::optional<layout::scene::PagePlacement> placement_of(Program& program, std::
 void BM_EditorWindowDrag(benchmark::State& state) {
     bench::FreshHome home{"drag"};
     Program program;
-    std::string error;
     const std::size_t page = page_250();
-    if (!open_on(program, page, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!open_on(state, program, page)) return;
     const auto placement = placement_of(program, page);
     if (!placement) {
         state.SkipWithError("the page has no place");
@@ -108,11 +107,7 @@ BENCHMARK(BM_EditorWindowDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_EditorWindowAddPage(benchmark::State& state) {
     bench::FreshHome home{"add-page"};
     Program program;
-    std::string error;
-    if (!open_on(program, page_250(), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!open_on(state, program, page_250())) return;
     const std::size_t adds = bench::scaled(10, 2);
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -145,11 +140,7 @@ BENCHMARK(BM_EditorWindowAddPage)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_EditorWindowPageDown(benchmark::State& state) {
     bench::FreshHome home{"page-down"};
     Program program;
-    std::string error;
-    if (!open_on(program, 0, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!open_on(state, program, 0)) return;
     const std::size_t presses = std::min(bench::scaled(60, 2), program.page_count() - 1);
     std::vector<double> behind;
     for (auto _ : state) {
@@ -184,11 +175,7 @@ BENCHMARK(BM_EditorWindowPageDown)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_EditorWindowGoToPage(benchmark::State& state) {
     bench::FreshHome home{"go-to-page"};
     Program program;
-    std::string error;
-    if (!open_on(program, 0, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!open_on(state, program, 0)) return;
     const std::size_t goes = bench::scaled(10, 2);
     const std::size_t target = page_250();
     std::vector<double> latencies;

@@ -58,12 +58,17 @@ std::optional<std::size_t> tab_with_serial(const Editor& editor, std::uint32_t s
 }
 
 void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
-                       EditorContext& cx) {
+                       EditorContext& cx, std::optional<LaidOutLayout> laid_out) {
     leave_current_view(editor, cx.app());
     session.autosave.session_number = static_cast<std::int32_t>(editor.next_session_id++);
     DocumentTab tab;
-    tab.text_context.layout =
-        std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts());
+    if (laid_out) {
+        tab.text_context = std::move(laid_out->text);
+        tab.layout_cache = std::move(laid_out->layout);
+    } else {
+        tab.text_context.layout =
+            std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts());
+    }
     tab.text_context.name = session.display_name;
     tab.sample = sample;
     tab.session = std::move(session);
@@ -75,6 +80,15 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
         doc::autosave_session(std::span(&editor.tabs.back().session, 1), 0, cx.app().now());
     // The first pages are shown; the rest of a long story follows in the background.
     finish_layout_in_slices(editor, window, cx);
+}
+
+LaidOutSession lay_out_session(doc::DocumentSession session) {
+    TextContext text{std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts()),
+                     session.display_name};
+    const doc::DocumentHistory& history = session.history;
+    StepLayout layout = lay_out_step(text, history.current_state(), history.edited_template,
+                                     history.selection_changes, nullptr, history.edit_count);
+    return {std::move(session), {std::move(text), std::move(layout)}};
 }
 
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
@@ -156,9 +170,10 @@ bool show_open_file(Editor& editor, const std::filesystem::path& path, gui::Wind
     return false;
 }
 
-void open_session(Editor& editor, doc::DocumentSession opened, gui::Window& window, EditorContext& cx) {
+void open_session(Editor& editor, doc::DocumentSession opened, gui::Window& window, EditorContext& cx,
+                  std::optional<LaidOutLayout> laid_out = std::nullopt) {
     if (opened.file_path && !opened.imported) note_recent_file(editor, *opened.file_path, cx.app());
-    open_document_tab(editor, std::move(opened), no_sample, window, cx);
+    open_document_tab(editor, std::move(opened), no_sample, window, cx, std::move(laid_out));
 }
 
 }  // namespace
@@ -176,11 +191,14 @@ void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& w
 }
 
 void open_read_file(Editor& editor, const std::filesystem::path& path,
-                    std::expected<doc::DocumentSession, doc::OpenErrorKind> read, gui::Window& window,
+                    std::expected<LaidOutSession, doc::OpenErrorKind> read, gui::Window& window,
                     EditorContext& cx) {
     if (show_open_file(editor, path, window, cx)) return;
-    if (auto opened = shown_read(editor, std::move(read), cx.app()))
-        open_session(editor, std::move(*opened), window, cx);
+    if (!read) {
+        (void)shown_read(editor, std::unexpected(std::move(read.error())), cx.app());
+        return;
+    }
+    open_session(editor, std::move(read->session), window, cx, std::move(read->laid_out));
 }
 
 void close_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {

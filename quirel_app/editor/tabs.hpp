@@ -14,9 +14,25 @@
 
 namespace quirel_app::editor {
 
-// Adds the session as the last tab and shows it; a document with unsaved work is journaled at once.
+// A tab's text context with the layout of its first step, made away from the main thread.
+struct LaidOutLayout {
+    TextContext text;
+    StepLayout layout;
+};
+
+// Adds the session as the last tab and shows it; a document with unsaved work is journaled at once. With
+// `laid_out`, the tab takes it over instead of laying out its first step on the main thread.
 void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
-                       EditorContext& cx);
+                       EditorContext& cx, std::optional<LaidOutLayout> laid_out = std::nullopt);
+
+// A session read away from the main thread, laid out there too.
+struct LaidOutSession {
+    doc::DocumentSession session;
+    LaidOutLayout laid_out;
+};
+
+// Lays out the session's current step as its tab would first lay it out; any thread may call it.
+LaidOutSession lay_out_session(doc::DocumentSession session);
 
 // Shows another tab, keeping the viewport of the one that leaves view.
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx);
@@ -43,7 +59,7 @@ void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& w
 // Shows the document stored at the path from what was read of it away from the main thread: the tab
 // showing that file already, else a new tab, or the read's reason as a sticky toast.
 void open_read_file(Editor& editor, const std::filesystem::path& path,
-                    std::expected<doc::DocumentSession, doc::OpenErrorKind> read, gui::Window& window,
+                    std::expected<LaidOutSession, doc::OpenErrorKind> read, gui::Window& window,
                     EditorContext& cx);
 
 // Closes a tab without asking.

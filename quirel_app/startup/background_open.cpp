@@ -23,15 +23,24 @@ void open_files_in_background(gui::App& app, gui::WindowId window_id, gui::WeakE
     for (const auto& path : paths) opening.names.push_back(path.filename().string());
     app.set_global(std::move(opening));
     app.refresh_windows();
+    // The first layout of a book takes as long as its import: both are done here.
+    using LaidOut = std::expected<editor::LaidOutSession, doc::OpenErrorKind>;
     auto job = [paths, read = std::move(read)] {
-        std::vector<FileRead> reads;
+        std::vector<LaidOut> reads;
         reads.reserve(paths.size());
-        for (const auto& path : paths) reads.push_back(read(path));
+        for (const auto& path : paths) {
+            FileRead session = read(path);
+            if (session) {
+                reads.emplace_back(editor::lay_out_session(std::move(*session)));
+            } else {
+                reads.emplace_back(std::unexpected(std::move(session.error())));
+            }
+        }
         return reads;
     };
     editor::tasks::start_task(app, std::move(target), window_id, app.background_spawn(std::move(job)),
                               editor::tasks::EveryOutcome{},
-                              [paths, then = std::move(then)](editor::Editor& e, std::vector<FileRead> reads,
+                              [paths, then = std::move(then)](editor::Editor& e, std::vector<LaidOut> reads,
                                                               gui::Window* w, editor::EditorContext& cx) {
                                   cx.app().set_global(editor::window::OpeningFiles{});
                                   cx.notify();
