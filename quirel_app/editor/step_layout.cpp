@@ -1,5 +1,7 @@
 #include "quirel_app/editor/step_layout.hpp"
 
+#include "quirel_app/editor/pages_redrawn.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>

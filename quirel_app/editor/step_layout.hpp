@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "doc_format/document_state.hpp"
@@ -50,12 +49,6 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
                         std::optional<layout::model::Id> edited_template, std::uint64_t change_counter,
                         const StepLayout* previous = nullptr,
                         std::optional<std::uint64_t> edit_count = std::nullopt);
-
-// `previous` for a document that differs from its own only on `pages`, and only in what no story's
-// composition reads: the composition stands and those pages are drawn anew. Not for a shown template.
-StepLayout with_pages_redrawn(const StepLayout& previous,
-                              std::shared_ptr<const layout::model::Document> document,
-                              std::span<const std::size_t> pages);
 
 // Where the pages of a document lie on the canvas plane: spreads in rows 48 pt apart, the spine of a
 // facing spread at x = 0.

@@ -1,5 +1,7 @@
 #include "quirel_app/editor/tabs.hpp"
 
+#include "quirel_app/editor/laid_out_tabs.hpp"
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -57,8 +59,16 @@ std::optional<std::size_t> tab_with_serial(const Editor& editor, std::uint32_t s
     return std::nullopt;
 }
 
-void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
-                       EditorContext& cx, std::optional<LaidOutLayout> laid_out) {
+namespace {
+
+// The tab's text context and first layout, made away from the main thread.
+struct FirstLayout {
+    TextContext text;
+    StepLayout layout;
+};
+
+void add_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
+             EditorContext& cx, std::optional<FirstLayout> laid_out) {
     leave_current_view(editor, cx.app());
     session.autosave.session_number = static_cast<std::int32_t>(editor.next_session_id++);
     DocumentTab tab;
@@ -82,13 +92,20 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
     finish_layout_in_slices(editor, window, cx);
 }
 
+}  // namespace
+
+void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
+                       EditorContext& cx) {
+    add_tab(editor, std::move(session), sample, window, cx, std::nullopt);
+}
+
 LaidOutSession lay_out_session(doc::DocumentSession session) {
     TextContext text{std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts()),
                      session.display_name};
     const doc::DocumentHistory& history = session.history;
     StepLayout layout = lay_out_step(text, history.current_state(), history.edited_template,
                                      history.selection_changes, nullptr, history.edit_count);
-    return {std::move(session), {std::move(text), std::move(layout)}};
+    return {std::move(session), std::move(text), std::move(layout)};
 }
 
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
@@ -171,9 +188,9 @@ bool show_open_file(Editor& editor, const std::filesystem::path& path, gui::Wind
 }
 
 void open_session(Editor& editor, doc::DocumentSession opened, gui::Window& window, EditorContext& cx,
-                  std::optional<LaidOutLayout> laid_out = std::nullopt) {
+                  std::optional<FirstLayout> laid_out = std::nullopt) {
     if (opened.file_path && !opened.imported) note_recent_file(editor, *opened.file_path, cx.app());
-    open_document_tab(editor, std::move(opened), no_sample, window, cx, std::move(laid_out));
+    add_tab(editor, std::move(opened), no_sample, window, cx, std::move(laid_out));
 }
 
 }  // namespace
@@ -198,7 +215,8 @@ void open_read_file(Editor& editor, const std::filesystem::path& path,
         (void)shown_read(editor, std::unexpected(std::move(read.error())), cx.app());
         return;
     }
-    open_session(editor, std::move(read->session), window, cx, std::move(read->laid_out));
+    open_session(editor, std::move(read->session), window, cx,
+                 FirstLayout{std::move(read->text), std::move(read->layout)});
 }
 
 void close_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -14,25 +13,9 @@
 
 namespace quirel_app::editor {
 
-// A tab's text context with the layout of its first step, made away from the main thread.
-struct LaidOutLayout {
-    TextContext text;
-    StepLayout layout;
-};
-
-// Adds the session as the last tab and shows it; a document with unsaved work is journaled at once. With
-// `laid_out`, the tab takes it over instead of laying out its first step on the main thread.
+// Adds the session as the last tab and shows it; a document with unsaved work is journaled at once.
 void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
-                       EditorContext& cx, std::optional<LaidOutLayout> laid_out = std::nullopt);
-
-// A session read away from the main thread, laid out there too.
-struct LaidOutSession {
-    doc::DocumentSession session;
-    LaidOutLayout laid_out;
-};
-
-// Lays out the session's current step as its tab would first lay it out; any thread may call it.
-LaidOutSession lay_out_session(doc::DocumentSession session);
+                       EditorContext& cx);
 
 // Shows another tab, keeping the viewport of the one that leaves view.
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx);
@@ -55,12 +38,6 @@ std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
 
 // Shows the document stored at the path, opening it when no tab shows that file yet.
 void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx);
-
-// Shows the document stored at the path from what was read of it away from the main thread: the tab
-// showing that file already, else a new tab, or the read's reason as a sticky toast.
-void open_read_file(Editor& editor, const std::filesystem::path& path,
-                    std::expected<LaidOutSession, doc::OpenErrorKind> read, gui::Window& window,
-                    EditorContext& cx);
 
 // Closes a tab without asking.
 void remove_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx);

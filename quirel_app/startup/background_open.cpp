@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "quirel_app/editor/tabs.hpp"
+#include "quirel_app/editor/laid_out_tabs.hpp"
 #include "quirel_app/editor/tasks/frame.hpp"
 #include "quirel_app/editor/window/opening_files.hpp"
 

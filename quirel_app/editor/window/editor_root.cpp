@@ -19,9 +19,6 @@
 #include "shell/app_info.hpp"
 #include "shell/home/start_screen.hpp"
 #include "shell/learn/learn_panel.hpp"
-#include "texts/catalogue.hpp"
-#include "texts/fill_placeholders.hpp"
-#include "texts/lookup.hpp"
 #include "ui/chrome/menu_strip.hpp"
 #include "ui/chrome/title_bar.hpp"
 #include "ui/decoration.hpp"
@@ -42,9 +39,9 @@ gui::AnyElement start_screen_area(const Editor& editor) {
     return gui::AnyView(editor.start_screen).into_element();
 }
 
-// In place of the start screen while files are read: their names, so the window says what it waits for.
-gui::AnyElement opening_area(const window::OpeningFiles& opening) {
-    const auto& text = texts::current_texts<texts::Catalogue>();
+// In place of the start screen while files are read: their names beside a loading mark, so the window
+// shows what it waits for.
+gui::AnyElement opening_area(const window::OpeningFiles& opening, gui::App& app) {
     auto column = gui::div()
                       .id("opening-files")
                       .flex()
@@ -54,11 +51,17 @@ gui::AnyElement opening_area(const window::OpeningFiles& opening) {
                       .justify_center()
                       .gap(gui::px(8));
     for (const std::string& name : opening.names)
-        std::move(column).child(
-            gui::div()
-                .text_size(gui::px(14))
-                .child(gui::text(texts::fill_placeholders(text.win_opening_file, {{"name", name}})))
-                .into_element());
+        std::move(column).child(gui::div()
+                                    .flex()
+                                    .flex_row()
+                                    .gap(gui::px(8))
+                                    .items_center()
+                                    .text_size(gui::px(14))
+                                    .child(gui::svg()
+                                               .path("icons/loader-circle.svg")
+                                               .size(gui::px(16))
+                                               .text_color(gui_kit::theme_color(app, "muted.foreground")))
+                                    .child(gui::text(name)));
     return std::move(column).into_element();
 }
 
@@ -99,7 +102,7 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
     const bool opening =
         !tab && app.has_global<window::OpeningFiles>() && !app.global<window::OpeningFiles>().names.empty();
     gui::AnyElement main = tab       ? window::workspace_render(editor, window, cx)
-                           : opening ? opening_area(app.global<window::OpeningFiles>())
+                           : opening ? opening_area(app.global<window::OpeningFiles>(), app)
                                      : start_screen_area(editor);
 
     ui::chrome::TitleBar bar;

@@ -76,7 +76,7 @@ TEST(OpenInBackground, TheWindowDrawsTheNameBeforeTheReadEndsThenTheFileOpensOrS
         // A frame drawn while the read still waits shows what is being opened.
         ASSERT_TRUE(gui::testing::settle_until(f.h.app, [&] {
             return f.w().frame_count() > frames &&
-                   gui_kit::testing::texts_under(f.w(), "opening-files") == "Opening novel.docx…";
+                   gui_kit::testing::texts_under(f.w(), "opening-files") == "novel.docx";
         })) << c.name;
         EXPECT_EQ(f.tabs(), 0u) << c.name;
         EXPECT_EQ(continued, 0) << c.name;
