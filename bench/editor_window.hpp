@@ -195,10 +195,8 @@ class Program {
             [&] {
                 if (canvas_generation() <= generation) return false;
                 if (!frames) frames = window().frame_count();
-                const bool complete =
-                    read([&](const Editor& e) { return e.canvas && e.canvas.read(*app_).shown_complete; });
                 // Settled, the last frame was drawn after the snapshot came; moving, one more is drawn.
-                return complete && (!window().needs_draw() || window().frame_count() > *frames);
+                return complete() && (!window().needs_draw() || window().frame_count() > *frames);
             },
             limit);
     }
@@ -208,9 +206,11 @@ class Program {
     }
 
     // The last frame is on the window, nothing waits to be drawn and every visible tile is current.
-    bool shown() {
-        return !window().needs_draw() &&
-               read([&](const Editor& e) { return e.canvas && e.canvas.read(*app_).shown_complete; });
+    bool shown() { return !window().needs_draw() && complete(); }
+
+    // The last frame showed every visible tile current, though the view may be moving.
+    bool complete() {
+        return read([&](const Editor& e) { return e.canvas && e.canvas.read(*app_).shown_complete; });
     }
 
     // The page whose placement holds the middle of the view, none before the layout has one there.

@@ -154,7 +154,7 @@ void BM_EditorWindowPageDown(benchmark::State& state) {
             // The pages the shown page trails the presses by, at its worst before the next press.
             double worst = 0;
             program.run_until(next, [&] {
-                if (program.shown())
+                if (program.complete())
                     if (const auto page = program.page_in_view()) shown = *page;
                 worst = std::max(worst, double(first + i) - double(shown));
             });
