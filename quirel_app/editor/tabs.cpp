@@ -88,8 +88,6 @@ void add_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, 
     restore_view(editor, window, cx);
     if (doc::has_unsaved_changes(editor.tabs.back().history()))
         doc::autosave_session(std::span(&editor.tabs.back().session, 1), 0, cx.app().now());
-    // The first pages are shown; the rest of a long story follows in the background.
-    finish_layout_in_slices(editor, window, cx);
 }
 
 }  // namespace
