@@ -1,5 +1,7 @@
 #include "quirel_app/editor/step_layout.hpp"
 
+#include "quirel_app/editor/pages_redrawn.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -463,6 +465,18 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
     if (template_key) result.template_document = document;
     result.document = std::move(document);
     result.composition = std::move(composition);
+    return result;
+}
+
+StepLayout with_pages_redrawn(const StepLayout& previous, std::shared_ptr<const Document> document,
+                              std::span<const std::size_t> pages) {
+    StepLayout result = previous;
+    auto inputs = std::make_shared<const SceneInputs>(document, previous.composition);
+    for (const std::size_t page : pages)
+        if (page < result.page_scenes.size())
+            result.page_scenes[page] = std::make_shared<const layout::scene::PageSceneCell>(
+                layout::scene::page_outline(*document, page), [inputs, page] { return inputs->draw(page); });
+    result.document = std::move(document);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "quirel_app/editor/tabs.hpp"
 
+#include "quirel_app/editor/laid_out_tabs.hpp"
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -57,13 +59,26 @@ std::optional<std::size_t> tab_with_serial(const Editor& editor, std::uint32_t s
     return std::nullopt;
 }
 
-void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
-                       EditorContext& cx) {
+namespace {
+
+// The tab's text context and first layout, made away from the main thread.
+struct FirstLayout {
+    TextContext text;
+    StepLayout layout;
+};
+
+void add_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
+             EditorContext& cx, std::optional<FirstLayout> laid_out) {
     leave_current_view(editor, cx.app());
     session.autosave.session_number = static_cast<std::int32_t>(editor.next_session_id++);
     DocumentTab tab;
-    tab.text_context.layout =
-        std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts());
+    if (laid_out) {
+        tab.text_context = std::move(laid_out->text);
+        tab.layout_cache = std::move(laid_out->layout);
+    } else {
+        tab.text_context.layout =
+            std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts());
+    }
     tab.text_context.name = session.display_name;
     tab.sample = sample;
     tab.session = std::move(session);
@@ -73,6 +88,22 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
     restore_view(editor, window, cx);
     if (doc::has_unsaved_changes(editor.tabs.back().history()))
         doc::autosave_session(std::span(&editor.tabs.back().session, 1), 0, cx.app().now());
+}
+
+}  // namespace
+
+void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_t sample, gui::Window& window,
+                       EditorContext& cx) {
+    add_tab(editor, std::move(session), sample, window, cx, std::nullopt);
+}
+
+LaidOutSession lay_out_session(doc::DocumentSession session) {
+    TextContext text{std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts()),
+                     session.display_name};
+    const doc::DocumentHistory& history = session.history;
+    StepLayout layout = lay_out_step(text, history.current_state(), history.edited_template,
+                                     history.selection_changes, nullptr, history.edit_count);
+    return {std::move(session), std::move(text), std::move(layout)};
 }
 
 void switch_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {
@@ -126,12 +157,13 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ca == cb;
 }
 
-std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
-                                                       const std::filesystem::path& path, gui::App& app) {
-    if (!editor.services || !editor.services->open_file_dispatch) return std::nullopt;
-    auto opened = editor.services->open_file_dispatch(path, app);
+namespace {
+
+std::optional<doc::DocumentSession> shown_read(const Editor& editor,
+                                               std::expected<doc::DocumentSession, doc::OpenErrorKind> opened,
+                                               gui::App& app) {
     if (!opened) {
-        const std::string message = editor.services->open_error_text
+        const std::string message = editor.services && editor.services->open_error_text
                                         ? editor.services->open_error_text(opened.error())
                                         : opened.error().message();
         ui::show_toast({message, std::nullopt, true}, app);
@@ -140,18 +172,49 @@ std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
     return std::move(*opened);
 }
 
-void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+// Brings the tab showing the file to the front; false when none does.
+bool show_open_file(Editor& editor, const std::filesystem::path& path, gui::Window& window,
+                    EditorContext& cx) {
     for (std::size_t i = 0; i < editor.tabs.size(); ++i) {
         const auto& file = editor.tabs[i].session.file_path;
         if (file && same_file(*file, path)) {
             switch_document_tab(editor, i, window, cx);
-            return;
+            return true;
         }
     }
-    auto opened = read_document_file(editor, path, cx.app());
-    if (!opened) return;
-    if (opened->file_path && !opened->imported) note_recent_file(editor, *opened->file_path, cx.app());
-    open_document_tab(editor, std::move(*opened), no_sample, window, cx);
+    return false;
+}
+
+void open_session(Editor& editor, doc::DocumentSession opened, gui::Window& window, EditorContext& cx,
+                  std::optional<FirstLayout> laid_out = std::nullopt) {
+    if (opened.file_path && !opened.imported) note_recent_file(editor, *opened.file_path, cx.app());
+    add_tab(editor, std::move(opened), no_sample, window, cx, std::move(laid_out));
+}
+
+}  // namespace
+
+std::optional<doc::DocumentSession> read_document_file(const Editor& editor,
+                                                       const std::filesystem::path& path, gui::App& app) {
+    if (!editor.services || !editor.services->open_file_dispatch) return std::nullopt;
+    return shown_read(editor, editor.services->open_file_dispatch(path, app), app);
+}
+
+void open_path(Editor& editor, const std::filesystem::path& path, gui::Window& window, EditorContext& cx) {
+    if (show_open_file(editor, path, window, cx)) return;
+    if (auto opened = read_document_file(editor, path, cx.app()))
+        open_session(editor, std::move(*opened), window, cx);
+}
+
+void open_read_file(Editor& editor, const std::filesystem::path& path,
+                    std::expected<LaidOutSession, doc::OpenErrorKind> read, gui::Window& window,
+                    EditorContext& cx) {
+    if (show_open_file(editor, path, window, cx)) return;
+    if (!read) {
+        (void)shown_read(editor, std::unexpected(std::move(read.error())), cx.app());
+        return;
+    }
+    open_session(editor, std::move(read->session), window, cx,
+                 FirstLayout{std::move(read->text), std::move(read->layout)});
 }
 
 void close_document_tab(Editor& editor, std::size_t index, gui::Window& window, EditorContext& cx) {

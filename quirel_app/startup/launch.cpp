@@ -10,12 +10,14 @@
 #include "platform/data_dir.hpp"
 #include "platform/desktop_settings.hpp"
 #include "quirel_app/ai/app_ai_host.hpp"
+#include "quirel_app/document/open_dispatch.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
 #include "quirel_app/editor/saving/host_answers.hpp"
 #include "quirel_app/editor/saving/quitting.hpp"
 #include "quirel_app/editor/saving/revert.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/app_loops.hpp"
+#include "quirel_app/startup/background_open.hpp"
 #include "quirel_app/startup/editor_window.hpp"
 #include "shell/ai/session.hpp"
 #include "shell/app_host.hpp"
@@ -256,11 +258,12 @@ void start_app(StartupState state, gui::App& app) {
     }));
     // Held until the answer: another instance started meanwhile must not offer the same work.
     auto locks = std::make_shared<std::vector<doc::SessionLock>>(std::move(gathered.locks));
-    (void)app.update_window(*window, [&](gui::Window& w, gui::App& a) {
-        (void)editor::update_editor(weak, w, a, [&](Editor& e, gui::Window& in, EditorContext& cx) {
-            editor::open_startup_documents(e, state.documents, std::move(gathered.entries), in, cx);
+    // Read away from the main thread, so the window draws from the start; the recovery question follows.
+    open_files_in_background(
+        app, *window, weak, std::move(state.documents), document::open_file_dispatch,
+        [entries = std::move(gathered.entries)](Editor& e, gui::Window& w, EditorContext& cx) mutable {
+            editor::open_startup_documents(e, {}, std::move(entries), w, cx);
         });
-    });
     kept.subscriptions.push_back(app.on_quit([locks](gui::App&) { locks->clear(); }));
     editor::tasks::open_requests_task<Editor>(app, *window, weak, std::move(state.opened_paths),
                                               open_handed_paths);

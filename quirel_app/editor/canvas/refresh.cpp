@@ -101,10 +101,16 @@ void show_page(Editor& editor, std::size_t page, bool spread, gui::Window&, Edit
         tab->current_page = page;
         cx.notify();
     }
-    // update_canvas passes no time while reduce motion is on, so the view moves at once.
+    // update_canvas passes no time while reduce motion is on, so the view moves at once. It moves at once
+    // too to a page beyond the view's neighbourhood, and while the last move still runs: sliding past
+    // hundreds of pages shows nothing anyone could follow, and a held Page Down must not trail behind.
     hand_over(editor, cx.app(),
               [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant> now) {
-                  ::canvas::view::canvas_zoom_to_rect(canvas, ccx, rect, now);
+                  const geometry::Rect seen = ::canvas::visible_doc_rect(canvas.viewport);
+                  const bool near = seen.inflated(seen.y1 - seen.y0).intersects(rect);
+                  const bool moving = canvas.viewport.animation.has_value();
+                  ::canvas::view::canvas_zoom_to_rect(canvas, ccx, rect,
+                                                      near && !moving ? now : std::nullopt);
               });
 }
 

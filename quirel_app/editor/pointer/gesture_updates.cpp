@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <variant>
 
 #include "canvas/handle_drag.hpp"
@@ -38,6 +39,12 @@ struct Update {
 
     void preview(doc_format::DocumentState state) {
         show_preview_state(editor, std::move(state), window, cx);
+        cx.notify();
+    }
+
+    // A state in which only `items` changed.
+    void preview(doc_format::DocumentState state, std::span<const model::Id> items) {
+        show_items_preview(editor, std::move(state), items, window, cx);
         cx.notify();
     }
 
@@ -85,7 +92,7 @@ struct Update {
         g.moved = dx * dx + dy * dy > 0;
         doc_format::DocumentState state = doc_format::clone_document_state(g.base);
         model::move_items(state.layout, g.items, dx, dy);
-        preview(std::move(state));
+        preview(std::move(state), g.items);
     }
 
     void operator()(ResizeGesture& g) {
@@ -121,7 +128,8 @@ struct Update {
                                    ::canvas::resize_rect_by_handle(
                                        item->bounds, static_cast<std::uint8_t>(g.handle), shift, t.x, t.y));
         }
-        preview(std::move(state));
+        const model::Id resized[] = {g.item};
+        preview(std::move(state), resized);
     }
 
     void operator()(TurnGesture& g) {
@@ -132,7 +140,7 @@ struct Update {
         const Affine turn{cos, sin, -sin, cos, c.x - c.x * cos + c.y * sin, c.y - c.y * cos - c.x * sin};
         doc_format::DocumentState state = doc_format::clone_document_state(g.base);
         model::edit_items(state.layout, g.items, turn);
-        preview(std::move(state));
+        preview(std::move(state), g.items);
     }
 
     void operator()(TransformGesture& g) {
@@ -142,7 +150,7 @@ struct Update {
         const Affine applied = Affine::translate(c.x, c.y) * m * Affine::translate(-c.x, -c.y);
         doc_format::DocumentState state = doc_format::clone_document_state(g.base);
         model::edit_items(state.layout, g.items, applied);
-        preview(std::move(state));
+        preview(std::move(state), g.items);
     }
 
     void operator()(CreateGesture& g) {

@@ -8,8 +8,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "layout/model/item_edit.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 
@@ -286,6 +288,56 @@ TEST_F(StepLayouts, PagesPastTheCaretAreFinishedInSlicesAsAFullBuildLaysThem) {
         EXPECT_EQ(laid_now[i], *full.page_scenes[i]->scene()) << "laid at once, page " << i;
     for (std::size_t i = 0; i < full.page_scenes.size(); ++i)
         EXPECT_EQ(*finished.page_scenes[i]->scene(), *full.page_scenes[i]->scene()) << "finished, page " << i;
+}
+
+TEST_F(StepLayouts, AnItemsPreviewEqualsAFullBuildKeepingTheCompositionWhenNoStoryReadsTheItems) {
+    struct Case {
+        const char* name;
+        layout::model::Id item;
+        std::function<void(layout::model::Document&)> prepare;
+        std::optional<std::size_t> redrawn;  // the one page drawn anew when the composition is kept
+    } cases[] = {
+        {"a shape over the text", 10, {}, 0},
+        {"a group", 12, {}, 1},
+        {"a shape pushing the text aside", 10,
+         [](layout::model::Document& d) {
+             d.pages.make_mut(0).items.make_mut()[0].appearance.wrap =
+                 layout::model::Wrap{layout::model::WrapMode::BoundingBox, {}};
+         },
+         std::nullopt},
+        {"a text frame", 51, {}, std::nullopt},
+        {"a template's shape", 21, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
+        auto state = threaded_state();
+        if (c.prepare) c.prepare(state.layout);
+        for (std::size_t page = 0; page < 3; ++page)
+            state.layout.pages.make_mut(page).master = layout::model::Id{20};
+        open(std::move(state));
+        const StepLayout before = current_layout(tab());
+        auto moved = doc_format::clone_document_state(tab().history().current_state());
+        const layout::model::Id items[] = {c.item};
+        layout::model::move_items(moved.layout, items, 30, 20);
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            show_items_preview(e, doc_format::clone_document_state(moved), items, w, cx);
+        });
+        ASSERT_TRUE(read().transient) << c.name;
+        const StepLayout& shown = read().transient->layout;
+        const StepLayout full =
+            lay_out_step(tab().text_context, moved, std::nullopt, tab().history().selection_changes);
+        EXPECT_EQ(shown.composition == before.composition, c.redrawn.has_value()) << c.name;
+        EXPECT_EQ(*shown.document, *full.document) << c.name;
+        ASSERT_EQ(shown.page_scenes.size(), full.page_scenes.size()) << c.name;
+        for (std::size_t i = 0; i < full.page_scenes.size(); ++i) {
+            EXPECT_EQ(*shown.page_scenes[i]->scene(), *full.page_scenes[i]->scene())
+                << c.name << ", page " << i;
+            if (c.redrawn) {
+                EXPECT_EQ(shown.page_scenes[i] == before.page_scenes[i], i != *c.redrawn)
+                    << c.name << ", page " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/root_listeners.hpp"
 #include "quirel_app/editor/window/layout.hpp"
+#include "quirel_app/editor/window/opening_files.hpp"
 #include "quirel_app/editor/window/title_bar_items.hpp"
 #include "quirel_app/editor/window/workspace.hpp"
 #include "shell/app_info.hpp"
@@ -36,6 +37,32 @@ namespace {
 gui::AnyElement start_screen_area(const Editor& editor) {
     if (!editor.start_screen) return gui::div().size_full().into_element();
     return gui::AnyView(editor.start_screen).into_element();
+}
+
+// In place of the start screen while files are read: their names beside a loading mark, so the window
+// shows what it waits for.
+gui::AnyElement opening_area(const window::OpeningFiles& opening, gui::App& app) {
+    auto column = gui::div()
+                      .id("opening-files")
+                      .flex()
+                      .flex_col()
+                      .size_full()
+                      .items_center()
+                      .justify_center()
+                      .gap(gui::px(8));
+    for (const std::string& name : opening.names)
+        std::move(column).child(gui::div()
+                                    .flex()
+                                    .flex_row()
+                                    .gap(gui::px(8))
+                                    .items_center()
+                                    .text_size(gui::px(14))
+                                    .child(gui::svg()
+                                               .path("icons/loader-circle.svg")
+                                               .size(gui::px(16))
+                                               .text_color(gui_kit::theme_color(app, "muted.foreground")))
+                                    .child(gui::text(name)));
+    return std::move(column).into_element();
 }
 
 gui::AnyElement help_panel(const Editor& editor, gui::App& app) {
@@ -72,7 +99,11 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
         editor.focus_canvas_pending = false;
         window.focus(editor.canvas_focus);
     }
-    gui::AnyElement main = tab ? window::workspace_render(editor, window, cx) : start_screen_area(editor);
+    const bool opening =
+        !tab && app.has_global<window::OpeningFiles>() && !app.global<window::OpeningFiles>().names.empty();
+    gui::AnyElement main = tab       ? window::workspace_render(editor, window, cx)
+                           : opening ? opening_area(app.global<window::OpeningFiles>(), app)
+                                     : start_screen_area(editor);
 
     ui::chrome::TitleBar bar;
     bar.show_menu_strip = true;

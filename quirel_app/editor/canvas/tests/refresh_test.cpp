@@ -129,6 +129,19 @@ TEST_F(ShowPageTest, WithMotionTheViewAnimatesToThePage) {
     EXPECT_DOUBLE_EQ(canvas().viewport.animation->to.zoom, fitting_zoom(1, 1));
 }
 
+TEST_F(ShowPageTest, AStepWhileTheViewStillMovesAndAPageFarFromTheViewAreShownAtOnce) {
+    show(1, false);
+    ASSERT_TRUE(canvas().viewport.animation);
+    show(2, false);  // as a held Page Down does
+    EXPECT_FALSE(canvas().viewport.animation);
+    EXPECT_DOUBLE_EQ(canvas().viewport.zoom, fitting_zoom(2, 2));
+    read().canvas.update(h.app, [](::canvas::view::TileCanvas& c, auto&) { c.viewport.pan_y += 100 * 800; });
+    show(1, false);
+    EXPECT_FALSE(canvas().viewport.animation);
+    EXPECT_DOUBLE_EQ(canvas().viewport.zoom, fitting_zoom(1, 1));
+    EXPECT_EQ(tab().current_page, 1u);
+}
+
 TEST_F(ShowPageTest, RestoringBringsBackTheTabsSavedView) {
     ::canvas::Viewport saved = canvas().viewport;
     saved.pan_x = 123;

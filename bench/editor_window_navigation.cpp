@@ -1,0 +1,211 @@
+// Moving about the 1,100-page novel in the real editor window, laid out to its end first: a rectangle on
+// page 250 dragged 200 pointer steps (each step until the window shows it), Add Page after page 250 (until
+// its frame), Page Down held at 30 a second for 60 pages (how many pages the shown page trails the
+// presses by) and Go to page 250 from page 1 (until the page is drawn). Median, 99th percentile, max.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/bench_main.hpp"
+#include "bench/editor_window.hpp"
+#include "bench/fresh_home.hpp"
+#include "quirel_app/editor/commands/prompt_edits.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using bench::Clock;
+using bench::percentile;
+using bench::Program;
+using Editor = Program::Editor;
+using EditorContext = Program::EditorContext;
+
+constexpr layout::model::Id kRectangle = 1;
+constexpr layout::model::Rect kRectangleBounds{20, 20, 120, 60};
+
+void report(benchmark::State& state, const std::vector<double>& values, const char* unit = "ms") {
+    state.counters[std::string("median_") + unit] = percentile(values, 0.5);
+    state.counters[std::string("p99_") + unit] = percentile(values, 0.99);
+    state.counters[std::string("max_") + unit] = percentile(values, 1.0);
+}
+
+// The program with the novel open on `page`, a rectangle there, every page laid out; false after
+// skipping the benchmark with the reason when it could not be.
+bool open_on(benchmark::State& state, Program& program, std::size_t page) {
+    const std::size_t pages = bench::scaled(1100, 3);
+    const auto with_rectangle = [page](layout::model::Document& novel) {
+        layout::model::Item rectangle;
+        rectangle.id = kRectangle;
+        rectangle.kind = layout::model::Shape{layout::model::Rectangle{}};
+        rectangle.bounds = kRectangleBounds;
+        novel.pages.make_mut(page).items.make_mut().push_back(rectangle);
+    };
+    std::string error;
+    if (program.start(error) && program.open_novel(pages, std::min(page, pages - 1), error, with_rectangle) &&
+        !program.wait_for([&] { return program.laid_out() && program.shown(); }, 300s))
+        error = "the novel was never laid out";
+    if (error.empty()) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+std::size_t page_250() {
+    return std::min(bench::scaled(1100, 3) - 1, bench::scaled(249, 1));
+}
+
+std::optional<layout::scene::PagePlacement> placement_of(Program& program, std::size_t page) {
+    return program.read([&](const Editor& e) -> std::optional<layout::scene::PagePlacement> {
+        const auto* tab = e.current();
+        if (!tab || !tab->layout_cache) return std::nullopt;
+        for (const auto& p : tab->layout_cache->placements)
+            if (p.page_index == page) return p;
+        return std::nullopt;
+    });
+}
+
+void BM_EditorWindowDrag(benchmark::State& state) {
+    bench::FreshHome home{"drag"};
+    Program program;
+    const std::size_t page = page_250();
+    if (!open_on(state, program, page)) return;
+    const auto placement = placement_of(program, page);
+    if (!placement) {
+        state.SkipWithError("the page has no place");
+        return;
+    }
+    const geometry::Point grip{placement->x + (kRectangleBounds.x0 + kRectangleBounds.x1) / 2,
+                               placement->y + (kRectangleBounds.y0 + kRectangleBounds.y1) / 2};
+    const std::size_t steps = bench::scaled(200, 2);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        latencies.clear();
+        program.pointer_to(grip);
+        program.run_until(Clock::now() + 50ms);
+        program.button(true);
+        program.run_until(Clock::now() + 50ms);
+        for (std::size_t i = 1; i <= steps; ++i) {
+            // Out and back, past the press's slop, so the rectangle stays on its page.
+            const double offset = 4.0 + double(i <= steps / 2 ? i : steps - i) * 2.0;
+            const auto latency = program.drag_to({grip.x + offset, grip.y + offset / 2});
+            if (!latency) {
+                state.SkipWithError("a drag step never reached the window");
+                program.button(false);
+                return;
+            }
+            latencies.push_back(*latency);
+        }
+        program.button(false);
+        program.run_until(Clock::now() + 100ms);
+        state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
+    }
+    report(state, latencies);
+}
+BENCHMARK(BM_EditorWindowDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditorWindowAddPage(benchmark::State& state) {
+    bench::FreshHome home{"add-page"};
+    Program program;
+    if (!open_on(state, program, page_250())) return;
+    const std::size_t adds = bench::scaled(10, 2);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        latencies.clear();
+        for (std::size_t i = 0; i < adds; ++i) {
+            // Each time after page 250 again, with the rest of the layout finished between.
+            program.edit([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                if (e.services && e.services->show_page) e.services->show_page(e, page_250(), false, w, cx);
+            });
+            if (!program.wait_for([&] { return program.laid_out() && program.shown(); }, 120s)) {
+                state.SkipWithError("the layout never finished");
+                return;
+            }
+            const std::size_t before = program.page_count();
+            const std::uint64_t generation = program.canvas_generation();
+            const auto start = Clock::now();
+            program.send_key(XK_p, {XK_Control_L, XK_Shift_L});
+            if (!program.wait_frame_after(generation, 10s) || program.page_count() <= before) {
+                state.SkipWithError("the page was never added");
+                return;
+            }
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
+    }
+    report(state, latencies);
+}
+BENCHMARK(BM_EditorWindowAddPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditorWindowPageDown(benchmark::State& state) {
+    bench::FreshHome home{"page-down"};
+    Program program;
+    if (!open_on(state, program, 0)) return;
+    const std::size_t presses = std::min(bench::scaled(60, 2), program.page_count() - 1);
+    std::vector<double> behind;
+    for (auto _ : state) {
+        behind.clear();
+        std::size_t shown = program.page_in_view().value_or(0);
+        const std::size_t first = shown;
+        auto next = Clock::now();
+        for (std::size_t i = 1; i <= presses; ++i) {
+            program.send_key(XK_Next);
+            next += 33ms;
+            // The pages the shown page trails the presses by, at its worst before the next press.
+            double worst = 0;
+            program.run_until(next, [&] {
+                if (program.complete())
+                    if (const auto page = program.page_in_view()) shown = *page;
+                worst = std::max(worst, double(first + i) - double(shown));
+            });
+            behind.push_back(worst);
+        }
+        // Settled: the last press shows its page.
+        if (!program.wait_for([&] { return program.shown() && program.page_in_view() == first + presses; },
+                              10s)) {
+            state.SkipWithError("the last page never showed");
+            return;
+        }
+        state.SetIterationTime(percentile(behind, 1.0) / 1000.0);
+    }
+    report(state, behind, "pages_behind");
+}
+BENCHMARK(BM_EditorWindowPageDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditorWindowGoToPage(benchmark::State& state) {
+    bench::FreshHome home{"go-to-page"};
+    Program program;
+    if (!open_on(state, program, 0)) return;
+    const std::size_t goes = bench::scaled(10, 2);
+    const std::size_t target = page_250();
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        latencies.clear();
+        for (std::size_t i = 0; i < goes; ++i) {
+            program.edit([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                if (e.services && e.services->show_page) e.services->show_page(e, 0, false, w, cx);
+            });
+            if (!program.wait_for([&] { return program.shown() && program.page_in_view() == 0; }, 10s)) {
+                state.SkipWithError("page 1 never showed");
+                return;
+            }
+            const std::size_t count = program.page_count();
+            const auto start = Clock::now();
+            // What the Go to page sheet's button runs, with the page number typed.
+            program.edit([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                const double number[] = {double(target + 1)};
+                quirel_app::editor::commands::go_to_page_number(e, number, count, w, cx);
+            });
+            if (!program.wait_for([&] { return program.shown() && program.page_in_view() == target; }, 10s)) {
+                state.SkipWithError("the page never showed");
+                return;
+            }
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
+    }
+    report(state, latencies);
+}
+BENCHMARK(BM_EditorWindowGoToPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
