@@ -14,7 +14,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "quirel_app/startup/launch.hpp"
+#include "quirel_app/startup/tests/launch_as_program.hpp"
 #include "shell/app_info.hpp"
 #include "shell/main_window.hpp"
 #include "shell/tests/temp_folder.hpp"
@@ -64,15 +64,7 @@ class RealTyping : public gui::testing::RealWindowTest {
         start_app(std::make_shared<gui_kit::KitAssets>());
         if (!app_) return;
         shell::set_app(shell::folvane_app_info());
-        auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
-        auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
-        on_launched(shell::LaunchState{{},
-                                       shell::StateLoader::start(),
-                                       std::move(quit_sender),
-                                       std::move(quit_receiver),
-                                       std::move(opened_receiver),
-                                       nullptr},
-                    *app_);
+        testing::launch_as_program(*app_);
         const auto id = shell::main_window(*app_);
         ASSERT_TRUE(id);
         window_id_ = *id;

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "doc/history.hpp"
+#include "doc/package_reader.hpp"
+#include "doc_format/content.hpp"
+#include "doc_format/read_document.hpp"
+#include "gui/app.hpp"
+#include "gui/sdl_platform.hpp"
+#include "gui/tests/xvfb.hpp"
+#include "gui_kit/icons.hpp"
+#include "layout/model/item_lookup.hpp"
+#include "platform/tests/environment_guard.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/look/appearance.hpp"
+#include "quirel_app/startup/tests/launch_as_program.hpp"
+#include "shell/app_info.hpp"
+#include "shell/main_window.hpp"
+#include "shell/tests/temp_folder.hpp"
+
+namespace quirel_app::startup {
+namespace {
+
+using namespace std::chrono_literals;
+namespace model = layout::model;
+
+constexpr std::string_view kTyped = "My first hour";
+
+template <typename Kind>
+bool is(const model::Item& item) {
+    return std::holds_alternative<Kind>(item.kind);
+}
+bool is_rectangle(const model::Item& item) {
+    const auto* shape = std::get_if<model::Shape>(&item.kind);
+    return shape && std::holds_alternative<model::Rectangle>(*shape);
+}
+
+// The items of a page, inside groups too, that are of a kind.
+std::size_t count_on(const model::Page& page, bool (*which)(const model::Item&)) {
+    std::size_t count = 0;
+    for (const model::Item& item : *page.items)
+        model::visit_objects(item, [&](const model::Item& i) { count += which(i) ? 1 : 0; });
+    return count;
+}
+std::size_t count_in(const model::Document& document, bool (*which)(const model::Item&)) {
+    std::size_t count = 0;
+    for (const model::Page& page : document.pages) count += count_on(page, which);
+    return count;
+}
+
+// The paragraph holding the typed sentence.
+const model::Para* typed_paragraph(const model::Document& document) {
+    for (const auto& story : document.stories)
+        for (const model::Block& block : story->blocks)
+            if (const auto* para = std::get_if<model::Para>(&block))
+                if (model::paragraph_text(*para).find(kTyped) != std::string::npos) return para;
+    return nullptr;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::expected<doc_format::DocumentState, std::string> read_saved(const std::filesystem::path& path) {
+    auto package = doc::unpack_package_file(path, doc::open_limits);
+    if (!package) return std::unexpected(package.error().to_string());
+    return doc_format::read_content(package->contents.document, package->contents.chunks);
+}
+
+// The application's launch step on a real X server (1920 × 1080) with a fresh home folder, driven
+// through XTest as a person would, reading the element dump of its windows to find where to point.
+class FirstHour : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!xvfb_.running()) GTEST_SKIP() << "Xvfb could not be started";
+        std::filesystem::create_directories(home_.path() / "run");
+        std::filesystem::permissions(home_.path() / "run", std::filesystem::perms::owner_all);
+        // A fresh account: no documents folder yet, a picture just downloaded.
+        std::filesystem::create_directories(home_.path() / "Downloads");
+        std::filesystem::copy_file(picture_source(), home_.path() / "Downloads" / "picture.png");
+        shell::set_app(shell::folvane_app_info());
+    }
+    void TearDown() override { stop(); }
+
+    static std::filesystem::path picture_source() {
+        return FOLVANE_SOURCE_DIR "/docimport/tests/fixtures/libreoffice/gradient.png";
+    }
+
+    void start() {
+        auto started = gui::sdl::SdlPlatform::start();
+        ASSERT_TRUE(started.has_value()) << started.error().to_string();
+        platform_ = std::move(*started);
+        gui::AppOptions options;
+        options.clipboard = platform_->clipboard();
+        options.assets = std::make_shared<gui_kit::KitAssets>();
+        app_ = std::make_unique<gui::App>(options);
+        platform_->attach(*app_);
+        testing::launch_as_program(*app_);
+        ASSERT_TRUE(wait_for([&] { return main() && main()->frame_count() > 1; }));
+        const auto x11 = platform_->sdl_window(*shell::main_window(*app_))->x11_window();
+        ASSERT_TRUE(x11.has_value());
+        x11_ = std::to_string(*x11);
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", x11_}));
+    }
+    void stop() {
+        if (platform_) platform_->detach();
+        app_.reset();
+        platform_.reset();
+    }
+
+    gui::Window* main() {
+        const auto id = shell::main_window(*app_);
+        return id ? app_->window(*id) : nullptr;
+    }
+    const gui::FrameNode* node(std::string_view id) { return main()->frame_record().find(id); }
+    const gui::FrameNode* first(const std::function<bool(const gui::FrameNode&)>& which) {
+        for (const auto& n : main()->frame_record().nodes)
+            if (which(n)) return &n;
+        return nullptr;
+    }
+    // A row of the file panel's list, by the name it shows.
+    const gui::FrameNode* panel_row(std::string_view name) {
+        return first([name](const gui::FrameNode& n) {
+            return n.role == gui::Role::ListItem && n.id.starts_with("panel-entry-") && n.label == name;
+        });
+    }
+    // Pumps the application until `done` holds; false at the deadline. In short slices, since a file
+    // written or a child's exit wakes no window event.
+    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds within = 60s) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        do {
+            if (platform_->run_until(done, 10ms)) return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    // Runs xdotool, the application handling its events meanwhile, until it has exited.
+    bool xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        auto pid = gui::testing::spawn(arguments);
+        if (!pid) return false;
+        int status = -1;
+        bool exited = false;
+        return wait_for([&] {
+                   exited = exited || gui::testing::has_exited(*pid, &status);
+                   return exited;
+               }) &&
+               status == 0;
+    }
+    std::string dump() { return main() ? main()->frame_record().dump() : std::string("(no main window)"); }
+
+    // Points at the middle of an element once it is shown and clicks it.
+    void click(const std::function<const gui::FrameNode*()>& find, int clicks = 1) {
+        ASSERT_TRUE(wait_for([&] { return find() != nullptr; })) << dump();
+        const gui::Point at = find()->bounds.center();
+        ASSERT_TRUE(xdotool({"mousemove", "--window", x11_, std::to_string(int(at.x)),
+                             std::to_string(int(at.y)), "click", "--repeat", std::to_string(clicks), "1"}));
+    }
+    void click_id(std::string_view id, int clicks = 1) {
+        click([this, id] { return node(id); }, clicks);
+    }
+    void drag(gui::Point from, gui::Point to) {
+        ASSERT_TRUE(xdotool({"mousemove", "--window", x11_, std::to_string(int(from.x)),
+                             std::to_string(int(from.y)), "mousedown", "1", "mousemove", "--window", x11_,
+                             std::to_string(int((from.x + to.x) / 2)),
+                             std::to_string(int((from.y + to.y) / 2)), "mousemove", "--window", x11_,
+                             std::to_string(int(to.x)), std::to_string(int(to.y)), "mouseup", "1"}));
+    }
+    void keys(const std::string& keys) { ASSERT_TRUE(xdotool({"key", "--clearmodifiers", keys})); }
+    void type(std::string_view text) { ASSERT_TRUE(xdotool({"type", "--delay", "20", std::string(text)})); }
+
+    // The history of the main window's current tab, if one is open.
+    const doc::DocumentHistory* history() {
+        auto editor = editor::active_editor(*app_);
+        if (!editor) return nullptr;
+        const editor::DocumentTab* tab = editor->read(*app_).current();
+        return tab ? &tab->history() : nullptr;
+    }
+    const doc_format::DocumentState* document() {
+        const doc::DocumentHistory* h = history();
+        return h ? &h->current_state() : nullptr;
+    }
+    std::size_t step() { return history() ? history()->current_step : 0; }
+    std::size_t count(bool (*which)(const model::Item&)) { return count_in(document()->layout, which); }
+    std::string content(const doc_format::DocumentState& state) {
+        auto written = doc_format::write_content(state, {});
+        return written ? written->content : std::string("(not written)");
+    }
+    bool shows(std::string_view typed) {
+        return document() && content(*document()).find(typed) != std::string::npos;
+    }
+
+    gui::testing::Xvfb xvfb_{"1920x1080x24"};
+    shell::testing::TempFolder home_;
+    platform::testing::EnvironmentGuard home_env_{"HOME", home_.path().string()};
+    platform::testing::EnvironmentGuard data_env_{"XDG_DATA_HOME", std::nullopt};
+    platform::testing::EnvironmentGuard config_env_{"XDG_CONFIG_HOME", std::nullopt};
+    platform::testing::EnvironmentGuard runtime_env_{"XDG_RUNTIME_DIR", (home_.path() / "run").string()};
+    platform::testing::EnvironmentGuard language_env_{"LANGUAGE", "en"};
+    std::unique_ptr<gui::sdl::SdlPlatform> platform_;
+    std::unique_ptr<gui::App> app_;
+    std::string x11_;
+};
+
+TEST_F(FirstHour, ATemplateTypedStyledSavedAndOpenedAgainFromRecent) {
+    start();
+    // Past the welcome, a template from the start screen.
+    click_id("welcome-skip");
+    click_id("nav-Templates");
+    click_id("template-flyer");
+    ASSERT_TRUE(wait_for([&] { return document() && node("canvas"); })) << dump();
+    const std::size_t pages = document()->layout.pages.size();
+
+    // A text frame drawn with the text tool, a sentence typed into it, made bold and given a style.
+    const gui::Point middle = node("canvas")->bounds.center();
+    keys("t");
+    drag(middle - gui::Point{120, 30}, middle + gui::Point{120, 30});
+    type(kTyped);
+    ASSERT_TRUE(wait_for([&] { return shows(kTyped); })) << dump();
+    std::size_t before = step();
+    keys("shift+Home");
+    keys("ctrl+shift+b");
+    ASSERT_TRUE(wait_for([&] { return step() > before; })) << "bold\n" << dump();
+    before = step();
+    click_id("ctx-style");
+    std::string style_label;
+    click([&]() -> const gui::FrameNode* {
+        const gui::FrameNode* last = nullptr;
+        for (const auto& n : main()->frame_record().nodes)
+            if (n.role == gui::Role::MenuItem && n.bounds.bottom() < main()->viewport_size().height)
+                last = &n;
+        if (last) style_label = last->label;
+        return last;
+    });
+    ASSERT_TRUE(wait_for([&] { return step() > before; })) << "style\n" << dump();
+    const model::Para* styled = typed_paragraph(document()->layout);
+    ASSERT_TRUE(styled && styled->style);
+    const std::string style = *styled->style;
+    const auto& styles = document()->layout.styles.sheet.paragraph_styles;
+    const auto chosen =
+        std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.id == style; });
+    ASSERT_NE(chosen, styles.end());
+    EXPECT_EQ(editor::style_display_name(chosen->id, chosen->name), style_label);
+
+    // A page added, a rectangle drawn on it and the picture placed from the downloads folder.
+    keys("Escape");
+    keys("Escape");
+    keys("ctrl+shift+p");
+    ASSERT_TRUE(wait_for([&] { return document()->layout.pages.size() == pages + 1; })) << "page\n" << dump();
+    // The new page is the one in view, empty.
+    const std::size_t added = editor::active_editor(*app_)->read(*app_).current()->current_page;
+    ASSERT_LT(added, pages + 1);
+    EXPECT_TRUE(document()->layout.pages[added].items->empty());
+    const std::size_t rectangles = count(is_rectangle);
+    keys("m");
+    drag(middle - gui::Point{80, 80}, middle + gui::Point{40, 40});
+    ASSERT_TRUE(wait_for([&] { return count(is_rectangle) == rectangles + 1; })) << "rectangle\n" << dump();
+    const std::size_t pictures = count(is<model::ImageFrame>);
+    keys("ctrl+d");
+    // Nothing was chosen in a panel yet: the place panel shows the home folder.
+    ASSERT_TRUE(wait_for([&] { return node("panel-path") != nullptr; })) << dump();
+    EXPECT_EQ(node("panel-path")->value, home_.path().string()) << dump();
+    click([this] { return panel_row("Downloads"); }, 2);
+    click([this] { return panel_row("picture.png"); }, 2);
+    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures + 1; })) << "place\n"
+                                                                                        << dump();
+
+    // Undo takes the picture away, redo brings it back.
+    keys("ctrl+z");
+    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures; })) << "undo";
+    keys("ctrl+shift+z");
+    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures + 1; })) << "redo";
+    const std::string made = content(*document());
+
+    // Saved where the panel starts, the documents folder it made, under the name it offers.
+    keys("ctrl+s");
+    ASSERT_TRUE(wait_for([&] { return node("panel-name") != nullptr; })) << dump();
+    const auto documents = home_.path() / "Documents";
+    EXPECT_EQ(node("panel-path")->value, documents.string()) << dump();
+    keys("Return");
+    ASSERT_TRUE(wait_for([&] { return history()->saved_step == history()->current_step; })) << dump();
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(documents)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".qrld");
+
+    // The file holds what was made.
+    auto read = read_saved(saved[0]);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    const model::Document& file = read->layout;
+    ASSERT_EQ(file.pages.size(), pages + 1);
+    const model::Para* para = typed_paragraph(file);
+    ASSERT_TRUE(para);
+    EXPECT_EQ(para->style, style);
+    const auto bold = std::find_if(para->runs.begin(), para->runs.end(), [](const model::Run& run) {
+        return run.text == kTyped && run.props->font && run.props->font->weight == 700;
+    });
+    EXPECT_NE(bold, para->runs.end()) << model::paragraph_text(*para);
+    EXPECT_EQ(count_in(file, is_rectangle), rectangles + 1);
+    EXPECT_EQ(count_on(file.pages[added], is_rectangle), 1u);
+    EXPECT_EQ(count_in(file, is<model::ImageFrame>), pictures + 1);
+    const auto picture = std::find_if(file.assets.begin(), file.assets.end(),
+                                      [](const model::PictureAsset& a) { return a.name == "picture.png"; });
+    ASSERT_NE(picture, file.assets.end());
+    EXPECT_EQ(*picture->data, file_bytes(picture_source()));
+    EXPECT_EQ(content(*read), made);
+
+    keys("ctrl+q");
+    ASSERT_TRUE(wait_for([&] { return app_->stopped(); })) << "quit\n" << dump();
+    stop();
+
+    // The next start lists it first among the recent documents; it opens as it was made.
+    start();
+    ASSERT_TRUE(wait_for([&] { return node("recent-0") != nullptr; })) << dump();
+    EXPECT_EQ(node("recent-0")->label, saved[0].filename().string());
+    click_id("recent-0");
+    ASSERT_TRUE(wait_for([&] { return document() && document()->layout.pages.size() == pages + 1; }))
+        << dump();
+    EXPECT_EQ(content(*document()), made);
+}
+
+}  // namespace
+}  // namespace quirel_app::startup
