@@ -202,7 +202,8 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                            panel->enter(panel->folder.parent_path(), app);
                            w.refresh();
                        }))
-            .child(gui::div().grow().min_w(gui::px(0)).child(TextInput("panel-path", *panel->path))));
+            .child(
+                gui::div().grow().min_w(gui::px(0)).flex_col().child(TextInput("panel-path", *panel->path))));
     auto list = gui::div()
                     .id("panel-entries")
                     .flex_col()

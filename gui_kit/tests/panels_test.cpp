@@ -246,6 +246,11 @@ TEST_F(DrawnFilePanels, DoubleClicksEnterFoldersAndOpenFilesAndEnterConfirmsACho
 TEST_F(DrawnFilePanels, ATypedOrPastedPathIsEnteredOrOpened) {
     PanelFolder folder("gui_kit_panel_path");
     ask_open(folder.root / "Sub");
+    // The field takes the row beside the Up button, so a long path can be read and typed.
+    const auto field = h.input().bounds_of("panel-path");
+    const auto entries = h.input().bounds_of("panel-entries");
+    ASSERT_TRUE(field && entries);
+    EXPECT_GT(field->size.width, entries->size.width * 0.75f);
     type_path((folder.root / "missing").string());
     EXPECT_EQ(shown_entries(), "Inner.qrld") << "a path that is no folder leaves the panel where it was";
     type_path("..");
