@@ -369,6 +369,9 @@ TEST_F(BridgeServerTest, FourNamesFromOneProcessShareOneRateLimit) {
 // Another program of this user, without the secret, tries again and again from a process of its
 // own; an assistant that has it still gets in at once.
 TEST_F(BridgeServerTest, RetriesWithoutTheSecretKeepNoAssistantOut) {
+    // A wait longer than the test, so that how fast the other program retries does not matter.
+    shut();
+    start(peer, BridgeLimits{.failed_secret_wait = std::chrono::hours(1)});
     const std::string wrong = encode_frame(protocol::write_hello({"Intruder", std::string(64, '0')}));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -395,18 +398,27 @@ TEST_F(BridgeServerTest, RetriesWithoutTheSecretKeepNoAssistantOut) {
         ::_exit(0);
     }
     ASSERT_TRUE(sink->wait_for([](const EventSink& s) { return !s.refused.empty(); }));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // Turned away, the assistant would be refused, not kept waiting.
     auto client = BridgeClient::connect(paths, peer, "Claude");
     EXPECT_TRUE(client) << client.error().to_string();
-    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
-    // The tries right after a wrong secret were turned away at the door.
-    EXPECT_LE(std::count(sink->refused.begin(), sink->refused.end(), "the session secret does not match"),
-              12);
-    EXPECT_GT(std::count(sink->refused.begin(), sink->refused.end(), "a wrong secret was given just before"),
-              0);
+    // Each of the 52 tries is refused once; the server tells the app after closing the connection, so
+    // the last refusals may still be on their way when the other program has ended.
+    std::size_t mismatched = 0;
+    std::size_t at_the_door = 0;
+    EXPECT_TRUE(sink->wait_for([&](const EventSink& s) {
+        mismatched =
+            std::size_t(std::count(s.refused.begin(), s.refused.end(), "the session secret does not match"));
+        at_the_door = std::size_t(
+            std::count(s.refused.begin(), s.refused.end(), "a wrong secret was given just before"));
+        return s.refused.size() >= 52;
+    }));
+    // Only tries of the first round, sent before any of it was refused, got as far as their hello.
+    EXPECT_GE(mismatched, 1u);
+    EXPECT_LE(mismatched, 4u);
+    EXPECT_EQ(at_the_door, 52u - mismatched);
 }
 
 // Calls the app holds until the test answers them.

@@ -477,6 +477,9 @@ TEST_F(RealStart, TheFirstSaveOnAFreshAccountGoesToANewDocumentsFolder) {
     while (!std::filesystem::exists(saved) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(std::filesystem::exists(saved));
+    // The file is in place before the window hears the save has ended (its title then drops the
+    // extension it proposed); a quit in between would ask about unsaved work.
+    EXPECT_TRUE(title_has(id, "\"notes\"")) << property(id, "WM_NAME");
     ::kill(pid_, SIGTERM);
     EXPECT_EQ(exit_status(60s), 0);
 }
