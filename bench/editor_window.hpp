@@ -20,6 +20,7 @@
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/startup/launch.hpp"
+#include "quirel_app/startup/tests/launch_as_program.hpp"
 #include "shell/app_info.hpp"
 #include "shell/main_window.hpp"
 
@@ -66,15 +67,7 @@ class Program {
         options.assets = std::make_shared<gui_kit::KitAssets>();
         app_ = std::make_unique<gui::App>(options);
         platform_->attach(*app_);
-        auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
-        auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
-        quirel_app::startup::on_launched(shell::LaunchState{{},
-                                                            shell::StateLoader::start(),
-                                                            std::move(quit_sender),
-                                                            std::move(quit_receiver),
-                                                            std::move(opened_receiver),
-                                                            nullptr},
-                                         *app_);
+        quirel_app::startup::testing::launch_as_program(*app_);
         const auto id = shell::main_window(*app_);
         if (!id || !app_->has_global<quirel_app::editor::ActiveEditor>())
             return error = "no main window", false;

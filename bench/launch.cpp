@@ -17,6 +17,7 @@
 #include "gui/window.hpp"
 #include "gui_kit/icons.hpp"
 #include "quirel_app/startup/launch.hpp"
+#include "quirel_app/startup/tests/launch_as_program.hpp"
 #include "shell/app_info.hpp"
 #include "shell/main_window.hpp"
 
@@ -42,16 +43,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         gui::AppOptions options;
         options.assets = std::make_shared<gui_kit::KitAssets>();
         gui::App app(options);
-        auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
-        auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
         const auto start = std::chrono::steady_clock::now();
-        quirel_app::startup::on_launched(shell::LaunchState{{},
-                                                            shell::StateLoader::start(),
-                                                            std::move(quit_sender),
-                                                            std::move(quit_receiver),
-                                                            std::move(opened_receiver),
-                                                            nullptr},
-                                         app);
+        quirel_app::startup::testing::launch_as_program(app);
         gui::Window* window = nullptr;
         if (auto id = shell::main_window(app)) window = app.window(*id);
         while (window && window->frame_count() == 0) app.run_until_idle();
