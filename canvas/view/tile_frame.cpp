@@ -85,6 +85,7 @@ bool all_current(const TileCanvas& canvas, std::span<const TileKey> keys) {
 }
 
 void start_tile_jobs(TileCanvas& canvas, std::span<const TileKey> keys, std::size_t most) {
+    if (!canvas.renderer) return;  // nothing given to draw yet
     for (const TileKey& key : keys) {
         if (most == 0 || canvas.in_flight.size() >= canvas.in_flight_limit) return;
         if (const CacheEntry* entry = cache_lookup(canvas.cache, key);
