@@ -48,7 +48,7 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
     frames.clear();
 
     const StoryCacheKey key{story_id, template_page};
-    if (special_runs(context.special_runs, *story).footnotes == 0) {
+    if (note_and_ref_blocks(context.note_and_ref_blocks, *story).footnotes == 0) {
         context.footnote_passes.erase(key);
         ComposedStory out;
         compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {});

@@ -11,7 +11,7 @@
 
 #include "layout/compose/block_expansion.hpp"
 #include "layout/compose/composition_records.hpp"
-#include "layout/compose/special_runs.hpp"
+#include "layout/compose/note_and_ref_blocks.hpp"
 #include "layout/model/document.hpp"
 #include "text_engine/break_items.hpp"
 #include "text_engine/font_collection.hpp"
@@ -182,7 +182,7 @@ struct LayoutContext {
     // `stories`: every pass keeps frames of its own, so each comes from its own entry.
     std::unordered_map<StoryCacheKey, FootnotePassEntries, StoryCacheKeyHash> footnote_passes;
     // Per story, which blocks hold footnotes and cross-references.
-    SpecialRunsByStory special_runs;
+    NoteAndRefBlocksByStory note_and_ref_blocks;
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be

@@ -68,7 +68,7 @@ void gather_running_headers(const model::Document& document, const std::vector<C
 
 bool document_has_cross_refs(LayoutContext& context, const model::Document& document) {
     return std::any_of(document.stories.begin(), document.stories.end(), [&](const auto& story) {
-        return special_runs(context.special_runs, *story).cross_refs > 0;
+        return note_and_ref_blocks(context.note_and_ref_blocks, *story).cross_refs > 0;
     });
 }
 
@@ -154,7 +154,7 @@ std::vector<ComposedStory> compose_document(LayoutContext& context, const model:
     for (const ComposedStory& story : out) shown.insert(StoryCacheKey{story.story_id, story.template_page});
     std::erase_if(context.stories, [&](const auto& entry) { return !shown.contains(entry.first); });
     std::erase_if(context.footnote_passes, [&](const auto& entry) { return !shown.contains(entry.first); });
-    std::erase_if(context.special_runs,
+    std::erase_if(context.note_and_ref_blocks,
                   [&](const auto& memo) { return !model::find_story(document, memo.first); });
     return out;
 }

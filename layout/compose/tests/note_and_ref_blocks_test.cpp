@@ -7,25 +7,25 @@
 #include <functional>
 #include <string>
 
-#include "layout/compose/special_runs.hpp"
+#include "layout/compose/note_and_ref_blocks.hpp"
 #include "layout/model/text_edit.hpp"
 
 namespace layout::compose {
 namespace {
 
-model::Para with_special(model::RunSpecial special) {
+model::Para holding(model::RunSpecial marker) {
     model::Para para = model::new_paragraph(std::nullopt, "Text with a note");
     model::Run run;
-    run.special = std::move(special);
+    run.special = std::move(marker);
     para.runs.push_back(std::move(run));
     return para;
 }
 
 model::Para footnote_para() {
-    return with_special(model::Footnote{"A note."});
+    return holding(model::Footnote{"A note."});
 }
 model::Para cross_ref_para() {
-    return with_special(model::CrossRef{model::HeadingTarget{"Intro"}, "", ""});
+    return holding(model::CrossRef{model::HeadingTarget{"Intro"}, "", ""});
 }
 
 // Blocks holding a run of the kind, counted one by one.
@@ -44,7 +44,7 @@ std::size_t counted(const model::BlockList& blocks) {
 constexpr std::size_t kChunk = model::BlockList::chunk_size;
 constexpr std::size_t kBlocks = 12 * kChunk;
 
-TEST(SpecialRuns, KeptAcrossEditsTheyCountAsAFreshLook) {
+TEST(NoteAndRefBlocks, KeptAcrossEditsTheyCountAsAFreshLook) {
     // Enough blocks for several chunks, notes in a few of them.
     model::Story story;
     story.id = 3;
@@ -71,14 +71,14 @@ TEST(SpecialRuns, KeptAcrossEditsTheyCountAsAFreshLook) {
              for (auto& block : b.make_mut_all()) block = model::new_paragraph(std::nullopt, "y");
          }},
     };
-    SpecialRunsByStory memos;
+    NoteAndRefBlocksByStory memos;
     for (const auto& edit : edits) {
         edit.apply(story.blocks);
-        const SpecialRuns& memo = special_runs(memos, story);
+        const NoteAndRefBlocks& memo = note_and_ref_blocks(memos, story);
         EXPECT_EQ(memo.footnotes, counted<model::Footnote>(story.blocks)) << edit.name;
         EXPECT_EQ(memo.cross_refs, counted<model::CrossRef>(story.blocks)) << edit.name;
     }
-    EXPECT_EQ(special_runs(memos, story).footnotes, 0u);
+    EXPECT_EQ(note_and_ref_blocks(memos, story).footnotes, 0u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "layout/compose/special_runs.hpp"
+#include "layout/compose/note_and_ref_blocks.hpp"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ std::uint8_t block_kinds(const model::Block& block) {
 
 }  // namespace
 
-void SpecialRuns::update(const model::BlockList& now) {
+void NoteAndRefBlocks::update(const model::BlockList& now) {
     constexpr std::size_t chunk = model::BlockList::chunk_size;
     // Chunks are shared from the front up to the first one an edit copied; where the count changed, the
     // blocks after that one have moved, so they are all read again.
@@ -65,8 +65,8 @@ void SpecialRuns::update(const model::BlockList& now) {
     blocks = now;
 }
 
-const SpecialRuns& special_runs(SpecialRunsByStory& memos, const model::Story& story) {
-    SpecialRuns& memo = memos[story.id];
+const NoteAndRefBlocks& note_and_ref_blocks(NoteAndRefBlocksByStory& memos, const model::Story& story) {
+    NoteAndRefBlocks& memo = memos[story.id];
     memo.update(story.blocks);
     return memo;
 }
