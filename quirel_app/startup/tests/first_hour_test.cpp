@@ -160,10 +160,11 @@ class FirstHour : public ::testing::Test {
     }
     std::string dump() { return main() ? main()->frame_record().dump() : std::string("(no main window)"); }
 
-    // Points at the middle of an element once it is shown and clicks it.
-    void click(const std::function<const gui::FrameNode*()>& find, int clicks = 1) {
+    // Points at an element once it is shown, `across` of the way along its width, and clicks it.
+    void click(const std::function<const gui::FrameNode*()>& find, int clicks = 1, float across = 0.5f) {
         ASSERT_TRUE(wait_for([&] { return find() != nullptr; })) << dump();
-        const gui::Point at = find()->bounds.center();
+        const gui::Bounds bounds = find()->bounds;
+        const gui::Point at{bounds.origin.x + bounds.size.width * across, bounds.center().y};
         ASSERT_TRUE(xdotool({"mousemove", "--window", x11_, std::to_string(int(at.x)),
                              std::to_string(int(at.y)), "click", "--repeat", std::to_string(clicks), "1"}));
     }
@@ -196,6 +197,15 @@ class FirstHour : public ::testing::Test {
     std::string content(const doc_format::DocumentState& state) {
         auto written = doc_format::write_content(state, {});
         return written ? written->content : std::string("(not written)");
+    }
+    // Where the editor stands, for a failed wait: the history's step, a gesture under way, the elements.
+    std::string state() {
+        auto editor = editor::active_editor(*app_);
+        std::string text = "step " + std::to_string(step()) + " of " +
+                           std::to_string(history() ? history()->steps.size() : 0);
+        if (editor && editor->read(*app_).gesture)
+            text += ", gesture " + std::to_string(editor->read(*app_).gesture->index());
+        return text + "\n" + dump();
     }
     bool shows(std::string_view typed) {
         return document() && content(*document()).find(typed) != std::string::npos;
@@ -272,15 +282,18 @@ TEST_F(FirstHour, ATemplateTypedStyledSavedAndOpenedAgainFromRecent) {
     ASSERT_TRUE(wait_for([&] { return node("panel-path") != nullptr; })) << dump();
     EXPECT_EQ(node("panel-path")->value, home_.path().string()) << dump();
     click([this] { return panel_row("Downloads"); }, 2);
-    click([this] { return panel_row("picture.png"); }, 2);
+    // The picture's row takes the folder's place: pointed at elsewhere along it, so its clicks are not
+    // counted on from the folder's double click as a third and fourth.
+    click([this] { return panel_row("picture.png"); }, 2, 0.25f);
     ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures + 1; })) << "place\n"
                                                                                         << dump();
 
     // Undo takes the picture away, redo brings it back.
     keys("ctrl+z");
-    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures; })) << "undo";
+    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures; })) << "undo\n" << state();
     keys("ctrl+shift+z");
-    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures + 1; })) << "redo";
+    ASSERT_TRUE(wait_for([&] { return count(is<model::ImageFrame>) == pictures + 1; })) << "redo\n"
+                                                                                        << state();
     const std::string made = content(*document());
 
     // Saved where the panel starts, the documents folder it made, under the name it offers.
