@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct MouseDownEvent {
     Point position;
     Modifiers modifiers;
     int click_count = 1;
+    // When the window system took the press, on its own clock in milliseconds, where it says.
+    std::optional<std::uint32_t> system_time_ms;
 };
 
 struct MouseUpEvent {

@@ -27,7 +27,7 @@ void InputDriver::move_to(Point position) {
 
 void InputDriver::mouse_down(Point position, MouseButton button, Modifiers modifiers) {
     window().dispatch_mouse(MouseMoveEvent{position, window().pressed_button(), modifiers}, app_);
-    window().dispatch_mouse(MouseDownEvent{button, position, modifiers, 1}, app_);
+    window().dispatch_mouse(MouseDownEvent{button, position, modifiers, 1, std::nullopt}, app_);
     settle();
 }
 

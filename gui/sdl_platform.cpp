@@ -102,6 +102,8 @@ std::expected<std::unique_ptr<SdlPlatform>, SdlError> SdlPlatform::start() {
     auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
     platform->wake_event_ = SDL_RegisterEvents(1);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    // For the X server's time of each press: SDL's own times are those of when it was read.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return platform;
 }
 
@@ -342,6 +344,7 @@ bool keeps_typed_text(const SDL_Event& event) {
 }  // namespace
 
 void SdlPlatform::handle_mouse_button(const SDL_MouseButtonEvent& event, bool down) {
+    const std::optional<std::uint32_t> time = down ? std::exchange(press_time_, std::nullopt) : std::nullopt;
     const WindowId id = window_of(event.windowID);
     Window* window = app_->window(id);
     SdlWindow* sdl = sdl_window(id);
@@ -373,7 +376,7 @@ void SdlPlatform::handle_mouse_button(const SDL_MouseButtonEvent& event, bool do
     const Modifiers modifiers = current_modifiers();
     if (down) {
         window->dispatch_mouse(MouseMoveEvent{position, window->pressed_button(), modifiers}, *app_);
-        window->dispatch_mouse(MouseDownEvent{button_of(event.button), position, modifiers, 1}, *app_);
+        window->dispatch_mouse(MouseDownEvent{button_of(event.button), position, modifiers, 1, time}, *app_);
     } else {
         window->dispatch_mouse(MouseUpEvent{button_of(event.button), position, modifiers, 1}, *app_);
     }
@@ -411,6 +414,13 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
 
 void SdlPlatform::handle(const SDL_Event& event) {
     if (event.type == wake_event_) return;
+    if (event.type == SDL_SYSWMEVENT) {
+        // Each X event comes this way too, just before what SDL makes of it; typed text runs on past it.
+        const SDL_SysWMmsg* message = event.syswm.msg;
+        if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == ButtonPress)
+            press_time_ = static_cast<std::uint32_t>(message->msg.x11.event.xbutton.time);
+        return;
+    }
     if (!keeps_typed_text(event)) flush_typed_text();
     switch (event.type) {
         case SDL_QUIT:

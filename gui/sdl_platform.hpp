@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,7 +74,8 @@ class SdlPlatform {
     float scale_ = 1;
     platform::DesktopSettings desktop_;
     std::uint32_t wake_event_ = 0;
-    void* x11_display_ = nullptr;  // SDL's X connection, once a window has shown it
+    void* x11_display_ = nullptr;              // SDL's X connection, once a window has shown it
+    std::optional<std::uint32_t> press_time_;  // the X time of the press SDL is about to report
     std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
     std::map<std::uint32_t, WindowId> by_sdl_id_;
     std::map<WindowId, std::vector<std::filesystem::path>> drops_;

@@ -389,13 +389,19 @@ void Window::dispatch_mouse(const MouseEvent& incoming, App& app) {
     if (auto* down = std::get_if<MouseDownEvent>(&event)) {
         const Instant now = app.now();
         const Point d = down->position - last_click_position_;
-        if (click_count_ > 0 && now - last_click_time_ <= double_click_interval &&
-            std::hypot(d.x, d.y) <= double_click_distance) {
+        // The window system's times, where it gives them, measure the gap as the user made it: a slow
+        // frame handled between the two presses of a double click does not part them.
+        const bool soon = down->system_time_ms && last_click_system_time_
+                              ? std::chrono::milliseconds(*down->system_time_ms - *last_click_system_time_) <=
+                                    double_click_interval
+                              : now - last_click_time_ <= double_click_interval;
+        if (click_count_ > 0 && soon && std::hypot(d.x, d.y) <= double_click_distance) {
             ++click_count_;
         } else {
             click_count_ = 1;
         }
         last_click_time_ = now;
+        last_click_system_time_ = down->system_time_ms;
         last_click_position_ = down->position;
         down->click_count = click_count_;
         pressed_button_ = down->button;

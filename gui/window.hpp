@@ -376,6 +376,7 @@ class Window {
     std::vector<FocusHandle> tab_stops_;
 
     Instant last_click_time_{};
+    std::optional<std::uint32_t> last_click_system_time_;
     Point last_click_position_;
     int click_count_ = 0;
 

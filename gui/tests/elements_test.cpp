@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
 #include "gui/tests/harness.hpp"
@@ -42,6 +46,33 @@ TEST(Elements, ClickCountsModifiersAndKeyboardClicks) {
     EXPECT_TRUE(clicks.back().from_keyboard);
     input.press("enter", Modifiers{.control = true});
     EXPECT_EQ(clicks.size(), 4u);
+}
+
+// Presses the window system timed are counted by its times, whatever the program's clock did meanwhile.
+TEST(Elements, ClicksCountByTheWindowSystemsTimesWhereItGivesThem) {
+    std::vector<int> counts;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .on_click([&](const ClickEvent& e, Window&, App&) { counts.push_back(e.click_count); })
+            .into_element();
+    });
+    h.window().refresh();
+    h.app.run_until_idle();
+    const auto press = [&](std::optional<std::uint32_t> at) {
+        h.window().dispatch_mouse(MouseDownEvent{MouseButton::Left, {10, 10}, {}, 1, at}, h.app);
+        h.window().dispatch_mouse(MouseUpEvent{MouseButton::Left, {10, 10}, {}, 1}, h.app);
+    };
+    press(1000);
+    h.clock->advance(std::chrono::seconds(1));  // a slow frame between the two presses
+    press(1012);
+    h.clock->advance(std::chrono::seconds(1));
+    press(1600);  // far apart by the window system's clock, though the program's did not move
+    press(1700);
+    h.clock->advance(std::chrono::seconds(1));
+    press(std::nullopt);  // untimed presses go by the program's clock
+    press(std::nullopt);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 2, 1, 2}));
 }
 
 TEST(Elements, CaptureAndBubbleStopPropagationAndPreventDefault) {
