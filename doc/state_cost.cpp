@@ -4,13 +4,12 @@
 #include <mutex>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace doc {
 namespace {
 
 using layout::model::BlockList;
-
-constexpr std::size_t chunk = BlockList::chunk_size;
 
 std::uint64_t block_cost(const layout::model::Block& block) {
     if (const auto* table = std::get_if<layout::model::Table>(&block)) return 160 * table->cells.size();
@@ -34,19 +33,19 @@ struct StoryCosts {
 };
 
 std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
-    const std::size_t chunks = (blocks.size() + chunk - 1) / chunk;
-    costs.chunks.resize(chunks);
+    // A chunk the counted blocks also hold, wherever it stood there, has the cost counted then.
+    const std::vector<std::size_t> counted = matching_chunks(blocks, costs.counted);
+    std::vector<std::uint64_t> chunks(blocks.chunk_count());
     std::uint64_t cost = 0;
-    for (std::size_t c = 0; c < chunks; ++c) {
-        const std::size_t first = c * chunk;
-        // While both lists hold a chunk, its elements have one address in both: the very same blocks.
-        if (first >= costs.counted.size() || &costs.counted[first] != &blocks[first]) {
-            costs.chunks[c] = 0;
-            for (std::size_t i = first; i < std::min(first + chunk, blocks.size()); ++i)
-                costs.chunks[c] += block_cost(blocks[i]);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        if (counted[c] != BlockList::npos) {
+            chunks[c] = costs.chunks[counted[c]];
+        } else {
+            for (const layout::model::Block& block : blocks.chunk(c)) chunks[c] += block_cost(block);
         }
-        cost += costs.chunks[c];
+        cost += chunks[c];
     }
+    costs.chunks = std::move(chunks);
     costs.counted = blocks;
     return cost;
 }
