@@ -327,6 +327,9 @@ class CowVector {
     // each list happens to be cut.
     friend bool operator==(const CowVector& a, const CowVector& b) {
         if (a.size_ != b.size_) return false;
+        if (a.index_ == b.index_ ||
+            (a.chunks_.size() == b.chunks_.size() && a.index_->starts == b.index_->starts))
+            return std::equal(a.chunks_.begin(), a.chunks_.end(), b.chunks_.begin());
         std::size_t ca = 0;
         std::size_t cb = 0;
         std::size_t i = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -32,17 +33,29 @@ struct StoryCosts {
     std::vector<std::uint64_t> chunks;
 };
 
+std::uint64_t chunk_cost(std::span<const layout::model::Block> blocks) {
+    std::uint64_t cost = 0;
+    for (const layout::model::Block& block : blocks) cost += block_cost(block);
+    return cost;
+}
+
 std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
-    // A chunk the counted blocks also hold, wherever it stood there, has the cost counted then.
+    std::uint64_t cost = 0;
+    // After an edit in place, each chunk stands where it stood, the one copied or not.
+    if (blocks.chunk_count() == costs.counted.chunk_count()) {
+        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
+            if (blocks.chunk(c).data() != costs.counted.chunk(c).data())
+                costs.chunks[c] = chunk_cost(blocks.chunk(c));
+            cost += costs.chunks[c];
+        }
+        costs.counted = blocks;
+        return cost;
+    }
+    // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the cost counted then.
     const std::vector<std::size_t> counted = matching_chunks(blocks, costs.counted);
     std::vector<std::uint64_t> chunks(blocks.chunk_count());
-    std::uint64_t cost = 0;
     for (std::size_t c = 0; c < chunks.size(); ++c) {
-        if (counted[c] != BlockList::npos) {
-            chunks[c] = costs.chunks[counted[c]];
-        } else {
-            for (const layout::model::Block& block : blocks.chunk(c)) chunks[c] += block_cost(block);
-        }
+        chunks[c] = counted[c] != BlockList::npos ? costs.chunks[counted[c]] : chunk_cost(blocks.chunk(c));
         cost += chunks[c];
     }
     costs.chunks = std::move(chunks);

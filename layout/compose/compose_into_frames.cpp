@@ -74,6 +74,7 @@ constexpr std::size_t kNoMemo = static_cast<std::size_t>(-1);
 struct MemoAlignment {
     std::vector<std::size_t> old;
     std::vector<char> same;
+    bool moved = false;  // some memo now belongs to a block at another index
 };
 
 // Blocks in chunks the story shares with the blocks last expanded are the very same blocks, wherever
@@ -85,6 +86,7 @@ MemoAlignment align_memos(const model::BlockList& expanded, const model::BlockLi
     auto match = [&](std::size_t i, std::size_t o, char same) {
         out.old[i] = o;
         out.same[i] = same;
+        out.moved |= i != o;
     };
     auto align_gap = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
         const std::size_t la = a1 - a0;
@@ -112,10 +114,9 @@ MemoAlignment align_memos(const model::BlockList& expanded, const model::BlockLi
 }
 
 // The memos moved to the blocks they were made for, as aligned.
-void move_memos(std::vector<ExpansionMemo>& memos, const std::vector<std::size_t>& old) {
-    bool in_place = memos.size() == old.size();
-    for (std::size_t i = 0; in_place && i < old.size(); ++i) in_place = old[i] == i || old[i] == kNoMemo;
-    if (in_place) return;
+void move_memos(std::vector<ExpansionMemo>& memos, const MemoAlignment& alignment) {
+    if (!alignment.moved && memos.size() == alignment.old.size()) return;
+    const std::vector<std::size_t>& old = alignment.old;
     std::vector<ExpansionMemo> moved(old.size());
     for (std::size_t i = 0; i < old.size(); ++i)
         if (old[i] < memos.size()) moved[i] = std::move(memos[old[i]]);
@@ -210,7 +211,7 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
     // The memos follow their blocks to where those stand now.
     if (memos.size() != expanded.size()) memos.clear();
     MemoAlignment alignment = align_memos(expanded, story.blocks);
-    move_memos(memos, alignment.old);
+    move_memos(memos, alignment);
     memos.resize(story.blocks.size());
     const std::vector<char> same = unchanged_blocks(memos, expanded, story, std::move(alignment));
     Pass pass;
@@ -218,8 +219,9 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
     pass.resolved.reserve(story.blocks.size());
     pass.keys.reserve(story.blocks.size());
     pass.keeps.reserve(story.blocks.size());
+    auto next_block = story.blocks.begin();
     for (std::size_t i = 0; i < story.blocks.size(); ++i) {
-        const auto& block = story.blocks[i];
+        const auto& block = *next_block++;
         const std::uint64_t page = expansion_page(entry, i, template_page, chain);
         ExpansionMemo& memo = memos[i];
         if (same[i] && memo.page == page && memo.numbering_before == numbering) {

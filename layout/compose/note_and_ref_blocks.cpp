@@ -33,22 +33,42 @@ std::uint8_t block_kinds(const model::Block& block) {
 void NoteAndRefBlocks::update(const model::BlockList& now) {
     // Blocks in chunks shared with those looked at last keep their kinds, wherever those chunks moved;
     // only the blocks of the other chunks are read.
-    std::vector<std::uint8_t> fresh(now.size());
-    std::vector<char> known(now.size(), 0);
-    for (const base::SharedRun& run : shared_runs(now, blocks)) {
-        const auto from = kinds.begin() + static_cast<std::ptrdiff_t>(run.at_b);
-        std::copy(from, from + static_cast<std::ptrdiff_t>(run.count),
-                  fresh.begin() + static_cast<std::ptrdiff_t>(run.at_a));
-        std::fill_n(known.begin() + static_cast<std::ptrdiff_t>(run.at_a), run.count, 1);
+    const std::vector<base::SharedRun> runs = shared_runs(now, blocks);
+    const bool in_place =
+        now.size() == blocks.size() &&
+        std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r.at_a == r.at_b; });
+    auto each_other = [&](auto&& read) {
+        std::size_t i = 0;
+        for (const base::SharedRun& run : runs) {
+            for (; i < run.at_a; ++i) read(i);
+            i = run.at_a + run.count;
+        }
+        for (; i < now.size(); ++i) read(i);
+    };
+    if (in_place) {
+        each_other([&](std::size_t i) {
+            footnotes -= (kinds[i] & kFootnote) != 0;
+            cross_refs -= (kinds[i] & kCrossRef) != 0;
+            kinds[i] = block_kinds(now[i]);
+            footnotes += (kinds[i] & kFootnote) != 0;
+            cross_refs += (kinds[i] & kCrossRef) != 0;
+        });
+    } else {
+        std::vector<std::uint8_t> fresh(now.size());
+        for (const base::SharedRun& run : runs) {
+            const auto from = kinds.begin() + static_cast<std::ptrdiff_t>(run.at_b);
+            std::copy(from, from + static_cast<std::ptrdiff_t>(run.count),
+                      fresh.begin() + static_cast<std::ptrdiff_t>(run.at_a));
+        }
+        each_other([&](std::size_t i) { fresh[i] = block_kinds(now[i]); });
+        kinds = std::move(fresh);
+        footnotes = 0;
+        cross_refs = 0;
+        for (const std::uint8_t k : kinds) {
+            footnotes += (k & kFootnote) != 0;
+            cross_refs += (k & kCrossRef) != 0;
+        }
     }
-    footnotes = 0;
-    cross_refs = 0;
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-        if (!known[i]) fresh[i] = block_kinds(now[i]);
-        footnotes += (fresh[i] & kFootnote) != 0;
-        cross_refs += (fresh[i] & kCrossRef) != 0;
-    }
-    kinds = std::move(fresh);
     blocks = now;
 }
 

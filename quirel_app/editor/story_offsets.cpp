@@ -1,6 +1,7 @@
 #include "quirel_app/editor/story_offsets.hpp"
 
 #include <algorithm>
+#include <span>
 #include <variant>
 
 #include "layout/compose/story_text_model.hpp"
@@ -15,6 +16,12 @@ std::size_t block_bytes(const layout::model::Block& block) {
     const auto* para = std::get_if<layout::model::Para>(&block);
     return (para ? layout::model::paragraph_text_length(*para) : 0) +
            layout::compose::kParagraphSeparator.size();
+}
+
+std::size_t chunk_bytes(std::span<const layout::model::Block> blocks) {
+    std::size_t bytes = 0;
+    for (const layout::model::Block& block : blocks) bytes += block_bytes(block);
+    return bytes;
 }
 
 }  // namespace
@@ -39,17 +46,20 @@ std::size_t story_offset_from(const layout::model::BlockList& blocks, TextPos po
 }
 
 void StoryOffsets::count(const BlockList& blocks) {
-    // A chunk the counted blocks also hold, wherever it stood there, has the bytes counted then.
-    const std::vector<std::size_t> counted = matching_chunks(blocks, counted_);
-    std::vector<std::size_t> chunk_bytes(blocks.chunk_count());
-    for (std::size_t c = 0; c < chunk_bytes.size(); ++c) {
-        if (counted[c] != BlockList::npos) {
-            chunk_bytes[c] = chunk_bytes_[counted[c]];
-            continue;
-        }
-        for (const layout::model::Block& block : blocks.chunk(c)) chunk_bytes[c] += block_bytes(block);
+    // After an edit in place, each chunk stands where it stood, the one copied or not.
+    if (blocks.chunk_count() == counted_.chunk_count()) {
+        for (std::size_t c = 0; c < blocks.chunk_count(); ++c)
+            if (blocks.chunk(c).data() != counted_.chunk(c).data())
+                chunk_bytes_[c] = chunk_bytes(blocks.chunk(c));
+        counted_ = blocks;
+        return;
     }
-    chunk_bytes_ = std::move(chunk_bytes);
+    // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the bytes counted then.
+    const std::vector<std::size_t> counted = matching_chunks(blocks, counted_);
+    std::vector<std::size_t> bytes(blocks.chunk_count());
+    for (std::size_t c = 0; c < bytes.size(); ++c)
+        bytes[c] = counted[c] != BlockList::npos ? chunk_bytes_[counted[c]] : chunk_bytes(blocks.chunk(c));
+    chunk_bytes_ = std::move(bytes);
     counted_ = blocks;
 }
 
