@@ -43,12 +43,16 @@ std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
     std::uint64_t cost = 0;
     // After an edit in place, each chunk stands where it stood, the one copied or not.
     if (blocks.chunk_count() == costs.counted.chunk_count()) {
+        bool copied = false;
         for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
-            if (blocks.chunk(c).data() != costs.counted.chunk(c).data())
+            if (blocks.chunk(c).data() != costs.counted.chunk(c).data()) {
                 costs.chunks[c] = chunk_cost(blocks.chunk(c));
+                copied = true;
+            }
             cost += costs.chunks[c];
         }
-        costs.counted = blocks;
+        // Most stories are untouched by an edit and already held; they are not copied again.
+        if (copied) costs.counted = blocks;
         return cost;
     }
     // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the cost counted then.
