@@ -2,15 +2,15 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace doc {
 namespace {
 
 using layout::model::BlockList;
-
-constexpr std::size_t chunk = BlockList::chunk_size;
 
 std::uint64_t block_cost(const layout::model::Block& block) {
     if (const auto* table = std::get_if<layout::model::Table>(&block)) return 160 * table->cells.size();
@@ -33,20 +33,36 @@ struct StoryCosts {
     std::vector<std::uint64_t> chunks;
 };
 
-std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
-    const std::size_t chunks = (blocks.size() + chunk - 1) / chunk;
-    costs.chunks.resize(chunks);
+std::uint64_t chunk_cost(std::span<const layout::model::Block> blocks) {
     std::uint64_t cost = 0;
-    for (std::size_t c = 0; c < chunks; ++c) {
-        const std::size_t first = c * chunk;
-        // While both lists hold a chunk, its elements have one address in both: the very same blocks.
-        if (first >= costs.counted.size() || &costs.counted[first] != &blocks[first]) {
-            costs.chunks[c] = 0;
-            for (std::size_t i = first; i < std::min(first + chunk, blocks.size()); ++i)
-                costs.chunks[c] += block_cost(blocks[i]);
+    for (const layout::model::Block& block : blocks) cost += block_cost(block);
+    return cost;
+}
+
+std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
+    std::uint64_t cost = 0;
+    // After an edit in place, each chunk stands where it stood, the one copied or not.
+    if (blocks.chunk_count() == costs.counted.chunk_count()) {
+        bool copied = false;
+        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
+            if (blocks.chunk(c).data() != costs.counted.chunk(c).data()) {
+                costs.chunks[c] = chunk_cost(blocks.chunk(c));
+                copied = true;
+            }
+            cost += costs.chunks[c];
         }
-        cost += costs.chunks[c];
+        // Most stories are untouched by an edit and already held; they are not copied again.
+        if (copied) costs.counted = blocks;
+        return cost;
     }
+    // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the cost counted then.
+    const std::vector<std::size_t> counted = matching_chunks(blocks, costs.counted);
+    std::vector<std::uint64_t> chunks(blocks.chunk_count());
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        chunks[c] = counted[c] != BlockList::npos ? costs.chunks[counted[c]] : chunk_cost(blocks.chunk(c));
+        cost += chunks[c];
+    }
+    costs.chunks = std::move(chunks);
     costs.counted = blocks;
     return cost;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 TEST(Cow, CopiesOnFirstWriteOnlyWhenShared) {
@@ -73,4 +75,171 @@ TEST(CowVector, ListOperationsMatchAVector) {
     EXPECT_EQ(before[2 * c + 2], static_cast<int>(2 * c + 2));
     list.clear();
     EXPECT_TRUE(list.empty());
+}
+
+namespace {
+
+using Ints = base::CowVector<int>;
+constexpr std::size_t kChunk = Ints::chunk_size;
+
+std::vector<int> counting(std::size_t n) {
+    std::vector<int> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = static_cast<int>(i);
+    return values;
+}
+
+// Every chunk holds no more than the largest; all but the last at least the smallest.
+bool chunks_in_bounds(const Ints& list) {
+    for (std::size_t c = 0; c < list.chunk_count(); ++c) {
+        const std::size_t n = list.chunk(c).size();
+        if (n == 0 || n > Ints::largest_chunk) return false;
+        if (c + 1 < list.chunk_count() && n < Ints::smallest_chunk) return false;
+    }
+    return true;
+}
+
+std::size_t chunks_not_shared(const Ints& list, const Ints& original) {
+    const auto matches = matching_chunks(list, original);
+    return static_cast<std::size_t>(std::count(matches.begin(), matches.end(), Ints::npos));
+}
+
+}  // namespace
+
+// Each edit on a copy of a ten-chunk list, against a std::vector doing the same: only the chunks it
+// falls in are rebuilt, and every other one is still the original's, wherever it now starts.
+TEST(CowVector, EditsRebuildOnlyTheChunksTheyTouch) {
+    const auto at = [](const Ints& list, std::size_t i) {
+        return list.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    const auto vat = [](std::vector<int>& v, std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    const std::size_t mid = 4 * kChunk + 3;
+    struct Case {
+        const char* name;
+        std::function<void(Ints&, std::vector<int>&)> edit;
+        std::size_t rebuilt;  // chunks of the result not shared with the original
+    } cases[] = {
+        {"one inserted in the middle",
+         [&](Ints& l, std::vector<int>& v) {
+             l.insert(at(l, mid), -1);
+             v.insert(vat(v, mid), -1);
+         },
+         1},
+        {"one inserted at the front",
+         [&](Ints& l, std::vector<int>& v) {
+             l.insert(l.begin(), -1);
+             v.insert(v.begin(), -1);
+         },
+         1},
+        {"one inserted at the end",
+         [&](Ints& l, std::vector<int>& v) {
+             l.insert(l.end(), -1);
+             v.push_back(-1);
+         },
+         1},
+        {"two chunks' worth inserted, cut in three",
+         [&](Ints& l, std::vector<int>& v) {
+             l.insert(at(l, mid), 2 * kChunk, -1);
+             v.insert(vat(v, mid), 2 * kChunk, -1);
+         },
+         3},
+        {"inserted one by one in the same place until split",
+         [&](Ints& l, std::vector<int>& v) {
+             for (std::size_t k = 0; k <= kChunk; ++k) {
+                 l.insert(at(l, mid), -1);
+                 v.insert(vat(v, mid), -1);
+             }
+         },
+         2},
+        {"one erased",
+         [&](Ints& l, std::vector<int>& v) {
+             l.erase(at(l, mid));
+             v.erase(vat(v, mid));
+         },
+         1},
+        {"a range over three chunks erased",
+         [&](Ints& l, std::vector<int>& v) {
+             l.erase(at(l, mid), at(l, mid + 2 * kChunk));
+             v.erase(vat(v, mid), vat(v, mid + 2 * kChunk));
+         },
+         1},
+        {"whole chunks erased",
+         [&](Ints& l, std::vector<int>& v) {
+             l.erase(at(l, 2 * kChunk), at(l, 4 * kChunk));
+             v.erase(vat(v, 2 * kChunk), vat(v, 4 * kChunk));
+         },
+         0},
+        {"most of a chunk erased, joined with the next",
+         [&](Ints& l, std::vector<int>& v) {
+             l.erase(at(l, 4 * kChunk + 1), at(l, 5 * kChunk - 1));
+             v.erase(vat(v, 4 * kChunk + 1), vat(v, 5 * kChunk - 1));
+         },
+         1},
+        {"the tail erased",
+         [&](Ints& l, std::vector<int>& v) {
+             l.erase(at(l, mid), l.end());
+             v.erase(vat(v, mid), v.end());
+         },
+         1},
+        {"erase_if in one chunk",
+         [&](Ints& l, std::vector<int>& v) {
+             const auto odd_in_fifth = [](int x) { return x / static_cast<int>(kChunk) == 4 && x % 2 == 1; };
+             EXPECT_EQ(l.erase_if(odd_in_fifth), std::erase_if(v, odd_in_fifth));
+         },
+         1},
+        {"erase_if emptying two chunks",
+         [&](Ints& l, std::vector<int>& v) {
+             const auto third_and_seventh = [](int x) {
+                 return x / static_cast<int>(kChunk) == 2 || x / static_cast<int>(kChunk) == 6;
+             };
+             EXPECT_EQ(l.erase_if(third_and_seventh), std::erase_if(v, third_and_seventh));
+         },
+         0},
+        {"erase_if thinning every chunk",
+         [&](Ints& l, std::vector<int>& v) {
+             const auto most = [](int x) { return x % 8 != 0; };
+             EXPECT_EQ(l.erase_if(most), std::erase_if(v, most));
+         },
+         3},  // gathered into chunks of at least the smallest size
+    };
+    for (const Case& c : cases) {
+        const Ints original(counting(10 * kChunk));
+        Ints list = original;
+        std::vector<int> expected = counting(10 * kChunk);
+        c.edit(list, expected);
+        EXPECT_EQ(list.to_vector(), expected) << c.name;
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected) << c.name;
+        EXPECT_EQ(list.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(list[i], expected[i]) << c.name << " at " << i;
+        EXPECT_TRUE(chunks_in_bounds(list)) << c.name;
+        EXPECT_EQ(chunks_not_shared(list, original), c.rebuilt) << c.name;
+        EXPECT_EQ(original.to_vector(), counting(10 * kChunk)) << c.name;
+        for (const base::SharedRun& run : shared_runs(list, original))
+            EXPECT_EQ(&list[run.at_a + run.count - 1], &original[run.at_b + run.count - 1]) << c.name;
+    }
+}
+
+// Lists of equal elements are equal however they are cut; shared chunks are not read.
+TEST(CowVector, EqualityDoesNotDependOnHowChunksAreCut) {
+    const Ints whole(counting(6 * kChunk));
+    Ints recut = whole;
+    recut.insert(recut.begin() + 5, -1);
+    recut.erase(recut.begin() + 5);
+    // The last of the third chunk goes back as the first of the fourth.
+    recut.erase(recut.begin() + static_cast<std::ptrdiff_t>(3 * kChunk - 1));
+    recut.insert(recut.begin() + static_cast<std::ptrdiff_t>(3 * kChunk - 1),
+                 static_cast<int>(3 * kChunk - 1));
+    EXPECT_EQ(recut.to_vector(), whole.to_vector());
+    EXPECT_NE(matching_chunks(recut, whole), matching_chunks(whole, whole));
+    EXPECT_EQ(recut, whole);
+    EXPECT_EQ(whole, recut);
+    Ints changed = recut;
+    changed.make_mut(5 * kChunk) = -1;
+    EXPECT_NE(changed, whole);
+    changed.make_mut(5 * kChunk) = static_cast<int>(5 * kChunk);
+    changed.pop_back();
+    EXPECT_NE(changed, whole);
+    EXPECT_EQ(Ints(), Ints(std::vector<int>{}));
 }

@@ -67,41 +67,89 @@ void fetch_run_contents(const model::Block& block) {
     }
 }
 
-// Whether each memo still holds its block as it is now. A block in a chunk the story shares with the
-// blocks last expanded is the same block, found by its address, as both lists hold the chunk. The others
-// are compared by value, which is most of the cost of a pass after an edit that moved blocks; they are
-// independent, so they are compared on all cores.
+constexpr std::size_t kNoMemo = static_cast<std::size_t>(-1);
+
+// How the memos of the last pass line up with the blocks now: for each block, the block its memo was made
+// from (kNoMemo: none), and 1 where the two are already known to be the same.
+struct MemoAlignment {
+    std::vector<std::size_t> old;
+    std::vector<char> same;
+    bool moved = false;  // some memo now belongs to a block at another index
+};
+
+// Blocks in chunks the story shares with the blocks last expanded are the very same blocks, wherever
+// those chunks moved. Between such runs, blocks as many as before line up one to one; where an edit
+// inserted or removed some, the blocks on either side of it are matched from the front and from the
+// back while they compare equal (or, over a long stretch, all matched from the back, as after it).
+MemoAlignment align_memos(const model::BlockList& expanded, const model::BlockList& blocks) {
+    MemoAlignment out{std::vector<std::size_t>(blocks.size(), kNoMemo), std::vector<char>(blocks.size(), 0)};
+    auto match = [&](std::size_t i, std::size_t o, char same) {
+        out.old[i] = o;
+        out.same[i] = same;
+        out.moved |= i != o;
+    };
+    auto align_gap = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
+        const std::size_t la = a1 - a0;
+        const std::size_t lb = b1 - b0;
+        if (la == lb) {
+            for (std::size_t k = 0; k < la; ++k) match(a0 + k, b0 + k, 0);
+            return;
+        }
+        std::size_t front = 0;
+        if (la + lb <= kBlocksComparedAlone)
+            for (; front < std::min(la, lb) && expanded[b0 + front] == blocks[a0 + front]; ++front)
+                match(a0 + front, b0 + front, 1);
+        for (std::size_t k = 0; k < std::min(la, lb) - front; ++k) match(a1 - 1 - k, b1 - 1 - k, 0);
+    };
+    std::size_t a = 0;
+    std::size_t b = 0;
+    for (const base::SharedRun& run : shared_runs(blocks, expanded)) {
+        align_gap(a, run.at_a, b, run.at_b);
+        for (std::size_t k = 0; k < run.count; ++k) match(run.at_a + k, run.at_b + k, 1);
+        a = run.at_a + run.count;
+        b = run.at_b + run.count;
+    }
+    align_gap(a, blocks.size(), b, expanded.size());
+    return out;
+}
+
+// The memos moved to the blocks they were made for, as aligned.
+void move_memos(std::vector<ExpansionMemo>& memos, const MemoAlignment& alignment) {
+    if (!alignment.moved && memos.size() == alignment.old.size()) return;
+    const std::vector<std::size_t>& old = alignment.old;
+    std::vector<ExpansionMemo> moved(old.size());
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (old[i] < memos.size()) moved[i] = std::move(memos[old[i]]);
+    memos = std::move(moved);
+}
+
+// Whether each memo still holds its block as it is now. Blocks not already known to be the same are
+// compared by value, which is most of the cost of a pass after an edit that copied many blocks; they
+// are independent, so they are compared on all cores.
 std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::BlockList& expanded,
-                                   const model::Story& story, std::size_t moved_from, std::ptrdiff_t shift) {
+                                   const model::Story& story, MemoAlignment alignment) {
     const std::size_t n = story.blocks.size();
-    std::vector<char> same(n, 0);
-    // The block a memo was made from: past `moved_from`, `shift` blocks were inserted (or removed) before it.
-    const auto old_index = [&](std::size_t i) {
-        return i < moved_from ? i : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift);
-    };
-    const auto compared = [&](std::size_t i) {
-        const std::size_t o = old_index(i);
-        return o < expanded.size() && &expanded[o] != &story.blocks[i];
-    };
+    std::vector<char> same = std::move(alignment.same);
+    const std::vector<std::size_t>& old = alignment.old;
+    const auto compared = [&](std::size_t i) { return old[i] != kNoMemo && !same[i]; };
     auto compare = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            const std::size_t o = old_index(i);
-            if (!memos[i].expanded || memos[i].page_dependent || o >= expanded.size()) continue;
-            if (&expanded[o] == &story.blocks[i]) {
-                same[i] = 1;
+            if (!memos[i].expanded || memos[i].page_dependent || old[i] == kNoMemo) {
+                same[i] = 0;
                 continue;
             }
+            if (same[i]) continue;
             // The runs and their texts are scattered over the heap: their fetches are started a few
             // blocks ahead, the runs first, so that the misses overlap instead of queueing.
             if (const std::size_t ahead = i + 2 * kBlocksFetchedAhead; ahead < to && compared(ahead)) {
-                fetch_runs(expanded[old_index(ahead)]);
+                fetch_runs(expanded[old[ahead]]);
                 fetch_runs(story.blocks[ahead]);
             }
             if (const std::size_t ahead = i + kBlocksFetchedAhead; ahead < to && compared(ahead)) {
-                fetch_run_contents(expanded[old_index(ahead)]);
+                fetch_run_contents(expanded[old[ahead]]);
                 fetch_run_contents(story.blocks[ahead]);
             }
-            same[i] = expanded[o] == story.blocks[i];
+            same[i] = expanded[old[i]] == story.blocks[i];
         }
     };
     if (n < kBlocksComparedAlone) {
@@ -160,30 +208,20 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
     }
     std::vector<ExpansionMemo>& memos = entry.expansions;
     const model::BlockList& expanded = entry.expanded_blocks;
-    // Blocks inserted or removed: the memos from the first block no longer shared on move with the blocks
-    // after, so that those are still found equal to the blocks their memos were made from.
-    std::size_t moved_from = 0;
-    std::ptrdiff_t shift = 0;
-    if (memos.size() == expanded.size() && expanded.size() != story.blocks.size()) {
-        const std::size_t common = std::min(expanded.size(), story.blocks.size());
-        while (moved_from < common && &expanded[moved_from] == &story.blocks[moved_from]) ++moved_from;
-        shift =
-            static_cast<std::ptrdiff_t>(story.blocks.size()) - static_cast<std::ptrdiff_t>(expanded.size());
-        const auto at = memos.begin() + static_cast<std::ptrdiff_t>(moved_from);
-        if (shift > 0)
-            memos.insert(at, static_cast<std::size_t>(shift), ExpansionMemo{});
-        else
-            memos.erase(at, at - shift);
-    }
+    // The memos follow their blocks to where those stand now.
+    if (memos.size() != expanded.size()) memos.clear();
+    MemoAlignment alignment = align_memos(expanded, story.blocks);
+    move_memos(memos, alignment);
     memos.resize(story.blocks.size());
-    const std::vector<char> same = unchanged_blocks(memos, expanded, story, moved_from, shift);
+    const std::vector<char> same = unchanged_blocks(memos, expanded, story, std::move(alignment));
     Pass pass;
     NumberingState numbering;
     pass.resolved.reserve(story.blocks.size());
     pass.keys.reserve(story.blocks.size());
     pass.keeps.reserve(story.blocks.size());
+    auto next_block = story.blocks.begin();
     for (std::size_t i = 0; i < story.blocks.size(); ++i) {
-        const auto& block = story.blocks[i];
+        const auto& block = *next_block++;
         const std::uint64_t page = expansion_page(entry, i, template_page, chain);
         ExpansionMemo& memo = memos[i];
         if (same[i] && memo.page == page && memo.numbering_before == numbering) {

@@ -31,36 +31,43 @@ std::uint8_t block_kinds(const model::Block& block) {
 }  // namespace
 
 void NoteAndRefBlocks::update(const model::BlockList& now) {
-    constexpr std::size_t chunk = model::BlockList::chunk_size;
-    // Chunks are shared from the front up to the first one an edit copied; where the count changed, the
-    // blocks after that one have moved, so they are all read again.
-    const bool same_count = blocks.size() == now.size();
-    const std::size_t common = std::min(blocks.size(), now.size());
-    std::size_t from = 0;
-    auto shared_chunk = [&](std::size_t at) { return at < common && &blocks[at] == &now[at]; };
-    while (from < common && shared_chunk(from)) from += chunk;
-    from = std::min(from, common);
-    auto forget = [&](std::size_t i) {
-        footnotes -= (kinds[i] & kFootnote) != 0;
-        cross_refs -= (kinds[i] & kCrossRef) != 0;
-    };
-    auto note = [&](std::size_t i) {
-        kinds[i] = block_kinds(now[i]);
-        footnotes += (kinds[i] & kFootnote) != 0;
-        cross_refs += (kinds[i] & kCrossRef) != 0;
-    };
-    if (same_count) {
-        for (std::size_t start = from; start < now.size(); start += chunk) {
-            if (start != from && shared_chunk(start)) continue;
-            for (std::size_t i = start; i < std::min(start + chunk, now.size()); ++i) {
-                forget(i);
-                note(i);
-            }
+    // Blocks in chunks shared with those looked at last keep their kinds, wherever those chunks moved;
+    // only the blocks of the other chunks are read.
+    const std::vector<base::SharedRun> runs = shared_runs(now, blocks);
+    const bool in_place =
+        now.size() == blocks.size() &&
+        std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r.at_a == r.at_b; });
+    auto each_other = [&](auto&& read) {
+        std::size_t i = 0;
+        for (const base::SharedRun& run : runs) {
+            for (; i < run.at_a; ++i) read(i);
+            i = run.at_a + run.count;
         }
+        for (; i < now.size(); ++i) read(i);
+    };
+    if (in_place) {
+        each_other([&](std::size_t i) {
+            footnotes -= (kinds[i] & kFootnote) != 0;
+            cross_refs -= (kinds[i] & kCrossRef) != 0;
+            kinds[i] = block_kinds(now[i]);
+            footnotes += (kinds[i] & kFootnote) != 0;
+            cross_refs += (kinds[i] & kCrossRef) != 0;
+        });
     } else {
-        for (std::size_t i = from; i < kinds.size(); ++i) forget(i);
-        kinds.resize(now.size());
-        for (std::size_t i = from; i < now.size(); ++i) note(i);
+        std::vector<std::uint8_t> fresh(now.size());
+        for (const base::SharedRun& run : runs) {
+            const auto from = kinds.begin() + static_cast<std::ptrdiff_t>(run.at_b);
+            std::copy(from, from + static_cast<std::ptrdiff_t>(run.count),
+                      fresh.begin() + static_cast<std::ptrdiff_t>(run.at_a));
+        }
+        each_other([&](std::size_t i) { fresh[i] = block_kinds(now[i]); });
+        kinds = std::move(fresh);
+        footnotes = 0;
+        cross_refs = 0;
+        for (const std::uint8_t k : kinds) {
+            footnotes += (k & kFootnote) != 0;
+            cross_refs += (k & kCrossRef) != 0;
+        }
     }
     blocks = now;
 }

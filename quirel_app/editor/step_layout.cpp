@@ -181,27 +181,31 @@ std::pair<std::size_t, std::size_t> common_lines(const layout::compose::Composed
 }
 
 // The blocks whose decoration may differ between two versions of a story, from the first to the last;
-// empty when none does. Blocks in chunks both still share are the same blocks, so only the chunks an
-// edit copied are compared; when blocks were inserted or removed, every block from the first chunk no
-// longer shared may differ.
+// empty when none does. Blocks the two still hold in the same chunks at the same place are the same
+// blocks, so only the others are compared; when blocks were inserted or removed, every block from the
+// first one not shared at the front may differ.
 Range decoration_changes(const layout::model::Story& now, const layout::model::Story& before) {
-    constexpr std::size_t chunk = layout::model::BlockList::chunk_size;
     const std::size_t common = std::min(now.blocks.size(), before.blocks.size());
-    auto shared = [&](std::size_t at) { return &now.blocks[at] == &before.blocks[at]; };
+    const auto runs = shared_runs(now.blocks, before.blocks);
     if (now.blocks.size() != before.blocks.size()) {
-        std::size_t first = 0;
-        while (first < common && shared(first)) first += chunk;
-        return {std::min(first, common), SIZE_MAX};
+        const bool front = !runs.empty() && runs.front().at_a == 0 && runs.front().at_b == 0;
+        return {std::min(front ? runs.front().count : 0, common), SIZE_MAX};
     }
     Range out{SIZE_MAX, 0};
-    for (std::size_t start = 0; start < common; start += chunk) {
-        if (shared(start)) continue;
-        for (std::size_t i = start; i < std::min(start + chunk, common); ++i)
+    auto compare = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
             if (!layout::scene::same_decoration(now.blocks[i], before.blocks[i])) {
                 out.begin = std::min(out.begin, i);
                 out.end = i + 1;
             }
+    };
+    std::size_t from = 0;
+    for (const base::SharedRun& run : runs) {
+        if (run.at_a != run.at_b) continue;
+        compare(from, run.at_a);
+        from = run.at_a + run.count;
     }
+    compare(from, common);
     return out.begin == SIZE_MAX ? Range{} : out;
 }
 

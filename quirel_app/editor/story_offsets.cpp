@@ -1,6 +1,7 @@
 #include "quirel_app/editor/story_offsets.hpp"
 
 #include <algorithm>
+#include <span>
 #include <variant>
 
 #include "layout/compose/story_text_model.hpp"
@@ -11,12 +12,16 @@ namespace {
 using layout::model::BlockList;
 using layout::model::TextPos;
 
-constexpr std::size_t chunk = BlockList::chunk_size;
-
 std::size_t block_bytes(const layout::model::Block& block) {
     const auto* para = std::get_if<layout::model::Para>(&block);
     return (para ? layout::model::paragraph_text_length(*para) : 0) +
            layout::compose::kParagraphSeparator.size();
+}
+
+std::size_t chunk_bytes(std::span<const layout::model::Block> blocks) {
+    std::size_t bytes = 0;
+    for (const layout::model::Block& block : blocks) bytes += block_bytes(block);
+    return bytes;
 }
 
 }  // namespace
@@ -41,17 +46,20 @@ std::size_t story_offset_from(const layout::model::BlockList& blocks, TextPos po
 }
 
 void StoryOffsets::count(const BlockList& blocks) {
-    const std::size_t chunks = (blocks.size() + chunk - 1) / chunk;
-    chunk_bytes_.resize(chunks);
-    for (std::size_t c = 0; c < chunks; ++c) {
-        const std::size_t first = c * chunk;
-        // While both lists hold a chunk, its elements have one address in both: the very same blocks.
-        if (first < counted_.size() && &counted_[first] == &blocks[first]) continue;
-        std::size_t bytes = 0;
-        for (std::size_t i = first; i < std::min(first + chunk, blocks.size()); ++i)
-            bytes += block_bytes(blocks[i]);
-        chunk_bytes_[c] = bytes;
+    // After an edit in place, each chunk stands where it stood, the one copied or not.
+    if (blocks.chunk_count() == counted_.chunk_count()) {
+        for (std::size_t c = 0; c < blocks.chunk_count(); ++c)
+            if (blocks.chunk(c).data() != counted_.chunk(c).data())
+                chunk_bytes_[c] = chunk_bytes(blocks.chunk(c));
+        counted_ = blocks;
+        return;
     }
+    // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the bytes counted then.
+    const std::vector<std::size_t> counted = matching_chunks(blocks, counted_);
+    std::vector<std::size_t> bytes(blocks.chunk_count());
+    for (std::size_t c = 0; c < bytes.size(); ++c)
+        bytes[c] = counted[c] != BlockList::npos ? chunk_bytes_[counted[c]] : chunk_bytes(blocks.chunk(c));
+    chunk_bytes_ = std::move(bytes);
     counted_ = blocks;
 }
 
@@ -59,9 +67,10 @@ std::size_t StoryOffsets::offset_of(const BlockList& blocks, TextPos pos) {
     if (blocks.empty()) return 0;
     count(blocks);
     const std::size_t index = std::min(pos.paragraph, blocks.size() - 1);
+    const std::size_t in = blocks.chunk_of(index);
     std::size_t begin = 0;
-    for (std::size_t c = 0; c < index / chunk; ++c) begin += chunk_bytes_[c];
-    return story_offset_from(blocks, pos, index / chunk * chunk, begin);
+    for (std::size_t c = 0; c < in; ++c) begin += chunk_bytes_[c];
+    return story_offset_from(blocks, pos, blocks.chunk_begin(in), begin);
 }
 
 TextPos StoryOffsets::locate(const BlockList& blocks, std::size_t offset) {
@@ -72,7 +81,7 @@ TextPos StoryOffsets::locate(const BlockList& blocks, std::size_t offset) {
     // A chunk is passed over when the offset lies beyond the end of its last block's text.
     while (c < chunk_bytes_.size() && offset + separator > begin + chunk_bytes_[c])
         begin += chunk_bytes_[c++];
-    return layout::compose::locate_story_offset_from(blocks, offset, c * chunk, begin);
+    return layout::compose::locate_story_offset_from(blocks, offset, blocks.chunk_begin(c), begin);
 }
 
 }  // namespace quirel_app::editor::text
