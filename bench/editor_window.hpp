@@ -4,6 +4,7 @@
 // way a person drives it: shared by the real-window benchmarks.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,7 +57,9 @@ class Program {
         return f(editor_->read(*app_));
     }
 
-    bool start(std::string& error) {
+    // Starts the program with the documents named on its command line; `launched` is when its launch
+    // step began.
+    bool start(std::string& error, std::vector<std::filesystem::path> documents = {}) {
         if (!xvfb_.running()) return error = "Xvfb could not be started", false;
         shell::set_app(shell::folvane_app_info());
         auto started = gui::sdl::SdlPlatform::start();
@@ -67,7 +70,8 @@ class Program {
         options.assets = std::make_shared<gui_kit::KitAssets>();
         app_ = std::make_unique<gui::App>(options);
         platform_->attach(*app_);
-        quirel_app::startup::testing::launch_as_program(*app_);
+        launched_ = Clock::now();
+        quirel_app::startup::testing::launch_as_program(*app_, std::move(documents));
         const auto id = shell::main_window(*app_);
         if (!id || !app_->has_global<quirel_app::editor::ActiveEditor>())
             return error = "no main window", false;
@@ -80,6 +84,16 @@ class Program {
         display_ = XOpenDisplay(xvfb_.display().c_str());
         if (!display_) return error = "no X display", false;
         return true;
+    }
+
+    Clock::time_point launched() const { return launched_; }
+
+    // Frames the window has drawn.
+    std::uint64_t frames() { return window().frame_count(); }
+
+    // Tabs open in the editor.
+    std::size_t tabs() {
+        return read([](const Editor& e) { return e.tabs.size(); });
     }
 
     ~Program() {
@@ -262,6 +276,7 @@ class Program {
     gui::WindowId window_id_ = 0;
     std::optional<gui::Entity<Editor>> editor_;
     Display* display_ = nullptr;
+    Clock::time_point launched_;
 };
 
 }  // namespace bench

@@ -13,7 +13,7 @@
 
 #include "bench/bench_main.hpp"
 #include "bench/large_document.hpp"
-#include "bench/novel_text.hpp"
+#include "bench/novel_docx.hpp"
 #include "doc/package_contents.hpp"
 #include "doc/package_writer.hpp"
 #include "doc_format/content.hpp"
@@ -58,19 +58,8 @@ const SavedDocument& saved_document() {
     return saved;
 }
 
-// pandoc's DOCX of the novel at the benchmark's scale; empty when pandoc is missing.
-std::filesystem::path novel_docx() {
-    static const std::filesystem::path path = [] {
-        const auto source = work_dir() / "novel.md";
-        const auto target = work_dir() / "novel.docx";
-        {
-            std::ofstream out(source, std::ios::binary);
-            for (const std::string& paragraph : bench::novel_paragraphs()) out << paragraph << "\n\n";
-        }
-        const std::string command =
-            "pandoc -f markdown '" + source.string() + "' -o '" + target.string() + "' 2>/dev/null";
-        return std::system(command.c_str()) == 0 ? target : std::filesystem::path();
-    }();
+const std::filesystem::path& novel_docx() {
+    static const std::filesystem::path path = bench::write_novel_docx(work_dir());
     return path;
 }
 

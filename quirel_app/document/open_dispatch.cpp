@@ -40,11 +40,11 @@ Opened open_idml(const std::filesystem::path& path) {
                                 doc::document_title(path), {}, true, true);
 }
 
-Opened open_text_document(const std::filesystem::path& path) {
-    auto document = build_text_document(path);
-    if (!document) return std::unexpected(std::move(document.error()));
+Opened open_text_document(const std::filesystem::path& path, layout::compose::LayoutContext* context) {
     const auto stem = file_stem(path);
     std::string name = stem ? *stem + ".qrld" : doc::document_title(path);
+    auto document = build_text_document(path, name, context);
+    if (!document) return std::unexpected(std::move(document.error()));
     return new_document_session(doc_format::document_from_layout(std::move(*document)), std::nullopt,
                                 std::move(name), {}, false, false);
 }
@@ -52,7 +52,7 @@ Opened open_text_document(const std::filesystem::path& path) {
 }  // namespace
 
 std::expected<doc::DocumentSession, doc::OpenErrorKind> open_file_dispatch(
-    const std::filesystem::path& path) {
+    const std::filesystem::path& path, layout::compose::LayoutContext* context) {
     const auto route = open_route(path);
     if (!route) return std::unexpected(doc::OpenErrorKind::unsupported());
     switch (*route) {
@@ -61,7 +61,7 @@ std::expected<doc::DocumentSession, doc::OpenErrorKind> open_file_dispatch(
         case OpenRoute::Idml:
             return open_idml(path);
         case OpenRoute::TextDocument:
-            return open_text_document(path);
+            return open_text_document(path, context);
     }
     return std::unexpected(doc::OpenErrorKind::unsupported());
 }

@@ -6,6 +6,7 @@
 
 #include "doc/autosave.hpp"
 #include "doc/open_error.hpp"
+#include "layout/compose/composition_cache.hpp"
 
 namespace quirel_app::document {
 
@@ -13,7 +14,9 @@ namespace quirel_app::document {
 inline constexpr std::uint64_t idml_size_limit = 536870912;
 
 // Opens a file as an editing session, by its extension alone: a document file, an IDML package or a
-// text document. Runs to its end on the calling thread and leaves nothing open behind it.
-std::expected<doc::DocumentSession, doc::OpenErrorKind> open_file_dispatch(const std::filesystem::path& path);
+// text document. Runs to its end on the calling thread and leaves nothing open behind it. A text
+// document is flowed onto its pages with `context` when given, which then holds its composition.
+std::expected<doc::DocumentSession, doc::OpenErrorKind> open_file_dispatch(
+    const std::filesystem::path& path, layout::compose::LayoutContext* context = nullptr);
 
 }  // namespace quirel_app::document

@@ -132,7 +132,8 @@ std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const model
     return out;
 }
 
-std::expected<model::Document, doc::OpenErrorKind> build_text_document(const std::filesystem::path& path) {
+std::expected<model::Document, doc::OpenErrorKind> build_text_document(
+    const std::filesystem::path& path, std::string shown_name, layout::compose::LayoutContext* context) {
     model::Document document = model::default_styles(import_setup());
     layout::samples::default_swatches(document);
     const model::Rect box = layout::samples::first_page_frame_box(document);
@@ -147,10 +148,12 @@ std::expected<model::Document, doc::OpenErrorKind> build_text_document(const std
     const auto* text_frame = frame != nullptr ? std::get_if<model::TextFrame>(&frame->kind) : nullptr;
     if (text_frame != nullptr) {
         const model::Id story = text_frame->story;  // the frame moves as pages are added
-        layout::compose::LayoutContext context(text_engine::scan_system_fonts());
-        const layout::compose::CompositionJob job{.file_name = {}, .date = layout::compose::today_utc()};
+        std::optional<layout::compose::LayoutContext> own;
+        if (context == nullptr) context = &own.emplace(text_engine::scan_system_fonts());
+        const layout::compose::CompositionJob job{.file_name = std::move(shown_name),
+                                                  .date = layout::compose::today_utc()};
         // Past the pages one call may add, the rest of the story stays overset.
-        (void)layout::compose::autoflow(document, story, context, job);
+        (void)layout::compose::autoflow(document, story, *context, job);
     }
     return document;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "doc/open_error.hpp"
+#include "layout/compose/composition_cache.hpp"
 #include "layout/model/document.hpp"
 
 namespace quirel_app::document {
@@ -27,8 +28,11 @@ std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const layou
                                                                      double frame_width);
 
 // A new A4 document holding the text document's story in a frame on the first page, flowed onto as many
-// added pages as it needs. The pictures found are not kept.
+// added pages as it needs, composed as a document named `shown_name` is. The pictures found are not kept.
+// The flow is composed with `context` when given: it then holds the composition of the document as built,
+// which the document's first layout takes over instead of composing it all again.
 std::expected<layout::model::Document, doc::OpenErrorKind> build_text_document(
-    const std::filesystem::path& path);
+    const std::filesystem::path& path, std::string shown_name = {},
+    layout::compose::LayoutContext* context = nullptr);
 
 }  // namespace quirel_app::document

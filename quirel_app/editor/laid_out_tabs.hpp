@@ -17,8 +17,10 @@ struct LaidOutSession {
     StepLayout layout;
 };
 
-// Lays out the session's current step as its tab would first lay it out; any thread may call it.
-LaidOutSession lay_out_session(doc::DocumentSession session);
+// Lays out the session's current step as its tab would first lay it out, with `context`, which may hold
+// a composition of the document already; any thread may call it.
+LaidOutSession lay_out_session(doc::DocumentSession session,
+                               std::shared_ptr<layout::compose::LayoutContext> context);
 
 // Shows the document stored at the path from what was read of it away from the main thread: the tab
 // showing that file already, else a new tab taking over the layout, or the read's reason as a sticky

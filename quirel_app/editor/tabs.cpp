@@ -97,9 +97,9 @@ void open_document_tab(Editor& editor, doc::DocumentSession session, std::uint8_
     add_tab(editor, std::move(session), sample, window, cx, std::nullopt);
 }
 
-LaidOutSession lay_out_session(doc::DocumentSession session) {
-    TextContext text{std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts()),
-                     session.display_name};
+LaidOutSession lay_out_session(doc::DocumentSession session,
+                               std::shared_ptr<layout::compose::LayoutContext> context) {
+    TextContext text{std::move(context), session.display_name};
     const doc::DocumentHistory& history = session.history;
     StepLayout layout = lay_out_step(text, history.current_state(), history.edited_template,
                                      history.selection_changes, nullptr, history.edit_count);

@@ -6,6 +6,7 @@
 #include "quirel_app/editor/laid_out_tabs.hpp"
 #include "quirel_app/editor/tasks/frame.hpp"
 #include "quirel_app/editor/window/opening_files.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace quirel_app::startup {
 
@@ -23,15 +24,17 @@ void open_files_in_background(gui::App& app, gui::WindowId window_id, gui::WeakE
     for (const auto& path : paths) opening.names.push_back(path.filename().string());
     app.set_global(std::move(opening));
     app.refresh_windows();
-    // The first layout of a book takes as long as its import: both are done here.
+    // The first layout of a book takes as long as its import: both are done here, with one composition
+    // when the import flowed the text onto its pages.
     using LaidOut = std::expected<editor::LaidOutSession, doc::OpenErrorKind>;
     auto job = [paths, read = std::move(read)] {
         std::vector<LaidOut> reads;
         reads.reserve(paths.size());
         for (const auto& path : paths) {
-            FileRead session = read(path);
+            auto context = std::make_shared<layout::compose::LayoutContext>(text_engine::scan_system_fonts());
+            FileRead session = read(path, *context);
             if (session) {
-                reads.emplace_back(editor::lay_out_session(std::move(*session)));
+                reads.emplace_back(editor::lay_out_session(std::move(*session), std::move(context)));
             } else {
                 reads.emplace_back(std::unexpected(std::move(session.error())));
             }

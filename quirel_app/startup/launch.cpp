@@ -260,7 +260,10 @@ void start_app(StartupState state, gui::App& app) {
     auto locks = std::make_shared<std::vector<doc::SessionLock>>(std::move(gathered.locks));
     // Read away from the main thread, so the window draws from the start; the recovery question follows.
     open_files_in_background(
-        app, *window, weak, std::move(state.documents), document::open_file_dispatch,
+        app, *window, weak, std::move(state.documents),
+        [](const std::filesystem::path& path, layout::compose::LayoutContext& context) {
+            return document::open_file_dispatch(path, &context);
+        },
         [entries = std::move(gathered.entries)](Editor& e, gui::Window& w, EditorContext& cx) mutable {
             editor::open_startup_documents(e, {}, std::move(entries), w, cx);
         });

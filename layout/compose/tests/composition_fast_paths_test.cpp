@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,16 +45,18 @@ model::Item text_frame(Id id, model::Rect bounds, std::uint16_t columns) {
     return item;
 }
 
-// Enough paragraphs for several batches prepared ahead, in frames of three widths (so breaks chosen for
-// one width are wrong in the others), with justified, hyphenated, drop-capped and kept paragraphs.
-model::Document mixed_document(std::size_t paragraphs) {
+constexpr double kMixedWidths[] = {300, 220, 300, 380};
+
+// Enough paragraphs for several batches prepared ahead, in frames of three widths by default (so breaks
+// chosen for one width are wrong in the others), one frame with two columns, with justified, hyphenated,
+// drop-capped and kept paragraphs.
+model::Document mixed_document(std::size_t paragraphs, std::span<const double> widths = kMixedWidths) {
     model::Document doc;
     model::Story story;
     story.id = kStory;
-    const double widths[] = {300, 220, 300, 380};
     for (std::size_t p = 0; p < 12; ++p) {
         model::Page page;
-        const double w = widths[p % 4];
+        const double w = widths[p % widths.size()];
         page.items = model::ItemList(
             std::vector<model::Item>{text_frame(100 + p, {20, 20, 20 + w, 320}, p == 5 ? 2 : 1)});
         doc.pages.push_back(std::move(page));
@@ -177,12 +180,20 @@ std::string plain(const model::Document& doc) {
 
 TEST(CompositionFastPaths, PreparingAheadOnWorkerThreadsGivesThePlainResult) {
     if (preparation_concurrency() < 2) GTEST_SKIP() << "one thread only";
-    const model::Document doc = mixed_document(260);
-    LayoutContext& context = testing::clean_context();
-    const ComposedStory story = compose(context, doc);
-    ASSERT_GT(story.lines.size(), 200u);
-    EXPECT_TRUE(story.overset);
-    EXPECT_EQ(first_difference(describe(story), plain(doc)), "");
+    // In frames all alike the breaks chosen ahead hold everywhere, and are taken as they are.
+    const double alike[] = {300};
+    struct Case {
+        const char* name;
+        std::span<const double> widths;
+    } cases[] = {{"frames of three widths", kMixedWidths}, {"frames all alike", alike}};
+    for (const auto& c : cases) {
+        const model::Document doc = mixed_document(260, c.widths);
+        LayoutContext& context = testing::clean_context();
+        const ComposedStory story = compose(context, doc);
+        ASSERT_GT(story.lines.size(), 200u) << c.name;
+        EXPECT_TRUE(story.overset) << c.name;
+        EXPECT_EQ(first_difference(describe(story), plain(doc)), "") << c.name;
+    }
 }
 
 TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {

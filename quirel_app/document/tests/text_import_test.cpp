@@ -5,11 +5,14 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "layout/compose/document_composition.hpp"
 #include "layout/model/default_document.hpp"
 #include "quirel_app/document/open_dispatch.hpp"
 #include "quirel_app/document/tests/fixtures.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace quirel_app::document {
 namespace {
@@ -137,6 +140,47 @@ TEST(BuildTextDocument, ALongTextFlowsOntoA4PagesInsideTheMargins) {
         EXPECT_NEAR(items[0].bounds.y0, inside.y0, 1e-6);
         EXPECT_NEAR(items[0].bounds.x1, inside.x1, 1e-6);
         EXPECT_NEAR(items[0].bounds.y1, inside.y1, 1e-6);
+    }
+}
+
+// The first layout of the built document takes over the composition its flow left in the context: it
+// lays out next to nothing again and gives what composing from nothing gives.
+TEST(BuildTextDocument, TheFlowLeavesItsCompositionForTheFirstLayout) {
+    struct Case {
+        const char* name;
+        int lines;
+    } cases[] = {{"one page", 3}, {"several pages", 400}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::string text;
+        for (int i = 0; i < c.lines; ++i)
+            text += fmt::format("Line {} of a text long enough to need several pages.\n", i);
+        write_file(dir / "long.txt", text);
+        layout::compose::LayoutContext flowed(text_engine::scan_system_fonts());
+        const auto document = build_text_document(dir / "long.txt", "long.qrld", &flowed);
+        ASSERT_TRUE(document.has_value()) << c.name;
+        const layout::compose::CompositionJob job{"long.qrld", layout::compose::today_utc()};
+        const auto taken_over = layout::compose::compose_document(flowed, *document, job);
+        EXPECT_LE(flowed.paragraphs_this_pass, 1u) << c.name;
+        layout::compose::LayoutContext fresh(text_engine::scan_system_fonts());
+        const auto composed = layout::compose::compose_document(fresh, *document, job);
+        ASSERT_EQ(taken_over.size(), composed.size()) << c.name;
+        for (std::size_t k = 0; k < composed.size(); ++k) {
+            const auto& a = taken_over[k];
+            const auto& b = composed[k];
+            EXPECT_EQ(a.overset, b.overset) << c.name;
+            EXPECT_EQ(a.frames, b.frames) << c.name;
+            EXPECT_EQ(a.placements, b.placements) << c.name;
+            ASSERT_EQ(a.lines.size(), b.lines.size()) << c.name;
+            for (std::size_t i = 0; i < a.lines.size(); ++i) {
+                const auto& x = a.lines[i];
+                const auto& y = b.lines[i];
+                EXPECT_EQ(
+                    std::tie(x.block, x.chain_frame, x.line.start, x.line.end, x.line.x, x.line.baseline),
+                    std::tie(y.block, y.chain_frame, y.line.start, y.line.end, y.line.x, y.line.baseline))
+                    << c.name << ", line " << i;
+            }
+        }
     }
 }
 

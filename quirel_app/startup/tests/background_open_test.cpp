@@ -60,7 +60,8 @@ TEST(OpenInBackground, TheWindowDrawsTheNameBeforeTheReadEndsThenTheFileOpensOrS
         const std::filesystem::path path = "/books/novel.docx";
         open_files_in_background(
             f.h.app, f.window, f.editor.downgrade(), {path},
-            [released, readable = c.readable](const std::filesystem::path& p) -> FileRead {
+            [released, readable = c.readable](const std::filesystem::path& p,
+                                              layout::compose::LayoutContext&) -> FileRead {
                 released.wait();
                 if (!readable) return std::unexpected(doc::OpenErrorKind::damaged());
                 doc::DocumentSession session;

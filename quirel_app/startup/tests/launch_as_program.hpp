@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,13 @@
 
 namespace quirel_app::startup::testing {
 
-// The launch step as the program runs it with no document named and no other launch to hear from.
-inline void launch_as_program(gui::App& app) {
+// The launch step as the program runs it with the documents named on its command line (none by default)
+// and no other launch to hear from.
+inline void launch_as_program(gui::App& app, std::vector<std::filesystem::path> documents = {}) {
     auto [quit_sender, quit_receiver] = base::mpsc::unbounded<shell::QuitRequest>();
     auto [opened_sender, opened_receiver] = base::mpsc::unbounded<std::vector<std::string>>();
-    on_launched(shell::LaunchState{{},
-                                   shell::StateLoader::start(),
-                                   std::move(quit_sender),
-                                   std::move(quit_receiver),
-                                   std::move(opened_receiver),
-                                   nullptr},
+    on_launched(shell::LaunchState{std::move(documents), shell::StateLoader::start(), std::move(quit_sender),
+                                   std::move(quit_receiver), std::move(opened_receiver), nullptr},
                 app);
 }
 

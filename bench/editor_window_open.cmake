@@ -1,0 +1,8 @@
+folvane_find_package(libxtst-dev PKGCONFIG xtst xtst)
+folvane_bench(editor_window_open SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/editor_window_open.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/novel_text.cpp ${CMAKE_CURRENT_SOURCE_DIR}/novel_docx.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/novel_document.cpp
+    DEPS quirel_startup quirel_document PkgConfig::xtst PkgConfig::x11)
+if(TARGET bench_editor_window_open)
+    target_compile_definitions(bench_editor_window_open PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
