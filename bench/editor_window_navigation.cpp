@@ -141,6 +141,13 @@ void BM_EditorWindowPageDown(benchmark::State& state) {
     bench::FreshHome home{"page-down"};
     Program program;
     if (!open_on(state, program, 0)) return;
+    // Page Down turns pages on the canvas, not at a text caret: Escape ends the text editing first.
+    program.send_key(XK_Escape);
+    if (!program.wait_for([&] { return program.read([](const Editor& e) { return !e.current()->caret; }); },
+                          10s)) {
+        state.SkipWithError("the text editing never ended");
+        return;
+    }
     const std::size_t presses = std::min(bench::scaled(60, 2), program.page_count() - 1);
     std::vector<double> behind;
     for (auto _ : state) {

@@ -161,6 +161,32 @@ std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, cons
     return same;
 }
 
+// Whether `now` holds the frames of `before` unchanged but for the pages they lie on, as after pages were
+// added or removed around them, with the pages keeping their order among the frames: the flow then breaks
+// and places every line as before, forced starts on a next page included.
+bool only_pages_renumbered(const BuiltFrames& before, const BuiltFrames& now) {
+    const std::size_t n = now.chain.size();
+    if (before.chain.size() != n || before.frames.size() != n || now.frames.size() != n ||
+        before.reservations != now.reservations || before.balanced != now.balanced)
+        return false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> pages;  // the page before, the page now
+    pages.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ChainFrame moved = before.chain[i];
+        moved.page_index = now.chain[i].page_index;
+        if (!(moved == now.chain[i]) || frame_key(before.frames[i], 0) != frame_key(now.frames[i], 0))
+            return false;
+        pages.emplace_back(before.chain[i].page_index, now.chain[i].page_index);
+    }
+    std::ranges::sort(pages);
+    for (std::size_t i = 1; i < n; ++i) {
+        const bool same_before = pages[i - 1].first == pages[i].first;
+        if (same_before ? pages[i - 1].second != pages[i].second : pages[i - 1].second >= pages[i].second)
+            return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
                                                 const std::vector<ChainFrame>& chain,
                                                 const std::vector<const model::Item*>& items,
@@ -472,6 +498,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     chain.resize(count);
     const StoryCacheKey key{story.id, template_page};
     StoryCacheEntry entry = take_entry(context, key);
+    const std::shared_ptr<const BuiltFrames> before = entry.built_frames;
     if (!entry.built_frames || !entry.built_frames->built_from(document, chain, items, reservations))
         entry.built_frames = built_frames(document, chain, items, reservations);
     // Held apart from the entry, which the flow may replace.
@@ -492,6 +519,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.language = document.info.language.empty() ? "en" : document.info.language;
     // Footnote passes compare whole compositions, so they never stop early.
     args.may_defer = reservations.empty();
+    args.pages_renumbered = before && before != built && entry.frame_keys == before->keys &&
+                            entry.frame_keys != built->keys && only_pages_renumbered(*before, *built);
 
     Pass pass;
     for (int run = 0; run < 3; ++run) {

@@ -402,7 +402,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         for (std::size_t i = 0; i < count; ++i) keeps[i] = keeps_with_next(args, i);
     }
     const std::size_t old_count = entry.blocks.size();
-    const bool frames_same = entry.frame_keys == *args.frame_keys;
+    const bool frames_same = entry.frame_keys == *args.frame_keys || args.pages_renumbered;
     // A flow left unfinished goes on where it stopped, or earlier when something before changed: the
     // results from there on are an older composition's, whose starts do not fit the blocks before them.
     const std::optional<DeferredFlow> deferred = std::exchange(entry.deferred, std::nullopt);

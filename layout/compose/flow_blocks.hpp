@@ -24,6 +24,8 @@ struct FlowArguments {
     const std::vector<ChainFrame>* chain = nullptr;
     std::string language = "en";
     bool may_defer = false;  // the flow may stop past the context's needed pages
+    // The frames are those of the last flow, only on renumbered pages: its results still hold.
+    bool pages_renumbered = false;
 };
 
 // Flows the story's blocks into the chain's regions from the cache's restart point on; false when nothing

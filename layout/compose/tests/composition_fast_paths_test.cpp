@@ -14,6 +14,7 @@
 #include "layout/compose/compose_story.hpp"
 #include "layout/compose/paragraph_preparation.hpp"
 #include "layout/compose/tests/document_fixtures.hpp"
+#include "layout/model/pages.hpp"
 #include "layout/model/text_edit.hpp"
 #include "text_engine/font_collection.hpp"
 
@@ -432,6 +433,46 @@ TEST(CompositionFastPaths, ParagraphsAfterALineAddedMoveTheirLinesUnbroken) {
     // The edited paragraph, and those in the last two frames, which may break against the chain's end.
     EXPECT_LT(context.paragraphs_this_pass, 30u);
     EXPECT_EQ(first_difference(describe(edited), plain(doc)), "");
+}
+
+// Pages added or moved around a story's frames: where the frames keep their order of pages, the lines
+// stay as they were and are only kept; where they do not, paragraphs forced onto a next page may land
+// elsewhere. Either way the result is the plain one.
+TEST(CompositionFastPaths, PagesAddedOrMovedAroundTheFramesGiveThePlainResult) {
+    struct Case {
+        const char* name;
+        void (*edit)(model::Document&);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a blank page after page 12", [](model::Document& d) { (void)model::insert_pages(d, 12, 1, {}); },
+         true},
+        {"two blank pages before the first",
+         [](model::Document& d) { (void)model::insert_pages(d, std::nullopt, 2, {}); }, true},
+        {"page 5 moved after page 20",
+         [](model::Document& d) {
+             model::Page page = d.pages[5];
+             d.pages.erase(d.pages.begin() + 5);
+             d.pages.insert(d.pages.begin() + 20, std::move(page));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        model::Document doc = book_document(40, 300);
+        auto& blocks = model::find_story_mut(doc, kStory)->blocks;
+        for (std::size_t i = 6; i < blocks.size(); i += 11)
+            std::get<model::Para>(blocks.make_mut(i)).start = model::ParaStart::NextPage;
+        LayoutContext& context = testing::clean_context();
+        compose(context, doc);
+        c.edit(doc);
+        context.paragraphs_this_pass = 0;
+        const ComposedStory edited = compose(context, doc);
+        EXPECT_EQ(first_difference(describe(edited), plain(doc)), "") << c.name;
+        // Kept: the flow lays the paragraphs about the first renumbered frame again, then meets the rest.
+        if (c.kept) {
+            EXPECT_LT(context.paragraphs_this_pass, 30u) << c.name;
+        }
+    }
 }
 
 TEST(StoryLines, ReadsLikeAVectorAndDetachesSharedRunsBeforeWriting) {
