@@ -49,7 +49,7 @@ void BM_CanvasPressOn5000Items(benchmark::State& state) {
     PressSession s;
     for (auto _ : state) {
         s.run([](Editor& e, gui::Window& w, EditorContext& cx) {
-            handlers::on_canvas_press(e, {gui::MouseButton::Left, {12, 12}, {}, 1}, w, cx);
+            handlers::on_canvas_press(e, {gui::MouseButton::Left, {12, 12}, {}, 1, std::nullopt}, w, cx);
             e.gesture.reset();
         });
     }

@@ -34,7 +34,7 @@ struct CanvasInput : pointer::testing::PointerTest {
     }
     void press(float x, float y, int clicks = 1) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            on_canvas_press(e, {gui::MouseButton::Left, {x, y}, {}, clicks}, w, cx);
+            on_canvas_press(e, {gui::MouseButton::Left, {x, y}, {}, clicks, std::nullopt}, w, cx);
         });
     }
     void scroll(float lines, gui::Modifiers modifiers = {}) {
@@ -554,7 +554,7 @@ TEST_F(CanvasInput, WithoutADocumentTheCanvasAndZoomCommandsChangeNothing) {
         e.current_tab.reset();
     });
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        on_canvas_press(e, {gui::MouseButton::Left, {100, 100}, {}, 1}, w, cx);
+        on_canvas_press(e, {gui::MouseButton::Left, {100, 100}, {}, 1, std::nullopt}, w, cx);
         on_canvas_key(e, {"right", "", {}, false}, w, cx);
         on_canvas_key(e, {"backspace", "", {}, false}, w, cx);
         editor::on_zoom_in(e, quirel::ZoomIn{}, w, cx);

@@ -63,7 +63,7 @@ struct TableCells : pointer::testing::PointerTest {
     }
     void drag(gui::Point from, gui::Point to) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            on_canvas_press(e, {gui::MouseButton::Left, from, {}, 1}, w, cx);
+            on_canvas_press(e, {gui::MouseButton::Left, from, {}, 1, std::nullopt}, w, cx);
             const geometry::Point p = canvas::screen_to_doc(e.canvas.read(h.app).viewport, to.x, to.y);
             pointer::update_gesture(e, p, false, 0.0, w, cx);
             canvas_edit::canvas_release(e, w, cx);
@@ -124,7 +124,7 @@ TEST_F(TableCells, AClickInACellPutsTheCaretThereAndTheArrowsStayInTheTable) {
     const model::Rect bounds = item_in(document(), frame).bounds;
     const gui::Point at = cell_middle(1, 1);
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        on_canvas_press(e, {gui::MouseButton::Left, at, {}, 1}, w, cx);
+        on_canvas_press(e, {gui::MouseButton::Left, at, {}, 1, std::nullopt}, w, cx);
         canvas_edit::canvas_release(e, w, cx);
     });
     EXPECT_EQ(tab().cell_selection->row, 1u);
