@@ -38,19 +38,23 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     }
     const std::size_t keys = bench::scaled(500, 2);
     std::vector<double> latencies;
+    std::vector<double> frames;  // drawn from each press until its frame showed
     double rss_before = 0;
     double rss_after = 0;
     for (auto _ : state) {
         latencies.clear();
+        frames.clear();
         rss_before = double(bench::status_bytes("VmRSS:"));
         auto next = Clock::now();
         for (std::size_t i = 0; i < keys; ++i) {
+            const std::uint64_t frames_before = program.frames();
             const auto latency = program.press(key_at(i));
             if (!latency) {
                 state.SkipWithError("a key press never reached the window");
                 return;
             }
             latencies.push_back(*latency);
+            frames.push_back(double(program.frames() - frames_before));
             next += 50ms;
             program.run_until(next);
         }
@@ -61,6 +65,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["p95_ms"] = percentile(latencies, 0.95);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["max_ms"] = percentile(latencies, 1.0);
+    state.counters["frames_per_key"] = percentile(frames, 0.5);
     state.counters["rss_before_mb"] = rss_before / 1e6;
     state.counters["rss_growth_mb"] = (rss_after - rss_before) / 1e6;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "canvas/pool/scene_changes.hpp"
+#include "canvas/pool/tile_repair.hpp"
+#include "canvas/tests/template_page.hpp"
 #include "canvas/view/tile_changes.hpp"
 
 namespace canvas {
@@ -167,6 +170,76 @@ TEST(KeepUnchangedTiles, MovesOnOnlyTilesOfTheLastGenerationAwayFromTheChange) {
     insert_tile(cache, in_flight, {std::make_shared<const gui::Image>(), 1, 1, rendering, 7});
     EXPECT_EQ(cache.entries.at(rendering).generation, 8u);
     EXPECT_TRUE(in_flight.empty());
+}
+
+// Tiles over a change start from what they show; one left behind by several snapshots gathers their
+// changes, as long as it still holds the image its repair started from.
+TEST(TileRepairs, GatherTheChangesOfEverySnapshotSinceTheImage) {
+    TileCache cache;
+    const TileKey over{1, 0, 0, 0}, away{1, 0, 8, 8}, older{1, 0, 1, 0};  // (0, 0)–(256, 256) and so on
+    const auto image = [] { return std::make_shared<const gui::Image>(gui::Image{512, 512, {}}); };
+    cache.entries[over] = CacheEntry{over, image(), 3, 0, 0};
+    cache.entries[away] = CacheEntry{away, image(), 3, 0, 0};
+    cache.entries[older] = CacheEntry{older, image(), 2, 0, 0};
+    const std::vector<Rect> first{{10, 10, 20, 20}, {300, 10, 310, 20}}, second{{50, 60, 70, 80}};
+    const pool::TileRepairs one = view::tile_repairs(cache, nullptr, 3, first, 512);
+    ASSERT_EQ(one.size(), 1u);  // the older tile has no way up and is drawn whole
+    EXPECT_EQ(one.at(over).image, cache.entries.at(over).image);
+    EXPECT_EQ(one.at(over).areas, (std::vector<Rect>{first[0]}));
+    // The next snapshot: the tile still shows generation 3, the area it missed is added.
+    const pool::TileRepairs two = view::tile_repairs(cache, &one, 4, second, 512);
+    EXPECT_EQ(two.at(over).areas, (std::vector<Rect>{first[0], second[0]}));
+    // Once its image was replaced by another rendering, the repair no longer holds.
+    cache.entries[over].image = image();
+    EXPECT_TRUE(view::tile_repairs(cache, &two, 5, {}, 512).empty());
+}
+
+// A tile drawn again only where a snapshot changed comes out as the new snapshot's whole rendering:
+// nodes of a real page swapped, then one taken away, at two levels and over several tiles.
+TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
+    const auto before = testing::template_page_source();
+    const PageScene& page = *before->pages.front().scene;
+    ASSERT_GE(page.nodes.size(), 3u);
+    const auto with = [&](const std::function<void(PageScene&)>& change) {
+        auto changed = std::make_shared<PageScene>(page);
+        change(*changed);
+        auto out = std::make_shared<TileSource>(*before);
+        out->pages.front().scene = changed;
+        return std::shared_ptr<const TileSource>(out);
+    };
+    const std::shared_ptr<const TileSource> afters[] = {
+        with([](PageScene& p) { std::swap(p.nodes[1], p.nodes[2]); }),
+        with([](PageScene& p) { p.nodes.erase(p.nodes.begin() + 1); }),
+    };
+    const TileKey keys[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 1}, {1, 0, 0, 1}};
+    std::size_t differ = 0;
+    for (const auto& after : afters) {
+        const auto areas = pool::changed_areas(*before, *after, {-1e6, -1e6, 1e6, 1e6});
+        ASSERT_TRUE(areas);
+        pool::TileRepairs repairs;
+        std::vector<std::optional<layout::scene::TilePixels>> olds;
+        for (const TileKey& key : keys) {
+            auto old = pool::SourceTileRenderer(before).render(pool::tile_request(key, 1, 512), {});
+            ASSERT_TRUE(old);
+            auto image =
+                std::make_shared<gui::Image>(gui::Image{512, 512, std::vector<std::uint32_t>(512 * 512)});
+            std::memcpy(image->pixels.data(), old->pixels.data(), old->pixels.size());
+            repairs[key] = {image, *areas};
+            olds.push_back(std::move(old));
+        }
+        const pool::RepairingTileRenderer repairing(std::make_shared<const pool::SourceTileRenderer>(after),
+                                                    repairs);
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            const auto request = pool::tile_request(keys[i], 2, 512);
+            const auto whole = pool::SourceTileRenderer(after).render(request, {});
+            const auto redrawn = repairing.render(request, {});
+            ASSERT_TRUE(whole && redrawn);
+            EXPECT_EQ(redrawn->pixels, whole->pixels)
+                << keys[i].level << " " << keys[i].x << " " << keys[i].y;
+            differ += olds[i]->pixels != whole->pixels;
+        }
+    }
+    EXPECT_GT(differ, 0u);  // the changes showed on some tile
 }
 
 }  // namespace

@@ -222,7 +222,9 @@ TEST_F(FrameTest, AnEditDrawsAgainOnlyTheTilesOverItTheViewFirst) {
         std::vector<TileKey> later;  // once those are in
     };
     const Case cases[] = {
-        {600, 650, false, {key(0, 1, 1)}, {key(-1, 0, 0)}},
+        // In view: the frame draws the few changed pixels of its tile itself and is complete at once;
+        // the coarser level's tile over the change is drawn again by a job.
+        {600, 650, true, {key(-1, 0, 0)}, {}},
         // In the ring: the frame after the edit is complete at once and starts the ring's tile.
         {1100, 1150, true, {key(0, 2, 1)}, {}},
     };

@@ -82,6 +82,13 @@ void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx) {
         start_later_tile_jobs(canvas, keys);
         return;
     }
+    // Every frame draws the whole window: while tiles in view of this snapshot still render, their
+    // frame waits for the last of them rather than drawing once per tile and holding that one back.
+    if (std::ranges::any_of(keys.visible, [&](const TileKey& key) {
+            const auto running = canvas.in_flight.find(key);
+            return running != canvas.in_flight.end() && running->second.generation == canvas.generation;
+        }))
+        return;
     if (canvas.redraw_pending) return;
     canvas.redraw_pending = true;
     cx.notify();
@@ -104,12 +111,21 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
     if (canvas.renderer && renderer && generation > canvas.generation) {
         const geometry::Rect view = visible_doc_rect(canvas.viewport);
         const geometry::Rect near = view.inflated(std::max(view.width(), view.height()) / 2);
-        const auto* before = dynamic_cast<const pool::SourceTileRenderer*>(canvas.renderer.get());
-        const auto* after = dynamic_cast<const pool::SourceTileRenderer*>(renderer.get());
-        if (const auto changed =
-                before && after ? pool::changed_areas(before->source(), after->source(), near) : std::nullopt)
+        const auto* before = pool::source_renderer(canvas.renderer.get());
+        auto after = std::dynamic_pointer_cast<const pool::SourceTileRenderer>(renderer);
+        if (const auto changed = before && after
+                                     ? pool::changed_areas(before->source(), after->source(), near)
+                                     : std::nullopt) {
+            // The tiles over a change are drawn again only there, from what they show now.
+            const auto* earlier = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
+            pool::TileRepairs repairs = tile_repairs(canvas.cache, earlier ? &earlier->repairs() : nullptr,
+                                                     canvas.generation, *changed, canvas.tile_size);
             keep_unchanged_tiles(canvas.cache, canvas.in_flight, canvas.generation, generation, *changed,
                                  canvas.tile_size);
+            if (!repairs.empty())
+                renderer =
+                    std::make_shared<const pool::RepairingTileRenderer>(std::move(after), std::move(repairs));
+        }
     }
     canvas.renderer = std::move(renderer);
     canvas.generation = generation;

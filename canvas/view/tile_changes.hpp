@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "canvas/pool/tile_repair.hpp"
 #include "canvas/tile_cache.hpp"
 #include "geometry/rect.hpp"
 
@@ -13,6 +14,12 @@ geometry::Rect tile_plane_box(const TileKey& key, std::uint32_t tile_size);
 
 // Moves the tiles of generation `from`, cached or still rendering, that meet none of `changed` on to
 // generation `to`: the new snapshot would draw them the same.
+// The repairs that bring cached tiles up to a snapshot changed from generation `from` over `changed`:
+// the tiles of `from` that meet a change, and older ones whose repair in `earlier` (up to `from`)
+// started from the image they still hold, with the new changes added.
+pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* earlier, std::uint64_t from,
+                               std::span<const geometry::Rect> changed, std::uint32_t tile_size);
+
 void keep_unchanged_tiles(TileCache& cache, InFlight& in_flight, std::uint64_t from, std::uint64_t to,
                           std::span<const geometry::Rect> changed, std::uint32_t tile_size);
 

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "canvas/pool/tile_repair.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "canvas/view/tile_jobs.hpp"
 #include "gui/window.hpp"
@@ -72,6 +73,40 @@ void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotat
             if (skip && skip->contains(x, y)) continue;
             keys.push_back({level, rotation, x, y});
         }
+    }
+}
+
+// Tile pixels a frame may draw again itself, a tile's worth.
+constexpr double kMostPixelsRepairedInFrame = 512.0 * 512.0;
+
+// The tiles in view that an edit changed in a few places are drawn again here, when that is little:
+// drawing the whole window once more for their arrival costs more than the pixels themselves.
+void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
+    const auto* repairing = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
+    if (!repairing || !canvas.pool) return;
+    double budget = kMostPixelsRepairedInFrame;
+    for (const TileKey& key : visible) {
+        const CacheEntry* entry = cache_lookup(canvas.cache, key);
+        const auto repair = repairing->repairs().find(key);
+        if (!entry || entry->generation == canvas.generation || canvas.in_flight.contains(key) ||
+            repair == repairing->repairs().end())
+            continue;
+        const pool::TileRequest request = pool::tile_request(key, canvas.generation, canvas.tile_size);
+        const double side = canvas.tile_size;
+        double pixels = 0;
+        for (const geometry::Rect& area : repair->second.areas) {
+            const geometry::Rect r = request.tile.transform.apply(area);
+            pixels += std::max(0.0, std::min(r.x1, side) - std::max(r.x0, 0.0)) *
+                      std::max(0.0, std::min(r.y1, side) - std::max(r.y0, 0.0));
+        }
+        if (pixels > budget) continue;
+        budget -= pixels;
+        auto drawn = repairing->render(request, {});
+        if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) continue;
+        const std::uint64_t bytes = drawn->pixels.size();
+        insert_tile(
+            canvas.cache, canvas.in_flight,
+            {canvas.image_factory->make_image(*drawn), bytes, ++canvas.job_counter, key, canvas.generation});
     }
 }
 
@@ -205,6 +240,7 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     const double tile = canvas.tile_size;
     const std::vector<TileKey>& visible = keys.visible;
 
+    repair_in_frame(canvas, visible);
     const bool complete = keys.range.has_value() && all_current(canvas, visible);
 
     std::unordered_set<TileKey, TileKeyHash> wanted(visible.begin(), visible.end());

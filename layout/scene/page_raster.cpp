@@ -9,6 +9,7 @@
 
 #include "image_import/png_encode.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
+#include "layout/scene/tile_redraw.hpp"
 
 namespace layout::scene {
 
@@ -19,14 +20,24 @@ bool meets(const Rect& box, const Rect& bounds) {
 }
 
 // One band of the output, at most a surface's largest side each way.
+// With `area`, only those whole pixels are cleared and drawn again; the others keep what they hold.
 void render_band(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
                  bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
-                 std::uint32_t height, unsigned char* pixels, std::uint32_t stride) {
+                 std::uint32_t height, unsigned char* pixels, std::uint32_t stride,
+                 const std::optional<Rect>& area = std::nullopt) {
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, static_cast<int>(width),
                                             static_cast<int>(height), static_cast<int>(stride * 4));
     cairo_t* cr = cairo_create(surface);
     RasterTarget target{cr, cache, Rect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)}};
+    if (area) {
+        cairo_rectangle(cr, area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        target.drawn_area = area->inflated(1.0);
+    }
     if (background) {
         cairo_set_source_rgb(cr, background->r / 255.0, background->g / 255.0, background->b / 255.0);
         cairo_rectangle(cr, 0, 0, width, height);
@@ -38,7 +49,7 @@ void render_band(const std::vector<PlacedPage>& pages, std::optional<color_manag
         const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
         const Rect extent =
             clip_to_page ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
-        if (!meets(t.apply(extent), target.device_bounds)) continue;
+        if (!meets(t.apply(extent), cull_box(target))) continue;
         const PageScene* drawn = page.scene ? page.scene.get() : page.cell->scene().get();
         if (!drawn) continue;
         const PageScene& scene = *drawn;
@@ -187,6 +198,36 @@ std::optional<TilePixels> render_canvas_tile(const TileSource& source, const Til
     // Over the opaque pasteboard every pixel is opaque already; this holds it whatever was drawn.
     std::uint8_t* p = tile.pixels.data();
     for (std::size_t i = 3; i < tile.pixels.size(); i += 4) p[i] = 255;
+    return tile;
+}
+
+std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
+                                             std::span<const std::uint32_t> base, std::span<const Rect> areas,
+                                             const std::function<bool()>& is_cancelled) {
+    const std::uint32_t size = request.size;
+    if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
+        return render_canvas_tile(source, request, is_cancelled);
+    if (is_cancelled && is_cancelled()) return std::nullopt;
+    TilePixels tile;
+    tile.width = tile.height = size;
+    tile.pixels.resize(base.size() * 4);
+    std::memcpy(tile.pixels.data(), base.data(), tile.pixels.size());
+    RasterCache fallback;
+    RasterCache& cache = source.cache ? *source.cache : fallback;
+    const double side = size;
+    for (const Rect& area : areas) {
+        // Whole pixels, so that each is drawn as a render of the whole tile draws it.
+        const Rect pixels{
+            std::clamp(std::floor(area.x0), 0.0, side), std::clamp(std::floor(area.y0), 0.0, side),
+            std::clamp(std::ceil(area.x1), 0.0, side), std::clamp(std::ceil(area.y1), 0.0, side)};
+        if (!(pixels.x1 > pixels.x0) || !(pixels.y1 > pixels.y0)) continue;
+        render_band(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
+                    tile.pixels.data(), size, pixels);
+        for (auto y = static_cast<std::uint32_t>(pixels.y0); y < static_cast<std::uint32_t>(pixels.y1); ++y)
+            for (auto x = static_cast<std::uint32_t>(pixels.x0); x < static_cast<std::uint32_t>(pixels.x1);
+                 ++x)
+                tile.pixels[(std::size_t{y} * size + x) * 4 + 3] = 255;
+    }
     return tile;
 }
 

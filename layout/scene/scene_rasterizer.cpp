@@ -245,7 +245,7 @@ void paint_mask(cairo_t* cr, const GlyphMask& mask, std::int64_t x, std::int64_t
 
 void draw_path_node(RasterTarget& target, const PathNode& node, const Affine& transform) {
     const std::optional<Rect> bounds = path_node_box(node);
-    if (!bounds || !meets(corners_box(*bounds, transform), target.device_bounds)) return;
+    if (!bounds || !meets(corners_box(*bounds, transform), cull_box(target))) return;
     if (node.fill) {
         set_transform(target.context, transform);
         scene_paint(target, *node.fill);
@@ -260,7 +260,7 @@ void draw_path_node(RasterTarget& target, const PathNode& node, const Affine& tr
 
 void draw_picture_node(RasterTarget& target, const PictureNode& node, const Affine& transform) {
     const Affine placed = transform * node.placement;
-    if (!meets(corners_box(picture_node_box(), placed), target.device_bounds)) return;
+    if (!meets(corners_box(picture_node_box(), placed), cull_box(target))) return;
     cairo_t* cr = target.context;
     cairo_save(cr);
     if (node.clip) clip_to(target, *node.clip, transform);
@@ -340,7 +340,7 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     const Affine r = transform * node.transform;
     const double s = node.font_size;
     const double h = node.horizontal_scale;
-    if (!meets(corners_box(*glyph_run_box(node), r), target.device_bounds)) return;
+    if (!meets(corners_box(*glyph_run_box(node), r), cull_box(target))) return;
 
     cairo_t* cr = target.context;
     const bool colored = text_engine::has_color_glyphs(node.font);
@@ -396,7 +396,7 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
         if (shape.path.empty() || !shape.bounds) continue;
         // A glyph wholly off the output leaves no pixel, not even an antialiased one.
         const Rect box = corners_box(*shape.bounds, g);
-        if (!meets(box.inflated(1.0), target.device_bounds)) continue;
+        if (!meets(box.inflated(1.0), cull_box(target))) continue;
         if (const std::optional<MaskPlacement> placed = mask_placement(g, box)) {
             std::optional<SharedGlyphMask> mask = target.cache.find_mask(font, glyph.glyph, g, placed->phase);
             if (!mask) {

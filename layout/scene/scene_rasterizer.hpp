@@ -16,7 +16,14 @@ struct RasterTarget {
     cairo_t* context = nullptr;
     RasterCache& cache;
     Rect device_bounds;  // (0, 0)–(width, height) in pixels; nodes outside are culled
+    // Set when only this part of the output is drawn (clipped to it): nodes outside it are culled too.
+    std::optional<Rect> drawn_area = std::nullopt;
 };
+
+// The box outside which the target's nodes are culled.
+inline const Rect& cull_box(const RasterTarget& target) {
+    return target.drawn_area ? *target.drawn_area : target.device_bounds;
+}
 
 // Groups nested this deep or deeper are left out with everything inside them.
 inline constexpr int kMostGroupDepth = 33;

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "canvas/pool/tile_repair.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "quirel_app/editor/preview.hpp"
@@ -46,9 +47,7 @@ TEST_F(RefreshTest, OneGenerationPerRefreshAndThePreviewWhileShown) {
     EXPECT_EQ(read().canvas_generation, before + 1);
     EXPECT_EQ(canvas().generation, before + 1);
     ASSERT_TRUE(canvas().world);
-    const auto source = [&] {
-        return static_cast<const ::canvas::pool::SourceTileRenderer&>(*canvas().renderer).source();
-    };
+    const auto source = [&] { return ::canvas::pool::source_renderer(canvas().renderer.get())->source(); };
     EXPECT_EQ(source().pages.size(), 3u);
 
     // A preview of one page is what the canvas shows until the view is restored.
@@ -68,7 +67,7 @@ TEST_F(RefreshTest, ThePasteboardFollowsTheThemeMode) {
     open();
     const auto pasteboard = [&] {
         run([](Editor& e, gui::Window& w, EditorContext& cx) { refresh_canvas(e, w, cx); });
-        return static_cast<const ::canvas::pool::SourceTileRenderer&>(*canvas().renderer).source().pasteboard;
+        return ::canvas::pool::source_renderer(canvas().renderer.get())->source().pasteboard;
     };
     EXPECT_EQ(pasteboard(), (color_management::Rgb8{227, 227, 230}));
     gui_kit::set_theme_mode(h.app, gui_kit::ThemeMode::Dark);

@@ -1,0 +1,31 @@
+#include "canvas/pool/tile_repair.hpp"
+
+#include <utility>
+
+#include "layout/scene/tile_redraw.hpp"
+
+namespace canvas::pool {
+
+std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
+    const TileRequest& request, const std::function<bool()>& is_cancelled) const {
+    const auto found = repairs_.find(request.key);
+    const std::uint32_t size = request.tile.size;
+    if (found == repairs_.end() || !found->second.image ||
+        std::cmp_not_equal(found->second.image->width, size) ||
+        std::cmp_not_equal(found->second.image->height, size))
+        return drawn_->render(request, is_cancelled);
+    std::vector<geometry::Rect> areas;
+    areas.reserve(found->second.areas.size());
+    for (const geometry::Rect& area : found->second.areas)
+        areas.push_back(request.tile.transform.apply(area));
+    return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, found->second.image->pixels,
+                                             areas, is_cancelled);
+}
+
+const SourceTileRenderer* source_renderer(const TileRenderer* renderer) {
+    if (const auto* repairing = dynamic_cast<const RepairingTileRenderer*>(renderer))
+        return &repairing->drawn();
+    return dynamic_cast<const SourceTileRenderer*>(renderer);
+}
+
+}  // namespace canvas::pool

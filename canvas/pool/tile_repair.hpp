@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "canvas/pool/tile_job.hpp"
+#include "geometry/rect.hpp"
+
+namespace canvas::pool {
+
+// An earlier rendering of a tile and where, on the canvas plane, the snapshot draws it otherwise.
+struct TileRepair {
+    TileImage image;
+    std::vector<geometry::Rect> areas;
+};
+using TileRepairs = std::unordered_map<TileKey, TileRepair, TileKeyHash>;
+
+// Renders as the snapshot's own renderer does, but a tile it holds a repair for starts from that
+// earlier rendering and draws again only the repair's areas.
+class RepairingTileRenderer final : public TileRenderer {
+  public:
+    RepairingTileRenderer(std::shared_ptr<const SourceTileRenderer> drawn, TileRepairs repairs)
+        : drawn_(std::move(drawn)), repairs_(std::move(repairs)) {}
+    std::optional<layout::scene::TilePixels> render(const TileRequest& request,
+                                                    const std::function<bool()>& is_cancelled) const override;
+    const SourceTileRenderer& drawn() const { return *drawn_; }
+    const TileRepairs& repairs() const { return repairs_; }
+
+  private:
+    std::shared_ptr<const SourceTileRenderer> drawn_;
+    TileRepairs repairs_;
+};
+
+// The snapshot's own renderer behind `renderer`, none for another kind.
+const SourceTileRenderer* source_renderer(const TileRenderer* renderer);
+
+}  // namespace canvas::pool

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "layout/scene/page_raster.hpp"
+
+namespace layout::scene {
+
+// The tile as `render_canvas_tile` draws it, made from `base` (an earlier rendering, as words) by drawing
+// again only the whole pixels under `areas` (tile pixels): for a tile that differs from it only there.
+std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
+                                             std::span<const std::uint32_t> base, std::span<const Rect> areas,
+                                             const std::function<bool()>& is_cancelled);
+
+}  // namespace layout::scene
