@@ -61,7 +61,7 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                                const std::vector<ComposedStory>& composed,
                                                const text_engine::WordChecker& check,
                                                std::uint32_t interface_language, const SpellingMemo* earlier,
-                                               SpellingMemo* made) {
+                                               SpellingMemo* made, const std::vector<std::uint64_t>* pages) {
     if (earlier &&
         (earlier->interface_language != interface_language ||
          earlier->document_language != document.info.language || !(earlier->styles == document.styles)))
@@ -83,8 +83,16 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
         if (earlier)
             if (const auto at = earlier->held.find(laid_out.story_id); at != earlier->held.end())
                 before = &at->second;
+        // Lines off the pages asked for are passed over: a book's other pages would cost every pass.
+        const auto wanted = [&](const StoryLine& line) {
+            if (!pages || laid_out.template_page) return true;
+            return line.chain_frame < laid_out.frames.size() &&
+                   std::binary_search(pages->begin(), pages->end(),
+                                      laid_out.frames[line.chain_frame].page_index);
+        };
         std::vector<std::uint64_t> indexes;
-        for (const StoryLine& line : laid_out.lines) indexes.push_back(line.block);
+        for (const StoryLine& line : laid_out.lines)
+            if (wanted(line)) indexes.push_back(line.block);
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         for (const std::uint64_t index : indexes) {

@@ -50,13 +50,15 @@ struct SpellingMemo {
 };
 
 // Marks for the paragraphs that have composed lines, story by story in composition order. With
-// `earlier`, paragraphs it holds are taken from it; with `made`, it is filled for the next pass.
+// `earlier`, paragraphs it holds are taken from it; with `made`, it is filled for the next pass. With
+// `pages` (in order), only paragraphs with a line on one of those pages, or in a template's story.
 std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                                const std::vector<ComposedStory>& composed,
                                                const text_engine::WordChecker& check,
                                                std::uint32_t interface_language,
                                                const SpellingMemo* earlier = nullptr,
-                                               SpellingMemo* made = nullptr);
+                                               SpellingMemo* made = nullptr,
+                                               const std::vector<std::uint64_t>* pages = nullptr);
 
 struct MisspelledWord {
     std::string word;

@@ -179,5 +179,41 @@ TEST(SpellingMarks, APassTakesTheParagraphsTheLastOneReadAndAsksOnlyAboutTheRest
     EXPECT_EQ(asked, 5) << "another language reads every paragraph again";
 }
 
+// Paragraphs on pages not asked for are neither read nor marked; a template's story is marked whole.
+TEST(SpellingMarks, OnlyTheParagraphsOnThePagesAskedFor) {
+    model::Document document;
+    document.stories = {story_of(4, {"xx", "ok xx", "xxx", "fine"})};
+    ComposedStory composed = one_line_each(*document.stories[0]);
+    composed.frames.resize(3);
+    composed.frames[1].page_index = 3;
+    composed.frames[2].page_index = 7;
+    composed.lines.mutable_at(1).chain_frame = 1;
+    composed.lines.mutable_at(2).chain_frame = 2;
+    composed.lines.mutable_at(3).chain_frame = 2;
+    int asked = 0;
+    const text_engine::WordChecker counting = [&](std::string_view word, std::string_view language) {
+        ++asked;
+        return xs_are_wrong(word, language);
+    };
+    auto paragraphs = [&](const std::vector<std::uint64_t>* pages) {
+        asked = 0;
+        std::vector<std::uint64_t> marked;
+        for (const SpellingMark& mark :
+             story_spelling_marks(document, {composed}, counting, 0, nullptr, nullptr, pages))
+            marked.push_back(mark.paragraph);
+        return marked;
+    };
+    const std::vector<std::uint64_t> middle{3};
+    EXPECT_EQ(paragraphs(&middle), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(asked, 2);
+    const std::vector<std::uint64_t> ends{0, 7};
+    EXPECT_EQ(paragraphs(&ends), (std::vector<std::uint64_t>{0, 2}));
+    const std::vector<std::uint64_t> none;
+    EXPECT_TRUE(paragraphs(&none).empty());
+    EXPECT_EQ(paragraphs(nullptr), (std::vector<std::uint64_t>{0, 1, 2}));
+    composed.template_page = 1;
+    EXPECT_EQ(paragraphs(&none), (std::vector<std::uint64_t>{0, 1, 2}));
+}
+
 }  // namespace
 }  // namespace layout::compose

@@ -31,7 +31,7 @@ SpellingCache& spelling_service(Editor& editor) {
     return *editor.spelling;
 }
 
-MarksResult spelling_marks(Editor& editor, bool limited) {
+MarksResult spelling_marks(Editor& editor, bool limited, std::optional<std::vector<std::uint64_t>> pages) {
     DocumentTab* tab = editor.current();
     if (!tab) return {std::make_shared<const std::vector<layout::compose::SpellingMark>>(), true};
     const StepLayout& layout = current_layout(*tab);
@@ -40,11 +40,13 @@ MarksResult spelling_marks(Editor& editor, bool limited) {
                          tab->session.autosave.session_number,
                          layout.change_counter,
                          layout.template_key,
-                         editor.spelling_generation};
+                         editor.spelling_generation,
+                         std::move(pages),
+                         nullptr};
     if (const auto& cached = editor.spelling_marks;
         cached && cached->complete && cached->session_number == key.session_number &&
         cached->change_counter == key.change_counter && cached->template_key == key.template_key &&
-        cached->generation == key.generation) {
+        cached->generation == key.generation && cached->pages == key.pages) {
         return {cached->marks, true};
     }
     SpellingCache& cache = spelling_service(editor);
@@ -61,7 +63,8 @@ MarksResult spelling_marks(Editor& editor, bool limited) {
     auto made = std::make_shared<layout::compose::SpellingMemo>();
     auto marks = std::make_shared<const std::vector<layout::compose::SpellingMark>>(
         layout::compose::story_spelling_marks(*layout.document, *layout.composition, check,
-                                              interface_language(), earlier.get(), made.get()));
+                                              interface_language(), earlier.get(), made.get(),
+                                              key.pages ? &*key.pages : nullptr));
     const bool complete = !(limited && budget.exhausted);
     MarksCache stored = key;
     stored.marks = marks;

@@ -23,9 +23,11 @@ struct MarksResult {
     bool complete = true;
 };
 
-// The marks of the current tab's layout; `limited` sends at most 150 new words to the checker, and a
-// result that ran out of budget is kept but computed again next time.
-MarksResult spelling_marks(Editor& editor, bool limited);
+// The marks of the current tab's layout, of the paragraphs on `pages` (in order) where given; `limited`
+// sends at most 150 new words to the checker, and a result that ran out of budget is kept but computed
+// again next time.
+MarksResult spelling_marks(Editor& editor, bool limited,
+                           std::optional<std::vector<std::uint64_t>> pages = std::nullopt);
 
 // The document's misspelled words with their first suggestions; none without a current tab.
 std::optional<std::vector<layout::compose::SpellingIssue>> spelling_words_for_ai(Editor& editor);

@@ -245,23 +245,30 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
     const doc_format::DocumentState& state =
         editor.transient ? editor.transient->state : tab->history().current_state();
 
-    spelling::SharedMarks marks;
-    if (!editor.transient && !preview && display.spelling) {
-        spelling::MarksResult result = spelling::spelling_marks(editor, true);
-        marks = std::move(result.marks);
-        overlay.spelling_pending = !result.complete;
-    }
     const StepLayout& layout = editor.transient ? editor.transient->layout : current_layout(*tab);
     const std::optional<ViewSnapshot> snapshot = clone_view_snapshot(layout);
-    if (!snapshot) return overlay;
-    const model::Document& document = *snapshot->document;
     std::vector<PagePlacement> in_view;
-    if (shown) {
+    if (snapshot && shown) {
         for (const PagePlacement& p : snapshot->placements)
             if (p.x <= shown->x1 && p.x + p.width >= shown->x0 && p.y <= shown->y1 &&
                 p.y + p.height >= shown->y0)
                 in_view.push_back(p);
     }
+    spelling::SharedMarks marks;
+    if (!editor.transient && !preview && display.spelling) {
+        // Only the pages in view are marked: a book's others would be worked out again at every key.
+        std::optional<std::vector<std::uint64_t>> pages;
+        if (shown) {
+            pages.emplace();
+            for (const PagePlacement& p : in_view) pages->push_back(p.page_index);
+            std::sort(pages->begin(), pages->end());
+        }
+        spelling::MarksResult result = spelling::spelling_marks(editor, true, std::move(pages));
+        marks = std::move(result.marks);
+        overlay.spelling_pending = !result.complete;
+    }
+    if (!snapshot) return overlay;
+    const model::Document& document = *snapshot->document;
     const std::span<const PagePlacement> placements =
         shown ? std::span<const PagePlacement>(in_view)
               : std::span<const PagePlacement>(snapshot->placements);
