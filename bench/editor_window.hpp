@@ -234,9 +234,6 @@ class Program {
         });
     }
 
-    // Frames the window has drawn so far.
-    std::uint64_t frames() { return window().frame_count(); }
-
     std::size_t page_count() {
         return read([](const Editor& e) {
             return e.current() ? e.current()->history().current_state().layout.pages.size() : 0;
