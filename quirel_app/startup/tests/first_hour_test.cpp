@@ -236,6 +236,13 @@ TEST_F(FirstHour, ATemplateTypedStyledSavedAndOpenedAgainFromRecent) {
     const gui::Point middle = node("canvas")->bounds.center();
     keys("t");
     drag(middle - gui::Point{120, 30}, middle + gui::Point{120, 30});
+    // Typed once the caret shows in the new frame, as a person would; keys before it are shortcuts.
+    ASSERT_TRUE(wait_for([&] {
+        const auto editor = editor::active_editor(*app_);
+        const editor::DocumentTab* tab = editor ? editor->read(*app_).current() : nullptr;
+        return tab && tab->caret.has_value();
+    })) << "caret\n"
+        << state();
     type(kTyped);
     ASSERT_TRUE(wait_for([&] { return shows(kTyped); })) << dump();
     std::size_t before = step();
