@@ -1,8 +1,11 @@
 // Typing in the real editor window on the 1,100-page novel: the program's own launch step on an X
 // server of its own, the caret on page 250, keys pressed through XTest at 20 a second (Return now and
 // then, and enough letters to add lines), each timed from the press until the window shows a frame
-// with the edit in it and every visible tile drawn anew. Resident memory before and after.
+// with the edit in it and every visible tile drawn anew. Resident memory before and after, the heap
+// still in use, and the resident memory once the allocator gave its free pages back: growth in use is
+// held by the program, the rest is only kept by the allocator.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -41,10 +44,18 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     std::vector<double> frames;  // drawn from each press until its frame showed
     double rss_before = 0;
     double rss_after = 0;
+    double rss_trimmed = 0;
+    double heap_before = 0;
+    double heap_after = 0;
+    const auto heap_in_use = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
     for (auto _ : state) {
         latencies.clear();
         frames.clear();
         rss_before = double(bench::status_bytes("VmRSS:"));
+        heap_before = heap_in_use();
         auto next = Clock::now();
         for (std::size_t i = 0; i < keys; ++i) {
             const std::uint64_t frames_before = program.frames();
@@ -59,6 +70,9 @@ void BM_EditorWindowTyping(benchmark::State& state) {
             program.run_until(next);
         }
         rss_after = double(bench::status_bytes("VmRSS:"));
+        heap_after = heap_in_use();
+        malloc_trim(0);
+        rss_trimmed = double(bench::status_bytes("VmRSS:"));
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
     }
     state.counters["median_ms"] = percentile(latencies, 0.5);
@@ -68,6 +82,8 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["frames_per_key"] = percentile(frames, 0.5);
     state.counters["rss_before_mb"] = rss_before / 1e6;
     state.counters["rss_growth_mb"] = (rss_after - rss_before) / 1e6;
+    state.counters["rss_growth_trimmed_mb"] = (rss_trimmed - rss_before) / 1e6;
+    state.counters["heap_growth_mb"] = (heap_after - heap_before) / 1e6;
 }
 BENCHMARK(BM_EditorWindowTyping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -44,6 +44,16 @@ const SharedPageScene& PageSceneCell::scene() const {
     return scene_;
 }
 
+SharedPageScene PageSceneCell::scene_unkept() const {
+    std::function<PageScene()> draw;
+    {
+        const std::lock_guard lock(draw_mutex_);
+        draw = draw_;
+    }
+    if (!draw) return scene();
+    return std::make_shared<const PageScene>(draw());
+}
+
 void PageSceneCell::draw_from(std::function<PageScene()> draw) const {
     const std::lock_guard lock(draw_mutex_);
     // Taken by a drawing already, or made from a scene: nothing earlier is held.

@@ -22,6 +22,9 @@ class PageSceneCell {
     const PageScene& outline() const { return outline_; }
     // Draws the scene on the first call; every later call gives the same one.
     const SharedPageScene& scene() const;
+    // The scene when drawn; otherwise one drawn for this caller alone and not kept, for a reader that
+    // looks at the page once, as its thumbnail does, so that pages no one shows hold no scene.
+    SharedPageScene scene_unkept() const;
     // Tells this cell from every other one made in the process, even one at the same address.
     std::uint64_t serial() const { return serial_; }
     // Until the scene is drawn, draws it with `draw` instead: a later step that takes this cell over

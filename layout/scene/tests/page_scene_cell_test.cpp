@@ -72,5 +72,25 @@ TEST(PageSceneCell, ATakenOverCellDrawsFromTheNewInputsAndLetsGoOfTheOldOnes) {
     EXPECT_EQ(cell.scene()->nodes.size(), 2u);
 }
 
+TEST(PageSceneCell, AnUnkeptSceneIsDrawnForItsReaderAloneUntilTheCellIsDrawn) {
+    std::atomic<int> draws = 0;
+    const PageSceneCell cell(PageScene{}, [&draws] {
+        ++draws;
+        PageScene scene;
+        scene.nodes.resize(4);
+        return scene;
+    });
+    const SharedPageScene once = cell.scene_unkept();
+    EXPECT_EQ(once->nodes.size(), 4u);
+    EXPECT_EQ(once.use_count(), 1) << "the cell keeps none of it";
+    EXPECT_NE(cell.scene_unkept(), once);
+    EXPECT_EQ(draws, 2);
+    // Once drawn, every reader gets the cell's own scene.
+    const SharedPageScene& kept = cell.scene();
+    EXPECT_EQ(draws, 3);
+    EXPECT_EQ(cell.scene_unkept(), kept);
+    EXPECT_EQ(draws, 3);
+}
+
 }  // namespace
 }  // namespace layout::scene

@@ -9,7 +9,8 @@ namespace quirel_app::editor {
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache) {
     ThumbnailResults results;
     for (const auto& [index, cell] : pages) {
-        const layout::scene::SharedPageScene& scene = cell ? cell->scene() : nullptr;
+        // Most of these pages are not in view: their scenes are let go once the picture is made.
+        const layout::scene::SharedPageScene scene = cell ? cell->scene_unkept() : nullptr;
         if (!scene) continue;
         auto image = layout::scene::render_page_image(*scene, cache, thumbnail_size);
         if (image.width == 0 || image.height == 0 ||
