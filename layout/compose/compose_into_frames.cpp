@@ -40,6 +40,7 @@ struct Pass {
     std::vector<bool> keeps;
     std::vector<std::size_t> with_objects;    // blocks that hold inline objects
     std::vector<std::size_t> with_footnotes;  // blocks that hold footnote references
+    std::vector<std::size_t> run_breaks;      // as the flow reads them
 };
 
 ExpansionInputs expansion_inputs(const model::Document& document, const CompositionJob& job) {
@@ -219,6 +220,7 @@ void note_block(Pass& pass, std::size_t i, const ExpansionMemo& memo) {
     pass.keeps.push_back(memo.keeps_with_next);
     if (memo.has_objects) pass.with_objects.push_back(i);
     if (memo.has_footnotes) pass.with_footnotes.push_back(i);
+    if (memo.breaks_run) pass.run_breaks.push_back(i);
 }
 
 // Expands every block and computes its key. A block that is unchanged since the last pass, with the
@@ -258,10 +260,12 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
         memo.numbering_before = numbering;
         memo.page = page;
         auto resolved = std::make_shared<ExpandedBlock>();
-        if (const auto* para = std::get_if<model::Para>(&block))
+        const auto* para = std::get_if<model::Para>(&block);
+        if (para != nullptr)
             *resolved = expand_paragraph(document, job, *para, numbering, page, values);
         else
             resolved->table = true;
+        memo.breaks_run = para == nullptr || para->start != model::ParaStart::Anywhere;
         memo.numbering_after = numbering;
         memo.content_key = content_key(*resolved, block);
         memo.page_dependent = resolved->page_dependent;
@@ -528,12 +532,14 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         args.resolved = &pass.resolved;
         args.content_keys = &pass.keys;
         args.keeps = &pass.keeps;
+        args.run_breaks = &pass.run_breaks;
         if (!flow_blocks(context, args, entry)) break;
         if (!recheck_pages(entry, chain) || run == 2) break;
     }
     args.resolved = &pass.resolved;
     args.content_keys = &pass.keys;
     args.keeps = &pass.keeps;
+    args.run_breaks = &pass.run_breaks;
     if (built->balanced) balance_columns(context, args, entry, frames, frame_keys, items, chain);
     context.variables = std::move(values);
 

@@ -54,6 +54,12 @@ std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& sto
     }
     if (resolved.empty) return 0;
     write_paragraph_fingerprint(resolved.paragraph, text);
+    // Where the paragraph starts is the stored block's, which its expansion does not hold.
+    if (const auto* para = std::get_if<model::Para>(&stored);
+        para && para->start != model::ParaStart::Anywhere) {
+        text.push_back(static_cast<char>(0xFE));
+        text.push_back(static_cast<char>(para->start));
+    }
     return fingerprint_key(text);
 }
 

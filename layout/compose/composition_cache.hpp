@@ -81,6 +81,7 @@ struct BlockResult {
     std::variant<BlockLines, TableLayout> content;
     text_engine::LayoutCursor start;
     std::uint64_t content_key = 0;
+    bool started_anew = false;  // a paragraph that starts in a new column, frame or page: `start` is past it
 };
 
 // What a block's expansion read besides the block itself and the numbering before it, for blocks
@@ -101,9 +102,10 @@ struct ExpansionMemo {
     NumberingState numbering_after;
     std::uint64_t page = 0;
     bool page_dependent = false;
-    bool keeps_with_next = false;                   // a paragraph whose format keeps it with the next
-    bool has_objects = false;                       // the expansion holds inline objects
-    bool has_footnotes = false;                     // the expansion holds footnote references
+    bool keeps_with_next = false;  // a paragraph whose format keeps it with the next
+    bool has_objects = false;      // the expansion holds inline objects
+    bool has_footnotes = false;    // the expansion holds footnote references
+    bool breaks_run = false;       // a table, or a paragraph that starts in a new column, frame or page
     std::shared_ptr<const ExpandedBlock> expanded;  // none until first made
     std::uint64_t content_key = 0;
 };
@@ -154,6 +156,16 @@ struct StoryCacheEntry {
     std::shared_ptr<const BuiltFrames> built_frames;
 };
 
+// The frames of a story's thread in placement order as last found, kept while the pages, the object
+// styles and the thread stay the same: finding them looks up every item of every page. The copy of the
+// pages shares their chunks and keeps the items the frames point to alive.
+struct PlacementOrderMemo {
+    model::PageList pages;
+    model::StyleList<model::ObjectStyle> object_styles;
+    std::vector<model::Id> frames;
+    std::vector<ChainFrameRef> chain;
+};
+
 class WorkerFonts;
 
 // The cache entries of the footnote passes of one story, by pass; the final pass's entry is held in the
@@ -183,6 +195,8 @@ struct LayoutContext {
     std::unordered_map<StoryCacheKey, FootnotePassEntries, StoryCacheKeyHash> footnote_passes;
     // Per story, which blocks hold footnotes and cross-references.
     NoteAndRefBlocksByStory note_and_ref_blocks;
+    // Per story shown in page frames, its thread's frames.
+    std::unordered_map<model::Id, PlacementOrderMemo> placement_orders;
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be

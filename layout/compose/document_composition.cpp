@@ -86,17 +86,32 @@ void gather_cross_ref_targets(const model::Document& document, const std::vector
     });
 }
 
+// The very same page objects, so that frames found in one point into the other's items.
+bool same_page_objects(const model::PageList& a, const model::PageList& b) {
+    if (a.size() != b.size()) return false;
+    const std::vector<std::size_t> matched = matching_chunks(a, b);
+    for (std::size_t c = 0; c < matched.size(); ++c)
+        if (matched[c] != c) return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::Document& document,
                                            const CompositionJob& job) {
     std::vector<ComposedStory> out;
-    const model::FrameLookup pages = page_item_lookup(document);
+    std::optional<model::FrameLookup> pages;
     const auto& styles = document.styles.objects;
     for (const auto& story : document.stories) {
-        auto chain = compose_placement_order(pages, styles, story->frames, false);
-        if (!chain.empty())
-            out.push_back(compose_story(context, document, job, story->id, std::nullopt, std::move(chain)));
+        PlacementOrderMemo& memo = context.placement_orders[story->id];
+        if (!(same_page_objects(memo.pages, document.pages) && memo.object_styles == styles &&
+              memo.frames == story->frames)) {
+            if (!pages) pages = page_item_lookup(document);
+            memo = {document.pages, styles, story->frames,
+                    compose_placement_order(*pages, styles, story->frames, false)};
+        }
+        if (!memo.chain.empty())
+            out.push_back(compose_story(context, document, job, story->id, std::nullopt, memo.chain));
     }
 
     // Pages show template text frames only when some template holds one.
@@ -155,6 +170,8 @@ std::vector<ComposedStory> compose_document(LayoutContext& context, const model:
     std::erase_if(context.stories, [&](const auto& entry) { return !shown.contains(entry.first); });
     std::erase_if(context.footnote_passes, [&](const auto& entry) { return !shown.contains(entry.first); });
     std::erase_if(context.note_and_ref_blocks,
+                  [&](const auto& memo) { return !model::find_story(document, memo.first); });
+    std::erase_if(context.placement_orders,
                   [&](const auto& memo) { return !model::find_story(document, memo.first); });
     return out;
 }

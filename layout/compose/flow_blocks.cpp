@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "layout/compose/paragraph_preparation.hpp"
 #include "text_engine/layout_paragraphs.hpp"
@@ -24,15 +25,17 @@ bool keeps_with_next(const FlowArguments& args, std::size_t i) {
 }
 
 // The paragraph as layout takes it, made on first use: most of a run is never laid out when the flow
-// meets its cached results again.
+// meets its cached results again. The slots too are made only as far as read, since a run may reach
+// to the end of a book while a key lays out a few of its paragraphs; a deque keeps earlier ones in place.
 class LayoutInputs {
   public:
     LayoutInputs(const FlowArguments& args, std::size_t first, std::size_t last)
-        : args_(args), first_(first), slots_(last - first) {}
+        : args_(args), first_(first), size_(last - first) {}
 
-    std::size_t size() const { return slots_.size(); }
+    std::size_t size() const { return size_; }
 
     const text_engine::ParagraphInput& operator[](std::size_t j) {
+        if (slots_.size() <= j) slots_.resize(j + 1);
         Slot& slot = slots_[j];
         if (slot.use != nullptr) return *slot.use;
         const ExpandedBlock& block = *(*args_.resolved)[first_ + j];
@@ -54,7 +57,8 @@ class LayoutInputs {
     };
     const FlowArguments& args_;
     std::size_t first_;
-    std::vector<Slot> slots_;
+    std::size_t size_;
+    std::deque<Slot> slots_;
 };
 
 // Moves the cursor for a paragraph that asks to start in a new column, frame or page; false when there
@@ -128,6 +132,8 @@ void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_
     result.content = std::move(content);
     result.start = start;
     result.content_key = (*args.content_keys)[block];
+    const model::Para* para = para_at(args, block);
+    result.started_anew = para != nullptr && para->start != model::ParaStart::Anywhere;
     entry.blocks.push_back(std::move(result));
 }
 
@@ -413,6 +419,12 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     if (deferred) restart = std::min<std::uint64_t>(restart.value_or(deferred->from), deferred->from);
     if (!restart) return false;
     std::size_t b = *restart;
+    // The start kept for a paragraph that started anew was taken after it moved on, and one that starts
+    // anew now must move on from where the block before it ends: the flow goes on from that block.
+    while (b > 0 && ((b < old_count && entry.blocks[b].started_anew) ||
+                     (b < count && para_at(args, b) != nullptr &&
+                      para_at(args, b)->start != model::ParaStart::Anywhere)))
+        --b;
     LayoutCursor cursor =
         b < old_count ? entry.blocks[b].start : (b == old_count ? entry.end : LayoutCursor{});
     if (deferred && b == deferred->from) cursor = deferred->cursor;
@@ -472,9 +484,14 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
             continue;
         }
         std::size_t end = b + 1;
-        while (end < count && para_at(args, end) != nullptr &&
-               para_at(args, end)->start == model::ParaStart::Anywhere)
-            ++end;
+        if (args.run_breaks != nullptr) {
+            const auto next = std::upper_bound(args.run_breaks->begin(), args.run_breaks->end(), b);
+            end = next != args.run_breaks->end() ? std::min(*next, count) : count;
+        } else {
+            while (end < count && para_at(args, end) != nullptr &&
+                   para_at(args, end)->start == model::ParaStart::Anywhere)
+                ++end;
+        }
         const RunEnd done = flow_paragraph_run(context, args, b, end, regions, cursor, entry, stale);
         if (done == RunEnd::Resynced) {
             entry.block_count = count;

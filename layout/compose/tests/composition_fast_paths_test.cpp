@@ -475,6 +475,37 @@ TEST(CompositionFastPaths, PagesAddedOrMovedAroundTheFramesGiveThePlainResult) {
     }
 }
 
+void set_start(model::BlockList& blocks, std::size_t b, model::ParaStart at) {
+    std::get<model::Para>(blocks.make_mut(b)).start = at;
+}
+
+// Paragraphs that start in a new column, frame or page end the run laid together; edits that add, move
+// and remove them, one after another on the same cache, give the plain result.
+TEST(CompositionFastPaths, ParagraphsStartingAnewBreakTheRunsAsInAPlainPass) {
+    struct Case {
+        const char* name;
+        void (*edit)(model::BlockList&);
+    };
+    const Case cases[] = {
+        {"next frame at 10", [](model::BlockList& b) { set_start(b, 10, model::ParaStart::NextFrame); }},
+        {"next page at 11", [](model::BlockList& b) { set_start(b, 11, model::ParaStart::NextPage); }},
+        {"anywhere again at 10", [](model::BlockList& b) { set_start(b, 10, model::ParaStart::Anywhere); }},
+        {"paragraph inserted before 11",
+         [](model::BlockList& b) {
+             b.insert(b.begin() + 11, model::new_paragraph(std::nullopt, "inserted"));
+         }},
+        {"the one at 12 removed", [](model::BlockList& b) { b.erase(b.begin() + 12); }},
+        {"next column at 30", [](model::BlockList& b) { set_start(b, 30, model::ParaStart::NextColumn); }},
+    };
+    model::Document doc = book_document(30, 120);
+    LayoutContext& context = testing::clean_context();
+    compose(context, doc);
+    for (const Case& c : cases) {
+        c.edit(model::find_story_mut(doc, kStory)->blocks);
+        EXPECT_EQ(first_difference(describe(compose(context, doc)), plain(doc)), "") << c.name;
+    }
+}
+
 TEST(StoryLines, ReadsLikeAVectorAndDetachesSharedRunsBeforeWriting) {
     auto run = std::make_shared<StoryLines::Run>(3);
     for (std::size_t i = 0; i < 3; ++i) (*run)[i].block = i;

@@ -4,6 +4,7 @@
 
 #include "layout/compose/document_composition.hpp"
 #include "layout/compose/tests/document_fixtures.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace layout::compose {
 namespace {
@@ -109,6 +110,58 @@ TEST(DocumentComposition, StoriesWithoutUsableFramesAreLeftOutAndTheirCacheEntri
     doc.stories.erase(doc.stories.begin());
     EXPECT_TRUE(compose_document(context, doc, CompositionJob{}).empty());
     EXPECT_TRUE(context.stories.empty());
+}
+
+// The frames of a thread are kept between compositions while the pages stay the same objects; every
+// change to the pages or the thread finds them again, as a composition with nothing kept does.
+TEST(DocumentComposition, ThreadFramesFollowEveryChangeToThePagesAndTheThread) {
+    model::Document doc;
+    for (std::size_t p = 0; p < 4; ++p)
+        doc.pages.push_back(page_of({text_frame(10 + p, 40, {0, 0, 200, 60})}));
+    model::BlockList blocks;
+    for (std::size_t i = 0; i < 12; ++i) blocks.push_back(paragraph(words(25, i)));
+    add_story(doc, story_of(40, {10, 11, 12, 13}, blocks));
+    struct Case {
+        const char* name;
+        void (*edit)(model::Document&);
+    };
+    const Case cases[] = {
+        {"text typed",
+         [](model::Document& d) {
+             std::get<model::Para>(model::find_story_mut(d, 40)->blocks.make_mut(0)).runs.front().text +=
+                 " more";
+         }},
+        {"frame moved",
+         [](model::Document& d) {
+             d.pages.make_mut(1).items.make_mut()[0].bounds = {30, 20, 170, 90};
+         }},
+        {"thread reordered",
+         [](model::Document& d) {
+             model::find_story_mut(d, 40)->frames = {10, 12, 11, 13};
+         }},
+        {"page removed", [](model::Document& d) { d.pages.erase(d.pages.begin() + 2); }},
+        {"page added",
+         [](model::Document& d) {
+             d.pages.push_back(page_of({text_frame(20, 40, {0, 0, 90, 300})}));
+         }},
+        {"frame added to the thread",
+         [](model::Document& d) { model::find_story_mut(d, 40)->frames.push_back(20); }},
+        {"pages copied", [](model::Document& d) { d.pages = model::PageList(d.pages.to_vector()); }},
+    };
+    LayoutContext& context = clean_context();
+    (void)compose_document(context, doc, CompositionJob{});
+    LayoutContext fresh(text_engine::scan_system_fonts());
+    for (const Case& c : cases) {
+        c.edit(doc);
+        const auto kept = compose_document(context, doc, CompositionJob{});
+        fresh.stories.clear();
+        fresh.placement_orders.clear();
+        const auto found = compose_document(fresh, doc, CompositionJob{});
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        EXPECT_EQ(kept[0].frames, found[0].frames) << c.name;
+        EXPECT_EQ(kept[0].placements, found[0].placements) << c.name;
+    }
 }
 
 TEST(DocumentComposition, CrossReferencesShowTheFirstAnchorOfANameAndComposeTwiceOnlyWhenTargetsChange) {

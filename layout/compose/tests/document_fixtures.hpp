@@ -21,6 +21,7 @@ inline LayoutContext& shared_context() {
 inline LayoutContext& clean_context() {
     LayoutContext& context = shared_context();
     context.stories.clear();
+    context.placement_orders.clear();
     context.variables.clear();
     context.paragraphs_this_pass = 0;
     context.paragraphs_total = 0;
