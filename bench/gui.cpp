@@ -1,6 +1,8 @@
 // A frame of 2,000 elements in a 1400x880 window: layout, prepaint, paint and rasterising.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include "bench/bench_main.hpp"
 #include "gui/app.hpp"
 #include "gui/div.hpp"
@@ -16,6 +18,7 @@ using namespace gui;
 
 struct Grid {
     std::size_t elements;
+    std::size_t marked = SIZE_MAX;  // the cell drawn in another colour
     AnyElement render(Window&, Context<Grid>&) {
         // Rows of cells; every fourth cell carries a label, every cell a fill, radius and border.
         constexpr std::size_t per_row = 25;
@@ -33,7 +36,9 @@ struct Grid {
                                 .rounded(3)
                                 .border(1)
                                 .border_color(rgba(0x00000022))
-                                .bg(c % 2 ? rgb(0xffffff) : rgb(0xeef0f4))
+                                .bg(r * per_row + c == marked ? rgb(0xffd080)
+                                    : c % 2                   ? rgb(0xffffff)
+                                                              : rgb(0xeef0f4))
                                 .hover(style().bg(rgb(0xdde4ff)));
                 if (c % 4 == 0) std::move(cell).child_text("Cell");
                 cells.push_back(std::move(cell).into_element());
@@ -78,6 +83,29 @@ void BM_full_frame(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(elements);
 }
 BENCHMARK(BM_full_frame)->Unit(benchmark::kMillisecond);
+
+// The same window where each frame one cell changes colour, as a key changes a little of a window.
+void BM_one_cell_changed(benchmark::State& state) {
+    const std::size_t elements = bench::scaled(2000, 20);
+    AppOptions options;
+    options.clock = std::make_shared<FakeClock>();
+    options.text_system = bench_fonts();
+    App app(options);
+    auto grid = app.new_entity<Grid>([&](Context<Grid>&) { return Grid{elements}; });
+    WindowOptions window_options;
+    window_options.size = {1400, 880};
+    const WindowId id = app.open_window(window_options, [&](Window&, App&) { return AnyView(grid); });
+    app.run_until_idle();
+    Window& window = *app.window(id);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        grid.update(app, [&](Grid& g, Context<Grid>&) { g.marked = (frame++ * 37) % elements; });
+        window.refresh();
+        app.draw_windows();
+        benchmark::DoNotOptimize(window.surface());
+    }
+}
+BENCHMARK(BM_one_cell_changed)->Unit(benchmark::kMillisecond);
 
 void BM_layout_only(benchmark::State& state) {
     const std::size_t elements = bench::scaled(2000, 20);

@@ -25,13 +25,7 @@ class Extent {
         const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
         const PixelRect r{whole(std::floor(left - margin)), whole(std::floor(top - margin)),
                           whole(std::ceil(right + margin)), whole(std::ceil(bottom + margin))};
-        if (r.empty()) return;
-        if (rect_.empty()) {
-            rect_ = r;
-        } else {
-            rect_ = {std::min(rect_.x1, r.x1), std::min(rect_.y1, r.y1), std::max(rect_.x2, r.x2),
-                     std::max(rect_.y2, r.y2)};
-        }
+        rect_ = unite(rect_, r);
     }
     void add(const Bounds& b, float margin) { add(b.left(), b.top(), b.right(), b.bottom(), margin); }
     void unbounded() { bounded_ = false; }
@@ -82,46 +76,54 @@ std::size_t group_end(const Scene& scene, std::size_t push) {
     return scene.primitives.size();
 }
 
+std::optional<PixelRect> primitive_extent(const Primitive& primitive, GlyphMasks& glyphs,
+                                          const cairo_font_options_t* options) {
+    Extent extent;
+    std::visit(
+        [&](const auto& p) {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, Quad>) {
+                extent.add(p.bounds, 1);
+            } else if constexpr (std::is_same_v<P, Shadow>) {
+                const BoxShadow& s = p.shadow;
+                const Bounds shape{
+                    {p.bounds.origin.x - s.spread + s.offset.x, p.bounds.origin.y - s.spread + s.offset.y},
+                    {p.bounds.size.width + 2 * s.spread, p.bounds.size.height + 2 * s.spread}};
+                // The blurred mask reaches three sigmas (half the blur each) and a little more.
+                extent.add(shape, std::ceil(std::max(s.blur, 0.0f) * 1.5f) + 4);
+            } else if constexpr (std::is_same_v<P, TextRun>) {
+                add_text(extent, p, glyphs, options);
+            } else if constexpr (std::is_same_v<P, Underline>) {
+                extent.add(p.origin.x, p.origin.y, p.origin.x + p.width, p.origin.y + p.thickness, 1);
+            } else if constexpr (std::is_same_v<P, ImagePrimitive>) {
+                add_picture(extent, p.bounds, p.image.get());
+            } else if constexpr (std::is_same_v<P, MonochromePicture>) {
+                add_picture(extent, p.bounds, p.mask.get());
+            } else if constexpr (std::is_same_v<P, PathPrimitive>) {
+                if (p.points.empty()) {
+                    extent.unbounded();
+                    return;
+                }
+                // Mitred joins reach up to ten half widths (cairo's miter limit) past a corner.
+                const float reach = p.stroke_width ? 5 * std::fabs(*p.stroke_width) + 2 : 2;
+                for (const Point& point : p.points) extent.add(point.x, point.y, point.x, point.y, reach);
+            }
+            // Clips only take pixels away, and groups are bounded by what they hold.
+        },
+        primitive);
+    return extent.result();
+}
+
 std::optional<PixelRect> group_extent(const Scene& scene, std::size_t push, GlyphMasks& glyphs,
                                       const cairo_font_options_t* options) {
-    Extent extent;
+    PixelRect united;
     const std::size_t end = group_end(scene, push);
     for (std::size_t i = push + 1; i < end; ++i) {
-        std::visit(
-            [&](const auto& p) {
-                using P = std::decay_t<decltype(p)>;
-                if constexpr (std::is_same_v<P, Quad>) {
-                    extent.add(p.bounds, 1);
-                } else if constexpr (std::is_same_v<P, Shadow>) {
-                    const BoxShadow& s = p.shadow;
-                    const Bounds shape{
-                        {p.bounds.origin.x - s.spread + s.offset.x,
-                         p.bounds.origin.y - s.spread + s.offset.y},
-                        {p.bounds.size.width + 2 * s.spread, p.bounds.size.height + 2 * s.spread}};
-                    // The blurred mask reaches three sigmas (half the blur each) and a little more.
-                    extent.add(shape, std::ceil(std::max(s.blur, 0.0f) * 1.5f) + 4);
-                } else if constexpr (std::is_same_v<P, TextRun>) {
-                    add_text(extent, p, glyphs, options);
-                } else if constexpr (std::is_same_v<P, Underline>) {
-                    extent.add(p.origin.x, p.origin.y, p.origin.x + p.width, p.origin.y + p.thickness, 1);
-                } else if constexpr (std::is_same_v<P, ImagePrimitive>) {
-                    add_picture(extent, p.bounds, p.image.get());
-                } else if constexpr (std::is_same_v<P, MonochromePicture>) {
-                    add_picture(extent, p.bounds, p.mask.get());
-                } else if constexpr (std::is_same_v<P, PathPrimitive>) {
-                    if (p.points.empty()) {
-                        extent.unbounded();
-                        return;
-                    }
-                    // Mitred joins reach up to ten half widths (cairo's miter limit) past a corner.
-                    const float reach = p.stroke_width ? 5 * std::fabs(*p.stroke_width) + 2 : 2;
-                    for (const Point& point : p.points) extent.add(point.x, point.y, point.x, point.y, reach);
-                }
-                // Clips only take pixels away, and nested groups are bounded by what they hold.
-            },
-            scene.primitives[i]);
+        const auto extent = primitive_extent(scene.primitives[i], glyphs, options);
+        if (!extent) return std::nullopt;
+        united = unite(united, *extent);
     }
-    return extent.result();
+    return united;
 }
 
 }  // namespace gui

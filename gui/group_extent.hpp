@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "gui/scene.hpp"
@@ -13,7 +15,24 @@ namespace gui {
 struct PixelRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool empty() const { return x2 <= x1 || y2 <= y1; }
+    std::int64_t area() const { return empty() ? 0 : std::int64_t{x2 - x1} * (y2 - y1); }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
+
+// The smallest rectangle holding both (an empty one adds nothing).
+inline PixelRect unite(PixelRect a, PixelRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+inline PixelRect intersect(PixelRect a, PixelRect b) {
+    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+// Every pixel one drawing primitive can touch, as group_extent() bounds them; an empty rectangle for
+// clips and group markers.
+std::optional<PixelRect> primitive_extent(const Primitive& primitive, GlyphMasks& glyphs,
+                                          const cairo_font_options_t* options);
 
 // The index of the PopOpacity that closes the group opened at `push`, or the end of the scene.
 std::size_t group_end(const Scene& scene, std::size_t push);

@@ -13,6 +13,7 @@
 #include "gui/glyph_masks.hpp"
 #include "gui/group_extent.hpp"
 #include "gui/scene.hpp"
+#include "gui/scene_damage.hpp"
 
 namespace gui {
 
@@ -957,30 +958,57 @@ bool covered_by_first_box(const Scene& scene, cairo_surface_t* target) {
 
 }  // namespace
 
-void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks) {
+cairo_font_options_t* create_frame_font_options() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Grey-scale antialiasing without hinting keeps glyphs identical on every machine.
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    return options;
+}
+
+namespace {
+
+// One pass over the scene; with a region, only within it, skipping the items that lie outside.
+void draw_scene(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks,
+                const std::vector<SceneItem>* items, std::optional<PixelRect> region) {
     cairo_t* cr = cairo_create(target);
+    DirectTarget direct;
+    if (region) {
+        cairo_rectangle(cr, region->x1, region->y1, region->x2 - region->x1, region->y2 - region->y1);
+        cairo_clip(cr);
+        direct.clips.push_back(Bounds{
+            {static_cast<float>(region->x1), static_cast<float>(region->y1)},
+            {static_cast<float>(region->x2 - region->x1), static_cast<float>(region->y2 - region->y1)}});
+    }
     if (!covered_by_first_box(scene, target)) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         set_color(cr, clear_color);
         cairo_paint(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_font_options_t* options = cairo_font_options_create();
-    // Grey-scale antialiasing without hinting keeps glyphs identical on every machine.
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_t* options = create_frame_font_options();
     cairo_set_font_options(cr, options);
     // A quarter of a pixel is finer than the eye sees at 1x and flattens curves in fewer pieces.
     cairo_set_tolerance(cr, 0.25);
     std::vector<float> opacities;
-    DirectTarget direct;
     direct.surface = target;
     if (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
         direct.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
         direct.stride = cairo_image_surface_get_stride(target) / 4;
     }
+    std::size_t next_item = 0;
     for (std::size_t index = 0; index < scene.primitives.size(); ++index) {
+        if (items && next_item < items->size() && (*items)[next_item].first == index) {
+            const SceneItem& item = (*items)[next_item++];
+            if (intersect(item.extent, *region).empty()) {
+                // Kept for the frames that draw it again.
+                if (const auto* image = std::get_if<ImagePrimitive>(&scene.primitives[index]); image && masks)
+                    masks->find_resampled(image->image, image->bounds.size);
+                index = item.last;
+                continue;
+            }
+        }
         std::visit(
             [&](const auto& p) {
                 using P = std::decay_t<decltype(p)>;
@@ -1049,10 +1077,25 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
             },
             scene.primitives[index]);
     }
-    if (masks) masks->drop_unused_resampled();
     cairo_destroy(cr);
     cairo_font_options_destroy(options);
     cairo_surface_flush(target);
+}
+
+}  // namespace
+
+void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks) {
+    draw_scene(scene, target, clear_color, masks, nullptr, std::nullopt);
+    if (masks) masks->drop_unused_resampled();
+}
+
+void rasterize_region(const Scene& scene, const std::vector<SceneItem>& items,
+                      const std::vector<PixelRect>& rects, cairo_surface_t* target, Rgba clear_color,
+                      MaskCache* masks) {
+    for (const PixelRect& rect : rects) {
+        if (!rect.empty()) draw_scene(scene, target, clear_color, masks, &items, rect);
+    }
+    if (masks) masks->drop_unused_resampled();
 }
 
 }  // namespace gui

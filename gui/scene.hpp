@@ -13,10 +13,13 @@
 #include "gui/style.hpp"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_font_options cairo_font_options_t;
 
 namespace gui {
 
 class DrawingFont;
+struct PixelRect;
+struct SceneItem;
 
 struct Quad {
     Bounds bounds;
@@ -183,5 +186,15 @@ class MaskCache {
 
 // Draws a scene with cairo into a 32-bit image surface of the frame's size.
 void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks = nullptr);
+
+// Draws the scene again only within these rectangles, leaving the rest of the frame as it was; the
+// pixels inside are those rasterize() gives. `items` are the scene's own (scene_items()), which
+// lets a pass skip whatever lies outside its rectangle.
+void rasterize_region(const Scene& scene, const std::vector<SceneItem>& items,
+                      const std::vector<PixelRect>& rects, cairo_surface_t* target, Rgba clear_color,
+                      MaskCache* masks = nullptr);
+
+// The font options every frame is drawn with (the caller destroys them).
+cairo_font_options_t* create_frame_font_options();
 
 }  // namespace gui

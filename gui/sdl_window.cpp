@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace gui::sdl {
 namespace {
@@ -97,28 +99,84 @@ void SdlWindow::paint_buttons(cairo_surface_t* surface) const {
     cairo_destroy(cr);
 }
 
+std::optional<PixelRect> SdlWindow::button_area(cairo_surface_t* frame) const {
+    if (!options_.window_buttons || is_fullscreen()) return std::nullopt;
+    const PixelRect area{
+        static_cast<int>(std::floor(options_.window_buttons->x)) - 1,
+        static_cast<int>(std::floor(options_.window_buttons->y)) - 1,
+        static_cast<int>(std::ceil(options_.window_buttons->x + 2 * button_spacing + button_diameter)) + 1,
+        static_cast<int>(std::ceil(options_.window_buttons->y + button_diameter)) + 1};
+    const PixelRect inside =
+        intersect(area, {0, 0, cairo_image_surface_get_width(frame), cairo_image_surface_get_height(frame)});
+    if (inside.empty()) return std::nullopt;
+    return inside;
+}
+
 void SdlWindow::present(Window& window, bool force) {
     if (!force && window.frame_count() == presented_frame_) return;
     presented_frame_ = window.frame_count();
+    std::vector<PixelRect> rects = window.take_drawn_rects();
     cairo_surface_t* frame = window.surface();
     if (!frame) return;
-    paint_buttons(frame);
-    cairo_surface_flush(frame);
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(frame), cairo_image_surface_get_width(frame),
-        cairo_image_surface_get_height(frame), 32, cairo_image_surface_get_stride(frame),
-        SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (source->w == target->w && source->h == target->h) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-    } else {
-        SDL_BlitScaled(source, nullptr, target, nullptr);
+    const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    const bool whole = force || target != shown_surface_ || target->w != shown_width_ ||
+                       target->h != shown_height_ || width != target->w || height != target->h;
+    if (whole) rects.assign(1, PixelRect{0, 0, width, height});
+    // The buttons go over the frame only while it is shown: the frame keeps what the scene drew,
+    // as the next frame draws over it only where it changed.
+    const std::optional<PixelRect> buttons = button_area(frame);
+    std::vector<std::uint32_t> under_buttons;
+    const int stride = cairo_image_surface_get_stride(frame) / 4;
+    auto frame_row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frame)) +
+               static_cast<std::ptrdiff_t>(y) * stride;
+    };
+    if (buttons) {
+        cairo_surface_flush(frame);
+        for (int y = buttons->y1; y < buttons->y2; ++y)
+            under_buttons.insert(under_buttons.end(), frame_row(y) + buttons->x1, frame_row(y) + buttons->x2);
+        paint_buttons(frame);
+        cairo_surface_flush(frame);
     }
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window_);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(frame), width, height, 32,
+                                           cairo_image_surface_get_stride(frame), SDL_PIXELFORMAT_ARGB8888);
+    if (source) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        if (width == target->w && height == target->h) {
+            std::vector<SDL_Rect> shown;
+            for (const PixelRect& r : rects) {
+                const PixelRect inside = intersect(r, {0, 0, width, height});
+                if (inside.empty()) continue;
+                SDL_Rect from{inside.x1, inside.y1, inside.x2 - inside.x1, inside.y2 - inside.y1};
+                SDL_Rect to = from;
+                SDL_BlitSurface(source, &from, target, &to);
+                shown.push_back(from);
+            }
+            if (whole) {
+                SDL_UpdateWindowSurface(window_);
+            } else if (!shown.empty()) {
+                SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+            }
+        } else {
+            SDL_BlitScaled(source, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+        SDL_FreeSurface(source);
+        shown_surface_ = target;
+        shown_width_ = target->w;
+        shown_height_ = target->h;
+    }
+    if (buttons) {
+        const int span = buttons->x2 - buttons->x1;
+        for (int y = buttons->y1; y < buttons->y2; ++y) {
+            std::copy_n(under_buttons.begin() + static_cast<std::ptrdiff_t>(y - buttons->y1) * span, span,
+                        frame_row(y) + buttons->x1);
+        }
+        cairo_surface_mark_dirty(frame);
+    }
     set_cursor(window.cursor_style());
 }
 

@@ -57,11 +57,16 @@ class SdlWindow final : public WindowBackend {
   private:
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
     void paint_buttons(cairo_surface_t* surface) const;
+    // The frame's pixels the buttons cover, in whole pixels; none without buttons.
+    std::optional<PixelRect> button_area(cairo_surface_t* frame) const;
 
     SDL_Window* window_;
     float scale_;
     SdlWindowOptions options_;
     std::uint64_t presented_frame_ = 0;
+    // The window surface last shown in full: another (after a resize) must be shown whole.
+    SDL_Surface* shown_surface_ = nullptr;
+    int shown_width_ = 0, shown_height_ = 0;
     std::map<CursorStyle, SDL_Cursor*> cursors_;
     CursorStyle cursor_ = CursorStyle::Arrow;
 };

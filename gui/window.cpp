@@ -44,6 +44,7 @@ void Window::resize(Size size) {
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width)),
                                           static_cast<int>(std::ceil(size.height)));
+    damage_.forget();
     refresh();
 }
 
@@ -133,6 +134,7 @@ void Window::begin_frame() {
     dispatch_stack_.clear();
     tab_stops_.clear();
     deferred_.clear();
+    std::swap(previous_scene_, scene_);
     scene_.clear();
     record_.nodes.clear();
     frame_nodes_.clear();
@@ -193,7 +195,7 @@ void Window::draw(App& app) {
         d.element->paint(*this, app);
     }
     pop_dispatch_node();
-    rasterize(scene_, surface_, clear_color, &mask_cache_);
+    draw_damage();
     // Swapped rather than moved, so this frame's map keeps the buckets it grew last time.
     std::swap(state_previous_, state_current_);
     state_current_.clear();
@@ -203,6 +205,25 @@ void Window::draw(App& app) {
     next_frame_.clear();
     for (auto& callback : callbacks) callback(*this, app);
     if (animating_) dirty_ = true;
+}
+
+void Window::draw_damage() {
+    const PixelRect frame{0, 0, cairo_image_surface_get_width(surface_),
+                          cairo_image_surface_get_height(surface_)};
+    cairo_font_options_t* options = create_frame_font_options();
+    auto items = scene_items(scene_, frame, mask_cache_.glyphs(), options);
+    cairo_font_options_destroy(options);
+    if (clear_color != drawn_clear_color_) damage_.forget();
+    drawn_clear_color_ = clear_color;
+    const std::vector<PixelRect> rects = damage_.next(std::move(items), frame, scale_factor_);
+    rasterize_region(scene_, damage_.items(), rects, surface_, clear_color, &mask_cache_);
+    drawn_rects_.insert(drawn_rects_.end(), rects.begin(), rects.end());
+    // Frames no backend shows (a headless window's) must not pile up rectangles.
+    if (drawn_rects_.size() > 32) {
+        PixelRect all;
+        for (const PixelRect& r : drawn_rects_) all = unite(all, r);
+        drawn_rects_.assign(1, all);
+    }
 }
 
 void Window::push_element_id(const ElementId& id) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gui/app.hpp"
@@ -19,6 +20,7 @@
 #include "gui/input_handler.hpp"
 #include "gui/layout_engine.hpp"
 #include "gui/scene.hpp"
+#include "gui/scene_damage.hpp"
 #include "gui/style.hpp"
 #include "gui/view.hpp"
 #include "gui/window_backend.hpp"
@@ -122,6 +124,8 @@ class Window {
     std::uint64_t frame_count() const { return frames_; }
     cairo_surface_t* surface() const { return surface_; }
     const Scene& scene() const { return scene_; }
+    // The parts of the surface drawn since the last call, for a backend that shows only those.
+    std::vector<PixelRect> take_drawn_rects() { return std::exchange(drawn_rects_, {}); }
     const FrameRecord& frame_record() const { return record_; }
     bool view_rendered(EntityId id) const { return rendered_views_.contains(id); }
     void mark_view_rendered(EntityId id) { rendered_views_.insert(id); }
@@ -298,6 +302,8 @@ class Window {
     };
 
     void begin_frame();
+    // Rasterises the parts of this frame's scene that differ from the last frame's.
+    void draw_damage();
     void update_hover();
     std::vector<int> focus_path() const;
     int unfocused_dispatch_node() const;
@@ -329,6 +335,11 @@ class Window {
     std::vector<std::function<void(Window&, App&)>> next_frame_;
     cairo_surface_t* surface_ = nullptr;
     Scene scene_;
+    // The last frame's scene, kept alive while this one is compared with it.
+    Scene previous_scene_;
+    FrameDamage damage_;
+    std::vector<PixelRect> drawn_rects_;
+    Rgba drawn_clear_color_;
     MaskCache mask_cache_;
     LayoutEngine engine_;
     std::vector<LayoutId> layout_children_;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gui/group_extent.hpp"
+#include "gui/scene.hpp"
+
+typedef struct _cairo_font_options cairo_font_options_t;
+
+namespace gui {
+
+// One drawing primitive of a scene, or a whole opacity group, with what it draws and where: two
+// items with the same key draw the same pixels. Clips are not items but part of every key inside.
+struct SceneItem {
+    std::uint64_t key = 0;
+    std::size_t first = 0, last = 0;  // its primitives, [first, last]
+    PixelRect extent;                 // within the open clips and the frame
+    // Rasterised as a polygon, which comes out a little different where a clip cuts it: a damaged
+    // rectangle that reaches it grows to hold all of it.
+    bool whole = false;
+};
+
+// The items of a scene in painting order.
+std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
+                                   const cairo_font_options_t* options);
+
+// The rectangles of the frame whose pixels can differ between a frame drawn from `before` and one
+// drawn from `after`: the extents of the items either has that the other lacks in the same order.
+// The scene of `before` must still be alive, as pictures, fonts and glyphs are known by address.
+std::vector<PixelRect> scene_damage(const std::vector<SceneItem>& before, const std::vector<SceneItem>& after,
+                                    PixelRect frame);
+
+// Which parts of each frame to draw again, from the items of the last one.
+class FrameDamage {
+  public:
+    // All of the frame the first time, after forget(), and when its size or scale changed.
+    std::vector<PixelRect> next(std::vector<SceneItem> items, PixelRect frame, float scale);
+    // The items of the frame last given to next().
+    const std::vector<SceneItem>& items() const { return items_; }
+    void forget() { drawn_ = false; }
+
+  private:
+    std::vector<SceneItem> items_;
+    PixelRect frame_;
+    float scale_ = 0;
+    bool drawn_ = false;
+};
+
+}  // namespace gui

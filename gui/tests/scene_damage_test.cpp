@@ -1,0 +1,268 @@
+#include "gui/scene_damage.hpp"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/div.hpp"
+#include "gui/elements.hpp"
+#include "gui/tests/harness.hpp"
+
+namespace gui {
+namespace {
+
+using testing::FunctionView;
+using testing::Harness;
+
+// The text runs a window draws for a line, with the pinned test fonts.
+std::vector<TextRun> shaped(const std::string& text) {
+    Harness h([&](Window&, Context<FunctionView>&) { return div().child_text(text).into_element(); });
+    std::vector<TextRun> runs;
+    for (const auto& primitive : h.window().scene().primitives)
+        if (const auto* run = std::get_if<TextRun>(&primitive)) runs.push_back(*run);
+    return runs;
+}
+
+std::shared_ptr<const Image> picture(int size, std::uint32_t seed) {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = size;
+    for (int i = 0; i < size * size; ++i) {
+        const std::uint32_t v = (static_cast<std::uint32_t>(i) * 2654435761u + seed) >> 8;
+        image->pixels.push_back(0xff000000u | (v & 0xffffff));
+    }
+    return image;
+}
+
+Quad box(Bounds bounds, Rgba color, float radius = 0, float border = 0) {
+    Quad q;
+    q.bounds = bounds;
+    q.background = color;
+    q.border_widths = {border, border, border, border};
+    q.border_color = Rgba{0.1f, 0.2f, 0.6f, 1};
+    q.radii = {radius, radius, radius, radius};
+    return q;
+}
+
+// A little of everything the window draws, overlapping, at fractional places, in a corner of the frame.
+Scene sample(const std::vector<TextRun>& text, std::shared_ptr<const Image> image) {
+    Scene s;
+    auto add = [&](Primitive p) { s.primitives.push_back(std::move(p)); };
+    add(box({{0, 0}, {400, 240}}, Rgba{1, 1, 1, 1}));
+    add(Shadow{{{10, 10}, {50, 30}}, {4, 4, 4, 4}, BoxShadow{Rgba{0, 0, 0, 0.4f}, {2, 3}, 6, 1}});
+    add(box({{10.5f, 10.25f}, {50, 30}}, Rgba{0.9f, 0.3f, 0.2f, 1}, 6, 1.5f));
+    Quad gradient = box({{70, 8}, {60, 24}}, Rgba{});
+    gradient.background = LinearGradient{90, Rgba{1, 0, 0, 1}, Rgba{0, 0, 1, 0.5f}};
+    add(gradient);
+    for (TextRun run : text) {
+        run.origin = run.origin + Point{14.3f, 52};
+        add(run);
+    }
+    add(ImagePrimitive{{{150, 10}, {16, 16}}, image, {}});
+    add(ImagePrimitive{{{150, 40}, {11, 11}}, image, {}});
+    add(PathPrimitive{{{20, 100}, {60, 80}, {90, 110}}, true, 2.5f, Rgba{0, 0.5f, 0, 1}});
+    add(PushClip{{{100, 60}, {60, 40}}, {8, 8, 8, 8}});
+    add(box({{90, 70}, {80, 20}}, Rgba{0.2f, 0.7f, 0.9f, 0.8f}));
+    add(PopClip{});
+    add(PushOpacity{0.5f});
+    add(box({{120, 90}, {40, 20}}, Rgba{0.5f, 0, 0.5f, 1}, 3));
+    add(box({{130, 95}, {40, 20}}, Rgba{0, 0.5f, 0.5f, 1}));
+    add(PopOpacity{});
+    return s;
+}
+
+// Where two frames of one size first differ, as "x,y (ours vs theirs)"; empty when they are the same.
+std::string first_difference(cairo_surface_t* ours, cairo_surface_t* theirs) {
+    cairo_surface_flush(ours);
+    cairo_surface_flush(theirs);
+    const int width = cairo_image_surface_get_width(ours), height = cairo_image_surface_get_height(ours);
+    if (width != cairo_image_surface_get_width(theirs) || height != cairo_image_surface_get_height(theirs))
+        return "sizes differ";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t a, b;
+            std::memcpy(
+                &a, cairo_image_surface_get_data(ours) + y * cairo_image_surface_get_stride(ours) + x * 4, 4);
+            std::memcpy(
+                &b, cairo_image_surface_get_data(theirs) + y * cairo_image_surface_get_stride(theirs) + x * 4,
+                4);
+            if (a != b)
+                return std::to_string(x) + "," + std::to_string(y) + " (" + std::to_string(a) + " vs " +
+                       std::to_string(b) + ")";
+        }
+    }
+    return {};
+}
+
+cairo_surface_t* frame_of(PixelRect frame) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.x2, frame.y2);
+    // Garbage where nothing was drawn yet: a whole redraw must cover it.
+    std::memset(cairo_image_surface_get_data(surface), 0x5a,
+                static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * frame.y2);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+template <class T>
+std::vector<Primitive>::iterator first_of(Scene& s) {
+    return std::find_if(s.primitives.begin(), s.primitives.end(),
+                        [](const Primitive& p) { return std::holds_alternative<T>(p); });
+}
+
+enum class Drawn { Nothing, Part, Whole };
+
+TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
+    const auto text = shaped("Damage drawn");
+    const auto other_text = shaped("Damage drawn!");
+    const auto image = picture(16, 7);
+    const Rgba clear{1, 1, 1, 1};
+    const PixelRect small{0, 0, 400, 240};
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        Drawn drawn;
+        PixelRect frame = {0, 0, 400, 240};
+        float scale = 1;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&) {}, Drawn::Nothing},
+        {"moved rect",
+         [](Scene& s) {
+             std::get<Quad>(s.primitives[2]).bounds.origin = {17.75f, 13};
+         },
+         Drawn::Part},
+        {"changed text",
+         [&](Scene& s) {
+             auto at = first_of<TextRun>(s);
+             TextRun run = other_text.front();
+             run.origin = run.origin + Point{14.3f, 52};
+             *at = run;
+         },
+         Drawn::Part},
+        {"recoloured text",
+         [&](Scene& s) {
+             auto at = first_of<TextRun>(s);
+             std::get<TextRun>(*at).color = Rgba{0.8f, 0, 0, 1};
+         },
+         Drawn::Part},
+        {"image replaced",
+         [](Scene& s) {
+             auto at = first_of<ImagePrimitive>(s);
+             std::get<ImagePrimitive>(*at).image = picture(16, 99);
+             std::get<ImagePrimitive>(*std::next(at)).image = picture(16, 99);
+         },
+         Drawn::Part},
+        {"shape removed", [&](Scene& s) { s.primitives.erase(first_of<PathPrimitive>(s)); }, Drawn::Part},
+        {"shape added under others",
+         [](Scene& s) {
+             s.primitives.insert(s.primitives.begin() + 1,
+                                 box({{40, 20}, {100, 70}}, Rgba{0, 0, 0, 0.3f}, 5));
+         },
+         Drawn::Part},
+        {"overlapping boxes swap order",
+         [](Scene& s) {
+             auto at = first_of<PushOpacity>(s);
+             std::iter_swap(at + 1, at + 2);
+         },
+         Drawn::Part},
+        {"group fades",
+         [](Scene& s) {
+             auto at = first_of<PushOpacity>(s);
+             std::get<PushOpacity>(*at).opacity = 0.8f;
+         },
+         Drawn::Part},
+        {"clip narrows",
+         [](Scene& s) {
+             auto at = first_of<PushClip>(s);
+             std::get<PushClip>(*at).bounds.size.width = 30.5f;
+         },
+         Drawn::Part},
+        {"background recoloured",
+         [](Scene& s) {
+             std::get<Quad>(s.primitives[0]).background = Rgba{0.9f, 0.9f, 0.8f, 1};
+         },
+         Drawn::Whole},
+        {"window resized", [](Scene&) {}, Drawn::Whole, {0, 0, 440, 250}},
+        {"scale factor change", [](Scene&) {}, Drawn::Whole, small, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaskCache masks;
+        FrameDamage damage;
+        cairo_font_options_t* options = create_frame_font_options();
+        const Scene a = sample(text, image);
+        cairo_surface_t* surface = frame_of(small);
+        const auto first = damage.next(scene_items(a, small, masks.glyphs(), options), small, 1);
+        EXPECT_EQ(first, std::vector<PixelRect>{small}) << "the first frame is drawn whole";
+        rasterize_region(a, damage.items(), first, surface, clear, &masks);
+
+        Scene b = sample(text, image);
+        c.change(b);
+        if (!(c.frame == small)) {
+            cairo_surface_destroy(surface);
+            surface = frame_of(c.frame);
+        }
+        const auto rects = damage.next(scene_items(b, c.frame, masks.glyphs(), options), c.frame, c.scale);
+        rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+
+        std::int64_t area = 0;
+        for (const PixelRect& r : rects) area += r.area();
+        switch (c.drawn) {
+            case Drawn::Nothing:
+                EXPECT_TRUE(rects.empty());
+                break;
+            case Drawn::Part:
+                EXPECT_GT(area, 0);
+                EXPECT_LT(area, c.frame.area() / 2) << "only around the change";
+                break;
+            case Drawn::Whole:
+                EXPECT_EQ(rects, std::vector<PixelRect>{c.frame});
+                break;
+        }
+        MaskCache fresh_masks;
+        cairo_surface_t* fresh = frame_of(c.frame);
+        rasterize(b, fresh, clear, &fresh_masks);
+        EXPECT_EQ(first_difference(surface, fresh), "");
+        cairo_surface_destroy(fresh);
+        cairo_surface_destroy(surface);
+        cairo_font_options_destroy(options);
+    }
+}
+
+// Frame after frame of a window whose content changes: what it shows is what its scene draws.
+TEST(SceneDamage, AWindowKeepsTheFrameItsSceneDraws) {
+    int step = 0;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        auto row = div().flex().gap(px(step % 3 * 4)).bg(rgb(0xf4f4f0));
+        for (int i = 0; i < 4; ++i) {
+            std::move(row).child(div()
+                                     .w(px(30 + (i == step % 4 ? 12 : 0)))
+                                     .h(px(20))
+                                     .rounded(4)
+                                     .bg(rgb(i == step % 4 ? 0x3366cc : 0x999999)));
+        }
+        return div()
+            .size_full()
+            .bg(rgb(0xffffff))
+            .child(std::move(row))
+            .child_text(step % 2 ? "odd step" : "even step")
+            .into_element();
+    });
+    for (step = 0; step < 6; ++step) {
+        h.window().refresh();
+        h.app.run_until_idle();
+        MaskCache masks;
+        const PixelRect frame{0, 0, 400, 300};
+        cairo_surface_t* fresh = frame_of(frame);
+        rasterize(h.window().scene(), fresh, h.window().clear_color, &masks);
+        EXPECT_EQ(first_difference(h.window().surface(), fresh), "") << "step " << step;
+        cairo_surface_destroy(fresh);
+    }
+}
+
+}  // namespace
+}  // namespace gui
