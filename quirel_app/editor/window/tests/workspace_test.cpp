@@ -211,7 +211,9 @@ TEST_F(WorkspaceTest, TheStripOfABookBuildsTheSpreadsNearItsScrollPositionInThei
     state.layout.setup.facing = true;
     state.layout.pages.resize(1000);
     // Labels wider than their pages: a spread's width is its label's.
-    state.layout.sections = {{.start = 0, .prefix = "Appendix "}};
+    layout::model::Section section;
+    section.prefix = "Appendix ";
+    state.layout.sections = {section};
     open(std::move(state));
     const gui::Bounds strip = node("pages-strip")->bounds;
     // The numbers of the spreads built, in order.
@@ -234,9 +236,9 @@ TEST_F(WorkspaceTest, TheStripOfABookBuildsTheSpreadsNearItsScrollPositionInThei
     });
     settle();
     ASSERT_EQ(read().current()->current_page, 699u);
-    EXPECT_TRUE(in_strip("strip-spread-350")) << h.dump();
+    EXPECT_TRUE(in_strip("strip-spread-350"));
     EXPECT_TRUE(in_strip("strip-page-700"));
-    EXPECT_TRUE(shows("'Appendix 700 and Appendix 701'")) << h.dump();
+    EXPECT_TRUE(shows("Appendix 700 and Appendix 701"));
     const std::vector<std::size_t> near = built();
     ASSERT_FALSE(near.empty());
     EXPECT_LT(near.size(), 100u);
@@ -253,7 +255,7 @@ TEST_F(WorkspaceTest, TheStripOfABookBuildsTheSpreadsNearItsScrollPositionInThei
     // At the far end, the last spread is built and the Add pages button follows it.
     h.input().scroll(node("strip-page-700")->bounds.center(), {0, -4000});
     settle();
-    ASSERT_TRUE(has("strip-spread-499")) << h.dump();
+    ASSERT_TRUE(has("strip-spread-499"));
     EXPECT_TRUE(in_strip("add-pages"));
     EXPECT_NEAR(node("add-pages")->bounds.left(), node("strip-spread-499")->bounds.right() + 6, 0.05);
 }
