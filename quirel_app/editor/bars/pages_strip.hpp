@@ -1,29 +1,61 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gui/color.hpp"
 #include "gui/element.hpp"
+#include "gui/style.hpp"
+#include "gui/window.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::bars {
 
 inline constexpr std::size_t kMostStripSpreads = 500;
+// The strip row's padding across and the gap between its children.
+inline constexpr float kStripPadding = 10;
+inline constexpr float kStripGap = 6;
+
+// What the strip shows of a document's pages: its spreads, each page's label, size and template prefix,
+// and where each spread starts. Kept while the pages, numbering, templates and label font stay, so a
+// key typed in a book costs no walk over its pages.
+struct StripPlan {
+    // What the plan was made from.
+    layout::model::PageList pages;
+    std::vector<layout::model::Section> sections;
+    std::vector<std::pair<layout::model::Id, std::string>> prefixes;  // by template
+    layout::model::PageSize page_size;
+    bool facing = false;
+    std::string spread_label;  // "{a} and {b}"
+    gui::TextStyle label_style;
+    float rem = 16;
+
+    std::vector<std::vector<std::size_t>> spreads;  // the first 500
+    std::vector<std::string> labels;                // for the pages of those spreads
+    std::vector<layout::model::PageSize> sizes;
+    std::vector<std::string> template_prefixes;
+    // Spread n's left from the first spread's; the last entry is past the last spread and its gap.
+    std::vector<double> lefts;
+
+    // The spreads [first, end) that reach into [from, to], from the first spread's left.
+    std::pair<std::size_t, std::size_t> spreads_within(double from, double to) const;
+};
+
+// The plan of the tab's current document, `kept` when it still fits.
+std::shared_ptr<const StripPlan> strip_plan(const DocumentTab& tab, gui::Window& window, gui::App& app,
+                                            std::shared_ptr<const StripPlan> kept);
 
 // What the strip shows of one render, prepared by the workspace from the current tab.
 struct StripInputs {
-    std::vector<std::vector<std::size_t>> spreads;
+    std::shared_ptr<const StripPlan> plan;
     std::size_t current_page = 0;
-    std::vector<std::string> labels;
-    std::string spread_label;  // "{a} and {b}"
-    std::vector<layout::model::PageSize> sizes;
     std::unordered_map<std::size_t, std::shared_ptr<const gui::Image>> thumbnails;
-    std::vector<std::string> template_prefixes;
     bool advanced = false;
     gui::Rgba border;
     gui::Rgba selected_fill;
@@ -31,18 +63,24 @@ struct StripInputs {
     gui::WeakEntity<Editor> editor;
 };
 
-// The strip's inputs from the current tab; thumbnails are converted once and kept with the tab.
-StripInputs strip_inputs(Editor& editor, EditorContext& cx);
+// The strip's inputs from the current tab, without thumbnails.
+StripInputs strip_inputs(Editor& editor, gui::Window& window, EditorContext& cx);
+// Adds the thumbnails of the spreads [first, end): converted once and kept with the tab.
+void take_strip_thumbnails(StripInputs& inputs, DocumentTab& tab, std::size_t first, std::size_t end);
+
+// The strip's spread that holds a page, counted as page_spreads does.
+std::size_t strip_spread_of(bool facing, std::size_t page);
 
 // The width of a page drawn 64 high: kept to 20..140.
 float strip_page_width(const layout::model::PageSize& size);
 
 // The label under a spread: one page's label, or two joined by the template.
-std::string spread_label(const StripInputs& inputs, const std::vector<std::size_t>& spread);
+std::string spread_label(const StripPlan& plan, const std::vector<std::size_t>& spread);
 
 struct PagesStrip {
     const StripInputs* inputs = nullptr;
     std::size_t next = 0;
+    std::size_t end = kMostStripSpreads;
 };
 struct StripSpread {
     const StripInputs* inputs = nullptr;
@@ -50,7 +88,7 @@ struct StripSpread {
     std::size_t next = 0;
 };
 
-// The next spread's element ("strip-spread" and its number), none after the last.
+// The next spread's element ("strip-spread" and its number), none after the last or at `end`.
 std::optional<gui::AnyElement> pages_strip(PagesStrip& state);
 // The next page's element of a spread ("strip-page" and its index), none after the last.
 std::optional<gui::AnyElement> strip_page_item(StripSpread& state);

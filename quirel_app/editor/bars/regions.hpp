@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "gui/element.hpp"
 #include "gui/window.hpp"
+#include "quirel_app/editor/bars/scroll_follow.hpp"
 #include "quirel_app/editor/editor.hpp"
 
 // The regions of the workspace that are built beside it: the workspace lays them out, each
@@ -24,8 +26,15 @@ gui::AnyElement status_bar(Editor& editor, gui::Window& window, EditorContext& c
 
 // The pages strip's spreads, at most the first 500, then nothing more.
 std::vector<gui::AnyElement> pages_strip_spreads(Editor& editor, gui::Window& window, EditorContext& cx);
-// The strip's spread that holds the current page; none without a document or past the shown spreads.
-std::optional<std::size_t> current_strip_spread(const Editor& editor);
+// The spreads the strip row shows near its scroll position, the space of the others kept, and the
+// index among them of the current spread when it is built; `view` is what the row hands on to the next
+// render (follow_child).
+struct ShownStrip {
+    std::vector<gui::AnyElement> children;
+    std::optional<std::size_t> current;
+    std::shared_ptr<bars::FollowedView> view;
+};
+ShownStrip shown_strip_spreads(Editor& editor, gui::Window& window, EditorContext& cx);
 
 // The rows of the print-check page, one per finding; none when the document is ready to print.
 std::vector<gui::AnyElement> print_check_list(Editor& editor, gui::Window& window, EditorContext& cx);

@@ -23,8 +23,9 @@ struct Followed {
 // the child shows in the same frame.
 class FollowChild final : public gui::Element {
   public:
-    FollowChild(gui::Div row, std::optional<std::size_t> child, std::uint64_t key)
-        : row_(std::move(row)), child_(child), key_(key) {}
+    FollowChild(gui::Div row, std::optional<std::size_t> child, std::uint64_t key,
+                std::shared_ptr<FollowedView> view)
+        : row_(std::move(row)), child_(child), key_(key), view_(std::move(view)) {}
 
     gui::LayoutId request_layout(gui::Window& window, gui::App& app) override {
         layout_ = row_.request_layout(window, app);
@@ -48,6 +49,13 @@ class FollowChild final : public gui::Element {
         if (const auto& id = row_.element_id())
             wheel_.state = window.use_keyed_state<gui::Div::InteractiveState>(
                 *id, [] { return gui::Div::InteractiveState{}; });
+        if (view_ && wheel_.state) {
+            view_->scroll = wheel_.state;
+            view_->width = bounds.size.width;
+            const float shown_from = -wheel_.state->scroll_offset.x;
+            if (shown_from < view_->built_from || shown_from + bounds.size.width > view_->built_to)
+                window.refresh();
+        }
     }
 
     void paint(gui::Window& window, gui::App& app) override {
@@ -94,14 +102,16 @@ class FollowChild final : public gui::Element {
     gui::Div row_;
     std::optional<std::size_t> child_;
     std::uint64_t key_;
+    std::shared_ptr<FollowedView> view_;
     gui::LayoutId layout_{};
     Wheel wheel_;
 };
 
 }  // namespace
 
-gui::AnyElement follow_child(gui::Div row, std::optional<std::size_t> child, std::uint64_t key) {
-    return std::make_unique<FollowChild>(std::move(row), child, key);
+gui::AnyElement follow_child(gui::Div row, std::optional<std::size_t> child, std::uint64_t key,
+                             std::shared_ptr<FollowedView> view) {
+    return std::make_unique<FollowChild>(std::move(row), child, key, std::move(view));
 }
 
 }  // namespace quirel_app::editor::bars

@@ -10,6 +10,7 @@
 #include "gui_kit/icons.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/bars/pages_strip.hpp"
 #include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/scroll_follow.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
@@ -112,9 +113,8 @@ gui::AnyElement context_bar_row(Editor& editor, gui::Window& window, EditorConte
 gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorContext& cx) {
     gui::App& app = cx.app();
     const auto& t = texts::current_texts<texts::Catalogue>();
-    std::vector<gui::AnyElement> spreads = pages_strip_spreads(editor, window, cx);
-    if (spreads.size() > most_strip_spreads) spreads.resize(most_strip_spreads);
-    const std::size_t spreads_shown = spreads.size();
+    // Only the spreads near the row's scroll position are built; the rest keep their space.
+    ShownStrip shown = shown_strip_spreads(editor, window, cx);
     ui::components::button::Button add{.id = "add-pages", .label = std::string(t.win_add_pages)};
     add.icon = gui_kit::icon_index("icons/plus.svg");
     add.tooltip = ui::components::tooltip::TipTexts{std::string(t.win_add_pages_tip)};
@@ -128,15 +128,15 @@ gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorConte
                    .flex_row()
                    .h(gui::px(pages_strip_height))
                    .flex_none()
-                   .p_x(gui::px(10))
-                   .gap(gui::px(6))
+                   .p_x(gui::px(bars::kStripPadding))
+                   .gap(gui::px(bars::kStripGap))
                    .items_center()
                    .bg(gui_kit::theme_color(app, "title_bar.background"))
                    .border_widths({1, 0, 0, 0})
                    .border_color(gui_kit::theme_color(app, "border"))
                    .overflow_x_scroll()
                    .child(ui::components::bounds_publisher("strip"))
-                   .children(std::move(spreads))
+                   .children(std::move(shown.children))
                    .child(std::move(add).into_element())
                    .child(fill_rest(gui::div()));
     const DocumentTab* tab = editor.current();
@@ -148,10 +148,9 @@ gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorConte
                                  .child(gui::text(page_template_text(tab->history().current_state().layout,
                                                                      tab->current_page))));
     // The spreads come after the bounds publisher.
-    std::optional<std::size_t> current = current_strip_spread(editor);
-    if (current && *current >= spreads_shown) current.reset();
-    return bars::follow_child(std::move(row), current ? std::optional(1 + *current) : std::nullopt,
-                              tab ? tab->current_page : 0);
+    return bars::follow_child(std::move(row),
+                              shown.current ? std::optional(1 + *shown.current) : std::nullopt,
+                              tab ? tab->current_page : 0, std::move(shown.view));
 }
 
 gui::AnyElement print_check_page(Editor& editor, gui::Window& window, EditorContext& cx) {

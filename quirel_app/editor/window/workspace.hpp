@@ -13,7 +13,6 @@ namespace quirel_app::editor::window {
 inline constexpr float context_bar_height = 44;
 inline constexpr float pages_strip_height = 104;
 inline constexpr float inspector_width = 304;
-inline constexpr std::size_t most_strip_spreads = 500;
 
 // The workspace of the current tab: document tabs, the rail, the context bar with its hint, the canvas,
 // the pages strip, the status bar and the inspector.

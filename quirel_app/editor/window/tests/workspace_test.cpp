@@ -158,9 +158,10 @@ TEST_F(WorkspaceTest, AtFiveHundredPagesTheStripScrollsAndFollowsTheCurrentPage)
     const gui::Bounds strip = node("pages-strip")->bounds;
     const float width = bars::strip_page_width(
         layout::model::page_size(read().current()->history().current_state().layout, 0));
+    // A spread far from the strip's scroll position is not built at all.
     const auto in_strip = [&](std::string_view id) {
-        const gui::Bounds b = node(id)->bounds;
-        return b.left() >= strip.left() && b.right() <= strip.right();
+        const gui::FrameNode* n = node(id);
+        return n && n->bounds.left() >= strip.left() && n->bounds.right() <= strip.right();
     };
     const auto label = [&](std::string_view text) -> gui::Bounds {
         for (const auto& n : h.window().frame_record().nodes)
@@ -203,6 +204,60 @@ TEST_F(WorkspaceTest, AtFiveHundredPagesTheStripScrollsAndFollowsTheCurrentPage)
     h.input().scroll(node("strip-page-250")->bounds.center(), {0, -3});
     settle();
     EXPECT_LT(node("strip-spread-249")->bounds.left(), before);
+}
+
+TEST_F(WorkspaceTest, TheStripOfABookBuildsTheSpreadsNearItsScrollPositionInTheirPlaces) {
+    auto state = editor::testing::sample_state();
+    state.layout.setup.facing = true;
+    state.layout.pages.resize(1000);
+    // Labels wider than their pages: a spread's width is its label's.
+    layout::model::Section section;
+    section.prefix = "Appendix ";
+    state.layout.sections = {section};
+    open(std::move(state));
+    const gui::Bounds strip = node("pages-strip")->bounds;
+    // The numbers of the spreads built, in order.
+    const auto built = [&] {
+        std::vector<std::size_t> spreads;
+        for (const auto& n : h.window().frame_record().nodes)
+            if (n.id.starts_with("strip-spread-")) spreads.push_back(std::stoul(n.id.substr(13)));
+        return spreads;
+    };
+    const auto in_strip = [&](std::string_view id) {
+        const gui::FrameNode* n = node(id);
+        return n && n->bounds.left() >= strip.left() && n->bounds.right() <= strip.right();
+    };
+    EXPECT_TRUE(in_strip("strip-spread-0"));
+    EXPECT_LT(built().size(), 100u);
+
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        const double page[] = {700};
+        commands::go_to_page_number(e, page, 1000, w, cx);
+    });
+    settle();
+    ASSERT_EQ(read().current()->current_page, 699u);
+    EXPECT_TRUE(in_strip("strip-spread-350"));
+    EXPECT_TRUE(in_strip("strip-page-700"));
+    EXPECT_TRUE(shows("Appendix 700 and Appendix 701"));
+    const std::vector<std::size_t> near = built();
+    ASSERT_FALSE(near.empty());
+    EXPECT_LT(near.size(), 100u);
+    EXPECT_FALSE(has("strip-spread-0"));
+
+    // Spreads built in two places of the strip sit where the whole strip would put them: scrolled by
+    // the wheel, a spread moves by exactly the wheel's pixels however many spreads before it were built.
+    const float before = node("strip-spread-350")->bounds.left();
+    h.input().scroll(node("strip-page-700")->bounds.center(), {0, 12});
+    settle();
+    ASSERT_TRUE(has("strip-spread-350"));
+    EXPECT_NE(built().front(), near.front());
+    EXPECT_NEAR(node("strip-spread-350")->bounds.left(), before + 240, 0.05);
+    // At the far end, the last spread is built and the Add pages button follows it.
+    h.input().scroll(node("strip-page-700")->bounds.center(), {0, -4000});
+    settle();
+    ASSERT_TRUE(has("strip-spread-499"));
+    EXPECT_TRUE(in_strip("add-pages"));
+    EXPECT_NEAR(node("add-pages")->bounds.left(), node("strip-spread-499")->bounds.right() + 6, 0.05);
 }
 
 TEST_F(WorkspaceTest, NoPagesStripWhileATemplateIsEdited) {
