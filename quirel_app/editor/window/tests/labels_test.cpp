@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gui_kit/root.hpp"
@@ -71,59 +72,68 @@ bool shape(const model::Item& item) {
     return std::holds_alternative<model::Shape>(item.kind);
 }
 
-TEST_F(Labels, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCutInEnglishOrGerman) {
-    for (const texts::Language language : {texts::Language::English, texts::Language::German}) {
-        texts::set_ui_language(language);
-        for (const std::uint8_t mode : {0, 1}) {
-            ui::set_interface_mode(mode, h.app);
-            open(layout::samples::build_sample_document(0));
-            const std::string where = std::string(language == texts::Language::English ? "en" : "de") +
-                                      (mode ? " advanced" : " simple");
-            const std::pair<const char*, std::optional<model::Id>> selections[] = {
-                {"nothing", std::nullopt},
-                {"text frame", first_item(text_frame)},
-                {"picture", first_item(picture)},
-                {"shape", first_item(shape)},
-            };
-            for (const auto& [name, id] : selections) {
-                select(id);
-                for (std::uint8_t tab = 0; tab < 4; ++tab) {
-                    run([&](Editor& e, gui::Window&, EditorContext& cx) {
-                        e.inspector_tab = tab;
-                        cx.notify();
-                    });
-                    settle();
-                    collect(where + ", " + name + ", tab " + std::to_string(tab),
-                            {"inspector", "context-bar", "rail"});
-                }
-            }
-            // Special Characters lists what the caret's font has.
-            const auto frame = first_item(text_frame);
-            select(frame);
-            model::Id story = 0;
-            for (const model::Item& item : *read().current()->history().current_state().layout.pages[0].items)
-                model::visit_objects(item, [&](const model::Item& i) {
-                    if (i.id == *frame) story = std::get<model::TextFrame>(i.kind).story;
-                });
+// One language and interface mode a test, so that each is short enough to hold on a busy machine.
+struct LabelsIn : Labels, ::testing::WithParamInterface<std::tuple<texts::Language, std::uint8_t>> {};
+
+TEST_P(LabelsIn, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCut) {
+    const auto [language, mode] = GetParam();
+    texts::set_ui_language(language);
+    ui::set_interface_mode(mode, h.app);
+    open(layout::samples::build_sample_document(0));
+    const std::string where =
+        std::string(language == texts::Language::English ? "en" : "de") + (mode ? " advanced" : " simple");
+    const std::pair<const char*, std::optional<model::Id>> selections[] = {
+        {"nothing", std::nullopt},
+        {"text frame", first_item(text_frame)},
+        {"picture", first_item(picture)},
+        {"shape", first_item(shape)},
+    };
+    for (const auto& [name, id] : selections) {
+        select(id);
+        for (std::uint8_t tab = 0; tab < 4; ++tab) {
             run([&](Editor& e, gui::Window&, EditorContext& cx) {
-                e.current()->caret = TextCaret{frame, story, {0, 0}, {0, 0}};
+                e.inspector_tab = tab;
                 cx.notify();
             });
             settle();
-            open_sheet<quirel::StepRepeat>(where + ", Step and Repeat");
-            open_sheet<quirel::NewDocument>(where + ", New");
-            open_sheet<quirel::DocumentSetup>(where + ", Document Setup");
-            open_sheet<quirel::Export>(where + ", Export");
-            open_sheet<quirel::FindChange>(where + ", Find");
-            open_sheet<quirel::SpecialCharacters>(where + ", Special Characters");
-            open_sheet<quirel::FileInfo>(where + ", File Info");
-            open_sheet<quirel::Sections>(where + ", Sections");
+            collect(where + ", " + name + ", tab " + std::to_string(tab),
+                    {"inspector", "context-bar", "rail"});
         }
     }
+    // Special Characters lists what the caret's font has.
+    const auto frame = first_item(text_frame);
+    select(frame);
+    model::Id story = 0;
+    for (const model::Item& item : *read().current()->history().current_state().layout.pages[0].items)
+        model::visit_objects(item, [&](const model::Item& i) {
+            if (i.id == *frame) story = std::get<model::TextFrame>(i.kind).story;
+        });
+    run([&](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->caret = TextCaret{frame, story, {0, 0}, {0, 0}};
+        cx.notify();
+    });
+    settle();
+    open_sheet<quirel::StepRepeat>(where + ", Step and Repeat");
+    open_sheet<quirel::NewDocument>(where + ", New");
+    open_sheet<quirel::DocumentSetup>(where + ", Document Setup");
+    open_sheet<quirel::Export>(where + ", Export");
+    open_sheet<quirel::FindChange>(where + ", Find");
+    open_sheet<quirel::SpecialCharacters>(where + ", Special Characters");
+    open_sheet<quirel::FileInfo>(where + ", File Info");
+    open_sheet<quirel::Sections>(where + ", Sections");
     std::string listed;
     for (const std::string& line : cut) listed += line + "\n";
     EXPECT_TRUE(cut.empty()) << cut.size() << " cut:\n" << listed;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EnglishAndGerman, LabelsIn,
+    ::testing::Combine(::testing::Values(texts::Language::English, texts::Language::German),
+                       ::testing::Values(std::uint8_t{0}, std::uint8_t{1})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == texts::Language::English ? "English" : "German") +
+               (std::get<1>(info.param) ? "Advanced" : "Simple");
+    });
 
 }  // namespace
 }  // namespace quirel_app::editor::window::testing
