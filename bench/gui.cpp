@@ -8,6 +8,7 @@
 #include "gui/div.hpp"
 #include "gui/headless.hpp"
 #include "gui/layout_engine.hpp"
+#include "gui/shrink_picture.hpp"
 #include "gui/text.hpp"
 #include "gui/text_system.hpp"
 #include "gui/window.hpp"
@@ -137,5 +138,15 @@ void BM_layout_only(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(elements);
 }
 BENCHMARK(BM_layout_only)->Unit(benchmark::kMillisecond);
+
+// A canvas tile drawn anew after an edit, shrunk to its place between two zoom levels (512 to 350
+// pixels, as at the editor's fitted zoom), which the frame that shows it waits for.
+void BM_shrink_tile(benchmark::State& state) {
+    Image tile{512, 512, std::vector<std::uint32_t>(512 * 512)};
+    for (std::size_t i = 0; i < tile.pixels.size(); ++i)
+        tile.pixels[i] = (i / 7) % 3 ? 0xffffffffu : 0xff202020u;  // text-like dark runs on paper
+    for (auto _ : state) benchmark::DoNotOptimize(shrink_picture(tile, {350, 351}, 2, 354, 355));
+}
+BENCHMARK(BM_shrink_tile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

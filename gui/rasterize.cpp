@@ -14,6 +14,7 @@
 #include "gui/group_extent.hpp"
 #include "gui/scene.hpp"
 #include "gui/scene_damage.hpp"
+#include "gui/shrink_picture.hpp"
 
 namespace gui {
 
@@ -749,20 +750,12 @@ void paint_image(cairo_t* cr, const Image& image, Bounds b) {
 // The filter reaches a little past the picture's edges when it shrinks it.
 constexpr int resample_margin = 2;
 
-// A picture as cairo paints it at this size, at a whole pixel resample_margin from the tile's corner.
+// A picture at this size, at a whole pixel resample_margin from the tile's corner.
 MaskCache::Tile resample(const Image& image, Size size) {
     MaskCache::Tile tile;
     tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
     tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
-    tile.pixels.assign(static_cast<std::size_t>(tile.width) * tile.height, 0);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(tile.pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, tile.width, tile.height, tile.width * 4);
-    cairo_t* cr = cairo_create(surface);
-    paint_image(cr, image, {{resample_margin, resample_margin}, size});
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    tile.pixels = shrink_picture(image, size, resample_margin, tile.width, tile.height);
     find_opaque_runs(tile);
     return tile;
 }

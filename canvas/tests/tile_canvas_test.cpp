@@ -121,6 +121,21 @@ TEST_F(FrameTest, CoarserTilesShowUnderneathUntilTheLevelIsComplete) {
     for (const auto& tile : frame.tiles) EXPECT_EQ(tile.x1 - tile.x0, 512);
 }
 
+// After an edit the level's own tiles, stale, cover the view: the coarser ones cached underneath are
+// not drawn beneath them.
+TEST_F(FrameTest, StaleTilesOfTheLevelHideTheCoarserOnes) {
+    (void)h->frame();
+    const std::vector<TileKey> asked = settle(*h, recording);
+    ASSERT_TRUE(std::any_of(asked.begin(), asked.end(), [](const TileKey& k) { return k.level == -1; }));
+    h->with([&](view::TileCanvas& c, auto& cx) {
+        view::install_snapshot(c, cx, {-2000, -2000}, {3000, 3000}, h->renderer, 2);
+    });
+    const view::TileFrame frame = h->frame();
+    EXPECT_FALSE(frame.complete);
+    ASSERT_EQ(frame.tiles.size(), 4u);
+    for (const auto& tile : frame.tiles) EXPECT_EQ(tile.x1 - tile.x0, 512);
+}
+
 TEST_F(FrameTest, AWorldOutsideTheViewNeedsNoTiles) {
     h->with([&](view::TileCanvas& c, auto& cx) {
         view::install_snapshot(c, cx, {5000, 5000}, {6000, 6000}, h->renderer, 2);

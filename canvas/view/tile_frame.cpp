@@ -275,7 +275,18 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         const double by = snap(viewport.pan_y + (key.y + 1.0) * tile * kk, scale);
         return PaintTile{std::fmin(ax, bx), std::fmin(ay, by), std::fmax(ax, bx), std::fmax(ay, by), nullptr};
     };
-    if (!complete && !canvas.cache.entries.empty()) {
+    // Other levels show only where this level has no tile at all: under a tile of this level, even a
+    // stale one, they would be hidden, and scaling them up to the whole view costs more than the frame.
+    std::vector<PaintTile> missing;
+    if (!complete)
+        for (const TileKey& key : visible)
+            if (!cache_lookup(canvas.cache, key)) missing.push_back(rectangle(key));
+    const auto over_missing = [&](const PaintTile& p) {
+        return std::any_of(missing.begin(), missing.end(), [&](const PaintTile& m) {
+            return p.x0 < m.x1 && m.x0 < p.x1 && p.y0 < m.y1 && m.y0 < p.y1;
+        });
+    };
+    if (!missing.empty() && !canvas.cache.entries.empty()) {
         std::vector<FallbackTile> fallback;
         for (const auto& [key, entry] : canvas.cache.entries) {
             const std::int64_t apart = std::abs(std::int64_t{key.level} - level);
@@ -289,7 +300,7 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         for (FallbackTile& f : fallback) {
             PaintTile paint = rectangle(f.key);
             if (paint.x1 > 0 && paint.y1 > 0 && paint.x0 < viewport.view_width &&
-                paint.y0 < viewport.view_height) {
+                paint.y0 < viewport.view_height && over_missing(paint)) {
                 paint.image = std::move(f.image);
                 frame.tiles.push_back(std::move(paint));
             }

@@ -285,8 +285,8 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
 }
 
 // Pictures copied one to one, or shrunk once and then copied from the cache, must look as cairo
-// scales them: own size, shrunk a little, by half, to a few pixels, clipped, and at a place within a
-// pixel.
+// scales them with its good filter: own size, shrunk a little, by half, to a few pixels, clipped, and at a
+// place within a pixel.
 TEST(Painting, CachedPicturesMatchCairosScaling) {
     auto picture = std::make_shared<Image>();
     picture->width = 64;
@@ -315,8 +315,9 @@ TEST(Painting, CachedPicturesMatchCairosScaling) {
     cairo_surface_t* cached = rasterized(scene, 240, 160, &cache);
     cairo_surface_t* cached_again = rasterized(scene, 240, 160, &cache);
     cairo_surface_t* by_cairo = rasterized(scene, 240, 160, nullptr);
-    // The filter's phase within a pixel may round apart where the picture lies.
-    EXPECT_LE(max_channel_difference(cached, by_cairo), 2);
+    // Cairo rounds the filter's phase within a pixel and its weights to fixed steps; the cache's own
+    // filter averages the same footprints exactly, so the two round apart by a few levels.
+    EXPECT_LE(max_channel_difference(cached, by_cairo), 3);
     EXPECT_EQ(max_channel_difference(cached_again, cached), 0);
     for (auto* s : {cached, cached_again, by_cairo}) cairo_surface_destroy(s);
 }

@@ -1,0 +1,106 @@
+#include "gui/shrink_picture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace gui {
+
+namespace {
+
+// For one tile pixel along an axis, the source pixels it covers and how much of it each one fills,
+// in 1/65536ths: a pixel the picture covers whole gets weights summing to exactly 65536.
+struct Taps {
+    int first = 0;
+    std::vector<std::uint32_t> weights;
+};
+
+std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
+    std::vector<Taps> out(static_cast<std::size_t>(std::max(tile, 0)));
+    const double scale = drawn / source;  // tile pixels per source pixel
+    // A tile pixel averages the source under its own footprint; shrunk by less than a quarter, one
+    // source pixel wide, which blends the two nearest as cairo's good filter does.
+    double span = 1.0 / scale;
+    if (span < 4.0 / 3.0) span = 1.0;
+    for (int x = 0; x < tile; ++x) {
+        const double centre = (x + 0.5 - margin) / scale;
+        const double a = centre - span / 2;
+        const double b = centre + span / 2;
+        const int first = std::max(0, static_cast<int>(std::floor(a)));
+        const int last = std::min(source, static_cast<int>(std::ceil(b)));
+        Taps& taps = out[static_cast<std::size_t>(x)];
+        taps.first = first;
+        // Where each source edge falls within the footprint, as a fraction of it.
+        auto at = [&](double s) { return std::llround(std::clamp((s - a) / span, 0.0, 1.0) * 65536.0); };
+        for (int j = first; j < last; ++j)
+            taps.weights.push_back(static_cast<std::uint32_t>(at(j + 1.0) - at(static_cast<double>(j))));
+    }
+    return out;
+}
+
+// Both passes are plain loops the compiler widens; built again for AVX2, where machines have it, as
+// 32-bit products cost a shuffle each on the base instruction set.
+
+// Down first, over whole rows at a time: the four channels of each pixel kept to 8 more bits.
+[[gnu::target_clones("avx2", "default")]] void shrink_down(const Image& image, const std::vector<Taps>& rows,
+                                                           std::vector<std::uint16_t>& tall) {
+    const std::size_t across = static_cast<std::size_t>(image.width) * 4;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
+    std::vector<std::uint32_t> sum(across);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const Taps& taps = rows[y];
+        std::uint16_t* to = tall.data() + y * across;
+        if (taps.weights.empty()) continue;
+        std::fill(sum.begin(), sum.end(), 128u);
+        for (std::size_t t = 0; t < taps.weights.size(); ++t) {
+            const std::uint8_t* from = bytes + (static_cast<std::size_t>(taps.first) + t) * across;
+            const std::uint32_t w = taps.weights[t];
+            for (std::size_t i = 0; i < across; ++i) sum[i] += from[i] * w;
+        }
+        for (std::size_t i = 0; i < across; ++i) to[i] = static_cast<std::uint16_t>(sum[i] >> 8);
+    }
+}
+
+// Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits.
+[[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
+                                                             int source_width,
+                                                             const std::vector<Taps>& columns, int height,
+                                                             std::uint32_t* out) {
+    const std::size_t across = static_cast<std::size_t>(source_width) * 4;
+    const std::size_t width = columns.size();
+    using Lanes16 = std::uint16_t __attribute__((vector_size(8)));
+    using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
+    for (int y = 0; y < height; ++y) {
+        const std::uint16_t* row = tall.data() + static_cast<std::size_t>(y) * across;
+        std::uint32_t* to = out + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const Taps& taps = columns[x];
+            Lanes32 c = {1u << 23, 1u << 23, 1u << 23, 1u << 23};
+            const std::uint16_t* from = row + static_cast<std::size_t>(taps.first) * 4;
+            for (std::size_t t = 0; t < taps.weights.size(); ++t) {
+                Lanes16 pixel;
+                std::memcpy(&pixel, from + t * 4, sizeof pixel);
+                c += __builtin_convertvector(pixel, Lanes32) * taps.weights[t];
+            }
+            c >>= 24;
+            to[x] = c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> shrink_picture(const Image& image, Size size, int margin, int width, int height) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return out;
+    const std::vector<Taps> columns = taps_along(image.width, size.width, margin, width);
+    const std::vector<Taps> rows = taps_along(image.height, size.height, margin, height);
+    std::vector<std::uint16_t> tall(static_cast<std::size_t>(image.width) * 4 *
+                                    static_cast<std::size_t>(height));
+    shrink_down(image, rows, tall);
+    shrink_across(tall, image.width, columns, height, out.data());
+    return out;
+}
+
+}  // namespace gui
