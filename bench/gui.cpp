@@ -145,7 +145,12 @@ void BM_shrink_tile(benchmark::State& state) {
     Image tile{512, 512, std::vector<std::uint32_t>(512 * 512)};
     for (std::size_t i = 0; i < tile.pixels.size(); ++i)
         tile.pixels[i] = (i / 7) % 3 ? 0xffffffffu : 0xff202020u;  // text-like dark runs on paper
-    for (auto _ : state) benchmark::DoNotOptimize(shrink_picture(tile, {350, 351}, 2, 354, 355));
+    std::vector<std::uint32_t> out;
+    std::vector<std::uint16_t> scratch;
+    for (auto _ : state) {
+        shrink_picture(tile, {350, 351}, 2, 354, 355, out, scratch);
+        benchmark::DoNotOptimize(out.data());
+    }
 }
 BENCHMARK(BM_shrink_tile)->Unit(benchmark::kMillisecond);
 

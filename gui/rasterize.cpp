@@ -751,11 +751,13 @@ void paint_image(cairo_t* cr, const Image& image, Bounds b) {
 constexpr int resample_margin = 2;
 
 // A picture at this size, at a whole pixel resample_margin from the tile's corner.
-MaskCache::Tile resample(const Image& image, Size size) {
+MaskCache::Tile resample(const Image& image, Size size, MaskCache& cache) {
     MaskCache::Tile tile;
     tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
     tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
-    tile.pixels = shrink_picture(image, size, resample_margin, tile.width, tile.height);
+    tile.pixels = cache.spare_resampled_pixels();
+    shrink_picture(image, size, resample_margin, tile.width, tile.height, tile.pixels,
+                   cache.shrink_scratch());
     find_opaque_runs(tile);
     return tile;
 }
@@ -777,7 +779,7 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
             b.size.width < static_cast<float>(image.width) &&
             b.size.height < static_cast<float>(image.height)) {
             const MaskCache::Tile* tile = cache->find_resampled(p.image, b.size);
-            if (!tile && cache->insert_resampled(p.image, b.size, resample(image, b.size)))
+            if (!tile && cache->insert_resampled(p.image, b.size, resample(image, b.size, *cache)))
                 tile = cache->find_resampled(p.image, b.size);
             if (tile) {
                 direct.blend_tile(*tile, left - resample_margin, top - resample_margin);
@@ -894,8 +896,19 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Size
 }
 
 void MaskCache::drop_unused_resampled() {
-    std::erase_if(resampled_, [](const Resampled& r) { return !r.used; });
+    std::erase_if(resampled_, [&](Resampled& r) {
+        if (r.used) return false;
+        if (spare_pixels_.size() < 4) spare_pixels_.push_back(std::move(r.tile.pixels));
+        return true;
+    });
     for (Resampled& r : resampled_) r.used = false;
+}
+
+std::vector<std::uint32_t> MaskCache::spare_resampled_pixels() {
+    if (spare_pixels_.empty()) return {};
+    std::vector<std::uint32_t> pixels = std::move(spare_pixels_.back());
+    spare_pixels_.pop_back();
+    return pixels;
 }
 
 MaskCache::MaskCache() : glyphs_(std::make_unique<GlyphMasks>()) {}
@@ -1088,7 +1101,13 @@ void rasterize_region(const Scene& scene, const std::vector<SceneItem>& items,
     for (const PixelRect& rect : rects) {
         if (!rect.empty()) draw_scene(scene, target, clear_color, masks, &items, rect);
     }
-    if (masks) masks->drop_unused_resampled();
+    if (!masks) return;
+    // Pictures outside the damage are still on screen: their filtered copies are kept for when a later
+    // frame's damage reaches them.
+    for (const Primitive& primitive : scene.primitives)
+        if (const auto* picture = std::get_if<ImagePrimitive>(&primitive); picture && picture->image)
+            (void)masks->find_resampled(picture->image, picture->bounds.size);
+    masks->drop_unused_resampled();
 }
 
 }  // namespace gui

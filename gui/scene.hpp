@@ -151,6 +151,10 @@ class MaskCache {
     // False, with nothing kept, when the tiles would pass their budget.
     bool insert_resampled(const std::shared_ptr<const Image>& image, Size size, Tile tile);
     void drop_unused_resampled();
+    // The buffers of tiles dropped, to fill again, and the filter's working memory: a tile's worth is
+    // large enough that the allocator maps it afresh each time.
+    std::vector<std::uint32_t> spare_resampled_pixels();
+    std::vector<std::uint16_t>& shrink_scratch() { return shrink_scratch_; }
 
     // Blurred box shadows: far dearer to make than to draw, larger and fewer than box masks, so
     // kept apart in a smaller cache.
@@ -181,6 +185,8 @@ class MaskCache {
         bool used = true;
     };
     std::vector<Resampled> resampled_;
+    std::vector<std::vector<std::uint32_t>> spare_pixels_;
+    std::vector<std::uint16_t> shrink_scratch_;
     std::unique_ptr<GlyphMasks> glyphs_;
 };
 

@@ -51,7 +51,10 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
     for (std::size_t y = 0; y < rows.size(); ++y) {
         const Taps& taps = rows[y];
         std::uint16_t* to = tall.data() + y * across;
-        if (taps.weights.empty()) continue;
+        if (taps.weights.empty()) {
+            std::fill(to, to + across, std::uint16_t{0});
+            continue;
+        }
         std::fill(sum.begin(), sum.end(), 128u);
         for (std::size_t t = 0; t < taps.weights.size(); ++t) {
             const std::uint8_t* from = bytes + (static_cast<std::size_t>(taps.first) + t) * across;
@@ -91,16 +94,16 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
 
 }  // namespace
 
-std::vector<std::uint32_t> shrink_picture(const Image& image, Size size, int margin, int width, int height) {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return out;
+void shrink_picture(const Image& image, Size size, int margin, int width, int height,
+                    std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
+    out.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
+               0);
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return;
     const std::vector<Taps> columns = taps_along(image.width, size.width, margin, width);
     const std::vector<Taps> rows = taps_along(image.height, size.height, margin, height);
-    std::vector<std::uint16_t> tall(static_cast<std::size_t>(image.width) * 4 *
-                                    static_cast<std::size_t>(height));
-    shrink_down(image, rows, tall);
-    shrink_across(tall, image.width, columns, height, out.data());
-    return out;
+    scratch.resize(static_cast<std::size_t>(image.width) * 4 * static_cast<std::size_t>(height));
+    shrink_down(image, rows, scratch);
+    shrink_across(scratch, image.width, columns, height, out.data());
 }
 
 }  // namespace gui

@@ -233,6 +233,32 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
     }
 }
 
+// A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
+// lies elsewhere: the next damage that reaches it copies it rather than filter it again.
+TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
+    const auto text = shaped("Damage drawn");
+    const auto image = picture(16, 7);
+    const PixelRect frame{0, 0, 400, 240};
+    MaskCache masks;
+    FrameDamage damage;
+    cairo_font_options_t* options = create_frame_font_options();
+    cairo_surface_t* surface = frame_of(frame);
+    const Rgba clear{1, 1, 1, 1};
+    const Scene a = sample(text, image);
+    rasterize_region(a, damage.items(), damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1),
+                     surface, clear, &masks);
+    ASSERT_NE(masks.find_resampled(image, {11, 11}), nullptr);
+    Scene b = sample(text, image);
+    std::get<PathPrimitive>(*first_of<PathPrimitive>(b)).color = Rgba{0.8f, 0, 0, 1};
+    const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
+    ASSERT_FALSE(rects.empty());
+    for (const PixelRect& r : rects) ASSERT_TRUE(intersect(r, {150, 40, 161, 51}).empty());
+    rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+    EXPECT_NE(masks.find_resampled(image, {11, 11}), nullptr);
+    cairo_surface_destroy(surface);
+    cairo_font_options_destroy(options);
+}
+
 // Frame after frame of a window whose content changes: what it shows is what its scene draws.
 TEST(SceneDamage, AWindowKeepsTheFrameItsSceneDraws) {
     int step = 0;
