@@ -580,6 +580,16 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                 out.placements[i] = {1, chain[lines->first_frame].page_index,
                                      t[1] * lines->first_x + t[3] * lines->first_top + t[5]};
             }
+            if (!lines->lines->empty() && lines->numbered != i) {
+                const std::size_t at = out.lines.size();
+                auto& elsewhere = out.numbered_elsewhere;
+                if (!elsewhere.empty() && elsewhere.back().line_end == at &&
+                    elsewhere.back().last_block < lines->numbered)
+                    elsewhere.back().last_block = lines->numbered;
+                else
+                    elsewhere.push_back({at, at, lines->numbered, lines->numbered});
+                elsewhere.back().line_end = at + lines->lines->size();
+            }
             out.lines.append(lines->lines);
         } else {
             const auto& table = std::get<TableLayout>(result.content);

@@ -34,6 +34,7 @@ BlockLines BlockLines::of(std::shared_ptr<const StoryLines::Run> lines,
     if (!out.lines->empty()) {
         const StoryLine& first = out.lines->front();
         out.first_frame = first.chain_frame;
+        out.numbered = first.block;
         out.first_x = first.line.x;
         out.first_top = first.line.baseline - first.line.ascent;
     }

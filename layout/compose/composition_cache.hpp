@@ -67,6 +67,7 @@ struct BlockLines {
     FrameBottoms bottoms;  // baseline plus descent
     std::optional<std::uint64_t> last_frame;
     bool in_frame_order = true;  // no line lies in an earlier frame than the line before it
+    std::uint64_t numbered = 0;  // the block number its lines carry
     // The first line's frame, x and top (baseline less ascent), when there is a line.
     std::uint64_t first_frame = 0;
     float first_x = 0.0f;

@@ -229,6 +229,15 @@ struct PlacedInlineObject {
     std::uint64_t anchor = 0;  // byte offset of the object in its block's text
 };
 
+// Lines [line_begin, line_end) numbered for other blocks than the ones holding them, their block numbers
+// rising from `first_block` to `last_block`.
+struct LinesNumberedElsewhere {
+    std::size_t line_begin = 0;
+    std::size_t line_end = 0;
+    std::uint64_t first_block = 0;
+    std::uint64_t last_block = 0;
+};
+
 struct ComposedStory {
     std::optional<std::uint64_t> template_page;
     std::vector<ChainFrame> frames;
@@ -247,6 +256,9 @@ struct ComposedStory {
     // Set while the story's flow is unfinished: it goes on from this page. Past the pages asked for, its
     // lines and placements may still be an earlier composition's, and so is its overset.
     std::optional<std::uint64_t> deferred_page;
+    // Left by an unfinished flow after blocks were inserted or removed, in line order; every other line is
+    // numbered for the block it came from, whose text it shares.
+    std::vector<LinesNumberedElsewhere> numbered_elsewhere;
 };
 
 // List counters for levels 0..8, then the footnote counter.

@@ -152,32 +152,55 @@ struct StoryChange {
     Range decorations;  // the blocks whose decoration may differ
 };
 
-bool same_line(const layout::compose::ComposedStory& a, const layout::compose::ComposedStory& b,
-               std::size_t i) {
-    if (i >= a.lines.size() || i >= b.lines.size() || &a.lines[i] != &b.lines[i]) return false;
-    const std::uint64_t block = a.lines[i].block;
-    const std::string* text_a = block < a.texts.size() ? a.texts[block].get() : nullptr;
-    const std::string* text_b = block < b.texts.size() ? b.texts[block].get() : nullptr;
-    return text_a == text_b;
+const std::string* block_text(const layout::compose::ComposedStory& story, std::uint64_t block) {
+    return block < story.texts.size() ? story.texts[block].get() : nullptr;
 }
 
-// The common lines at the front and the back. A line shared whole comes with its block's text, which
-// shares its allocation, unless an unfinished flow left lines numbered for other blocks: then each
-// line's text is looked up.
+// The lines of [from, to), held by both as the same objects, that a run of lines numbered elsewhere shows
+// with another text in the two: from the first such line to the end of the last, none when no line does.
+// Each block number of the run is looked up once and its lines found by halving, as the run's lines rise
+// in block number.
+std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
+                                  const layout::compose::ComposedStory& before,
+                                  const layout::compose::LinesNumberedElsewhere& run, std::size_t from,
+                                  std::size_t to) {
+    const std::size_t low = std::max(from, run.line_begin);
+    const std::size_t high = std::min(to, run.line_end);
+    if (low >= high) return std::nullopt;
+    const auto begin = now.lines.begin();
+    const auto first = begin + static_cast<std::ptrdiff_t>(low);
+    const auto last = begin + static_cast<std::ptrdiff_t>(high);
+    const auto by_block = [](const layout::compose::StoryLine& line, std::uint64_t b) {
+        return line.block < b;
+    };
+    std::optional<Range> out;
+    for (std::uint64_t block = first->block; block <= (last - 1)->block; ++block) {
+        if (block_text(now, block) == block_text(before, block)) continue;
+        const auto at = std::lower_bound(first, last, block, by_block);
+        if (at == last || at->block != block) continue;
+        const auto end = std::lower_bound(at, last, block + 1, by_block);
+        out = Range{out ? out->begin : static_cast<std::size_t>(at - begin),
+                    static_cast<std::size_t>(end - begin)};
+    }
+    return out;
+}
+
+// The common lines at the front and the back: the same objects at the same places, showing the same
+// text. A line numbered for its own block shares its text's allocation, so only lines an unfinished flow
+// left numbered for other blocks have their text looked up.
 std::pair<std::size_t, std::size_t> common_lines(const layout::compose::ComposedStory& now,
                                                  const layout::compose::ComposedStory& before) {
     const std::size_t common = std::min(now.lines.size(), before.lines.size());
-    std::size_t front = 0;
-    std::size_t back = 0;
-    if (!now.deferred_page && !before.deferred_page) {
-        front = now.lines.common_front(before.lines);
-        back = now.lines.common_back(before.lines);
-    } else {
-        while (front < common && same_line(now, before, front)) ++front;
-        if (now.lines.size() == before.lines.size())
-            while (back < common - front && same_line(now, before, common - 1 - back)) ++back;
-    }
-    return {front, std::min(back, common - front)};
+    std::size_t front = now.lines.common_front(before.lines);
+    // None at the back when the sizes differ.
+    std::size_t back_from = common - now.lines.common_back(before.lines);
+    for (const auto* story : {&now, &before})
+        for (const auto& run : story->numbered_elsewhere) {
+            if (const auto changed = text_changes(now, before, run, 0, front)) front = changed->begin;
+            if (const auto changed = text_changes(now, before, run, back_from, common))
+                back_from = changed->end;
+        }
+    return {front, std::min(common - back_from, common - front)};
 }
 
 // The blocks whose decoration may differ between two versions of a story, from the first to the last;

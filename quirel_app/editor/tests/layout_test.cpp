@@ -10,6 +10,8 @@
 
 #include "layout/model/item_edit.hpp"
 #include "layout/model/text_edit.hpp"
+#include "layout/scene/item_scene.hpp"
+#include "layout/scene/text_frame_scene.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/step_layout.hpp"
@@ -288,6 +290,83 @@ TEST_F(StepLayouts, PagesPastTheCaretAreFinishedInSlicesAsAFullBuildLaysThem) {
         EXPECT_EQ(laid_now[i], *full.page_scenes[i]->scene()) << "laid at once, page " << i;
     for (std::size_t i = 0; i < full.page_scenes.size(); ++i)
         EXPECT_EQ(*finished.page_scenes[i]->scene(), *full.page_scenes[i]->scene()) << "finished, page " << i;
+}
+
+TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
+    using Blocks = layout::model::BlockList;
+    // Each edit falls on page 1 while the lines past the pages laid still carry the numbers they had
+    // before the Return that left the flow unfinished.
+    struct Case {
+        const char* name;
+        std::function<void(const doc_format::DocumentState&, Blocks&, std::size_t block)> edit;
+    } cases[] = {
+        {"text typed",
+         [](const auto&, Blocks& blocks, std::size_t block) {
+             layout::model::insert_paragraph_text(std::get<layout::model::Para>(blocks.make_mut(block)), 0,
+                                                  "More ");
+         }},
+        {"another Return",
+         [](const auto& s, Blocks& blocks, std::size_t block) {
+             layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles, blocks, block + 1, 6);
+         }},
+        {"a paragraph removed",
+         [](const auto&, Blocks& blocks, std::size_t block) { blocks.erase(blocks.begin() + block + 2); }},
+    };
+    auto edit = [&](auto change) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+                        [&](doc_format::DocumentState& s) -> EditResult {
+                            change(s, s.layout.stories.make_mut(0).make_mut().blocks);
+                            return {};
+                        });
+        });
+    };
+    for (const auto& c : cases) {
+        run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
+        open(long_state());
+        const auto& placements = current_layout(tab()).composition->front().placements;
+        const auto on_page_1 =
+            std::ranges::find_if(placements, [](const auto& p) { return p.page_index == 1; });
+        ASSERT_NE(on_page_1, placements.end());
+        const std::size_t block = static_cast<std::size_t>(on_page_1 - placements.begin());
+        tab().caret = TextCaret{std::nullopt, 30, {block, 4}, {block, 4}};
+        std::size_t kept = 0;
+        std::vector<layout::scene::SharedPageSceneCell> before;
+        // Every page drawn at each step, so that a page kept is one drawn from the step before.
+        auto check_pages = [&](const char* step) {
+            const StepLayout& laid = current_layout(tab());
+            const layout::scene::ComposedText text(*laid.document, *laid.composition);
+            for (std::size_t i = 0; i < laid.page_scenes.size(); ++i) {
+                EXPECT_EQ(*laid.page_scenes[i]->scene(),
+                          layout::scene::draw_page_items(*laid.document, text, i, false))
+                    << c.name << ", " << step << ", page " << i;
+                kept += i < before.size() && laid.page_scenes[i] == before[i];
+            }
+            before = laid.page_scenes;
+        };
+        check_pages("opened");
+        edit([&](const auto& s, Blocks& blocks) {
+            layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles, blocks, block, 4);
+        });
+        ASSERT_TRUE(current_layout(tab()).unfinished_from_page) << c.name;
+        ASSERT_FALSE(current_layout(tab()).composition->front().numbered_elsewhere.empty()) << c.name;
+        check_pages("after the Return");
+        edit([&](const auto& s, Blocks& blocks) { c.edit(s, blocks, block); });
+        check_pages("after the edit");
+        (void)compose_further(tab());
+        check_pages("after a slice");
+        edit([&](const auto&, Blocks& blocks) {
+            layout::model::insert_paragraph_text(std::get<layout::model::Para>(blocks.make_mut(block)), 0,
+                                                 "x");
+        });
+        check_pages("typed after the slice");
+        std::size_t slices = 0;
+        while (compose_further(tab()) && slices < 50) ++slices;
+        check_pages("finished");
+        EXPECT_FALSE(current_layout(tab()).unfinished_from_page) << c.name;
+        EXPECT_TRUE(current_layout(tab()).composition->front().numbered_elsewhere.empty()) << c.name;
+        EXPECT_GT(kept, 0u) << c.name << ": pages away from the edits are kept";
+    }
 }
 
 TEST_F(StepLayouts, AnItemsPreviewEqualsAFullBuildKeepingTheCompositionWhenNoStoryReadsTheItems) {
