@@ -95,11 +95,26 @@ void BM_PrintCheckCold(benchmark::State& state) {
     for (auto _ : state) {
         s.session.run([](Editor& e, gui::Window&, EditorContext& cx) {
             e.current()->print_check.findings.reset();
+            e.current()->print_check.memo.reset();
             benchmark::DoNotOptimize(quirel_app::editor::print_check::print_check_findings(e, cx.app()));
         });
     }
 }
 BENCHMARK(BM_PrintCheckCold)->Unit(benchmark::kMillisecond);
+
+// A check after a change to one paragraph, with a memo of the state before it: what a keystroke costs.
+void BM_PrintCheckAfterAnEdit(benchmark::State& state) {
+    Document d = generated_document(bench::scaled(1000));
+    const quirel_app::editor::print_check::FontKnown known = [](std::string_view) { return true; };
+    quirel_app::editor::print_check::PrintCheckMemo memo;
+    benchmark::DoNotOptimize(quirel_app::editor::print_check::check_document(d, {}, known, 300.0, memo));
+    const std::size_t story = d.stories.size() / 2;
+    for (auto _ : state) {
+        std::get<Para>(d.stories.make_mut(story).make_mut().blocks.make_mut(0)).runs.front().text += "x";
+        benchmark::DoNotOptimize(quirel_app::editor::print_check::check_document(d, {}, known, 300.0, memo));
+    }
+}
+BENCHMARK(BM_PrintCheckAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 void BM_PrintCheckCached(benchmark::State& state) {
     Session& s = shared_session();

@@ -91,8 +91,29 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                       laid_out.frames[line.chain_frame].page_index);
         };
         std::vector<std::uint64_t> indexes;
-        for (const StoryLine& line : laid_out.lines)
-            if (wanted(line)) indexes.push_back(line.block);
+        if (pages && !laid_out.template_page && laid_out.lines_in_frame_order) {
+            // Lines in frame order: only the lines of the frames on those pages are read, not a book's.
+            const StoryLines& lines = laid_out.lines;
+            for (std::uint64_t frame = 0; frame < laid_out.frames.size(); ++frame) {
+                if (!std::binary_search(pages->begin(), pages->end(), laid_out.frames[frame].page_index))
+                    continue;
+                std::size_t at = 0;
+                for (std::size_t count = lines.size(); count > 0;) {
+                    const std::size_t half = count / 2;
+                    if (lines[at + half].chain_frame < frame) {
+                        at += half + 1;
+                        count -= half + 1;
+                    } else {
+                        count = half;
+                    }
+                }
+                for (; at < lines.size() && lines[at].chain_frame == frame; ++at)
+                    indexes.push_back(lines[at].block);
+            }
+        } else {
+            for (const StoryLine& line : laid_out.lines)
+                if (wanted(line)) indexes.push_back(line.block);
+        }
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         for (const std::uint64_t index : indexes) {

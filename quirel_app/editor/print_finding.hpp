@@ -58,10 +58,12 @@ struct Finding {
 using Findings = std::shared_ptr<const std::vector<Finding>>;
 
 // The last list of a tab and the change counter it was found at.
+struct PrintCheckMemo;  // what the last check found per chunk of pages and of blocks (print_check/)
 struct PrintCheckCache {
     std::uint64_t counter = 0;
     Findings findings;
     std::uint64_t computations = 0;
+    std::shared_ptr<PrintCheckMemo> memo;
 };
 
 }  // namespace quirel_app::editor::print_check

@@ -203,14 +203,19 @@ TEST(SpellingMarks, OnlyTheParagraphsOnThePagesAskedFor) {
             marked.push_back(mark.paragraph);
         return marked;
     };
-    const std::vector<std::uint64_t> middle{3};
-    EXPECT_EQ(paragraphs(&middle), (std::vector<std::uint64_t>{1}));
-    EXPECT_EQ(asked, 2);
-    const std::vector<std::uint64_t> ends{0, 7};
-    EXPECT_EQ(paragraphs(&ends), (std::vector<std::uint64_t>{0, 2}));
     const std::vector<std::uint64_t> none;
-    EXPECT_TRUE(paragraphs(&none).empty());
-    EXPECT_EQ(paragraphs(nullptr), (std::vector<std::uint64_t>{0, 1, 2}));
+    // Lines known to run in frame order are found through their frames; the answers are the same.
+    for (const bool in_frame_order : {false, true}) {
+        SCOPED_TRACE(in_frame_order ? "in frame order" : "in any order");
+        composed.lines_in_frame_order = in_frame_order;
+        const std::vector<std::uint64_t> middle{3};
+        EXPECT_EQ(paragraphs(&middle), (std::vector<std::uint64_t>{1}));
+        EXPECT_EQ(asked, 2);
+        const std::vector<std::uint64_t> ends{0, 7};
+        EXPECT_EQ(paragraphs(&ends), (std::vector<std::uint64_t>{0, 2}));
+        EXPECT_TRUE(paragraphs(&none).empty());
+        EXPECT_EQ(paragraphs(nullptr), (std::vector<std::uint64_t>{0, 1, 2}));
+    }
     composed.template_page = 1;
     EXPECT_EQ(paragraphs(&none), (std::vector<std::uint64_t>{0, 1, 2}));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <unordered_map>
 
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
@@ -164,6 +166,34 @@ CountedWords count_document_words(const layout::model::Document& document, std::
     return {counter, count.words, count.characters};
 }
 
+CountedWords count_document_words(const layout::model::Document& document, std::uint64_t counter,
+                                  WordCountMemo& memo) {
+    // Pieces never run across the line between two blocks, so the counts of the chunks add up.
+    const auto count_chunk = [](std::span<const layout::model::Block> chunk) {
+        layout::model::BlockList blocks;
+        for (const layout::model::Block& block : chunk) blocks.push_back(block);
+        return layout::compose::count_words_chars(layout::model::story_text_lines(blocks));
+    };
+    std::unordered_map<const layout::model::Block*, layout::compose::WordCharCount> chunks;
+    CountedWords count{counter, 0, 0};
+    for (const auto& story : document.stories) {
+        const layout::model::BlockList& blocks = story->blocks;
+        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
+            const std::span<const layout::model::Block> chunk = blocks.chunk(c);
+            const auto [mine, fresh] = chunks.try_emplace(chunk.data());
+            if (fresh) {
+                const auto kept = memo.chunks.find(chunk.data());
+                mine->second = kept != memo.chunks.end() ? kept->second : count_chunk(chunk);
+            }
+            count.words += mine->second.words;
+            count.characters += mine->second.characters;
+        }
+    }
+    memo.stories = document.stories;
+    memo.chunks = std::move(chunks);
+    return count;
+}
+
 std::string word_count_text(const CountedWords& count) {
     const auto& plurals = texts::current_texts<texts::PluralCatalogue>();
     return texts::plural_text(plurals.words, capped(count.words)) + ", " +
@@ -178,7 +208,7 @@ void open_print_check(Editor& editor, EditorContext& cx) {
 
 }  // namespace bars
 
-gui::AnyElement status_bar(Editor& editor, gui::Window&, EditorContext& cx) {
+gui::AnyElement status_bar(Editor& editor, gui::Window& window, EditorContext& cx) {
     gui::App& app = cx.app();
     DocumentTab* tab = editor.current();
     const doc_format::DocumentState* state = tab ? &tab->history().current_state() : nullptr;
@@ -221,10 +251,13 @@ gui::AnyElement status_bar(Editor& editor, gui::Window&, EditorContext& cx) {
             "status-selected", texts::plural_text(texts::current_texts<texts::PluralCatalogue>().selected,
                                                   bars::capped(selected))));
     if (document && ui::interface_mode(app) != 0) {
-        // Counted once per document state: the whole text is read.
+        // Counted once per document state, reading only the chunks of text an edit changed; the memo
+        // is the window's, asked for at every frame so that it stays.
+        const auto memo = window.element_state<bars::WordCountMemo>(gui::element_id_hash("status-bar/words"),
+                                                                    [] { return bars::WordCountMemo{}; });
         const std::uint64_t counter = tab->history().edit_count;
         if (!tab->word_count || tab->word_count->counter != counter)
-            tab->word_count = bars::count_document_words(*document, counter);
+            tab->word_count = bars::count_document_words(*document, counter, *memo);
         std::move(bar).child(bars::fit_label("status-words", bars::word_count_text(*tab->word_count)));
     }
 

@@ -80,19 +80,44 @@ void add_paragraph_families(const Para& para, FamilyResolver& resolver, FamilyLi
     for (const Run& run : para.runs) families.add(resolver.run(para.style, run));
 }
 
-std::vector<std::string> families_in_use(const Document& document) {
+void add_block_families(const Block& block, FamilyResolver& resolver, FamilyList& families) {
+    if (const Para* para = std::get_if<Para>(&block)) {
+        add_paragraph_families(*para, resolver, families);
+    } else if (const Table* table = std::get_if<Table>(&block)) {
+        for (const Cell& cell : table->cells)
+            for (const Para& cell_para : cell.paragraphs)
+                add_paragraph_families(cell_para, resolver, families);
+    }
+}
+
+// Families in order of first use; the families of each chunk of blocks come from `kept` when it holds
+// that chunk (the order of first use over the chunks' own lists is the order over all blocks).
+std::vector<std::string> families_in_use(const Document& document,
+                                         std::unordered_map<const Block*, std::vector<std::string>>* kept,
+                                         std::unordered_map<const Block*, std::vector<std::string>>* found) {
     FamilyList families;
     FamilyResolver resolver(document.styles.sheet);
     families.add(document.styles.sheet.base_character.font.family);
     for (const auto& story : document.stories) {
-        for (const Block& block : story->blocks) {
-            if (const Para* para = std::get_if<Para>(&block)) {
-                add_paragraph_families(*para, resolver, families);
-            } else if (const Table* table = std::get_if<Table>(&block)) {
-                for (const Cell& cell : table->cells)
-                    for (const Para& cell_para : cell.paragraphs)
-                        add_paragraph_families(cell_para, resolver, families);
+        const BlockList& blocks = story->blocks;
+        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
+            const std::span<const Block> chunk = blocks.chunk(c);
+            if (!found) {
+                for (const Block& block : chunk) add_block_families(block, resolver, families);
+                continue;
             }
+            const auto [mine, fresh] = found->try_emplace(chunk.data());
+            if (fresh) {
+                const auto at = kept ? kept->find(chunk.data()) : found->end();
+                if (kept && at != kept->end()) {
+                    mine->second = std::move(at->second);
+                } else {
+                    FamilyList own;
+                    for (const Block& block : chunk) add_block_families(block, resolver, own);
+                    mine->second = own.families();
+                }
+            }
+            for (const std::string& family : mine->second) families.add(family);
         }
     }
     return families.families();
@@ -260,12 +285,59 @@ std::vector<Finding> check_document(const Document& document,
                                     const FontKnown& font_known, double min_ppi) {
     std::vector<Finding> out;
     add_overset(document, composition, out);
-    for (const std::string& family : families_in_use(document))
+    for (const std::string& family : families_in_use(document, nullptr, nullptr))
         if (!font_known(family))
             out.push_back(Finding{std::nullopt, std::nullopt, MissingFont{family}, true});
     ItemChecker checker(document, min_ppi, out);
     for (std::size_t page = 0; page < document.pages.size(); ++page) checker.check_page(page);
     sort_print_findings(out, [](const Finding& f) { return PrintFindingOrder{f.error, f.page}; });
+    return out;
+}
+
+std::vector<Finding> check_document(const Document& document,
+                                    std::span<const layout::compose::ComposedStory> composition,
+                                    const FontKnown& font_known, double min_ppi, PrintCheckMemo& memo) {
+    const Document& was = memo.checked;
+    // A paragraph's family follows the style sheet; an item's findings follow its page's place, the
+    // least resolution, the setup, templates, layers, pictures, object styles and swatches.
+    const bool same_sheet = was.styles.sheet == document.styles.sheet;
+    const bool same_pages = memo.min_ppi == min_ppi && was.setup == document.setup &&
+                            was.layers == document.layers && was.masters == document.masters &&
+                            was.assets == document.assets && was.styles.objects == document.styles.objects &&
+                            was.swatches == document.swatches;
+    std::vector<Finding> out;
+    add_overset(document, composition, out);
+    std::unordered_map<const Block*, std::vector<std::string>> families;
+    for (const std::string& family :
+         families_in_use(document, same_sheet ? &memo.families : nullptr, &families))
+        if (!font_known(family))
+            out.push_back(Finding{std::nullopt, std::nullopt, MissingFont{family}, true});
+
+    std::unordered_map<const Page*, PrintCheckMemo::PageChunk> pages;
+    std::vector<Finding> chunk_findings;
+    ItemChecker checker(document, min_ppi, chunk_findings);
+    std::size_t first = 0;
+    for (std::size_t c = 0; c < document.pages.chunk_count(); ++c) {
+        const std::span<const Page> chunk = document.pages.chunk(c);
+        const auto at = same_pages ? memo.pages.find(chunk.data()) : memo.pages.end();
+        PrintCheckMemo::PageChunk& mine = pages[chunk.data()];
+        mine.first = first;
+        if (at != memo.pages.end() && at->second.first == first) {
+            mine.findings = std::move(at->second.findings);
+        } else {
+            chunk_findings.clear();
+            for (std::size_t page = first; page < first + chunk.size(); ++page) checker.check_page(page);
+            mine.findings = chunk_findings;
+        }
+        out.insert(out.end(), mine.findings.begin(), mine.findings.end());
+        first += chunk.size();
+    }
+    sort_print_findings(out, [](const Finding& f) { return PrintFindingOrder{f.error, f.page}; });
+    // Holding the state keeps its chunks, so no address in the maps can come back for another chunk.
+    memo.checked = document;
+    memo.min_ppi = min_ppi;
+    memo.pages = std::move(pages);
+    memo.families = std::move(families);
     return out;
 }
 
@@ -282,8 +354,10 @@ Findings print_check_findings(Editor& editor, gui::App& app) {
     };
     std::span<const layout::compose::ComposedStory> stories;
     if (layout.composition) stories = *layout.composition;
-    cache.findings = std::make_shared<const std::vector<Finding>>(check_document(
-        tab->history().current_state().layout, stories, known, shell::current_settings(app).min_ppi));
+    if (!cache.memo) cache.memo = std::make_shared<PrintCheckMemo>();
+    cache.findings = std::make_shared<const std::vector<Finding>>(
+        check_document(tab->history().current_state().layout, stories, known,
+                       shell::current_settings(app).min_ppi, *cache.memo));
     cache.counter = counter;
     ++cache.computations;
     return cache.findings;

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/app.hpp"
@@ -24,6 +26,25 @@ using FontKnown = std::function<bool(std::string_view family)>;
 std::vector<Finding> check_document(const layout::model::Document& document,
                                     std::span<const layout::compose::ComposedStory> composition,
                                     const FontKnown& font_known, double min_ppi);
+
+// The last state checked, kept so that the chunks of pages and of blocks the next state still shares
+// with it are known by their address, with what each of those chunks gave.
+struct PrintCheckMemo {
+    layout::model::Document checked;
+    double min_ppi = 0.0;
+    struct PageChunk {
+        std::size_t first = 0;  // the chunk's first page
+        std::vector<Finding> findings;
+    };
+    std::unordered_map<const layout::model::Page*, PageChunk> pages;
+    std::unordered_map<const layout::model::Block*, std::vector<std::string>> families;  // in order of use
+};
+
+// The same findings as check_document, looking again only at the chunks of pages and of blocks that
+// changed since the state `memo` holds; the memo then holds this state.
+std::vector<Finding> check_document(const layout::model::Document& document,
+                                    std::span<const layout::compose::ComposedStory> composition,
+                                    const FontKnown& font_known, double min_ppi, PrintCheckMemo& memo);
 
 // The list of the current tab, found once per change counter and kept in the tab; empty without a
 // tab or while a page template is edited.

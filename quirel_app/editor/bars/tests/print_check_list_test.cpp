@@ -51,7 +51,7 @@ struct PrintCheckList : BarsFixture {
     }
     void cache(std::vector<Finding> findings) {
         tab().print_check = {tab().history().edit_count,
-                             std::make_shared<const std::vector<Finding>>(std::move(findings)), 1};
+                             std::make_shared<const std::vector<Finding>>(std::move(findings)), 1, nullptr};
         redraw();
     }
 };

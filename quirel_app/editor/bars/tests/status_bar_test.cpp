@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include "layout/model/text_edit.hpp"
+
 #include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/status_bar.hpp"
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
@@ -39,6 +44,42 @@ TEST(StatusBar, PagesAndCountsReadInTheirTexts) {
     EXPECT_EQ(bars::word_count_text(bars::count_document_words(Document{}, 1)), "0 words, 0 characters");
 }
 
+// Each edit builds on the one before, as a session's states do: counted through the memo, every state
+// gives what a count of the whole text gives.
+TEST(StatusBar, AMemoOfTheLastCountCountsWhatTheWholeTextCounts) {
+    Document d;
+    Story story;
+    story.id = 1;
+    for (int i = 0; i < 300; ++i) story.blocks.push_back(new_paragraph(std::nullopt, "one two  three"));
+    d.stories.push_back(base::Cow<Story>(story));
+    const auto blocks = [](Document& doc) -> BlockList& { return doc.stories.make_mut(0).make_mut().blocks; };
+    Table table;
+    table.columns = {10, 10};
+    table.rows = {10};
+    table.cells = {Cell{0, 0, 1, 1, {new_paragraph(std::nullopt, "left cell")}, {}, {}},
+                   Cell{0, 1, 1, 1, {new_paragraph(std::nullopt, "right")}, {}, {}}};
+    const std::pair<const char*, std::function<void(Document&)>> edits[] = {
+        {"no change", [](Document&) {}},
+        {"a word added",
+         [&](Document& doc) { blocks(doc).make_mut(150) = new_paragraph(std::nullopt, "a b c"); }},
+        {"a paragraph put first",
+         [&](Document& doc) { blocks(doc).insert(blocks(doc).begin(), new_paragraph(std::nullopt, "new")); }},
+        {"a paragraph removed", [&](Document& doc) { blocks(doc).erase(blocks(doc).begin() + 200); }},
+        {"a table", [&](Document& doc) { blocks(doc).insert(blocks(doc).begin() + 90, Block(table)); }},
+        {"the story twice", [](Document& doc) { doc.stories.push_back(doc.stories[0]); }},
+        {"no stories", [](Document& doc) { doc.stories.clear(); }},
+    };
+    bars::WordCountMemo memo;
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit(d);
+        const CountedWords kept = bars::count_document_words(d, 1, memo);
+        const CountedWords whole = bars::count_document_words(d, 1);
+        EXPECT_EQ(kept.words, whole.words);
+        EXPECT_EQ(kept.characters, whole.characters);
+    }
+}
+
 struct StatusBarView : BarsFixture {
     StatusBarView() {
         show([](Editor& e, gui::Window& w, EditorContext& cx) {
@@ -52,7 +93,7 @@ struct StatusBarView : BarsFixture {
                                                    print_check::Finding{0, 1, print_check::OffPage{}, false});
         tab().print_check = {tab().history().edit_count,
                              std::make_shared<const std::vector<print_check::Finding>>(std::move(findings)),
-                             1};
+                             1, nullptr};
         redraw();
     }
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
@@ -152,6 +156,59 @@ TEST(PrintCheck, ErrorsComeFirstThenByPage) {
     EXPECT_EQ(findings[1].item, 9u);
     EXPECT_EQ(findings[2].kind, FindingKind(StopsAtEdge{}));
     EXPECT_FALSE(findings[2].error);
+}
+
+Para para_in(const char* family) {
+    Para para = new_paragraph(std::nullopt, "x");
+    para.runs.front().props->font = FontRequest{family};
+    return para;
+}
+
+// Each edit builds on the one before, as a session's states do: checked through the memo, every state
+// gives exactly what a check of the whole document gives.
+TEST(PrintCheck, AMemoOfTheLastStateFindsWhatAWholeCheckFinds) {
+    Document d = document_with({filled(1, {0.3, 100, 200, 200})});
+    d.pages.resize(60);
+    d.pages.make_mut(33).items = ItemList(std::vector{picture(2, 360, 500)});
+    d.pages.make_mut(47).items = ItemList(std::vector{filled(3, {700, 100, 800, 200})});
+    Story story;
+    story.id = 40;
+    for (int i = 0; i < 400; ++i) story.blocks.push_back(para_in(i % 7 == 0 ? "Gone Serif" : "Known"));
+    d.stories.push_back(base::Cow<Story>(story));
+    const FontKnown known = [](std::string_view family) { return family == "Known"; };
+    double min_ppi = 250.0;
+    const auto edit_block = [](Document& doc, std::size_t at, const char* family) {
+        doc.stories.make_mut(0).make_mut().blocks.make_mut(at) = para_in(family);
+    };
+    const std::pair<const char*, std::function<void(Document&)>> edits[] = {
+        {"no change", [](Document&) {}},
+        {"a paragraph in a missing family", [&](Document& doc) { edit_block(doc, 390, "Lost Mono"); }},
+        {"that paragraph back", [&](Document& doc) { edit_block(doc, 390, "Known"); }},
+        {"first use moved earlier", [&](Document& doc) { edit_block(doc, 1, "Lost Mono"); }},
+        {"an item off a later page",
+         [](Document& doc) {
+             doc.pages.make_mut(58).items = ItemList(std::vector{filled(4, {700, 0, 800, 9})});
+         }},
+        {"a lower least resolution", [&](Document&) { min_ppi = 150.0; }},
+        {"a page put first", [](Document& doc) { doc.pages.insert(doc.pages.begin(), Page{}); }},
+        {"no bleed", [](Document& doc) { doc.setup.bleed = Insets::all(0); }},
+        {"no picture", [](Document& doc) { doc.assets.clear(); }},
+        {"another base family",
+         [](Document& doc) { doc.styles.sheet.base_character.font.family = "Gone Sans"; }},
+    };
+    PrintCheckMemo memo;
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit(d);
+        EXPECT_EQ(check_document(d, {}, known, min_ppi, memo), check_document(d, {}, known, min_ppi));
+    }
+    // The edits left findings of both kinds to compare.
+    const std::vector<Finding> last = check_document(d, {}, known, 250.0, memo);
+    const auto finds = [&](const FindingKind& kind) {
+        return std::ranges::any_of(last, [&](const Finding& f) { return f.kind == kind; });
+    };
+    EXPECT_TRUE(finds(MissingFont{"Lost Mono"}));
+    EXPECT_TRUE(finds(MissingPicture{}));
 }
 
 struct PrintCheckCacheTest : testing::EditorFixture {};
