@@ -81,7 +81,14 @@ function(folvane_tests label)
     target_compile_options(${exe} PRIVATE ${FOLVANE_WARNINGS})
     target_compile_definitions(${exe} PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(${exe} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe} PROPERTIES LABELS ${label} TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+    # A sanitized build runs several times slower: its heaviest tests (random edits in a book, typing in a
+    # long document) took 20 s to 290 s a run beside a parallel build, so five minutes is no bound there.
+    if(FOLVANE_SANITIZE)
+        set(timeout 900)
+    else()
+        set(timeout 300)
+    endif()
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${label} TIMEOUT ${timeout} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # folvane_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary bench_<name>.
