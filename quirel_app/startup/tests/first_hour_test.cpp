@@ -227,6 +227,9 @@ TEST_F(FirstHour, ATemplateTypedStyledSavedAndOpenedAgainFromRecent) {
     start();
     // Past the welcome, a template from the start screen.
     click_id("welcome-skip");
+    // Clicks land on what the last frame drew: the next waits for a frame without the welcome, as a
+    // person waits to see it go.
+    ASSERT_TRUE(wait_for([&] { return node("welcome-skip") == nullptr; })) << dump();
     click_id("nav-Templates");
     click_id("template-flyer");
     ASSERT_TRUE(wait_for([&] { return document() && node("canvas"); })) << dump();
