@@ -440,9 +440,10 @@ struct DirectTarget {
 };
 
 // Per row of a tile's pixels, the longest run of fully opaque ones.
-void find_opaque_runs(MaskCache::Tile& tile) {
+// For rows [first, last) of the tile.
+void find_opaque_runs(MaskCache::Tile& tile, int first, int last) {
     tile.opaque.resize(static_cast<std::size_t>(tile.height));
-    for (int y = 0; y < tile.height; ++y) {
+    for (int y = first; y < last; ++y) {
         const std::uint32_t* row = tile.pixels.data() + static_cast<std::ptrdiff_t>(y) * tile.width;
         int run_start = 0, best_start = 0, best_end = 0;
         for (int x = 0; x < tile.width; ++x) {
@@ -517,7 +518,7 @@ const MaskCache::Tile& box_tile(MaskCache& cache, const Quad& q, std::uint32_t b
             row[x] = p;
         }
     }
-    find_opaque_runs(tile);
+    find_opaque_runs(tile, 0, tile.height);
     return cache.insert_tile(key, std::move(tile));
 }
 
@@ -750,15 +751,42 @@ void paint_image(cairo_t* cr, const Image& image, Bounds b) {
 // The filter reaches a little past the picture's edges when it shrinks it.
 constexpr int resample_margin = 2;
 
-// A picture at this size, at a whole pixel resample_margin from the tile's corner.
-MaskCache::Tile resample(const Image& image, Size size, MaskCache& cache) {
+// The rows in which two pictures of one size differ, as [first, second); empty when they are the same.
+std::pair<int, int> differing_rows(const Image& a, const Image& b) {
+    const auto width = static_cast<std::size_t>(a.width);
+    const auto same_row = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return std::memcmp(a.pixels.data() + at, b.pixels.data() + at, width * 4) == 0;
+    };
+    int top = 0;
+    while (top < a.height && same_row(top)) ++top;
+    int bottom = a.height;
+    while (bottom > top && same_row(bottom - 1)) --bottom;
+    return {top, bottom};
+}
+
+// A picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
+// again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
+// copy is the earlier one's.
+MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
+    const Size size = bounds.size;
     MaskCache::Tile tile;
     tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
     tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
     tile.pixels = cache.spare_resampled_pixels();
-    shrink_picture(image, size, resample_margin, tile.width, tile.height, tile.pixels,
-                   cache.shrink_scratch());
-    find_opaque_runs(tile);
+    const std::optional<MaskCache::Resampling> before = cache.resampled_before(image, bounds);
+    if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
+        image->pixels.size() == before->image->pixels.size()) {
+        const auto [top, bottom] = differing_rows(*image, *before->image);
+        tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
+        tile.opaque = before->tile->opaque;
+        const auto [first, last] = shrink_picture_rows(*image, size, resample_margin, tile.width, tile.height,
+                                                       top, bottom, tile.pixels, cache.shrink_scratch());
+        find_opaque_runs(tile, first, last);
+        return tile;
+    }
+    shrink_picture(*image, size, resample_margin, tile.width, tile.height, tile.pixels, cache.shrink_scratch());
+    find_opaque_runs(tile, 0, tile.height);
     return tile;
 }
 
@@ -778,9 +806,9 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
         if (cache && b.size.width > 0 && b.size.height > 0 &&
             b.size.width < static_cast<float>(image.width) &&
             b.size.height < static_cast<float>(image.height)) {
-            const MaskCache::Tile* tile = cache->find_resampled(p.image, b.size);
-            if (!tile && cache->insert_resampled(p.image, b.size, resample(image, b.size, *cache)))
-                tile = cache->find_resampled(p.image, b.size);
+            const MaskCache::Tile* tile = cache->find_resampled(p.image, b);
+            if (!tile && cache->insert_resampled(p.image, b, resample(p.image, b, *cache)))
+                tile = cache->find_resampled(p.image, b);
             if (tile) {
                 direct.blend_tile(*tile, left - resample_margin, top - resample_margin);
                 return;
@@ -874,24 +902,36 @@ const MaskCache::Tile& MaskCache::insert_tile(const TileKey& key, Tile tile) {
     return tiles_[key] = std::move(tile);
 }
 
-const MaskCache::Tile* MaskCache::find_resampled(const std::shared_ptr<const Image>& image, Size size) {
+const MaskCache::Tile* MaskCache::find_resampled(const std::shared_ptr<const Image>& image, Bounds bounds) {
     for (Resampled& r : resampled_) {
         // A live picture is the one it was made from; an address alone may have been reused.
-        if (r.size == size && r.image.lock() == image) {
+        if (r.bounds.size == bounds.size && r.image.lock() == image) {
             r.used = true;
+            r.bounds.origin = bounds.origin;
             return &r.tile;
         }
     }
     return nullptr;
 }
 
-bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Size size, Tile tile) {
+std::optional<MaskCache::Resampling> MaskCache::resampled_before(const std::shared_ptr<const Image>& image,
+                                                                  Bounds bounds) {
+    for (const Resampled& r : resampled_) {
+        if (r.bounds != bounds) continue;
+        std::shared_ptr<const Image> before = r.image.lock();
+        if (before && before != image && before->width == image->width && before->height == image->height)
+            return Resampling{std::move(before), &r.tile};
+    }
+    return std::nullopt;
+}
+
+bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Bounds bounds, Tile tile) {
     // A frame's worth of a large window's canvas; past it the rest is filtered each frame.
     constexpr std::size_t budget = std::size_t{48} << 20;
     std::size_t bytes = tile.pixels.size() * 4;
     for (const Resampled& r : resampled_) bytes += r.tile.pixels.size() * 4;
     if (bytes > budget) return false;
-    resampled_.push_back({image, size, std::move(tile)});
+    resampled_.push_back({image, bounds, std::move(tile)});
     return true;
 }
 
@@ -1010,7 +1050,7 @@ void draw_scene(const Scene& scene, cairo_surface_t* target, Rgba clear_color, M
             if (intersect(item.extent, *region).empty()) {
                 // Kept for the frames that draw it again.
                 if (const auto* image = std::get_if<ImagePrimitive>(&scene.primitives[index]); image && masks)
-                    masks->find_resampled(image->image, image->bounds.size);
+                    masks->find_resampled(image->image, image->bounds);
                 index = item.last;
                 continue;
             }
@@ -1106,7 +1146,7 @@ void rasterize_region(const Scene& scene, const std::vector<SceneItem>& items,
     // frame's damage reaches them.
     for (const Primitive& primitive : scene.primitives)
         if (const auto* picture = std::get_if<ImagePrimitive>(&primitive); picture && picture->image)
-            (void)masks->find_resampled(picture->image, picture->bounds.size);
+            (void)masks->find_resampled(picture->image, picture->bounds);
     masks->drop_unused_resampled();
 }
 

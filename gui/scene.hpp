@@ -147,9 +147,16 @@ class MaskCache {
     // Pictures drawn smaller than they are (the canvas's tiles between two zoom levels), filtered
     // once at a size into a tile: while the view holds still, a frame copies them rather than
     // filter them again. Only those drawn since the last drop_unused_resampled() are kept.
-    const Tile* find_resampled(const std::shared_ptr<const Image>& image, Size size);
+    const Tile* find_resampled(const std::shared_ptr<const Image>& image, Bounds bounds);
     // False, with nothing kept, when the tiles would pass their budget.
-    bool insert_resampled(const std::shared_ptr<const Image>& image, Size size, Tile tile);
+    bool insert_resampled(const std::shared_ptr<const Image>& image, Bounds bounds, Tile tile);
+    // Another live picture of `image`'s size last drawn at these bounds, with its filtered copy: the
+    // canvas's tile there before an edit drew it again, which needs filtering anew only where they differ.
+    struct Resampling {
+        std::shared_ptr<const Image> image;
+        const Tile* tile = nullptr;
+    };
+    std::optional<Resampling> resampled_before(const std::shared_ptr<const Image>& image, Bounds bounds);
     void drop_unused_resampled();
     // The buffers of tiles dropped, to fill again, and the filter's working memory: a tile's worth is
     // large enough that the allocator maps it afresh each time.
@@ -180,7 +187,7 @@ class MaskCache {
     std::size_t tile_bytes_ = 0;
     struct Resampled {
         std::weak_ptr<const Image> image;
-        Size size;
+        Bounds bounds;  // where it was last drawn
         Tile tile;
         bool used = true;
     };

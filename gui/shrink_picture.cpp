@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace gui {
 
@@ -92,6 +93,20 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
     }
 }
 
+// The tile rows that source rows [top, bottom) reach, as [first, second), empty when none.
+std::pair<int, int> rows_reached(const std::vector<Taps>& rows, int top, int bottom) {
+    const int height = static_cast<int>(rows.size());
+    int first = height, last = 0;
+    for (int y = 0; y < height; ++y) {
+        const Taps& taps = rows[static_cast<std::size_t>(y)];
+        const int end = taps.first + static_cast<int>(taps.weights.size());
+        if (taps.weights.empty() || end <= top || taps.first >= bottom) continue;
+        first = std::min(first, y);
+        last = y + 1;
+    }
+    return first < last ? std::pair{first, last} : std::pair{0, 0};
+}
+
 }  // namespace
 
 void shrink_picture(const Image& image, Size size, int margin, int width, int height,
@@ -99,11 +114,26 @@ void shrink_picture(const Image& image, Size size, int margin, int width, int he
     out.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
                0);
     if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return;
+    (void)shrink_picture_rows(image, size, margin, width, height, 0, image.height, out, scratch);
+}
+
+std::pair<int, int> shrink_picture_rows(const Image& image, Size size, int margin, int width, int height,
+                                        int top, int bottom, std::vector<std::uint32_t>& out,
+                                        std::vector<std::uint16_t>& scratch) {
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 ||
+        out.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return {0, 0};
+    std::vector<Taps> rows = taps_along(image.height, size.height, margin, height);
+    const auto [first, last] = rows_reached(rows, top, bottom);
+    if (first >= last) return {0, 0};
     const std::vector<Taps> columns = taps_along(image.width, size.width, margin, width);
-    const std::vector<Taps> rows = taps_along(image.height, size.height, margin, height);
-    scratch.resize(static_cast<std::size_t>(image.width) * 4 * static_cast<std::size_t>(height));
+    rows.erase(rows.begin() + last, rows.end());
+    rows.erase(rows.begin(), rows.begin() + first);
+    scratch.resize(static_cast<std::size_t>(image.width) * 4 * rows.size());
     shrink_down(image, rows, scratch);
-    shrink_across(scratch, image.width, columns, height, out.data());
+    shrink_across(scratch, image.width, columns, last - first,
+                  out.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(width));
+    return {first, last};
 }
 
 }  // namespace gui

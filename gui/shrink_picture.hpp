@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gui/scene.hpp"
@@ -13,5 +14,11 @@ namespace gui {
 // the caller so that a large buffer is not mapped afresh for every picture.
 void shrink_picture(const Image& image, Size size, int margin, int width, int height,
                     std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch);
+
+// `out` holds this tile filtered from a picture that differs from `image` only in source rows [top,
+// bottom): those rows' tile rows are filtered again from `image`, and the rest kept. Returns the tile rows
+// filtered, as [first, second).
+std::pair<int, int> shrink_picture_rows(const Image& image, Size size, int margin, int width, int height, int top,
+                         int bottom, std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch);
 
 }  // namespace gui

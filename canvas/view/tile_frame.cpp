@@ -4,6 +4,10 @@
 #include <span>
 #include <tuple>
 #include <unordered_set>
+#include <vector>
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "canvas/pool/tile_repair.hpp"
 #include "canvas/view/tile_canvas.hpp"
@@ -80,10 +84,18 @@ void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotat
 constexpr double kMostPixelsRepairedInFrame = 512.0 * 512.0;
 
 // The tiles in view that an edit changed in a few places are drawn again here, when that is little:
-// drawing the whole window once more for their arrival costs more than the pixels themselves.
+// drawing the whole window once more for their arrival costs more than the pixels themselves. Each
+// tile is drawn on its own, so they are drawn side by side, as the render pool draws them.
 void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
     const auto* repairing = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
     if (!repairing || !canvas.pool) return;
+    struct Repair {
+        TileKey key;
+        pool::TileRequest request;
+        TileImage image;
+        std::uint64_t bytes = 0;
+    };
+    std::vector<Repair> repairs;
     double budget = kMostPixelsRepairedInFrame;
     for (const TileKey& key : visible) {
         const CacheEntry* entry = cache_lookup(canvas.cache, key);
@@ -101,13 +113,23 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         }
         if (pixels > budget) continue;
         budget -= pixels;
-        auto drawn = repairing->render(request, {});
-        if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) continue;
-        const std::uint64_t bytes = drawn->pixels.size();
-        insert_tile(
-            canvas.cache, canvas.in_flight,
-            {canvas.image_factory->make_image(*drawn), bytes, ++canvas.job_counter, key, canvas.generation});
+        repairs.push_back({key, request, nullptr, 0});
     }
+    // Isolated: while it waits, this thread takes no other work, such as an export's.
+    tbb::this_task_arena::isolate([&] {
+        tbb::parallel_for(std::size_t{0}, repairs.size(), [&](std::size_t i) {
+            Repair& repair = repairs[i];
+            auto drawn = repairing->render(repair.request, {});
+            if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
+            repair.bytes = drawn->pixels.size();
+            repair.image = canvas.image_factory->make_image(*drawn);
+        });
+    });
+    for (Repair& repair : repairs)
+        if (repair.image)
+            insert_tile(canvas.cache, canvas.in_flight,
+                        {std::move(repair.image), repair.bytes, ++canvas.job_counter, repair.key,
+                         canvas.generation});
 }
 
 }  // namespace

@@ -322,6 +322,46 @@ TEST(Painting, CachedPicturesMatchCairosScaling) {
     for (auto* s : {cached, cached_again, by_cairo}) cairo_surface_destroy(s);
 }
 
+// A canvas tile drawn again after an edit comes to the same place as the one before it, changed in a
+// band of rows: its filtered copy is the earlier one's with only the rows the band reaches filtered
+// again, and must equal a copy filtered whole.
+TEST(Painting, APictureChangedInABandIsFilteredAsAWholeFilteringWould) {
+    const auto picture = [](int top, int bottom) {
+        auto image = std::make_shared<Image>();
+        image->width = 96;
+        image->height = 80;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const std::uint32_t v = y >= top && y < bottom ? (x * 7 + y * 13) % 256 : (x ^ y) * 3 % 256;
+                image->pixels.push_back(0xff000000u | v << 16 | (255 - v) << 8 | (v / 2));
+            }
+        return image;
+    };
+    struct Case {
+        int top, bottom;  // the rows changed
+        Bounds place;
+    };
+    const Case cases[] = {{0, 3, {{4, 4}, {68, 57}}},    {30, 34, {{4, 4}, {68, 57}}},
+                          {77, 80, {{4, 4}, {68, 57}}},  {0, 80, {{4, 4}, {68, 57}}},
+                          {40, 40, {{4, 4}, {68, 57}}},  {10, 60, {{4, 4}, {90, 75}}},
+                          {45, 47, {{4, 4}, {20, 17}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.top << ".." << c.bottom << " at " << c.place.size.width);
+        const auto before = picture(0, 0);
+        const auto after = picture(c.top, c.bottom);
+        Scene first, second;
+        first.primitives.push_back(ImagePrimitive{c.place, before, {}});
+        second.primitives.push_back(ImagePrimitive{c.place, after, {}});
+        MaskCache cache;
+        cairo_surface_t* shown_before = rasterized(first, 100, 90, &cache);
+        cairo_surface_t* again = rasterized(second, 100, 90, &cache);
+        MaskCache fresh;
+        cairo_surface_t* whole = rasterized(second, 100, 90, &fresh);
+        EXPECT_EQ(max_channel_difference(again, whole), 0);
+        for (auto* s : {shown_before, again, whole}) cairo_surface_destroy(s);
+    }
+}
+
 }  // namespace
 }  // namespace gui
 

@@ -247,14 +247,14 @@ TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
     const Scene a = sample(text, image);
     rasterize_region(a, damage.items(), damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1),
                      surface, clear, &masks);
-    ASSERT_NE(masks.find_resampled(image, {11, 11}), nullptr);
+    ASSERT_NE(masks.find_resampled(image, {{150, 40}, {11, 11}}), nullptr);
     Scene b = sample(text, image);
     std::get<PathPrimitive>(*first_of<PathPrimitive>(b)).color = Rgba{0.8f, 0, 0, 1};
     const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
     ASSERT_FALSE(rects.empty());
     for (const PixelRect& r : rects) ASSERT_TRUE(intersect(r, {150, 40, 161, 51}).empty());
     rasterize_region(b, damage.items(), rects, surface, clear, &masks);
-    EXPECT_NE(masks.find_resampled(image, {11, 11}), nullptr);
+    EXPECT_NE(masks.find_resampled(image, {{150, 40}, {11, 11}}), nullptr);
     cairo_surface_destroy(surface);
     cairo_font_options_destroy(options);
 }

@@ -210,8 +210,9 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     if (is_cancelled && is_cancelled()) return std::nullopt;
     TilePixels tile;
     tile.width = tile.height = size;
-    tile.pixels.resize(base.size() * 4);
-    std::memcpy(tile.pixels.data(), base.data(), tile.pixels.size());
+    // Copied in one pass: a tile is large enough to be freshly mapped, and clearing it first costs a second.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(base.data());
+    tile.pixels.assign(bytes, bytes + base.size() * 4);
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
     const double side = size;
