@@ -54,18 +54,21 @@ class RealWindowTest : public ::testing::Test {
     }
 
     // Runs xdotool with the arguments, the window handling its events meanwhile, until it has exited
-    // and `settled` holds; true when both happened in time and xdotool succeeded.
+    // and `settled` holds; true when both happened `within` and xdotool succeeded.
     bool xdotool(
-        std::vector<std::string> arguments, const std::function<bool()>& settled = [] { return true; }) {
+        std::vector<std::string> arguments, const std::function<bool()>& settled = [] { return true; },
+        std::chrono::milliseconds within = std::chrono::seconds(60)) {
         arguments.insert(arguments.begin(), "xdotool");
         auto pid = spawn(arguments);
         if (!pid) return false;
         int status = -1;
         bool exited = false;
-        return run_until([&] {
-                   exited = exited || has_exited(*pid, &status);
-                   return exited && settled();
-               }) &&
+        return run_until(
+                   [&] {
+                       exited = exited || has_exited(*pid, &status);
+                       return exited && settled();
+                   },
+                   within) &&
                status == 0;
     }
 

@@ -131,9 +131,11 @@ TEST_F(RealTyping, EveryKeyTypedInALongDocumentReachesTheStoryInOrder) {
     const std::string typed = "Keys come faster than frames here. ";
     const std::string expected = typed + before;
     // Twenty keys a second, as a quick typist. The keys come faster than the window can take one edit
-    // each, so they wait behind slow frames; within the wait every one of them is in, in its order.
-    const bool arrived = xdotool({"type", "--delay", "50", typed},
-                                 [&] { return paragraph_text(*paragraph).size() >= expected.size(); });
+    // each, so they wait behind slow frames; within the wait every one of them is in, in its order. A
+    // sanitized build beside a full build takes tens of seconds a frame here, hence the long wait.
+    const bool arrived = xdotool(
+        {"type", "--delay", "50", typed},
+        [&] { return paragraph_text(*paragraph).size() >= expected.size(); }, std::chrono::minutes(5));
     EXPECT_EQ(paragraph_text(*paragraph), expected);
     EXPECT_TRUE(arrived);
 }
