@@ -44,12 +44,12 @@ bool reusable(const StepLayout& previous, const Document& document, std::optiona
            previous.job == job && layout::model::eq_document(*previous.document, document);
 }
 
-// Everything of a document a page scene reads besides its page and the stories' composed text.
+// Everything of a document a page scene reads besides its page and the stories' composed text. The page
+// count is not among it: pages added or removed after a page leave its scene as it was.
 bool same_surroundings(const Document& a, const Document& b) {
-    return a.pages.size() == b.pages.size() && a.setup == b.setup && a.info == b.info &&
-           a.masters == b.masters && a.layers == b.layers && a.styles == b.styles &&
-           a.swatches == b.swatches && a.sections == b.sections && a.assets == b.assets &&
-           a.variables == b.variables && a.extra == b.extra;
+    return a.setup == b.setup && a.info == b.info && a.masters == b.masters && a.layers == b.layers &&
+           a.styles == b.styles && a.swatches == b.swatches && a.sections == b.sections &&
+           a.assets == b.assets && a.variables == b.variables && a.extra == b.extra;
 }
 
 bool same_frame(const layout::compose::ChainFrame& a, const layout::compose::ChainFrame& b) {
@@ -251,7 +251,8 @@ class SceneReuse {
     }
 
     layout::scene::SharedPageSceneCell find(std::size_t page) {
-        if (!usable_ || page >= previous_.page_scenes.size()) return nullptr;
+        if (!usable_ || page >= previous_.page_scenes.size() || page >= previous_.document->pages.size())
+            return nullptr;
         if (!(previous_.document->pages[page] == document_.pages[page])) return nullptr;
         for (std::size_t k = 0; k < composition_.size(); ++k)
             if (!same_text_on(k, page)) return nullptr;

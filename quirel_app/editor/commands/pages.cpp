@@ -28,6 +28,15 @@ bool has_template(const Document& document, Id id) {
     return std::ranges::any_of(document.masters, [&](const auto& m) { return m.id == id; });
 }
 
+// Map entries by page index from `from` on moved `by` places later.
+template <typename Map>
+void shift_pages(Map& by_page, std::size_t from, std::size_t by) {
+    Map shifted;
+    shifted.reserve(by_page.size());
+    for (auto& [page, value] : by_page) shifted.emplace(page >= from ? page + by : page, std::move(value));
+    by_page = std::move(shifted);
+}
+
 }  // namespace
 
 void set_page_template(Document& document, std::span<const std::size_t> pages,
@@ -57,6 +66,7 @@ void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size
                PageTemplateChoice choice, Id template_id) {
     if (!editor.current()) return;
     std::optional<std::size_t> first;
+    std::size_t added_count = 0;
     const bool added =
         object_edit(editor, window, cx, &texts::Catalogue::undo_pages_add,
                     [&](doc_format::DocumentState& state) -> EditResult {
@@ -77,8 +87,16 @@ void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size
                             return {};
                         }
                         first = *inserted;
+                        added_count = n;
                         return {};
                     });
+    // The thumbnails follow their pages: the strip shows each later page's own picture at once, and the
+    // new pages none until theirs is drawn.
+    if (added && first) {
+        DocumentTab& tab = *editor.current();
+        shift_pages(tab.thumbnails, *first, added_count);
+        shift_pages(tab.shown_thumbnails, *first, added_count);
+    }
     if (added && first && editor.services->show_page)
         editor.services->show_page(editor, *first, true, window, cx);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/model/item_edit.hpp"
+#include "layout/model/pages.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/item_scene.hpp"
 #include "layout/scene/text_frame_scene.hpp"
@@ -175,6 +176,15 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         {"a layer renamed",
          [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
          {false, false, false}},
+        // Pages at or after the new one show another page; the ones before it are kept.
+        {"a page added after the last page",
+         [](doc_format::DocumentState& s) { ASSERT_TRUE(layout::model::insert_pages(s.layout, 2, 1, {})); },
+         {true, true, true, false}},
+        {"a page added before the first page",
+         [](doc_format::DocumentState& s) {
+             ASSERT_TRUE(layout::model::insert_pages(s.layout, std::nullopt, 1, {}));
+         },
+         {false, false, false, false}},
     };
     for (const auto& c : cases) {
         run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
@@ -210,7 +220,8 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         for (std::size_t i = 0; i < full.page_scenes.size(); ++i) {
             EXPECT_EQ(*reused.page_scenes[i]->scene(), *full.page_scenes[i]->scene())
                 << c.name << ", page " << i;
-            EXPECT_EQ(reused.page_scenes[i] == before[i], c.reused[i]) << c.name << ", page " << i;
+            EXPECT_EQ(i < before.size() && reused.page_scenes[i] == before[i], c.reused.at(i))
+                << c.name << ", page " << i;
         }
         EXPECT_EQ(*reused.document, *full.document) << c.name;
         EXPECT_EQ(reused.job, full.job);
