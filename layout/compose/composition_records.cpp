@@ -82,7 +82,10 @@ StoryLine& StoryLines::mutable_at(std::size_t i) {
 std::size_t StoryLines::common_front(const StoryLines& other) const {
     const std::size_t runs = std::min(run_ends_.size(), other.run_ends_.size());
     std::size_t r = 0;
-    while (r < runs && runs_[r] == other.runs_[r] && run_ends_[r] == other.run_ends_[r]) ++r;
+    // Walked with iterators, which find each run without a search.
+    for (auto x = runs_.begin(), y = other.runs_.begin();
+         r < runs && *x == *y && run_ends_[r] == other.run_ends_[r]; ++x, ++y)
+        ++r;
     const std::size_t n = std::min(size(), other.size());
     std::size_t i = run_begin(r);
     if (i >= n) return n;
@@ -97,16 +100,17 @@ std::size_t StoryLines::common_back(const StoryLines& other) const {
     if (size() != other.size()) return 0;
     std::size_t a = run_ends_.size();
     std::size_t b = other.run_ends_.size();
-    while (a > 0 && b > 0 && runs_[a - 1] == other.runs_[b - 1] &&
-           run_ends_[a - 1] == other.run_ends_[b - 1]) {
+    auto x = runs_.begin() + static_cast<std::ptrdiff_t>(a);
+    auto y = other.runs_.begin() + static_cast<std::ptrdiff_t>(b);
+    while (a > 0 && b > 0 && *--x == *--y && run_ends_[a - 1] == other.run_ends_[b - 1]) {
         --a;
         --b;
     }
     // Lines [i, size()) are common; a run both share ends at the same line, so it starts there in both.
     std::size_t i = a == run_ends_.size() ? size() : run_begin(a);
-    auto x = begin() + static_cast<std::ptrdiff_t>(i);
-    auto y = other.begin() + static_cast<std::ptrdiff_t>(i);
-    while (i > 0 && &*--x == &*--y) --i;
+    auto at = begin() + static_cast<std::ptrdiff_t>(i);
+    auto other_at = other.begin() + static_cast<std::ptrdiff_t>(i);
+    while (i > 0 && &*--at == &*--other_at) --i;
     return size() - i;
 }
 
