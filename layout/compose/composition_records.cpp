@@ -20,17 +20,25 @@ void StoryLines::place_run(const std::shared_ptr<const Run>& run) {
     const std::size_t r = run_ends_.size();
     if (runs_added_ != 0 && r < runs_.size() && runs_[r] != run) {
         const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(r);
-        if (runs_added_ > 0)
+        const auto first = firsts_.begin() + static_cast<std::ptrdiff_t>(r);
+        if (runs_added_ > 0) {
             runs_.insert(at, static_cast<std::size_t>(runs_added_), {});
-        else
-            runs_.erase(at, at + std::min<std::ptrdiff_t>(-runs_added_,
-                                                          static_cast<std::ptrdiff_t>(runs_.size() - r)));
+            firsts_.insert(first, static_cast<std::size_t>(runs_added_), nullptr);
+        } else {
+            const std::ptrdiff_t removed =
+                std::min<std::ptrdiff_t>(-runs_added_, static_cast<std::ptrdiff_t>(runs_.size() - r));
+            runs_.erase(at, at + removed);
+            firsts_.erase(first, first + removed);
+        }
         runs_added_ = 0;
     }
-    if (r == runs_.size())
+    if (r == runs_.size()) {
         runs_.push_back(std::const_pointer_cast<Run>(run));
-    else if (runs_[r] != run)
+        firsts_.push_back(run->data());
+    } else if (runs_[r] != run) {
         runs_.make_mut(r) = std::const_pointer_cast<Run>(run);
+        firsts_[r] = run->data();
+    }
     run_ends_.push_back(size_);
 }
 
@@ -40,7 +48,9 @@ void StoryLines::push_back(StoryLine line) {
         place_run(std::make_shared<Run>());
         last_run_growable_ = true;
     }
-    runs_.make_mut(run_ends_.size() - 1)->push_back(std::move(line));
+    Run& run = *runs_.make_mut(run_ends_.size() - 1);
+    run.push_back(std::move(line));
+    firsts_.back() = run.data();
     run_ends_.back() = ++size_;
     note_steps();
 }
@@ -52,6 +62,7 @@ void StoryLines::note_steps() {
 
 void StoryLines::clear() {
     runs_.clear();
+    firsts_.clear();
     run_ends_.clear();
     by_step_.clear();
     size_ = 0;
@@ -62,6 +73,7 @@ void StoryLines::clear() {
 void StoryLines::reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added) {
     clear();
     runs_ = last.runs_;
+    firsts_ = last.firsts_;
     runs_added_ = runs_added;
     run_ends_.reserve(last.run_ends_.size());
     by_step_.reserve(last.by_step_.size());
@@ -69,13 +81,17 @@ void StoryLines::reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added) {
 
 void StoryLines::drop_leftover_runs() {
     runs_.resize(run_ends_.size());
+    firsts_.resize(run_ends_.size());
     runs_added_ = 0;
 }
 
 StoryLine& StoryLines::mutable_at(std::size_t i) {
     const std::size_t r = run_of(i);
     std::shared_ptr<Run>& run = runs_.make_mut(r);
-    if (run.use_count() != 1) run = std::make_shared<Run>(std::as_const(*run));
+    if (run.use_count() != 1) {
+        run = std::make_shared<Run>(std::as_const(*run));
+        firsts_[r] = run->data();
+    }
     return (*run)[i - run_begin(r)];
 }
 

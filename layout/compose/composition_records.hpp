@@ -149,7 +149,7 @@ class StoryLines {
             const std::size_t r = list_->run_of(index_);
             begin_ = list_->run_begin(r);
             end_ = list_->run_ends_[r];
-            at_ = list_->runs_[r]->data();
+            at_ = list_->firsts_[r];
         }
 
         const StoryLines* list_ = nullptr;
@@ -164,10 +164,10 @@ class StoryLines {
     std::size_t run_count() const { return run_ends_.size(); }
     const StoryLine& operator[](std::size_t i) const {
         const std::size_t r = run_of(i);
-        return (*runs_[r])[i - run_begin(r)];
+        return firsts_[r][i - run_begin(r)];
     }
-    const StoryLine& front() const { return runs_.front()->front(); }
-    const StoryLine& back() const { return runs_[run_ends_.size() - 1]->back(); }
+    const StoryLine& front() const { return *firsts_.front(); }
+    const StoryLine& back() const { return (*this)[size_ - 1]; }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size_); }
 
@@ -208,7 +208,9 @@ class StoryLines {
 
     // Runs past the first run_ends_.size() are left from `reuse_runs`.
     base::CowVector<std::shared_ptr<Run>> runs_;
-    std::vector<std::size_t> run_ends_;   // lines up to the end of each run
+    std::vector<std::size_t> run_ends_;  // lines up to the end of each run
+    // The first line of each run, as the runs stand, so that reading a line touches no chunk.
+    std::vector<const StoryLine*> firsts_;
     std::vector<std::uint32_t> by_step_;  // the run holding line k * kStep
     std::size_t size_ = 0;
     bool last_run_growable_ = false;  // made here by push_back and held by no one else
