@@ -120,9 +120,10 @@ geometry::Point frame_point(const ChainFrame& frame, double x, double y) {
     return {t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]};
 }
 
-std::optional<ParagraphOffsetMap> paragraph_offset_map(
-    const model::Document& document, const std::vector<std::shared_ptr<const std::string>>& texts,
-    const model::BlockList& blocks, std::size_t paragraph) {
+std::optional<ParagraphOffsetMap> paragraph_offset_map(const model::Document& document,
+                                                       const ComposedTexts& texts,
+                                                       const model::BlockList& blocks,
+                                                       std::size_t paragraph) {
     const model::Para* para = para_at(blocks, paragraph);
     if (para == nullptr || paragraph >= texts.size()) return std::nullopt;
     static const std::string kEmpty;

@@ -31,9 +31,9 @@ struct ParagraphOffsetMap {
     std::uint64_t composed_length = 0;
 };
 
-std::optional<ParagraphOffsetMap> paragraph_offset_map(
-    const model::Document& document, const std::vector<std::shared_ptr<const std::string>>& texts,
-    const model::BlockList& blocks, std::size_t paragraph);
+std::optional<ParagraphOffsetMap> paragraph_offset_map(const model::Document& document,
+                                                       const ComposedTexts& texts,
+                                                       const model::BlockList& blocks, std::size_t paragraph);
 
 // Stored offset to composed offset, and back.
 std::uint64_t display_offset_of(const ParagraphOffsetMap& map, std::uint64_t offset);

@@ -385,17 +385,6 @@ void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions
     }
 }
 
-// Sharing a block's lines with the result writes its count, which lives beside the lines' text; the
-// blocks' counts are scattered over the heap, so they are fetched some blocks ahead.
-constexpr std::size_t kSharesFetchedAhead = 16;
-
-void fetch_shares(const BlockResult& result) {
-    if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
-        __builtin_prefetch(lines->text.get(), 1);
-        __builtin_prefetch(lines->lines.get());
-    }
-}
-
 void place_inline_objects(ComposedStory& out, const Pass& pass) {
     for (const std::size_t b : pass.with_objects) {
         for (const auto& object : pass.resolved[b]->objects) {
@@ -551,8 +540,36 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
     }
     out.placements.assign(story.blocks.size(), BlockPlacement{});
-    out.texts.reserve(story.blocks.size());
-    const auto no_text = std::make_shared<const std::string>();
+    // Built much as the last result: blocks inserted or removed are taken to be where the first text or
+    // run differs, so that the chunks after stay shared.
+    const std::size_t shown = std::min(entry.blocks.size(), story.blocks.size());
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < shown; ++i)
+        if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content))
+            runs += lines->line_count != 0;
+    out.lines.reuse_runs(entry.last_lines, static_cast<std::ptrdiff_t>(runs) -
+                                               static_cast<std::ptrdiff_t>(entry.last_lines.run_count()));
+    out.texts = entry.last_texts;
+    auto texts_added = static_cast<std::ptrdiff_t>(story.blocks.size()) -
+                       static_cast<std::ptrdiff_t>(entry.last_texts.size());
+    if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
+    const std::shared_ptr<const std::string>& no_text = entry.no_text;
+    // Block i's text; only a text other than the last result's is written, copying its chunk.
+    auto set_text = [&out, &texts_added](std::size_t i, const std::shared_ptr<const std::string>& text) {
+        if (texts_added != 0 && i < out.texts.size() && out.texts[i] != text) {
+            const auto at = out.texts.begin() + static_cast<std::ptrdiff_t>(i);
+            if (texts_added > 0)
+                out.texts.insert(at, static_cast<std::size_t>(texts_added), text);
+            else
+                out.texts.erase(
+                    at, at + std::min(-texts_added, static_cast<std::ptrdiff_t>(out.texts.size() - i)));
+            texts_added = 0;
+        }
+        if (i == out.texts.size())
+            out.texts.push_back(text);
+        else if (out.texts[i] != text)
+            out.texts.make_mut(i) = text;
+    };
     for (auto& frame : chain) frame.content_bottom = frame.y0;
     auto lower_bottoms = [&chain](const BlockLines& lines) {
         lines.bottoms.each([&chain](const FrameBottom& b) {
@@ -561,26 +578,24 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         });
     };
     // One walk over the blocks: each is read once while it is in cache.
-    const std::size_t shown = std::min(entry.blocks.size(), story.blocks.size());
     bool in_frame_order = true;
     std::optional<std::uint64_t> last_frame;
     for (std::size_t i = 0; i < shown; ++i) {
-        if (i + kSharesFetchedAhead < shown) fetch_shares(entry.blocks[i + kSharesFetchedAhead]);
         const BlockResult& result = entry.blocks[i];
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
             lower_bottoms(*lines);
-            out.texts.push_back(lines->text);
-            if (!lines->lines->empty()) {
+            set_text(i, lines->text);
+            if (lines->line_count != 0) {
                 in_frame_order = in_frame_order && lines->in_frame_order &&
                                  (!last_frame || lines->first_frame >= *last_frame);
                 last_frame = lines->last_frame;
             }
-            if (!lines->lines->empty() && lines->first_frame < chain.size()) {
+            if (lines->line_count != 0 && lines->first_frame < chain.size()) {
                 const auto& t = chain[lines->first_frame].transform;
                 out.placements[i] = {1, chain[lines->first_frame].page_index,
                                      t[1] * lines->first_x + t[3] * lines->first_top + t[5]};
             }
-            if (!lines->lines->empty() && lines->numbered != i) {
+            if (lines->line_count != 0 && lines->numbered != i) {
                 const std::size_t at = out.lines.size();
                 auto& elsewhere = out.numbered_elsewhere;
                 if (!elsewhere.empty() && elsewhere.back().line_end == at &&
@@ -588,9 +603,9 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                     elsewhere.back().last_block = lines->numbered;
                 else
                     elsewhere.push_back({at, at, lines->numbered, lines->numbered});
-                elsewhere.back().line_end = at + lines->lines->size();
+                elsewhere.back().line_end = at + lines->line_count;
             }
-            out.lines.append(lines->lines);
+            out.lines.append(lines->lines, lines->line_count);
         } else {
             const auto& table = std::get<TableLayout>(result.content);
             if (!table.fragments.empty() && table.fragments.front().frame < chain.size()) {
@@ -600,10 +615,14 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                                      t[1] * fragment.x0 + t[3] * fragment.y0 + t[5]};
             }
             out.table_layouts.push_back(table);
-            out.texts.push_back(no_text);
+            set_text(i, no_text);
         }
     }
-    out.texts.resize(story.blocks.size(), no_text);
+    out.lines.drop_leftover_runs();
+    entry.last_lines = out.lines;
+    for (std::size_t i = shown; i < story.blocks.size(); ++i) set_text(i, no_text);
+    out.texts.resize(story.blocks.size());
+    entry.last_texts = out.texts;
     for (std::size_t i = shown; i < entry.blocks.size(); ++i)
         if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content)) lower_bottoms(*lines);
     out.lines_in_frame_order = in_frame_order;

@@ -31,6 +31,7 @@ BlockLines BlockLines::of(std::shared_ptr<const StoryLines::Run> lines,
     BlockLines out;
     out.text = std::move(text);
     if (lines) out.lines = std::move(lines);
+    out.line_count = out.lines->size();
     if (!out.lines->empty()) {
         const StoryLine& first = out.lines->front();
         out.first_frame = first.chain_frame;

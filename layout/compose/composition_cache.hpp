@@ -66,6 +66,7 @@ struct BlockLines {
     std::shared_ptr<const std::string> text;
     FrameBottoms bottoms;  // baseline plus descent
     std::optional<std::uint64_t> last_frame;
+    std::size_t line_count = 0;  // kept beside, so that a walk over every block reads no lines
     bool in_frame_order = true;  // no line lies in an earlier frame than the line before it
     std::uint64_t numbered = 0;  // the block number its lines carry
     // The first line's frame, x and top (baseline less ascent), when there is a line.
@@ -155,6 +156,11 @@ struct StoryCacheEntry {
     model::BlockList expanded_blocks;       // the blocks the expansions were made from, sharing chunks
     std::optional<DeferredFlow> deferred;
     std::shared_ptr<const BuiltFrames> built_frames;
+    // The lines and texts of the last result, which the next one is built as much like as its blocks
+    // allow, and the empty text it gave blocks without lines.
+    StoryLines last_lines;
+    ComposedTexts last_texts;
+    std::shared_ptr<const std::string> no_text;
 };
 
 // The frames of a story's thread in placement order as last found, kept while the pages, the object

@@ -6,83 +6,128 @@
 
 namespace layout::compose {
 
-void StoryLines::append(std::shared_ptr<const Run> run) {
-    if (!run || run->empty()) return;
-    // Held as non-const only so that a run this list alone holds can be detached in place; shared runs
-    // are copied before any write.
-    runs_.push_back(std::const_pointer_cast<Run>(std::move(run)));
+void StoryLines::append(const std::shared_ptr<const Run>& run, std::size_t size) {
+    if (!run || size == 0) return;
+    size_ += size;
+    place_run(run);
     last_run_growable_ = false;
-    const std::size_t first = index_.size();
-    run_ends_.push_back(first + runs_.back()->size());
-    index_run(runs_.size() - 1, first);
+    note_steps();
+}
+
+void StoryLines::place_run(const std::shared_ptr<const Run>& run) {
+    // Held as non-const only so that a run this list alone holds can be detached in place; shared runs
+    // are copied before any write. The run is shared only where the slot holds another.
+    const std::size_t r = run_ends_.size();
+    if (runs_added_ != 0 && r < runs_.size() && runs_[r] != run) {
+        const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(r);
+        const auto first = firsts_.begin() + static_cast<std::ptrdiff_t>(r);
+        if (runs_added_ > 0) {
+            runs_.insert(at, static_cast<std::size_t>(runs_added_), {});
+            firsts_.insert(first, static_cast<std::size_t>(runs_added_), nullptr);
+        } else {
+            const std::ptrdiff_t removed =
+                std::min<std::ptrdiff_t>(-runs_added_, static_cast<std::ptrdiff_t>(runs_.size() - r));
+            runs_.erase(at, at + removed);
+            firsts_.erase(first, first + removed);
+        }
+        runs_added_ = 0;
+    }
+    if (r == runs_.size()) {
+        runs_.push_back(std::const_pointer_cast<Run>(run));
+        firsts_.push_back(run->data());
+    } else if (runs_[r] != run) {
+        runs_.make_mut(r) = std::const_pointer_cast<Run>(run);
+        firsts_[r] = run->data();
+    }
+    run_ends_.push_back(size_);
 }
 
 void StoryLines::push_back(StoryLine line) {
-    if (!last_run_growable_ || runs_.empty() || runs_.back().use_count() != 1) {
-        runs_.push_back(std::make_shared<Run>());
-        run_ends_.push_back(index_.size());
+    // The slot is detached first: a chunk shared with another list leaves the run held twice.
+    if (!last_run_growable_ || run_ends_.empty() || runs_.make_mut(run_ends_.size() - 1).use_count() != 1) {
+        place_run(std::make_shared<Run>());
         last_run_growable_ = true;
     }
-    Run& run = *runs_.back();
-    const StoryLine* before = run.data();
+    Run& run = *runs_.make_mut(run_ends_.size() - 1);
     run.push_back(std::move(line));
-    const std::size_t first = run_ends_.back() - (run.size() - 1);
-    ++run_ends_.back();
-    if (run.data() != before) {
-        index_.resize(first);
-        index_run(runs_.size() - 1, first);
-    } else {
-        index_.push_back(&run.back());
-    }
+    firsts_.back() = run.data();
+    run_ends_.back() = ++size_;
+    note_steps();
+}
+
+void StoryLines::note_steps() {
+    const auto last = static_cast<std::uint32_t>(run_ends_.size() - 1);
+    while (by_step_.size() * kStep < size_) by_step_.push_back(last);
 }
 
 void StoryLines::clear() {
     runs_.clear();
+    firsts_.clear();
     run_ends_.clear();
-    index_.clear();
+    by_step_.clear();
+    size_ = 0;
     last_run_growable_ = false;
+    runs_added_ = 0;
+}
+
+void StoryLines::reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added) {
+    clear();
+    runs_ = last.runs_;
+    firsts_ = last.firsts_;
+    runs_added_ = runs_added;
+    run_ends_.reserve(last.run_ends_.size());
+    by_step_.reserve(last.by_step_.size());
+}
+
+void StoryLines::drop_leftover_runs() {
+    runs_.resize(run_ends_.size());
+    firsts_.resize(run_ends_.size());
+    runs_added_ = 0;
 }
 
 StoryLine& StoryLines::mutable_at(std::size_t i) {
-    const std::size_t r =
-        static_cast<std::size_t>(std::upper_bound(run_ends_.begin(), run_ends_.end(), i) - run_ends_.begin());
-    const std::size_t first = r == 0 ? 0 : run_ends_[r - 1];
-    if (runs_[r].use_count() != 1) {
-        runs_[r] = std::make_shared<Run>(std::as_const(*runs_[r]));
-        index_run(r, first);
+    const std::size_t r = run_of(i);
+    std::shared_ptr<Run>& run = runs_.make_mut(r);
+    if (run.use_count() != 1) {
+        run = std::make_shared<Run>(std::as_const(*run));
+        firsts_[r] = run->data();
     }
-    return (*runs_[r])[i - first];
+    return (*run)[i - run_begin(r)];
 }
 
 std::size_t StoryLines::common_front(const StoryLines& other) const {
-    const std::size_t runs = std::min(runs_.size(), other.runs_.size());
+    const std::size_t runs = std::min(run_ends_.size(), other.run_ends_.size());
     std::size_t r = 0;
-    while (r < runs && runs_[r] == other.runs_[r] && run_ends_[r] == other.run_ends_[r]) ++r;
-    std::size_t i = r == 0 ? 0 : run_ends_[r - 1];
+    // Walked with iterators, which find each run without a search.
+    for (auto x = runs_.begin(), y = other.runs_.begin();
+         r < runs && *x == *y && run_ends_[r] == other.run_ends_[r]; ++x, ++y)
+        ++r;
     const std::size_t n = std::min(size(), other.size());
-    while (i < n && index_[i] == other.index_[i]) ++i;
+    std::size_t i = run_begin(r);
+    if (i >= n) return n;
+    for (auto a = begin() + static_cast<std::ptrdiff_t>(i),
+              b = other.begin() + static_cast<std::ptrdiff_t>(i);
+         i < n && &*a == &*b; ++a, ++b)
+        ++i;
     return i;
 }
 
 std::size_t StoryLines::common_back(const StoryLines& other) const {
     if (size() != other.size()) return 0;
-    std::size_t a = runs_.size();
-    std::size_t b = other.runs_.size();
-    while (a > 0 && b > 0 && runs_[a - 1] == other.runs_[b - 1] &&
-           run_ends_[a - 1] == other.run_ends_[b - 1]) {
+    std::size_t a = run_ends_.size();
+    std::size_t b = other.run_ends_.size();
+    auto x = runs_.begin() + static_cast<std::ptrdiff_t>(a);
+    auto y = other.runs_.begin() + static_cast<std::ptrdiff_t>(b);
+    while (a > 0 && b > 0 && *--x == *--y && run_ends_[a - 1] == other.run_ends_[b - 1]) {
         --a;
         --b;
     }
     // Lines [i, size()) are common; a run both share ends at the same line, so it starts there in both.
-    std::size_t i = a == runs_.size() ? size() : (a == 0 ? 0 : run_ends_[a - 1]);
-    while (i > 0 && index_[i - 1] == other.index_[i - 1]) --i;
+    std::size_t i = a == run_ends_.size() ? size() : run_begin(a);
+    auto at = begin() + static_cast<std::ptrdiff_t>(i);
+    auto other_at = other.begin() + static_cast<std::ptrdiff_t>(i);
+    while (i > 0 && &*--at == &*--other_at) --i;
     return size() - i;
-}
-
-void StoryLines::index_run(std::size_t run, std::size_t first) {
-    const Run& lines = *runs_[run];
-    if (index_.size() < first + lines.size()) index_.resize(first + lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) index_[first + k] = &lines[k];
 }
 
 CompositionDate civil_date(std::int64_t seconds_since_epoch) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cow_vector.hpp"
 #include "layout/model/item.hpp"
 #include "layout/model/story.hpp"
 #include "text_engine/layout_records.hpp"
@@ -74,10 +75,14 @@ struct StoryLine {
 
 // The composed lines of a story. They are held in shared runs (one a block when composed in frames), so
 // a result that reuses cached blocks shares their lines instead of copying them. It reads like a vector;
-// a write first detaches the run it touches from every other holder.
+// a write first detaches the run it touches from every other holder. A line is found through the run
+// ends, by a table of the run holding every `kStep`-th line, so building a list costs per run, not per
+// line; the runs themselves are held in shared chunks, so a list built again much as one before it
+// shares that one's chunks where their runs are the same, and copying or freeing it touches no run.
 class StoryLines {
   public:
     using Run = std::vector<StoryLine>;
+    static constexpr std::size_t kStep = 8;
 
     class const_iterator {
       public:
@@ -88,41 +93,99 @@ class StoryLines {
         using reference = const StoryLine&;
 
         const_iterator() = default;
-        explicit const_iterator(const StoryLine* const* at) : at_(at) {}
-        reference operator*() const { return **at_; }
-        pointer operator->() const { return *at_; }
-        reference operator[](difference_type n) const { return *at_[n]; }
-        const_iterator& operator++() { return ++at_, *this; }
-        const_iterator operator++(int) { return const_iterator(at_++); }
-        const_iterator& operator--() { return --at_, *this; }
-        const_iterator operator--(int) { return const_iterator(at_--); }
-        const_iterator& operator+=(difference_type n) { return at_ += n, *this; }
-        const_iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+        const_iterator(const StoryLines* list, std::size_t index) : list_(list), index_(index) { locate(); }
+        reference operator*() const { return at_[index_ - begin_]; }
+        pointer operator->() const { return &at_[index_ - begin_]; }
+        reference operator[](difference_type n) const { return (*list_)[offset(n)]; }
+        const_iterator& operator++() {
+            if (++index_ == end_) locate();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto before = *this;
+            ++*this;
+            return before;
+        }
+        const_iterator& operator--() {
+            if (index_-- == begin_) locate();
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto before = *this;
+            --*this;
+            return before;
+        }
+        const_iterator& operator+=(difference_type n) {
+            index_ = offset(n);
+            if (index_ < begin_ || index_ >= end_) locate();
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) { return *this += -n; }
         friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
         friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
         friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const_iterator a, const_iterator b) { return a.at_ - b.at_; }
-        friend bool operator==(const_iterator a, const_iterator b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const_iterator a, const_iterator b) { return a.at_ <=> b.at_; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.index_ == b.index_;
+        }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+            return a.index_ <=> b.index_;
+        }
 
       private:
-        const StoryLine* const* at_ = nullptr;
+        std::size_t offset(difference_type n) const {
+            return static_cast<std::size_t>(static_cast<difference_type>(index_) + n);
+        }
+        // The run holding the line, so that each step within it costs no search; past the end, none.
+        void locate() {
+            if (list_ == nullptr) return;
+            if (index_ >= list_->size_) {
+                begin_ = end_ = list_->size_;
+                at_ = nullptr;
+                return;
+            }
+            const std::size_t r = list_->run_of(index_);
+            begin_ = list_->run_begin(r);
+            end_ = list_->run_ends_[r];
+            at_ = list_->firsts_[r];
+        }
+
+        const StoryLines* list_ = nullptr;
+        std::size_t index_ = 0;
+        std::size_t begin_ = 0;  // the lines of the run holding it
+        std::size_t end_ = 0;
+        const StoryLine* at_ = nullptr;
     };
 
-    std::size_t size() const { return index_.size(); }
-    bool empty() const { return index_.empty(); }
-    const StoryLine& operator[](std::size_t i) const { return *index_[i]; }
-    const StoryLine& front() const { return *index_.front(); }
-    const StoryLine& back() const { return *index_.back(); }
-    const_iterator begin() const { return const_iterator(index_.data()); }
-    const_iterator end() const { return const_iterator(index_.data() + index_.size()); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t run_count() const { return run_ends_.size(); }
+    const StoryLine& operator[](std::size_t i) const {
+        const std::size_t r = run_of(i);
+        return firsts_[r][i - run_begin(r)];
+    }
+    const StoryLine& front() const { return *firsts_.front(); }
+    const StoryLine& back() const { return (*this)[size_ - 1]; }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size_); }
 
     // Shares a run of lines; it is never changed through this list while another holder has it.
-    void append(std::shared_ptr<const Run> run);
+    void append(const std::shared_ptr<const Run>& run) { append(run, run ? run->size() : 0); }
+    // The same for a run of `size` lines, known to the caller, so that the run is not read.
+    void append(const std::shared_ptr<const Run>& run, std::size_t size);
     void push_back(StoryLine line);
     void clear();
     // Line i for writing: its run is copied first when anyone else holds it.
     StoryLine& mutable_at(std::size_t i);
+    // Empties the list to build it again much as `last`: each run then appended where `last` holds the
+    // same one is kept in `last`'s chunk, shared. With `runs_added` more runs (or, below zero, fewer) to
+    // come than `last` has, they are taken to be added (or removed) where the first run differs.
+    // `drop_leftover_runs` lets go of those appending did not reach; until then the list reads as what
+    // was appended.
+    void reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added = 0);
+    void drop_leftover_runs();
 
     // How many lines from the front this list and `other` hold as the very same objects; runs both share
     // at the same place count whole, without reading their lines.
@@ -131,12 +194,27 @@ class StoryLines {
     std::size_t common_back(const StoryLines& other) const;
 
   private:
-    void index_run(std::size_t run, std::size_t first);
+    // Every run holds a line at least, so past the run of the step line before `i` lie fewer than kStep.
+    std::size_t run_of(std::size_t i) const {
+        std::size_t r = by_step_[i / kStep];
+        while (run_ends_[r] <= i) ++r;
+        return r;
+    }
+    std::size_t run_begin(std::size_t r) const { return r == 0 ? 0 : run_ends_[r - 1]; }
+    // Records the run holding each step line the last run reaches, once it ends at `size_`.
+    void note_steps();
+    // Makes `run` the next run, ending at `size_`.
+    void place_run(const std::shared_ptr<const Run>& run);
 
-    std::vector<std::shared_ptr<Run>> runs_;
+    // Runs past the first run_ends_.size() are left from `reuse_runs`.
+    base::CowVector<std::shared_ptr<Run>> runs_;
     std::vector<std::size_t> run_ends_;  // lines up to the end of each run
-    std::vector<const StoryLine*> index_;
+    // The first line of each run, as the runs stand, so that reading a line touches no chunk.
+    std::vector<const StoryLine*> firsts_;
+    std::vector<std::uint32_t> by_step_;  // the run holding line k * kStep
+    std::size_t size_ = 0;
     bool last_run_growable_ = false;  // made here by push_back and held by no one else
+    std::ptrdiff_t runs_added_ = 0;   // as given to reuse_runs, until the first run that differs
 };
 
 struct BlockPlacement {
@@ -238,13 +316,17 @@ struct LinesNumberedElsewhere {
     std::uint64_t last_block = 0;
 };
 
+// The composed text of each block, in shared chunks: a result built again much as the last one shares
+// that one's chunks where their texts are the same.
+using ComposedTexts = base::CowVector<std::shared_ptr<const std::string>>;
+
 struct ComposedStory {
     std::optional<std::uint64_t> template_page;
     std::vector<ChainFrame> frames;
     StoryLines lines;
     std::vector<TableLayout> table_layouts;
     std::vector<BlockPlacement> placements;
-    std::vector<std::shared_ptr<const std::string>> texts;
+    ComposedTexts texts;
     std::vector<FootnoteRef> footnote_refs;
     std::vector<FootnoteArea> footnote_areas;
     std::vector<PlacedInlineObject> inline_objects;

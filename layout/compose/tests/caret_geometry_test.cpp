@@ -87,7 +87,7 @@ TEST_F(CaretGeometryTest, CaretPointsAtLineEnds) {
 TEST_F(CaretGeometryTest, RightToLeftLineFollowsClusterOrder) {
     // Right-to-left clusters come in visual order: the last character leftmost.
     blocks.make_mut(0) = model::new_paragraph(std::nullopt, "\xD7\x90\xD7\x91\xD7\x92");
-    story.texts[0] = std::make_shared<const std::string>("\xD7\x90\xD7\x91\xD7\x92");
+    story.texts.make_mut(0) = std::make_shared<const std::string>("\xD7\x90\xD7\x91\xD7\x92");
     story.lines.clear();
     add_line(0, line_of(0, 6, 6, 15.0f, {{4, 6, 0, 10, 1}, {2, 4, 10, 20, 1}, {0, 2, 20, 30, 1}}));
     struct Case {
@@ -121,7 +121,7 @@ TEST_F(CaretGeometryTest, SelectionOnATextPathIsSliced) {
     story.frames[0].text_path = path;
     std::string wide(1000, 'x');
     blocks.make_mut(0) = model::new_paragraph(std::nullopt, wide);
-    story.texts[0] = std::make_shared<const std::string>(wide);
+    story.texts.make_mut(0) = std::make_shared<const std::string>(wide);
     story.lines.clear();
     add_line(0, line_of(0, 1000, 1000, 0.0f, ascii_clusters(0, 1000)));
     EXPECT_EQ(selection_rects(document, story, blocks, {0, 0}, {0, 3}).size(), 10u);

@@ -533,5 +533,132 @@ TEST(StoryLines, ReadsLikeAVectorAndDetachesSharedRunsBeforeWriting) {
     EXPECT_EQ(lines.size(), 40u);
 }
 
+// Runs of one line up to many, so that lines are found past several runs from a step line, and across
+// a run that ends exactly on one.
+TEST(StoryLines, FindsEveryLineThroughRunsOfAnySize) {
+    const std::vector<std::size_t> sizes{1, 1, 1, 1, 1, 1, 1, 1, 1, 7, 8, 1, 20, 3, 1, 1, 16, 2};
+    std::vector<std::shared_ptr<StoryLines::Run>> runs;
+    StoryLines lines;
+    std::uint64_t n = 0;
+    for (const std::size_t size : sizes) {
+        auto run = std::make_shared<StoryLines::Run>(size);
+        for (StoryLine& line : *run) line.block = n++;
+        runs.push_back(run);
+        lines.append(run);
+    }
+    ASSERT_EQ(lines.size(), n);
+    for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(lines[i].block, i) << i;
+    std::uint64_t expected = 0;
+    for (const StoryLine& line : lines) EXPECT_EQ(line.block, expected++);
+    EXPECT_EQ(expected, n);
+    for (auto it = lines.end(); it != lines.begin();) EXPECT_EQ((--it)->block, --expected);
+    for (std::size_t from = 0; from < n; from += 5)
+        for (std::ptrdiff_t step : {-9, -1, 0, 1, 4, 13}) {
+            const auto to = static_cast<std::ptrdiff_t>(from) + step;
+            if (to < 0 || to >= static_cast<std::ptrdiff_t>(n)) continue;
+            const auto it = lines.begin() + static_cast<std::ptrdiff_t>(from);
+            EXPECT_EQ((it + step)->block, static_cast<std::uint64_t>(to)) << from << " " << step;
+            EXPECT_EQ(it[step].block, static_cast<std::uint64_t>(to));
+        }
+    EXPECT_EQ(lines.front().block, 0u);
+    EXPECT_EQ(lines.back().block, n - 1);
+
+    // Another list with the same runs but one replaced in the middle: shared lines counted from each end.
+    StoryLines other;
+    std::size_t before = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (r == 12) {
+            auto copy = std::make_shared<StoryLines::Run>(*runs[r]);
+            other.append(copy);
+        } else {
+            other.append(runs[r]);
+        }
+        if (r < 12) before += sizes[r];
+    }
+    EXPECT_EQ(lines.common_front(other), before);
+    EXPECT_EQ(lines.common_back(other), n - before - sizes[12]);
+    EXPECT_EQ(lines.common_front(lines), n);
+    EXPECT_EQ(lines.common_back(lines), n);
+    other.mutable_at(0).block = 99;
+    EXPECT_EQ(lines.common_front(other), 0u);
+    EXPECT_EQ(lines[0].block, 0u);
+    other.clear();
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(other.begin(), other.end());
+}
+
+// A list built again from the last one keeps the runs they share in the last one's chunks; writes to
+// the new list, in place or at its end, never reach the last one's runs.
+TEST(StoryLines, BuiltAgainFromTheLastSharesItsRunsAndLeavesThemUnchanged) {
+    auto run_of = [](std::uint64_t first, std::size_t size) {
+        auto run = std::make_shared<StoryLines::Run>(size);
+        for (std::size_t k = 0; k < size; ++k) (*run)[k].block = first + k;
+        return run;
+    };
+    std::vector<std::shared_ptr<StoryLines::Run>> runs;
+    for (std::uint64_t r = 0; r < 300; ++r) runs.push_back(run_of(r * 10, 1 + r % 3));
+    StoryLines last;
+    for (const auto& run : runs) last.append(run);
+    const std::vector<StoryLine> before(last.begin(), last.end());
+
+    StoryLines again;
+    again.reuse_runs(last);
+    for (std::size_t r = 0; r < 250; ++r) again.append(r == 100 ? run_of(5000, 4) : runs[r]);
+    ASSERT_EQ(again.back().block, runs[249]->back().block);  // reads as appended before the leftovers go
+    again.drop_leftover_runs();
+    std::size_t lines_before_100 = 0;
+    for (std::size_t r = 0; r < 100; ++r) lines_before_100 += runs[r]->size();
+    EXPECT_EQ(again.common_front(last), lines_before_100);
+    std::size_t expected_size = 4;
+    for (std::size_t r = 0; r < 250; ++r) expected_size += r == 100 ? 0 : runs[r]->size();
+    ASSERT_EQ(again.size(), expected_size);
+    EXPECT_EQ(again[lines_before_100].block, 5000u);
+    EXPECT_EQ(again[lines_before_100 + 4].block, runs[101]->front().block);
+
+    again.mutable_at(0).block = 7;
+    again.push_back(StoryLine{});
+    again.push_back(StoryLine{});
+    StoryLines copy = again;
+    copy.push_back(StoryLine{});
+    EXPECT_EQ(again.size(), expected_size + 2);
+    EXPECT_EQ(copy.size(), expected_size + 3);
+    EXPECT_EQ(again[0].block, 7u);
+    ASSERT_EQ(last.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(last[i].block, before[i].block) << i;
+    EXPECT_EQ((*runs[0])[0].block, 0u);
+
+    // Runs added or removed where the first run differs, and wherever else: the list reads as appended.
+    struct Case {
+        const char* name;
+        std::ptrdiff_t runs_added;
+        std::vector<std::size_t> order;  // indices into `runs`, 300 for a new run
+    };
+    std::vector<std::size_t> inserted, removed, both;
+    for (std::size_t r = 0; r < 300; ++r) {
+        if (r == 40) inserted.push_back(300);
+        inserted.push_back(r);
+        if (r != 40 && r != 41) removed.push_back(r);
+        if (r != 10) both.push_back(r);
+        if (r == 200) both.push_back(300);
+    }
+    for (const Case& c : {Case{"inserted", 1, inserted}, Case{"removed", -2, removed}, Case{"both", 0, both},
+                          Case{"misjudged", 5, removed}}) {
+        StoryLines built;
+        built.reuse_runs(last, c.runs_added);
+        std::vector<std::uint64_t> expected;
+        for (const std::size_t r : c.order) {
+            const auto run = r == 300 ? run_of(9000, 2) : runs[r];
+            built.append(run);
+            for (const StoryLine& line : *run) expected.push_back(line.block);
+        }
+        built.drop_leftover_runs();
+        ASSERT_EQ(built.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(built[i].block, expected[i]) << c.name;
+        if (c.order.back() == 299) {
+            EXPECT_EQ(&built.back(), &last.back()) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace layout::compose
