@@ -16,6 +16,7 @@
 #include "shell/app_info.hpp"
 #include "shell/tests/temp_folder.hpp"
 #include "texts/tests/language_guard.hpp"
+#include "ui/appearance.hpp"
 
 namespace quirel_app::editor::window::testing {
 
@@ -34,6 +35,7 @@ struct WindowFixture : texts::LanguageTest {
 
     WindowFixture() {
         shell::set_app(shell::folvane_app_info());
+        ui::install_theme(h.app);  // the application's colours, not the kit's
         auto services = editor::testing::recording_services(log);
         canvas_edit::fill_canvas_services(*services);
         fill_window_services(*services);
