@@ -4,4 +4,8 @@ folvane_bench(editor_window_typing SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/editor_wi
     DEPS quirel_startup PkgConfig::xtst PkgConfig::x11)
 if(TARGET bench_editor_window_typing)
     target_compile_definitions(bench_editor_window_typing PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # The program's own allocator, as the user runs it.
+    if(TARGET quirel_allocator)
+        target_link_libraries(bench_editor_window_typing PRIVATE quirel_allocator)
+    endif()
 endif()

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifdef FOLVANE_JEMALLOC
+#include <jemalloc/jemalloc.h>
+#endif
+
 #include "bench/bench_main.hpp"
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
@@ -22,6 +26,31 @@ using bench::percentile;
 using bench::Program;
 
 // Letters and spaces, Return every 40th key: the paragraph grows by a line about every 80 keys.
+// The heap in use, and its free pages given back, through the allocator the program runs on.
+double heap_in_use() {
+#ifdef FOLVANE_JEMALLOC
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof(epoch);
+    mallctl("epoch", &epoch, &size, &epoch, size);
+    std::size_t allocated = 0;
+    size = sizeof(allocated);
+    mallctl("stats.allocated", &allocated, &size, nullptr, 0);
+    return double(allocated);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+#endif
+}
+
+void give_back_free_pages() {
+#ifdef FOLVANE_JEMALLOC
+    const std::string purge = "arena." + std::to_string(MALLCTL_ARENAS_ALL) + ".purge";
+    mallctl(purge.c_str(), nullptr, nullptr, nullptr, 0);
+#else
+    malloc_trim(0);
+#endif
+}
+
 KeySym key_at(std::size_t i) {
     if (i % 40 == 39) return XK_Return;
     constexpr std::string_view text = "the quick brown fox jumps over a lazy dog ";
@@ -47,10 +76,6 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     double rss_trimmed = 0;
     double heap_before = 0;
     double heap_after = 0;
-    const auto heap_in_use = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return double(info.uordblks + info.hblkhd);
-    };
     for (auto _ : state) {
         latencies.clear();
         frames.clear();
@@ -71,7 +96,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
         }
         rss_after = double(bench::status_bytes("VmRSS:"));
         heap_after = heap_in_use();
-        malloc_trim(0);
+        give_back_free_pages();
         rss_trimmed = double(bench::status_bytes("VmRSS:"));
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
     }
