@@ -25,7 +25,6 @@ using bench::Clock;
 using bench::percentile;
 using bench::Program;
 
-// Letters and spaces, Return every 40th key: the paragraph grows by a line about every 80 keys.
 // The heap in use, and its free pages given back, through the allocator the program runs on.
 double heap_in_use() {
 #ifdef FOLVANE_JEMALLOC
@@ -51,6 +50,7 @@ void give_back_free_pages() {
 #endif
 }
 
+// Letters and spaces, Return every 40th key: the paragraph grows by a line about every 80 keys.
 KeySym key_at(std::size_t i) {
     if (i % 40 == 39) return XK_Return;
     constexpr std::string_view text = "the quick brown fox jumps over a lazy dog ";
