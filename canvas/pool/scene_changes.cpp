@@ -125,6 +125,28 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
     if (has) out.add(page_extent(*after, preview));
 }
 
+// Fewer boxes covering at least the same: those that overlap down the plane are joined first, then the
+// closest. Joining them all would make one box from a change in view to pages a long way off that
+// changed meanwhile, and every tile between would be drawn again.
+std::vector<Rect> joined_boxes(std::vector<Rect> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
+    std::vector<Rect> out;
+    for (const Rect& box : boxes) {
+        if (!out.empty() && box.y0 <= out.back().y1)
+            out.back() = out.back().united(box);
+        else
+            out.push_back(box);
+    }
+    while (out.size() > kMostAreas) {
+        std::size_t closest = 0;
+        for (std::size_t i = 1; i + 1 < out.size(); ++i)
+            if (out[i + 1].y0 - out[i].y1 < out[closest + 1].y0 - out[closest].y1) closest = i;
+        out[closest] = out[closest].united(out[closest + 1]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& before,
@@ -141,11 +163,7 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
         add_page_change(&before.pages[i], nullptr, after.preview, near, areas);
     for (std::size_t i = common; i < after.pages.size(); ++i)
         add_page_change(nullptr, &after.pages[i], after.preview, near, areas);
-    if (areas.boxes.size() > kMostAreas) {
-        Rect joined = areas.boxes.front();
-        for (const Rect& box : areas.boxes) joined = joined.united(box);
-        areas.boxes = {joined};
-    }
+    if (areas.boxes.size() > kMostAreas) areas.boxes = joined_boxes(std::move(areas.boxes));
     return std::move(areas.boxes);
 }
 

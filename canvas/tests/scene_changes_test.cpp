@@ -121,6 +121,28 @@ TEST(ChangedAreas, CoverWhatChangedAndLeaveTheRest) {
     }
 }
 
+// Many pages changed far off, as a long story laid out in the background changes them, and one node in
+// view: the areas in view stay the node's, however many boxes there are.
+TEST(ChangedAreas, ManyChangesFarOffLeaveTheViewToItsOwn) {
+    const Rect near{-100, -100, 1100, 900};
+    std::vector<PlacedPage> before{placed(cell({box(10, 10, 100, 100), box(600, 600, 700, 700)}))};
+    std::vector<PlacedPage> after{placed(cell({box(10, 10, 100, 100), box(650, 600, 750, 700)}))};
+    for (std::uint64_t i = 1; i <= 100; ++i) {
+        const double y = 10000.0 + 900.0 * double(i) + (i > 50 ? 20000.0 : 0.0);
+        before.push_back({{0, y, 1000, 800, i, i}, nullptr, cell({box(10, 10, 20, 20)})});
+        after.push_back({{0, y, 1000, 800, i, i}, nullptr, cell({box(30, 10, 40, 20)})});
+    }
+    const auto areas = pool::changed_areas(source(before), source(after), near);
+    ASSERT_TRUE(areas);
+    EXPECT_LE(areas->size(), 64u);
+    EXPECT_TRUE(covers(*areas, {600, 600, 750, 700}));
+    EXPECT_FALSE(meets(*areas, {0, 0, 500, 500}));
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        const auto& p = before[i].placement;
+        EXPECT_TRUE(covers(*areas, {p.x, p.y, p.x + p.width, p.y + p.height})) << "page " << i;
+    }
+}
+
 TEST(ChangedAreas, ANewPasteboardOrPreviewChangesEverything) {
     const auto page = cell({box(10, 10, 100, 100)});
     const TileSource before = source({placed(page)});
