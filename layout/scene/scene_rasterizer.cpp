@@ -10,6 +10,7 @@
 #include "color_management/screen_colors.hpp"
 #include "layout/scene/glyph_masks.hpp"
 #include "layout/scene/guard_band.hpp"
+#include "layout/scene/mask_batch.hpp"
 #include "layout/scene/picture_pixels.hpp"
 #include "path_boolean/stroke_outline.hpp"
 #include "text_engine/glyph_outline.hpp"
@@ -233,16 +234,6 @@ void paint_image(cairo_t* cr, const RasterImage& image) {
     cairo_surface_destroy(surface);
 }
 
-// Paints the current source through the mask, its origin at whole pixel (x, y).
-void paint_mask(cairo_t* cr, const GlyphMask& mask, std::int64_t x, std::int64_t y) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(const_cast<unsigned char*>(mask.coverage.data()), CAIRO_FORMAT_A8,
-                                            mask.width, mask.height, mask.stride);
-    cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, surface, static_cast<double>(x + mask.x), static_cast<double>(y + mask.y));
-    cairo_surface_destroy(surface);
-}
-
 void draw_path_node(RasterTarget& target, const PathNode& node, const Affine& transform) {
     const std::optional<Rect> bounds = path_node_box(node);
     if (!bounds || !meets(corners_box(*bounds, transform), cull_box(target))) return;
@@ -350,10 +341,14 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     const double t = node.font->skew ? std::tan(*node.font->skew * std::numbers::pi / 180.0) : 0.0;
     const std::uint64_t font = target.cache.font_key(node.font);
     set_rgb(cr, node.color);
+    // Masks wait in the batch; whatever else is drawn paints them first, keeping the order.
+    MaskBatch masks;
+    const auto paint_masks = [&] { masks.paint(cr, cull_box(target)); };
     for (const SceneGlyph& glyph : node.glyphs) {
         if (glyph.glyph == 0 && glyph.text.empty()) continue;
         const Affine g = r * Affine{h * k, 0.0, -t * k, -k, glyph.x, glyph.y};
         if (colored) {
+            paint_masks();
             std::optional<SharedColorGlyph> entry = target.cache.find_color_glyph(font, glyph.glyph, bucket);
             if (!entry) {
                 SharedColorGlyph loaded = load_color_glyph(node.font, glyph.glyph, bucket);
@@ -404,15 +399,18 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
                 target.cache.store_mask(font, glyph.glyph, g, placed->phase, made);
                 mask = made;
             }
-            if (*mask) paint_mask(cr, **mask, placed->x, placed->y);
+            masks.add(std::move(*mask), placed->x, placed->y);
         } else if (inside_guard(target, box)) {
+            paint_masks();
             set_transform(cr, g);
             add_path(cr, shape.path);
             cairo_fill(cr);
         } else {
+            paint_masks();
             fill_path(target, shape.path, g);
         }
     }
+    paint_masks();
 }
 
 void draw_group(RasterTarget& target, const GroupNode& node, const Affine& transform, int depth) {
