@@ -751,20 +751,6 @@ void paint_image(cairo_t* cr, const Image& image, Bounds b) {
 // The filter reaches a little past the picture's edges when it shrinks it.
 constexpr int resample_margin = 2;
 
-// The rows in which two pictures of one size differ, as [first, second); empty when they are the same.
-std::pair<int, int> differing_rows(const Image& a, const Image& b) {
-    const auto width = static_cast<std::size_t>(a.width);
-    const auto same_row = [&](int y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width;
-        return std::memcmp(a.pixels.data() + at, b.pixels.data() + at, width * 4) == 0;
-    };
-    int top = 0;
-    while (top < a.height && same_row(top)) ++top;
-    int bottom = a.height;
-    while (bottom > top && same_row(bottom - 1)) --bottom;
-    return {top, bottom};
-}
-
 // A picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
 // again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
 // copy is the earlier one's.

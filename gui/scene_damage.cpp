@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace gui {
 
@@ -241,7 +244,74 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects, PixelRect frame) {
     return rects;
 }
 
+// Pictures replaced at their place, between the same kept items, by others of their size: a canvas tile
+// drawn again after an edit differs from the one before in a few rows, and only those rows (with what
+// the filter reaches around them) are damaged, not the whole tile. Both items of each such pair are
+// marked kept; the rectangles are their differing rows.
+std::vector<PixelRect> replaced_in_place(const std::vector<SceneItem>& before, const std::vector<SceneItem>& after,
+                                         std::size_t head, std::vector<bool>& kept_a, std::vector<bool>& kept_b) {
+    std::vector<PixelRect> rects;
+    const auto pictures = [&](const std::vector<SceneItem>& items, const std::vector<bool>& kept) {
+        // (gap between kept items, place, index) of each unmatched lone picture.
+        std::vector<std::tuple<std::size_t, std::uint64_t, std::size_t>> out;
+        std::size_t gap = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i]) {
+                ++gap;
+                continue;
+            }
+            if (items[head + i].image) out.emplace_back(gap, items[head + i].place, i);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto old_pictures = pictures(before, kept_a);
+    if (old_pictures.empty()) return rects;
+    const auto new_pictures = pictures(after, kept_b);
+    std::size_t j = 0;
+    for (const auto& [gap, place, i] : old_pictures) {
+        while (j < new_pictures.size() &&
+               std::pair(std::get<0>(new_pictures[j]), std::get<1>(new_pictures[j])) < std::pair(gap, place))
+            ++j;
+        if (j == new_pictures.size()) break;
+        const auto [new_gap, new_place, k] = new_pictures[j];
+        if (new_gap != gap || new_place != place) continue;
+        ++j;
+        const SceneItem& was = before[head + i];
+        const SceneItem& is = after[head + k];
+        const Image& old_image = *was.image;
+        const Image& new_image = *is.image;
+        if (!(was.extent == is.extent) || old_image.width != new_image.width ||
+            old_image.height != new_image.height || old_image.height <= 0 ||
+            old_image.pixels.size() != new_image.pixels.size())
+            continue;
+        kept_a[i] = kept_b[k] = true;
+        const auto [top, bottom] = differing_rows(old_image, new_image);
+        if (top >= bottom) continue;
+        const Bounds& b = is.image_bounds;
+        const double scale = b.size.height / old_image.height;
+        const double reach = 2.0 + std::ceil(std::max(scale, 1.0));
+        const auto row = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+        rects.push_back(intersect(is.extent, {is.extent.x1, row(std::floor(b.top() + top * scale - reach)),
+                                              is.extent.x2, row(std::ceil(b.top() + bottom * scale + reach))}));
+    }
+    return rects;
+}
+
 }  // namespace
+
+std::pair<int, int> differing_rows(const Image& a, const Image& b) {
+    const auto width = static_cast<std::size_t>(a.width);
+    const auto same_row = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return std::memcmp(a.pixels.data() + at, b.pixels.data() + at, width * 4) == 0;
+    };
+    int top = 0;
+    while (top < a.height && same_row(top)) ++top;
+    int bottom = a.height;
+    while (bottom > top && same_row(bottom - 1)) --bottom;
+    return {top, bottom};
+}
 
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
                                    const cairo_font_options_t* options) {
@@ -266,7 +336,8 @@ std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMas
         }
         if (std::holds_alternative<PopOpacity>(primitive)) continue;
         Hasher h(clips.back().key);
-        SceneItem item{0, i, i, {}};
+        SceneItem item;
+        item.first = item.last = i;
         if (std::holds_alternative<PushOpacity>(primitive)) {
             // A group blends what it holds as one: it changes as a whole.
             item.last = std::min(group_end(scene, i), primitives.size() - 1);
@@ -277,6 +348,14 @@ std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMas
             const auto extent = group_extent(scene, i, glyphs, options);
             item.extent = extent ? intersect(*extent, clips.back().area) : clips.back().area;
         } else {
+            if (const auto* picture = std::get_if<ImagePrimitive>(&primitive); picture && picture->image) {
+                Hasher place(clips.back().key);
+                place.add(picture->bounds);
+                place.add(picture->radii);
+                item.place = place.value();
+                item.image = picture->image;
+                item.image_bounds = picture->bounds;
+            }
             add_primitive(h, primitive);
             item.whole = drawn_as_polygon(primitive);
             const auto extent = primitive_extent(primitive, glyphs, options);
@@ -308,7 +387,7 @@ std::vector<PixelRect> scene_damage(const std::vector<SceneItem>& before, const 
     if (!mark_common(a, b, most_edits, kept_a, kept_b) && a.size() == b.size()) {
         for (std::size_t i = 0; i < a.size(); ++i) kept_a[i] = kept_b[i] = a[i] == b[i];
     }
-    std::vector<PixelRect> rects;
+    std::vector<PixelRect> rects = replaced_in_place(before, after, head, kept_a, kept_b);
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (!kept_a[i]) rects.push_back(before[head + i].extent);
     }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gui/group_extent.hpp"
@@ -21,7 +23,15 @@ struct SceneItem {
     // Rasterised as a polygon, which comes out a little different where a clip cuts it: a damaged
     // rectangle that reaches it grows to hold all of it.
     bool whole = false;
+    // A lone picture: the picture, where it is drawn, and a key of that place and its clips without the
+    // picture, so that a picture replaced in place is told apart from one moved.
+    std::shared_ptr<const Image> image;
+    Bounds image_bounds;
+    std::uint64_t place = 0;
 };
+
+// The rows in which two pictures of one size differ, as [first, second); empty when they are the same.
+std::pair<int, int> differing_rows(const Image& a, const Image& b);
 
 // The items of a scene in painting order.
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,

@@ -233,6 +233,48 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
     }
 }
 
+// A canvas tile drawn again after an edit differs from the one before in a few rows: only those rows are
+// drawn again, shrunk or not, and the frame is still the one a whole rasterise gives.
+TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
+    const auto before = picture(64, 7);
+    auto edited = std::make_shared<Image>(*before);
+    for (int y = 30; y < 34; ++y)
+        for (int x = 10; x < 50; ++x) edited->pixels[static_cast<std::size_t>(y * 64 + x)] = 0xff102030u;
+    const PixelRect frame{0, 0, 200, 120};
+    const Rgba clear{1, 1, 1, 1};
+    const auto scene = [&](std::shared_ptr<const Image> image) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {200, 120}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        s.primitives.push_back(ImagePrimitive{{{10, 10}, {64, 64}}, image, {}});
+        s.primitives.push_back(ImagePrimitive{{{100, 10}, {40, 40}}, image, {}});
+        return s;
+    };
+    MaskCache masks;
+    FrameDamage damage;
+    cairo_font_options_t* options = create_frame_font_options();
+    cairo_surface_t* surface = frame_of(frame);
+    const Scene a = scene(before);
+    rasterize_region(a, damage.items(), damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1),
+                     surface, clear, &masks);
+    const Scene b = scene(edited);
+    const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
+    rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+    ASSERT_FALSE(rects.empty());
+    // Rows 30-33 of the picture lie at 40-44 at its own size and at 28.75-31.25 shrunk; the pictures
+    // reach from row 10 to row 74.
+    for (const PixelRect& r : rects) {
+        EXPECT_GE(r.y1, 24) << "rows above the change";
+        EXPECT_LE(r.y2, 48) << "rows below the change";
+    }
+    MaskCache fresh_masks;
+    cairo_surface_t* fresh = frame_of(frame);
+    rasterize(b, fresh, clear, &fresh_masks);
+    EXPECT_EQ(first_difference(surface, fresh), "");
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(surface);
+    cairo_font_options_destroy(options);
+}
+
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
 // lies elsewhere: the next damage that reaches it copies it rather than filter it again.
 TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
