@@ -4,4 +4,8 @@ folvane_bench(editor_window_navigation SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/edito
     DEPS quirel_startup PkgConfig::xtst PkgConfig::x11)
 if(TARGET bench_editor_window_navigation)
     target_compile_definitions(bench_editor_window_navigation PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # The program's own allocator, as the user runs it.
+    if(TARGET quirel_allocator)
+        target_link_libraries(bench_editor_window_navigation PRIVATE quirel_allocator)
+    endif()
 endif()

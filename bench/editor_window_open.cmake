@@ -5,4 +5,8 @@ folvane_bench(editor_window_open SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/editor_wind
     DEPS quirel_startup quirel_document PkgConfig::xtst PkgConfig::x11)
 if(TARGET bench_editor_window_open)
     target_compile_definitions(bench_editor_window_open PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # The program's own allocator, as the user runs it.
+    if(TARGET quirel_allocator)
+        target_link_libraries(bench_editor_window_open PRIVATE quirel_allocator)
+    endif()
 endif()
