@@ -144,7 +144,7 @@ class Program {
         const auto start = Clock::now();
         send_key(symbol, modifiers);
         if (!wait_for([&] { return canvas_generation() > generation && shown(); }, 10s)) return std::nullopt;
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return until_presented(start);
     }
 
     void send_key(KeySym symbol, const std::vector<KeySym>& modifiers = {}) {
@@ -175,7 +175,14 @@ class Program {
         const auto start = Clock::now();
         pointer_to(plane);
         if (!wait_for([&] { return canvas_generation() > generation && shown(); }, 10s)) return std::nullopt;
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return until_presented(start);
+    }
+
+    // The milliseconds from `start` until the last frame went to the screen: the loop may run on
+    // past it before the wait sees it.
+    double until_presented(Clock::time_point start) {
+        const Clock::time_point presented = platform_->sdl_window(window_id_)->presented_at();
+        return std::chrono::duration<double, std::milli>(std::max(presented, start) - start).count();
     }
 
     // Keeps the program running, answering its events, until `until`; `each` is asked now and then.

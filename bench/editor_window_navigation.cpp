@@ -129,7 +129,7 @@ void BM_EditorWindowAddPage(benchmark::State& state) {
                 state.SkipWithError("the page was never added");
                 return;
             }
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            latencies.push_back(program.until_presented(start));
         }
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
     }
@@ -207,7 +207,7 @@ void BM_EditorWindowGoToPage(benchmark::State& state) {
                 state.SkipWithError("the page never showed");
                 return;
             }
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            latencies.push_back(program.until_presented(start));
         }
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
     }

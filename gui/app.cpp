@@ -275,6 +275,8 @@ void App::draw_windows() {
         Window* w = window(id);
         if (w && w->needs_draw()) {
             w->draw(*this);
+            // Shown now: timers and posted work due after the frame would otherwise hold it back.
+            if (WindowBackend* backend = w->backend()) backend->show_frame(*w);
             drew = true;
         }
     }

@@ -177,6 +177,7 @@ void SdlWindow::present(Window& window, bool force) {
         }
         cairo_surface_mark_dirty(frame);
     }
+    presented_at_ = std::chrono::steady_clock::now();
     set_cursor(window.cursor_style());
 }
 

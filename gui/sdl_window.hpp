@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -40,6 +41,8 @@ class SdlWindow final : public WindowBackend {
 
     // Shows the window's latest frame, with our window buttons over it; nothing when it is shown.
     void present(Window& window, bool force = false);
+    // When the last frame went to the screen.
+    std::chrono::steady_clock::time_point presented_at() const { return presented_at_; }
     std::optional<WindowButton> button_at(Point position) const;
     std::optional<WindowButton> pressed_button;
 
@@ -53,6 +56,7 @@ class SdlWindow final : public WindowBackend {
     void start_move(std::optional<Point> grab) override;
     void set_cursor(CursorStyle style) override;
     void activate() override;
+    void show_frame(Window& window) override { present(window); }
 
   private:
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
@@ -64,6 +68,7 @@ class SdlWindow final : public WindowBackend {
     float scale_;
     SdlWindowOptions options_;
     std::uint64_t presented_frame_ = 0;
+    std::chrono::steady_clock::time_point presented_at_;
     // The window surface last shown in full: another (after a resize) must be shown whole.
     SDL_Surface* shown_surface_ = nullptr;
     int shown_width_ = 0, shown_height_ = 0;

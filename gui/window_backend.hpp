@@ -8,6 +8,8 @@
 
 namespace gui {
 
+class Window;
+
 // What a real window on screen does for the framework's Window; headless windows have none.
 class WindowBackend {
   public:
@@ -24,6 +26,8 @@ class WindowBackend {
     virtual void start_move(std::optional<Point> grab) = 0;
     virtual void set_cursor(CursorStyle style) = 0;
     virtual void activate() = 0;
+    // Puts the frame just drawn on screen, before the loop goes on to other work.
+    virtual void show_frame(Window& window) = 0;
 };
 
 }  // namespace gui

@@ -242,5 +242,38 @@ TEST_F(Runtime, AppActionListenersRunInTheirPhaseAndNextFrameCallbacksOnce) {
     EXPECT_EQ(frames, 1);
 }
 
+// What a real window shows: the frames it was handed, counted.
+struct ShownFrames final : WindowBackend {
+    std::uint64_t last = 0;
+    void set_title(const std::string&) override {}
+    void set_minimum_size(Size) override {}
+    bool is_fullscreen() const override { return false; }
+    void set_fullscreen(bool) override {}
+    void minimize() override {}
+    void toggle_zoom() override {}
+    void start_move(std::optional<Point>) override {}
+    void set_cursor(CursorStyle) override {}
+    void activate() override {}
+    void show_frame(Window& window) override { last = window.frame_count(); }
+};
+
+// A frame is on screen as soon as it is drawn: work that falls due after it in the same round, such as
+// the next slice of a long layout, does not hold it back.
+TEST_F(Runtime, AFrameIsShownBeforeTheWorkThatFollowsIt) {
+    const WindowId id = app.open_window({}, [](Window&, App&) { return AnyView(); });
+    ShownFrames backend;
+    app.window(id)->set_backend(&backend);
+    app.run_until_idle();
+    EXPECT_EQ(backend.last, app.window(id)->frame_count());
+
+    std::optional<std::uint64_t> shown_when_work_ran;
+    app.on_next_frame([&](App& a) { a.post([&](App&) { shown_when_work_ran = backend.last; }); });
+    app.refresh_windows();
+    app.run_until_idle();
+    ASSERT_TRUE(shown_when_work_ran);
+    EXPECT_EQ(*shown_when_work_ran, app.window(id)->frame_count());
+    app.window(id)->set_backend(nullptr);
+}
+
 }  // namespace
 }  // namespace gui

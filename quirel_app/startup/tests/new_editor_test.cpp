@@ -38,6 +38,7 @@ struct CountingBackend final : gui::WindowBackend {
     void start_move(std::optional<gui::Point>) override {}
     void set_cursor(gui::CursorStyle) override {}
     void activate() override {}
+    void show_frame(gui::Window&) override {}
 };
 
 // An editor window built by the start-up's constructor, with recording services.

@@ -25,6 +25,7 @@ struct RecordingBackend final : gui::WindowBackend {
     void start_move(std::optional<gui::Point>) override { ++moves; }
     void set_cursor(gui::CursorStyle) override {}
     void activate() override {}
+    void show_frame(gui::Window&) override {}
 };
 
 struct TitleBarFixture : ::testing::Test {
