@@ -331,7 +331,15 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     const Affine r = transform * node.transform;
     const double s = node.font_size;
     const double h = node.horizontal_scale;
-    if (!meets(corners_box(*glyph_run_box(node), r), cull_box(target))) return;
+    const Rect cull = cull_box(target);
+    // Unturned, a run's rows are known from its first glyph alone: most runs of a page lie above or below
+    // a band drawn again, and need not have all their glyphs read.
+    if (r.b == 0.0 && r.c == 0.0) {
+        const double y0 = node.glyphs[0].y;
+        const double top = r.d * (y0 - 1.5 * s) + r.f, bottom = r.d * (y0 + s) + r.f;
+        if (std::max(top, bottom) < cull.y0 || std::min(top, bottom) > cull.y1) return;
+    }
+    if (!meets(corners_box(*glyph_run_box(node), r), cull)) return;
 
     cairo_t* cr = target.context;
     const bool colored = text_engine::has_color_glyphs(node.font);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "layout/compose/document_composition.hpp"
 #include "layout/model/page_geometry.hpp"
@@ -91,11 +92,12 @@ struct Range {
     friend bool operator==(const Range&, const Range&) = default;
 };
 
-bool frames_in_line_order(const layout::compose::ComposedStory& story) {
-    if (story.lines_in_frame_order) return true;
-    for (std::size_t i = 1; i < story.lines.size(); ++i)
-        if (story.lines[i].chain_frame < story.lines[i - 1].chain_frame) return false;
-    return true;
+// The chain frame of each line, read in one walk: a line is large, and its frame is all the index needs.
+std::vector<std::uint64_t> line_frames(const layout::compose::ComposedStory& story) {
+    std::vector<std::uint64_t> frames;
+    frames.reserve(story.lines.size());
+    for (const layout::compose::StoryLine& line : story.lines) frames.push_back(line.chain_frame);
+    return frames;
 }
 
 // The chain frames of a story by the page they lie on, and the lines of each frame. Lines flow through
@@ -106,9 +108,10 @@ class StoryIndex {
     StoryIndex(const layout::compose::ComposedStory& story, std::size_t pages)
         : story_(story),
           frames_(pages, story.frames.size(), [&](std::size_t f) { return story.frames[f].page_index; }) {
-        if (!frames_in_line_order(story))
-            grouped_.emplace(story.frames.size(), story.lines.size(),
-                             [&](std::size_t i) { return story.lines[i].chain_frame; });
+        if (story.lines_in_frame_order) return;
+        const std::vector<std::uint64_t> frames = line_frames(story);
+        if (!std::is_sorted(frames.begin(), frames.end()))
+            grouped_.emplace(story.frames.size(), frames.size(), [&](std::size_t i) { return frames[i]; });
     }
 
     bool in_order() const { return !grouped_; }
