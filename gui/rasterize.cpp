@@ -889,15 +889,20 @@ const MaskCache::Tile& MaskCache::insert_tile(const TileKey& key, Tile tile) {
 }
 
 const MaskCache::Tile* MaskCache::find_resampled(const std::shared_ptr<const Image>& image, Bounds bounds) {
+    const Tile* found = nullptr;
     for (Resampled& r : resampled_) {
         // A live picture is the one it was made from; an address alone may have been reused.
-        if (r.bounds.size == bounds.size && r.image.lock() == image) {
-            r.used = true;
+        // Sizes a pixel apart are the same place snapped otherwise; others (a zoom's) go.
+        if (std::fabs(r.bounds.size.width - bounds.size.width) > 1.0f ||
+            std::fabs(r.bounds.size.height - bounds.size.height) > 1.0f || r.image.lock() != image)
+            continue;
+        r.used = true;
+        if (!found && r.bounds.size == bounds.size) {
             r.bounds.origin = bounds.origin;
-            return &r.tile;
+            found = &r.tile;
         }
     }
-    return nullptr;
+    return found;
 }
 
 std::optional<MaskCache::Resampling> MaskCache::resampled_before(const std::shared_ptr<const Image>& image,

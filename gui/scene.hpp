@@ -146,7 +146,9 @@ class MaskCache {
 
     // Pictures drawn smaller than they are (the canvas's tiles between two zoom levels), filtered
     // once at a size into a tile: while the view holds still, a frame copies them rather than
-    // filter them again. Only those drawn since the last drop_unused_resampled() are kept.
+    // filter them again. Only those of pictures drawn since the last drop_unused_resampled() are kept, with
+    // their copies a pixel larger or smaller: while the view scrolls, a tile's snapped size goes back and
+    // forth.
     const Tile* find_resampled(const std::shared_ptr<const Image>& image, Bounds bounds);
     // False, with nothing kept, when the tiles would pass their budget.
     bool insert_resampled(const std::shared_ptr<const Image>& image, Bounds bounds, Tile tile);

@@ -301,6 +301,29 @@ TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
     cairo_font_options_destroy(options);
 }
 
+// While the view scrolls, a tile's snapped size goes back and forth by a pixel: its copies at both sizes
+// stay while it is drawn at either, and one of a size far off (a zoom's) goes.
+TEST(SceneDamage, AShrunkPictureKeepsItsCopiesAPixelApartWhileItIsDrawn) {
+    const auto image = picture(16, 3);
+    MaskCache masks;
+    const auto filtered = [] { return MaskCache::Tile{1, 1, {0}, {}}; };
+    const Bounds small{{10, 10}, {11, 11}}, large{{10, 40}, {11, 12}}, far{{10, 10}, {5, 5}};
+    ASSERT_TRUE(masks.insert_resampled(image, small, filtered()));
+    masks.drop_unused_resampled();
+    ASSERT_EQ(masks.find_resampled(image, large), nullptr);
+    ASSERT_TRUE(masks.insert_resampled(image, large, filtered()));
+    masks.drop_unused_resampled();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_NE(masks.find_resampled(image, large), nullptr) << frame;
+        masks.drop_unused_resampled();
+    }
+    EXPECT_NE(masks.find_resampled(image, small), nullptr);
+    masks.drop_unused_resampled();
+    EXPECT_EQ(masks.find_resampled(image, far), nullptr);
+    masks.drop_unused_resampled();
+    EXPECT_EQ(masks.find_resampled(image, small), nullptr);
+}
+
 // Frame after frame of a window whose content changes: what it shows is what its scene draws.
 TEST(SceneDamage, AWindowKeepsTheFrameItsSceneDraws) {
     int step = 0;
