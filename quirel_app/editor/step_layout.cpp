@@ -152,6 +152,9 @@ struct StoryChange {
     // are the same, with the same lines on either side, in both compositions.
     std::size_t frames_before = 0;
     std::size_t frames_after = SIZE_MAX;
+    // With lines in frame order and every line from the first changed one to the end changed (their count
+    // changed): frames after this one hold only changed lines, and are drawn anew without being looked at.
+    std::size_t changed_after = SIZE_MAX;
     Range decorations;  // the blocks whose decoration may differ
 };
 
@@ -318,6 +321,8 @@ class SceneReuse {
             if (!same_frame(now.frames[f], before.frames[f])) return false;
             // Away from the change, a frame holds the same lines in both, with the same lines beside.
             if (f < changed.frames_before || f > changed.frames_after) return true;
+            // Finding a frame's lines reads them, and after a Return every later frame would be read.
+            if (f > changed.changed_after) return false;
             const Range lines = index_now.lines_of_frame(f);
             if (lines.begin == SIZE_MAX || !(lines == index_before.lines_of_frame(f)) ||
                 !same_blocks(k, lines))
@@ -364,6 +369,8 @@ class SceneReuse {
                 if (back > 0 && end < now.lines.size() &&
                     (no_decorations || now.lines[end].block >= out.decorations.end))
                     out.frames_after = now.lines[end].chain_frame;
+                if (front < now.lines.size() && end >= now.lines.size())
+                    out.changed_after = now.lines[front].chain_frame;
             }
         }
         changes_[k] = out;
