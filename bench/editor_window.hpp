@@ -19,6 +19,7 @@
 #include "gui_kit/icons.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/editor_services.hpp"
+#include "quirel_app/editor/saving/thumbnails.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/startup/launch.hpp"
 #include "quirel_app/startup/tests/launch_as_program.hpp"
@@ -254,6 +255,17 @@ class Program {
             return tab && tab->layout_cache && !tab->layout_cache->unfinished_from_page &&
                    !tab->layout_slices_running;
         });
+    }
+
+    // What the open started has finished: no story is left to lay out, and the strip's thumbnails are
+    // made, so the memory held from here on is the work's that follows.
+    bool settled() {
+        return laid_out() && read([](const Editor& e) {
+                   const auto* tab = e.current();
+                   if (!tab || tab->thumbnails_running) return false;
+                   const std::size_t pages = tab->history().current_state().layout.pages.size();
+                   return tab->thumbnails.size() >= std::min(pages, quirel_app::editor::thumbnail_page_limit);
+               });
     }
 
   private:

@@ -1,9 +1,9 @@
 // Typing in the real editor window on the 1,100-page novel: the program's own launch step on an X
 // server of its own, the caret on page 250, keys pressed through XTest at 20 a second (Return now and
 // then, and enough letters to add lines), each timed from the press until the window shows a frame
-// with the edit in it and every visible tile drawn anew. Resident memory before and after, the heap
-// still in use, and the resident memory once the allocator gave its free pages back: growth in use is
-// held by the program, the rest is only kept by the allocator.
+// with the edit in it and every visible tile drawn anew. Resident memory before and after, two seconds
+// after, the heap still in use, and the resident memory once the allocator gave its free pages back:
+// growth in use is held by the program, the rest is only kept by the allocator.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -68,11 +68,15 @@ void BM_EditorWindowTyping(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // The thumbnails of the first pages and the rest of the layout fill up after the open; memory is
+    // measured from when they are done. Some page may give no thumbnail: past the wait it starts anyway.
+    (void)program.wait_for([&] { return program.settled(); }, 60s);
     const std::size_t keys = bench::scaled(500, 2);
     std::vector<double> latencies;
     std::vector<double> frames;  // drawn from each press until its frame showed
     double rss_before = 0;
     double rss_after = 0;
+    double rss_idle = 0;
     double rss_trimmed = 0;
     double heap_before = 0;
     double heap_after = 0;
@@ -96,6 +100,9 @@ void BM_EditorWindowTyping(benchmark::State& state) {
         }
         rss_after = double(bench::status_bytes("VmRSS:"));
         heap_after = heap_in_use();
+        // What a person sees once they stop: the allocator's own thread gives idle pages back a second on.
+        program.run_until(Clock::now() + 2s);
+        rss_idle = double(bench::status_bytes("VmRSS:"));
         give_back_free_pages();
         rss_trimmed = double(bench::status_bytes("VmRSS:"));
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
@@ -107,6 +114,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["frames_per_key"] = percentile(frames, 0.5);
     state.counters["rss_before_mb"] = rss_before / 1e6;
     state.counters["rss_growth_mb"] = (rss_after - rss_before) / 1e6;
+    state.counters["rss_growth_idle_mb"] = (rss_idle - rss_before) / 1e6;
     state.counters["rss_growth_trimmed_mb"] = (rss_trimmed - rss_before) / 1e6;
     state.counters["heap_growth_mb"] = (heap_after - heap_before) / 1e6;
 }
