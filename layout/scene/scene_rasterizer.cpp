@@ -351,7 +351,7 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     set_rgb(cr, node.color);
     // Masks wait in the batch; whatever else is drawn paints them first, keeping the order.
     MaskBatch masks;
-    const auto paint_masks = [&] { masks.paint(cr, cull_box(target)); };
+    const auto paint_masks = [&] { masks.paint(cr, cull); };
     for (const SceneGlyph& glyph : node.glyphs) {
         if (glyph.glyph == 0 && glyph.text.empty()) continue;
         const Affine g = r * Affine{h * k, 0.0, -t * k, -k, glyph.x, glyph.y};
