@@ -127,10 +127,22 @@ void add_primitive(Hasher& h, const Primitive& primitive) {
         primitive);
 }
 
+// Whether a path has only level and upright edges, which cairo strokes (mitred) and fills as boxes.
+bool rectilinear(const PathPrimitive& path) {
+    const std::vector<Point>& points = path.points;
+    const bool closes = path.closed || !path.stroke_width;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i + 1 == points.size() && !closes) break;
+        const Point a = points[i], b = points[(i + 1) % points.size()];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
 // Whether cairo fills it as a polygon rather than through a mask or as boxes (rasterize.cpp decides).
 bool drawn_as_polygon(const Primitive& primitive) {
-    if (std::holds_alternative<PathPrimitive>(primitive) || std::holds_alternative<Shadow>(primitive))
-        return true;
+    if (const auto* path = std::get_if<PathPrimitive>(&primitive)) return !rectilinear(*path);
+    if (std::holds_alternative<Shadow>(primitive)) return true;
     const auto* q = std::get_if<Quad>(&primitive);
     if (!q) return false;
     const bool curved = q->radii != Corners<float>{};

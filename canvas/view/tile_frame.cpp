@@ -82,10 +82,11 @@ void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotat
 
 // Tile pixels a frame may draw again itself, a tile's worth.
 constexpr double kMostPixelsRepairedInFrame = 512.0 * 512.0;
+constexpr double kPixelsRepairedAlone = 64.0 * 1024.0;
 
 // The tiles in view that an edit changed in a few places are drawn again here, when that is little:
 // drawing the whole window once more for their arrival costs more than the pixels themselves. Each
-// tile is drawn on its own, so they are drawn side by side, as the render pool draws them.
+// tile is drawn on its own, so a larger repair is drawn side by side, as the render pool draws tiles.
 void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
     const auto* repairing = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
     if (!repairing || !canvas.pool) return;
@@ -115,16 +116,20 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         budget -= pixels;
         repairs.push_back({key, request, nullptr, 0});
     }
-    // Isolated: while it waits, this thread takes no other work, such as an export's.
-    tbb::this_task_arena::isolate([&] {
-        tbb::parallel_for(std::size_t{0}, repairs.size(), [&](std::size_t i) {
-            Repair& repair = repairs[i];
-            auto drawn = repairing->render(repair.request, {});
-            if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
-            repair.bytes = drawn->pixels.size();
-            repair.image = canvas.image_factory->make_image(*drawn);
-        });
-    });
+    auto draw = [&](std::size_t i) {
+        Repair& repair = repairs[i];
+        auto drawn = repairing->render(repair.request, {});
+        if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
+        repair.bytes = drawn->pixels.size();
+        repair.image = canvas.image_factory->make_image(*drawn);
+    };
+    // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
+    if (kMostPixelsRepairedInFrame - budget <= kPixelsRepairedAlone) {
+        for (std::size_t i = 0; i < repairs.size(); ++i) draw(i);
+    } else {
+        // Isolated: while it waits, this thread takes no other work, such as an export's.
+        tbb::this_task_arena::isolate([&] { tbb::parallel_for(std::size_t{0}, repairs.size(), draw); });
+    }
     for (Repair& repair : repairs)
         if (repair.image)
             insert_tile(canvas.cache, canvas.in_flight,

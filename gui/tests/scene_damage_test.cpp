@@ -72,6 +72,16 @@ Scene sample(const std::vector<TextRun>& text, std::shared_ptr<const Image> imag
     add(box({{120, 90}, {40, 20}}, Rgba{0.5f, 0, 0.5f, 1}, 3));
     add(box({{130, 95}, {40, 20}}, Rgba{0, 0.5f, 0.5f, 1}));
     add(PopOpacity{});
+    // A frame's edge and a filled box as paths, and a caret across the edge, as the canvas draws them.
+    add(PathPrimitive{{{30.3f, 150.6f}, {250.7f, 150.6f}, {250.7f, 230.2f}, {30.3f, 230.2f}},
+                      true,
+                      1.0f,
+                      Rgba{0.4f, 0.6f, 1, 1}});
+    add(PathPrimitive{{{260.4f, 150.5f}, {300.1f, 150.5f}, {300.1f, 200.8f}, {260.4f, 200.8f}},
+                      false,
+                      std::nullopt,
+                      Rgba{0.9f, 0.8f, 0.1f, 0.7f}});
+    add(box({{40.2f, 145.3f}, {1.5f, 12}}, Rgba{0, 0, 0, 1}));
     return s;
 }
 
@@ -127,6 +137,7 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
         Drawn drawn;
         PixelRect frame = {0, 0, 400, 240};
         float scale = 1;
+        std::int64_t most = 0;  // when set, the most pixels it may damage
     };
     const Case cases[] = {
         {"nothing changed", [](Scene&) {}, Drawn::Nothing},
@@ -156,6 +167,12 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
              std::get<ImagePrimitive>(*std::next(at)).image = picture(16, 99);
          },
          Drawn::Part},
+        {"caret moved along a frame edge",
+         [](Scene& s) { std::get<Quad>(s.primitives.back()).bounds.origin.x = 61.7f; },
+         Drawn::Part,
+         small,
+         1,
+         1000},
         {"shape removed", [&](Scene& s) { s.primitives.erase(first_of<PathPrimitive>(s)); }, Drawn::Part},
         {"shape added under others",
          [](Scene& s) {
@@ -218,6 +235,9 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
             case Drawn::Part:
                 EXPECT_GT(area, 0);
                 EXPECT_LT(area, c.frame.area() / 2) << "only around the change";
+                if (c.most > 0) {
+                    EXPECT_LE(area, c.most) << "only around the change";
+                }
                 break;
             case Drawn::Whole:
                 EXPECT_EQ(rects, std::vector<PixelRect>{c.frame});
