@@ -59,9 +59,17 @@ struct Underline {
 
 // A rendered picture: cairo's native 32-bit premultiplied ARGB.
 struct Image {
+    // A picture made from another by drawing only some of its rows again, [top, bottom): outside them
+    // the two are the same, which spares comparing them row by row.
+    struct Redrawn {
+        std::weak_ptr<const Image> from;
+        int top = 0;
+        int bottom = 0;
+    };
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    std::optional<Redrawn> redrawn = std::nullopt;
 };
 
 struct ImagePrimitive {

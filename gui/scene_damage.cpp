@@ -319,8 +319,16 @@ std::pair<int, int> differing_rows(const Image& a, const Image& b) {
         return std::memcmp(a.pixels.data() + at, b.pixels.data() + at, width * 4) == 0;
     };
     int top = 0;
-    while (top < a.height && same_row(top)) ++top;
     int bottom = a.height;
+    const auto redrawn_from = [](const Image& image, const Image& from) {
+        return image.redrawn && image.redrawn->from.lock().get() == &from;
+    };
+    const Image* redrawn = redrawn_from(a, b) ? &a : redrawn_from(b, a) ? &b : nullptr;
+    if (redrawn != nullptr) {
+        top = std::clamp(redrawn->redrawn->top, 0, a.height);
+        bottom = std::clamp(redrawn->redrawn->bottom, top, a.height);
+    }
+    while (top < bottom && same_row(top)) ++top;
     while (bottom > top && same_row(bottom - 1)) --bottom;
     return {top, bottom};
 }

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
+
+#include "canvas/pool/tile_repair.hpp"
 
 namespace canvas::pool {
 
@@ -22,8 +25,10 @@ std::optional<layout::scene::TilePixels> SourceTileRenderer::render(
     return layout::scene::render_canvas_tile(*source_, request.tile, is_cancelled);
 }
 
-TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
-                           std::uint32_t height) {
+namespace {
+
+std::shared_ptr<gui::Image> ui_image_of(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                        std::uint32_t height) {
     auto image = std::make_shared<gui::Image>();
     constexpr std::uint64_t kMostSide = std::numeric_limits<int>::max();
     std::size_t needed = 0;
@@ -49,6 +54,21 @@ TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_
     return image;
 }
 
+}  // namespace
+
+TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                           std::uint32_t height) {
+    return ui_image_of(pixels, width, height);
+}
+
+TileImage TileImageFactory::make_image(const layout::scene::TilePixels& pixels, const TileImage& base) const {
+    std::shared_ptr<gui::Image> image = ui_image_of(pixels.pixels, pixels.width, pixels.height);
+    if (base && pixels.redrawn_rows && base->width == image->width && base->height == image->height)
+        image->redrawn = gui::Image::Redrawn{base, static_cast<int>(pixels.redrawn_rows->first),
+                                             static_cast<int>(pixels.redrawn_rows->second)};
+    return image;
+}
+
 void run_tile_job(TileJob job) {
     FinishedTile finished{nullptr, 0, job.job_id, job.key, job.request.generation};
     if (!job.cancel->load(std::memory_order_relaxed)) {
@@ -57,7 +77,7 @@ void run_tile_job(TileJob job) {
             job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
         const std::uint32_t size = job.request.tile.size;
         if (pixels && pixels->width == size && pixels->height == size) {
-            finished.image = job.image_factory->make_image(*pixels);
+            finished.image = job.image_factory->make_image(*pixels, base_of(*job.renderer, job.key));
             finished.bytes = pixels->pixels.size();
         }
     }

@@ -53,9 +53,8 @@ TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_
 
 // Makes tile images on the render thread.
 struct TileImageFactory {
-    TileImage make_image(const layout::scene::TilePixels& pixels) const {
-        return rgba_to_ui_image(pixels.pixels, pixels.width, pixels.height);
-    }
+    // `base`: the image a repair drew the pixels from, which they match outside the rows drawn again.
+    TileImage make_image(const layout::scene::TilePixels& pixels, const TileImage& base = nullptr) const;
 };
 
 struct TileJob {

@@ -22,6 +22,16 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
                                              areas, is_cancelled);
 }
 
+TileImage RepairingTileRenderer::base_of(const TileKey& key) const {
+    const auto found = repairs_.find(key);
+    return found == repairs_.end() ? nullptr : found->second.image;
+}
+
+TileImage base_of(const TileRenderer& renderer, const TileKey& key) {
+    const auto* repairing = dynamic_cast<const RepairingTileRenderer*>(&renderer);
+    return repairing != nullptr ? repairing->base_of(key) : nullptr;
+}
+
 const SourceTileRenderer* source_renderer(const TileRenderer* renderer) {
     if (const auto* repairing = dynamic_cast<const RepairingTileRenderer*>(renderer))
         return &repairing->drawn();

@@ -26,6 +26,8 @@ class RepairingTileRenderer final : public TileRenderer {
                                                     const std::function<bool()>& is_cancelled) const override;
     const SourceTileRenderer& drawn() const { return *drawn_; }
     const TileRepairs& repairs() const { return repairs_; }
+    // The earlier rendering a repair of this tile starts from; none when it is drawn whole.
+    TileImage base_of(const TileKey& key) const;
 
   private:
     std::shared_ptr<const SourceTileRenderer> drawn_;
@@ -34,5 +36,8 @@ class RepairingTileRenderer final : public TileRenderer {
 
 // The snapshot's own renderer behind `renderer`, none for another kind.
 const SourceTileRenderer* source_renderer(const TileRenderer* renderer);
+
+// The earlier rendering `renderer` draws this tile from, when it repairs it.
+TileImage base_of(const TileRenderer& renderer, const TileKey& key);
 
 }  // namespace canvas::pool

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -258,6 +259,13 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
             ASSERT_TRUE(whole && redrawn);
             EXPECT_EQ(redrawn->pixels, whole->pixels)
                 << keys[i].level << " " << keys[i].x << " " << keys[i].y;
+            // Outside the rows it says it drew again, the tile is the earlier rendering.
+            ASSERT_TRUE(redrawn->redrawn_rows);
+            const std::size_t row = 512 * 4, top = redrawn->redrawn_rows->first * row,
+                              bottom = redrawn->redrawn_rows->second * row;
+            EXPECT_TRUE(std::equal(whole->pixels.begin(), whole->pixels.begin() + top, olds[i]->pixels.begin()));
+            EXPECT_TRUE(std::equal(whole->pixels.begin() + bottom, whole->pixels.end(),
+                                   olds[i]->pixels.begin() + bottom));
             differ += olds[i]->pixels != whole->pixels;
         }
     }

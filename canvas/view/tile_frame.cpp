@@ -121,7 +121,7 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         auto drawn = repairing->render(repair.request, {});
         if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
         repair.bytes = drawn->pixels.size();
-        repair.image = canvas.image_factory->make_image(*drawn);
+        repair.image = canvas.image_factory->make_image(*drawn, repairing->base_of(repair.key));
     };
     // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
     if (kMostPixelsRepairedInFrame - budget <= kPixelsRepairedAlone) {

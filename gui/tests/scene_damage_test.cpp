@@ -253,6 +253,19 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
     }
 }
 
+// A picture says which rows it drew again from another: it is compared with that one only in them,
+// and with any other picture in full.
+TEST(SceneDamage, APictureRedrawnFromAnotherIsComparedOnlyInTheRowsItDrewAgain) {
+    const auto before = picture(48, 3);
+    const auto other = std::make_shared<Image>(*before);
+    auto after = std::make_shared<Image>(*before);
+    for (const int y : {2, 40}) after->pixels[static_cast<std::size_t>(y) * 48 + 5] ^= 0xff;
+    after->redrawn = Image::Redrawn{before, 0, 10};
+    EXPECT_EQ(differing_rows(*before, *after), std::pair(2, 3));
+    EXPECT_EQ(differing_rows(*after, *before), std::pair(2, 3));
+    EXPECT_EQ(differing_rows(*other, *after), std::pair(2, 41));
+}
+
 // A canvas tile drawn again after an edit differs from the one before in a few rows: only those rows are
 // drawn again, shrunk or not, and the frame is still the one a whole rasterise gives.
 TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {

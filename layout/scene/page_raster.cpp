@@ -216,12 +216,15 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
     const double side = size;
+    std::pair<std::uint32_t, std::uint32_t> rows{size, 0};
     for (const Rect& area : areas) {
         // Whole pixels, so that each is drawn as a render of the whole tile draws it.
         const Rect pixels{
             std::clamp(std::floor(area.x0), 0.0, side), std::clamp(std::floor(area.y0), 0.0, side),
             std::clamp(std::ceil(area.x1), 0.0, side), std::clamp(std::ceil(area.y1), 0.0, side)};
         if (!(pixels.x1 > pixels.x0) || !(pixels.y1 > pixels.y0)) continue;
+        rows = {std::min(rows.first, static_cast<std::uint32_t>(pixels.y0)),
+                std::max(rows.second, static_cast<std::uint32_t>(pixels.y1))};
         render_band(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
                     tile.pixels.data(), size, pixels);
         for (auto y = static_cast<std::uint32_t>(pixels.y0); y < static_cast<std::uint32_t>(pixels.y1); ++y)
@@ -229,6 +232,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                  ++x)
                 tile.pixels[(std::size_t{y} * size + x) * 4 + 3] = 255;
     }
+    tile.redrawn_rows = rows.first < rows.second ? rows : std::pair<std::uint32_t, std::uint32_t>{0, 0};
     return tile;
 }
 

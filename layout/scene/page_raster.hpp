@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "color_management/color_convert.hpp"
@@ -82,6 +83,9 @@ struct TilePixels {
     std::vector<std::uint8_t> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    // Drawn from an earlier rendering: the rows drawn again, [first, second), outside of which it is that
+    // rendering.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> redrawn_rows;
 };
 
 // What the canvas shows: the placed pages over the pasteboard.
