@@ -28,7 +28,7 @@ struct FlatRenderer final : pool::TileRenderer {
                                                     const std::function<bool()>&) const override {
         layout::scene::TilePixels pixels;
         pixels.width = pixels.height = request.tile.size;
-        pixels.pixels.assign(std::size_t{pixels.width} * pixels.height * 4, 0xee);
+        pixels.pixels.assign(std::size_t{pixels.width} * pixels.height, 0xeeeeeeeeu);
         return pixels;
     }
 };

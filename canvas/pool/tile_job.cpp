@@ -27,18 +27,17 @@ std::optional<layout::scene::TilePixels> SourceTileRenderer::render(
 
 namespace {
 
-std::shared_ptr<gui::Image> ui_image_of(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+std::shared_ptr<gui::Image> ui_image_of(std::vector<std::uint32_t> pixels, std::uint32_t width,
                                         std::uint32_t height) {
     auto image = std::make_shared<gui::Image>();
     constexpr std::uint64_t kMostSide = std::numeric_limits<int>::max();
-    std::size_t needed = 0;
-    if (width > kMostSide || height > kMostSide ||
-        __builtin_mul_overflow(std::size_t{width} * height, std::size_t{4}, &needed)) {
+    if (width > kMostSide || height > kMostSide) {
         // No such image could be allocated; a single transparent pixel stands in.
         image->width = image->height = 1;
         image->pixels.assign(1, 0);
         return image;
     }
+    const std::size_t needed = std::size_t{width} * height;
     if (pixels.size() < needed) {
         image->width = static_cast<int>(std::max(width, 1u));
         image->height = static_cast<int>(std::max(height, 1u));
@@ -48,21 +47,19 @@ std::shared_ptr<gui::Image> ui_image_of(const std::vector<std::uint8_t>& pixels,
     }
     image->width = static_cast<int>(width);
     image->height = static_cast<int>(height);
-    // The bytes already are cairo's native words on a little-endian machine.
-    image->pixels.resize((pixels.size() + 3) / 4);
-    if (!pixels.empty()) std::memcpy(image->pixels.data(), pixels.data(), pixels.size());
+    // The words already are cairo's native pixels: the buffer is taken as it is.
+    image->pixels = std::move(pixels);
     return image;
 }
 
 }  // namespace
 
-TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
-                           std::uint32_t height) {
-    return ui_image_of(pixels, width, height);
+TileImage rgba_to_ui_image(std::vector<std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+    return ui_image_of(std::move(pixels), width, height);
 }
 
-TileImage TileImageFactory::make_image(const layout::scene::TilePixels& pixels, const TileImage& base) const {
-    std::shared_ptr<gui::Image> image = ui_image_of(pixels.pixels, pixels.width, pixels.height);
+TileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, const TileImage& base) const {
+    std::shared_ptr<gui::Image> image = ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height);
     if (base && pixels.redrawn_rows && base->width == image->width && base->height == image->height)
         image->redrawn = gui::Image::Redrawn{base, static_cast<int>(pixels.redrawn_rows->first),
                                              static_cast<int>(pixels.redrawn_rows->second)};
@@ -77,8 +74,8 @@ void run_tile_job(TileJob job) {
             job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
         const std::uint32_t size = job.request.tile.size;
         if (pixels && pixels->width == size && pixels->height == size) {
-            finished.image = job.image_factory->make_image(*pixels, base_of(*job.renderer, job.key));
-            finished.bytes = pixels->pixels.size();
+            finished.bytes = pixels->pixels.size() * 4;
+            finished.image = job.image_factory->make_image(std::move(*pixels), base_of(*job.renderer, job.key));
         }
     }
     // A closed channel means the canvas is gone: the tile goes nowhere.

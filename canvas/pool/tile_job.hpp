@@ -46,15 +46,14 @@ class SourceTileRenderer final : public TileRenderer {
     std::shared_ptr<const layout::scene::TileSource> source_;
 };
 
-// 32-bit pixels (blue, green, red, alpha bytes) as a UI image. A buffer too short for the size gives a
-// transparent image of that size.
-TileImage rgba_to_ui_image(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
-                           std::uint32_t height);
+// Pixels as words of blue, green, red, alpha bytes, taken as a UI image. A buffer too short for the size
+// gives a transparent image of that size.
+TileImage rgba_to_ui_image(std::vector<std::uint32_t> pixels, std::uint32_t width, std::uint32_t height);
 
 // Makes tile images on the render thread.
 struct TileImageFactory {
     // `base`: the image a repair drew the pixels from, which they match outside the rows drawn again.
-    TileImage make_image(const layout::scene::TilePixels& pixels, const TileImage& base = nullptr) const;
+    TileImage make_image(layout::scene::TilePixels pixels, const TileImage& base = nullptr) const;
 };
 
 struct TileJob {

@@ -48,7 +48,7 @@ struct FlatRenderer final : pool::TileRenderer {
         if (is_cancelled && is_cancelled()) return std::nullopt;
         layout::scene::TilePixels pixels;
         pixels.width = pixels.height = side ? side : request.tile.size;
-        pixels.pixels.assign(std::size_t{pixels.width} * pixels.height * 4, 0x80);
+        pixels.pixels.assign(std::size_t{pixels.width} * pixels.height, 0x80808080u);
         return pixels;
     }
 };

@@ -104,17 +104,16 @@ TEST(TileRequest, MapsTheTileCornerToTheOrigin) {
 }
 
 TEST(RgbaToUiImage, AShortBufferGivesATransparentImageOfTheAskedSize) {
-    const auto image = pool::rgba_to_ui_image(std::vector<std::uint8_t>(1000, 0xff), 512, 512);
+    const auto image = pool::rgba_to_ui_image(std::vector<std::uint32_t>(250, 0xffffffffu), 512, 512);
     EXPECT_EQ(image->width, 512);
     EXPECT_EQ(image->height, 512);
     ASSERT_EQ(image->pixels.size(), 512u * 512);
     EXPECT_TRUE(
         std::all_of(image->pixels.begin(), image->pixels.end(), [](std::uint32_t p) { return p == 0; }));
-    // An empty size needs no bytes.
+    // An empty size needs no pixels.
     EXPECT_EQ(pool::rgba_to_ui_image({}, 0, 7)->width, 0);
-    // Blue, green, red, alpha bytes are cairo's native words.
-    const auto one = pool::rgba_to_ui_image({0x10, 0x20, 0x30, 0xff}, 1, 1);
-    EXPECT_EQ(one->pixels[0], 0xff302010u);
+    const auto one = pool::rgba_to_ui_image({0xff302010u}, 1, 1);
+    EXPECT_EQ(one->pixels, std::vector<std::uint32_t>{0xff302010u});
 }
 
 TEST(ReceiveTiles, FiftyTilesBetweenTwoFramesGiveOneRepaint) {

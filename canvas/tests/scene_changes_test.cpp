@@ -244,9 +244,7 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
         for (const TileKey& key : keys) {
             auto old = pool::SourceTileRenderer(before).render(pool::tile_request(key, 1, 512), {});
             ASSERT_TRUE(old);
-            auto image =
-                std::make_shared<gui::Image>(gui::Image{512, 512, std::vector<std::uint32_t>(512 * 512)});
-            std::memcpy(image->pixels.data(), old->pixels.data(), old->pixels.size());
+            auto image = std::make_shared<gui::Image>(gui::Image{512, 512, old->pixels});
             repairs[key] = {image, *areas};
             olds.push_back(std::move(old));
         }
@@ -261,7 +259,7 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
                 << keys[i].level << " " << keys[i].x << " " << keys[i].y;
             // Outside the rows it says it drew again, the tile is the earlier rendering.
             ASSERT_TRUE(redrawn->redrawn_rows);
-            const std::size_t row = 512 * 4, top = redrawn->redrawn_rows->first * row,
+            const std::size_t row = 512, top = redrawn->redrawn_rows->first * row,
                               bottom = redrawn->redrawn_rows->second * row;
             EXPECT_TRUE(std::equal(whole->pixels.begin(), whole->pixels.begin() + top, olds[i]->pixels.begin()));
             EXPECT_TRUE(std::equal(whole->pixels.begin() + bottom, whole->pixels.end(),

@@ -120,8 +120,8 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         Repair& repair = repairs[i];
         auto drawn = repairing->render(repair.request, {});
         if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
-        repair.bytes = drawn->pixels.size();
-        repair.image = canvas.image_factory->make_image(*drawn, repairing->base_of(repair.key));
+        repair.bytes = drawn->pixels.size() * 4;
+        repair.image = canvas.image_factory->make_image(std::move(*drawn), repairing->base_of(repair.key));
     };
     // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
     if (kMostPixelsRepairedInFrame - budget <= kPixelsRepairedAlone) {

@@ -15,6 +15,9 @@ namespace layout::scene {
 
 namespace {
 
+// The alpha byte of a pixel's word, as cairo keeps it on a little-endian machine.
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
 bool meets(const Rect& box, const Rect& bounds) {
     return box.x1 >= bounds.x0 && box.y1 >= bounds.y0 && box.x0 <= bounds.x1 && box.y0 <= bounds.y1;
 }
@@ -188,16 +191,14 @@ std::optional<TilePixels> render_canvas_tile(const TileSource& source, const Til
     const std::uint32_t size = request.size;
     TilePixels tile;
     tile.width = tile.height = size;
-    // The words are already the tile's blue, green, red, alpha bytes: drawn in place.
-    tile.pixels.assign(std::size_t{size} * size * 4, 0);
+    tile.pixels.assign(std::size_t{size} * size, 0);
     if (size == 0) return tile;
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
     render_bands(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
-                 tile.pixels.data(), size);
+                 reinterpret_cast<unsigned char*>(tile.pixels.data()), size);
     // Over the opaque pasteboard every pixel is opaque already; this holds it whatever was drawn.
-    std::uint8_t* p = tile.pixels.data();
-    for (std::size_t i = 3; i < tile.pixels.size(); i += 4) p[i] = 255;
+    for (std::uint32_t& pixel : tile.pixels) pixel |= kOpaque;
     return tile;
 }
 
@@ -211,8 +212,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     TilePixels tile;
     tile.width = tile.height = size;
     // Copied in one pass: a tile is large enough to be freshly mapped, and clearing it first costs a second.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(base.data());
-    tile.pixels.assign(bytes, bytes + base.size() * 4);
+    tile.pixels.assign(base.begin(), base.end());
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
     const double side = size;
@@ -226,11 +226,11 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
         rows = {std::min(rows.first, static_cast<std::uint32_t>(pixels.y0)),
                 std::max(rows.second, static_cast<std::uint32_t>(pixels.y1))};
         render_band(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
-                    tile.pixels.data(), size, pixels);
+                    reinterpret_cast<unsigned char*>(tile.pixels.data()), size, pixels);
         for (auto y = static_cast<std::uint32_t>(pixels.y0); y < static_cast<std::uint32_t>(pixels.y1); ++y)
             for (auto x = static_cast<std::uint32_t>(pixels.x0); x < static_cast<std::uint32_t>(pixels.x1);
                  ++x)
-                tile.pixels[(std::size_t{y} * size + x) * 4 + 3] = 255;
+                tile.pixels[std::size_t{y} * size + x] |= kOpaque;
     }
     tile.redrawn_rows = rows.first < rows.second ? rows : std::pair<std::uint32_t, std::uint32_t>{0, 0};
     return tile;

@@ -78,9 +78,9 @@ struct TileRequest {
     std::uint32_t size = 512;
 };
 
-// Blue, green, red, alpha (always 255), size × size.
+// Blue, green, red, alpha (always 255) bytes, a word to each pixel as cairo keeps them, size × size.
 struct TilePixels {
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     // Drawn from an earlier rendering: the rows drawn again, [first, second), outside of which it is that

@@ -23,8 +23,8 @@ TileSource canvas_of(std::vector<PlacedPage> pages, bool preview) {
 }
 
 std::array<int, 4> tile_at(const TilePixels& tile, int x, int y) {
-    const std::uint8_t* p = &tile.pixels[(static_cast<std::size_t>(y) * tile.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
+    const std::uint32_t p = tile.pixels[static_cast<std::size_t>(y) * tile.width + x];
+    return {int(p & 0xff), int(p >> 8 & 0xff), int(p >> 16 & 0xff), int(p >> 24)};
 }
 
 TEST(PageImage, SizeFollowsTheLongerSideExactly) {
@@ -70,12 +70,8 @@ TEST(CanvasTile, PasteboardOnlyTileIsUniform) {
     auto tile = render_canvas_tile(source, TileRequest{Affine::translate(-10000, 0), 64}, nullptr);
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->width, 64u);
-    for (std::size_t i = 0; i < tile->pixels.size(); i += 4) {
-        ASSERT_EQ(tile->pixels[i], 30);
-        ASSERT_EQ(tile->pixels[i + 1], 20);
-        ASSERT_EQ(tile->pixels[i + 2], 10);
-        ASSERT_EQ(tile->pixels[i + 3], 255);
-    }
+    ASSERT_EQ(tile->pixels.size(), 64u * 64u);
+    for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(tile_at(*tile, i % 64, i / 64), (std::array{30, 20, 10, 255}));
 }
 
 TEST(CanvasTile, PasteboardContentShowsOnlyWithoutPreview) {
