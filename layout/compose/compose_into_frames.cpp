@@ -114,19 +114,29 @@ MemoAlignment align_memos(const model::BlockList& expanded, const model::BlockLi
     return out;
 }
 
-// The memos moved to the blocks they were made for, as aligned.
+// The memos moved to the blocks they were made for, as aligned, in place: a fresh list for a long story
+// is most of a megabyte of new pages on every Return. Aligned memos keep their order, so those moving
+// towards the back move from the back first and those moving towards the front from the front first,
+// each before its place is taken.
 void move_memos(std::vector<ExpansionMemo>& memos, const MemoAlignment& alignment) {
     if (!alignment.moved && memos.size() == alignment.old.size()) return;
     const std::vector<std::size_t>& old = alignment.old;
-    std::vector<ExpansionMemo> moved(old.size());
+    const std::size_t from_count = memos.size();
+    const auto source = [&](std::size_t i) { return old[i] < from_count ? old[i] : kNoMemo; };
+    if (memos.size() < old.size()) memos.resize(old.size());
+    for (std::size_t i = old.size(); i-- > 0;)
+        if (const std::size_t o = source(i); o != kNoMemo && o < i) memos[i] = std::move(memos[o]);
     for (std::size_t i = 0; i < old.size(); ++i)
-        if (old[i] < memos.size()) moved[i] = std::move(memos[old[i]]);
-    memos = std::move(moved);
+        if (const std::size_t o = source(i); o != kNoMemo && o > i) memos[i] = std::move(memos[o]);
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (source(i) == kNoMemo) memos[i] = ExpansionMemo{};
+    memos.resize(old.size());
 }
 
-// Whether each memo still holds its block as it is now. Blocks not already known to be the same are
-// compared by value, which is most of the cost of a pass after an edit that copied many blocks; they
-// are independent, so they are compared on all cores.
+// Whether each block is still the one its memo was made from; whether the memo can stand for it is the
+// caller's to tell. Blocks not already known to be the same are compared by value, which is most of the
+// cost of a pass after an edit that copied many blocks; they are independent, so they are compared on
+// all cores when there are many.
 std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::BlockList& expanded,
                                    const model::Story& story, MemoAlignment alignment) {
     const std::size_t n = story.blocks.size();
@@ -135,11 +145,9 @@ std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, cons
     const auto compared = [&](std::size_t i) { return old[i] != kNoMemo && !same[i]; };
     auto compare = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            if (!memos[i].expanded || memos[i].page_dependent || old[i] == kNoMemo) {
-                same[i] = 0;
-                continue;
-            }
-            if (same[i]) continue;
+            if (!compared(i)) continue;
+            // A memo that cannot stand for its block spares comparing it.
+            if (!memos[i].expanded || memos[i].page_dependent) continue;
             // The runs and their texts are scattered over the heap: their fetches are started a few
             // blocks ahead, the runs first, so that the misses overlap instead of queueing.
             if (const std::size_t ahead = i + 2 * kBlocksFetchedAhead; ahead < to && compared(ahead)) {
@@ -153,7 +161,11 @@ std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, cons
             same[i] = expanded[old[i]] == story.blocks[i];
         }
     };
-    if (n < kBlocksComparedAlone) {
+    // Most edits leave a chunk or two to compare: waking the other cores for those costs more than it
+    // spares.
+    std::size_t to_compare = 0;
+    for (std::size_t i = 0; i < n && to_compare < kBlocksComparedAlone; ++i) to_compare += compared(i);
+    if (to_compare < kBlocksComparedAlone) {
         compare(0, n);
         return same;
     }
@@ -252,7 +264,8 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
         const auto& block = *next_block++;
         const std::uint64_t page = expansion_page(entry, i, template_page, chain);
         ExpansionMemo& memo = memos[i];
-        if (same[i] && memo.page == page && memo.numbering_before == numbering) {
+        if (same[i] && memo.expanded && !memo.page_dependent && memo.page == page &&
+            memo.numbering_before == numbering) {
             numbering = memo.numbering_after;
             note_block(pass, i, memo);
             continue;

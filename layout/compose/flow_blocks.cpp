@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <span>
 
 #include "layout/compose/paragraph_preparation.hpp"
 #include "text_engine/layout_paragraphs.hpp"
@@ -142,15 +143,17 @@ enum class RunEnd { Done, Overflow, Resynced, Deferred };
 // A flow past the pages needed now is left for later passes only when that spares this many blocks.
 constexpr std::size_t kDeferredAtLeast = 64;
 
-// The cached results after the restart point, kept to be taken back once the flow meets them again.
+// The cached results after the restart point, kept to be taken back once the flow meets them again. They
+// stay where they are among the old results: the flow's new ones are set in among them at its end.
 struct StaleTail {
-    std::vector<BlockResult> blocks;  // blocks[k] is the old result of old block origin + k
+    std::span<const BlockResult> blocks;  // blocks[k] is the old result of old block origin + k
     std::size_t origin = 0;
     std::size_t reusable_from = SIZE_MAX;  // from this block on every key is that of the old block
     std::ptrdiff_t shift = 0;              // blocks inserted (or, below zero, removed) before them
     bool resyncable = false;               // the flow may take the whole tail back once it meets it
     std::size_t resync_before = SIZE_MAX;  // blocks from here on may hold lines numbered as before a shift
     std::size_t stopped_at = 0;            // the block the flow stopped before, once resynced or deferred
+    std::size_t kept_from = SIZE_MAX;      // then the old block whose result is kept, with all after it
     LayoutCursor end;
     bool overset = false;
     // The first region from which every region has the same plain shape and width.
@@ -375,25 +378,42 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
     if (end == RunEnd::Deferred) {
         // The blocks from here on keep their old results until a later pass goes on from `cursor`.
-        const auto old = static_cast<std::ptrdiff_t>(first + placed) - stale.shift;
-        for (auto k = static_cast<std::size_t>(old) - stale.origin; k < stale.blocks.size(); ++k)
-            entry.blocks.push_back(std::move(stale.blocks[k]));
-        stale.blocks.clear();
+        stale.kept_from = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(first + placed) - stale.shift);
+        stale.blocks = {};
         cursor = at;
         cursor.carried_space = carried;
         return end;
     }
     if (end == RunEnd::Resynced) {
-        const std::size_t from = first + placed - stale.origin;
-        for (std::size_t k = from; k < stale.blocks.size(); ++k)
-            entry.blocks.push_back(std::move(stale.blocks[k]));
-        stale.blocks.clear();
+        stale.kept_from = first + placed;
+        stale.blocks = {};
         cursor = stale.end;
         return end;
     }
     cursor = at;
     cursor.carried_space = end == RunEnd::Overflow ? 0.0f : carried;
     return end;
+}
+
+// The old results before `front`, then the flow's new ones, then the old ones from `kept_from` on (none
+// when past the end). Old results are moved only when the new ones are not as many as those they replace.
+void splice_results(std::vector<BlockResult>& old, std::size_t front, std::vector<BlockResult>&& fresh,
+                    std::size_t kept_from) {
+    if (front == 0 && kept_from >= old.size()) {
+        old = std::move(fresh);
+        return;
+    }
+    kept_from = std::clamp(kept_from, front, old.size());
+    const std::size_t replaced = kept_from - front;
+    const std::size_t in_place = std::min(replaced, fresh.size());
+    const auto at = old.begin() + static_cast<std::ptrdiff_t>(front);
+    std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(in_place), at);
+    if (fresh.size() > replaced)
+        old.insert(at + static_cast<std::ptrdiff_t>(replaced),
+                   std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(replaced)),
+                   std::make_move_iterator(fresh.end()));
+    else
+        old.erase(at + static_cast<std::ptrdiff_t>(in_place), at + static_cast<std::ptrdiff_t>(replaced));
 }
 
 }  // namespace
@@ -429,6 +449,9 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         b < old_count ? entry.blocks[b].start : (b == old_count ? entry.end : LayoutCursor{});
     if (deferred && b == deferred->from) cursor = deferred->cursor;
     if (b == 0) cursor = LayoutCursor{};
+    // The flow writes its results apart, so that the old ones stay in place for it to take back.
+    std::vector<BlockResult> old = std::exchange(entry.blocks, {});
+    const std::size_t front = std::min(b, old_count);
     StaleTail stale;
     // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
     // were unchanged too when the story had as many.
@@ -438,8 +461,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         stale.origin = b + 1;
         std::size_t t = old_count;
         auto u = static_cast<std::size_t>(aligned);
-        while (t > stale.origin && u > b + 1 &&
-               entry.blocks[t - 1].content_key == (*args.content_keys)[u - 1]) {
+        while (t > stale.origin && u > b + 1 && old[t - 1].content_key == (*args.content_keys)[u - 1]) {
             --t;
             --u;
         }
@@ -450,11 +472,13 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         if (args.may_defer) stale.needed_through_page = context.needed_through_page;
         stale.end = entry.end;
         stale.overset = entry.overset;
-        stale.blocks.assign(
-            std::make_move_iterator(entry.blocks.begin() + static_cast<std::ptrdiff_t>(stale.origin)),
-            std::make_move_iterator(entry.blocks.end()));
+        stale.blocks = std::span<const BlockResult>(old).subspan(stale.origin);
     }
-    entry.blocks.resize(std::min(b, old_count));
+    // Once the flow ends, its results go in among the old ones.
+    const auto settle = [&] {
+        splice_results(old, front, std::move(entry.blocks), stale.kept_from);
+        entry.blocks = std::move(old);
+    };
     entry.frame_keys = *args.frame_keys;
     entry.overset = false;
     std::vector<TextRegion> made;
@@ -494,6 +518,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         }
         const RunEnd done = flow_paragraph_run(context, args, b, end, regions, cursor, entry, stale);
         if (done == RunEnd::Resynced) {
+            settle();
             entry.block_count = count;
             entry.end = cursor;
             entry.overset = stale.overset || entry.blocks.size() < count;
@@ -502,6 +527,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
             return true;
         }
         if (done == RunEnd::Deferred) {
+            settle();
             entry.block_count = count;
             entry.deferred =
                 DeferredFlow{stale.stopped_at, cursor, shift == 0 && (!deferred || deferred->numbered)};
@@ -515,6 +541,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         }
         b = end;
     }
+    settle();
     entry.block_count = count;
     entry.end = cursor;
     entry.overset = overset || entry.blocks.size() < count;

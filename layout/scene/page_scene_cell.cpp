@@ -10,6 +10,20 @@ std::uint64_t next_serial() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// A function that draws one page, as a drawer.
+class FunctionDrawer final : public PageDrawer {
+  public:
+    explicit FunctionDrawer(std::function<PageScene()> draw) : draw_(std::move(draw)) {}
+    PageScene draw(std::size_t) const override { return draw_(); }
+
+  private:
+    std::function<PageScene()> draw_;
+};
+
+SharedPageDrawer drawer_of(std::function<PageScene()> draw) {
+    return draw ? std::make_shared<const FunctionDrawer>(std::move(draw)) : nullptr;
+}
+
 PageScene outline_of(const PageScene& scene) {
     PageScene outline;
     outline.page_index = scene.page_index;
@@ -25,39 +39,45 @@ PageSceneCell::PageSceneCell(SharedPageScene scene)
     : outline_(scene ? outline_of(*scene) : PageScene{}), serial_(next_serial()), scene_(std::move(scene)) {}
 
 PageSceneCell::PageSceneCell(PageScene outline, std::function<PageScene()> draw)
-    : outline_(std::move(outline)), serial_(next_serial()), draw_(std::move(draw)) {
+    : PageSceneCell(std::move(outline), drawer_of(std::move(draw))) {}
+
+PageSceneCell::PageSceneCell(PageScene outline, SharedPageDrawer drawer)
+    : outline_(std::move(outline)), serial_(next_serial()), drawer_(std::move(drawer)) {
     outline_.nodes.clear();
 }
 
 const SharedPageScene& PageSceneCell::scene() const {
     std::call_once(drawn_, [this] {
         // Taken out, so that what the drawing read is let go as soon as it is done with.
-        std::function<PageScene()> draw;
+        SharedPageDrawer drawer;
         {
             const std::lock_guard lock(draw_mutex_);
-            draw = std::move(draw_);
-            draw_ = nullptr;
+            drawer = std::exchange(drawer_, nullptr);
         }
-        if (!draw) return;
-        scene_ = std::make_shared<const PageScene>(draw());
+        if (!drawer) return;
+        scene_ = std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
     });
     return scene_;
 }
 
 SharedPageScene PageSceneCell::scene_unkept() const {
-    std::function<PageScene()> draw;
+    SharedPageDrawer drawer;
     {
         const std::lock_guard lock(draw_mutex_);
-        draw = draw_;
+        drawer = drawer_;
     }
-    if (!draw) return scene();
-    return std::make_shared<const PageScene>(draw());
+    if (!drawer) return scene();
+    return std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
 }
 
 void PageSceneCell::draw_from(std::function<PageScene()> draw) const {
+    draw_from(drawer_of(std::move(draw)));
+}
+
+void PageSceneCell::draw_from(SharedPageDrawer drawer) const {
     const std::lock_guard lock(draw_mutex_);
     // Taken by a drawing already, or made from a scene: nothing earlier is held.
-    if (draw_) draw_ = std::move(draw);
+    if (drawer_) drawer_ = std::move(drawer);
 }
 
 }  // namespace layout::scene

@@ -10,6 +10,16 @@
 
 namespace layout::scene {
 
+// Draws any page of one layout: the cells of its pages share one, so that a later layout taking a cell
+// over hands it a pointer, not a function of its own.
+class PageDrawer {
+  public:
+    virtual ~PageDrawer() = default;
+    virtual PageScene draw(std::size_t page) const = 0;
+};
+
+using SharedPageDrawer = std::shared_ptr<const PageDrawer>;
+
 // A page's scene, drawn the first time it is read by whichever thread reads it first, so that a page
 // no one looks at is never drawn. Its size and bleed box are known before it is drawn.
 class PageSceneCell {
@@ -18,6 +28,8 @@ class PageSceneCell {
     explicit PageSceneCell(SharedPageScene scene);
     // `outline` has the page's index, size and bleed box and no nodes; `draw` makes the whole scene.
     PageSceneCell(PageScene outline, std::function<PageScene()> draw);
+    // The same, the scene made by `drawer` as page `outline.page_index`.
+    PageSceneCell(PageScene outline, SharedPageDrawer drawer);
 
     const PageScene& outline() const { return outline_; }
     // Draws the scene on the first call; every later call gives the same one.
@@ -30,13 +42,14 @@ class PageSceneCell {
     // Until the scene is drawn, draws it with `draw` instead: a later step that takes this cell over
     // hands it that step's inputs, which show the same page, so the earlier step's are let go.
     void draw_from(std::function<PageScene()> draw) const;
+    void draw_from(SharedPageDrawer drawer) const;
 
   private:
     PageScene outline_;
     std::uint64_t serial_;
     mutable std::once_flag drawn_;
-    mutable std::mutex draw_mutex_;  // guards draw_, which draw_from may replace while another thread draws
-    mutable std::function<PageScene()> draw_;
+    mutable std::mutex draw_mutex_;  // guards drawer_, which draw_from may replace while another thread draws
+    mutable SharedPageDrawer drawer_;
     mutable SharedPageScene scene_;
 };
 

@@ -23,6 +23,10 @@ using layout::scene::PagePlacement;
 
 constexpr double row_gap = 48.0;
 
+// Past the chunks two versions of a story share at the front, blocks are compared one by one for their
+// decoration at most this far: an edited chunk holds fewer.
+constexpr std::size_t kDecorationsComparedPastShared = 64;
+
 // The document showing only the template: one empty page using it, two when facing, no sections.
 std::optional<Document> template_copy(const Document& document, std::optional<Id> edited_template) {
     if (!edited_template) return std::nullopt;
@@ -164,8 +168,9 @@ const std::string* block_text(const layout::compose::ComposedStory& story, std::
 
 // The lines of [from, to), held by both as the same objects, that a run of lines numbered elsewhere shows
 // with another text in the two: from the first such line to the end of the last, none when no line does.
-// Each block number of the run is looked up once and its lines found by halving, as the run's lines rise
-// in block number.
+// The run's lines rise in block number, so the first such block is sought from the front and the last from
+// the back, each line range found by halving: after a Return every block of a long run differs, and only
+// the two ends are wanted.
 std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
                                   const layout::compose::ComposedStory& before,
                                   const layout::compose::LinesNumberedElsewhere& run, std::size_t from,
@@ -179,16 +184,23 @@ std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
     const auto by_block = [](const layout::compose::StoryLine& line, std::uint64_t b) {
         return line.block < b;
     };
-    std::optional<Range> out;
-    for (std::uint64_t block = first->block; block <= (last - 1)->block; ++block) {
-        if (block_text(now, block) == block_text(before, block)) continue;
+    // The lines of a block whose text differs, none when it has none in the run or shows the same text.
+    const auto changed_lines = [&](std::uint64_t block) -> std::optional<Range> {
+        if (block_text(now, block) == block_text(before, block)) return std::nullopt;
         const auto at = std::lower_bound(first, last, block, by_block);
-        if (at == last || at->block != block) continue;
+        if (at == last || at->block != block) return std::nullopt;
         const auto end = std::lower_bound(at, last, block + 1, by_block);
-        out = Range{out ? out->begin : static_cast<std::size_t>(at - begin),
-                    static_cast<std::size_t>(end - begin)};
-    }
-    return out;
+        return Range{static_cast<std::size_t>(at - begin), static_cast<std::size_t>(end - begin)};
+    };
+    const std::uint64_t first_block = first->block;
+    const std::uint64_t last_block = now.lines[high - 1].block;
+    std::optional<Range> front;
+    std::uint64_t block = first_block;
+    for (; block <= last_block && !front; ++block) front = changed_lines(block);
+    if (!front) return std::nullopt;
+    for (std::uint64_t b = last_block; b >= block; --b)
+        if (const auto back = changed_lines(b)) return Range{front->begin, back->end};
+    return front;
 }
 
 // The common lines at the front and the back: the same objects at the same places, showing the same
@@ -218,7 +230,13 @@ Range decoration_changes(const layout::model::Story& now, const layout::model::S
     const auto runs = shared_runs(now.blocks, before.blocks);
     if (now.blocks.size() != before.blocks.size()) {
         const bool front = !runs.empty() && runs.front().at_a == 0 && runs.front().at_b == 0;
-        return {std::min(front ? runs.front().count : 0, common), SIZE_MAX};
+        std::size_t from = std::min(front ? runs.front().count : 0, common);
+        // The edited chunk's blocks before the edit keep their decoration: without comparing them, a
+        // Return has every page before it compared paragraph by paragraph.
+        const std::size_t compared_to = std::min(common, from + kDecorationsComparedPastShared);
+        while (from < compared_to && layout::scene::same_decoration(now.blocks[from], before.blocks[from]))
+            ++from;
+        return {from, SIZE_MAX};
     }
     Range out{SIZE_MAX, 0};
     auto compare = [&](std::size_t from, std::size_t to) {
@@ -388,12 +406,12 @@ class SceneReuse {
 
 // What the pages of one step are drawn from, shared by their cells; the index of every frame's lines is
 // made once, by the first page drawn.
-class SceneInputs {
+class SceneInputs final : public layout::scene::PageDrawer {
   public:
     SceneInputs(std::shared_ptr<const Document> document, std::shared_ptr<const ComposedStories> composition)
         : document_(std::move(document)), composition_(std::move(composition)) {}
 
-    layout::scene::PageScene draw(std::size_t page) const {
+    layout::scene::PageScene draw(std::size_t page) const override {
         std::call_once(indexed_, [this] { text_.emplace(*document_, *composition_); });
         return layout::scene::draw_page_items(*document_, *text_, page, false);
     }
@@ -484,14 +502,13 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
     result.page_scenes.reserve(document->pages.size());
     for (std::size_t page = 0; page < document->pages.size(); ++page) {
         layout::scene::SharedPageSceneCell scene = reuse ? reuse->find(page) : nullptr;
-        auto draw = [inputs, page] { return inputs->draw(page); };
         // A cell taken over before it is drawn would keep its step's whole composition for as long as
         // later steps take it over: it draws from this step's instead, which shows the same page.
         if (scene)
-            scene->draw_from(std::move(draw));
+            scene->draw_from(inputs);
         else
             scene = std::make_shared<const layout::scene::PageSceneCell>(
-                layout::scene::page_outline(*document, page), std::move(draw));
+                layout::scene::page_outline(*document, page), inputs);
         result.page_scenes.push_back(std::move(scene));
     }
     // Placements follow only from the pages and the setup.
@@ -513,7 +530,7 @@ StepLayout with_pages_redrawn(const StepLayout& previous, std::shared_ptr<const 
     for (const std::size_t page : pages)
         if (page < result.page_scenes.size())
             result.page_scenes[page] = std::make_shared<const layout::scene::PageSceneCell>(
-                layout::scene::page_outline(*document, page), [inputs, page] { return inputs->draw(page); });
+                layout::scene::page_outline(*document, page), inputs);
     result.document = std::move(document);
     return result;
 }

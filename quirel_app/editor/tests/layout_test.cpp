@@ -173,6 +173,15 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
                                                   0, "More ");
          },
          {true, false, false}},
+        // Blocks inserted after a changed decoration: the pages before the change are the only ones kept.
+        {"the shading on page 1 and a paragraph split on the last page",
+         [&](doc_format::DocumentState& s) {
+             auto& blocks = s.layout.stories.make_mut(0).make_mut().blocks;
+             std::get<layout::model::Para>(blocks.make_mut(on_page_1)).decor->shading =
+                 std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
+             layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles, blocks, on_page_2, 4);
+         },
+         {true, false, false}},
         {"a layer renamed",
          [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
          {false, false, false}},
