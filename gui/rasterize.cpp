@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "gui/drawing_font.hpp"
 #include "gui/glyph_masks.hpp"
 #include "gui/group_extent.hpp"
@@ -754,26 +757,48 @@ constexpr int resample_margin = 2;
 // A picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
 // again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
 // copy is the earlier one's.
-MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
+// What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place.
+struct ResampleStart {
+    std::vector<std::uint32_t> pixels;
+    std::optional<MaskCache::Resampling> before;
+};
+
+ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
+    return {cache.spare_resampled_pixels(), cache.resampled_before(image, bounds)};
+}
+
+// Reads nothing of the cache but what `start` holds, so several can run at once.
+MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
+                         std::vector<std::uint16_t>& scratch) {
     const Size size = bounds.size;
     MaskCache::Tile tile;
     tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
     tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
-    tile.pixels = cache.spare_resampled_pixels();
-    const std::optional<MaskCache::Resampling> before = cache.resampled_before(image, bounds);
+    tile.pixels = std::move(start.pixels);
+    const std::optional<MaskCache::Resampling>& before = start.before;
     if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
         image->pixels.size() == before->image->pixels.size()) {
         const auto [top, bottom] = differing_rows(*image, *before->image);
         tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
         tile.opaque = before->tile->opaque;
         const auto [first, last] = shrink_picture_rows(*image, size, resample_margin, tile.width, tile.height,
-                                                       top, bottom, tile.pixels, cache.shrink_scratch());
+                                                       top, bottom, tile.pixels, scratch);
         find_opaque_runs(tile, first, last);
         return tile;
     }
-    shrink_picture(*image, size, resample_margin, tile.width, tile.height, tile.pixels, cache.shrink_scratch());
+    shrink_picture(*image, size, resample_margin, tile.width, tile.height, tile.pixels, scratch);
     find_opaque_runs(tile, 0, tile.height);
     return tile;
+}
+
+// Whether a picture is drawn from a filtered copy: shrunk, at a whole pixel.
+bool drawn_filtered(const ImagePrimitive& p) {
+    const Image& image = *p.image;
+    const Bounds& b = p.bounds;
+    const bool whole_place = b.origin.x == std::floor(b.origin.x) && b.origin.y == std::floor(b.origin.y) &&
+                             std::fabs(b.origin.x) < 1e8f && std::fabs(b.origin.y) < 1e8f;
+    return whole_place && b.size.width > 0 && b.size.height > 0 &&
+           b.size.width < static_cast<float>(image.width) && b.size.height < static_cast<float>(image.height);
 }
 
 void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTarget& direct) {
@@ -789,11 +814,11 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
             direct.blend_pixels(image.pixels.data(), image.width, image.height, left, top);
             return;
         }
-        if (cache && b.size.width > 0 && b.size.height > 0 &&
-            b.size.width < static_cast<float>(image.width) &&
-            b.size.height < static_cast<float>(image.height)) {
+        if (cache && drawn_filtered(p)) {
             const MaskCache::Tile* tile = cache->find_resampled(p.image, b);
-            if (!tile && cache->insert_resampled(p.image, b, resample(p.image, b, *cache)))
+            if (!tile && cache->insert_resampled(p.image, b,
+                                                 resample(p.image, b, resample_start(p.image, b, *cache),
+                                                          cache->shrink_scratch())))
                 tile = cache->find_resampled(p.image, b);
             if (tile) {
                 direct.blend_tile(*tile, left - resample_margin, top - resample_margin);
@@ -1121,6 +1146,44 @@ void draw_scene(const Scene& scene, cairo_surface_t* target, Rgba clear_color, M
 
 }  // namespace
 
+namespace {
+
+// The shrunk pictures a frame's damage reaches that have no filtered copy yet, filtered side by side: after
+// an edit moved every line below it, each canvas tile in view is new, and filtering them one by one was
+// most of the frame.
+void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& items,
+                              const std::vector<PixelRect>& rects, MaskCache& masks) {
+    struct Job {
+        const ImagePrimitive* picture;
+        ResampleStart start;
+        MaskCache::Tile tile;
+    };
+    std::vector<Job> jobs;
+    for (const SceneItem& item : items) {
+        if (!item.image || item.first >= scene.primitives.size()) continue;
+        const auto* picture = std::get_if<ImagePrimitive>(&scene.primitives[item.first]);
+        if (!picture || !picture->image || !drawn_filtered(*picture)) continue;
+        if (std::none_of(rects.begin(), rects.end(),
+                         [&](const PixelRect& r) { return !intersect(r, item.extent).empty(); }))
+            continue;
+        if (masks.find_resampled(picture->image, picture->bounds)) continue;
+        jobs.push_back({picture, {}, {}});
+    }
+    if (jobs.size() < 2) return;
+    for (Job& job : jobs) job.start = resample_start(job.picture->image, job.picture->bounds, masks);
+    // Isolated: while it waits, this thread takes no other work, such as a canvas tile's.
+    tbb::this_task_arena::isolate([&] {
+        tbb::parallel_for(std::size_t{0}, jobs.size(), [&](std::size_t i) {
+            Job& job = jobs[i];
+            std::vector<std::uint16_t> scratch;
+            job.tile = resample(job.picture->image, job.picture->bounds, std::move(job.start), scratch);
+        });
+    });
+    for (Job& job : jobs) (void)masks.insert_resampled(job.picture->image, job.picture->bounds, std::move(job.tile));
+}
+
+}  // namespace
+
 void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, MaskCache* masks) {
     draw_scene(scene, target, clear_color, masks, nullptr, std::nullopt);
     if (masks) masks->drop_unused_resampled();
@@ -1129,6 +1192,7 @@ void rasterize(const Scene& scene, cairo_surface_t* target, Rgba clear_color, Ma
 void rasterize_region(const Scene& scene, const std::vector<SceneItem>& items,
                       const std::vector<PixelRect>& rects, cairo_surface_t* target, Rgba clear_color,
                       MaskCache* masks) {
+    if (masks) filter_pictures_together(scene, items, rects, *masks);
     for (const PixelRect& rect : rects) {
         if (!rect.empty()) draw_scene(scene, target, clear_color, masks, &items, rect);
     }

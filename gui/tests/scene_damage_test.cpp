@@ -267,7 +267,8 @@ TEST(SceneDamage, APictureRedrawnFromAnotherIsComparedOnlyInTheRowsItDrewAgain) 
 }
 
 // A canvas tile drawn again after an edit differs from the one before in a few rows: only those rows are
-// drawn again, shrunk or not, and the frame is still the one a whole rasterise gives.
+// drawn again, shrunk or not (two shrunk copies are filtered together), and the frame is still the one a
+// whole rasterise gives.
 TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
     const auto before = picture(64, 7);
     auto edited = std::make_shared<Image>(*before);
@@ -280,6 +281,7 @@ TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
         s.primitives.push_back(box({{0, 0}, {200, 120}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
         s.primitives.push_back(ImagePrimitive{{{10, 10}, {64, 64}}, image, {}});
         s.primitives.push_back(ImagePrimitive{{{100, 10}, {40, 40}}, image, {}});
+        s.primitives.push_back(ImagePrimitive{{{150, 10}, {45, 45}}, image, {}});
         return s;
     };
     MaskCache masks;
