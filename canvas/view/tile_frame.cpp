@@ -80,8 +80,13 @@ void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotat
     }
 }
 
-// Tile pixels a frame may draw again itself, a tile's worth.
-constexpr double kMostPixelsRepairedInFrame = 512.0 * 512.0;
+// Tile pixels a frame may draw again itself: a tile's worth for every two cores, as they are drawn side by
+// side. A Return moves every line below it, so most tiles in view change; those past this wait for the
+// render pool and a second whole frame.
+double most_pixels_repaired_in_frame() {
+    const double tiles = std::max(1, tbb::this_task_arena::max_concurrency() / 2);
+    return tiles * 512.0 * 512.0;
+}
 constexpr double kPixelsRepairedAlone = 64.0 * 1024.0;
 
 // The tiles in view that an edit changed in a few places are drawn again here, when that is little:
@@ -97,7 +102,8 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         std::uint64_t bytes = 0;
     };
     std::vector<Repair> repairs;
-    double budget = kMostPixelsRepairedInFrame;
+    const double most = most_pixels_repaired_in_frame();
+    double budget = most;
     for (const TileKey& key : visible) {
         const CacheEntry* entry = cache_lookup(canvas.cache, key);
         const auto repair = repairing->repairs().find(key);
@@ -124,7 +130,7 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         repair.image = canvas.image_factory->make_image(std::move(*drawn), repairing->base_of(repair.key));
     };
     // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
-    if (kMostPixelsRepairedInFrame - budget <= kPixelsRepairedAlone) {
+    if (most - budget <= kPixelsRepairedAlone) {
         for (std::size_t i = 0; i < repairs.size(); ++i) draw(i);
     } else {
         // Isolated: while it waits, this thread takes no other work, such as an export's.

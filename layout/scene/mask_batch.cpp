@@ -26,8 +26,8 @@ void paint_one(cairo_t* cr, const GlyphMask& mask, std::int64_t x, std::int64_t 
 
 }  // namespace
 
-void MaskBatch::add(SharedGlyphMask mask, std::int64_t x, std::int64_t y) {
-    if (mask && mask->width > 0 && mask->height > 0) placed_.push_back({std::move(mask), x, y});
+void MaskBatch::add(const GlyphMask* mask, std::int64_t x, std::int64_t y) {
+    if (mask && mask->width > 0 && mask->height > 0) placed_.push_back({mask, x, y});
 }
 
 void MaskBatch::paint(cairo_t* cr, const geometry::Rect& within) {

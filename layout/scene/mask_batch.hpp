@@ -15,8 +15,9 @@ namespace layout::scene {
 // mask after mask does, so the run looks as if its glyphs were painted one by one.
 class MaskBatch {
   public:
-    // The mask with its origin at whole pixel (x, y) of the device.
-    void add(SharedGlyphMask mask, std::int64_t x, std::int64_t y);
+    // The mask, which the caller keeps until the batch is painted, with its origin at whole pixel (x, y)
+    // of the device.
+    void add(const GlyphMask* mask, std::int64_t x, std::int64_t y);
 
     // Paints the current source through what was added, clipped to `within` (device pixels), and
     // empties the batch.
@@ -24,7 +25,7 @@ class MaskBatch {
 
   private:
     struct Placed {
-        SharedGlyphMask mask;
+        const GlyphMask* mask = nullptr;
         std::int64_t x = 0;
         std::int64_t y = 0;
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -387,27 +388,30 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
                 continue;
             }
         }
-        std::optional<SharedOutline> outline = target.cache.find_outline(font, glyph.glyph);
+        const GlyphOutline* outline = target.glyphs.outline(target.cache, font, glyph.glyph);
         if (!outline) {
             text_engine::PathPen pen;
             text_engine::draw_glyph_outline(*node.font->face, glyph.glyph, pen);
             SharedOutline made = std::make_shared<const GlyphOutline>(make_glyph_outline(pen.take_path()));
             target.cache.store_outline(font, glyph.glyph, made);
-            outline = made;
+            outline = made.get();
+            target.glyphs.keep_outline(font, glyph.glyph, std::move(made));
         }
-        const GlyphOutline& shape = **outline;
+        const GlyphOutline& shape = *outline;
         if (shape.path.empty() || !shape.bounds) continue;
         // A glyph wholly off the output leaves no pixel, not even an antialiased one.
         const Rect box = corners_box(*shape.bounds, g);
         if (!meets(box.inflated(1.0), cull_box(target))) continue;
         if (const std::optional<MaskPlacement> placed = mask_placement(g, box)) {
-            std::optional<SharedGlyphMask> mask = target.cache.find_mask(font, glyph.glyph, g, placed->phase);
-            if (!mask) {
+            bool found = false;
+            const GlyphMask* mask = target.glyphs.mask(target.cache, font, glyph.glyph, g, placed->phase, found);
+            if (!found) {
                 SharedGlyphMask made = render_glyph_mask(shape, placed->phased);
                 target.cache.store_mask(font, glyph.glyph, g, placed->phase, made);
-                mask = made;
+                mask = made.get();
+                target.glyphs.keep_mask(font, glyph.glyph, g, placed->phase, std::move(made));
             }
-            masks.add(std::move(*mask), placed->x, placed->y);
+            masks.add(mask, placed->x, placed->y);
         } else if (inside_guard(target, box)) {
             paint_masks();
             set_transform(cr, g);
@@ -436,6 +440,44 @@ void draw_group(RasterTarget& target, const GroupNode& node, const Affine& trans
 }
 
 }  // namespace
+
+std::size_t RenderGlyphs::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    mix(k.font);
+    mix(k.glyph);
+    mix(k.phase);
+    for (const double v : {k.a, k.b, k.c, k.d}) mix(std::bit_cast<std::uint64_t>(v));
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+const GlyphOutline* RenderGlyphs::outline(RasterCache& cache, std::uint64_t font, std::uint32_t glyph) {
+    const Key key{font, glyph, 0, 0, 0, 0, 0};
+    if (const auto kept = outlines_.find(key); kept != outlines_.end()) return kept->second.get();
+    std::optional<SharedOutline> found = cache.find_outline(font, glyph);
+    if (!found || !*found) return nullptr;
+    return outlines_.emplace(key, std::move(*found)).first->second.get();
+}
+
+void RenderGlyphs::keep_outline(std::uint64_t font, std::uint32_t glyph, SharedOutline outline) {
+    outlines_.insert_or_assign(Key{font, glyph, 0, 0, 0, 0, 0}, std::move(outline));
+}
+
+const GlyphMask* RenderGlyphs::mask(RasterCache& cache, std::uint64_t font, std::uint32_t glyph,
+                                    const Affine& linear, std::uint8_t phase, bool& found) {
+    const Key key{font, glyph, phase, linear.a, linear.b, linear.c, linear.d};
+    found = true;
+    if (const auto kept = masks_.find(key); kept != masks_.end()) return kept->second.get();
+    std::optional<SharedGlyphMask> shared = cache.find_mask(font, glyph, linear, phase);
+    found = shared.has_value();
+    if (!found) return nullptr;
+    return masks_.emplace(key, std::move(*shared)).first->second.get();
+}
+
+void RenderGlyphs::keep_mask(std::uint64_t font, std::uint32_t glyph, const Affine& linear, std::uint8_t phase,
+                             SharedGlyphMask mask) {
+    masks_.insert_or_assign(Key{font, glyph, phase, linear.a, linear.b, linear.c, linear.d}, std::move(mask));
+}
 
 std::optional<Rect> path_node_box(const PathNode& node) {
     const std::optional<Rect> bounds = path_bounds(node.path);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "geometry/affine.hpp"
 #include "geometry/rect.hpp"
@@ -11,6 +13,33 @@ typedef struct _cairo cairo_t;
 
 namespace layout::scene {
 
+// The glyph outlines and masks one render has taken from the shared cache: it reads the cache, and
+// counts a use of what it keeps, once per glyph rather than once per glyph drawn, so renders side by side
+// do not queue on the cache's locks.
+class RenderGlyphs {
+  public:
+    const GlyphOutline* outline(RasterCache& cache, std::uint64_t font, std::uint32_t glyph);
+    void keep_outline(std::uint64_t font, std::uint32_t glyph, SharedOutline outline);
+    const GlyphMask* mask(RasterCache& cache, std::uint64_t font, std::uint32_t glyph, const Affine& linear,
+                          std::uint8_t phase, bool& found);
+    void keep_mask(std::uint64_t font, std::uint32_t glyph, const Affine& linear, std::uint8_t phase,
+                   SharedGlyphMask mask);
+
+  private:
+    struct Key {
+        std::uint64_t font;
+        std::uint32_t glyph;
+        std::uint8_t phase;
+        double a, b, c, d;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    std::unordered_map<Key, SharedOutline, KeyHash> outlines_;
+    std::unordered_map<Key, SharedGlyphMask, KeyHash> masks_;
+};
+
 // What one render draws into.
 struct RasterTarget {
     cairo_t* context = nullptr;
@@ -18,6 +47,7 @@ struct RasterTarget {
     Rect device_bounds;  // (0, 0)–(width, height) in pixels; nodes outside are culled
     // Set when only this part of the output is drawn (clipped to it): nodes outside it are culled too.
     std::optional<Rect> drawn_area = std::nullopt;
+    RenderGlyphs glyphs = {};
 };
 
 // The box outside which the target's nodes are culled.

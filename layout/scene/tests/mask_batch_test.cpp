@@ -77,7 +77,7 @@ TEST(MaskBatch, PaintsAsMaskAfterMask) {
         Picture each, batched;
         paint_each(each.cr, c.masks);
         MaskBatch batch;
-        for (const At& at : c.masks) batch.add(at.mask, at.x, at.y);
+        for (const At& at : c.masks) batch.add(at.mask.get(), at.x, at.y);
         batch.paint(batched.cr, {0, 0, 64, 32});
         EXPECT_LE(each.largest_difference(batched), c.most_difference) << c.name;
         // The batch is empty afterwards: painting it again changes nothing.
@@ -91,8 +91,9 @@ TEST(MaskBatch, PaintsAsMaskAfterMask) {
 TEST(MaskBatch, LeavesWhatLiesOutsideItsAreaAlone) {
     Picture batched;
     MaskBatch batch;
-    batch.add(ramp(8, 10, 0, -8), 4, 12);
-    batch.add(ramp(8, 10, 0, -8), 40, 12);
+    const SharedGlyphMask left = ramp(8, 10, 0, -8), right = ramp(8, 10, 0, -8);
+    batch.add(left.get(), 4, 12);
+    batch.add(right.get(), 40, 12);
     batch.paint(batched.cr, {32, 0, 64, 32});
     Picture right_only;
     paint_each(right_only.cr, {{ramp(8, 10, 0, -8), 40, 12}});
