@@ -754,9 +754,6 @@ void paint_image(cairo_t* cr, const Image& image, Bounds b) {
 // The filter reaches a little past the picture's edges when it shrinks it.
 constexpr int resample_margin = 2;
 
-// A picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
-// again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
-// copy is the earlier one's.
 // What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place.
 struct ResampleStart {
     std::vector<std::uint32_t> pixels;
@@ -767,7 +764,9 @@ ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds b
     return {cache.spare_resampled_pixels(), cache.resampled_before(image, bounds)};
 }
 
-// Reads nothing of the cache but what `start` holds, so several can run at once.
+// A picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
+// again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
+// copy is the earlier one's. Reads nothing of the cache but what `start` holds, so several can run at once.
 MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
                          std::vector<std::uint16_t>& scratch) {
     const Size size = bounds.size;
