@@ -18,6 +18,7 @@ App::App(AppOptions options)
 App::~App() {
     // Background threads finish or drop their work before the queue they post to goes.
     pool_.reset();
+    released_after_frame_.clear();
     for (auto& spawned : spawned_) spawned.destroy_if_detached();
     spawned_.clear();
     windows_.clear();
@@ -179,6 +180,13 @@ void App::on_next_frame(std::function<void(App&)> callback) {
     next_frame_.push_back(std::move(callback));
 }
 
+void App::release_after_frame(std::shared_ptr<const void> held) {
+    // Without frames (no window shows them) only the last few wait.
+    constexpr std::size_t most_held = 8;
+    if (released_after_frame_.size() >= most_held) released_after_frame_.erase(released_after_frame_.begin());
+    released_after_frame_.push_back(std::move(held));
+}
+
 WindowId App::open_window(WindowOptions options, std::function<AnyView(Window&, App&)> build_root) {
     const WindowId id = ++next_window_id_;
     auto window = std::make_unique<Window>(*this, id, std::move(options));
@@ -282,6 +290,7 @@ void App::draw_windows() {
     }
     notified_.clear();
     if (drew) {
+        released_after_frame_.clear();
         auto callbacks = std::move(next_frame_);
         next_frame_.clear();
         for (auto& callback : callbacks) callback(*this);

@@ -114,6 +114,9 @@ class App {
     void defer(std::function<void(App&)> job);
     void refresh_windows();
     void on_next_frame(std::function<void(App&)> callback);
+    // Keeps `held` until the next frame is on the screen: what an edit replaced is let go after the frame
+    // that shows the edit, not in the time before it.
+    void release_after_frame(std::shared_ptr<const void> held);
 
     // --- actions at the application level
     template <typename A>
@@ -265,6 +268,7 @@ class App {
     WindowOpener window_opener_;
     std::function<void(const std::string&)> url_opener_;
     std::vector<std::function<void(App&)>> next_frame_;
+    std::vector<std::shared_ptr<const void>> released_after_frame_;
     std::deque<Effect> effects_;
     std::set<EntityId> notified_;
     int update_depth_ = 0;

@@ -127,6 +127,8 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
                     std::make_shared<const pool::RepairingTileRenderer>(std::move(after), std::move(repairs));
         }
     }
+    // The snapshot replaced holds the last composition's pages: freeing them waits for the new frame.
+    if (canvas.renderer) cx.app().release_after_frame(std::move(canvas.renderer));
     canvas.renderer = std::move(renderer);
     canvas.generation = generation;
     cx.notify();

@@ -275,5 +275,33 @@ TEST_F(Runtime, AFrameIsShownBeforeTheWorkThatFollowsIt) {
     app.window(id)->set_backend(nullptr);
 }
 
+// What an edit replaced is let go once the frame after it is on screen, not before; with no frame
+// drawn, only the last few wait.
+TEST_F(Runtime, WhatIsReleasedAfterAFrameLivesUntilTheFrameIsShown) {
+    const WindowId id = app.open_window({}, [](Window&, App&) { return AnyView(); });
+    ShownFrames backend;
+    app.window(id)->set_backend(&backend);
+    app.run_until_idle();
+    auto replaced = std::make_shared<int>(1);
+    const std::weak_ptr<int> watched = replaced;
+    app.release_after_frame(std::move(replaced));
+    app.run_until_idle();
+    EXPECT_FALSE(watched.expired()) << "no frame was drawn";
+    app.refresh_windows();
+    app.run_until_idle();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(backend.last, app.window(id)->frame_count());
+
+    std::vector<std::weak_ptr<int>> many;
+    for (int i = 0; i < 20; ++i) {
+        auto held = std::make_shared<int>(i);
+        many.push_back(held);
+        app.release_after_frame(std::move(held));
+    }
+    EXPECT_TRUE(many.front().expired()) << "the oldest go without a frame";
+    EXPECT_FALSE(many.back().expired());
+    app.window(id)->set_backend(nullptr);
+}
+
 }  // namespace
 }  // namespace gui
