@@ -442,10 +442,9 @@ struct DirectTarget {
     }
 };
 
-// Per row of a tile's pixels, the longest run of fully opaque ones.
-// For rows [first, last) of the tile.
-void find_opaque_runs(MaskCache::Tile& tile, int first, int last) {
-    tile.opaque.resize(static_cast<std::size_t>(tile.height));
+// Per row of a tile's pixels, the longest run of fully opaque ones, for rows [first, last) of a tile whose
+// list of runs is sized already: bands of one tile are found side by side.
+void find_opaque_rows(MaskCache::Tile& tile, int first, int last) {
     for (int y = first; y < last; ++y) {
         const std::uint32_t* row = tile.pixels.data() + static_cast<std::ptrdiff_t>(y) * tile.width;
         int run_start = 0, best_start = 0, best_end = 0;
@@ -459,6 +458,11 @@ void find_opaque_runs(MaskCache::Tile& tile, int first, int last) {
         }
         tile.opaque[static_cast<std::size_t>(y)] = {best_start, best_end};
     }
+}
+
+void find_opaque_runs(MaskCache::Tile& tile, int first, int last) {
+    tile.opaque.resize(static_cast<std::size_t>(tile.height));
+    find_opaque_rows(tile, first, last);
 }
 
 // Boxes up to this many pixels are composed into tiles; larger ones blend their two masks.
@@ -764,30 +768,57 @@ ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds b
     return {cache.spare_resampled_pixels(), cache.resampled_before(image, bounds)};
 }
 
-// A picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
+// A picture's filtered copy made ready to filter: what can be kept of the earlier copy at its place, and the
+// rows, [first, last), to filter again from the picture.
+struct Resample {
+    MaskCache::Tile tile;
+    int first = 0;
+    int last = 0;
+};
+
+// For a picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
 // again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
 // copy is the earlier one's. Reads nothing of the cache but what `start` holds, so several can run at once.
-MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
-                         std::vector<std::uint16_t>& scratch) {
-    const Size size = bounds.size;
-    MaskCache::Tile tile;
+Resample begin_resample(const Image& image, Size size, ResampleStart start) {
+    Resample out;
+    MaskCache::Tile& tile = out.tile;
     tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
     tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
     tile.pixels = std::move(start.pixels);
     const std::optional<MaskCache::Resampling>& before = start.before;
     if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
-        image->pixels.size() == before->image->pixels.size()) {
-        const auto [top, bottom] = differing_rows(*image, *before->image);
-        tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
-        tile.opaque = before->tile->opaque;
-        const auto [first, last] = shrink_picture_rows(*image, size, resample_margin, tile.width, tile.height,
-                                                       top, bottom, tile.pixels, scratch);
-        find_opaque_runs(tile, first, last);
-        return tile;
+        image.pixels.size() == before->image->pixels.size()) {
+        const auto [top, bottom] = differing_rows(image, *before->image);
+        std::tie(out.first, out.last) =
+            shrunk_rows_reached(image, size, resample_margin, tile.height, top, bottom);
+        // Drawn again all over (the lines below a new one move), nothing of the earlier copy is kept.
+        const auto all = shrunk_rows_reached(image, size, resample_margin, tile.height, 0, image.height);
+        if (out.first > all.first || out.last < all.second) {
+            tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
+            tile.opaque = before->tile->opaque;
+            return out;
+        }
     }
-    shrink_picture(*image, size, resample_margin, tile.width, tile.height, tile.pixels, scratch);
-    find_opaque_runs(tile, 0, tile.height);
-    return tile;
+    // Every row, the margins' too, is filtered: rows and columns the picture does not reach come out clear,
+    // so a spare buffer need not be cleared first.
+    tile.pixels.resize(static_cast<std::size_t>(tile.width) * static_cast<std::size_t>(tile.height));
+    out.first = 0;
+    out.last = tile.height;
+    return out;
+}
+
+void filter_band(const Image& image, Size size, Resample& work, int first, int last,
+                 std::vector<std::uint16_t>& scratch) {
+    shrink_picture_band(image, size, resample_margin, work.tile.width, work.tile.height, first, last,
+                        work.tile.pixels, scratch);
+}
+
+MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
+                         std::vector<std::uint16_t>& scratch) {
+    Resample work = begin_resample(*image, bounds.size, std::move(start));
+    filter_band(*image, bounds.size, work, work.first, work.last, scratch);
+    find_opaque_runs(work.tile, work.first, work.last);
+    return std::move(work.tile);
 }
 
 // Whether a picture is drawn from a filtered copy: shrunk, at a whole pixel.
@@ -953,7 +984,7 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Boun
 void MaskCache::drop_unused_resampled() {
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
-        if (spare_pixels_.size() < 4) spare_pixels_.push_back(std::move(r.tile.pixels));
+        if (spare_pixels_.size() < 8) spare_pixels_.push_back(std::move(r.tile.pixels));
         return true;
     });
     for (Resampled& r : resampled_) r.used = false;
@@ -1155,7 +1186,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
     struct Job {
         const ImagePrimitive* picture;
         ResampleStart start;
-        MaskCache::Tile tile;
+        Resample work;
     };
     std::vector<Job> jobs;
     for (const SceneItem& item : items) {
@@ -1173,12 +1204,27 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
     // Isolated: while it waits, this thread takes no other work, such as a canvas tile's.
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(std::size_t{0}, jobs.size(), [&](std::size_t i) {
-            Job& job = jobs[i];
+            jobs[i].work = begin_resample(*jobs[i].picture->image, jobs[i].picture->bounds.size,
+                                          std::move(jobs[i].start));
+        });
+        // Bands of rows, not whole pictures, side by side: a few tiles drawn again would leave most
+        // cores idle.
+        constexpr int band = 48;
+        std::vector<std::pair<std::size_t, int>> bands;
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            for (int y = jobs[i].work.first; y < jobs[i].work.last; y += band) bands.emplace_back(i, y);
+        for (Job& job : jobs) job.work.tile.opaque.resize(static_cast<std::size_t>(job.work.tile.height));
+        tbb::parallel_for(std::size_t{0}, bands.size(), [&](std::size_t b) {
+            Job& job = jobs[bands[b].first];
+            const int first = bands[b].second;
+            const int last = std::min(first + band, job.work.last);
             std::vector<std::uint16_t> scratch;
-            job.tile = resample(job.picture->image, job.picture->bounds, std::move(job.start), scratch);
+            filter_band(*job.picture->image, job.picture->bounds.size, job.work, first, last, scratch);
+            find_opaque_rows(job.work.tile, first, last);
         });
     });
-    for (Job& job : jobs) (void)masks.insert_resampled(job.picture->image, job.picture->bounds, std::move(job.tile));
+    for (Job& job : jobs)
+        (void)masks.insert_resampled(job.picture->image, job.picture->bounds, std::move(job.work.tile));
 }
 
 }  // namespace

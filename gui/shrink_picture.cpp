@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace gui {
@@ -12,13 +13,21 @@ namespace {
 
 // For one tile pixel along an axis, the source pixels it covers and how much of it each one fills,
 // in 1/65536ths: a pixel the picture covers whole gets weights summing to exactly 65536.
+// The weights of all of an axis's pixels are kept in one list: a tile's worth of small lists cost more to
+// make than the filter.
 struct Taps {
     int first = 0;
+    std::uint32_t from = 0;  // into TapTable::weights
+    std::uint32_t count = 0;
+};
+struct TapTable {
+    std::vector<Taps> taps;
     std::vector<std::uint32_t> weights;
 };
 
-std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
-    std::vector<Taps> out(static_cast<std::size_t>(std::max(tile, 0)));
+TapTable taps_along(int source, double drawn, int margin, int tile) {
+    TapTable out;
+    out.taps.resize(static_cast<std::size_t>(std::max(tile, 0)));
     const double scale = drawn / source;  // tile pixels per source pixel
     // A tile pixel averages the source under its own footprint; shrunk by less than a quarter, one
     // source pixel wide, which blends the two nearest as cairo's good filter does.
@@ -30,12 +39,14 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
         const double b = centre + span / 2;
         const int first = std::max(0, static_cast<int>(std::floor(a)));
         const int last = std::min(source, static_cast<int>(std::ceil(b)));
-        Taps& taps = out[static_cast<std::size_t>(x)];
+        Taps& taps = out.taps[static_cast<std::size_t>(x)];
         taps.first = first;
+        taps.from = static_cast<std::uint32_t>(out.weights.size());
+        taps.count = static_cast<std::uint32_t>(std::max(last - first, 0));
         // Where each source edge falls within the footprint, as a fraction of it.
         auto at = [&](double s) { return std::llround(std::clamp((s - a) / span, 0.0, 1.0) * 65536.0); };
         for (int j = first; j < last; ++j)
-            taps.weights.push_back(static_cast<std::uint32_t>(at(j + 1.0) - at(static_cast<double>(j))));
+            out.weights.push_back(static_cast<std::uint32_t>(at(j + 1.0) - at(static_cast<double>(j))));
     }
     return out;
 }
@@ -44,7 +55,8 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
 // 32-bit products cost a shuffle each on the base instruction set.
 
 // Down first, over whole rows at a time: the four channels of each pixel kept to 8 more bits.
-[[gnu::target_clones("avx2", "default")]] void shrink_down(const Image& image, const std::vector<Taps>& rows,
+[[gnu::target_clones("avx2", "default")]] void shrink_down(const Image& image, std::span<const Taps> rows,
+                                                           const std::vector<std::uint32_t>& weights,
                                                            std::vector<std::uint16_t>& tall) {
     const std::size_t across = static_cast<std::size_t>(image.width) * 4;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
@@ -52,14 +64,14 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
     for (std::size_t y = 0; y < rows.size(); ++y) {
         const Taps& taps = rows[y];
         std::uint16_t* to = tall.data() + y * across;
-        if (taps.weights.empty()) {
+        if (taps.count == 0) {
             std::fill(to, to + across, std::uint16_t{0});
             continue;
         }
         std::fill(sum.begin(), sum.end(), 128u);
-        for (std::size_t t = 0; t < taps.weights.size(); ++t) {
+        for (std::size_t t = 0; t < taps.count; ++t) {
             const std::uint8_t* from = bytes + (static_cast<std::size_t>(taps.first) + t) * across;
-            const std::uint32_t w = taps.weights[t];
+            const std::uint32_t w = weights[taps.from + t];
             for (std::size_t i = 0; i < across; ++i) sum[i] += from[i] * w;
         }
         for (std::size_t i = 0; i < across; ++i) to[i] = static_cast<std::uint16_t>(sum[i] >> 8);
@@ -69,23 +81,24 @@ std::vector<Taps> taps_along(int source, double drawn, int margin, int tile) {
 // Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits.
 [[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
                                                              int source_width,
-                                                             const std::vector<Taps>& columns, int height,
+                                                             const TapTable& columns, int height,
                                                              std::uint32_t* out) {
     const std::size_t across = static_cast<std::size_t>(source_width) * 4;
-    const std::size_t width = columns.size();
+    const std::size_t width = columns.taps.size();
     using Lanes16 = std::uint16_t __attribute__((vector_size(8)));
     using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
     for (int y = 0; y < height; ++y) {
         const std::uint16_t* row = tall.data() + static_cast<std::size_t>(y) * across;
         std::uint32_t* to = out + static_cast<std::size_t>(y) * width;
         for (std::size_t x = 0; x < width; ++x) {
-            const Taps& taps = columns[x];
+            const Taps& taps = columns.taps[x];
+            const std::uint32_t* weights = columns.weights.data() + taps.from;
             Lanes32 c = {1u << 23, 1u << 23, 1u << 23, 1u << 23};
             const std::uint16_t* from = row + static_cast<std::size_t>(taps.first) * 4;
-            for (std::size_t t = 0; t < taps.weights.size(); ++t) {
+            for (std::size_t t = 0; t < taps.count; ++t) {
                 Lanes16 pixel;
                 std::memcpy(&pixel, from + t * 4, sizeof pixel);
-                c += __builtin_convertvector(pixel, Lanes32) * taps.weights[t];
+                c += __builtin_convertvector(pixel, Lanes32) * weights[t];
             }
             c >>= 24;
             to[x] = c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
@@ -99,8 +112,8 @@ std::pair<int, int> rows_reached(const std::vector<Taps>& rows, int top, int bot
     int first = height, last = 0;
     for (int y = 0; y < height; ++y) {
         const Taps& taps = rows[static_cast<std::size_t>(y)];
-        const int end = taps.first + static_cast<int>(taps.weights.size());
-        if (taps.weights.empty() || end <= top || taps.first >= bottom) continue;
+        const int end = taps.first + static_cast<int>(taps.count);
+        if (taps.count == 0 || end <= top || taps.first >= bottom) continue;
         first = std::min(first, y);
         last = y + 1;
     }
@@ -113,27 +126,36 @@ void shrink_picture(const Image& image, Size size, int margin, int width, int he
                     std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
     out.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
                0);
-    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return;
-    (void)shrink_picture_rows(image, size, margin, width, height, 0, image.height, out, scratch);
+    const auto [first, last] = shrunk_rows_reached(image, size, margin, height, 0, image.height);
+    shrink_picture_band(image, size, margin, width, height, first, last, out, scratch);
 }
 
-std::pair<int, int> shrink_picture_rows(const Image& image, Size size, int margin, int width, int height,
-                                        int top, int bottom, std::vector<std::uint32_t>& out,
-                                        std::vector<std::uint16_t>& scratch) {
-    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 ||
+std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, int margin, int height, int top,
+                                        int bottom) {
+    if (image.width <= 0 || image.height <= 0 || height <= 0) return {0, 0};
+    return rows_reached(taps_along(image.height, size.height, margin, height).taps, top, bottom);
+}
+
+void shrink_picture_band(const Image& image, Size size, int margin, int width, int height, int first, int last,
+                         std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 || first >= last ||
         out.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        return {0, 0};
-    std::vector<Taps> rows = taps_along(image.height, size.height, margin, height);
-    const auto [first, last] = rows_reached(rows, top, bottom);
-    if (first >= last) return {0, 0};
-    const std::vector<Taps> columns = taps_along(image.width, size.width, margin, width);
-    rows.erase(rows.begin() + last, rows.end());
-    rows.erase(rows.begin(), rows.begin() + first);
-    scratch.resize(static_cast<std::size_t>(image.width) * 4 * rows.size());
-    shrink_down(image, rows, scratch);
-    shrink_across(scratch, image.width, columns, last - first,
-                  out.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(width));
-    return {first, last};
+        return;
+    first = std::max(first, 0);
+    last = std::min(last, height);
+    const TapTable rows = taps_along(image.height, size.height, margin, height);
+    const TapTable columns = taps_along(image.width, size.width, margin, width);
+    // A few rows at a time: their working rows stay in the core's cache, and filters running side by side
+    // do not each map a tile's worth of scratch.
+    constexpr int band = 16;
+    scratch.resize(static_cast<std::size_t>(image.width) * 4 * band);
+    for (int y = first; y < last; y += band) {
+        const int rows_here = std::min(band, last - y);
+        shrink_down(image, std::span<const Taps>(rows.taps).subspan(static_cast<std::size_t>(y), rows_here),
+                    rows.weights, scratch);
+        shrink_across(scratch, image.width, columns, rows_here,
+                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+    }
 }
 
 }  // namespace gui

@@ -305,6 +305,16 @@ TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
     cairo_surface_t* fresh = frame_of(frame);
     rasterize(b, fresh, clear, &fresh_masks);
     EXPECT_EQ(first_difference(surface, fresh), "");
+    // Then every row differs, as when a new line moves all below it: the copies are filtered anew, into
+    // the buffers the earlier ones leave, and the frame is still a whole rasterise's.
+    auto moved = std::make_shared<Image>(*edited);
+    std::rotate(moved->pixels.begin(), moved->pixels.end() - 64, moved->pixels.end());
+    const Scene c = scene(moved);
+    rasterize_region(c, damage.items(), damage.next(scene_items(c, frame, masks.glyphs(), options), frame, 1),
+                     surface, clear, &masks);
+    MaskCache fresh_masks_c;
+    rasterize(c, fresh, clear, &fresh_masks_c);
+    EXPECT_EQ(first_difference(surface, fresh), "");
     cairo_surface_destroy(fresh);
     cairo_surface_destroy(surface);
     cairo_font_options_destroy(options);
