@@ -253,7 +253,9 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
         waker_cv_.notify_all();
         if (done()) return true;
         const auto now = std::chrono::steady_clock::now();
-        if (bounded && now >= end) return false;
+        // Out of time, the events already there are still taken, without waiting: when each round draws
+        // a frame longer than the timeout, as while the view slides, input must not wait for it to end.
+        const bool last_round = bounded && now >= end;
         auto deadline = app_->next_wake_deadline();
         if (bounded && (!deadline || *deadline > end)) deadline = end;
         int wait_ms = -1;
@@ -261,6 +263,7 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
             wait_ms = static_cast<int>(std::max<long>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count() + 1));
         }
+        if (last_round) wait_ms = 0;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, wait_ms) != 0) {
             handle(event);
@@ -268,6 +271,7 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
         }
         flush_typed_text();
         flush_drops();
+        if (last_round) return false;
     }
 }
 

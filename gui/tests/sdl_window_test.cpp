@@ -302,5 +302,39 @@ TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTh
                                                     "key space", "text  ", "key a", "key x", "text x"}));
 }
 
+// Each call given no time at all, as when every round draws a frame longer than the caller's timeout (the
+// view sliding to a page): the events already waiting are taken all the same.
+TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
+    auto log = std::make_shared<CallLog>();
+    FocusHandle focus = app_->new_focus_handle();
+    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+        return testing::FunctionView{[&, log](Window& window, Context<testing::FunctionView>&) {
+            window.request_animation_frame();
+            return div()
+                .size_full()
+                .track_focus(focus)
+                .on_key_down(
+                    [log](const KeyDownEvent& e, Window&, App&) { log->calls.push_back("key " + e.key); })
+                .into_element();
+        }};
+    });
+    WindowOptions options;
+    options.size = {300, 200};
+    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
+    ASSERT_TRUE(id.has_value());
+    Window& window = *app_->window(*id);
+    window.focus(focus);
+    ASSERT_TRUE(run_until([&] { return window.frame_count() > 0; }));
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = platform_->sdl_window(*id)->sdl_id();
+    e.key.keysym.sym = SDLK_x;
+    SDL_PushEvent(&e);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log->calls.empty() && std::chrono::steady_clock::now() < deadline)
+        (void)platform_->run_until([] { return false; }, std::chrono::milliseconds(0));
+    EXPECT_EQ(log->calls, std::vector<std::string>{"key x"});
+}
+
 }  // namespace
 }  // namespace gui
