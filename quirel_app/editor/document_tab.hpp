@@ -49,12 +49,7 @@ struct PageThumbnail {
     std::uint64_t counter = 0;
     std::shared_ptr<const layout::scene::PageImage> picture;
     std::uint64_t scene = 0;  // the serial of the page scene it was drawn from
-};
-
-// A thumbnail as the pages strip draws it, made from its picture when first shown.
-struct ShownThumbnail {
-    std::shared_ptr<const layout::scene::PageImage> source;
-    std::shared_ptr<const gui::Image> picture;
+    std::shared_ptr<const gui::Image> shown;  // the picture as the pages strip draws it
 };
 
 // The document's words and characters, counted at a change counter.
@@ -82,7 +77,6 @@ struct DocumentTab {
     std::unordered_map<std::uint64_t, PageThumbnail> thumbnails;  // by page index
     bool thumbnails_running = false;
     bool layout_slices_running = false;
-    std::unordered_map<std::uint64_t, ShownThumbnail> shown_thumbnails;  // by page index
     std::optional<CountedWords> word_count;
 
     // The tab's serial: prompts and background work find the tab again by it.

@@ -14,7 +14,6 @@
 #include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/scroll_follow.hpp"
 #include "quirel_app/editor/commands/pages.hpp"
-#include "quirel_app/editor/ink_plates/plate_render.hpp"
 #include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "texts/catalogue.hpp"
@@ -158,11 +157,8 @@ void take_strip_thumbnails(StripInputs& inputs, DocumentTab& tab, std::size_t fi
     for (std::size_t n = first; n < std::min(end, plan.spreads.size()); ++n)
         for (std::size_t page : plan.spreads[n]) {
             const auto found = tab.thumbnails.find(page);
-            if (found == tab.thumbnails.end() || !found->second.picture) continue;
-            ShownThumbnail& shown = tab.shown_thumbnails[page];
-            if (shown.source != found->second.picture)
-                shown = {found->second.picture, ink_plates::as_picture(*found->second.picture)};
-            inputs.thumbnails.emplace(page, shown.picture);
+            if (found == tab.thumbnails.end() || !found->second.shown) continue;
+            inputs.thumbnails.emplace(page, found->second.shown);
         }
 }
 

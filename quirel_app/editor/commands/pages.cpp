@@ -95,7 +95,6 @@ void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size
     if (added && first) {
         DocumentTab& tab = *editor.current();
         shift_pages(tab.thumbnails, *first, added_count);
-        shift_pages(tab.shown_thumbnails, *first, added_count);
     }
     if (added && first && editor.services->show_page)
         editor.services->show_page(editor, *first, true, window, cx);

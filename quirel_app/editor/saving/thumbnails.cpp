@@ -1,5 +1,6 @@
 #include "quirel_app/editor/saving/thumbnails.hpp"
 
+#include "quirel_app/editor/ink_plates/plate_render.hpp"
 #include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/tick_tasks.hpp"
@@ -16,10 +17,12 @@ ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::Raste
         if (image.width == 0 || image.height == 0 ||
             image.pixels.size() < std::size_t{4} * image.width * image.height)
             continue;
-        // Kept in the page image's byte order: the pages strip converts it as it converts every page image.
+        // Kept in the page image's byte order too, for the document's own thumbnail.
         for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-        results.push_back(
-            {index, cell->serial(), std::make_shared<const layout::scene::PageImage>(std::move(image))});
+        auto picture = std::make_shared<const layout::scene::PageImage>(std::move(image));
+        // Converted here: a strip's worth of fresh thumbnails took the window's frame 3 ms.
+        auto shown = ink_plates::as_picture(*picture);
+        results.push_back({index, cell->serial(), std::move(picture), std::move(shown)});
     }
     return results;
 }
@@ -56,8 +59,8 @@ void store_thumbnails(Editor& editor, std::uint32_t serial, std::uint64_t counte
     if (!index) return;
     DocumentTab& tab = editor.tabs[*index];
     tab.thumbnails_running = false;
-    for (auto& [page, scene, picture] : results)
-        tab.thumbnails[page] = PageThumbnail{counter, std::move(picture), scene};
+    for (auto& [page, scene, picture, shown] : results)
+        tab.thumbnails[page] = PageThumbnail{counter, std::move(picture), scene, std::move(shown)};
     const std::size_t pages = tab.history().current_state().layout.pages.size();
     std::erase_if(tab.thumbnails, [&](const auto& entry) { return entry.first >= pages; });
     cx.notify();

@@ -20,10 +20,12 @@ struct RenderedThumbnail {
     std::uint64_t page = 0;
     std::uint64_t scene = 0;  // the serial of the page scene it shows
     std::shared_ptr<const layout::scene::PageImage> picture;
+    std::shared_ptr<const gui::Image> shown;  // as the pages strip draws it, made here off the window's thread
 };
 using ThumbnailResults = std::vector<RenderedThumbnail>;
 
-// Renders each page in order as straight RGBA with every pixel opaque; a page that fails is left out.
+// Renders each page in order as straight RGBA with every pixel opaque, and as the pages strip draws it; a page
+// that fails is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 
 // Starts a render of the current tab's pages among its first 400 whose scene is not the one their
