@@ -148,7 +148,7 @@ void BM_shrink_tile(benchmark::State& state) {
     std::vector<std::uint32_t> out;
     std::vector<std::uint16_t> scratch;
     for (auto _ : state) {
-        shrink_picture(tile, {350, 351}, 2, 354, 355, out, scratch);
+        shrink_picture(tile, {350, 351}, {2, 2}, 354, 355, out, scratch);
         benchmark::DoNotOptimize(out.data());
     }
 }

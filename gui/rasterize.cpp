@@ -758,6 +758,27 @@ void paint_image(cairo_t* cr, const Image& image, Bounds b) {
 // The filter reaches a little past the picture's edges when it shrinks it.
 constexpr int resample_margin = 2;
 
+// Where a picture's filtered copy goes: its tile's corner on whole pixels, resample_margin before the
+// picture's, and the picture's corner within it, in part of a pixel when the picture is placed so.
+struct ResamplePlace {
+    int left = 0;
+    int top = 0;
+    Point offset;
+    int width = 0;
+    int height = 0;
+};
+
+ResamplePlace resample_place(Bounds bounds) {
+    const float x = std::floor(bounds.origin.x), y = std::floor(bounds.origin.y);
+    ResamplePlace place;
+    place.left = static_cast<int>(x) - resample_margin;
+    place.top = static_cast<int>(y) - resample_margin;
+    place.offset = {resample_margin + (bounds.origin.x - x), resample_margin + (bounds.origin.y - y)};
+    place.width = static_cast<int>(std::ceil(place.offset.x + bounds.size.width)) + resample_margin;
+    place.height = static_cast<int>(std::ceil(place.offset.y + bounds.size.height)) + resample_margin;
+    return place;
+}
+
 // What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place.
 struct ResampleStart {
     std::vector<std::uint32_t> pixels;
@@ -776,23 +797,24 @@ struct Resample {
     int last = 0;
 };
 
-// For a picture at this size, at a whole pixel resample_margin from the tile's corner. A canvas tile drawn
-// again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
-// copy is the earlier one's. Reads nothing of the cache but what `start` holds, so several can run at once.
-Resample begin_resample(const Image& image, Size size, ResampleStart start) {
+// For a picture at these bounds. A canvas tile drawn again after an edit differs from the one before it at its
+// place in a few rows: the rest of its filtered copy is the earlier one's. Reads nothing of the cache but
+// what `start` holds, so several can run at once.
+Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) {
     Resample out;
     MaskCache::Tile& tile = out.tile;
-    tile.width = static_cast<int>(std::ceil(size.width)) + 2 * resample_margin;
-    tile.height = static_cast<int>(std::ceil(size.height)) + 2 * resample_margin;
+    const ResamplePlace place = resample_place(bounds);
+    const Size size = bounds.size;
+    tile.width = place.width;
+    tile.height = place.height;
     tile.pixels = std::move(start.pixels);
     const std::optional<MaskCache::Resampling>& before = start.before;
     if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
         image.pixels.size() == before->image->pixels.size()) {
         const auto [top, bottom] = differing_rows(image, *before->image);
-        std::tie(out.first, out.last) =
-            shrunk_rows_reached(image, size, resample_margin, tile.height, top, bottom);
+        std::tie(out.first, out.last) = shrunk_rows_reached(image, size, place.offset, tile.height, top, bottom);
         // Drawn again all over (the lines below a new one move), nothing of the earlier copy is kept.
-        const auto all = shrunk_rows_reached(image, size, resample_margin, tile.height, 0, image.height);
+        const auto all = shrunk_rows_reached(image, size, place.offset, tile.height, 0, image.height);
         if (out.first > all.first || out.last < all.second) {
             tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
             tile.opaque = before->tile->opaque;
@@ -807,28 +829,42 @@ Resample begin_resample(const Image& image, Size size, ResampleStart start) {
     return out;
 }
 
-void filter_band(const Image& image, Size size, Resample& work, int first, int last,
+void filter_band(const Image& image, Bounds bounds, Resample& work, int first, int last,
                  std::vector<std::uint16_t>& scratch) {
-    shrink_picture_band(image, size, resample_margin, work.tile.width, work.tile.height, first, last,
-                        work.tile.pixels, scratch);
+    shrink_picture_band(image, bounds.size, resample_place(bounds).offset, work.tile.width, work.tile.height,
+                        first, last, work.tile.pixels, scratch);
 }
 
 MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
                          std::vector<std::uint16_t>& scratch) {
-    Resample work = begin_resample(*image, bounds.size, std::move(start));
-    filter_band(*image, bounds.size, work, work.first, work.last, scratch);
+    Resample work = begin_resample(*image, bounds, std::move(start));
+    filter_band(*image, bounds, work, work.first, work.last, scratch);
     find_opaque_runs(work.tile, work.first, work.last);
     return std::move(work.tile);
 }
 
-// Whether a picture is drawn from a filtered copy: shrunk, at a whole pixel.
+// A filtered copy composited one to one where cairo draws (under a rounded clip, in a faded group): the
+// filter does not run again, as cairo's own would for each frame.
+void paint_tile(cairo_t* cr, const MaskCache::Tile& tile, int left, int top) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(tile.pixels.data())), CAIRO_FORMAT_ARGB32,
+        tile.width, tile.height, tile.width * 4);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, left, top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+// Whether a picture is drawn from a filtered copy: shrunk, anywhere within reach. At a place within a pixel
+// too: the pages strip's thumbnails sit where the layout puts them, and cairo's filter took 3 ms for a
+// strip's worth.
 bool drawn_filtered(const ImagePrimitive& p) {
     const Image& image = *p.image;
     const Bounds& b = p.bounds;
-    const bool whole_place = b.origin.x == std::floor(b.origin.x) && b.origin.y == std::floor(b.origin.y) &&
-                             std::fabs(b.origin.x) < 1e8f && std::fabs(b.origin.y) < 1e8f;
-    return whole_place && b.size.width > 0 && b.size.height > 0 &&
-           b.size.width < static_cast<float>(image.width) && b.size.height < static_cast<float>(image.height);
+    return std::fabs(b.origin.x) < 1e8f && std::fabs(b.origin.y) < 1e8f && b.size.width > 0 &&
+           b.size.height > 0 && b.size.width < static_cast<float>(image.width) &&
+           b.size.height < static_cast<float>(image.height);
 }
 
 void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTarget& direct) {
@@ -836,12 +872,12 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
     const Bounds& b = p.bounds;
     const bool whole_place = b.origin.x == std::floor(b.origin.x) && b.origin.y == std::floor(b.origin.y) &&
                              std::fabs(b.origin.x) < 1e8f && std::fabs(b.origin.y) < 1e8f;
-    if (direct.usable() && whole_place && image.width > 0 && image.height > 0) {
-        const int left = static_cast<int>(b.origin.x), top = static_cast<int>(b.origin.y);
+    if (image.width > 0 && image.height > 0) {
         // At its own size no filter applies: one picture pixel to one frame pixel.
-        if (b.size.width == static_cast<float>(image.width) &&
+        if (direct.usable() && whole_place && b.size.width == static_cast<float>(image.width) &&
             b.size.height == static_cast<float>(image.height)) {
-            direct.blend_pixels(image.pixels.data(), image.width, image.height, left, top);
+            direct.blend_pixels(image.pixels.data(), image.width, image.height, static_cast<int>(b.origin.x),
+                                static_cast<int>(b.origin.y));
             return;
         }
         if (cache && drawn_filtered(p)) {
@@ -851,7 +887,11 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
                                                           cache->shrink_scratch())))
                 tile = cache->find_resampled(p.image, b);
             if (tile) {
-                direct.blend_tile(*tile, left - resample_margin, top - resample_margin);
+                const ResamplePlace place = resample_place(b);
+                if (direct.usable())
+                    direct.blend_tile(*tile, place.left, place.top);
+                else
+                    paint_tile(cr, *tile, place.left, place.top);
                 return;
             }
         }
@@ -1204,8 +1244,8 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
     // Isolated: while it waits, this thread takes no other work, such as a canvas tile's.
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(std::size_t{0}, jobs.size(), [&](std::size_t i) {
-            jobs[i].work = begin_resample(*jobs[i].picture->image, jobs[i].picture->bounds.size,
-                                          std::move(jobs[i].start));
+            jobs[i].work =
+                begin_resample(*jobs[i].picture->image, jobs[i].picture->bounds, std::move(jobs[i].start));
         });
         // Bands of rows, not whole pictures, side by side: a few tiles drawn again would leave most
         // cores idle.
@@ -1219,7 +1259,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             const int first = bands[b].second;
             const int last = std::min(first + band, job.work.last);
             std::vector<std::uint16_t> scratch;
-            filter_band(*job.picture->image, job.picture->bounds.size, job.work, first, last, scratch);
+            filter_band(*job.picture->image, job.picture->bounds, job.work, first, last, scratch);
             find_opaque_rows(job.work.tile, first, last);
         });
     });

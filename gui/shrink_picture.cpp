@@ -25,7 +25,7 @@ struct TapTable {
     std::vector<std::uint32_t> weights;
 };
 
-TapTable taps_along(int source, double drawn, int margin, int tile) {
+TapTable taps_along(int source, double drawn, double offset, int tile) {
     TapTable out;
     out.taps.resize(static_cast<std::size_t>(std::max(tile, 0)));
     const double scale = drawn / source;  // tile pixels per source pixel
@@ -34,7 +34,7 @@ TapTable taps_along(int source, double drawn, int margin, int tile) {
     double span = 1.0 / scale;
     if (span < 4.0 / 3.0) span = 1.0;
     for (int x = 0; x < tile; ++x) {
-        const double centre = (x + 0.5 - margin) / scale;
+        const double centre = (x + 0.5 - offset) / scale;
         const double a = centre - span / 2;
         const double b = centre + span / 2;
         const int first = std::max(0, static_cast<int>(std::floor(a)));
@@ -122,29 +122,29 @@ std::pair<int, int> rows_reached(const std::vector<Taps>& rows, int top, int bot
 
 }  // namespace
 
-void shrink_picture(const Image& image, Size size, int margin, int width, int height,
+void shrink_picture(const Image& image, Size size, Point offset, int width, int height,
                     std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
     out.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
                0);
-    const auto [first, last] = shrunk_rows_reached(image, size, margin, height, 0, image.height);
-    shrink_picture_band(image, size, margin, width, height, first, last, out, scratch);
+    const auto [first, last] = shrunk_rows_reached(image, size, offset, height, 0, image.height);
+    shrink_picture_band(image, size, offset, width, height, first, last, out, scratch);
 }
 
-std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, int margin, int height, int top,
+std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point offset, int height, int top,
                                         int bottom) {
     if (image.width <= 0 || image.height <= 0 || height <= 0) return {0, 0};
-    return rows_reached(taps_along(image.height, size.height, margin, height).taps, top, bottom);
+    return rows_reached(taps_along(image.height, size.height, offset.y, height).taps, top, bottom);
 }
 
-void shrink_picture_band(const Image& image, Size size, int margin, int width, int height, int first, int last,
+void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first, int last,
                          std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
     if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 || first >= last ||
         out.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return;
     first = std::max(first, 0);
     last = std::min(last, height);
-    const TapTable rows = taps_along(image.height, size.height, margin, height);
-    const TapTable columns = taps_along(image.width, size.width, margin, width);
+    const TapTable rows = taps_along(image.height, size.height, offset.y, height);
+    const TapTable columns = taps_along(image.width, size.width, offset.x, width);
     // A few rows at a time: their working rows stay in the core's cache, and filters running side by side
     // do not each map a tile's worth of scratch.
     constexpr int band = 16;

@@ -285,8 +285,8 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
 }
 
 // Pictures copied one to one, or shrunk once and then copied from the cache, must look as cairo
-// scales them with its good filter: own size, shrunk a little, by half, to a few pixels, clipped, and at a
-// place within a pixel.
+// scales them with its good filter: own size, shrunk a little, by half, to a few pixels, clipped, at a
+// place within a pixel, and under a rounded clip, which cairo draws.
 TEST(Painting, CachedPicturesMatchCairosScaling) {
     auto picture = std::make_shared<Image>();
     picture->width = 64;
@@ -309,6 +309,9 @@ TEST(Painting, CachedPicturesMatchCairosScaling) {
     for (const Bounds& b : places) scene.primitives.push_back(ImagePrimitive{b, picture, {}});
     scene.primitives.push_back(PushClip{{{170, 60}, {40, 30}}, {}});
     scene.primitives.push_back(ImagePrimitive{{{160, 50}, {50, 37}}, picture, {}});
+    scene.primitives.push_back(PopClip{});
+    scene.primitives.push_back(PushClip{{{196, 96}, {40, 34}}, {6, 6, 6, 6}});
+    scene.primitives.push_back(ImagePrimitive{{{193.5f, 94.25f}, {45, 33.5f}}, picture, {}});
     scene.primitives.push_back(PopClip{});
 
     MaskCache cache;
