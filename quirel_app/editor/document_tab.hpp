@@ -47,9 +47,8 @@ inline constexpr std::uint8_t no_sample = 255;
 // A page's small picture and the change counter it was rendered for; stale once the counter moved on.
 struct PageThumbnail {
     std::uint64_t counter = 0;
-    std::shared_ptr<const layout::scene::PageImage> picture;
-    std::uint64_t scene = 0;  // the serial of the page scene it was drawn from
-    std::shared_ptr<const gui::Image> shown;  // the picture as the pages strip draws it
+    std::shared_ptr<const gui::Image> picture;  // opaque, as the pages strip draws it
+    std::uint64_t scene = 0;                    // the serial of the page scene it was drawn from
 };
 
 // The document's words and characters, counted at a change counter.

@@ -157,8 +157,8 @@ void take_strip_thumbnails(StripInputs& inputs, DocumentTab& tab, std::size_t fi
     for (std::size_t n = first; n < std::min(end, plan.spreads.size()); ++n)
         for (std::size_t page : plan.spreads[n]) {
             const auto found = tab.thumbnails.find(page);
-            if (found == tab.thumbnails.end() || !found->second.shown) continue;
-            inputs.thumbnails.emplace(page, found->second.shown);
+            if (found == tab.thumbnails.end() || !found->second.picture) continue;
+            inputs.thumbnails.emplace(page, found->second.picture);
         }
 }
 

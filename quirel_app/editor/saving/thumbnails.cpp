@@ -17,12 +17,8 @@ ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::Raste
         if (image.width == 0 || image.height == 0 ||
             image.pixels.size() < std::size_t{4} * image.width * image.height)
             continue;
-        // Kept in the page image's byte order too, for the document's own thumbnail.
         for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-        auto picture = std::make_shared<const layout::scene::PageImage>(std::move(image));
-        // Converted here: a strip's worth of fresh thumbnails took the window's frame 3 ms.
-        auto shown = ink_plates::as_picture(*picture);
-        results.push_back({index, cell->serial(), std::move(picture), std::move(shown)});
+        results.push_back({index, cell->serial(), ink_plates::as_picture(image)});
     }
     return results;
 }
@@ -59,8 +55,8 @@ void store_thumbnails(Editor& editor, std::uint32_t serial, std::uint64_t counte
     if (!index) return;
     DocumentTab& tab = editor.tabs[*index];
     tab.thumbnails_running = false;
-    for (auto& [page, scene, picture, shown] : results)
-        tab.thumbnails[page] = PageThumbnail{counter, std::move(picture), scene, std::move(shown)};
+    for (auto& [page, scene, picture] : results)
+        tab.thumbnails[page] = PageThumbnail{counter, std::move(picture), scene};
     const std::size_t pages = tab.history().current_state().layout.pages.size();
     std::erase_if(tab.thumbnails, [&](const auto& entry) { return entry.first >= pages; });
     cx.notify();

@@ -19,12 +19,12 @@ using PageScenes = std::vector<std::pair<std::uint64_t, layout::scene::SharedPag
 struct RenderedThumbnail {
     std::uint64_t page = 0;
     std::uint64_t scene = 0;  // the serial of the page scene it shows
-    std::shared_ptr<const layout::scene::PageImage> picture;
-    std::shared_ptr<const gui::Image> shown;  // as the pages strip draws it, made here off the window's thread
+    std::shared_ptr<const gui::Image> picture;
 };
 using ThumbnailResults = std::vector<RenderedThumbnail>;
 
-// Renders each page in order as straight RGBA with every pixel opaque, and as the pages strip draws it; a page
+// Renders each page in order, every pixel opaque, as the pages strip draws it: converted here, off the
+// window's thread, where a strip's worth arriving at once had cost the frame that showed them 3 ms. A page
 // that fails is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 

@@ -28,9 +28,8 @@ TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) { switch_document_tab(e, i, w, cx); });
         ASSERT_TRUE(render());
         const auto& picture = tab().thumbnails.at(0).picture;
-        EXPECT_EQ(std::pair(picture->width, picture->height),
-                  i == 0 ? std::pair(114u, 160u) : std::pair(160u, 114u));
-        EXPECT_EQ(picture->pixels[3], 255);
+        EXPECT_EQ(std::pair(picture->width, picture->height), i == 0 ? std::pair(114, 160) : std::pair(160, 114));
+        EXPECT_EQ(picture->pixels[0] >> 24, 255u);
     }
     // Fresh pages are not rendered again, nor after a change that leaves them as they were; a change on
     // the page makes it stale.
