@@ -146,7 +146,7 @@ void BM_shrink_tile(benchmark::State& state) {
     for (std::size_t i = 0; i < tile.pixels.size(); ++i)
         tile.pixels[i] = (i / 7) % 3 ? 0xffffffffu : 0xff202020u;  // text-like dark runs on paper
     std::vector<std::uint32_t> out;
-    std::vector<std::uint16_t> scratch;
+    ShrinkScratch scratch;
     for (auto _ : state) {
         shrink_picture(tile, {350, 351}, {2, 2}, 354, 355, out, scratch);
         benchmark::DoNotOptimize(out.data());

@@ -830,13 +830,13 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
 }
 
 void filter_band(const Image& image, Bounds bounds, Resample& work, int first, int last,
-                 std::vector<std::uint16_t>& scratch) {
+                 ShrinkScratch& scratch) {
     shrink_picture_band(image, bounds.size, resample_place(bounds).offset, work.tile.width, work.tile.height,
                         first, last, work.tile.pixels, scratch);
 }
 
 MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
-                         std::vector<std::uint16_t>& scratch) {
+                         ShrinkScratch& scratch) {
     Resample work = begin_resample(*image, bounds, std::move(start));
     filter_band(*image, bounds, work, work.first, work.last, scratch);
     find_opaque_runs(work.tile, work.first, work.last);
@@ -1024,7 +1024,7 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Boun
 void MaskCache::drop_unused_resampled() {
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
-        if (spare_pixels_.size() < 8) spare_pixels_.push_back(std::move(r.tile.pixels));
+        if (spare_pixels_.size() < 4) spare_pixels_.push_back(std::move(r.tile.pixels));
         return true;
     });
     for (Resampled& r : resampled_) r.used = false;
@@ -1241,6 +1241,8 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
     }
     if (jobs.size() < 2) return;
     for (Job& job : jobs) job.start = resample_start(job.picture->image, job.picture->bounds, masks);
+    const std::span<ShrinkScratch> scratches =
+        masks.band_scratches(static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
     // Isolated: while it waits, this thread takes no other work, such as a canvas tile's.
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(std::size_t{0}, jobs.size(), [&](std::size_t i) {
@@ -1258,7 +1260,9 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             Job& job = jobs[bands[b].first];
             const int first = bands[b].second;
             const int last = std::min(first + band, job.work.last);
-            std::vector<std::uint16_t> scratch;
+            const int slot = tbb::this_task_arena::current_thread_index();
+            ShrinkScratch own;
+            ShrinkScratch& scratch = slot >= 0 && std::size_t(slot) < scratches.size() ? scratches[slot] : own;
             filter_band(*job.picture->image, job.picture->bounds, job.work, first, last, scratch);
             find_opaque_rows(job.work.tile, first, last);
         });

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 #include <variant>
+#include <span>
 #include <vector>
 
 #include "gui/color.hpp"
@@ -113,6 +114,12 @@ struct Scene {
     void clear() { primitives.clear(); }
 };
 
+// The picture filter's working memory: a few rows, and their sums.
+struct ShrinkScratch {
+    std::vector<std::uint16_t> rows;
+    std::vector<std::uint32_t> sums;
+};
+
 // Coverage masks of rounded boxes and borders, kept between frames: most boxes of a UI repeat
 // the same few sizes, and blending a mask is much cheaper than filling a curved path.
 class GlyphMasks;
@@ -171,7 +178,13 @@ class MaskCache {
     // The buffers of tiles dropped, to fill again, and the filter's working memory: a tile's worth is
     // large enough that the allocator maps it afresh each time.
     std::vector<std::uint32_t> spare_resampled_pixels();
-    std::vector<std::uint16_t>& shrink_scratch() { return shrink_scratch_; }
+    ShrinkScratch& shrink_scratch() { return shrink_scratch_; }
+    // One for each thread that filters side by side, by its slot in the task arena: kept, so that
+    // filtering a frame's tiles in bands makes no working memory afresh.
+    std::span<ShrinkScratch> band_scratches(std::size_t slots) {
+        if (band_scratches_.size() < slots) band_scratches_.resize(slots);
+        return band_scratches_;
+    }
 
     // Blurred box shadows: far dearer to make than to draw, larger and fewer than box masks, so
     // kept apart in a smaller cache.
@@ -203,7 +216,8 @@ class MaskCache {
     };
     std::vector<Resampled> resampled_;
     std::vector<std::vector<std::uint32_t>> spare_pixels_;
-    std::vector<std::uint16_t> shrink_scratch_;
+    ShrinkScratch shrink_scratch_;
+    std::vector<ShrinkScratch> band_scratches_;
     std::unique_ptr<GlyphMasks> glyphs_;
 };
 

@@ -57,10 +57,11 @@ TapTable taps_along(int source, double drawn, double offset, int tile) {
 // Down first, over whole rows at a time: the four channels of each pixel kept to 8 more bits.
 [[gnu::target_clones("avx2", "default")]] void shrink_down(const Image& image, std::span<const Taps> rows,
                                                            const std::vector<std::uint32_t>& weights,
-                                                           std::vector<std::uint16_t>& tall) {
+                                                           std::vector<std::uint16_t>& tall,
+                                                           std::vector<std::uint32_t>& sum) {
     const std::size_t across = static_cast<std::size_t>(image.width) * 4;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
-    std::vector<std::uint32_t> sum(across);
+    sum.resize(across);
     for (std::size_t y = 0; y < rows.size(); ++y) {
         const Taps& taps = rows[y];
         std::uint16_t* to = tall.data() + y * across;
@@ -123,7 +124,7 @@ std::pair<int, int> rows_reached(const std::vector<Taps>& rows, int top, int bot
 }  // namespace
 
 void shrink_picture(const Image& image, Size size, Point offset, int width, int height,
-                    std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
+                    std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
     out.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
                0);
     const auto [first, last] = shrunk_rows_reached(image, size, offset, height, 0, image.height);
@@ -137,7 +138,7 @@ std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point off
 }
 
 void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first, int last,
-                         std::vector<std::uint32_t>& out, std::vector<std::uint16_t>& scratch) {
+                         std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
     if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 || first >= last ||
         out.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return;
@@ -148,12 +149,12 @@ void shrink_picture_band(const Image& image, Size size, Point offset, int width,
     // A few rows at a time: their working rows stay in the core's cache, and filters running side by side
     // do not each map a tile's worth of scratch.
     constexpr int band = 16;
-    scratch.resize(static_cast<std::size_t>(image.width) * 4 * band);
+    scratch.rows.resize(static_cast<std::size_t>(image.width) * 4 * band);
     for (int y = first; y < last; y += band) {
         const int rows_here = std::min(band, last - y);
         shrink_down(image, std::span<const Taps>(rows.taps).subspan(static_cast<std::size_t>(y), rows_here),
-                    rows.weights, scratch);
-        shrink_across(scratch, image.width, columns, rows_here,
+                    rows.weights, scratch.rows, scratch.sums);
+        shrink_across(scratch.rows, image.width, columns, rows_here,
                       out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
     }
 }

@@ -127,8 +127,16 @@ Pixmap render_pages_rgba(const std::vector<PlacedPage>& pages,
     return out;
 }
 
-PageImage render_page_image(const PageScene& scene, RasterCache& cache, std::uint32_t size) {
-    auto copy = std::make_shared<const PageScene>(scene);
+namespace {
+
+// The scale and the pixels of a picture of the page `size` pixels on its longer side.
+struct PagePictureSize {
+    double k = 1;
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+};
+
+PagePictureSize page_picture_size(const PageScene& scene, std::uint32_t size) {
     const double longer = std::max(1.0, std::max(scene.width, scene.height));
     // Scaled to the capped size, so that a large request shrinks the page instead of cutting it off.
     const double k = std::min<double>(size, kMostPageImageSide) / longer;
@@ -138,8 +146,14 @@ PageImage render_page_image(const PageScene& scene, RasterCache& cache, std::uin
         return static_cast<std::uint32_t>(
             std::clamp(std::isfinite(v) ? v : 1.0, 1.0, double{kMostPageImageSide}));
     };
-    const std::uint32_t width = side(scene.width);
-    const std::uint32_t height = side(scene.height);
+    return {k, side(scene.width), side(scene.height)};
+}
+
+}  // namespace
+
+PageImage render_page_image(const PageScene& scene, RasterCache& cache, std::uint32_t size) {
+    auto copy = std::make_shared<const PageScene>(scene);
+    const auto [k, width, height] = page_picture_size(scene, size);
     const Pixmap pixmap = render_pages_rgba(
         {PlacedPage{PagePlacement{0, 0, scene.width, scene.height, scene.page_index, 0}, copy}}, std::nullopt,
         true, cache, Affine::scale(k, k), static_cast<std::uint16_t>(width),
@@ -150,6 +164,19 @@ PageImage render_page_image(const PageScene& scene, RasterCache& cache, std::uin
     image.pixels = pixmap.pixels;
     unpremultiply_opaque(image.pixels);
     return image;
+}
+
+TilePixels render_page_words(const SharedPageScene& scene, RasterCache& cache, std::uint32_t size) {
+    TilePixels out;
+    if (!scene) return out;
+    const auto [k, width, height] = page_picture_size(*scene, size);
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(std::size_t{width} * height, 0);
+    render_pages_native({PlacedPage{PagePlacement{0, 0, scene->width, scene->height, scene->page_index, 0}, scene}},
+                        color_management::Rgb8{255, 255, 255}, true, cache, Affine::scale(k, k), width, height,
+                        out.pixels.data(), width);
+    return out;
 }
 
 void unpremultiply_opaque(std::vector<std::uint8_t>& pixels) {

@@ -1,6 +1,5 @@
 #include "quirel_app/editor/saving/thumbnails.hpp"
 
-#include "quirel_app/editor/ink_plates/plate_render.hpp"
 #include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/tick_tasks.hpp"
@@ -13,12 +12,13 @@ ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::Raste
         // Most of these pages are not in view: their scenes are let go once the picture is made.
         const layout::scene::SharedPageScene scene = cell ? cell->scene_unkept() : nullptr;
         if (!scene) continue;
-        auto image = layout::scene::render_page_image(*scene, cache, thumbnail_size);
-        if (image.width == 0 || image.height == 0 ||
-            image.pixels.size() < std::size_t{4} * image.width * image.height)
-            continue;
-        for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-        results.push_back({index, cell->serial(), ink_plates::as_picture(image)});
+        layout::scene::TilePixels words = layout::scene::render_page_words(scene, cache, thumbnail_size);
+        if (words.width == 0 || words.height == 0) continue;
+        auto picture = std::make_shared<gui::Image>();
+        picture->width = static_cast<int>(words.width);
+        picture->height = static_cast<int>(words.height);
+        picture->pixels = std::move(words.pixels);
+        results.push_back({index, cell->serial(), std::move(picture)});
     }
     return results;
 }

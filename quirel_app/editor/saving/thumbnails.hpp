@@ -23,9 +23,9 @@ struct RenderedThumbnail {
 };
 using ThumbnailResults = std::vector<RenderedThumbnail>;
 
-// Renders each page in order, every pixel opaque, as the pages strip draws it: converted here, off the
-// window's thread, where a strip's worth arriving at once had cost the frame that showed them 3 ms. A page
-// that fails is left out.
+// Renders each page in order, every pixel opaque, as the pages strip draws it: made so here, off the window's
+// thread, where a strip's worth arriving at once had cost the frame that showed them 3 ms. A page that fails
+// is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 
 // Starts a render of the current tab's pages among its first 400 whose scene is not the one their
