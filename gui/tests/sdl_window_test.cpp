@@ -242,32 +242,43 @@ struct CallLog : InputHandler {
 class QueuedInput : public testing::RealWindowTest {
   protected:
     void SetUp() override { start_app(); }
+
+    // Opens a window whose view logs each key pressed and, with `sink`, each insertion; `animating`, it
+    // asks for a frame after each one. Returns its SDL id once it has drawn.
+    std::uint32_t open_logging_window(bool sink, bool animating) {
+        focus_ = app_->new_focus_handle();
+        auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+            return testing::FunctionView{[this, sink, animating](Window& window, Context<testing::FunctionView>&) {
+                if (animating) window.request_animation_frame();
+                auto root = div().size_full().track_focus(focus_).on_key_down(
+                    [log = log_](const KeyDownEvent& e, Window&, App&) { log->calls.push_back("key " + e.key); });
+                if (sink) std::move(root).child(AnyElement(std::make_unique<testing::InputSink>(focus_, log_)));
+                return std::move(root).into_element();
+            }};
+        });
+        WindowOptions options;
+        options.size = {300, 200};
+        auto id = platform_->open_window(options, [view](Window&, App&) { return AnyView(view); });
+        EXPECT_TRUE(id.has_value());
+        if (!id) return 0;
+        Window& window = *app_->window(*id);
+        window.focus(focus_);
+        window.refresh();
+        EXPECT_TRUE(run_until([&] { return window.frame_count() > 0 && (animating || !window.needs_draw()); }));
+        if (sink) {
+            EXPECT_NE(window.input_handler(), nullptr);
+        }
+        return platform_->sdl_window(*id)->sdl_id();
+    }
+
+    std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
+    FocusHandle focus_;
 };
 
 TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTheirPlace) {
-    auto log = std::make_shared<CallLog>();
-    FocusHandle focus = app_->new_focus_handle();
-    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
-        return testing::FunctionView{[&, log](Window&, Context<testing::FunctionView>&) {
-            return div()
-                .size_full()
-                .track_focus(focus)
-                .on_key_down(
-                    [log](const KeyDownEvent& e, Window&, App&) { log->calls.push_back("key " + e.key); })
-                .child(AnyElement(std::make_unique<testing::InputSink>(focus, log)))
-                .into_element();
-        }};
-    });
-    WindowOptions options;
-    options.size = {300, 200};
-    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
-    ASSERT_TRUE(id.has_value());
-    Window& window = *app_->window(*id);
-    window.focus(focus);
-    window.refresh();
-    ASSERT_TRUE(run_until([&] { return window.frame_count() > 0 && !window.needs_draw(); }));
-    ASSERT_NE(window.input_handler(), nullptr);
-    const std::uint32_t sdl_id = platform_->sdl_window(*id)->sdl_id();
+    const std::uint32_t sdl_id = open_logging_window(true, false);
+    ASSERT_NE(sdl_id, 0u);
+    const auto& log = log_;
     const auto text = [&](const char* typed) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -305,35 +316,17 @@ TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTh
 // Each call given no time at all, as when every round draws a frame longer than the caller's timeout (the
 // view sliding to a page): the events already waiting are taken all the same.
 TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
-    auto log = std::make_shared<CallLog>();
-    FocusHandle focus = app_->new_focus_handle();
-    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
-        return testing::FunctionView{[&, log](Window& window, Context<testing::FunctionView>&) {
-            window.request_animation_frame();
-            return div()
-                .size_full()
-                .track_focus(focus)
-                .on_key_down(
-                    [log](const KeyDownEvent& e, Window&, App&) { log->calls.push_back("key " + e.key); })
-                .into_element();
-        }};
-    });
-    WindowOptions options;
-    options.size = {300, 200};
-    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
-    ASSERT_TRUE(id.has_value());
-    Window& window = *app_->window(*id);
-    window.focus(focus);
-    ASSERT_TRUE(run_until([&] { return window.frame_count() > 0; }));
+    const std::uint32_t sdl_id = open_logging_window(false, true);
+    ASSERT_NE(sdl_id, 0u);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.windowID = platform_->sdl_window(*id)->sdl_id();
+    e.key.windowID = sdl_id;
     e.key.keysym.sym = SDLK_x;
     SDL_PushEvent(&e);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (log->calls.empty() && std::chrono::steady_clock::now() < deadline)
+    while (log_->calls.empty() && std::chrono::steady_clock::now() < deadline)
         (void)platform_->run_until([] { return false; }, std::chrono::milliseconds(0));
-    EXPECT_EQ(log->calls, std::vector<std::string>{"key x"});
+    EXPECT_EQ(log_->calls, std::vector<std::string>{"key x"});
 }
 
 }  // namespace
