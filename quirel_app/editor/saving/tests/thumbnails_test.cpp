@@ -1,5 +1,7 @@
 #include "quirel_app/editor/saving/thumbnails.hpp"
 
+#include <algorithm>
+
 #include "layout/samples/blank_document.hpp"
 #include "quirel_app/editor/saving/tests/saving_fixture.hpp"
 
@@ -29,7 +31,7 @@ TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
         ASSERT_TRUE(render());
         const auto& picture = tab().thumbnails.at(0).picture;
         EXPECT_EQ(std::pair(picture->width, picture->height), i == 0 ? std::pair(114, 160) : std::pair(160, 114));
-        EXPECT_EQ(picture->pixels[0] >> 24, 255u);
+        EXPECT_TRUE(std::ranges::all_of(picture->pixels, [](std::uint32_t p) { return p >> 24 == 255u; }));
     }
     // Fresh pages are not rendered again, nor after a change that leaves them as they were; a change on
     // the page makes it stale.
