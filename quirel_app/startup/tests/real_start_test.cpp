@@ -111,13 +111,26 @@ class RealStart : public ::testing::Test {
             for (std::string line; std::getline(lines, line);)
                 if (!line.empty()) ids.push_back(line);
             if (ids.size() >= count) return ids;
+            if (ended()) break;
             std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < end);
         return ids;
     }
+    // The program has ended, though it is not reaped yet.
+    bool ended() const {
+        siginfo_t info{};
+        return pid_ > 0 && ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
+    // The first window; none, with the reason told, when none showed.
     std::string main_window() {
         auto ids = windows();
-        return ids.empty() ? std::string() : ids.front();
+        if (!ids.empty()) return ids.front();
+        if (const auto status = ended() ? exit_status(0ms) : std::nullopt)
+            ADD_FAILURE() << "the program ended before it showed a window, with status " << *status;
+        else
+            ADD_FAILURE() << "the program still runs and has shown no window";
+        return {};
     }
     std::string property(const std::string& id, const char* name) { return run({"xprop", "-id", id, name}); }
     // Polls `done` until it holds; false at the deadline.
