@@ -285,6 +285,7 @@ void App::draw_windows() {
             w->draw(*this);
             // Shown now: timers and posted work due after the frame would otherwise hold it back.
             if (WindowBackend* backend = w->backend()) backend->show_frame(*w);
+            w->release_spent_frame();
             drew = true;
         }
     }
@@ -323,7 +324,7 @@ void App::post(std::function<void(App&)> job) {
     queue_.post([this, job = std::move(job)] { job(*this); });
 }
 
-void App::run_until_idle() {
+void App::run_rounds(bool until_frame) {
     for (int round = 0; round < 10000; ++round) {
         bool worked = false;
         auto jobs = queue_.drain();
@@ -344,6 +345,7 @@ void App::run_until_idle() {
         for (auto& [id, window] : windows_) dirty = dirty || window->needs_draw();
         if (dirty || !next_frame_.empty()) {
             draw_windows();
+            if (until_frame) return;
             // A window that keeps animating would never be idle: one frame per call is enough.
             bool still_dirty = false;
             for (auto& [id, window] : windows_) still_dirty = still_dirty || window->needs_draw();

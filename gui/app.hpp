@@ -174,7 +174,10 @@ class App {
     void post(std::function<void(App&)> job);
 
     // Runs posted work, due timers and effects, and draws, until nothing is left to do now.
-    void run_until_idle();
+    void run_until_idle() { run_rounds(false); }
+    // The same, but returns after drawing a frame: a platform's loop reads its input between frames,
+    // which work posted while the view animates would otherwise hold back.
+    void run_until_frame() { run_rounds(true); }
     // The loop of a real run: waits for work until quit.
     void run();
     // For a platform's own loop: when the loop must wake for timers or animation (none when only
@@ -208,6 +211,7 @@ class App {
     void end_update();
 
   private:
+    void run_rounds(bool until_frame);
     struct Slot {
         std::shared_ptr<void> value;
         bool leased = false;

@@ -243,7 +243,7 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
     const bool bounded = timeout != std::chrono::milliseconds::max();
     const auto end = std::chrono::steady_clock::now() + (bounded ? timeout : std::chrono::milliseconds(0));
     for (;;) {
-        app_->run_until_idle();
+        app_->run_until_frame();
         present_all();
         update_text_input();
         {

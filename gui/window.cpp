@@ -126,16 +126,17 @@ void Window::begin_frame() {
     hitbox_parents_.clear();
     groups_.clear();
     group_hitboxes_.clear();
-    mouse_listeners_.clear();
-    file_drop_listeners_.clear();
+    release_spent_frame();
+    std::swap(mouse_listeners_, spent_.mouse_listeners);
+    std::swap(file_drop_listeners_, spent_.file_drop_listeners);
     input_focus_.reset();
     input_handler_.reset();
-    dispatch_nodes_.clear();
+    std::swap(dispatch_nodes_, spent_.dispatch_nodes);
     dispatch_stack_.clear();
     tab_stops_.clear();
     deferred_.clear();
     std::swap(previous_scene_, scene_);
-    scene_.clear();
+    std::swap(scene_, spent_.scene);
     record_.nodes.clear();
     frame_nodes_.clear();
     cursor_ = CursorStyle::Arrow;
@@ -198,13 +199,25 @@ void Window::draw(App& app) {
     draw_damage();
     // Swapped rather than moved, so this frame's map keeps the buckets it grew last time.
     std::swap(state_previous_, state_current_);
-    state_current_.clear();
+    std::swap(state_current_, spent_.states);
     ++frames_;
     app.end_update();
     auto callbacks = std::move(next_frame_);
     next_frame_.clear();
     for (auto& callback : callbacks) callback(*this, app);
     if (animating_) dirty_ = true;
+    spent_.elements.push_back(std::move(root));
+    if (tooltip) spent_.elements.push_back(std::move(tooltip));
+    if (dragged) spent_.elements.push_back(std::move(dragged));
+}
+
+void Window::release_spent_frame() {
+    spent_.elements.clear();
+    spent_.mouse_listeners.clear();
+    spent_.file_drop_listeners.clear();
+    spent_.dispatch_nodes.clear();
+    spent_.scene.clear();
+    spent_.states.clear();
 }
 
 void Window::draw_damage() {

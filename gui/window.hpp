@@ -122,6 +122,9 @@ class Window {
     }
     void draw(App& app);
     std::uint64_t frame_count() const { return frames_; }
+    // Frees what the last frame drew from and this one replaced: its elements, listeners, scene and
+    // element state. Called once this frame is on the screen, so that freeing them does not delay it.
+    void release_spent_frame();
     cairo_surface_t* surface() const { return surface_; }
     const Scene& scene() const { return scene_; }
     // The parts of the surface drawn since the last call, for a backend that shows only those.
@@ -397,6 +400,16 @@ class Window {
 
     FrameRecord record_;
     std::vector<int> frame_nodes_;
+
+    // Replaced by the frame being drawn; cleared, keeping their room, by release_spent_frame.
+    struct Spent {
+        std::vector<AnyElement> elements;
+        std::vector<MouseListener> mouse_listeners;
+        std::vector<FileDropListener> file_drop_listeners;
+        std::vector<DispatchNode> dispatch_nodes;
+        Scene scene;
+        StateMap states;
+    } spent_;
     friend class App;
 };
 

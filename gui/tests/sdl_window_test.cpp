@@ -329,5 +329,30 @@ TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
     EXPECT_EQ(log_->calls, std::vector<std::string>{"key x"});
 }
 
+// Work that keeps coming while the view animates, as tiles and thumbnails arriving during a slide: the
+// loop still reads its input between two frames, not after the work dries up.
+TEST_F(QueuedInput, InputIsReadBetweenFramesWhileWorkKeepsComing) {
+    const std::uint32_t sdl_id = open_logging_window(false, true);
+    ASSERT_NE(sdl_id, 0u);
+    Window& window = *app_->window(app_->windows().front());
+    auto posting = std::make_shared<bool>(true);
+    auto job = std::make_shared<std::function<void(App&)>>();
+    *job = [posting, weak = std::weak_ptr(job)](App& app) {
+        if (auto again = weak.lock(); again && *posting) app.post(*again);
+    };
+    app_->post(*job);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = sdl_id;
+    e.key.keysym.sym = SDLK_x;
+    SDL_PushEvent(&e);
+    const std::uint64_t frames = window.frame_count();
+    const bool read = run_until([&] { return !log_->calls.empty(); });
+    const std::uint64_t frames_before_key = window.frame_count() - frames;
+    *posting = false;
+    ASSERT_TRUE(read);
+    EXPECT_LE(frames_before_key, 2u);
+}
+
 }  // namespace
 }  // namespace gui
