@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <variant>
-#include <span>
 #include <vector>
 
 #include "gui/color.hpp"

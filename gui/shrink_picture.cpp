@@ -81,9 +81,8 @@ TapTable taps_along(int source, double drawn, double offset, int tile) {
 
 // Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits.
 [[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
-                                                             int source_width,
-                                                             const TapTable& columns, int height,
-                                                             std::uint32_t* out) {
+                                                             int source_width, const TapTable& columns,
+                                                             int height, std::uint32_t* out) {
     const std::size_t across = static_cast<std::size_t>(source_width) * 4;
     const std::size_t width = columns.taps.size();
     using Lanes16 = std::uint16_t __attribute__((vector_size(8)));
@@ -137,8 +136,8 @@ std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point off
     return rows_reached(taps_along(image.height, size.height, offset.y, height).taps, top, bottom);
 }
 
-void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first, int last,
-                         std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
+void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first,
+                         int last, std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
     if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 || first >= last ||
         out.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return;

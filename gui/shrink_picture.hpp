@@ -22,7 +22,7 @@ std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point off
 
 // Tile rows [first, last) of `out` (the whole tile, `width` × `height`) filtered from `image`; the other rows
 // are left as they are, so bands of one tile can be filtered side by side.
-void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first, int last,
-                         std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
+void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first,
+                         int last, std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
 
 }  // namespace gui

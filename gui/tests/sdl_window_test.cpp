@@ -248,13 +248,17 @@ class QueuedInput : public testing::RealWindowTest {
     std::uint32_t open_logging_window(bool sink, bool animating) {
         focus_ = app_->new_focus_handle();
         auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
-            return testing::FunctionView{[this, sink, animating](Window& window, Context<testing::FunctionView>&) {
-                if (animating) window.request_animation_frame();
-                auto root = div().size_full().track_focus(focus_).on_key_down(
-                    [log = log_](const KeyDownEvent& e, Window&, App&) { log->calls.push_back("key " + e.key); });
-                if (sink) std::move(root).child(AnyElement(std::make_unique<testing::InputSink>(focus_, log_)));
-                return std::move(root).into_element();
-            }};
+            return testing::FunctionView{
+                [this, sink, animating](Window& window, Context<testing::FunctionView>&) {
+                    if (animating) window.request_animation_frame();
+                    auto root = div().size_full().track_focus(focus_).on_key_down(
+                        [log = log_](const KeyDownEvent& e, Window&, App&) {
+                            log->calls.push_back("key " + e.key);
+                        });
+                    if (sink)
+                        std::move(root).child(AnyElement(std::make_unique<testing::InputSink>(focus_, log_)));
+                    return std::move(root).into_element();
+                }};
         });
         WindowOptions options;
         options.size = {300, 200};
@@ -264,11 +268,21 @@ class QueuedInput : public testing::RealWindowTest {
         Window& window = *app_->window(*id);
         window.focus(focus_);
         window.refresh();
-        EXPECT_TRUE(run_until([&] { return window.frame_count() > 0 && (animating || !window.needs_draw()); }));
+        EXPECT_TRUE(
+            run_until([&] { return window.frame_count() > 0 && (animating || !window.needs_draw()); }));
         if (sink) {
             EXPECT_NE(window.input_handler(), nullptr);
         }
         return platform_->sdl_window(*id)->sdl_id();
+    }
+
+    // A key press waiting in the queue for the window, as behind a slow frame.
+    static void push_key_down(std::uint32_t sdl_id, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = sdl_id;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
     }
 
     std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
@@ -318,11 +332,7 @@ TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTh
 TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
     const std::uint32_t sdl_id = open_logging_window(false, true);
     ASSERT_NE(sdl_id, 0u);
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = sdl_id;
-    e.key.keysym.sym = SDLK_x;
-    SDL_PushEvent(&e);
+    push_key_down(sdl_id, SDLK_x);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (log_->calls.empty() && std::chrono::steady_clock::now() < deadline)
         (void)platform_->run_until([] { return false; }, std::chrono::milliseconds(0));
@@ -341,11 +351,7 @@ TEST_F(QueuedInput, InputIsReadBetweenFramesWhileWorkKeepsComing) {
         if (auto again = weak.lock(); again && *posting) app.post(*again);
     };
     app_->post(*job);
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = sdl_id;
-    e.key.keysym.sym = SDLK_x;
-    SDL_PushEvent(&e);
+    push_key_down(sdl_id, SDLK_x);
     const std::uint64_t frames = window.frame_count();
     const bool read = run_until([&] { return !log_->calls.empty(); });
     const std::uint64_t frames_before_key = window.frame_count() - frames;

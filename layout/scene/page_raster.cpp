@@ -173,9 +173,10 @@ TilePixels render_page_words(const SharedPageScene& scene, RasterCache& cache, s
     out.width = width;
     out.height = height;
     out.pixels.assign(std::size_t{width} * height, 0);
-    render_pages_native({PlacedPage{PagePlacement{0, 0, scene->width, scene->height, scene->page_index, 0}, scene}},
-                        color_management::Rgb8{255, 255, 255}, true, cache, Affine::scale(k, k), width, height,
-                        out.pixels.data(), width);
+    render_pages_native(
+        {PlacedPage{PagePlacement{0, 0, scene->width, scene->height, scene->page_index, 0}, scene}},
+        color_management::Rgb8{255, 255, 255}, true, cache, Affine::scale(k, k), width, height,
+        out.pixels.data(), width);
     return out;
 }
 

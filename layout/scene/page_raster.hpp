@@ -88,10 +88,9 @@ struct TilePixels {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> redrawn_rows;
 };
 
-// The picture render_page_image gives, on white, so every pixel opaque, in the rasteriser's own words (as the window's pictures
-// are): one buffer, and the scene shared, not copied.
+// The picture render_page_image gives, on white so that every pixel is opaque, in the rasteriser's own
+// words (as the window's pictures are): one buffer, and the scene shared, not copied.
 TilePixels render_page_words(const SharedPageScene& scene, RasterCache& cache, std::uint32_t size);
-
 
 // What the canvas shows: the placed pages over the pasteboard.
 struct TileSource {
