@@ -349,8 +349,10 @@ Findings print_check_findings(Editor& editor, gui::App& app) {
     if (cache.findings && cache.counter == counter) return cache.findings;
     const StepLayout& layout = current_layout(*tab);
     const auto& fonts = tab->text_context.layout;
+    // A family that fontconfig stands in for with a metric-compatible one (Liberation Sans for Arial)
+    // sets its text on the same lines, so it is not missing.
     const FontKnown known = [&](std::string_view family) {
-        return !fonts || fonts->fonts.family_id(family).has_value();
+        return !fonts || fonts->fonts.resolve_family_name(family).has_value();
     };
     std::span<const layout::compose::ComposedStory> stories;
     if (layout.composition) stories = *layout.composition;

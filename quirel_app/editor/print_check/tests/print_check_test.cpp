@@ -8,6 +8,8 @@
 
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
+#include "layout/samples/blank_document.hpp"
+#include "layout/samples/sample_document.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 
@@ -249,6 +251,41 @@ TEST_F(PrintCheckCacheTest, EmptyWithoutATabOrWhileATemplateIsEdited) {
                     return print_check_findings(e, cx.app());
                 })->empty());
     EXPECT_EQ(tab().print_check.computations, 0u);
+}
+
+// The built-in templates and a blank page name families that a Linux system stands in for with
+// metric-compatible ones (Arial by Liberation Sans): a new document starts with no font missing.
+TEST_F(PrintCheckCacheTest, NoNewDocumentStartsWithAMissingFont) {
+    std::vector<std::pair<std::string, doc_format::DocumentState>> documents;
+    for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i)
+        documents.emplace_back(layout::samples::sample_ids[i], layout::samples::build_sample_document(i));
+    layout::samples::NewDocumentSettings blank;
+    blank.width = 595;
+    blank.height = 842;
+    blank.margin_top = blank.margin_bottom = blank.margin_inside = blank.margin_outside = 36;
+    blank.primary_text_frame = true;
+    documents.emplace_back("blank", layout::samples::build_blank_document(blank));
+    for (auto& [name, state] : documents) {
+        SCOPED_TRACE(name);
+        open(std::move(state));
+        ASSERT_TRUE(tab().text_context.layout);
+        const Findings findings =
+            run([](Editor& e, gui::Window&, EditorContext& cx) { return print_check_findings(e, cx.app()); });
+        for (const Finding& finding : *findings)
+            if (const auto* font = std::get_if<MissingFont>(&finding.kind)) ADD_FAILURE() << font->family;
+    }
+    // A family no system has is still missing.
+    open(doc_format::document_from_layout(document_with({})));
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::Catalogue::undo_look, [](doc_format::DocumentState& s) -> EditResult {
+            s.layout.styles.sheet.base_character.font.family = "Gone Serif";
+            return {};
+        });
+    });
+    const Findings gone =
+        run([](Editor& e, gui::Window&, EditorContext& cx) { return print_check_findings(e, cx.app()); });
+    EXPECT_TRUE(std::ranges::any_of(
+        *gone, [](const Finding& f) { return f.kind == FindingKind(MissingFont{"Gone Serif"}); }));
 }
 
 }  // namespace
