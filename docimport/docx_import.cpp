@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "docimport/links.hpp"
 #include "docimport/packaged_document.hpp"
 #include "docimport/paragraph_edits.hpp"
+#include "docimport/row_spans.hpp"
 
 namespace docimport {
 namespace {
@@ -332,8 +334,12 @@ class DocxImport {
         }
         std::vector<pugi::xml_node> rows;
         collect_rows(tbl, rows);
+        // The cells that a vertical merge of the row above goes on from, by grid column.
+        std::map<std::uint64_t, CellPlace> merges;
         for (pugi::xml_node tr : rows) {
             if (!size_.add_content(SizeAccount::kBlockCost)) break;
+            std::map<std::uint64_t, CellPlace> row_merges;
+            std::uint64_t column = 0;
             ImportRow row;
             row.header = docx_on_off(first_child_named(first_child_named(tr, "trPr"), "tblHeader")) ==
                          std::optional<bool>(true);
@@ -349,10 +355,16 @@ class DocxImport {
                 const pugi::xml_node merge = first_child_named(tcpr, "vMerge");
                 if (!merge || docx_val(merge) == std::optional<std::string>("restart")) {
                     read_body(tc, cell.blocks, depth + 1);
+                    if (merge) row_merges[column] = CellPlace{table.rows.size(), row.cells.size()};
+                } else if (const auto above = merges.find(column); above != merges.end()) {
+                    grow_row_span(table.rows, above->second);
+                    row_merges[column] = above->second;
                 }
                 size_.add_content(SizeAccount::kBlockCost);
+                column += cell.colspan;
                 row.cells.push_back(std::move(cell));
             }
+            merges = std::move(row_merges);
             table.rows.push_back(std::move(row));
         }
         if (!table.rows.empty() && !table.rows.front().header) {

@@ -290,7 +290,8 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             if (name == "td") table.row_all_header = false;
             while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
             const std::uint16_t colspan = colspan_of(attributes);
-            table.spans.add(table.column, colspan, rowspan_of(attributes));
+            table.spans.add(table.column, colspan, rowspan_of(attributes),
+                            CellPlace{table.rows.size(), table.open_row->size()});
             table.column += colspan;
             table.open_cell = ImportCell{{}, colspan};
         }
@@ -507,17 +508,20 @@ void HtmlBuilder::cut_at_topmost_cell() {
 }
 
 // An empty cell where a cell of a row above spans down, so that the cells after it keep their columns.
-void HtmlBuilder::add_covered_cell(OpenTable& table, std::uint16_t colspan) {
-    table.column += colspan;
+void HtmlBuilder::add_covered_cell(OpenTable& table, const RowSpans::Cover& cover) {
+    table.column += cover.colspan;
     if (!table.open_row || !add_size(SizeAccount::kBlockCost)) return;
-    table.open_row->push_back(ImportCell{{}, colspan});
+    table.open_row->push_back(ImportCell{{}, cover.colspan});
+    grow_row_span(table.rows, cover.origin);
 }
 
 void HtmlBuilder::finish_row(OpenTable& table) {
     if (!table.open_row) return;
     // Spans that reach past the row's last cell: empty cells up to and over them.
     while (const auto next = table.spans.next_covered(table.column)) {
-        while (table.column < *next) add_covered_cell(table, 1);
+        for (; table.column < *next; ++table.column) {
+            if (add_size(SizeAccount::kBlockCost)) table.open_row->push_back(ImportCell{});
+        }
         add_covered_cell(table, *table.spans.covering(*next));
     }
     table.spans.next_row();

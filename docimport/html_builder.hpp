@@ -76,7 +76,7 @@ class HtmlBuilder {
     void flush_paragraph();
     void close_cell();
     void finish_row(OpenTable& table);
-    void add_covered_cell(OpenTable& table, std::uint16_t colspan);
+    void add_covered_cell(OpenTable& table, const RowSpans::Cover& cover);
     void end_row_group();
     void close_table();
     void push_element(const std::string& name, OwnValues own);

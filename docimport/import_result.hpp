@@ -58,7 +58,9 @@ struct ImportBlock;
 
 struct ImportCell {
     std::vector<ImportBlock> blocks;
-    std::uint16_t colspan = 1;  // 0 counts as 1
+    std::uint16_t colspan = 1;   // 0 counts as 1
+    std::uint32_t row_span = 1;  // rows covered, this one included; 0 counts as 1. Each row below holds
+                                 // an empty cell where this one covers it.
 
     bool operator==(const ImportCell&) const;
 };

@@ -171,23 +171,34 @@ class OdtImport {
                         if (column < cell_end) continue;
                         if (!count(SizeAccount::kBlockCost)) return;
                         ImportCell cell;
-                        cell.colspan = spans.covering(column).value_or(1);
+                        const auto cover = spans.covering(column);
+                        if (cover) {
+                            cell.colspan = cover->colspan;
+                            grow_row_span(table.rows, cover->origin);
+                        }
                         cell_end = column + cell.colspan;
                         row.cells.push_back(std::move(cell));
                     }
                     continue;
                 }
                 if (!is_named(cell_node, "table-cell")) continue;
-                if (!count(SizeAccount::kBlockCost)) return;
-                ImportCell cell;
-                cell.colspan =
-                    static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
-                spans.add(column, cell.colspan, span_attribute(cell_node, "number-rows-spanned", UINT16_MAX));
-                cell_end = column + cell.colspan;
-                ++column;
-                read_body(cell_node, cell.blocks, std::nullopt);
-                if (exhausted_) return;
-                row.cells.push_back(std::move(cell));
+                // Equal cells side by side are written once with their count.
+                const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
+                for (std::uint64_t i = 0; i < repeated; ++i) {
+                    if (!count(SizeAccount::kBlockCost)) return;
+                    ImportCell cell;
+                    cell.colspan =
+                        static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
+                    spans.add(column, cell.colspan,
+                              span_attribute(cell_node, "number-rows-spanned", UINT16_MAX),
+                              CellPlace{table.rows.size(), row.cells.size()});
+                    cell_end = column + cell.colspan;
+                    // The covered cells after the last copy stand for its other columns.
+                    column = i + 1 < repeated ? cell_end : column + 1;
+                    read_body(cell_node, cell.blocks, std::nullopt);
+                    if (exhausted_) return;
+                    row.cells.push_back(std::move(cell));
+                }
             }
             spans.next_row();
             table.rows.push_back(std::move(row));

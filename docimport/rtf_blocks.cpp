@@ -43,6 +43,7 @@ std::optional<std::uint8_t> style_heading(const RtfBlocks& blocks) {
 }
 
 void place_pending_table(RtfBlocks& blocks) {
+    blocks.merges_down.clear();
     if (!blocks.pending_table) return;
     blocks.blocks.push_back(ImportBlock{std::move(*blocks.pending_table)});
     blocks.pending_table.reset();
@@ -53,6 +54,38 @@ int hex_value(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// The row's cells with those merged side by side made one, and the cells merged down counted in the
+// row span of the cell at the top; a cell covered from above stays, empty, in its column.
+std::vector<ImportCell> merged_cells(RtfBlocks& blocks, std::vector<ImportCell> cells) {
+    std::vector<ImportCell> out;
+    std::map<std::uint64_t, CellPlace> merges_down;
+    const std::size_t row = blocks.pending_table->rows.size();
+    std::uint64_t column = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const RtfBlocks::CellMerge merge =
+            i < blocks.cell_merges.size() ? blocks.cell_merges[i] : RtfBlocks::CellMerge{};
+        ++column;
+        if (merge.next && !merge.first && !out.empty() && out.back().colspan < UINT16_MAX) {
+            ImportCell& before = out.back();
+            ++before.colspan;
+            for (ImportBlock& block : cells[i].blocks) before.blocks.push_back(std::move(block));
+            continue;
+        }
+        const std::uint64_t start = column - 1;
+        if (merge.top) {
+            merges_down[start] = CellPlace{row, out.size()};
+        } else if (merge.below) {
+            if (const auto above = blocks.merges_down.find(start); above != blocks.merges_down.end()) {
+                grow_row_span(blocks.pending_table->rows, above->second);
+                merges_down[start] = above->second;
+            }
+        }
+        out.push_back(std::move(cells[i]));
+    }
+    blocks.merges_down = std::move(merges_down);
+    return out;
 }
 
 }  // namespace
@@ -173,9 +206,15 @@ void end_rtf_row(RtfBlocks& blocks) {
             previous = edge;
         }
     }
-    row.cells = std::move(cells);
+    row.cells = merged_cells(blocks, std::move(cells));
     table.rows.push_back(std::move(row));
     blocks.in_table = false;
+}
+
+void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge) {
+    blocks.cell_edges.push_back(edge);
+    blocks.cell_merges.push_back(blocks.next_merge);
+    blocks.next_merge = {};
 }
 
 void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docimport/import_result.hpp"
+#include "docimport/row_spans.hpp"
 
 namespace docimport {
 
@@ -40,6 +41,18 @@ struct RtfBlocks {
     std::optional<ImportTable> pending_table;
     std::vector<std::int32_t> cell_edges;
     bool header_row = false;
+    // How each cell of the row definition merges with the cells beside and above it, one per "cellx",
+    // and the flags given so far for the next one.
+    struct CellMerge {
+        bool first = false;  // "clmgf": the first of cells merged side by side
+        bool next = false;   // "clmrg": merged into the cell before it
+        bool top = false;    // "clvmgf": the top of cells merged down
+        bool below = false;  // "clvmrg": merged into the cell above it
+    };
+    std::vector<CellMerge> cell_merges;
+    CellMerge next_merge;
+    // The cells that a merge down of the rows above goes on from, by grid column.
+    std::map<std::uint64_t, CellPlace> merges_down;
 
     std::vector<std::uint8_t> picture;
     RtfPictureFormat picture_format = RtfPictureFormat::None;
@@ -62,6 +75,8 @@ struct RtfBlocks {
 void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end);
 void end_rtf_cell(RtfBlocks& blocks);
 void end_rtf_row(RtfBlocks& blocks);
+// "cellx": the cell definition ends at `edge`.
+void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge);
 // Hexadecimal picture text, or raw bytes after "bin".
 void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text);
 void add_rtf_picture_bytes(RtfBlocks& blocks, std::string_view bytes);

@@ -442,9 +442,19 @@ class RtfReader {
             blocks_.in_table = true;
         } else if (word == "trowd") {
             blocks_.cell_edges.clear();
+            blocks_.cell_merges.clear();
+            blocks_.next_merge = {};
             blocks_.header_row = false;
         } else if (word == "cellx") {
-            blocks_.cell_edges.push_back(number.value_or(0));
+            add_rtf_cell_edge(blocks_, number.value_or(0));
+        } else if (word == "clmgf") {
+            blocks_.next_merge.first = true;
+        } else if (word == "clmrg") {
+            blocks_.next_merge.next = true;
+        } else if (word == "clvmgf") {
+            blocks_.next_merge.top = true;
+        } else if (word == "clvmrg") {
+            blocks_.next_merge.below = true;
         } else if (word == "trhdr") {
             blocks_.header_row = true;
         } else if (word == "cell" || word == "nestcell") {

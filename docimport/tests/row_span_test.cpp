@@ -1,10 +1,11 @@
-// A cell that spans rows leaves an empty cell in each row below it, in its column, so that the cells
-// after it stay under their own headings; HTML and ODT do as DOCX does.
+// A cell that spans rows keeps its row span and leaves an empty cell in each row below it, in its
+// column, so that the cells after it stay under their own headings, in every format.
 #include <gtest/gtest.h>
 
 #include "docimport/docx_import.hpp"
 #include "docimport/html_import.hpp"
 #include "docimport/odt_import.hpp"
+#include "docimport/rtf_import.hpp"
 #include "docimport/tests/helpers.hpp"
 #include "docimport/tests/package_builder.hpp"
 
@@ -25,6 +26,7 @@ Grid grid_of(const std::expected<ImportParagraphs, ImportError>& result) {
             std::string text;
             for (const std::string& line : test::outline(cell.blocks)) text += line;
             if (cell.colspan > 1) text += "*" + std::to_string(cell.colspan);
+            if (cell.row_span > 1) text += "^" + std::to_string(cell.row_span);
             cells.push_back(text);
         }
     }
@@ -112,6 +114,26 @@ std::string as_docx(const SourceRows& rows) {
     return out + "</w:tbl>";
 }
 
+// The rows as RTF: every slot has its cell, merged with the one before it or the one above it.
+std::string as_rtf(const SourceRows& rows) {
+    std::string out = "{\\rtf1 ";
+    for (const auto& line : slots_of(rows)) {
+        out += "\\trowd ";
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const Slot& slot = line[c];
+            const bool first_column = c == 0 || line[c - 1].cell != slot.cell;
+            if (slot.cell->columns > 1) out += first_column ? "\\clmgf" : "\\clmrg";
+            if (slot.cell->rows > 1 && first_column) out += slot.start ? "\\clvmgf" : "\\clvmrg";
+            out += "\\cellx" + std::to_string(1000 * (c + 1)) + " ";
+        }
+        for (const Slot& slot : line) {
+            out += "\\pard\\intbl " + std::string(slot.start ? slot.cell->text : "") + "\\cell ";
+        }
+        out += "\\row ";
+    }
+    return out + "}";
+}
+
 TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
     struct Case {
         const char* name;
@@ -121,25 +143,25 @@ TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
     const Case cases[] = {
         {"a first column spanning two rows",
          {{{"Region", 1, 1}, {"Q1"}, {"Q2"}}, {{"North", 1, 2}, {"1"}, {"2"}}, {{"3"}, {"4"}}},
-         {{"Region", "Q1", "Q2"}, {"North", "1", "2"}, {"", "3", "4"}}},
+         {{"Region", "Q1", "Q2"}, {"North^2", "1", "2"}, {"", "3", "4"}}},
         {"a middle column spanning three rows",
          {{{"a"}, {"b", 1, 3}, {"c"}}, {{"d"}, {"e"}}, {{"f"}, {"g"}}},
-         {{"a", "b", "c"}, {"d", "", "e"}, {"f", "", "g"}}},
+         {{"a", "b^3", "c"}, {"d", "", "e"}, {"f", "", "g"}}},
         {"a last column spanning two rows",
          {{{"a"}, {"b"}, {"c", 1, 2}}, {{"d"}, {"e"}}},
-         {{"a", "b", "c"}, {"d", "e", ""}}},
+         {{"a", "b", "c^2"}, {"d", "e", ""}}},
         {"a block of two by two",
          {{{"a", 2, 2}, {"b"}}, {{"c"}}, {{"d"}, {"e"}, {"f"}}},
-         {{"a*2", "b"}, {"*2", "c"}, {"d", "e", "f"}}},
+         {{"a*2^2", "b"}, {"*2", "c"}, {"d", "e", "f"}}},
         {"spans side by side",
          {{{"a", 1, 2}, {"b", 1, 2}, {"c"}}, {{"d"}}},
-         {{"a", "b", "c"}, {"", "", "d"}}},
+         {{"a^2", "b^2", "c"}, {"", "", "d"}}},
         {"a heading over two columns beside one spanning two rows",
          {{{"Region", 1, 2}, {"Sales", 2, 1}}, {{"Q1"}, {"Q2"}}, {{"North"}, {"1"}, {"2"}}},
-         {{"Region", "Sales*2"}, {"", "Q1", "Q2"}, {"North", "1", "2"}}},
+         {{"Region^2", "Sales*2"}, {"", "Q1", "Q2"}, {"North", "1", "2"}}},
         {"a last column spanning two rows after a column span",
          {{{"a", 2, 1}, {"b", 1, 2}}, {{"c"}, {"d"}}, {{"e"}, {"f"}, {"g"}}},
-         {{"a*2", "b"}, {"c", "d", ""}, {"e", "f", "g"}}},
+         {{"a*2", "b^2"}, {"c", "d", ""}, {"e", "f", "g"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +175,7 @@ TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
             "<w:document xmlns:w='w'><w:body>" + as_docx(c.rows) + "</w:body></w:document>";
         EXPECT_EQ(grid_of(import_docx(test::make_package({{"word/document.xml", docx_body}}))), c.expected)
             << "DOCX";
+        EXPECT_EQ(grid_of(import_rtf(as_rtf(c.rows))), c.expected) << "RTF";
     }
 }
 
@@ -174,11 +197,11 @@ TEST(RowSpans, HtmlSpansStayInTheirRowGroup) {
          {{"a", "b"}, {"c", "d"}}},
         {"a rowspan of 0 to the end of the body",
          "<table><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr><tr><td>d</td></tr></table>",
-         {{"a", "b"}, {"", "c"}, {"", "d"}}},
+         {{"a^3", "b"}, {"", "c"}, {"", "d"}}},
         {"a rowspan of 0 in a head",
          "<table><thead><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr></thead>"
          "<tr><td>d</td><td>e</td></tr></table>",
-         {{"a", "b"}, {"", "c"}, {"d", "e"}}},
+         {{"a^2", "b"}, {"", "c"}, {"d", "e"}}},
         {"a rowspan that is no number",
          "<table><tr><td rowspan=x>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
          {{"a", "b"}, {"c", "d"}}},

@@ -142,6 +142,16 @@ std::vector<double> column_widths(const std::vector<float>& widths, std::size_t 
     return out;
 }
 
+// A cell with no text: what stands where a cell of a row above spans down.
+bool holds_nothing(const ImportCell& cell) {
+    return std::all_of(cell.nodes.begin(), cell.nodes.end(), [](const ImportNode& node) {
+        const auto* paragraph = std::get_if<ImportParagraph>(&node.kind);
+        return paragraph != nullptr && !paragraph->marker &&
+               std::all_of(paragraph->runs.begin(), paragraph->runs.end(),
+                           [](const ImportRun& run) { return run.text.empty(); });
+    });
+}
+
 Cell empty_cell(std::uint64_t row, std::uint64_t column) {
     Cell cell;
     cell.row = row;
@@ -162,11 +172,32 @@ void place_table(const Document& document, const ImportTable& source, double wid
 
     Table table;
     table.columns = column_widths(source.widths, n, width);
-    for (std::size_t r = 0; r < source.rows.size(); ++r) {
+    const std::size_t rows = source.rows.size();
+    // Per column, the cell that spans down over it and the row below its last.
+    std::vector<std::size_t> coverer(n, 0);
+    std::vector<std::size_t> covered_until(n, 0);
+    const auto covered = [&](std::size_t r, std::size_t o) { return covered_until[o] > r; };
+    for (std::size_t r = 0; r < rows; ++r) {
         std::size_t o = 0;
         for (const ImportCell& cell : source.rows[r].cells) {
             if (o >= n) break;
-            const std::size_t span = std::min<std::size_t>(std::max<std::size_t>(cell.span, 1), n - o);
+            if (covered(r, o)) {
+                Cell& above = table.cells[coverer[o]];
+                if (holds_nothing(cell)) {
+                    o = above.column + above.column_span;
+                    continue;
+                }
+                // Text where a span says there is none: the span ends above it, so nothing is lost.
+                above.row_span = r - above.row;
+                for (std::size_t c = above.column; c < above.column + above.column_span; ++c)
+                    covered_until[c] = r;
+            }
+            std::size_t span = std::min<std::size_t>(std::max<std::size_t>(cell.span, 1), n - o);
+            for (std::size_t c = o + 1; c < o + span; ++c) {
+                if (covered(r, c)) span = c - o;
+            }
+            const std::size_t row_span =
+                std::min<std::size_t>(std::max<std::uint32_t>(cell.row_span, 1), rows - r);
             ImportResult content;
             ParaStart pending = ParaStart::Anywhere;
             import_blocks(document, cell.nodes, pending, content, 1, table.columns[o]);
@@ -176,15 +207,22 @@ void place_table(const Document& document, const ImportTable& source, double wid
             placed.row = r;
             placed.column = o;
             placed.column_span = span;
+            placed.row_span = row_span;
             for (Block& block : content.blocks.make_mut_all())
                 placed.paragraphs.push_back(std::move(std::get<Para>(block)));
             if (placed.paragraphs.empty()) placed.paragraphs.push_back(empty_paragraph());
+            for (std::size_t c = o; c < o + span; ++c) {
+                coverer[c] = table.cells.size();
+                covered_until[c] = r + row_span;
+            }
             table.cells.push_back(std::move(placed));
             o += span;
         }
-        for (; o < n; ++o) table.cells.push_back(empty_cell(r, o));
+        for (; o < n; ++o) {
+            if (!covered(r, o)) table.cells.push_back(empty_cell(r, o));
+        }
     }
-    table.rows.assign(source.rows.size(), kImportRowHeight);
+    table.rows.assign(rows, kImportRowHeight);
     while (table.header_rows < source.rows.size() && source.rows[table.header_rows].header)
         ++table.header_rows;
     table.footer_rows = 0;

@@ -39,7 +39,9 @@ struct ImportNode;
 
 struct ImportCell {
     std::vector<ImportNode> nodes;
-    std::uint16_t span = 1;  // columns covered; 0 is read as 1
+    std::uint16_t span = 1;      // columns covered; 0 is read as 1
+    std::uint32_t row_span = 1;  // rows covered; 0 is read as 1. The rows below hold an empty cell
+                                 // where it covers them.
     friend bool operator==(const ImportCell&, const ImportCell&);
 };
 
@@ -81,7 +83,7 @@ struct ImportNode {
 };
 
 inline bool operator==(const ImportCell& a, const ImportCell& b) {
-    return a.span == b.span && a.nodes == b.nodes;
+    return a.span == b.span && a.row_span == b.row_span && a.nodes == b.nodes;
 }
 
 }  // namespace layout::model

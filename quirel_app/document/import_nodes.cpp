@@ -54,7 +54,7 @@ model::ImportTable table_node(const docimport::ImportTable& table) {
         copy.header = row.header;
         copy.cells.reserve(row.cells.size());
         for (const docimport::ImportCell& cell : row.cells)
-            copy.cells.push_back(model::ImportCell{import_nodes(cell.blocks), cell.colspan});
+            copy.cells.push_back(model::ImportCell{import_nodes(cell.blocks), cell.colspan, cell.row_span});
     }
     return out;
 }

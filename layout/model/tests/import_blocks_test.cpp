@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,42 @@ TEST(ImportBlocks, WideRowsStopAtTwoHundredColumns) {
     wide.push_back(cell({}, 5));
     const Imported spanning = run({table({row(std::move(wide))})});
     EXPECT_EQ(cell_at(table_at(spanning.result, 0), 0, 198).column_span, 2u);
+}
+
+// Each cell as "row,column rows x columns" with its text, in anchor order.
+std::vector<std::string> cell_grid(const Table& t) {
+    std::vector<const Cell*> cells;
+    for (const Cell& c : t.cells) cells.push_back(&c);
+    std::sort(cells.begin(), cells.end(), [](const Cell* a, const Cell* b) {
+        return std::pair(a->row, a->column) < std::pair(b->row, b->column);
+    });
+    std::vector<std::string> out;
+    for (const Cell* c : cells) {
+        std::string text;
+        for (const Para& p : c->paragraphs) {
+            for (const Run& r : p.runs) text += r.text;
+        }
+        out.push_back(std::to_string(c->row) + "," + std::to_string(c->column) + " " +
+                      std::to_string(c->row_span) + "x" + std::to_string(c->column_span) + " " + text);
+    }
+    return out;
+}
+
+TEST(ImportBlocks, RowSpansCoverTheEmptyCellsBelowThem) {
+    ImportCell tall = cell({paragraph("tall")}, 1);
+    tall.row_span = 2;
+    ImportCell block = cell({paragraph("block")}, 2);
+    block.row_span = 5;  // two rows are left
+    ImportCell cut = cell({paragraph("cut")});
+    cut.row_span = 3;
+    const Imported out = run({table({row({tall, cell({paragraph("b")}), cut}),
+                                     row({cell({}), cell({paragraph("c")}), cell({paragraph("kept")})}),
+                                     row({block, cell({paragraph("d")})}), row({cell({}, 2)})})});
+    // The cell below "cut" holds text, so that span ends above it; the last row's slot under "block"
+    // is covered, and the missing third cell of that row is filled.
+    EXPECT_EQ(cell_grid(table_at(out.result, 0)),
+              (std::vector<std::string>{"0,0 2x1 tall", "0,1 1x1 b", "0,2 1x1 cut", "1,1 1x1 c",
+                                        "1,2 1x1 kept", "2,0 2x2 block", "2,2 1x1 d", "3,2 1x1 "}));
 }
 
 TEST(ImportBlocks, NestedTablesArriveAsTheirParagraphs) {
