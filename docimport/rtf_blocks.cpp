@@ -7,6 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "docimport/paragraph_edits.hpp"
+#include "docimport/rtf_cells.hpp"
 #include "docimport/style_roles.hpp"
 #include "docimport/unicode_space.hpp"
 
@@ -43,7 +44,10 @@ std::optional<std::uint8_t> style_heading(const RtfBlocks& blocks) {
 }
 
 void place_pending_table(RtfBlocks& blocks) {
+    if (blocks.pending_table) fit_rtf_table_grid(blocks);
     blocks.merges_down.clear();
+    blocks.row_edges.clear();
+    blocks.edges_known = true;
     if (!blocks.pending_table) return;
     blocks.blocks.push_back(ImportBlock{std::move(*blocks.pending_table)});
     blocks.pending_table.reset();
@@ -54,38 +58,6 @@ int hex_value(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// The row's cells with those merged side by side made one, and the cells merged down counted in the
-// row span of the cell at the top; a cell covered from above stays, empty, in its column.
-std::vector<ImportCell> merged_cells(RtfBlocks& blocks, std::vector<ImportCell> cells) {
-    std::vector<ImportCell> out;
-    std::map<std::uint64_t, CellPlace> merges_down;
-    const std::size_t row = blocks.pending_table->rows.size();
-    std::uint64_t column = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const RtfBlocks::CellMerge merge =
-            i < blocks.cell_merges.size() ? blocks.cell_merges[i] : RtfBlocks::CellMerge{};
-        ++column;
-        if (merge.next && !merge.first && !out.empty() && out.back().colspan < UINT16_MAX) {
-            ImportCell& before = out.back();
-            ++before.colspan;
-            for (ImportBlock& block : cells[i].blocks) before.blocks.push_back(std::move(block));
-            continue;
-        }
-        const std::uint64_t start = column - 1;
-        if (merge.top) {
-            merges_down[start] = CellPlace{row, out.size()};
-        } else if (merge.below) {
-            if (const auto above = blocks.merges_down.find(start); above != blocks.merges_down.end()) {
-                grow_row_span(blocks.pending_table->rows, above->second);
-                merges_down[start] = above->second;
-            }
-        }
-        out.push_back(std::move(cells[i]));
-    }
-    blocks.merges_down = std::move(merges_down);
-    return out;
 }
 
 }  // namespace
@@ -143,7 +115,11 @@ void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end) {
     }
     blocks.list_item = false;
     blocks.list_text.clear();
+    const bool had_marker = paragraph.marker.has_value();
     detect_typed_marker(paragraph);
+    // A list written as typed markers before a tab (as pandoc writes them) shows its levels by indent
+    // alone: each quarter inch beyond the first is one level deeper.
+    if (!had_marker && paragraph.marker) paragraph.list_level = steps > 1 ? steps - 1 : 0;
     if (paragraph.style == ImportStyle::Body && !paragraph.marker && blocks.stats.visible_chars >= 1 &&
         blocks.stats.visible_chars <= 160) {
         std::uint8_t level = 0;
@@ -206,7 +182,7 @@ void end_rtf_row(RtfBlocks& blocks) {
             previous = edge;
         }
     }
-    row.cells = merged_cells(blocks, std::move(cells));
+    row.cells = merge_rtf_row_cells(blocks, std::move(cells));
     table.rows.push_back(std::move(row));
     blocks.in_table = false;
 }

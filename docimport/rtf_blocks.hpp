@@ -51,8 +51,16 @@ struct RtfBlocks {
     };
     std::vector<CellMerge> cell_merges;
     CellMerge next_merge;
-    // The cells that a merge down of the rows above goes on from, by grid column.
-    std::map<std::uint64_t, CellPlace> merges_down;
+    // The cells that a merge down of the rows above goes on from, by their right edge.
+    std::map<std::int32_t, CellPlace> merges_down;
+    // The right edges of each row of the pending table: of its cells as merged, and of every cell
+    // definition; unknown once a row has cells without definitions.
+    struct RowEdges {
+        std::vector<std::int32_t> cells;
+        std::vector<std::int32_t> all;
+    };
+    std::vector<RowEdges> row_edges;
+    bool edges_known = true;
 
     std::vector<std::uint8_t> picture;
     RtfPictureFormat picture_format = RtfPictureFormat::None;

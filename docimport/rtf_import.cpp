@@ -10,6 +10,7 @@
 
 #include "base/utf8.hpp"
 #include "docimport/rtf_blocks.hpp"
+#include "docimport/rtf_fields.hpp"
 #include "docimport/rtf_fonts.hpp"
 #include "docimport/unicode_space.hpp"
 
@@ -20,7 +21,19 @@ constexpr std::size_t kMaxGroups = 256;
 constexpr std::size_t kMaxWordLength = 32;
 constexpr std::size_t kMaxParameterLength = 11;
 
-enum class RtfDestination : std::uint8_t { Text, Skip, FontTable, StyleSheet, ListText, Picture, Title };
+enum class RtfDestination : std::uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    StyleSheet,
+    ListText,
+    Picture,
+    Title,
+    FieldInstruction
+};
+
+// A field instruction longer than this is no hyperlink the reader keeps.
+constexpr std::size_t kMaxInstruction = 0x10000;
 
 struct RtfGroup {
     bool declares_style = false;
@@ -31,28 +44,47 @@ struct RtfGroup {
     RunFlags flags;
     bool hidden = false;
     RtfDestination destination = RtfDestination::Text;
+    std::optional<std::string> link;  // the target of the hyperlink field the text stands in
 };
 
-constexpr std::array<std::string_view, 38> kSkippedDestinations = {
-    "colortbl",     "info",
-    "object",       "header",
-    "headerl",      "headerr",
-    "headerf",      "footer",
-    "footerl",      "footerr",
-    "footerf",      "footnote",
-    "annotation",   "fldinst",
-    "nonshppict",   "xe",
-    "tc",           "txe",
-    "rxe",          "datafield",
-    "themedata",    "colorschememapping",
-    "latentstyles", "datastore",
-    "listtable",    "listoverridetable",
-    "rsidtbl",      "generator",
-    "mmathPr",      "pgdsctbl",
-    "filetbl",      "revtbl",
-    "bkmkstart",    "bkmkend",
-    "shpinst",      "sp",
-    "sn",           "sv",
+constexpr std::array<std::string_view, 37> kSkippedDestinations = {
+    "colortbl",
+    "info",
+    "object",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "annotation",
+    "nonshppict",
+    "xe",
+    "tc",
+    "txe",
+    "rxe",
+    "datafield",
+    "themedata",
+    "colorschememapping",
+    "latentstyles",
+    "datastore",
+    "listtable",
+    "listoverridetable",
+    "rsidtbl",
+    "generator",
+    "mmathPr",
+    "pgdsctbl",
+    "filetbl",
+    "revtbl",
+    "bkmkstart",
+    "bkmkend",
+    "shpinst",
+    "sp",
+    "sn",
+    "sv",
 };
 
 bool is_skipped_destination(std::string_view word) {
@@ -85,6 +117,7 @@ class RtfReader {
             if (blocks_.failed) break;
         }
         flush_bytes();
+        end_surrogate();
         finish_rtf_blocks(blocks_);
         if (blocks_.failed) return std::unexpected(ImportError::TooLarge);
         ImportParagraphs result;
@@ -144,6 +177,9 @@ class RtfReader {
         if (closed.destination == RtfDestination::ListText && !outer_same) fix_rtf_list_text(blocks_);
         if (closed.destination == RtfDestination::StyleSheet && closed.declares_style)
             store_rtf_style_name(blocks_);
+        // The field's result, which follows its instruction, links to the target the instruction names.
+        if (closed.destination == RtfDestination::FieldInstruction && !outer_same && !groups_.empty())
+            groups_.back().link = rtf_hyperlink_target(field_instruction_);
         if (groups_.empty()) done_ = true;
     }
 
@@ -298,6 +334,11 @@ class RtfReader {
             blocks_.start_picture();
             return;
         }
+        if (word == "fldinst") {
+            g->destination = RtfDestination::FieldInstruction;
+            field_instruction_.clear();
+            return;
+        }
         if (word == "shp" || word == "shptxt" || word == "shppict") return;
         if (is_skipped_destination(word) || ignorable_) {
             g->destination = RtfDestination::Skip;
@@ -361,10 +402,7 @@ class RtfReader {
         } else if (word == "uc") {
             g.unicode_skip = static_cast<std::uint8_t>(number ? std::clamp(*number, 0, 8) : 1);
         } else if (word == "u") {
-            std::string text;
-            base::utf8::append(text,
-                               rtf_unicode_char(number.value_or(0), rtf_font_is_symbol(fonts_, g.font)));
-            emit(text);
+            emit_unicode(number.value_or(0), rtf_font_is_symbol(fonts_, g.font));
             pending_skip_ = g.unicode_skip;
         } else if (word == "\\" || word == "{" || word == "}") {
             emit(word);
@@ -464,7 +502,38 @@ class RtfReader {
         }
     }
 
+    // A character beyond U+FFFF comes as two "u" words, its UTF-16 surrogates: the first waits for the
+    // second.
+    void emit_unicode(std::int32_t value, bool symbol_font) {
+        const std::int32_t unit = value < 0 ? value + 65536 : value;
+        if (high_surrogate_ && unit >= 0xDC00 && unit <= 0xDFFF) {
+            const char32_t c =
+                0x10000 + ((*high_surrogate_ - 0xD800) << 10) + static_cast<char32_t>(unit - 0xDC00);
+            high_surrogate_.reset();
+            std::string text;
+            base::utf8::append(text, c);
+            emit(text);
+            return;
+        }
+        end_surrogate();
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high_surrogate_ = static_cast<char32_t>(unit);
+            return;
+        }
+        std::string text;
+        base::utf8::append(text, rtf_unicode_char(value, symbol_font));
+        emit(text);
+    }
+
+    // A first surrogate that no second one followed stands for a character that can't be read.
+    void end_surrogate() {
+        if (!high_surrogate_) return;
+        high_surrogate_.reset();
+        emit("\uFFFD");
+    }
+
     void emit(std::string_view text) {
+        end_surrogate();
         if (!blocks_.account.add(text.size())) {
             blocks_.failed = true;
             return;
@@ -475,7 +544,11 @@ class RtfReader {
                 if (g != nullptr && g->hidden) return;
                 blocks_.stats.size = g != nullptr ? g->font_size : 12.0f;
                 note_run_text(blocks_.stats, text, g != nullptr && g->flags.bold);
-                add_run(blocks_.paragraph, text, g != nullptr ? g->flags : RunFlags{}, std::nullopt);
+                add_run(blocks_.paragraph, text, g != nullptr ? g->flags : RunFlags{},
+                        g != nullptr ? g->link : std::nullopt);
+                break;
+            case RtfDestination::FieldInstruction:
+                if (field_instruction_.size() + text.size() <= kMaxInstruction) field_instruction_ += text;
                 break;
             case RtfDestination::FontTable:
                 record_rtf_font(fonts_, font_entry_, text);
@@ -508,6 +581,8 @@ class RtfReader {
     TextEncoding document_encoding_ = windows_1252_encoding();
     RtfBlocks blocks_;
     std::string title_;
+    std::string field_instruction_;
+    std::optional<char32_t> high_surrogate_;
 };
 
 }  // namespace

@@ -168,9 +168,9 @@ TEST(DocxImport, TablesWithMergesSpansAndHeaders) {
     ASSERT_TRUE(result);
     EXPECT_EQ(
         test::describe_word_result(*result),
-        (std::vector<std::string>{"title: none", "table", " header row", "  cell*1", "   p [b:a]", "  cell*1",
-                                  "   p [b:b]", " row", "  cell*1", "   p c", "  cell*1", " row", "  cell*64",
-                                  "   table", "    row", "     cell*1", "      p "}));
+        (std::vector<std::string>{"title: none", "table", " header row", "  cell*1", "   p [b:a]",
+                                  "  cell*1^2", "   p [b:b]", " row", "  cell*1", "   p c", "  cell*1",
+                                  " row", "  cell*64", "   table", "    row", "     cell*1", "      p "}));
     const ImportTable& parsed = test::table_at(result->blocks, 0);
     EXPECT_EQ(parsed.column_widths, (std::vector<float>{100, 0}));
 }

@@ -53,6 +53,36 @@ TEST(RtfImport, TextFlagsAndGroups) {
     }
 }
 
+// Emoji and links as pandoc and LibreOffice write them.
+TEST(RtfImport, SurrogatePairsAndHyperlinkFields) {
+    const std::vector<RtfCase> cases = {
+        {"a surrogate pair with fallbacks", "\\u55357?\\u56832?", {"p \U0001F600"}},
+        {"negative halves, the first without fallback",
+         "\\uc0\\u-10179\\uc1\\u-8704\\'3fx",
+         {"p \U0001F600x"}},
+        {"a first half alone", "\\u55357?a", {"p \ufffda"}},
+        {"a second half alone", "a\\u56832?", {"p a\ufffd"}},
+        {"two first halves", "\\u55357?\\u55357?\\u56832?", {"p \ufffd\U0001F600"}},
+        {"a hyperlink field",
+         "A {\\field{\\*\\fldinst{HYPERLINK \"https://example.com/a?q=1\"}}{\\fldrslt{\\ul link}}} after",
+         {"p A [u:link->https://example.com/a?q=1] after"}},
+        {"LibreOffice's field with a tooltip",
+         "{\\field{\\*\\fldinst HYPERLINK \"mailto:a@b.c\" \\\\o \"tip\" }{\\fldrslt {mail}}}",
+         {"p [:mail->mailto:a@b.c]"}},
+        {"a link to a bookmark keeps its text only",
+         "{\\field{\\*\\fldinst{HYPERLINK \\\\l \"_Toc1\"}}{\\fldrslt Contents}}",
+         {"p Contents"}},
+        {"another field keeps its shown text", "{\\field{\\*\\fldinst{PAGE}}{\\fldrslt 3}}", {"p 3"}},
+        {"a file link is no outward link",
+         "{\\field{\\*\\fldinst{HYPERLINK \"file:///etc/x\"}}{\\fldrslt x}}",
+         {"p x"}},
+    };
+    for (const RtfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_rtf(c.body), c.expected);
+    }
+}
+
 TEST(RtfImport, ClosingBraceAtTopLevelEndsReading) {
     const auto result = import_rtf("{\\rtf1 a}}{b}");
     ASSERT_TRUE(result);
@@ -111,6 +141,13 @@ TEST(RtfImport, ListsIndentsAndAlignment) {
          {"p \u2022@0 item"}},
         {"ls without list text", "\\ls1 item\\par", {"p \u2022@0 item"}},
         {"two pars give an empty paragraph", "a\\par\\par", {"p a", "p "}},
+        {"pandoc's typed markers take their level from the indent",
+         "{\\pard \\li360 \\fi-360 1.\\tx360\\tab one\\par}"
+         "{\\pard \\li720 \\fi-360 1.\\tx360\\tab inner\\par}"
+         "{\\pard \\li1080 \\fi-360 \\bullet \\tx360\\tab deep\\par}"
+         "{\\pard \\li360 \\fi-360 2.\\tx360\\tab two\\par}"
+         "{\\pard \\li0 \\fi0 a)\\tab flush\\par}",
+         {"p 1.@0 one", "p 1.@1 inner", "p \u2022@2 deep", "p 2.@0 two", "p a)@0 flush"}},
     };
     for (const RtfCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +189,25 @@ TEST(RtfImport, TablesRowsAndHeaders) {
     ASSERT_EQ(extra_table.rows[0].cells.size(), 2u);
     EXPECT_TRUE(extra_table.rows[0].header);
     EXPECT_EQ(extra_table.rows[0].cells[0].blocks.size(), 1u);
+}
+
+// LibreOffice writes a cell over two columns as one cell to the farther edge, and a cell over two rows
+// with the merge words; Word merges side by side with its own words.
+TEST(RtfImport, MergedCellsFitTheGridOfAllRows) {
+    const std::string rows =
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
+        "\\trowd\\cellx2000\\clvmgf\\cellx3000\\intbl wide\\cell tall\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\intbl d\\cell e\\cell\\cell\\row"
+        "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl f\\cell\\cell g\\cell\\row";
+    const auto result = import_rtf("{\\rtf1 " + rows + "\\pard after\\par}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(test::describe_word_result(*result),
+              (std::vector<std::string>{
+                  "title: none", "table",    " row",     "  cell*1", "   p a",    "  cell*1",   "   p b",
+                  "  cell*1",    "   p c",   " row",     "  cell*2", "   p wide", "  cell*1^2", "   p tall",
+                  " row",        "  cell*1", "   p d",   "  cell*1", "   p e",    "  cell*1",   " row",
+                  "  cell*2",    "   p f",   "  cell*1", "   p g",   "p after"}));
+    EXPECT_EQ(test::table_at(result->blocks, 0).column_widths, (std::vector<float>{1000, 1000, 1000}));
 }
 
 TEST(RtfImport, PageBreaks) {

@@ -8,7 +8,8 @@
 namespace docimport::test {
 
 // One line per block: "h1", "p" or a marker with its level, then the runs as "[flags:text]";
-// tables give a line per row and their cells indented, with "*N" for a span.
+// tables give a line per row and their cells indented, with "*N" for a span of columns and "^N" for one of
+// rows.
 inline std::string describe_word_runs(const std::vector<ImportRun>& runs) {
     std::string out;
     for (const ImportRun& run : runs) {
@@ -40,7 +41,8 @@ inline void describe_word_blocks(const std::vector<ImportBlock>& blocks, const s
             for (const ImportRow& row : table->rows) {
                 out.push_back(prefix + (row.header ? " header row" : " row"));
                 for (const ImportCell& cell : row.cells) {
-                    out.push_back(prefix + "  cell*" + std::to_string(cell.colspan));
+                    out.push_back(prefix + "  cell*" + std::to_string(cell.colspan) +
+                                  (cell.row_span > 1 ? "^" + std::to_string(cell.row_span) : ""));
                     describe_word_blocks(cell.blocks, prefix + "   ", out);
                 }
             }

@@ -54,7 +54,7 @@ const std::vector<Expected>& expected_results() {
              " row",
              "  cell*2",
              "   p wide cell",
-             "  cell*1",
+             "  cell*1^2",
              "   p 3",
              " row",
              "  cell*1",
@@ -89,7 +89,7 @@ const std::vector<Expected>& expected_results() {
              " row",
              "  cell*2",
              "   p wide cell",
-             "  cell*1",
+             "  cell*1^2",
              "   p 3",
              " row",
              "  cell*1",
@@ -158,7 +158,7 @@ const std::vector<Expected>& expected_results() {
              " row",
              "  cell*2",
              "   p wide cell",
-             "  cell*1",
+             "  cell*1^2",
              "   p 3",
              " row",
              "  cell*1",
@@ -172,7 +172,7 @@ const std::vector<Expected>& expected_results() {
          }},
         {"pandoc.rtf",
          // Every cell spans one column; the title is a paragraph in large type; the list markers are typed
-         // (a bullet or dash and a tab), so the nested item is at level 0.
+         // (a bullet or dash and a tab), and the nested item's indent gives its level.
          {
              "title: none",
              "h2 [b:Word Sample]",
@@ -182,7 +182,7 @@ const std::vector<Expected>& expected_results() {
              "h2 [b:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
-             "p •@0 nested item",
+             "p •@1 nested item",
              "p 1.@0 one",
              "p 2.@0 two",
              "table",
@@ -212,7 +212,8 @@ const std::vector<Expected>& expected_results() {
              "p Last paragraph.",
          }},
         {"office.rtf",
-         // List text groups give the markers; the picture is kept as PNG.
+         // List text groups give the markers; the picture is kept as PNG; the wide cell ends where two
+         // cells of the other rows do.
          {
              "title: Word Sample",
              "h1 [b:Word Sample]",
@@ -233,9 +234,9 @@ const std::vector<Expected>& expected_results() {
              "  cell*1",
              "   p Count",
              " row",
-             "  cell*1",
+             "  cell*2",
              "   p wide cell",
-             "  cell*1",
+             "  cell*1^2",
              "   p 3",
              " row",
              "  cell*1",

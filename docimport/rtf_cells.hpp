@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "docimport/import_result.hpp"
+#include "docimport/rtf_blocks.hpp"
+
+namespace docimport {
+
+// The cells of a row that has ended, before it joins the pending table: cells merged side by side
+// become one, cells merged down count in the row span of the cell at the top and stay, empty, in
+// their place; the row's edges are noted for the table's grid.
+std::vector<ImportCell> merge_rtf_row_cells(RtfBlocks& blocks, std::vector<ImportCell> cells);
+
+// Before the pending table is placed: where its rows' cells end at different edges (a cell as wide as
+// two below it), each cell spans the columns of the grid that all the edges make.
+void fit_rtf_table_grid(RtfBlocks& blocks);
+
+}  // namespace docimport
