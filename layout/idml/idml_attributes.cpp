@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "docimport/xml_tree.hpp"
+#include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_xml.hpp"
 
 namespace layout::idml {
@@ -112,6 +113,9 @@ CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
         }
         props.font = font;
     }
+    if (const auto applied = idml_property(element, "AppliedLanguage"))
+        if (auto tag = idml_language_tag(*applied))
+            props.language = std::optional<std::string>(std::move(*tag));
     if (const auto tracking = idml_number_attribute(element, "Tracking"))
         props.tracking = static_cast<float>(*tracking);
     if (const auto shift = idml_number_attribute(element, "BaselineShift")) {

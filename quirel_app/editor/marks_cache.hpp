@@ -20,6 +20,7 @@ struct MarksCache {
     std::uint64_t change_counter = 0;
     std::optional<layout::model::Id> template_key;
     std::uint64_t generation = 0;
+    std::uint32_t interface_language = 0;             // the language of paragraphs that name none
     std::optional<std::vector<std::uint64_t>> pages;  // the pages marked, when not all
     // What a complete pass found, for the next pass under the same generation.
     std::shared_ptr<const layout::compose::SpellingMemo> memo = nullptr;

@@ -231,6 +231,31 @@ TEST(IdmlAttributes, FontStylesGiveWeightAndSlant) {
     }
 }
 
+TEST(IdmlAttributes, AnAppliedLanguageGivesTheRunsLanguageTag) {
+    struct Case {
+        const char* attributes;
+        ThreeState<std::string> language;
+    };
+    const Case cases[] = {
+        {"AppliedLanguage=\"$ID/English: UK\"", std::optional<std::string>("en-GB")},
+        {"AppliedLanguage=\"$ID/English: USA Legal\"", std::optional<std::string>("en-US")},
+        {"AppliedLanguage=\"$ID/de_DE_2006\"", std::optional<std::string>("de-DE")},
+        {"AppliedLanguage=\"$ID/German: Swiss 2006 Reform\"", std::optional<std::string>("de-CH")},
+        {"AppliedLanguage=\"$ID/French\"", std::optional<std::string>("fr")},
+        {"AppliedLanguage=\"$ID/Portuguese: Brazilian\"", std::optional<std::string>("pt-BR")},
+        {"AppliedLanguage=\"$ID/[No Language]\"", std::nullopt},
+        {"AppliedLanguage=\"$ID/Klingon\"", std::nullopt},
+        {"PointSize=\"12\"", std::nullopt},
+    };
+    const IdmlReadState state = empty_state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto tree = parse_idml_xml(std::string("<C ") + c.attributes + "/>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(read_char_props(state, tree->root_element(), std::nullopt).language, c.language);
+    }
+}
+
 TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
     const IdmlReadState state = empty_state();
     auto tree = parse_idml_xml(

@@ -41,12 +41,14 @@ MarksResult spelling_marks(Editor& editor, bool limited, std::optional<std::vect
                          layout.change_counter,
                          layout.template_key,
                          editor.spelling_generation,
+                         interface_language(),
                          std::move(pages),
                          nullptr};
     if (const auto& cached = editor.spelling_marks;
         cached && cached->complete && cached->session_number == key.session_number &&
         cached->change_counter == key.change_counter && cached->template_key == key.template_key &&
-        cached->generation == key.generation && cached->pages == key.pages) {
+        cached->generation == key.generation && cached->interface_language == key.interface_language &&
+        cached->pages == key.pages) {
         return {cached->marks, true};
     }
     SpellingCache& cache = spelling_service(editor);

@@ -9,6 +9,7 @@
 #include "quirel_app/editor/spelling_cache.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/system_spell_checker.hpp"
+#include "texts/language.hpp"
 
 namespace quirel_app::editor::spelling {
 namespace {
@@ -86,6 +87,7 @@ struct EditorSpelling : editor::testing::EditorFixture {
             e.spelling->checker = checker;
         });
     }
+    void TearDown() override { texts::set_ui_language(texts::Language::English); }
     gui::Entity<SpellSheet> new_sheet() {
         return h.app.new_entity<SpellSheet>([&](auto&) { return SpellSheet{{}, {}, editor.downgrade()}; });
     }
@@ -225,6 +227,44 @@ TEST_F(EditorSpelling, TheRealDictionaryMarksTehWithTheAmongItsGuesses) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->word.word, "teh");
     EXPECT_NE(std::ranges::find(found->suggestions, "the"), found->suggestions.end());
+}
+
+// A story marked English (UK) is spelt with the English dictionary there is, whatever the interface's
+// language; a paragraph that names no language follows the interface, checked again after a switch.
+TEST_F(EditorSpelling, AParagraphsLanguagePicksItsDictionaryAndASwitchChecksAgain) {
+    auto dictionaries = shell::find_dictionaries(shell::system_dictionary_folder);
+    std::erase_if(dictionaries, [](const auto& d) { return d.language.starts_with("en_GB"); });
+    const auto has = [&](std::string_view language) {
+        return std::ranges::any_of(dictionaries, [&](const auto& d) { return d.language == language; });
+    };
+    if (!has("en_US") || !has("de_DE")) GTEST_SKIP() << "no en_US or de_DE dictionary";
+    run([&](Editor& e, gui::Window&, EditorContext&) {
+        e.spelling->checker =
+            std::make_shared<shell::SystemSpellChecker>(dictionaries, std::nullopt, std::string("de_DE"));
+    });
+    texts::set_ui_language(texts::Language::German);
+    auto state = framed_state({});
+    layout::model::CharProps british;
+    british.language = std::optional<std::string>("en-GB");
+    layout::model::Para first = editor::testing::paragraph("The garden of teh house");
+    first.runs[0].props = british;
+    auto& blocks = state.layout.stories.make_mut(0).make_mut().blocks;
+    blocks.clear();
+    blocks.push_back(first);
+    blocks.push_back(editor::testing::paragraph("The garden of teh house"));
+    open(std::move(state));
+    const auto marked = [&](std::size_t paragraph) {
+        const MarksResult result =
+            run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, false); });
+        std::vector<std::size_t> starts;
+        for (const auto& mark : *result.marks)
+            if (mark.paragraph == paragraph) starts.push_back(mark.start);
+        return starts;
+    };
+    EXPECT_EQ(marked(0), std::vector<std::size_t>{14}) << "only \"teh\", in English";
+    EXPECT_GT(marked(1).size(), 1u) << "checked in German";
+    texts::set_ui_language(texts::Language::English);
+    EXPECT_EQ(marked(1), std::vector<std::size_t>{14}) << "checked again in English";
 }
 
 }  // namespace
