@@ -128,6 +128,10 @@ struct ShadingRecord {
     std::vector<GradientStop> stops;
     std::array<float, 6> coords{};
     std::uint8_t kind = 0;  // 0 radial, 1 linear
+    // From the coordinates' space to the default space of the stream that paints the pattern: a pattern
+    // ignores the content's own "cm", so a page's shading needs the page's flip; a form's space is already
+    // the flipped one where the form is drawn.
+    std::array<float, 6> matrix{1, 0, 0, 1, 0, 0};
 };
 
 // The resources one content stream names, each list in first-use order without repeats.

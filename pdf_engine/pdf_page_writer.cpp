@@ -82,16 +82,18 @@ WrittenPage PdfPageWriter::written(PdfResources& resources, const PdfPage& page)
     out.bleed = page.bleed;
     out.width = page.width;
     out.height = page.height;
+    const std::array<float, 6> flip{1, 0, 0, -1, pdf_coordinate(-out.media.x0), pdf_coordinate(out.media.y1)};
     std::string content;
     content.reserve(32768);  // a page of text is about 20 KB
     content += "1 0 0 -1 ";
-    write_number(content, pdf_coordinate(-out.media.x0));
+    write_number(content, flip[4]);
     content += ' ';
-    write_number(content, pdf_coordinate(out.media.y1));
+    write_number(content, flip[5]);
     content += " cm";
     write_page_content(resources, content, out.usage, page.nodes, out.links, 0);
     if (page.crop_marks)
         write_page_content(resources, content, out.usage, crop_mark_nodes(page), out.links, 0);
+    for (std::size_t shading : out.usage.shadings) resources.shadings[shading].matrix = flip;
     if (!content.empty() && content.back() == '\n') content.pop_back();
     // PDF/X carries no links; elsewhere only web and mail addresses are let through.
     std::erase_if(out.links, [&](const LinkRecord& link) {

@@ -118,6 +118,11 @@ void write_shading(PdfObjectWriter& writer, const ShadingRecord& shading, std::i
     writer.end_array();
     writer.key("Extend").begin_array().boolean(true).boolean(true).end_array();
     writer.end_dict();
+    if (shading.matrix != std::array<float, 6>{1, 0, 0, 1, 0, 0}) {
+        writer.key("Matrix").begin_array();
+        for (float value : shading.matrix) writer.number(value);
+        writer.end_array();
+    }
     writer.end_dict().end_object();
 }
 

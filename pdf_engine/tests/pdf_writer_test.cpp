@@ -216,6 +216,29 @@ TEST(WritePdf, LinksKeepOnlyWebAndMailAddresses) {
 }
 
 // Every kind of node and resource in one file, which qpdf must accept.
+// A pattern ignores the content's "cm": a page's gradient carries the page's flip, one inside a form none,
+// since the form is drawn under the flip already.
+TEST(WritePdf, ShadingsOfAPageCarryItsFlip) {
+    PdfWriteInput input;
+    PdfPage page = blank_page(100, 200);
+    page.bleed = {-9, -9, 109, 209};
+    page.crop_marks = true;
+    const std::vector<GradientStop> stops{{0, PdfColor{RgbColor{0, 0, 1}}},
+                                          {1, PdfColor{RgbColor{1, 0.5f, 0}}}};
+    page.nodes.push_back({FillNode{rectangle(0, 0, 100, 100), LinearPaint{stops, 0, 100, 0, 0}}});
+    GroupNode group;
+    group.opacity = 0.5f;
+    group.children.push_back(
+        {StrokeNode{rectangle(0, 100, 100, 200), {}, RadialPaint{stops, 50, 150, 50}, 4}});
+    page.nodes.push_back({std::move(group)});
+    input.pages.push_back(std::move(page));
+    const std::string file = write_pdf(input).value();
+    EXPECT_EQ(count_of(file, "/PatternType 2"), 2u);
+    EXPECT_EQ(count_of(file, "/Matrix"), 1u) << file;
+    EXPECT_NE(file.find("/Extend [true true]\n  >>\n  /Matrix [1 0 0 -1 30 230]\n>>"), std::string::npos)
+        << file;
+}
+
 PdfWriteInput rich_input() {
     PdfWriteInput input;
     PdfPage page = blank_page(300, 200);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "base/json_parse.hpp"
 #include "color_management/color_context.hpp"
@@ -114,6 +115,56 @@ Ppm read_ppm(const std::filesystem::path& path) {
     in.read(reinterpret_cast<char*>(ppm.rgb.data()), static_cast<std::streamsize>(ppm.rgb.size()));
     if (magic != "P6" || max != 255 || !in) return {};
     return ppm;
+}
+
+// A pixel rectangle of the page pictures below, from (x0, y0) up to (x1, y1).
+struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+template <typename Each>
+void each_pixel(const Ppm& pdf, const layout::scene::PageImage& own, Area area, Each each) {
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x)
+            each(&pdf.rgb[(std::size_t(y) * pdf.width + x) * 3],
+                 &own.pixels[(std::size_t(y) * own.width + x) * 4]);
+}
+
+// The mean difference of the two pictures' colours over the area, 0 to 255.
+double mean_difference(const Ppm& pdf, const layout::scene::PageImage& own, Area area) {
+    double sum = 0;
+    each_pixel(pdf, own, area, [&](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int k = 0; k < 3; ++k) sum += std::abs(int(a[k]) - int(b[k]));
+    });
+    return sum / (double(area.x1 - area.x0) * (area.y1 - area.y0) * 3.0);
+}
+
+// The same of their channels, each measured from its mean over the area in its standard deviations: the
+// drawing whatever its colours, for CMYK, which every renderer brings back to RGB its own way.
+double shape_difference(const Ppm& pdf, const layout::scene::PageImage& own, Area area) {
+    double sum[2][3]{}, squares[2][3]{};
+    const double n = double(area.x1 - area.x0) * (area.y1 - area.y0);
+    each_pixel(pdf, own, area, [&](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int k = 0; k < 3; ++k) {
+            sum[0][k] += a[k];
+            sum[1][k] += b[k];
+            squares[0][k] += a[k] * a[k];
+            squares[1][k] += b[k] * b[k];
+        }
+    });
+    double mean[2][3], spread[2][3];
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 3; ++k) {
+            mean[i][k] = sum[i][k] / n;
+            // A channel that does not change (blue's red) counts as one standard deviation of 1 of 255.
+            spread[i][k] = std::sqrt(std::max(squares[i][k] / n - mean[i][k] * mean[i][k], 1.0));
+        }
+    double difference = 0;
+    each_pixel(pdf, own, area, [&](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int k = 0; k < 3; ++k)
+            difference += std::abs((a[k] - mean[0][k]) / spread[0][k] - (b[k] - mean[1][k]) / spread[1][k]);
+    });
+    return difference / (n * 3.0);
 }
 
 TEST_F(PdfExportFiles, HomeFilesAreValidWithEmbeddedSubsetsAndTheirText) {
@@ -320,6 +371,139 @@ TEST_F(PdfExportFiles, BookmarksAreTheStyledHeadingsTrimmed) {
         EXPECT_TRUE(item.find("kids")->items().empty()) << json.output;
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Contents", "Chapter"})) << json.output;
+}
+
+// The colour-glyph font of the text engine's tests with its gradient turned upright, compiled once: its
+// "A" paints a red layer, a red to blue gradient from the baseline up and a half-transparent blue layer.
+// (A gradient across the line looks the same flipped upside down.)
+std::string color_glyph_font() {
+    static const std::string path = [] {
+        std::string source = pdf_engine::testing::read_file(std::string(FOLVANE_SOURCE_DIR) +
+                                                            "/text_engine/tests/fonts/test_colr1.ttx");
+        const std::string across =
+            "<x1 value=\"600\"/>\n          <y1 value=\"0\"/>\n          <x2 "
+            "value=\"0\"/>\n          <y2 value=\"600\"/>";
+        const std::size_t at = source.find(across);
+        if (at == std::string::npos) return std::string();
+        source.replace(at, across.size(),
+                       "<x1 value=\"0\"/><y1 value=\"600\"/><x2 value=\"600\"/><y2 value=\"0\"/>");
+        const auto ttx = write_temp("upright_colr.ttx", source);
+        const auto made = run_tool("/usr/bin/python3 -m fontTools.ttx -q -o '" + ttx.string() + ".ttf' '" +
+                                   ttx.string() + "'");
+        return made.status == 0 ? ttx.string() + ".ttf" : std::string();
+    }();
+    return path;
+}
+
+// Gradients in each preset: the file, rasterised by two other renderers, looks like the canvas's picture
+// of the same page inside each painted item.
+TEST_F(PdfExportFiles, GradientsLookLikeTheCanvasInEveryPreset) {
+    if (!tools()) GTEST_SKIP() << "poppler-utils are not installed";
+    using namespace layout::model;
+    const Color blue{Process{Rgb{0, 0, 1}}};
+    const Color orange{Process{Rgb{1, 0.5f, 0}}};
+    const Gradient linear{GradientKind::Linear, 270, {{0, blue}, {1, orange}}};
+    const Gradient radial{GradientKind::Radial, 0, {{0, orange}, {0.5f, blue}, {1, orange}}};
+    struct Case {
+        const char* name;
+        std::function<void(Item&)> look;
+    };
+    const Case cases[] = {
+        {"linear fill", [&](Item& item) { item.appearance.fill = linear; }},
+        {"radial fill", [&](Item& item) { item.appearance.fill = radial; }},
+        {"linear stroke",
+         [&](Item& item) {
+             item.appearance.fill = NoPaint{};
+             item.appearance.stroke = Stroke{linear, 24};
+         }},
+        {"fill at half opacity",
+         [&](Item& item) {
+             item.appearance.fill = radial;
+             item.appearance.opacity = 0.5f;
+         }},
+        {"colour-glyph text", nullptr},
+    };
+    // Off the page's middle, where a flipped y would still land inside the item.
+    const Rect box{20, 50, 160, 180};
+    const Area area{20, 50, 160, 180};
+    for (const Case& c : cases) {
+        layout::samples::NewDocumentSettings settings;
+        settings.width = settings.height = 200;
+        settings.bleed = 9;
+        Document document = layout::samples::build_blank_document(settings).layout;
+        layout::compose::LayoutContext* fonts = context_;
+        std::optional<layout::compose::LayoutContext> glyph_fonts;
+        if (c.look) {
+            Item item;
+            item.id = take_id(document);
+            item.layer = document.layers.front().id;
+            item.kind = Shape{Rectangle{}};
+            item.bounds = box;
+            c.look(item);
+            document.pages.make_mut(0).items.make_mut().push_back(std::move(item));
+        } else {
+            if (color_glyph_font().empty()) {
+                ADD_FAILURE() << "the colour-glyph font could not be compiled";
+                continue;
+            }
+            Para para = new_paragraph(std::nullopt, "AA");  // a glyph 60 points wide
+            para.runs.front().props->font = FontRequest{"Folvane Test Color One", 400, false, 100};
+            para.runs.front().props->size = 100;
+            ASSERT_TRUE(new_story_frame(document, PageTarget{0}, box, {para}, document.layers.front().id));
+            text_engine::FontScanInput input;
+            input.listed =
+                std::vector<text_engine::ListedFace>{{color_glyph_font(), 0, std::nullopt, nullptr}};
+            fonts = &glyph_fonts.emplace(text_engine::scan_fonts(std::move(input)));
+        }
+        const Exported entry{"gradient", document, layout::scene::export_job_context(*fonts, "", document)};
+        const layout::scene::ComposedText text(entry.document, entry.composition);
+        layout::scene::RasterCache cache;
+        const auto own = layout::scene::render_page_image(
+            layout::scene::draw_page_items(entry.document, text, 0, true), cache, 200);
+        for (PdfPreset preset : {PdfPreset::Home, PdfPreset::Screen, PdfPreset::PrintShop}) {
+            const std::string pdf = export_file(entry, preset).string();
+            // The print shop's media box reaches past the bleed to the crop marks: cut out the trim box.
+            double trim[4]{};
+            const auto boxes = run_tool("pdfinfo -box '" + pdf + "'");
+            double media_top = 200;
+            std::istringstream lines(boxes.output);
+            for (std::string line; std::getline(lines, line);) {
+                double b[4]{};
+                if (std::sscanf(line.c_str() + line.find(':') + 1, "%lf %lf %lf %lf", &b[0], &b[1], &b[2],
+                                &b[3]) != 4)
+                    continue;
+                if (line.starts_with("MediaBox:")) media_top = b[3];
+                if (line.starts_with("TrimBox:")) std::copy(b, b + 4, trim);
+            }
+            const int left = static_cast<int>(std::lround(trim[0]));
+            const int top = static_cast<int>(std::lround(media_top - trim[3]));
+            const auto ppm = write_temp("gradient.ppm", "").string();
+            const std::string renders[][2] = {
+                {"pdftoppm", "pdftoppm -r 72 -x " + std::to_string(left) + " -y " + std::to_string(top) +
+                                 " -W 200 -H 200 -singlefile '" + pdf + "' '" +
+                                 ppm.substr(0, ppm.size() - 4) + "'"},
+                {"mutool", "mutool draw -q -r 72 -F ppm -o '" + ppm + ".full.ppm' '" + pdf +
+                               "' 1 && convert '" + ppm + ".full.ppm' -crop 200x200+" + std::to_string(left) +
+                               "+" + std::to_string(top) + " +repage '" + ppm + "'"},
+            };
+            for (const auto& [tool, command] : renders) {
+                if (!tool_available(tool) || (std::string(tool) == "mutool" && !tool_available("convert")))
+                    continue;
+                const auto rendered = run_tool(command);
+                ASSERT_EQ(rendered.status, 0) << tool << ": " << rendered.output;
+                const Ppm picture = read_ppm(ppm);
+                ASSERT_EQ(picture.width, 200u) << tool;
+                ASSERT_EQ(picture.height, 200u) << tool;
+                const std::string what = std::string(c.name) + ", preset " +
+                                         std::to_string(static_cast<int>(preset)) + ", " + tool;
+                if (preset == PdfPreset::PrintShop) {
+                    EXPECT_LT(shape_difference(picture, own, area), 0.2) << what;
+                } else {
+                    EXPECT_LT(mean_difference(picture, own, area), 6.0) << what << " (of 255)";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
