@@ -182,6 +182,48 @@ DocxStyles read_docx_styles(const XmlTree* tree) {
     return styles;
 }
 
+namespace {
+
+// The level index of an "lvl" or "lvlOverride" element, 0 to 8.
+std::optional<std::uint64_t> level_index(pugi::xml_node element) {
+    const auto ilvl = xml_attribute(element, "ilvl");
+    return ilvl ? parse_unsigned(*ilvl, 8) : std::nullopt;
+}
+
+std::optional<std::uint32_t> start_value(pugi::xml_node element) {
+    const auto text = docx_val(element);
+    const auto value = text ? parse_unsigned(*text, UINT32_MAX) : std::nullopt;
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
+
+DocxListLevel read_list_level(pugi::xml_node lvl) {
+    DocxListLevel level;
+    level.number_format = cut_chars(docx_val(first_child_named(lvl, "numFmt")).value_or("decimal"), kMaxText);
+    level.level_text = cut_chars(docx_val(first_child_named(lvl, "lvlText")).value_or(""), kMaxText);
+    level.start = start_value(first_child_named(lvl, "start")).value_or(1);
+    return level;
+}
+
+// A numbering instance's own list: the abstract list with the levels and starts it overrides, or the
+// shared abstract list itself when it overrides nothing.
+std::shared_ptr<const DocxList> overridden(pugi::xml_node num, const std::shared_ptr<const DocxList>& list) {
+    std::shared_ptr<DocxList> own;
+    for (pugi::xml_node element : num.children()) {
+        if (!is_named(element, "lvlOverride")) continue;
+        const auto index = level_index(element);
+        if (!index) continue;
+        if (!own) own = std::make_shared<DocxList>(*list);
+        DocxListLevel& level = (*own)[*index];
+        if (const pugi::xml_node lvl = first_child_named(element, "lvl")) level = read_list_level(lvl);
+        if (const auto start = start_value(first_child_named(element, "startOverride"))) level.start = *start;
+    }
+    if (!own) return list;
+    return own;
+}
+
+}  // namespace
+
 DocxNumbering read_docx_numbering(const XmlTree* tree) {
     DocxNumbering numbering;
     if (tree == nullptr) return numbering;
@@ -194,17 +236,7 @@ DocxNumbering read_docx_numbering(const XmlTree* tree) {
         auto list = std::make_shared<DocxList>();
         for (pugi::xml_node lvl : element.children()) {
             if (!is_named(lvl, "lvl")) continue;
-            const auto ilvl = xml_attribute(lvl, "ilvl");
-            const auto index = ilvl ? parse_unsigned(*ilvl, 8) : std::nullopt;
-            if (!index) continue;
-            DocxListLevel level;
-            level.number_format = docx_val(first_child_named(lvl, "numFmt")).value_or("decimal");
-            level.number_format = cut_chars(level.number_format, kMaxText);
-            level.level_text = cut_chars(docx_val(first_child_named(lvl, "lvlText")).value_or(""), kMaxText);
-            const auto start_val = docx_val(first_child_named(lvl, "start"));
-            const auto start = start_val ? parse_unsigned(*start_val, UINT32_MAX) : std::nullopt;
-            level.start = static_cast<std::uint32_t>(start.value_or(1));
-            (*list)[*index] = std::move(level);
+            if (const auto index = level_index(lvl)) (*list)[*index] = read_list_level(lvl);
         }
         abstract[*id] = std::move(list);
     }
@@ -215,7 +247,7 @@ DocxNumbering read_docx_numbering(const XmlTree* tree) {
         const auto abstract_id = docx_val(first_child_named(element, "abstractNumId"));
         if (!abstract_id) continue;
         const auto found = abstract.find(*abstract_id);
-        if (found != abstract.end()) numbering.lists[*id] = found->second;
+        if (found != abstract.end()) numbering.lists[*id] = overridden(element, found->second);
     }
     return numbering;
 }

@@ -134,6 +134,35 @@ TEST(DocxImport, StylesNumberingAndHeadings) {
                                         "h2 heading"}));
 }
 
+// LibreOffice and pandoc give a numbering instance levels or starts of its own over a shared list.
+TEST(DocxImport, LevelOverridesOfANumberingInstance) {
+    const std::string numbering =
+        "<w:numbering xmlns:w='w'>"
+        "<w:num w:numId='1'><w:abstractNumId w:val='5'/></w:num>"
+        "<w:num w:numId='2'><w:abstractNumId w:val='5'/>"
+        "<w:lvlOverride w:ilvl='0'><w:lvl w:ilvl='0'><w:start w:val='1'/><w:numFmt w:val='decimal'/>"
+        "<w:lvlText w:val='%1.'/></w:lvl></w:lvlOverride>"
+        "<w:lvlOverride w:ilvl='1'><w:startOverride w:val='4'/><w:lvl w:ilvl='1'><w:numFmt "
+        "w:val='lowerRoman'/><w:lvlText w:val='(%2)'/></w:lvl></w:lvlOverride>"
+        "<w:lvlOverride w:ilvl='2'><w:startOverride w:val='3'/></w:lvlOverride>"
+        "<w:lvlOverride w:ilvl='12'><w:startOverride w:val='9'/></w:lvlOverride></w:num>"
+        "<w:abstractNum w:abstractNumId='5'>"
+        "<w:lvl w:ilvl='0'><w:numFmt w:val='bullet'/><w:lvlText w:val='\u25e6'/></w:lvl>"
+        "<w:lvl w:ilvl='1'><w:numFmt w:val='bullet'/><w:lvlText w:val='\u25aa'/></w:lvl>"
+        "<w:lvl w:ilvl='2'><w:numFmt w:val='decimal'/><w:lvlText w:val='%3.'/></w:lvl>"
+        "</w:abstractNum></w:numbering>";
+    const auto item = [](const std::string& id, int level, const std::string& text) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + std::to_string(level) + "'/><w:numId w:val='" + id +
+               "'/></w:numPr></w:pPr>" + run(text) + "</w:p>";
+    };
+    const std::string body = item("2", 0, "one") + item("2", 1, "sub") + item("2", 1, "sub2") +
+                             item("2", 2, "deep") + item("2", 0, "two") + item("1", 0, "shared") +
+                             item("1", 2, "shared deep");
+    EXPECT_EQ(describe_docx(body, {{"word/numbering.xml", numbering}}),
+              (std::vector<std::string>{"p 1.@0 one", "p (iv)@1 sub", "p (v)@1 sub2", "p 3.@2 deep",
+                                        "p 2.@0 two", "p \u2022@0 shared", "p 1.@2 shared deep"}));
+}
+
 TEST(DocxImport, IndentsAndAlignment) {
     const auto paragraph = [](const std::string& ppr) {
         const auto result = import_parts(
