@@ -20,8 +20,9 @@ constexpr std::size_t kMaxTitleChars = 256;
 
 struct OdtListContext {
     std::uint8_t depth = 0;
-    std::string marker;
-    std::optional<std::string> style;  // the list style in force, which nested lists without their own take
+    std::optional<std::string> marker;   // none where the list style marks nothing
+    std::optional<std::string> style;    // the list style in force, which nested lists without their own take
+    std::vector<std::uint64_t> numbers;  // of the item and the items it is nested in, outermost first
 };
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -94,7 +95,7 @@ class OdtImport {
         const RunFlags flags = odt_run_flags(styles_, style_name, RunFlags{});
         std::vector<PictureBytes> pictures;
         read_inline(element, paragraph, flags, std::nullopt, pictures, 0);
-        if (list) {
+        if (list && list->marker) {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
         }
@@ -114,21 +115,41 @@ class OdtImport {
         // with neither takes, item by item, the one its paragraph's style gives.
         std::optional<std::string> style_name = xml_attribute(element, "style-name");
         if (!style_name && outer) style_name = outer->style;
-        std::uint64_t k = 0;
+        std::uint64_t number = 0;
+        bool first = true;
         for (pugi::xml_node child : element.children()) {
             if (exhausted_) return;
             if (!is_named(child, "list-item") && !is_named(child, "list-header")) continue;
-            ++k;
-            const OdtListLevel level =
-                list_level(style_name ? style_name : paragraph_list_style(child), depth);
-            read_body(child, out, OdtListContext{depth, odt_list_marker(level, k, depth), style_name});
+            // An item may have a list style of its own, which its nested lists take too.
+            const std::optional<std::string> override = xml_attribute(child, "style-override");
+            const OdtListLevels* levels = list_levels(override     ? override
+                                                      : style_name ? style_name
+                                                                   : paragraph_list_style(child));
+            number = item_number(child, levels, depth, first, number);
+            first = false;
+            OdtListContext context{depth, std::nullopt, override ? override : style_name,
+                                   outer ? outer->numbers : std::vector<std::uint64_t>{}};
+            context.numbers.push_back(number);
+            context.marker = odt_list_marker(levels, context.numbers);
+            read_body(child, out, context);
         }
     }
 
-    OdtListLevel list_level(const std::optional<std::string>& style_name, std::uint8_t depth) const {
-        if (!style_name || depth >= 10) return {};
+    const OdtListLevels* list_levels(const std::optional<std::string>& style_name) const {
+        if (!style_name) return nullptr;
         const auto found = list_styles_.find(*style_name);
-        return found == list_styles_.end() ? OdtListLevel{} : found->second[depth];
+        return found == list_styles_.end() ? nullptr : &found->second;
+    }
+
+    // The number of a list's item: the one it starts again from, or the one after the item before it;
+    // the first item starts at its level's first number.
+    static std::uint64_t item_number(pugi::xml_node item, const OdtListLevels* levels, std::uint8_t depth,
+                                     bool first, std::uint64_t before) {
+        if (auto text = xml_attribute(item, "start-value")) {
+            if (auto value = parse_unsigned(*text, UINT32_MAX)) return *value;
+        }
+        if (!first) return before == UINT64_MAX ? before : before + 1;
+        return levels != nullptr && depth < levels->size() ? (*levels)[depth].start : 1;
     }
 
     // The list style of the item's first paragraph's style.

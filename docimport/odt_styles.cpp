@@ -126,14 +126,19 @@ std::optional<std::string> short_affix(const std::optional<std::string>& text) {
 
 OdtListLevel read_list_level(pugi::xml_node child) {
     OdtListLevel level;
-    if (local_name(child) == "list-level-style-number") {
-        // An empty format numbers nothing; such a level is marked as if the style left it out.
-        level.text = xml_attribute(child, "num-format").value_or("1");
-        if (!level.text.empty()) level.kind = OdtListLevel::Kind::Number;
+    const bool outline = local_name(child) == "outline-level-style";
+    if (outline || local_name(child) == "list-level-style-number") {
+        // An empty format numbers nothing, and the outline style numbers no heading unless it says how.
+        level.text = xml_attribute(child, "num-format").value_or(outline ? "" : "1");
+        level.kind = level.text.empty() ? OdtListLevel::Kind::Unmarked : OdtListLevel::Kind::Number;
         level.prefix = short_affix(xml_attribute(child, "num-prefix"));
         level.suffix = short_affix(xml_attribute(child, "num-suffix"));
         if (auto text = xml_attribute(child, "start-value")) {
             if (auto value = parse_unsigned(*text, UINT32_MAX); value && *value != 0) level.start = *value;
+        }
+        if (auto text = xml_attribute(child, "display-levels")) {
+            if (auto value = parse_unsigned(*text, 10); value && *value != 0)
+                level.display_levels = static_cast<std::uint8_t>(*value);
         }
     } else if (local_name(child) == "list-level-style-bullet") {
         level.kind = OdtListLevel::Kind::Bullet;
@@ -148,7 +153,7 @@ OdtListLevel read_list_level(pugi::xml_node child) {
 void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles) {
     const pugi::xml_node root = tree.root();
     for (pugi::xml_node node = next_element_in(root, root); node; node = next_element_in(node, root)) {
-        if (local_name(node) != "list-style") continue;
+        if (local_name(node) != "list-style" && local_name(node) != "outline-style") continue;
         auto name = xml_attribute(node, "name");
         if (!name) continue;
         std::array<OdtListLevel, 10> levels;
@@ -172,14 +177,40 @@ std::string first_chars(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, pos));
 }
 
-std::string odt_list_marker(const OdtListLevel& level, std::uint64_t n, std::uint8_t depth) {
-    if (level.kind == OdtListLevel::Kind::Number) {
-        const std::uint64_t number = n > UINT64_MAX - level.start + 1 ? UINT64_MAX : level.start + n - 1;
-        if (!level.prefix && !level.suffix) return list_number_label(number, level.text);
-        return level.prefix.value_or("") + list_numeral(number, level.text) + level.suffix.value_or("");
+std::optional<std::string> odt_list_marker(const OdtListLevels* levels,
+                                           std::span<const std::uint64_t> numbers) {
+    if (numbers.empty()) return std::nullopt;
+    const std::size_t depth = numbers.size() - 1;
+    const auto bullet =
+        std::string(list_bullet(static_cast<std::uint8_t>(std::min<std::size_t>(depth, 255))));
+    if (levels == nullptr || depth >= levels->size()) return bullet;
+    const OdtListLevel& level = (*levels)[depth];
+    switch (level.kind) {
+        case OdtListLevel::Kind::Number: {
+            // The numbers of the enclosing levels that the label shows, each in its own level's format.
+            const std::size_t shown = std::min<std::size_t>(level.display_levels, depth + 1);
+            std::string label;
+            for (std::size_t j = depth + 1 - shown; j <= depth; ++j) {
+                const OdtListLevel& outer = (*levels)[j];
+                if (!label.empty()) label += '.';
+                label +=
+                    list_numeral(numbers[j], outer.kind == OdtListLevel::Kind::Number ? outer.text : "1");
+            }
+            if (!level.prefix && !level.suffix) return label + ".";
+            return level.prefix.value_or("") + label + level.suffix.value_or("");
+        }
+        case OdtListLevel::Kind::Unmarked: {
+            std::string around = level.prefix.value_or("") + level.suffix.value_or("");
+            if (around.empty()) return std::nullopt;
+            return around;
+        }
+        case OdtListLevel::Kind::Bullet:
+            if (!level.text.empty()) return level.text;
+            return bullet;
+        case OdtListLevel::Kind::Unset:
+            break;
     }
-    if (level.kind == OdtListLevel::Kind::Bullet && !level.text.empty()) return level.text;
-    return std::string(list_bullet(depth));
+    return bullet;
 }
 
 std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::string_view style_name) {

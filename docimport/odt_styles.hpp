@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,23 +23,30 @@ struct OdtStyle {
 
 using OdtStyles = std::unordered_map<std::string, OdtStyle>;
 // How a list style marks the items of one level: with numbers in a format ("1", "a", "i", ...), with a
-// bullet (its character, or empty for the bullet of the depth), or not at all when it leaves the level
-// out.
+// bullet (its character, or empty for the bullet of the depth), with nothing (a number level with an
+// empty format, as LibreOffice's unnumbered headings), or as the depth's bullet when the style leaves
+// the level out.
 struct OdtListLevel {
-    enum class Kind : std::uint8_t { Unset, Number, Bullet };
+    enum class Kind : std::uint8_t { Unset, Number, Bullet, Unmarked };
     Kind kind = Kind::Unset;
     std::string text;
     // Around a number, as the file writes them; a level that gives neither ends its number with ".".
     std::optional<std::string> prefix, suffix;
-    std::uint64_t start = 1;  // the number of the first item
+    std::uint64_t start = 1;          // the number of the first item
+    std::uint8_t display_levels = 1;  // how many levels' numbers the label shows, this level's last
 };
 // Ten levels per list style.
-using OdtListStyles = std::unordered_map<std::string, std::array<OdtListLevel, 10>>;
+using OdtListLevels = std::array<OdtListLevel, 10>;
+using OdtListStyles = std::unordered_map<std::string, OdtListLevels>;
 
 void read_odt_styles(const XmlTree& tree, OdtStyles& styles);
+// Reads the list styles and the outline style (named as it is) of a part.
 void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles);
-// The marker of item `n` of a list `depth` lists deep in the given level: its number label, or its bullet.
-std::string odt_list_marker(const OdtListLevel& level, std::uint64_t n, std::uint8_t depth);
+// The marker of an item whose number and those of the items it is nested in are `numbers`, outermost
+// first and its own last, in the levels of its list style (none: the depth's bullet); none for a level
+// that marks nothing.
+std::optional<std::string> odt_list_marker(const OdtListLevels* levels,
+                                           std::span<const std::uint64_t> numbers);
 
 std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::string_view style_name);
 ImportAlign odt_paragraph_align(const OdtStyles& styles, const std::optional<std::string>& style_name);

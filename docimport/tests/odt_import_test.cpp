@@ -166,7 +166,7 @@ TEST(OdtImport, ListStylesMarkEachLevelTheirOwnWay) {
               {"<text:p>a</text:p>" +
                list(" text:style-name='Odd'",
                     {"<text:p>b</text:p>" + list("", {"<text:p>c</text:p>", "<text:p>d</text:p>"})})}),
-         {"p \u2022@0 a", "p \u25e6@1 b", "p a.@2 c", "p b.@2 d"}},
+         {"p \u2022@0 a", "p b", "p a.@2 c", "p b.@2 d"}},  // a number level without format marks nothing
         {"a symbol font's private bullet gives the bullet of the depth",
          styles,
          list(" text:style-name='Odd'", {"<text:p>a</text:p>"}),
@@ -231,6 +231,55 @@ TEST(OdtImport, ListStylesComeFromTheListOrItsParagraphs) {
     }
 }
 
+// Labels of several levels, an item's own list style, items that start again, and LibreOffice's outline
+// style, whose unnumbered levels mark nothing.
+TEST(OdtImport, ListLabelsStartsAndOverrides) {
+    const std::string styles =
+        "<text:list-style style:name='Multi'>"
+        "<text:list-level-style-number text:level='1' style:num-format='1' style:num-suffix='.'/>"
+        "<text:list-level-style-number text:level='2' style:num-format='a' style:num-suffix='.' "
+        "text:display-levels='2'/>"
+        "<text:list-level-style-number text:level='3' style:num-format='i' text:display-levels='9'/>"
+        "</text:list-style>"
+        "<text:list-style style:name='Dash'><text:list-level-style-bullet text:level='1' "
+        "text:bullet-char='\u2013'/><text:list-level-style-bullet text:level='2' text:bullet-char='+'/>"
+        "</text:list-style>"
+        "<text:outline-style style:name='Outline'><text:outline-level-style text:level='1' "
+        "style:num-format=''/><text:outline-level-style text:level='2' style:num-format='1' "
+        "text:display-levels='2'/></text:outline-style>";
+    const std::vector<OdtCase> cases = {
+        {"labels showing the levels above",
+         styles,
+         list(" text:style-name='Multi'",
+              {"<text:p>a</text:p>",
+               "<text:p>b</text:p>" + list("", {"<text:p>c</text:p>",
+                                                "<text:p>d</text:p>" + list("", {"<text:p>e</text:p>"})})}),
+         {"p 1.@0 a", "p 2.@0 b", "p 2.a.@1 c", "p 2.b.@1 d", "p 2.b.i.@2 e"}},
+        {"an item that starts again, and the items after it",
+         styles,
+         "<text:list text:style-name='Multi'><text:list-item><text:p>a</text:p></text:list-item>"
+         "<text:list-item text:start-value='7'><text:p>b</text:p></text:list-item>"
+         "<text:list-item><text:p>c</text:p></text:list-item></text:list>",
+         {"p 1.@0 a", "p 7.@0 b", "p 8.@0 c"}},
+        {"an item with a list style of its own, which its nested list takes",
+         styles,
+         "<text:list text:style-name='Multi'><text:list-item><text:p>a</text:p></text:list-item>"
+         "<text:list-item text:style-override='Dash'><text:p>b</text:p>" +
+             list("", {"<text:p>c</text:p>"}) +
+             "</text:list-item><text:list-item><text:p>d</text:p></text:list-item></text:list>",
+         {"p 1.@0 a", "p \u2013@0 b", "p +@1 c", "p 3.@0 d"}},
+        {"headings in the outline style",
+         styles,
+         list(" text:style-name='Outline'", {"<text:h text:outline-level='1'>Title</text:h>" +
+                                             list("", {"<text:h text:outline-level='2'>Part</text:h>"})}),
+         {"h1 Title", "h2 1.1.@1 Part"}},
+    };
+    for (const OdtCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_odt(c.styles, c.body), c.expected);
+    }
+}
+
 TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
     EXPECT_EQ(describe_odt("",
                            "<table:table><table:table-header-rows><table:table-row><table:table-cell "
@@ -239,6 +288,14 @@ TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
                            "</table:table-header-rows><table:table-row><table:table-cell "
                            "table:number-columns-spanned='99999'/></table:table-row></table:table>"),
               (std::vector<std::string>{"table", " header row", "  cell*3", "   p h", " row", "  cell*1"}));
+    // Equal cells side by side are written once with their count, as LibreOffice writes empty ones.
+    EXPECT_EQ(describe_odt("",
+                           "<table:table><table:table-row><table:table-cell><text:p>a</text:p>"
+                           "</table:table-cell><table:table-cell table:number-columns-repeated='2'>"
+                           "<text:p>b</text:p></table:table-cell><table:table-cell><text:p>c</text:p>"
+                           "</table:table-cell></table:table-row></table:table>"),
+              (std::vector<std::string>{"table", " row", "  cell*1", "   p a", "  cell*1", "   p b",
+                                        "  cell*1", "   p b", "  cell*1", "   p c"}));
 }
 
 TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {

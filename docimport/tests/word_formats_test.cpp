@@ -31,7 +31,8 @@ struct Expected {
 const std::vector<Expected>& expected_results() {
     static const std::vector<Expected> table = {
         {"pandoc.docx",
-         // The vertical merge leaves an empty cell below "3"; pandoc marks the header row as a header.
+         // The vertical merge spans two rows and leaves an empty cell below "3"; pandoc marks the header row
+         // as a header.
          {
              "title: Word Sample",
              "h1 [b:Word Sample]",
