@@ -1,11 +1,11 @@
 #include "layout/model/import_blocks.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "layout/model/import_markers.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_edit.hpp"
 
@@ -13,10 +13,9 @@ namespace layout::model {
 namespace {
 
 constexpr double kImportRowHeight = 14.0;
-constexpr double kListIndent = 14.0;
+constexpr double kListIndent = 14.0;  // as the lists of markers indent each level
 constexpr float kIndentStep = 18.0f;
 constexpr std::uint8_t kMaxIndentSteps = 20;
-constexpr std::uint8_t kMaxListLevel = 8;
 constexpr std::string_view kCodeFamily = "Courier New";
 constexpr std::string_view kImportTableStyle = "basic-table";
 constexpr double kImportTableSpace = 4.0;
@@ -34,49 +33,16 @@ std::string style_for(const ImportParagraph& p) {
     }
 }
 
-char32_t first_character(std::string_view text) {
-    std::size_t pos = 0;
-    return base::utf8::next(text, pos);
-}
-
-bool is_u32_number(std::string_view digits) {
-    if (digits.empty()) return false;
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return ec == std::errc{} && end == digits.data() + digits.size();
-}
-
-List list_from_marker(std::string_view marker, std::uint8_t level) {
-    List list;
-    list.level = std::min(level, kMaxListLevel);
-    list.indent = kListIndent;
-    std::string_view stripped = marker;
-    while (!stripped.empty() && (stripped.back() == '.' || stripped.back() == ')')) stripped.remove_suffix(1);
-
-    if (marker.empty()) {
-        list.kind = Bullet{U'\u2022'};
-    } else if (stripped.empty() || stripped == "+" || stripped == "-") {
-        list.kind = Bullet{static_cast<char32_t>(marker.front())};
-    } else {
-        std::string_view digits = stripped;
-        if (digits.front() == '+') digits.remove_prefix(1);
-        if (is_u32_number(digits)) {
-            list.kind = Numbered{NumberStyle::Arabic, std::nullopt, marker.back() == ')' ? ")" : "."};
-        } else {
-            list.kind = Bullet{first_character(marker)};
-        }
-    }
-    return list;
-}
-
 Para empty_paragraph() {
     return Para{};
 }
 
-void place_leaf(const Document& document, const ImportNode& node, ParaStart& pending, ImportResult& out) {
+Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers);
+
+void place_leaf(const Document& document, const ImportNode& node, ParaStart& pending, ImportResult& out,
+                ImportMarkers& markers) {
     if (const auto* paragraph = std::get_if<ImportParagraph>(&node.kind)) {
-        Para para = import_paragraph(document, *paragraph);
+        Para para = marked_paragraph(document, *paragraph, markers);
         para.start = pending;
         pending = ParaStart::Anywhere;
         out.blocks.emplace_back(std::move(para));
@@ -89,8 +55,8 @@ void place_leaf(const Document& document, const ImportNode& node, ParaStart& pen
 
 // A table inside a table cell arrives as its cells' content in reading order. The walk keeps its own stack,
 // so that deeply nested tables cannot exhaust the call stack.
-void flatten_table(const Document& document, const ImportTable& table, ParaStart& pending,
-                   ImportResult& out) {
+void flatten_table(const Document& document, const ImportTable& table, ParaStart& pending, ImportResult& out,
+                   ImportMarkers& markers) {
     struct Frame {
         const ImportTable* table = nullptr;
         std::size_t row = 0;
@@ -122,7 +88,7 @@ void flatten_table(const Document& document, const ImportTable& table, ParaStart
         if (const auto* inner = std::get_if<ImportTable>(&node.kind)) {
             stack.push_back(Frame{inner});
         } else {
-            place_leaf(document, node, pending, out);
+            place_leaf(document, node, pending, out, markers);
         }
     }
 }
@@ -235,12 +201,14 @@ void place_table(const Document& document, const ImportTable& source, double wid
 
 void import_blocks(const Document& document, const std::vector<ImportNode>& nodes, ParaStart& pending,
                    ImportResult& out, std::uint64_t depth, double width) {
+    // The markers count through the story, or through one cell, as composition numbers them.
+    ImportMarkers markers;
     for (const ImportNode& node : nodes) {
         const auto* table = std::get_if<ImportTable>(&node.kind);
         if (table == nullptr) {
-            place_leaf(document, node, pending, out);
+            place_leaf(document, node, pending, out, markers);
         } else if (depth >= 1) {
-            flatten_table(document, *table, pending, out);
+            flatten_table(document, *table, pending, out, markers);
         } else {
             place_table(document, *table, width, out);
         }
@@ -248,6 +216,13 @@ void import_blocks(const Document& document, const std::vector<ImportNode>& node
 }
 
 Para import_paragraph(const Document& document, const ImportParagraph& source) {
+    ImportMarkers markers;
+    return marked_paragraph(document, source, markers);
+}
+
+namespace {
+
+Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers) {
     const bool mono_paragraph = source.style_code == 2 || source.style_code == 4;
     Para para = new_paragraph(style_for(source), "");
     switch (source.align_code) {
@@ -287,8 +262,18 @@ Para import_paragraph(const Document& document, const ImportParagraph& source) {
         if (imported.link) run.link = UrlLink{*imported.link};
         para.runs.push_back(std::move(run));
     }
-    if (source.marker) para.list = list_from_marker(*source.marker, source.list_level);
+    if (source.marker) {
+        if (auto list = markers.list_for(*source.marker, source.list_level)) {
+            para.list = std::move(*list);
+        } else {
+            // A list item marked with nothing keeps the place of its level's text.
+            const std::uint8_t level = std::min<std::uint8_t>(source.list_level, 8);
+            para.props->indent_left = static_cast<float>((level + 1) * kListIndent);
+        }
+    }
     return para;
 }
+
+}  // namespace
 
 }  // namespace layout::model

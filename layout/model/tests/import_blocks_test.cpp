@@ -247,13 +247,18 @@ TEST(ImportParagraph, MarkersBecomeLists) {
     };
     const std::vector<Case> cases = {
         {"1.", Numbered{NumberStyle::Arabic, std::nullopt, "."}},
-        {"3)", Numbered{NumberStyle::Arabic, std::nullopt, ")"}},
-        {"12", Numbered{NumberStyle::Arabic, std::nullopt, "."}},
-        {"+4.", Numbered{NumberStyle::Arabic, std::nullopt, "."}},
+        {"3)", Numbered{NumberStyle::Arabic, 3, ")"}},  // a list that does not start at 1
+        {"12", Numbered{NumberStyle::Arabic, 12, "."}},
+        {"+4.", Numbered{NumberStyle::Arabic, 4, "."}},
+        {"2.1.", Numbered{NumberStyle::Arabic, std::nullopt, "."}},  // the number of its own level
         {"-", Bullet{U'-'}},
         {"+", Bullet{U'+'}},
-        {"a)", Bullet{U'a'}},
-        {"", Bullet{U'\u2022'}},
+        {"a)", Numbered{NumberStyle::LettersLower, std::nullopt, ")"}},
+        {"C.", Numbered{NumberStyle::LettersUpper, 3, "."}},
+        {"i.", Numbered{NumberStyle::RomanLower, std::nullopt, "."}},
+        {"IV)", Numbered{NumberStyle::RomanUpper, 4, ")"}},
+        {"iiii.", Bullet{U'i'}},
+        {"ab1.", Bullet{U'a'}},
         {").", Bullet{U')'}},
         {"99999999999", Bullet{U'9'}},
         {"\u00e9.", Bullet{U'\u00e9'}},
@@ -268,6 +273,42 @@ TEST(ImportParagraph, MarkersBecomeLists) {
         EXPECT_EQ((*para.list)->level, 8);
         EXPECT_EQ((*para.list)->indent, 14.0);
     }
+}
+
+// Markers in reading order number as composition counts them, with a start wherever the source's
+// number differs; letters that are Roman numerals go on as the list at their level goes.
+TEST(ImportParagraph, MarkersKeepTheirNumbersThroughTheStory) {
+    const auto marked = [](std::string marker, std::uint8_t level) {
+        ImportParagraph p;
+        p.marker = std::move(marker);
+        p.list_level = level;
+        return ImportNode{p};
+    };
+    const std::vector<std::pair<std::string, std::uint8_t>> markers = {
+        {"1.", 0}, {"a.", 1},     {"b.", 1}, {"c.", 1}, {"i.", 2}, {"ii.", 2}, {"2.", 0},
+        {"a.", 1}, {"\u2022", 0}, {"1.", 0}, {"5.", 0}, {"6.", 0}, {"", 1}};
+    std::vector<ImportNode> nodes;
+    for (const auto& [marker, level] : markers) nodes.push_back(marked(marker, level));
+    const Imported out = run(nodes);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const Para& para = para_at(out.result, i);
+        if (!para.list || !*para.list) {
+            shown.push_back("none " + std::to_string(para.props->indent_left.value_or(0)));
+            continue;
+        }
+        const List& list = **para.list;
+        if (std::holds_alternative<Bullet>(list.kind)) {
+            shown.push_back("bullet");
+            continue;
+        }
+        const auto& numbered = std::get<Numbered>(list.kind);
+        shown.push_back(std::to_string(static_cast<int>(numbered.style)) + " " +
+                        (numbered.start ? std::to_string(*numbered.start) : "-"));
+    }
+    // Arabic 0, Roman lower 2, letters lower 4.
+    EXPECT_EQ(shown, (std::vector<std::string>{"0 -", "4 -", "4 -", "4 -", "2 -", "2 -", "0 -", "4 -",
+                                               "bullet", "0 1", "0 5", "0 -", "none 28.000000"}));
 }
 
 }  // namespace
