@@ -12,13 +12,26 @@
 namespace base {
 namespace {
 
-std::filesystem::path parent_or_dot(const std::filesystem::path& path) {
-    auto parent = path.parent_path();
-    return parent.empty() ? std::filesystem::path(".") : parent;
+const char* operation_of(SiblingStep step) {
+    switch (step) {
+        case SiblingStep::create:
+        case SiblingStep::names_taken:
+            return "create";
+        case SiblingStep::write:
+            return "write";
+        case SiblingStep::flush:
+        case SiblingStep::permissions:
+        case SiblingStep::folder_flush:
+            return "flush";
+        case SiblingStep::close:
+            return "close";
+        case SiblingStep::rename:
+            return "replace";
+    }
+    return "write";
 }
 
 }  // namespace
-
 std::expected<DurableFile, IoError> DurableFile::create(std::filesystem::path target,
                                                         std::string_view temp_suffix, unsigned mode) {
     std::filesystem::path temp = target;
@@ -58,16 +71,9 @@ void DurableFile::discard() {
 }
 
 std::expected<void, IoError> DurableFile::write(std::span<const std::byte> bytes) {
-    const std::byte* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(IoError::from_errno("write", temp_));
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    if (auto written = write_all(fd_, bytes); !written) {
+        errno = written.error();
+        return std::unexpected(IoError::from_errno("write", temp_));
     }
     return {};
 }
@@ -77,18 +83,20 @@ std::expected<void, IoError> DurableFile::write(std::string_view bytes) {
 }
 
 std::expected<void, IoError> DurableFile::commit() {
-    if (::fsync(fd_) != 0) return std::unexpected(IoError::from_errno("flush", temp_));
+    if (auto synced = sync_file(fd_); !synced) {
+        errno = synced.error();
+        return std::unexpected(IoError::from_errno("flush", temp_));
+    }
     if (::close(std::exchange(fd_, -1)) != 0) {
         auto error = IoError::from_errno("close", temp_);
         ::unlink(temp_.c_str());
         return std::unexpected(error);
     }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        auto error = IoError::from_errno("replace", target_);
+    if (auto renamed = rename_file(temp_, target_); !renamed) {
         ::unlink(temp_.c_str());
-        return std::unexpected(error);
+        return std::unexpected(renamed.error());
     }
-    return sync_directory(parent_or_dot(target_));
+    return sync_directory(folder_of(target_));
 }
 
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
@@ -96,29 +104,17 @@ std::expected<void, IoError> replace_file(const std::filesystem::path& target, s
     std::filesystem::path temp_name = target.filename();
     temp_name += std::string(temp_suffix);
     SiblingWrite how;
-    how.folder = parent_or_dot(target);
+    how.folder = folder_of(target);
     how.name = [&](int) { return temp_name.string(); };
     how.exclusive = false;
     how.create_mode = mode;
     how.ignore_folder_flush = false;
     auto replaced = replace_through_sibling(target, bytes, how);
     if (replaced) return {};
-    static constexpr const char* operations[] = {"create", "create", "write",   "write", "flush",
-                                                 "flush",  "close",  "replace", "flush"};
     const SiblingFailure& failure = replaced.error();
-    IoError error{operations[static_cast<int>(failure.step)],
-                  failure.step == SiblingStep::rename ? target : failure.path,
+    IoError error{operation_of(failure.step), failure.step == SiblingStep::rename ? target : failure.path,
                   std::error_code(failure.error, std::generic_category())};
     return std::unexpected(std::move(error));
-}
-
-std::expected<void, IoError> sync_directory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(IoError::from_errno("open", dir));
-    const int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0) return std::unexpected(IoError::from_errno("flush", dir));
-    return {};
 }
 
 }  // namespace base

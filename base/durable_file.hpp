@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/file_io.hpp"
 #include "base/io_error.hpp"
 
 namespace base {
@@ -44,8 +45,5 @@ class DurableFile {
 // The whole replacement in one call.
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
                                           std::string_view temp_suffix = ".tmp", unsigned mode = 0644);
-
-// Flushes a folder's entries (after a rename or create in it).
-std::expected<void, IoError> sync_directory(const std::filesystem::path& dir);
 
 }  // namespace base

@@ -1,5 +1,7 @@
 #include "base/sibling_replace.hpp"
 
+#include "base/file_io.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,15 +33,12 @@ class Sibling {
     int fd_ = -1;
 };
 
-int fsync_retrying(int fd) {
-    int result = 0;
-    do result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
 std::unexpected<SiblingFailure> failed(SiblingStep step, const std::filesystem::path& path) {
     return std::unexpected(SiblingFailure{step, errno, path});
+}
+
+std::unexpected<SiblingFailure> failed(SiblingStep step, int error, const std::filesystem::path& path) {
+    return std::unexpected(SiblingFailure{step, error, path});
 }
 
 }  // namespace
@@ -61,31 +60,20 @@ std::expected<void, SiblingFailure> replace_through_sibling(const std::filesyste
         else if (errno != EEXIST)
             return failed(SiblingStep::create, path);
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t piece = std::min<std::size_t>(bytes.size() - done, 0x7fffffff);
-        const ssize_t n = ::write(sibling->fd(), bytes.data() + done, piece);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failed(SiblingStep::write, sibling->path());
-        if (n == 0) {
-            errno = EIO;
-            return failed(SiblingStep::short_write, sibling->path());
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (fsync_retrying(sibling->fd()) != 0) return failed(SiblingStep::flush, sibling->path());
+    if (auto written = write_all(sibling->fd(), bytes); !written)
+        return failed(SiblingStep::write, written.error(), sibling->path());
+    if (auto synced = sync_file(sibling->fd()); !synced)
+        return failed(SiblingStep::flush, synced.error(), sibling->path());
     if (how.final_mode && ::fchmod(sibling->fd(), static_cast<mode_t>(*how.final_mode)) != 0)
         return failed(SiblingStep::permissions, sibling->path());
     if (!sibling->close()) return failed(SiblingStep::close, sibling->path());
-    if (::rename(sibling->path().c_str(), target.c_str()) != 0)
-        return failed(SiblingStep::rename, sibling->path());
+    if (auto renamed = rename_file(sibling->path(), target); !renamed)
+        return failed(SiblingStep::rename, renamed.error().code.value(), sibling->path());
     sibling->keep();
 
-    const int folder = ::open(how.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = folder >= 0 && fsync_retrying(folder) == 0;
-    const int error = errno;
-    if (folder >= 0) ::close(folder);
+    auto flushed = sync_directory(how.folder);
     if (flushed || how.ignore_folder_flush) return {};
-    return std::unexpected(SiblingFailure{SiblingStep::folder_flush, error, how.folder});
+    return failed(SiblingStep::folder_flush, flushed.error().code.value(), how.folder);
 }
 
 }  // namespace base

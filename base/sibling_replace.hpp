@@ -26,7 +26,6 @@ enum class SiblingStep : std::uint8_t {
     create,
     names_taken,
     write,
-    short_write,
     flush,
     permissions,
     close,
@@ -42,6 +41,7 @@ struct SiblingFailure {
     std::filesystem::path path;
 };
 
+// A write that makes no progress fails the write step with EIO.
 // The steps every replacement of a file shares: write the bytes to a new sibling, flush it (retried
 // while interrupted), set its bits, close it, rename it over the target and flush the folder. Every
 // failure before the rename removes the sibling, so the target keeps its old bytes.

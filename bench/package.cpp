@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/zip_writer.hpp"
+#include "base/file_io.hpp"
 #include "bench/bench_main.hpp"
 #include "doc/package_container.hpp"
 #include "doc/package_reader.hpp"
@@ -88,9 +89,9 @@ void save(benchmark::State& state, doc::PackageContents& contents) {
         if (!doc::write_package_container(sink, contents, doc::seconds_now()))
             state.SkipWithError("save failed");
         state.PauseTiming();
-        ::fsync(fd);
+        (void)base::sync_file(fd);
         ::close(fd);
-        std::filesystem::rename(temp, target);
+        (void)base::rename_file(temp, target);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunk_bytes(contents)));

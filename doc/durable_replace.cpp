@@ -10,15 +10,39 @@
 #include <string>
 #include <utility>
 
+#include "base/file_io.hpp"
 #include "base/sibling_replace.hpp"
 #include "doc/file_sync.hpp"
 #include "doc/package_writer.hpp"
 
 namespace doc {
+namespace {
+
+const char* doing(base::SiblingStep step) {
+    switch (step) {
+        case base::SiblingStep::create:
+        case base::SiblingStep::names_taken:
+            return "cannot create";
+        case base::SiblingStep::write:
+            return "cannot write";
+        case base::SiblingStep::flush:
+        case base::SiblingStep::folder_flush:
+            return "cannot flush";
+        case base::SiblingStep::permissions:
+            return "cannot set permissions of";
+        case base::SiblingStep::close:
+            return "cannot close";
+        case base::SiblingStep::rename:
+            return "cannot replace";
+    }
+    return "cannot write";
+}
+
+}  // namespace
 
 std::expected<void, SystemError> replace_file_durably(const std::filesystem::path& target,
                                                       std::string_view bytes) {
-    const std::filesystem::path folder = folder_of(target);
+    const std::filesystem::path folder = base::folder_of(target);
     struct stat info {};
     const bool exists = ::lstat(target.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
@@ -31,20 +55,16 @@ std::expected<void, SystemError> replace_file_durably(const std::filesystem::pat
 
     base::SiblingWrite how;
     how.folder = folder;
-    how.name = [](int) { return temporary_sibling_name(); };
+    how.name = [](int) { return base::temporary_sibling_name(); };
     how.attempts = 17;
     how.create_mode = 0600;
     how.final_mode = mode;
     auto replaced = base::replace_through_sibling(target, bytes, how);
     if (replaced) return {};
-    static constexpr const char* doing[] = {"cannot create", "cannot create",  "cannot write",
-                                            "cannot write",  "cannot flush",   "cannot set permissions of",
-                                            "cannot close",  "cannot replace", "cannot flush"};
     const base::SiblingFailure& failure = replaced.error();
-    errno = failure.error;
-    return std::unexpected(
-        last_system_error(doing[static_cast<int>(failure.step)],
-                          failure.step == base::SiblingStep::rename ? target : failure.path));
+    return std::unexpected(system_error(doing(failure.step),
+                                        failure.step == base::SiblingStep::rename ? target : failure.path,
+                                        failure.error));
 }
 
 std::expected<void, SystemError> replace_file_durably(const std::filesystem::path& target,
@@ -54,21 +74,10 @@ std::expected<void, SystemError> replace_file_durably(const std::filesystem::pat
 }
 
 std::expected<void, SystemError> create_private_folders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (part.empty() || partial == partial.root_path()) continue;
-        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        return std::unexpected(last_system_error("cannot create folder", partial));
-    }
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0)
-        return std::unexpected(last_system_error("cannot look at", folder));
-    if (!S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return std::unexpected(last_system_error("cannot create folder", folder));
-    }
-    return {};
+    auto made = base::create_private_folders(folder, base::FinalLink::refuse);
+    if (made) return {};
+    return std::unexpected(
+        system_error("cannot create folder", made.error().path, made.error().code.value()));
 }
 
 }  // namespace doc

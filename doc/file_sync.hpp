@@ -8,16 +8,10 @@
 
 namespace doc {
 
-// fsync, retried when a signal interrupts it.
-int fsync_retrying(int fd);
-
-// The folder a file lies in ("." for a bare name).
-std::filesystem::path folder_of(const std::filesystem::path& target);
-
-// A hidden temporary sibling's name: "." + 6 random characters + ".tmp".
-std::string temporary_sibling_name();
-
 // A system error of the last failed call, naming what was done to which path.
 SystemError last_system_error(std::string_view what, const std::filesystem::path& path);
+
+// The same for an error number a call gave back.
+SystemError system_error(std::string_view what, const std::filesystem::path& path, int number);
 
 }  // namespace doc

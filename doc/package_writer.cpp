@@ -11,6 +11,7 @@
 #include <string>
 
 #include "archive/zip_writer.hpp"
+#include "base/file_io.hpp"
 #include "doc/file_sync.hpp"
 #include "doc/package_container.hpp"
 
@@ -23,7 +24,7 @@ class TempFile {
   public:
     static std::expected<TempFile, SystemError> create(const std::filesystem::path& folder) {
         for (int attempt = 0;; ++attempt) {
-            std::filesystem::path path = folder / temporary_sibling_name();
+            std::filesystem::path path = folder / base::temporary_sibling_name();
             // 0666 less the creation mask, never over an existing file.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) return TempFile(std::move(path), fd);
@@ -60,7 +61,7 @@ class TempFile {
 // half backup in place of the earlier one.
 std::expected<void, SystemError> make_backup(const std::filesystem::path& target,
                                              const std::filesystem::path& backup, mode_t mode) {
-    auto temp = TempFile::create(folder_of(backup));
+    auto temp = TempFile::create(base::folder_of(backup));
     if (!temp) return std::unexpected(temp.error());
     const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) return std::unexpected(last_system_error("cannot read", target));
@@ -81,11 +82,13 @@ std::expected<void, SystemError> make_backup(const std::filesystem::path& target
         return std::unexpected(error);
     }
     ::close(source);
-    if (::fchmod(temp->fd(), mode) != 0 || fsync_retrying(temp->fd()) != 0)
+    if (::fchmod(temp->fd(), mode) != 0)
         return std::unexpected(last_system_error("cannot write", temp->path()));
+    if (auto synced = base::sync_file(temp->fd()); !synced)
+        return std::unexpected(system_error("cannot write", temp->path(), synced.error()));
     if (auto closed = temp->close(); !closed) return closed;
-    if (::rename(temp->path().c_str(), backup.c_str()) != 0)
-        return std::unexpected(last_system_error("cannot replace", backup));
+    if (auto renamed = base::rename_file(temp->path(), backup); !renamed)
+        return std::unexpected(system_error("cannot replace", backup, renamed.error().code.value()));
     temp->keep();
     return {};
 }
@@ -101,7 +104,7 @@ std::uint64_t seconds_now() {
 void sync_path(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    (void)fsync_retrying(fd);
+    (void)base::sync_file(fd);
     ::close(fd);
 }
 
@@ -132,7 +135,7 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         return std::unexpected(SystemError::from_errno(EACCES, "the file is read-only"));
     const mode_t mode = info.st_mode & 07777;
 
-    auto temp = TempFile::create(folder_of(target));
+    auto temp = TempFile::create(base::folder_of(target));
     if (!temp) return std::unexpected(temp.error());
 
     archive::FdSink sink(temp->fd());
@@ -140,8 +143,8 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         if (const auto* io = written.error().get<ProjectFileError::Io>()) return std::unexpected(io->error);
         return std::unexpected(SystemError::wrapping(std::move(written.error())));
     }
-    if (fsync_retrying(temp->fd()) != 0)
-        return std::unexpected(last_system_error("cannot flush", temp->path()));
+    if (auto synced = base::sync_file(temp->fd()); !synced)
+        return std::unexpected(system_error("cannot flush", temp->path(), synced.error()));
     if (exists) {
         if (::fchmod(temp->fd(), mode) != 0)
             return std::unexpected(last_system_error("cannot set permissions of", temp->path()));
@@ -150,10 +153,10 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         }
     }
     if (auto closed = temp->close(); !closed) return closed;
-    if (::rename(temp->path().c_str(), target.c_str()) != 0)
-        return std::unexpected(last_system_error("cannot replace", target));
+    if (auto renamed = base::rename_file(temp->path(), target); !renamed)
+        return std::unexpected(system_error("cannot replace", target, renamed.error().code.value()));
     temp->keep();
-    sync_path(folder_of(target));
+    sync_path(base::folder_of(target));
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/durable_file.hpp"
+#include "base/log.hpp"
 #include "doc/durable_replace.hpp"
 #include "doc/journal_restore.hpp"
 #include "doc/package_writer.hpp"
@@ -30,21 +32,11 @@ Cell& cell() {
     return instance;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+constexpr std::string_view log_target = "doc::recovery_store";
 
-bool flush(int fd) {
-    int result = 0;
-    do result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+void log_unwritten(const std::filesystem::path& target, const std::string& why) {
+    base::log(base::LogLevel::Warn, log_target,
+              "recovery record " + target.filename().string() + " may not be kept: " + why);
 }
 
 // One or more digits, optionally after one "+", of at most 4294967295.
@@ -98,18 +90,14 @@ std::optional<std::filesystem::path> recovery_folder() {
 
 void write_recovery_info(const std::filesystem::path& session_folder, std::int32_t n,
                          const RecoveryInfo& info) {
-    const auto text = recovery_info_json(info);
-    if (!text) return;
-    if (!create_private_folders(session_folder)) return;
     const std::filesystem::path target = session_folder / (std::to_string(n) + ".json");
-    const std::filesystem::path temp = session_folder / (std::to_string(n) + ".json.tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool written = write_all(fd, *text) && flush(fd);
-    if (::close(fd) != 0 && errno != EINTR) return;
-    if (!written) return;
-    if (::rename(temp.c_str(), target.c_str()) != 0) return;
-    sync_path(session_folder);
+    const auto text = recovery_info_json(info);
+    if (!text) return log_unwritten(target, "the record could not be written as text");
+    if (auto made = create_private_folders(session_folder); !made)
+        return log_unwritten(target, made.error().text());
+    // The temporary sibling is private from its creation, and a link planted at its name is refused.
+    if (auto replaced = base::replace_file(target, *text, ".tmp", 0600); !replaced)
+        log_unwritten(target, replaced.error().to_string());
 }
 
 void write_recovery_info(std::int32_t n, const RecoveryInfo& info) {

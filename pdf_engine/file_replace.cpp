@@ -3,16 +3,15 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 
+#include "base/file_io.hpp"
 #include "base/sibling_replace.hpp"
 
 namespace pdf_engine {
 
 namespace {
 
-constexpr std::string_view name_alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int max_name_attempts = 65536;
 
 PdfError write_failed(const std::string& text, const std::filesystem::path& path) {
@@ -37,16 +36,9 @@ std::expected<void, PdfError> write_file_replacing(const std::filesystem::path& 
         folder = current / folder;
     }
 
-    std::mt19937_64 random{std::random_device{}()};
     base::SiblingWrite how;
     how.folder = folder;
-    how.name = [&](int attempt) {
-        if (attempt == 3) random.seed(std::random_device{}());
-        std::string name = ".";
-        std::uniform_int_distribution<std::size_t> pick(0, name_alphabet.size() - 1);
-        for (int i = 0; i < 6; ++i) name.push_back(name_alphabet[pick(random)]);
-        return name + ".tmp";
-    };
+    how.name = [](int) { return base::temporary_sibling_name(); };
     how.attempts = max_name_attempts;
     how.no_follow = false;
     if (target_exists) how.final_mode = target_stat.st_mode & 07777;
@@ -56,8 +48,6 @@ std::expected<void, PdfError> write_file_replacing(const std::filesystem::path& 
     switch (failure.step) {
         case base::SiblingStep::names_taken:
             return std::unexpected(write_failed("too many temporary files exist", folder));
-        case base::SiblingStep::short_write:
-            return std::unexpected(write_failed("failed to write whole buffer", failure.path));
         default:
             return std::unexpected(write_failed(std::strerror(failure.error), failure.path));
     }

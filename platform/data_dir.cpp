@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.hpp"
 #include "platform/product_constants.hpp"
 
 namespace platform {
@@ -70,21 +71,8 @@ std::optional<std::filesystem::path> recovery_dir() {
 }
 
 std::expected<void, base::IoError> create_private_folders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (part.empty() || partial == partial.root_path()) continue;
-        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        return std::unexpected(base::IoError::from_errno("create folder", partial));
-    }
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0)
-        return std::unexpected(base::IoError::from_errno("create folder", folder));
-    if (!S_ISDIR(status.st_mode)) {
-        errno = ENOTDIR;
-        return std::unexpected(base::IoError::from_errno("create folder", folder));
-    }
-    return {};
+    // A data folder may be a link the user made to another disk.
+    return base::create_private_folders(folder, base::FinalLink::follow);
 }
 
 }  // namespace platform

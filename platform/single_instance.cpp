@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/file_io.hpp"
 #include "platform/private_folder.hpp"
 #include "platform/product_constants.hpp"
 
@@ -38,17 +39,6 @@ bool peer_is_us(int fd) {
     socklen_t length = sizeof(credentials);
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
     return credentials.uid == ::getuid();
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool read_all(int fd, char* data, std::size_t size) {
@@ -99,8 +89,7 @@ Connect hand_over(const sockaddr_un& address, std::span<const std::string> paths
         set_timeouts(fd);
         const std::string message = encode(paths);
         char reply = 0;
-        if (write_all(fd, message.data(), message.size()) && read_all(fd, &reply, 1) &&
-            reply == handed_over_reply) {
+        if (base::send_all(fd, message) && read_all(fd, &reply, 1) && reply == handed_over_reply) {
             result = Connect::HandedOver;
         } else {
             error = {InstanceError::Kind::Io, errno};
@@ -240,7 +229,7 @@ void InstanceServer::take_one(int fd, base::mpsc::Sender<std::vector<std::string
     std::erase_if(paths, [](const std::string& p) { return p.empty() || p[0] != '/'; });
     paths = existing_regular_files(paths, "/");
     (void)opened_paths.try_send(std::move(paths));
-    (void)write_all(fd, &handed_over_reply, 1);
+    (void)base::send_all(fd, std::string_view(&handed_over_reply, 1));
 }
 
 }  // namespace platform

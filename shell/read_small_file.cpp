@@ -1,35 +1,16 @@
 #include "shell/read_small_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdint>
+#include <vector>
 
 namespace shell {
 
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string content;
-    char block[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        content.append(block, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return content;
+std::expected<std::string, base::FileError> read_small_file(const std::filesystem::path& path) {
+    auto file = base::RegularFile::open(path);
+    if (!file) return std::unexpected(std::move(file.error()));
+    auto bytes = file->read_all<char>(UINT64_MAX);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace shell

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "base/regular_file.hpp"
 
 namespace shell {
 
-// The whole content of one of the data folder's small files, or none when it is missing, not a
-// regular file or cannot be read.
-std::optional<std::string> read_small_file(const std::filesystem::path& path);
+// The whole content of one of the data folder's small files, or why it could not be read: missing, not
+// a regular file, or the system's error.
+std::expected<std::string, base::FileError> read_small_file(const std::filesystem::path& path);
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/file_io.hpp"
 #include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "doc/package_limits.hpp"
@@ -67,15 +68,7 @@ NameParts split_name(const std::string& name) {
 }
 
 std::expected<void, SampleError> write_all(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return io_failure(errno);
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    if (auto written = base::write_all(fd, bytes); !written) return io_failure(written.error());
     return {};
 }
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "doc/file_sync.hpp"
+#include "base/file_io.hpp"
 #include "manifest_client/digest.hpp"
 #include "manifest_client/update_error.hpp"
 #include "manifest_client/url_rule.hpp"
@@ -64,13 +64,8 @@ class FileDescriptor {
 };
 
 std::expected<void, UpdateError> write_all(int fd, std::span<const char> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::unexpected(fail(UpdateError::FileAccess{system_text(errno)}));
-        if (n == 0) return std::unexpected(fail(UpdateError::FileAccess{"no bytes written"}));
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
+    auto written = base::write_all(fd, std::string_view(bytes.data(), bytes.size()));
+    if (!written) return std::unexpected(fail(UpdateError::FileAccess{system_text(written.error())}));
     return {};
 }
 
@@ -215,8 +210,8 @@ class Download {
         crypto_hash_sha256_final(&digest, sum.data());
         if (manifest_client::digest_hex(sum) != item.file->sha256)
             return std::unexpected(fail(UpdateError::ChecksumMismatch{}));
-        if (doc::fsync_retrying(out->get()) != 0)
-            return std::unexpected(fail(UpdateError::FileAccess{system_text(errno)}));
+        if (auto synced = base::sync_file(out->get()); !synced)
+            return std::unexpected(fail(UpdateError::FileAccess{system_text(synced.error())}));
         out->close();
         return {};
     }
@@ -228,13 +223,10 @@ class Download {
         if (error) return std::unexpected(ModelError::Io{error.message()});
         const auto target = folder / item.file->name;
         std::filesystem::remove(target, error);
-        if (::rename(part.c_str(), target.c_str()) != 0)
-            return std::unexpected(ModelError::Io{system_text(errno)});
+        if (auto renamed = base::rename_file(part, target); !renamed)
+            return std::unexpected(ModelError::Io{system_text(renamed.error().code.value())});
         // The rename lasts only once the folder's entry is on the disk.
-        if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            (void)doc::fsync_retrying(fd);
-            ::close(fd);
-        }
+        (void)base::sync_directory(folder);
         return {};
     }
 

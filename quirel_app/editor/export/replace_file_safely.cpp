@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/file_io.hpp"
 #include "base/sibling_replace.hpp"
 #include "doc/file_sync.hpp"
 
@@ -49,8 +50,8 @@ std::expected<std::filesystem::path, std::string> replace_file_safely(const std:
     }
 
     base::SiblingWrite how;
-    how.folder = doc::folder_of(replaced);
-    how.name = [](int) { return doc::temporary_sibling_name(); };
+    how.folder = base::folder_of(replaced);
+    how.name = [](int) { return base::temporary_sibling_name(); };
     how.attempts = name_attempts;
     how.final_mode = bits;
     auto written = base::replace_through_sibling(replaced, bytes, how);

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/file_io.hpp"
 #include "base/utf8.hpp"
 #include "layout/compose/heading_text.hpp"
 #include "layout/model/library_listing.hpp"
@@ -52,25 +53,6 @@ bool taken(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 std::optional<fs::path> library_folder() {
@@ -109,18 +91,19 @@ std::optional<fs::path> write_new_library_file(const fs::path& folder, std::stri
     std::string temp = (folder / ".library-item-XXXXXX").string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = base::write_all(fd, bytes) && base::sync_file(fd);
     ::close(fd);
     if (written) {
         // A name taken between the look and the link moves on to the next free one.
         for (unsigned tries = 0; tries <= kMostLibraryNumber; ++tries) {
             const std::optional<fs::path> target = safe_file_name(folder, title);
             if (!target) break;
-            if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0) {
-                sync_folder(folder);
+            auto renamed = base::rename_without_replacing(temp, *target);
+            if (renamed) {
+                (void)base::sync_directory(folder);
                 return target;
             }
-            if (errno != EEXIST) break;
+            if (renamed.error().code.value() != EEXIST) break;
         }
     }
     ::unlink(temp.c_str());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/file_io.hpp"
 #include "base/utf8.hpp"
 #include "platform/private_folder.hpp"
 #include "quirel_app/editor/tasks/remove_tree.hpp"
@@ -36,25 +37,13 @@ struct Folder {
     Folder& operator=(const Folder&) = delete;
 };
 
-std::expected<void, int> write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
-
 // The copy in the new folder `name` of the open print-copies folder; the folder goes again on failure.
 std::expected<void, std::string> write_copy(int copies_fd, const std::string& name, const std::string& file,
                                             std::string_view pdf) {
     const std::string relative = name + "/" + file;
     const int fd =
         ::openat(copies_fd, relative.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    std::expected<void, int> written = fd < 0 ? std::unexpected(errno) : write_all(fd, pdf);
+    std::expected<void, int> written = fd < 0 ? std::unexpected(errno) : base::write_all(fd, pdf);
     if (fd >= 0 && ::close(fd) != 0 && written) written = std::unexpected(errno);
     if (written) return {};
     (void)remove_tree_at(copies_fd, name.c_str());
