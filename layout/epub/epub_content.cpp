@@ -10,11 +10,13 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "color_management/screen_colors.hpp"
 #include "layout/compose/heading_text.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_escape.hpp"
-#include "layout/model/numbering.hpp"
+#include "layout/epub/epub_lists.hpp"
 #include "layout/model/style_resolve.hpp"
+#include "layout/scene/text_frame_scene.hpp"
 
 namespace layout::epub {
 
@@ -39,12 +41,26 @@ struct Unit {
 };
 
 struct BookState {
+    explicit BookState(const Document& of) : document(of) {}
+    BookState(const BookState&) = delete;  // the lists hold on to the style table
+
     const Document& document;
     EpubContent content;
+    // Class: declarations, for the style sheet.
     std::map<std::string, std::string> styles;
+    // (class of the style, declarations): the class written, so that no paragraph takes the rule of
+    // another formatted otherwise.
+    std::map<std::pair<std::string, std::string>, std::string> classes;
     std::array<std::uint32_t, kListLevels> counters{};
+    EpubLists lists{styles};
     EpubInlineState inline_state;
 };
+
+// The colour a run's paint reference shows, as CSS writes it.
+std::string css_color(const Document& document, std::uint32_t paint) {
+    const color_management::Rgb8 rgb = color_management::display_rgb(scene::run_color(document, paint));
+    return fmt::format("#{:02x}{:02x}{:02x}", rgb.r, rgb.g, rgb.b);
+}
 
 // Only addresses with a scheme resolve from inside the book; page links have no page to go to.
 std::optional<std::string> link_address(const base::OptionalBox<Link>& link) {
@@ -68,7 +84,8 @@ std::string number(double value) {
     return text == "-0.00" ? "0.00" : text;
 }
 
-std::string declarations(const Document& document, const ParaFormat& format) {
+// The rule of a paragraph's format; a list item's indents are its list's.
+std::string declarations(const Document& document, const ParaFormat& format, bool list_item) {
     const TextFormat& c = format.character;
     const ParaStyle& p = format.paragraph;
     const double s = std::max(static_cast<double>(c.size), 1.0);
@@ -82,6 +99,8 @@ std::string declarations(const Document& document, const ParaFormat& format) {
                     number(c.size / b), number(p.space_before / s), number(p.space_after / s));
     if (c.font.weight > 599) out += " font-weight: bold;";
     if (c.font.italic) out += " font-style: italic;";
+    if (scene::run_color(document, c.paint) != scene::run_color(document, 0))
+        out += fmt::format(" color: {};", css_color(document, c.paint));
     switch (p.align.kind) {
         case AlignKind::Left:
             out += " text-align: left;";
@@ -96,8 +115,10 @@ std::string declarations(const Document& document, const ParaFormat& format) {
             out += " text-align: justify;";
             break;
     }
-    if (p.indent_left != 0.0f) out += fmt::format(" margin-left: {}em;", number(p.indent_left / s));
-    if (p.indent_first != 0.0f) out += fmt::format(" text-indent: {}em;", number(p.indent_first / s));
+    if (p.indent_left != 0.0f && !list_item)
+        out += fmt::format(" margin-left: {}em;", number(p.indent_left / s));
+    if (p.indent_first != 0.0f && !list_item)
+        out += fmt::format(" text-indent: {}em;", number(p.indent_first / s));
     if (p.hyphenation.enabled) out += " hyphens: auto;";
     return out;
 }
@@ -118,14 +139,43 @@ bool is_blank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
+// The class of a paragraph: its style's, or a numbered one of its own when a paragraph of the same class
+// came with other declarations first.
+std::string paragraph_class(BookState& book, const std::optional<std::string>& style, std::string rule) {
+    const std::string base = epub_class_name(style);
+    auto [found, added] = book.classes.try_emplace({base, rule});
+    if (!added) return found->second;
+    std::string name = base;
+    for (unsigned n = 2; book.styles.contains(name); ++n) name = fmt::format("{}-{}", base, n);
+    book.styles.emplace(name, std::move(rule));
+    found->second = name;
+    return name;
+}
+
+// The number a numbered list paragraph shows, counted as the printed pages count it.
+std::uint32_t count_list_item(BookState& book, const List& list, const Numbered& numbered) {
+    const std::size_t level = std::min<std::size_t>(list.level, kListLevels - 1);
+    auto& counter = book.counters[level];
+    if (numbered.start) {
+        counter = *numbered.start;
+    } else if (counter < std::numeric_limits<std::uint32_t>::max()) {
+        ++counter;
+    }
+    for (std::size_t deeper = level + 1; deeper < kListLevels; ++deeper) book.counters[deeper] = 0;
+    return counter;
+}
+
 void write_paragraph(BookState& book, const Para& para) {
     const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
-    const std::string cls = epub_class_name(para.style);
-    if (!book.styles.contains(cls)) book.styles.emplace(cls, declarations(book.document, resolved.format));
+    const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
+    const bool list_item = resolved.list && !heading;
+    const std::string cls =
+        paragraph_class(book, para.style, declarations(book.document, resolved.format, list_item));
     const std::string inline_html =
         epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
     std::string& out = book.content.body;
-    if (resolved.has_toc_level && resolved.toc_level > 0) {
+    if (!list_item) book.lists.close(out);
+    if (heading) {
         const std::size_t n = book.content.headings.size() + 1;
         const std::string anchor = fmt::format("h{}", n);
         const unsigned level = std::min<unsigned>(resolved.toc_level, kMaxHeadingElement);
@@ -135,26 +185,17 @@ void write_paragraph(BookState& book, const Para& para) {
         out += std::exchange(book.inline_state.asides, {});
         return;
     }
-    if (resolved.list) {
-        std::string marker;
-        if (const auto* bullet = std::get_if<Bullet>(&resolved.list->kind)) {
-            base::utf8::append(marker, bullet->character);
-        } else {
-            const auto& numbered = std::get<Numbered>(resolved.list->kind);
-            const std::size_t level = std::min<std::size_t>(resolved.list->level, kListLevels - 1);
-            auto& counter = book.counters[level];
-            if (numbered.start) {
-                counter = *numbered.start;
-            } else if (counter < std::numeric_limits<std::uint32_t>::max()) {
-                ++counter;
-            }
-            for (std::size_t deeper = level + 1; deeper < kListLevels; ++deeper) book.counters[deeper] = 0;
-            marker = format_numbering(counter, numbered.style) + numbered.suffix;
-        }
-        out += fmt::format("<p class=\"{} list\">{} {}</p>\n", cls, escape_epub_text(marker), inline_html);
-    } else {
-        out += fmt::format("<p class=\"{}\">{}</p>\n", cls, inline_html);
+    if (list_item) {
+        ListItem item{std::min<unsigned>(resolved.list->level, kListLevels - 1), resolved.list->kind, 0, cls};
+        if (const auto* numbered = std::get_if<Numbered>(&resolved.list->kind))
+            item.number = count_list_item(book, *resolved.list, *numbered);
+        book.lists.start_item(out, item);
+        // The item stays open for a deeper list; its notes go inside it.
+        out += inline_html;
+        out += std::exchange(book.inline_state.asides, {});
+        return;
     }
+    out += fmt::format("<p class=\"{}\">{}</p>\n", cls, inline_html);
     out += std::exchange(book.inline_state.asides, {});
 }
 
@@ -166,6 +207,7 @@ std::string trim_trailing_space(std::string text) {
 
 void write_table(BookState& book, const Table& table) {
     std::string& out = book.content.body;
+    book.lists.close(out);
     out += "<table>\n";
     for (std::uint64_t r = 0; r < table.rows.size(); ++r) {
         out += "<tr>";
@@ -220,8 +262,8 @@ void write_picture(BookState& book, Id id) {
     if (!type) return;
     const std::size_t n = book.content.pictures.size() + 1;
     std::string file = fmt::format("images/picture-{:03}.{}", n, extension);
-    book.content.body +=
-        fmt::format("<figure><img src=\"{}\" alt=\"{}\"/></figure>\n", file, escape_epub_attr(asset->name));
+    // The document holds no description of a picture; its file name would be read out in its place.
+    book.content.body += fmt::format("<figure><img src=\"{}\" alt=\"\"/></figure>\n", file);
     book.content.pictures.push_back({std::move(file), *asset->data, type});
 }
 
@@ -350,6 +392,11 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
         if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
         if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
         if (format.underline) html = "<u>" + html + "</u>";
+        if (scene::run_color(document, format.paint) != scene::run_color(document, paragraph_format.paint)) {
+            const std::string color = css_color(document, format.paint);
+            html = fmt::format("<span class=\"c-{}\">{}</span>", color.substr(1), html);
+            state.colors.insert(color);
+        }
         if (const auto address = link_address(run.link)) {
             html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
         }
@@ -382,7 +429,7 @@ void sort_items_by_top(std::vector<const Item*>& list) {
 }
 
 EpubContent build_epub_content(const Document& document) {
-    BookState book{document, {}, {}, {}, {}};
+    BookState book(document);
     std::vector<Unit> units;
     std::unordered_set<Id> seen;
     for (const Page& page : document.pages) {
@@ -415,10 +462,13 @@ EpubContent build_epub_content(const Document& document) {
                 write_table(book, std::get<Table>(block));
             }
         }
+        book.lists.close(book.content.body);
         book.content.body += "</section>\n";
     }
     // A heading without text keeps its anchor number but gets no navigation entry.
     std::erase_if(book.content.headings, [](const HeadingEntry& entry) { return entry.text.empty(); });
+    for (const std::string& color : book.inline_state.colors)
+        book.styles.emplace("c-" + color.substr(1), fmt::format("color: {};", color));
     book.content.style_sheet = std::string(kStyleHead);
     for (const auto& [cls, decl] : book.styles)
         book.content.style_sheet += fmt::format(".{} {{ {} }}\n", cls, decl);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,8 @@ struct EpubInlineState {
     std::string asides;          // the notes waiting for the end of their paragraph or table
     // Cross-reference key -> the text of its target.
     std::unordered_map<std::string, std::string> targets;
+    // The colours of runs shown otherwise than their paragraph, as "#rrggbb": each a class "c-rrggbb".
+    std::set<std::string> colors;
 };
 
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in

@@ -163,6 +163,165 @@ TEST(EpubContent, FootnotesAndCrossReferences) {
     for (const Case& c : cases) EXPECT_NE(body.find(c.expected), std::string::npos) << c.name << "\n" << body;
 }
 
+Para list_para(std::string text, ListKind kind, std::uint8_t level) {
+    Para p = para("list", {text_run(std::move(text))});
+    p.list = std::optional<List>(List{std::move(kind), level, 14.0});
+    return p;
+}
+
+std::string book_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "folvane-epub-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// List paragraphs are lists nested by level, each item's marker drawn by the reader from its list: a
+// numbered list names its style and its first number, a bullet list its bullet.
+TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
+    const Numbered from_three{NumberStyle::Arabic, 3, "."};
+    const Numbered roman{NumberStyle::RomanLower, std::nullopt, ")"};
+    Document document = story_document({
+        para(std::nullopt, {text_run("Intro")}),
+        list_para("Fruit", Bullet{U'\u2022'}, 0),
+        list_para("Apple", from_three, 1),
+        list_para("Pear", Numbered{}, 1),
+        list_para("Green", Bullet{U'\u25E6'}, 2),
+        list_para("Veg", Bullet{U'\u2022'}, 0),
+        list_para("Leek", roman, 1),
+        para(std::nullopt, {text_run("Between")}),
+        list_para("Deep", Bullet{U'\u2013'}, 2),
+    });
+    const EpubContent content = build_epub_content(document);
+    // A bullet item leaves the numbers below it alone, as on the printed page: Leek counts on from Pear.
+    // A list that starts deeper than the first level steps down through items without a marker.
+    EXPECT_NE(content.body.find("<p class=\"p-basic\">Intro</p>\n"
+                                "<ul class=\"bullet-2022\">\n"
+                                "<li class=\"p-list\">Fruit\n"
+                                "<ol start=\"3\">\n"
+                                "<li class=\"p-list\">Apple</li>\n"
+                                "<li class=\"p-list\">Pear\n"
+                                "<ul class=\"bullet-25e6\">\n"
+                                "<li class=\"p-list\">Green</li>\n"
+                                "</ul>\n"
+                                "</li>\n"
+                                "</ol>\n"
+                                "</li>\n"
+                                "<li class=\"p-list\">Veg\n"
+                                "<ol type=\"i\" start=\"5\">\n"
+                                "<li class=\"p-list\">Leek</li>\n"
+                                "</ol>\n"
+                                "</li>\n"
+                                "</ul>\n"
+                                "<p class=\"p-basic\">Between</p>\n"
+                                "<ul class=\"list-gap\">\n"
+                                "<li>\n"
+                                "<ul class=\"list-gap\">\n"
+                                "<li>\n"
+                                "<ul class=\"bullet-2013\">\n"
+                                "<li class=\"p-list\">Deep</li>\n"
+                                "</ul>\n"
+                                "</li>\n"
+                                "</ul>\n"
+                                "</li>\n"
+                                "</ul>\n"
+                                "</section>\n"),
+              std::string::npos)
+        << content.body;
+    for (const char* rule :
+         {".bullet-2022 { list-style-type: disc; }", ".bullet-25e6 { list-style-type: circle; }",
+          ".bullet-2013 { list-style-type: \"\u2013 \"; }", ".list-gap { list-style-type: none; }"})
+        EXPECT_NE(content.style_sheet.find(rule), std::string::npos) << rule << "\n" << content.style_sheet;
+
+    if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
+    const std::string folder = book_folder();
+    ASSERT_FALSE(folder.empty());
+    auto bytes = write_epub(document, {"Lists", "2026-01-01T00:00:00Z"});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(testing::epubcheck_errors(folder, "lists", *bytes), "");
+    std::filesystem::remove_all(folder);
+}
+
+// What a book keeps of the formats: a run's colour from its character style or its own, a paragraph
+// formatted otherwise than the first of its style (the samples' subtitle) in a class of its own, two
+// styles whose names differ only in case apart, and no file name as a picture's text.
+TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
+    Document document = default_styles(layout::model::Setup{});
+    Swatch teal;
+    teal.id = next_swatch_id(document.swatches);
+    teal.name = "Teal";
+    teal.color = Color{Process{Rgb{0.2f, 0.4f, 0.6f}}};
+    document.swatches.swatches.push_back(teal);
+    const auto paint = static_cast<std::uint32_t>(teal.id + 1);
+    CharacterStyle marked{"marked", "Marked", std::nullopt, std::nullopt, {}};
+    marked.props.paint = paint;
+    document.styles.sheet.character_styles.push_back(marked);
+    ParagraphStyle style;
+    style.id = "lead";
+    style.props.character.paint = paint;
+    document.styles.sheet.paragraph_styles.push_back(style);
+    style = {};
+    style.id = "Question";
+    style.props.character.font = FontRequest{"Helvetica", 700, false, 100};
+    document.styles.sheet.paragraph_styles.push_back(style);
+    style.id = "question";
+    style.props.character.font = FontRequest{"Helvetica", 400, true, 100};
+    document.styles.sheet.paragraph_styles.push_back(style);
+
+    layout::model::Run styled = text_run("styled");
+    styled.style = "marked";
+    layout::model::Run own = text_run("own");
+    own.props->paint = paint;
+    Para subtitle = para("body", {text_run("Subtitle")});
+    subtitle.props->align = Align::center();
+    Document book =
+        story_document({para("body", {text_run("Body")}), subtitle,
+                        para("body", {styled, text_run(" and "), own}), para("lead", {text_run("Lead")}),
+                        para("Question", {text_run("Q")}), para("question", {text_run("q")})});
+    book.swatches = document.swatches;
+    book.styles = document.styles;
+    PictureAsset picture;
+    picture.id = take_id(book);
+    picture.name = "IMG_2041.png";
+    picture.data = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    book.assets.push_back(picture);
+    Item frame;
+    frame.id = take_id(book);
+    frame.bounds = {0, 200, 100, 300};
+    ImageFrame image;
+    image.asset = picture.id;
+    frame.kind = image;
+    book.pages.make_mut(0).items.make_mut().push_back(frame);
+
+    const EpubContent content = build_epub_content(book);
+    struct Case {
+        const char* name;
+        const std::string& text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the first body paragraph keeps the style's class", content.body, "<p class=\"p-body\">Body</p>"},
+        {"the subtitle has a class of its own", content.body, "<p class=\"p-body-2\">Subtitle</p>"},
+        {"the subtitle's rule is centred", content.style_sheet,
+         ".p-body-2 { font-family: \"Arial\", serif; font-size: 1.00em; margin: 0.00em 0 0.60em 0; "
+         "text-align: center; hyphens: auto; }"},
+        {"a body paragraph like the first shares its class, its runs keep their colours", content.body,
+         "<p class=\"p-body\"><span class=\"c-336699\">styled</span> and <span "
+         "class=\"c-336699\">own</span></p>"},
+        {"the colour class", content.style_sheet, ".c-336699 { color: #336699; }"},
+        {"a paragraph style's colour is its rule's", content.body, "<p class=\"p-lead\">Lead</p>"},
+        {"in the rule", content.style_sheet, "margin: 0.00em 0 0.00em 0; color: #336699;"},
+        {"Question", content.body, "<p class=\"p-question\">Q</p>"},
+        {"question", content.body, "<p class=\"p-question-2\">q</p>"},
+        {"question's rule", content.style_sheet,
+         ".p-question-2 { font-family: \"Helvetica\", serif; font-size: 1.00em; margin: 0.00em 0 0.00em 0; "
+         "font-style: italic; text-align: left; hyphens: auto; }"},
+        {"the picture has no text", content.body,
+         "<figure><img src=\"images/picture-001.png\" alt=\"\"/></figure>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(c.text.find(c.expected), std::string::npos) << c.name << "\n" << c.text;
+    EXPECT_EQ(content.body.find("IMG_2041"), std::string::npos);
+}
+
 TEST(EpubWriter, MetadataLanguageAndIdentifier) {
     struct Case {
         const char* given;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "layout/model/text_props.hpp"
+
+namespace layout::epub {
+
+// One list paragraph as the book writes it: an item of a list nested by its level.
+struct ListItem {
+    unsigned level = 0;  // 0 to 8
+    model::ListKind kind;
+    std::uint32_t number = 0;  // what a numbered item shows
+    std::string paragraph_class;
+};
+
+// The lists a story's list paragraphs are open in, each with its last item open, so that a deeper item
+// goes inside the item before it. The classes the lists use go into `rules` (class: declarations).
+class EpubLists {
+  public:
+    explicit EpubLists(std::map<std::string, std::string>& rules) : rules_(rules) {}
+
+    // Starts the item's element: closes the lists deeper than it and a list of its level of another kind,
+    // and opens lists down to its level. The item's content follows; the next item or `close` ends it.
+    void start_item(std::string& out, const ListItem& item);
+    // Ends every open item and list.
+    void close(std::string& out);
+
+  private:
+    struct Open {
+        unsigned level = 0;
+        std::string tag;         // "ul" or "ol"
+        std::string key;         // the opening tag without its start
+        std::uint32_t next = 1;  // the number the next item shows when it has no value of its own
+    };
+    void open_list(std::string& out, unsigned level, std::string tag, std::string key, std::string start);
+    void close_last(std::string& out);
+
+    std::map<std::string, std::string>& rules_;
+    std::vector<Open> open_;
+};
+
+}  // namespace layout::epub
