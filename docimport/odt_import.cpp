@@ -190,15 +190,14 @@ class OdtImport {
                     const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
                     for (std::uint64_t i = 0; i < repeated; ++i, ++column) {
                         if (column < cell_end) continue;
-                        if (!count(SizeAccount::kBlockCost)) return;
-                        ImportCell cell;
-                        const auto cover = spans.covering(column);
-                        if (cover) {
-                            cell.colspan = cover->colspan;
-                            grow_row_span(table.rows, cover->origin);
+                        if (const auto cover = spans.covering(column)) {
+                            if (!add_covered_cell(table, row, *cover)) return;
+                            cell_end = column + cover->colspan;
+                            continue;
                         }
-                        cell_end = column + cell.colspan;
-                        row.cells.push_back(std::move(cell));
+                        if (!count(SizeAccount::kBlockCost)) return;
+                        row.cells.emplace_back();
+                        cell_end = column + 1;
                     }
                     continue;
                 }
@@ -206,6 +205,14 @@ class OdtImport {
                 // Equal cells side by side are written once with their count.
                 const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
                 for (std::uint64_t i = 0; i < repeated; ++i) {
+                    // Spans may stand without the covered cells that say where they reach (pandoc
+                    // writes none): a cell goes after the last one's columns and those covered from above.
+                    column = std::max(column, cell_end);
+                    while (const auto cover = spans.covering(column)) {
+                        if (!add_covered_cell(table, row, *cover)) return;
+                        column += cover->colspan;
+                        cell_end = column;
+                    }
                     if (!count(SizeAccount::kBlockCost)) return;
                     ImportCell cell;
                     cell.colspan =
@@ -221,10 +228,29 @@ class OdtImport {
                     row.cells.push_back(std::move(cell));
                 }
             }
+            // Spans from above that reach past the row's last cell.
+            column = std::max(column, cell_end);
+            while (const auto next = spans.next_covered(column)) {
+                for (; column < *next; ++column) {
+                    if (!count(SizeAccount::kBlockCost)) return;
+                    row.cells.emplace_back();
+                }
+                const auto cover = spans.covering(column);
+                if (!add_covered_cell(table, row, *cover)) return;
+                column += cover->colspan;
+            }
             spans.next_row();
             table.rows.push_back(std::move(row));
         }
         if (!table.rows.empty()) out.emplace_back().value.emplace<ImportTable>(std::move(table));
+    }
+
+    // An empty cell where a cell of a row above spans down.
+    bool add_covered_cell(ImportTable& table, ImportRow& row, const RowSpans::Cover& cover) {
+        if (!count(SizeAccount::kBlockCost)) return false;
+        row.cells.push_back(ImportCell{{}, cover.colspan});
+        grow_row_span(table.rows, cover.origin);
+        return true;
     }
 
     void add_text(ImportParagraph& paragraph, std::string_view text, RunFlags flags,

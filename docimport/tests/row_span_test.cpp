@@ -96,6 +96,21 @@ std::string as_odt(const SourceRows& rows) {
     return out + "</table:table>";
 }
 
+// The rows as ODT without covered cells, as pandoc writes them.
+std::string as_odt_uncovered(const SourceRows& rows) {
+    std::string out = "<table:table>";
+    for (const auto& row : rows) {
+        out += "<table:table-row>";
+        for (const SpanCell& cell : row) {
+            out += "<table:table-cell table:number-columns-spanned='" + std::to_string(cell.columns) +
+                   "' table:number-rows-spanned='" + std::to_string(cell.rows) + "'><text:p>" + cell.text +
+                   "</text:p></table:table-cell>";
+        }
+        out += "</table:table-row>";
+    }
+    return out + "</table:table>";
+}
+
 // The rows as DOCX: a cell that goes on down is a merged cell of its row.
 std::string as_docx(const SourceRows& rows) {
     std::string out = "<w:tbl>";
@@ -166,11 +181,14 @@ TEST(RowSpans, CellsBelowASpanKeepTheirColumnsInEveryFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(grid_of(import_html(as_html(c.rows))), c.expected) << "HTML";
-        const std::string odt_body =
-            "<office:document-content xmlns:office='o' xmlns:text='t' "
-            "xmlns:table='b'><office:body><office:text>" +
-            as_odt(c.rows) + "</office:text></office:body></office:document-content>";
-        EXPECT_EQ(grid_of(import_odt(test::make_package({{"content.xml", odt_body}}))), c.expected) << "ODT";
+        for (const std::string& odt_table : {as_odt(c.rows), as_odt_uncovered(c.rows)}) {
+            const std::string odt_body =
+                "<office:document-content xmlns:office='o' xmlns:text='t' "
+                "xmlns:table='b'><office:body><office:text>" +
+                odt_table + "</office:text></office:body></office:document-content>";
+            EXPECT_EQ(grid_of(import_odt(test::make_package({{"content.xml", odt_body}}))), c.expected)
+                << "ODT " << odt_table;
+        }
         const std::string docx_body =
             "<w:document xmlns:w='w'><w:body>" + as_docx(c.rows) + "</w:body></w:document>";
         EXPECT_EQ(grid_of(import_docx(test::make_package({{"word/document.xml", docx_body}}))), c.expected)

@@ -102,7 +102,8 @@ const std::vector<Expected>& expected_results() {
              "p Last paragraph.",
          }},
         {"pandoc.odt",
-         // The covered cells of the spans are dropped; the picture stands in its own paragraph.
+         // pandoc writes no covered cells, yet the cells below a span keep their columns; the picture
+         // stands in its own paragraph.
          {
              "title: Word Sample",
              "h1 Word Sample",
@@ -125,13 +126,14 @@ const std::vector<Expected>& expected_results() {
              " row",
              "  cell*2",
              "   p wide cell",
-             "  cell*1",
+             "  cell*1^2",
              "   p 3",
              " row",
              "  cell*1",
              "   p left",
              "  cell*1",
              "   p right",
+             "  cell*1",
              "p ",
              "picture 73",
              "p Last paragraph.",
