@@ -162,7 +162,10 @@ ParaProps read_para_props(pugi::xml_node element) {
     props.indent_first = clamped(element, "FirstLineIndent", -10'000.0, 10'000.0);
     if (const auto leading = idml_property(element, "Leading")) {
         if (*leading == "Auto") {
-            props.leading = Leading::automatic(1.2f);
+            // The share of the font size that automatic leading takes, in per cent.
+            const auto share = idml_number_attribute(element, "AutoLeading");
+            props.leading = Leading::automatic(
+                share && *share > 0.0 ? static_cast<float>(std::min(*share, 1000.0) / 100.0) : 1.2f);
         } else if (const auto value = parse_decimal(*leading)) {
             const float points = static_cast<float>(*value);
             if (std::isfinite(points) && points > 0.0f)

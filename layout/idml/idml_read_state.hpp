@@ -39,6 +39,10 @@ struct IdmlReadState {
     std::unordered_map<std::string, std::string> own_style_ids;
     // Swatches of the starting document by name, until a colour of the package takes one over.
     std::unordered_map<std::string, std::uint64_t> standard_swatches;
+    // Page Self (first 200 characters) to the page's index, for the page destinations of hyperlinks.
+    std::unordered_map<std::string, std::size_t> page_ids;
+    // Hyperlink text source Self to where its hyperlink leads.
+    std::unordered_map<std::string, layout::model::Link> hyperlinks;
 };
 
 // The style id a Self names: the default document's own id for the Self our writer gives it, else the

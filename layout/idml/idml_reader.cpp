@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_links.hpp"
 #include "layout/idml/idml_package.hpp"
 #include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_resources.hpp"
@@ -149,6 +150,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
         return std::unexpected(r.error());
     }
 
+    state.hyperlinks = read_idml_hyperlinks(root, state.page_ids);
     StoryParts parts;
     auto read_story_part = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
         const pugi::xml_node story = find_idml_element(tree.document->root(), {"Story"});

@@ -3,28 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_story_contents.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/idml_xml.hpp"
-#include "layout/model/story_text.hpp"
 
 namespace layout::idml {
-
-std::vector<std::string> normalized_story_texts(const layout::model::Document& document) {
-    std::vector<std::string> texts;
-    for (const auto& story : document.stories) {
-        const std::string lines = layout::model::story_text_lines(story->blocks);
-        std::string joined;
-        for (std::string_view word : split_space(lines)) {
-            if (!joined.empty()) joined += ' ';
-            joined += word;
-        }
-        texts.push_back(std::move(joined));
-    }
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
 
 namespace {
 
@@ -69,6 +56,87 @@ std::vector<std::pair<std::string, std::string>> side_kinds(const layout::model:
     return sides;
 }
 
+using StoryContents = std::vector<ParagraphContent>;
+
+std::string story_text(const StoryContents& story) {
+    std::string out;
+    for (const ParagraphContent& paragraph : story) out += paragraph.text + "\n";
+    return out;
+}
+
+std::string story_key(const StoryContents& story) {
+    std::string out = story_text(story);
+    for (const ParagraphContent& p : story) {
+        out += '\x01' + p.where + '\x01' + p.format + '\x01' + p.list;
+        for (const SpanContent& span : p.spans)
+            out += '\x02' + span.format + '\x02' + span.link + '\x02' + span.text;
+    }
+    return out;
+}
+
+// Every story's contents, the stories in the order of their text and then of all the rest: a read gives
+// them in the order their frames come.
+std::vector<StoryContents> sorted_contents(const layout::model::Document& document) {
+    std::vector<std::pair<std::string, StoryContents>> keyed;
+    for (const auto& story : document.stories) {
+        StoryContents contents = story_contents(document, *story);
+        keyed.emplace_back(story_key(contents), std::move(contents));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<StoryContents> out;
+    for (auto& [key, contents] : keyed) out.push_back(std::move(contents));
+    return out;
+}
+
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    const std::string shown = cut_chars(text, kShown);
+    return "\"" + shown + (shown.size() < text.size() ? "...\"" : "\"");
+}
+
+std::string or_none(const std::string& text) {
+    return text.empty() ? "none" : text;
+}
+
+// The first thing of the paragraph that differs, said as a sentence, or nothing.
+std::optional<std::string> paragraph_difference(const ParagraphContent& b, const ParagraphContent& a) {
+    if (b.where != a.where) return fmt::format("{} came back as {}", b.where, a.where);
+    if (b.text != a.text)
+        return fmt::format("the text of {} ({}) came back as {}", b.where, quoted(b.text), quoted(a.text));
+    if (b.list != a.list) return fmt::format("the list of {} ({}) came back as {}", b.where, b.list, a.list);
+    if (b.format != a.format)
+        return fmt::format("the paragraph format of {} ({}) came back as {}", b.where, b.format, a.format);
+    const SpanContent none;
+    for (std::size_t s = 0; s < b.spans.size() || s < a.spans.size(); ++s) {
+        const SpanContent* x = s < b.spans.size() ? &b.spans[s] : &none;
+        const SpanContent* y = s < a.spans.size() ? &a.spans[s] : &none;
+        if (*x == *y) continue;
+        // Settings alike and one stretch shorter: the characters after it are where the two differ.
+        if (x->link == y->link && x->format == y->format) {
+            const bool before_shorter = x->text.size() < y->text.size();
+            const auto& spans = before_shorter ? b.spans : a.spans;
+            if (s + 1 >= spans.size()) return std::nullopt;
+            (before_shorter ? x : y) = &spans[s + 1];
+        }
+        const std::string& text = x->text.size() < y->text.size() ? x->text : y->text;
+        if (x->link != y->link)
+            return fmt::format("the link of {} in {} ({}) came back as {}", quoted(text), b.where,
+                               or_none(x->link), or_none(y->link));
+        return fmt::format("the character format of {} in {} ({}) came back as {}", quoted(text), b.where,
+                           x->format, y->format);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> story_difference(const StoryContents& before, const StoryContents& after) {
+    for (std::size_t p = 0; p < before.size() && p < after.size(); ++p) {
+        if (auto difference = paragraph_difference(before[p], after[p])) return difference;
+    }
+    if (before.size() != after.size())
+        return fmt::format("a story of {} paragraphs came back with {}", before.size(), after.size());
+    return std::nullopt;
+}
+
 std::string joined(const std::vector<std::string>& texts) {
     std::string out;
     for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
@@ -101,15 +169,26 @@ std::expected<void, std::string> check_idml_round_trip(const layout::model::Docu
     if (!bytes) return std::unexpected(std::string(layout::model::idml_error_text(bytes.error())));
     auto back = read_idml(std::move(*bytes));
     if (!back) return std::unexpected(std::string(layout::model::idml_error_text(back.error())));
-    if (back->pages.size() != document.pages.size()) {
+    return compare_idml_round_trip(document, *back);
+}
+
+std::expected<void, std::string> compare_idml_round_trip(const layout::model::Document& document,
+                                                         const layout::model::Document& back) {
+    if (back.pages.size() != document.pages.size()) {
         return std::unexpected(
-            fmt::format("{} pages came back as {}", document.pages.size(), back->pages.size()));
+            fmt::format("{} pages came back as {}", document.pages.size(), back.pages.size()));
     }
-    if (normalized_story_texts(document) != normalized_story_texts(*back)) {
-        return std::unexpected(std::string("the text changed"));
+    const auto contents = sorted_contents(document);
+    const auto contents_back = sorted_contents(back);
+    if (contents.size() != contents_back.size())
+        return std::unexpected(
+            fmt::format("{} stories came back as {}", contents.size(), contents_back.size()));
+    for (std::size_t s = 0; s < contents.size(); ++s) {
+        if (auto difference = story_difference(contents[s], contents_back[s]))
+            return std::unexpected(std::move(*difference));
     }
     const auto before = side_kinds(document);
-    const auto after = side_kinds(*back);
+    const auto after = side_kinds(back);
     for (std::size_t s = 0; s < before.size() && s < after.size(); ++s) {
         if (before[s].second != after[s].second)
             return std::unexpected(fmt::format("the items of {} ({}) came back as {}", before[s].first,
@@ -117,7 +196,7 @@ std::expected<void, std::string> check_idml_round_trip(const layout::model::Docu
                                                after[s].second.empty() ? "none" : after[s].second));
     }
     if (before.size() != after.size()) return std::unexpected(std::string("the page templates changed"));
-    if (const auto tables = story_tables(document), tables_back = story_tables(*back); tables != tables_back)
+    if (const auto tables = story_tables(document), tables_back = story_tables(back); tables != tables_back)
         return std::unexpected(
             fmt::format("the tables ({}) came back as {}", joined(tables), joined(tables_back)));
     return {};

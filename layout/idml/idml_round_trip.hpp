@@ -8,17 +8,19 @@
 
 namespace layout::idml {
 
-// Every story's words joined by single blanks, the list sorted.
-std::vector<std::string> normalized_story_texts(const layout::model::Document& document);
-
 // The kinds of items in drawing order, groups with their members: "text image line group(shape)".
 std::string item_kinds(const std::vector<layout::model::Item>& items);
 
 // Every table of the stories with its rows and columns ("table 3x2"), the list sorted.
 std::vector<std::string> story_tables(const layout::model::Document& document);
 
-// Writes the document as IDML in memory and reads it back: the same page count, story texts, item kinds of
-// pages and templates and tables, or the sentence saying what differs.
+// Writes the document as IDML in memory and reads it back: the same page count; the same stories with
+// every character, paragraph and character format, list and link of each paragraph, cells' paragraphs
+// included; the same item kinds of pages and templates and tables; or the sentence saying what differs.
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document);
+
+// The comparison of that check, of a document and what came back of it.
+std::expected<void, std::string> compare_idml_round_trip(const layout::model::Document& document,
+                                                         const layout::model::Document& back);
 
 }  // namespace layout::idml

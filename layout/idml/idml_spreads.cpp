@@ -117,6 +117,8 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
             }
             page.items = ItemList(std::move(slot.items));
             page.guides = std::move(slot.guides);
+            if (const auto self = element_self(slot.element))
+                state.page_ids.emplace(cut_chars(*self, kIdLength), state.document.pages.size());
             state.document.pages.push_back(std::move(page));
         }
         return {};

@@ -1,11 +1,12 @@
 #include "layout/idml/idml_stories.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "docimport/xml_tree.hpp"
 #include "layout/idml/idml_attributes.hpp"
-#include "layout/idml/idml_shown_text.hpp"
+#include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
@@ -44,24 +45,10 @@ const std::optional<std::string>& effective_style(const StoryWalk& walk) {
     return walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
 }
 
-// Whether the paragraph so far ends in a line break, runs left empty passed over as the writer skips them.
-bool ends_in_line_break(const Para& paragraph) {
-    for (auto run = paragraph.runs.rbegin(); run != paragraph.runs.rend(); ++run) {
-        if (run->special) return false;
-        if (run->text.empty()) continue;
-        std::size_t last = run->text.size() - 1;
-        while (last > 0 && (static_cast<unsigned char>(run->text[last]) & 0xC0) == 0x80) --last;
-        return is_idml_line_break(base::utf8::next(run->text, last));
-    }
-    return false;
-}
-
 void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
     Run run;
-    // The indentation after a line feed of an indented part is not shown by our layout, nor written
-    // back: the text is read as shown, so a read after a write gives it again.
-    bool after_break = ends_in_line_break(walk.paragraph);
-    run.text = idml_shown_text(content_text(content), after_break);
+    run.text = content_text(content);
+    if (walk.link) run.link = *walk.link;
     walk.budget.bytes += run.text.size() + 64;
     if (walk.character_range) {
         if (auto applied = idml_attribute(walk.character_range, "AppliedCharacterStyle");
@@ -84,6 +71,7 @@ void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
 void add_page_number(const StoryWalk& walk) {
     Run run;
     run.special = PageNumber{PageNumberKind::Current};
+    if (walk.link) run.link = *walk.link;
     if (walk.character_range) {
         run.props = read_char_props(walk.state, walk.character_range,
                                     run_font_family(walk.state, effective_style(walk), std::nullopt));
@@ -95,10 +83,12 @@ void paragraph_break(const StoryWalk& walk) {
     walk.budget.bytes += 64;
     const bool after_table = walk.budget.after_table;
     walk.budget.after_table = false;
+    walk.budget.opened_by_break = true;
     if (after_table && walk.paragraph.runs.empty()) return;
     Para next;
     next.style = walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
     next.props = walk.paragraph.props;
+    next.list = walk.paragraph.list;
     walk.blocks.push_back(std::move(walk.paragraph));
     walk.paragraph = std::move(next);
 }
@@ -141,12 +131,26 @@ void add_table(const StoryWalk& walk, pugi::xml_node element) {
     if (auto table = read_idml_table(walk.state, element, walk.budget, walk.depth)) {
         walk.blocks.push_back(std::move(*table));
         walk.budget.after_table = true;
+        walk.budget.opened_by_break = false;
     }
 }
 
 StoryWalk child_walk(const StoryWalk& walk, pugi::xml_node parent) {
-    return {walk.state,     parent,      walk.paragraph_style, walk.character_range,
-            walk.paragraph, walk.blocks, walk.budget,          walk.depth + 1};
+    return {walk.state,           parent,         walk.paragraph_style,
+            walk.character_range, walk.paragraph, walk.blocks,
+            walk.budget,          walk.depth + 1, walk.link};
+}
+
+// The list a paragraph range sets, over the list of its paragraph style.
+void read_paragraph_list(const StoryWalk& walk, pugi::xml_node range) {
+    Para styled;
+    styled.style = walk.paragraph.style;
+    const auto list = read_idml_list(range, resolve_style(walk.state.document.styles, styled).list);
+    if (list) {
+        walk.paragraph.list = *list;
+    } else {
+        walk.paragraph.list = std::nullopt;
+    }
 }
 
 }  // namespace
@@ -170,6 +174,7 @@ void read_story_nodes(const StoryWalk& walk) {
             if (walk.paragraph.runs.empty()) {
                 walk.paragraph.style = style;
                 walk.paragraph.props = read_para_props(child);
+                read_paragraph_list(walk, child);
             }
             StoryWalk inner = child_walk(walk, child);
             inner.paragraph_style = style;
@@ -180,6 +185,13 @@ void read_story_nodes(const StoryWalk& walk) {
             read_story_nodes(inner);
         } else if (name == "Content") {
             add_text_run(walk, child);
+        } else if (name == "HyperlinkTextSource") {
+            StoryWalk inner = child_walk(walk, child);
+            const auto self = element_self(child);
+            const auto found =
+                self ? walk.state.hyperlinks.find(cut_chars(*self, kIdLength)) : walk.state.hyperlinks.end();
+            if (found != walk.state.hyperlinks.end()) inner.link = &found->second;
+            read_story_nodes(inner);
         } else if (name == "Footnote") {
             add_footnote(walk, child);
         } else if (name == "Table") {
@@ -188,6 +200,7 @@ void read_story_nodes(const StoryWalk& walk) {
             if (auto result = idml_attribute(child, "ResultText")) {
                 Run run;
                 run.text = cut_chars(*result, 1000);
+                if (walk.link) run.link = *walk.link;
                 walk.paragraph.runs.push_back(std::move(run));
             }
         } else if (name == "Note" || name == "Properties") {
@@ -266,10 +279,13 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         cell.column = *column;
         BlockList blocks;
         Para paragraph;
+        const bool story_opened_by_break = std::exchange(budget.opened_by_break, false);
         read_story_nodes(
             {state, element_cell, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, depth + 1});
         budget.after_table = false;
-        if (!paragraph.runs.empty()) blocks.push_back(std::move(paragraph));
+        if (!paragraph.runs.empty() || blocks.empty() || budget.opened_by_break)
+            blocks.push_back(std::move(paragraph));
+        budget.opened_by_break = story_opened_by_break;
         for (Block& block : blocks.make_mut_all()) {
             if (auto* para = std::get_if<Para>(&block)) cell.paragraphs.push_back(std::move(*para));
         }
@@ -302,7 +318,10 @@ BlockList read_idml_story(IdmlReadState& state, pugi::xml_node part) {
     Para paragraph;
     TextBudget budget;
     read_story_nodes({state, story, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, 0});
-    if (!paragraph.runs.empty() || blocks.empty()) blocks.push_back(std::move(paragraph));
+    // What follows the last break is the story's last paragraph, also when empty; a table that ends the
+    // story is followed by none.
+    if (!paragraph.runs.empty() || blocks.empty() || budget.opened_by_break)
+        blocks.push_back(std::move(paragraph));
     return blocks;
 }
 

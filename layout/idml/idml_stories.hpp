@@ -18,6 +18,8 @@ inline constexpr std::uint64_t kStoryDepthLimit = 256;
 struct TextBudget {
     std::uint64_t bytes = 0;
     bool after_table = false;
+    // The paragraph being read began at a break: it is the text's, empty or not, and it ends the text.
+    bool opened_by_break = false;
 };
 
 struct StoryWalk {
@@ -29,6 +31,7 @@ struct StoryWalk {
     layout::model::BlockList& blocks;
     TextBudget& budget;
     std::uint64_t depth = 0;
+    const layout::model::Link* link = nullptr;  // of the hyperlink text source around the children
 };
 
 void read_story_nodes(const StoryWalk& walk);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "layout/idml/idml_shown_text.hpp"
+#include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_write_format.hpp"
 
 namespace layout::idml {
@@ -52,8 +52,8 @@ std::string font_style(const FontRequest& font) {
     return word + " Italic";
 }
 
-void write_table(IdmlColorTable& table, std::string& out, const Table& t, const std::string& self,
-                 bool last) {
+void write_table(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out, const Table& t,
+                 const std::string& self, bool last) {
     out += fmt::format(
         "<ParagraphStyleRange AppliedParagraphStyle=\"{}\"><CharacterStyleRange "
         "AppliedCharacterStyle=\"{}\">",
@@ -86,12 +86,19 @@ void write_table(IdmlColorTable& table, std::string& out, const Table& t, const 
             fmt::format("<Cell Self=\"{0}x{1}_{2}\" Name=\"{1}:{2}\" RowSpan=\"{3}\" ColumnSpan=\"{4}\"{5}>",
                         self, cell.column, cell.row, std::max<std::uint64_t>(cell.row_span, 1),
                         std::max<std::uint64_t>(cell.column_span, 1), fill);
-        write_idml_paragraphs(table, out, cell.paragraphs, false);
+        write_idml_paragraphs(table, links, out, cell.paragraphs, false);
         out += "</Cell>";
     }
     out += "</Table>";
     if (!last) out += "<Br/>";
     out += "</CharacterStyleRange></ParagraphStyleRange>\n";
+}
+
+const ParaExtras* paragraph_extras_of(const Document& document, std::string_view id) {
+    for (const ParaExtras& extras : document.styles.paragraph_extras) {
+        if (extras.id == id) return &extras;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -117,6 +124,8 @@ IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
         const DropCap cap = props.drop_cap->value_or(DropCap{0, 0});
         attributes += fmt::format(" DropCapLines=\"{}\" DropCapCharacters=\"{}\"", cap.lines, cap.chars);
     }
+    if (props.leading && props.leading->kind == LeadingKind::Auto)
+        attributes += fmt::format(" AutoLeading=\"{}\"", idml_number(props.leading->value * 100.0));
     if (props.leading) {
         properties +=
             props.leading->kind == LeadingKind::Fixed
@@ -159,22 +168,31 @@ IdmlAttributes idml_character_attributes(const Document& document, const CharPro
     return out;
 }
 
-void write_idml_paragraphs(IdmlColorTable& table, std::string& out, const std::vector<Para>& paragraphs,
-                           bool more_follows) {
+void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
+                           const std::vector<Para>& paragraphs, bool more_follows) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         const Para& para = paragraphs[i];
         const std::string style =
             para.style ? idml_style_ref("ParagraphStyle", *para.style) : std::string(kNoParagraphStyle);
-        const auto [attributes, properties] = idml_paragraph_attributes(para.props);
+        auto [attributes, properties] = idml_paragraph_attributes(para.props);
+        if (para.list) {
+            const auto [list_attributes, list_properties] = idml_list_attributes(*para.list);
+            attributes += list_attributes;
+            properties += list_properties;
+        }
         out += fmt::format("<ParagraphStyleRange AppliedParagraphStyle=\"{}\"{}><Properties>{}</Properties>",
                            style, attributes, properties);
-        bool after_break = false;
+        // Neighbouring runs of one link share one text source.
+        const Link* open_link = nullptr;
+        auto close_link = [&] {
+            if (open_link) out += "</HyperlinkTextSource>";
+            open_link = nullptr;
+        };
         for (const Run& run : para.runs) {
             std::string content;
             if (!run.special) {
-                const std::string text = idml_shown_text(run.text, after_break);
-                if (text.empty()) continue;
-                content = fmt::format("<Content>{}</Content>", escape_idml_text(text));
+                if (run.text.empty()) continue;
+                content = fmt::format("<Content>{}</Content>", escape_idml_text(run.text));
             } else if (const auto* number = std::get_if<PageNumber>(&*run.special)) {
                 if (number->kind != PageNumberKind::Current) continue;
                 content = "<?ACE 18?>";
@@ -189,7 +207,12 @@ void write_idml_paragraphs(IdmlColorTable& table, std::string& out, const std::v
             } else {
                 continue;
             }
-            if (run.special) after_break = false;
+            const Link* link = run.link ? &*run.link : nullptr;
+            if (!open_link || !link || *open_link != *link) {
+                close_link();
+                if (link) out += open_idml_link_source(links, *link);
+                open_link = link;
+            }
             const std::string char_style =
                 run.style ? idml_style_ref("CharacterStyle", *run.style) : std::string(kNoCharacterStyle);
             const auto [char_attributes, char_properties] =
@@ -199,6 +222,7 @@ void write_idml_paragraphs(IdmlColorTable& table, std::string& out, const std::v
                 "</CharacterStyleRange>",
                 char_style, char_attributes, char_properties, content);
         }
+        close_link();
         if (i + 1 < paragraphs.size() || more_follows) {
             out +=
                 fmt::format("<CharacterStyleRange AppliedCharacterStyle=\"{}\"><Br/></CharacterStyleRange>",
@@ -208,7 +232,7 @@ void write_idml_paragraphs(IdmlColorTable& table, std::string& out, const std::v
     }
 }
 
-std::string idml_story_body(IdmlColorTable& table, const Story& story) {
+std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const Story& story) {
     std::string out =
         fmt::format("<Story Self=\"st{}\" AppliedTOCStyle=\"n\" TrackChanges=\"false\">\n", story.id);
     std::vector<Para> collected;
@@ -217,12 +241,12 @@ std::string idml_story_body(IdmlColorTable& table, const Story& story) {
             collected.push_back(*para);
             continue;
         }
-        write_idml_paragraphs(table, out, collected, true);
+        write_idml_paragraphs(table, links, out, collected, true);
         collected.clear();
-        write_table(table, out, std::get<Table>(story.blocks[b]), fmt::format("st{}t{}", story.id, b),
+        write_table(table, links, out, std::get<Table>(story.blocks[b]), fmt::format("st{}t{}", story.id, b),
                     b + 1 == story.blocks.size());
     }
-    write_idml_paragraphs(table, out, collected, false);
+    write_idml_paragraphs(table, links, out, collected, false);
     return out + "</Story>\n";
 }
 
@@ -246,15 +270,32 @@ std::string idml_styles_body(const Document& document) {
     }
     out += "</RootCharacterStyleGroup>\n";
 
+    // The base formats whole, as far as a file carries them: what a paragraph takes from no style is
+    // the user's too.
+    const ParaStyle& p = sheet.base_paragraph;
     ParaProps base_paragraph;
-    base_paragraph.align = sheet.base_paragraph.align;
-    base_paragraph.space_before = sheet.base_paragraph.space_before;
-    base_paragraph.space_after = sheet.base_paragraph.space_after;
-    base_paragraph.hyphenation = sheet.base_paragraph.hyphenation;
-    base_paragraph.leading = sheet.base_paragraph.leading;
+    base_paragraph.align = p.align;
+    base_paragraph.indent_left = p.indent_left;
+    base_paragraph.indent_right = p.indent_right;
+    base_paragraph.indent_first = p.indent_first;
+    base_paragraph.space_before = p.space_before;
+    base_paragraph.space_after = p.space_after;
+    base_paragraph.hyphenation = p.hyphenation;
+    base_paragraph.leading = p.leading;
+    base_paragraph.keep = p.keep;
+    base_paragraph.grid = p.grid;
+    base_paragraph.drop_cap = p.drop_cap;
+    const CharStyle& c = sheet.base_character;
     CharProps base_character;
-    base_character.font = sheet.base_character.font;
-    base_character.size = sheet.base_character.size;
+    base_character.font = c.font;
+    base_character.size = c.size;
+    base_character.tracking = c.tracking;
+    base_character.baseline_shift = c.baseline_shift;
+    base_character.position = c.position;
+    base_character.caps = c.caps;
+    base_character.underline = c.underline;
+    base_character.strikethrough = c.strikethrough;
+    base_character.paint = c.paint;
     const auto [root_para, root_para_props] = idml_paragraph_attributes(base_paragraph);
     const auto [root_char, root_char_props] = idml_character_attributes(document, base_character);
     out += fmt::format(
@@ -263,7 +304,12 @@ std::string idml_styles_body(const Document& document) {
         kNoParagraphStyle, root_para, root_char, root_para_props, root_char_props);
     for (std::size_t i = 0; i < sheet.paragraph_styles.size() && i < kMaxWrittenStyles; ++i) {
         const ParagraphStyle& style = sheet.paragraph_styles[i];
-        const auto [para_attributes, para_properties] = idml_paragraph_attributes(style.props.paragraph);
+        auto [para_attributes, para_properties] = idml_paragraph_attributes(style.props.paragraph);
+        if (const ParaExtras* extras = paragraph_extras_of(document, style.id); extras && extras->list) {
+            const auto [list_attributes, list_properties] = idml_list_attributes(*extras->list);
+            para_attributes += list_attributes;
+            para_properties += list_properties;
+        }
         const auto [char_attributes, char_properties] =
             idml_character_attributes(document, style.props.character);
         std::string properties = para_properties + char_properties;

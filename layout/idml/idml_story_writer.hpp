@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/idml/idml_colour_table.hpp"
+#include "layout/idml/idml_links.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -18,10 +19,10 @@ IdmlAttributes idml_paragraph_attributes(const layout::model::ParaProps& props);
 IdmlAttributes idml_character_attributes(const layout::model::Document& document,
                                          const layout::model::CharProps& props);
 
-void write_idml_paragraphs(IdmlColorTable& table, std::string& out,
+void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
                            const std::vector<layout::model::Para>& paragraphs, bool more_follows);
 
-std::string idml_story_body(IdmlColorTable& table, const layout::model::Story& story);
+std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const layout::model::Story& story);
 std::string idml_styles_body(const layout::model::Document& document);
 
 }  // namespace layout::idml

@@ -3,8 +3,10 @@
 
 #include "docimport/style_roles.hpp"
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_resources.hpp"
 #include "layout/idml/idml_xml.hpp"
+#include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
 
 namespace layout::idml {
@@ -48,6 +50,25 @@ CharStyle char_style_from(const TextFormat& format) {
     style.no_break = format.no_break;
     style.paint = format.paint;
     return style;
+}
+
+// The list a style sets, over the list of the style it is based on, kept in the style's extras.
+void read_style_list(IdmlReadState& state, pugi::xml_node element, const std::string& id,
+                     const std::optional<std::string>& based_on) {
+    Para based;
+    based.style = based_on;
+    auto list = read_idml_list(element, resolve_style(state.document.styles, based).list);
+    if (!list) return;
+    auto& extras_list = state.document.styles.paragraph_extras;
+    for (std::size_t i = 0; i < extras_list.size(); ++i) {
+        if (extras_list[i].id != id) continue;
+        extras_list.make_mut(i).list = std::move(list);
+        return;
+    }
+    ParaExtras extras;
+    extras.id = id;
+    extras.list = std::move(list);
+    extras_list.push_back(std::move(extras));
 }
 
 void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
@@ -95,6 +116,7 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
             extras.toc_level = *level;
             state.document.styles.paragraph_extras.push_back(std::move(extras));
         }
+        read_style_list(state, element, id, based_on);
         ParagraphStyle style;
         style.id = id;
         style.name = cut_chars(name, kIdLength);

@@ -96,7 +96,8 @@ std::string preferences_part(const Setup& s) {
             n(s.gutter), n(s.margins.top), n(s.margins.bottom), n(s.margins.inside), n(s.margins.outside)));
 }
 
-std::string designmap_text(const Document& document, const std::vector<Part>& parts) {
+std::string designmap_text(const Document& document, const std::vector<Part>& parts,
+                           const IdmlHyperlinks& links) {
     std::string stories;
     for (const auto& story : document.stories) {
         if (!stories.empty()) stories += ' ';
@@ -120,7 +121,7 @@ std::string designmap_text(const Document& document, const std::vector<Part>& pa
                                                               : "Story";
         out += fmt::format("<idPkg:{} src=\"{}\"/>\n", kind, name);
     }
-    return out + "</Document>\n";
+    return out + idml_hyperlink_elements(links) + "</Document>\n";
 }
 
 }  // namespace
@@ -143,6 +144,7 @@ std::string idml_page_name(const Document& document, std::size_t page) {
 
 std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& document) {
     IdmlColorTable table{document, {}, {}};
+    IdmlHyperlinks links;
     std::vector<Part> parts;
     for (const Master& master : document.masters) {
         parts.emplace_back(fmt::format("MasterSpreads/MasterSpread_ms{}.xml", master.id),
@@ -155,12 +157,12 @@ std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& docu
     }
     for (const auto& story : document.stories) {
         parts.emplace_back(fmt::format("Stories/Story_st{}.xml", story->id),
-                           wrap_idml_part("Story", idml_story_body(table, *story)));
+                           wrap_idml_part("Story", idml_story_body(table, links, *story)));
     }
     const std::string graphic = wrap_idml_part("Graphic", idml_graphic_body(table));
     const std::string styles = wrap_idml_part("Styles", idml_styles_body(document));
     const std::string preferences = preferences_part(document.setup);
-    const std::string designmap = designmap_text(document, parts);
+    const std::string designmap = designmap_text(document, parts, links);
 
     archive::MemorySink sink;
     archive::ZipWriter writer(sink);

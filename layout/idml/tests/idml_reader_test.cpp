@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -343,6 +344,57 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
     EXPECT_EQ(run.style, "CharacterStyle/Strong");
     EXPECT_EQ(run.props->font, (FontRequest{"Minion", 700, false, 100}));
     EXPECT_EQ(run.props->paint, orange.id + 1);
+}
+
+// Lists and hyperlinks as another program writes them: list attributes on paragraph ranges (a type, a
+// level, a format, an expression, a start, a bullet character; a range without a type changing the list
+// of its paragraph style), text sources inside and around character ranges, URL and page destinations.
+TEST(IdmlReader, ListsAndHyperlinksAreRead) {
+    const std::string styles =
+        "<RootParagraphStyleGroup><ParagraphStyle Self=\"ParagraphStyle/Steps\" Name=\"Steps\" "
+        "BulletsAndNumberingListType=\"NumberedList\"/></RootParagraphStyleGroup>";
+    const std::string story =
+        "<ParagraphStyleRange BulletsAndNumberingListType=\"NumberedList\" NumberingContinue=\"false\" "
+        "NumberingStartAt=\"3\" NumberingExpression=\"(^#)^t\"><Properties><NumberingFormat "
+        "type=\"string\">a, b, c, "
+        "d...</NumberingFormat></Properties><CharacterStyleRange><Content>first</Content>"
+        "<Br/></CharacterStyleRange></ParagraphStyleRange>"
+        "<ParagraphStyleRange BulletsAndNumberingListType=\"BulletList\" NumberingLevel=\"2\"><Properties>"
+        "<BulletChar BulletCharacterType=\"UnicodeOnly\" BulletCharacterValue=\"8211\"/></Properties>"
+        "<CharacterStyleRange><Content>See </Content><HyperlinkTextSource Self=\"hts1\"><Content>the "
+        "site</Content></HyperlinkTextSource><Br/></CharacterStyleRange></ParagraphStyleRange>"
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Steps\" NumberingLevel=\"3\">"
+        "<HyperlinkTextSource Self=\"hts2\"><CharacterStyleRange><Content>page "
+        "one</Content></CharacterStyleRange>"
+        "</HyperlinkTextSource><CharacterStyleRange><Br/></CharacterStyleRange></ParagraphStyleRange>"
+        "<ParagraphStyleRange BulletsAndNumberingListType=\"NoList\"><CharacterStyleRange><Content>plain"
+        "</Content></CharacterStyleRange></ParagraphStyleRange>";
+    const std::string links =
+        "<HyperlinkURLDestination Self=\"HyperlinkURLDestination/https%3a//example.org/\" "
+        "DestinationURL=\"https://example.org/\"/><Hyperlink Self=\"h1\" Source=\"hts1\"><Properties>"
+        "<Destination "
+        "type=\"object\">HyperlinkURLDestination/https%3a//example.org/</Destination></Properties>"
+        "</Hyperlink><HyperlinkPageDestination Self=\"pd\" DestinationPage=\"p1\"/>"
+        "<Hyperlink Self=\"h2\" Source=\"hts2\" Destination=\"pd\"/><idPkg:Styles "
+        "src=\"Resources/Styles.xml\"/>";
+    auto document =
+        read_idml(one_spread_package(kPage + frame("f", "u1", "n"), story, links,
+                                     {{"Resources/Styles.xml", testing::wrapped("Styles", styles)}}));
+    ASSERT_TRUE(document.has_value());
+    const BlockList& blocks = document->stories.at(0)->blocks;
+    ASSERT_EQ(blocks.size(), 4u);
+    auto para = [&](std::size_t p) { return std::get<Para>(blocks[p]); };
+    const std::optional<List> roman{List{Numbered{NumberStyle::LettersLower, 3, ")"}, 0, kReadListStep}};
+    EXPECT_EQ(*para(0).list, roman);
+    const std::optional<List> dash{List{Bullet{U'\u2013'}, 1, kReadListStep}};
+    EXPECT_EQ(*para(1).list, dash);
+    const std::optional<List> steps{List{Numbered{NumberStyle::Arabic, std::nullopt, "."}, 2, kReadListStep}};
+    EXPECT_EQ(*para(2).list, steps);
+    EXPECT_EQ(*para(3).list, std::optional<List>());
+    EXPECT_FALSE(para(1).runs.at(0).link);
+    EXPECT_EQ(para(1).runs.at(1).link, Link{UrlLink{"https://example.org/"}});
+    EXPECT_EQ(para(2).runs.at(0).link, Link{PageLink{0}});
+    EXPECT_FALSE(para(3).runs.at(0).link);
 }
 
 }  // namespace

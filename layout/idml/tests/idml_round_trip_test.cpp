@@ -167,5 +167,191 @@ TEST(IdmlRoundTrip, EveryItemKindAndTheTablesComeBack) {
     }
 }
 
+layout::model::Run text_run(std::string text) {
+    layout::model::Run run;
+    run.text = std::move(text);
+    return run;
+}
+
+Para text_para(std::string text) {
+    Para para;
+    para.runs = {text_run(std::move(text))};
+    return para;
+}
+
+Para list_item(std::string text, List list) {
+    Para para;
+    para.runs = {text_run(std::move(text))};
+    para.list = std::optional<List>(std::move(list));
+    return para;
+}
+
+// A page with one frame of one story: a paragraph with a link, three list items of three kinds and levels,
+// a bold run with blanks after a line break, and an empty last paragraph with a style and a format.
+Document made_document() {
+    Document document = default_styles(layout::model::Setup{});
+    Story story;
+    story.id = take_id(document);
+    Para intro;
+    layout::model::Run link = text_run("the site");
+    link.link = UrlLink{"https://example.org/a?b=1&c=2"};
+    intro.runs = {text_run("See "), link, text_run(" first.")};
+    Para lines;
+    layout::model::Run bold = text_run("Dear reader,\xE2\x80\xA8    thank you.");
+    bold.props->font = FontRequest{"Helvetica", 700, false, 100};
+    lines.runs = {bold};
+    Para last;
+    last.style = "h2";
+    last.props->align = Align::center();
+    last.props->space_before = 7.0f;
+    story.blocks = {intro,
+                    list_item("one", List{Bullet{U'\u2022'}, 0, 14.0}),
+                    list_item("two", List{Numbered{NumberStyle::RomanUpper, 5, ")"}, 1, 14.0}),
+                    list_item("three", List{Bullet{U'\u2013'}, 2, 14.0}),
+                    lines,
+                    last};
+    Item frame;
+    frame.id = take_id(document);
+    frame.bounds = {0, 0, 300, 400};
+    TextFrame text;
+    text.story = story.id;
+    frame.kind = text;
+    story.frames = {frame.id};
+    document.stories.emplace_back(std::move(story));
+    document.pages = layout::model::PageList(std::vector<Page>(1));
+    document.pages.make_mut(0).items = ItemList(std::vector<Item>{frame});
+    return document;
+}
+
+const Para& paragraph_at(const Document& document, std::size_t p) {
+    return std::get<Para>(document.stories.at(0)->blocks.at(p));
+}
+
+// Lists, links, formats and every character of the story come back as they were, over two generations.
+TEST(IdmlRoundTrip, ListsLinksFormatsAndEveryCharacterComeBack) {
+    Document document = made_document();
+    const Document original = document;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->stories.at(0)->blocks.size(), 6u);
+        for (std::size_t p = 1; p <= 3; ++p)
+            EXPECT_EQ(paragraph_at(*back, p).list, paragraph_at(original, p).list);
+        EXPECT_EQ(paragraph_at(*back, 0).runs.at(1).link, paragraph_at(original, 0).runs.at(1).link);
+        EXPECT_FALSE(paragraph_at(*back, 0).runs.at(0).link);
+        EXPECT_EQ(paragraph_at(*back, 4).runs.at(0).text, "Dear reader,\xE2\x80\xA8    thank you.");
+        const Para& last = paragraph_at(*back, 5);
+        EXPECT_TRUE(last.runs.empty());
+        EXPECT_EQ(last.style, "h2");
+        EXPECT_EQ(last.props->align, Align::center());
+        EXPECT_EQ(last.props->space_before, 7.0f);
+        document = std::move(*back);
+    }
+}
+
+// The comparison of the round trip says what was lost: a list, a link, a format, a character or a paragraph.
+TEST(IdmlRoundTrip, TheCheckSaysWhatWasLost) {
+    const Document document = made_document();
+    EXPECT_TRUE(compare_idml_round_trip(document, document).has_value());
+    const struct {
+        void (*lose)(Para& intro, Para& item, Para& lines, BlockList& blocks);
+        const char* said;
+    } cases[] = {
+        {[](Para&, Para& item, Para&, BlockList&) { item.list = std::nullopt; },
+         "the list of paragraph 3 (numbered I) from 5 level 2 step 14) came back as none"},
+        {[](Para&, Para& item, Para&, BlockList&) { std::get<Numbered>((*item.list)->kind).start = 1; },
+         "the list of paragraph 3 (numbered I) from 5 level 2 step 14) came back as numbered I) from 1 level "
+         "2 "
+         "step 14"},
+        {[](Para& intro, Para&, Para&, BlockList&) { intro.runs[1].link = std::nullopt; },
+         "the link of \"the site\" in paragraph 1 (https://example.org/a?b=1&c=2) came back as none"},
+        {[](Para& intro, Para&, Para&, BlockList&) { intro.runs[1].props->underline = true; },
+         "the character format of \"the site\" in paragraph 1 (Arial 400 10pt in Black) came back as "
+         "Arial 400 10pt underlined in Black"},
+        {[](Para&, Para&, Para& lines, BlockList&) { lines.runs[0].props->font.reset(); },
+         "the character format of \"Dear reader,\xE2\x80\xA8    thank you.\" in paragraph 5 (Helvetica 700 "
+         "10pt in "
+         "Black) came back as Arial 400 10pt in Black"},
+        {[](Para&, Para&, Para& lines, BlockList&) {
+             lines.runs[0].text = "Dear reader,\xE2\x80\xA8thank you.";
+         },
+         "the text of paragraph 5 (\"Dear reader,\xE2\x80\xA8    thank you.\") came back as \"Dear "
+         "reader,\xE2\x80\xA8thank you.\""},
+        {[](Para&, Para&, Para&, BlockList& blocks) { blocks.erase(blocks.begin() + 5); },
+         "a story of 6 paragraphs came back with 5"},
+        {[](Para&, Para&, Para&, BlockList& blocks) {
+             std::get<Para>(blocks.make_mut(5)).props->align.reset();
+         },
+         "the paragraph format of paragraph 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Document lost = document;
+        BlockList blocks = lost.stories.at(0)->blocks;
+        Para intro = std::get<Para>(blocks[0]);
+        Para item = std::get<Para>(blocks[2]);
+        Para lines = std::get<Para>(blocks[4]);
+        c.lose(intro, item, lines, blocks);
+        blocks.make_mut(0) = intro;
+        blocks.make_mut(2) = item;
+        blocks.make_mut(4) = lines;
+        lost.stories.make_mut(0).make_mut().blocks = blocks;
+        const auto compared = compare_idml_round_trip(document, lost);
+        ASSERT_FALSE(compared.has_value());
+        EXPECT_TRUE(compared.error().starts_with(c.said)) << compared.error();
+    }
+}
+
+// A story's empty last paragraph, and a cell's, come back with their style and format; a story ending
+// with a table gains no paragraph after it.
+TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
+    Document document = made_document();
+    Story& story = document.stories.make_mut(0).make_mut();
+    BlockList blocks = story.blocks;
+    Para empty_last = std::get<Para>(blocks[5]);
+    for (int i = 0; i < 15; ++i) blocks.insert(blocks.begin() + 4, text_para("more"));
+    Table table;
+    table.columns = {40};
+    table.rows = {12};
+    Cell cell;
+    cell.paragraphs = {text_para("cell"), empty_last};
+    table.cells = {cell};
+    story.blocks = blocks;
+    Story ending_with_table;
+    ending_with_table.id = take_id(document);
+    ending_with_table.blocks = {text_para("before"), table};
+    Item frame;
+    frame.id = take_id(document);
+    frame.bounds = {0, 400, 300, 600};
+    TextFrame text;
+    text.story = ending_with_table.id;
+    frame.kind = text;
+    ending_with_table.frames = {frame.id};
+    document.stories.emplace_back(std::move(ending_with_table));
+    document.pages.make_mut(0).items.make_mut().push_back(frame);
+    ASSERT_EQ(document.stories.at(0)->blocks.size(), 21u);
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->stories.size(), 2u);
+        const BlockList& first = back->stories.at(0)->blocks;
+        ASSERT_EQ(first.size(), 21u);
+        EXPECT_EQ(std::get<Para>(first[20]).style, "h2");
+        EXPECT_EQ(std::get<Para>(first[20]).props->space_before, 7.0f);
+        const BlockList& second = back->stories.at(1)->blocks;
+        ASSERT_EQ(second.size(), 2u);
+        const auto& cell_paragraphs = std::get<Table>(second[1]).cells.at(0).paragraphs;
+        ASSERT_EQ(cell_paragraphs.size(), 2u);
+        EXPECT_EQ(cell_paragraphs[1].style, "h2");
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml

@@ -233,7 +233,8 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     story.blocks = {first, table};
     Document document = default_styles(layout::model::Setup{});
     IdmlColorTable colours{document, {}, {}};
-    const std::string body = idml_story_body(colours, story);
+    IdmlHyperlinks links;
+    const std::string body = idml_story_body(colours, links, story);
     EXPECT_NE(
         body.find("<Content>Hi</Content></CharacterStyleRange><CharacterStyleRange AppliedCharacterStyle="
                   "\"CharacterStyle/$ID/[No character style]\"><Br/>"),
@@ -264,23 +265,21 @@ std::string written_contents(const std::string& body) {
     return out;
 }
 
-// Our layout sets no blank at the start of a line after a line break; the file says the same, so that
-// other programs set no indent there. Elsewhere blanks stay, and so do tabs and no-break spaces.
-TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
+// The blanks after a line break are the author's: written as they stand, whatever our layout shows of
+// them, and so are tabs and no-break spaces; only a line feed or a carriage return with one becomes U+2028.
+TEST(IdmlStoryWriter, BlanksAfterALineBreakAreKept) {
     struct Case {
         std::vector<std::string> runs;
         const char* written;
     };
     const Case cases[] = {
-        {{"one\n      two"}, "one\xE2\x80\xA8two|"},
-        {{"one\r\n  two"}, "one\xE2\x80\xA8two|"},
-        {{"one\n\xE2\x80\xA9\xE2\x80\x87x"}, "one\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\x87x|"},
-        {{"one\xE2\x80\xA8\xE2\x80\x83 two"}, "one\xE2\x80\xA8two|"},
-        {{"one\n", "   ", "  two"}, "one\xE2\x80\xA8|two|"},
-        {{"one\n \tx"}, "one\xE2\x80\xA8\tx|"},
-        {{"one\n\xC2\xA0x"}, "one\xE2\x80\xA8\xC2\xA0x|"},
+        {{"one\xE2\x80\xA8   two"}, "one\xE2\x80\xA8   two|"},
+        {{"one\n      two"}, "one\xE2\x80\xA8      two|"},
+        {{"one\r\n  two"}, "one\xE2\x80\xA8  two|"},
+        {{"one\xE2\x80\xA8\xE2\x80\x83 two"}, "one\xE2\x80\xA8\xE2\x80\x83 two|"},
+        {{"one\n", "   ", "  two"}, "one\xE2\x80\xA8|   |  two|"},
+        {{"one\n \tx"}, "one\xE2\x80\xA8 \tx|"},
         {{"  one  two  "}, "  one  two  |"},
-        {{"one\n  ) two\n , three"}, "one\xE2\x80\xA8  ) two\xE2\x80\xA8 , three|"},
     };
     Document document = default_styles(layout::model::Setup{});
     for (const Case& c : cases) {
@@ -295,35 +294,34 @@ TEST(IdmlStoryWriter, BlanksAfterALineBreakAreLeftOut) {
         }
         story.blocks = {para};
         IdmlColorTable colours{document, {}, {}};
-        EXPECT_EQ(written_contents(idml_story_body(colours, story)), c.written);
+        IdmlHyperlinks links;
+        EXPECT_EQ(written_contents(idml_story_body(colours, links, story)), c.written);
     }
 }
 
-// The runs of the first paragraph of the only story, a line feed and a line separator both as the line
-// break our layout makes of them.
-std::string first_paragraph_shown(const Document& document) {
+// The runs of the first paragraph of the only story.
+std::string first_paragraph_runs(const Document& document) {
     std::string out;
-    for (const layout::model::Run& run : std::get<Para>(document.stories.at(0)->blocks.at(0)).runs) {
-        for (char c : run.text) out += c == '\n' ? std::string("\xE2\x80\xA8") : std::string(1, c);
-        out += "|";
-    }
+    for (const layout::model::Run& run : std::get<Para>(document.stories.at(0)->blocks.at(0)).runs)
+        out += run.text + "|";
     return out;
 }
 
-// A line feed and the indentation of the next line in a package's Content are read as our layout shows
-// them, a line break with no blanks before the next line, and written and read again the same.
-TEST(IdmlWriter, IndentedLinesOfContentReadAndComeBackAsShown) {
+// The blanks after a line break of a package's Content are read as they stand, and written and read
+// again the same.
+TEST(IdmlWriter, BlanksAfterALineBreakOfContentAreReadAndComeBack) {
     struct Case {
         const char* contents;
-        const char* shown;
+        const char* read;
     };
     const Case cases[] = {
-        {"<Content>Dear reader,\n        thank you.</Content>", "Dear reader,\xE2\x80\xA8thank you.|"},
-        {"<Content>one\n</Content><Content>   </Content><Content>  two</Content>", "one\xE2\x80\xA8||two|"},
-        {"<Content>one\xE2\x80\xA9  two</Content>", "one\xE2\x80\xA8two|"},
-        {"<Content>one  \n\ttwo\n\xC2\xA0three</Content>",
+        {"<Content>Dear reader,\xE2\x80\xA8        thank you.</Content>",
+         "Dear reader,\xE2\x80\xA8        thank you.|"},
+        {"<Content>one\xE2\x80\xA8</Content><Content>   </Content><Content>  two</Content>",
+         "one\xE2\x80\xA8|   |  two|"},
+        {"<Content>one\xE2\x80\xA9  two</Content>", "one\n  two|"},
+        {"<Content>one  \xE2\x80\xA8\ttwo\xE2\x80\xA8\xC2\xA0three</Content>",
          "one  \xE2\x80\xA8\ttwo\xE2\x80\xA8\xC2\xA0three|"},
-        {"<Content>one</Content><Content>  two</Content>", "one|  two|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
@@ -333,21 +331,16 @@ TEST(IdmlWriter, IndentedLinesOfContentReadAndComeBackAsShown) {
                                         std::string("<ParagraphStyleRange><CharacterStyleRange>") +
                                             c.contents + "</CharacterStyleRange></ParagraphStyleRange>"));
         ASSERT_TRUE(read);
-        EXPECT_EQ(first_paragraph_shown(*read), c.shown);
+        EXPECT_EQ(first_paragraph_runs(*read), c.read);
         auto bytes = write_idml(*read);
         ASSERT_TRUE(bytes);
-        for (const auto& [name, text] : testing::parts_of(*bytes)) {
-            if (name.starts_with("Stories/")) {
-                EXPECT_EQ(text.find("\xE2\x80\xA8 "), std::string::npos) << text;
-            }
-        }
         auto back = read_idml(std::move(*bytes));
         ASSERT_TRUE(back);
-        std::string expected = c.shown;
-        std::erase(expected, '|');
-        std::string again = first_paragraph_shown(*back);
-        std::erase(again, '|');
-        EXPECT_EQ(again, expected);
+        // A line feed comes back as the line separator it is written as.
+        std::string expected = c.read;
+        for (std::size_t at = expected.find('\n'); at != std::string::npos; at = expected.find('\n', at))
+            expected.replace(at, 1, "\xE2\x80\xA8");
+        EXPECT_EQ(first_paragraph_runs(*back), expected);
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "layout/model/item.hpp"
+
+namespace layout::idml {
+
+// The hyperlinks of one package as its stories name them: each text source's Self with its destination,
+// in the order written.
+struct IdmlHyperlinks {
+    std::vector<std::pair<std::string, layout::model::Link>> sources;
+};
+
+// Opens a text source for linked text and notes its hyperlink; "</HyperlinkTextSource>" closes it.
+std::string open_idml_link_source(IdmlHyperlinks& links, const layout::model::Link& link);
+
+// The destinations and hyperlinks of the designmap, one pair for each text source.
+std::string idml_hyperlink_elements(const IdmlHyperlinks& links);
+
+// The link of every text source that a hyperlink of the designmap names, by the source's Self. A page
+// destination names a page by its Self, found in `pages` (page Self to index); one that names no page
+// read is left out.
+std::unordered_map<std::string, layout::model::Link> read_idml_hyperlinks(
+    pugi::xml_node designmap_root, const std::unordered_map<std::string, std::size_t>& pages);
+
+}  // namespace layout::idml

@@ -1,0 +1,186 @@
+#include "layout/idml/idml_story_contents.hpp"
+
+#include <fmt/format.h>
+
+#include "base/utf8.hpp"
+#include "layout/idml/idml_write_format.hpp"
+#include "layout/idml/idml_xml.hpp"
+#include "layout/model/color.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/text_format.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+bool is_line_break(char32_t c) {
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+}
+
+// The characters as a file can hold them: every line break, a carriage return with its line feed counting
+// once, as U+2028; the control characters and noncharacters XML cannot carry left out.
+std::string file_characters(std::string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = base::utf8::next(text, pos);
+        if (c == '\r' && pos < text.size() && text[pos] == '\n') continue;
+        if (is_line_break(c)) {
+            out += "\xE2\x80\xA8";
+        } else if (c == '\t' || !(c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF)) {
+            base::utf8::append(out, c);
+        }
+    }
+    return out;
+}
+
+std::string_view align_name(AlignKind kind) {
+    switch (kind) {
+        case AlignKind::Left:
+            return "left";
+        case AlignKind::Center:
+            return "center";
+        case AlignKind::Right:
+            return "right";
+        case AlignKind::Justify:
+            break;
+    }
+    return "justify";
+}
+
+std::string paragraph_format(const ParaStyle& p) {
+    const auto n = idml_number;
+    std::string out(align_name(p.align.kind));
+    if (p.align.kind == AlignKind::Justify) out += fmt::format(" last {}", align_name(p.align.last_line));
+    out += fmt::format(", indents {} {} {}, space {} {}, leading {} {}", n(p.indent_left), n(p.indent_right),
+                       n(p.indent_first), n(p.space_before), n(p.space_after),
+                       p.leading.kind == LeadingKind::Auto ? "auto" : "fixed", n(p.leading.value));
+    if (p.hyphenation.enabled) out += ", hyphenated";
+    if (p.drop_cap && p.drop_cap->lines > 0)
+        out += fmt::format(", drop cap {} by {}", p.drop_cap->lines, p.drop_cap->chars);
+    if (p.keep.with_next > 0) out += ", kept with the next";
+    if (p.grid) out += ", on the grid";
+    return out;
+}
+
+std::string list_name(const std::optional<List>& list) {
+    if (!list) return "none";
+    std::string out;
+    if (const auto* bullet = std::get_if<Bullet>(&list->kind)) {
+        out = "bullet ";
+        base::utf8::append(out, bullet->character);
+    } else {
+        const auto& numbered = std::get<Numbered>(list->kind);
+        static constexpr std::string_view kStyles[] = {"1", "I", "i", "A", "a"};
+        out = fmt::format("numbered {}{}", kStyles[static_cast<std::size_t>(numbered.style) % 5],
+                          numbered.suffix);
+        out += numbered.start ? fmt::format(" from {}", *numbered.start) : std::string(" continued");
+    }
+    return out + fmt::format(" level {} step {}", list->level + 1, idml_number(list->indent));
+}
+
+// A colour by the swatch's name: a file names swatches, not our ids; the default black as "Black".
+std::string paint_name(const Document& document, std::uint32_t paint) {
+    if (paint == 0) return "Black";
+    const Swatch* swatch = find_swatch_by_id(document.swatches, paint - 1);
+    return swatch ? swatch->name : "Black";
+}
+
+std::string_view caps_name(Caps caps) {
+    switch (caps) {
+        case Caps::Normal:
+            return "";
+        case Caps::AllCaps:
+            return " all caps";
+        case Caps::SmallCaps:
+            return " small caps";
+        case Caps::AllSmallCaps:
+            break;
+    }
+    return " all small caps";
+}
+
+std::string character_format(const Document& document, const TextFormat& f) {
+    const auto n = idml_number;
+    std::string out =
+        fmt::format("{} {}{} {}pt", f.font.family, f.font.weight, f.font.italic ? " italic" : "", n(f.size));
+    if (f.tracking != 0.0f) out += fmt::format(" tracking {}", n(f.tracking));
+    if (f.baseline_shift != 0.0f) out += fmt::format(" shift {}", n(f.baseline_shift));
+    if (f.position == Position::Superscript) out += " superscript";
+    if (f.position == Position::Subscript) out += " subscript";
+    out += caps_name(f.caps);
+    if (f.underline) out += " underlined";
+    if (f.strikethrough) out += " struck";
+    return out + " in " + paint_name(document, f.paint);
+}
+
+std::string link_name(const Run& run) {
+    if (!run.link) return {};
+    if (const auto* url = std::get_if<UrlLink>(&*run.link)) return url->url;
+    return fmt::format("page {}", std::get<PageLink>(*run.link).index + 1);
+}
+
+// The characters of a run as the file holds them; nothing for the inline objects a file does not carry.
+std::string run_characters(const Run& run) {
+    if (!run.special) return file_characters(run.text);
+    if (const auto* number = std::get_if<PageNumber>(&*run.special))
+        return number->kind == PageNumberKind::Current ? "<page number>" : "";
+    if (std::holds_alternative<SectionMarker>(*run.special)) return "<section>";
+    if (const auto* note = std::get_if<Footnote>(&*run.special))
+        return "<footnote " + std::string(trim_space(file_characters(note->text))) + ">";
+    return {};
+}
+
+ParagraphContent paragraph_content(const Document& document, const Para& para, std::string where) {
+    const ResolvedParagraph resolved = resolve_style(document.styles, para);
+    ParagraphContent out;
+    out.where = std::move(where);
+    out.format = paragraph_format(resolved.format.paragraph);
+    out.list = list_name(resolved.list);
+    for (const Run& run : para.runs) {
+        std::string text = run_characters(run);
+        if (text.empty()) continue;
+        SpanContent span{
+            character_format(document, resolve_char_format(document.styles.sheet.character_styles,
+                                                           resolved.format.character, run.style, *run.props)),
+            link_name(run), std::move(text)};
+        out.text += span.text;
+        if (!out.spans.empty() && out.spans.back().format == span.format &&
+            out.spans.back().link == span.link) {
+            out.spans.back().text += span.text;
+        } else {
+            out.spans.push_back(std::move(span));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ParagraphContent> story_contents(const Document& document, const Story& story) {
+    std::vector<ParagraphContent> out;
+    std::size_t paragraphs = 0;
+    std::size_t tables = 0;
+    for (const Block& block : story.blocks) {
+        if (const auto* para = std::get_if<Para>(&block)) {
+            out.push_back(paragraph_content(document, *para, fmt::format("paragraph {}", ++paragraphs)));
+            continue;
+        }
+        ++tables;
+        for (const Cell& cell : std::get<Table>(block).cells) {
+            for (std::size_t p = 0; p < cell.paragraphs.size(); ++p) {
+                const std::string spans =
+                    cell.row_span > 1 || cell.column_span > 1
+                        ? fmt::format(" spanning {} by {}", cell.column_span, cell.row_span)
+                        : std::string();
+                out.push_back(paragraph_content(document, cell.paragraphs[p],
+                                                fmt::format("paragraph {} of cell {}:{}{} of table {}", p + 1,
+                                                            cell.column, cell.row, spans, tables)));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace layout::idml

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layout/model/document.hpp"
+
+namespace layout::idml {
+
+// A stretch of a paragraph's characters of one character format and one link.
+struct SpanContent {
+    std::string format;
+    std::string link;  // empty when the characters lead nowhere
+    std::string text;
+    friend bool operator==(const SpanContent&, const SpanContent&) = default;
+};
+
+// What the user made of one paragraph, in the terms an IDML file carries: its characters (a line break
+// of any kind as U+2028, an inline page number, section marker or footnote by a mark of its own), its
+// resolved paragraph format and list, and its spans.
+struct ParagraphContent {
+    std::string where;  // "paragraph 3", or "paragraph 1 of cell 2:0 of table 1"
+    std::string text;
+    std::string format;
+    std::string list;
+    std::vector<SpanContent> spans;
+    friend bool operator==(const ParagraphContent&, const ParagraphContent&) = default;
+};
+
+// Every paragraph of the story, those of table cells after their table's place.
+std::vector<ParagraphContent> story_contents(const layout::model::Document& document,
+                                             const layout::model::Story& story);
+
+}  // namespace layout::idml
