@@ -48,14 +48,21 @@ float idml_tint(pugi::xml_node element, std::string_view name) {
 }
 
 std::uint16_t weight_of_font_style(std::string_view style) {
-    static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> kWeights{{
+    // The longer names first, as "bold" and "light" end them.
+    static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 13> kWeights{{
         {"black", 900},
         {"heavy", 900},
+        {"extrabold", 800},
+        {"ultrabold", 800},
         {"semibold", 600},
         {"bold", 700},
         {"demi", 600},
         {"medium", 500},
+        {"extralight", 200},
+        {"ultralight", 200},
         {"light", 300},
+        {"thin", 100},
+        {"hairline", 100},
     }};
     for (const auto& [word, weight] : kWeights) {
         if (style.find(word) != std::string_view::npos) return weight;
@@ -125,6 +132,7 @@ CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
     if (caps == "Normal") props.caps = Caps::Normal;
     if (caps == "AllCaps") props.caps = Caps::AllCaps;
     if (caps == "SmallCaps") props.caps = Caps::SmallCaps;
+    if (caps == "CapToSmallCap") props.caps = Caps::AllSmallCaps;
     if (const auto position = idml_attribute(element, "Position")) {
         if (*position == "Normal") {
             props.position = Position::Normal;

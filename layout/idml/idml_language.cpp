@@ -67,4 +67,25 @@ std::optional<std::string> idml_language_tag(std::string_view applied) {
     return tag;
 }
 
+std::string idml_language_name(std::string_view tag) {
+    const std::string_view language = tag.substr(0, tag.find('-'));
+    const std::string_view region = language.size() < tag.size() ? tag.substr(language.size() + 1) : "";
+    auto name_of = [](const auto& table, std::string_view code) -> std::optional<std::string_view> {
+        for (const auto& [name, value] : table)
+            if (value == code) return name;
+        return std::nullopt;
+    };
+    const auto language_name = name_of(kLanguages, language);
+    const auto region_name = name_of(kRegions, region);
+    if (language_name && (region.empty() || region_name)) {
+        std::string out = "$ID/" + std::string(*language_name);
+        if (region_name) out += ": " + std::string(*region_name);
+        return out;
+    }
+    // Other languages by their locale name, as the file also gives them.
+    std::string out = "$ID/" + std::string(language);
+    if (!region.empty()) out += "_" + std::string(region);
+    return out;
+}
+
 }  // namespace layout::idml

@@ -110,6 +110,7 @@ std::string character_format(const Document& document, const TextFormat& f) {
     if (f.position == Position::Superscript) out += " superscript";
     if (f.position == Position::Subscript) out += " subscript";
     out += caps_name(f.caps);
+    if (f.language) out += " in language " + *f.language;
     if (f.underline) out += " underlined";
     if (f.strikethrough) out += " struck";
     return out + " in " + paint_name(document, f.paint);

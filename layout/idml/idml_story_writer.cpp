@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_write_format.hpp"
 
@@ -42,9 +43,12 @@ const char* justification(const Align& align) {
 
 std::string font_style(const FontRequest& font) {
     std::string word = font.weight >= 900   ? "Black"
+                       : font.weight >= 800 ? "ExtraBold"
                        : font.weight >= 700 ? "Bold"
                        : font.weight >= 600 ? "Semibold"
                        : font.weight >= 500 ? "Medium"
+                       : font.weight <= 100 ? "Thin"
+                       : font.weight <= 200 ? "ExtraLight"
                        : font.weight <= 300 ? "Light"
                                             : "Regular";
     if (!font.italic) return word;
@@ -144,13 +148,19 @@ IdmlAttributes idml_character_attributes(const Document& document, const CharPro
         properties += fmt::format("<AppliedFont type=\"string\">{}</AppliedFont>",
                                   escape_idml_text(props.font->family));
     }
+    if (props.language) {
+        attributes += fmt::format(" AppliedLanguage=\"{}\"",
+                                  *props.language ? escape_idml_text(idml_language_name(**props.language))
+                                                  : std::string("$ID/[No Language]"));
+    }
     if (props.tracking) attributes += fmt::format(" Tracking=\"{}\"", idml_number(*props.tracking));
     if (props.baseline_shift)
         attributes += fmt::format(" BaselineShift=\"{}\"", idml_number(*props.baseline_shift));
     if (props.caps) {
-        attributes += *props.caps == Caps::AllCaps     ? " Capitalization=\"AllCaps\""
-                      : *props.caps == Caps::SmallCaps ? " Capitalization=\"SmallCaps\""
-                                                       : " Capitalization=\"Normal\"";
+        attributes += *props.caps == Caps::AllCaps        ? " Capitalization=\"AllCaps\""
+                      : *props.caps == Caps::SmallCaps    ? " Capitalization=\"SmallCaps\""
+                      : *props.caps == Caps::AllSmallCaps ? " Capitalization=\"CapToSmallCap\""
+                                                          : " Capitalization=\"Normal\"";
     }
     if (props.position) {
         attributes += *props.position == Position::Superscript ? " Position=\"Superscript\""
@@ -296,6 +306,7 @@ std::string idml_styles_body(const Document& document) {
     base_character.underline = c.underline;
     base_character.strikethrough = c.strikethrough;
     base_character.paint = c.paint;
+    if (c.language) base_character.language = c.language;
     const auto [root_para, root_para_props] = idml_paragraph_attributes(base_paragraph);
     const auto [root_char, root_char_props] = idml_character_attributes(document, base_character);
     out += fmt::format(

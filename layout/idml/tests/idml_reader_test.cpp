@@ -280,7 +280,7 @@ TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
     const CharProps cb = read_char_props(state, b, std::nullopt);
     EXPECT_FALSE(cb.size);
     EXPECT_FALSE(cb.position);
-    EXPECT_FALSE(cb.caps);
+    EXPECT_EQ(cb.caps, Caps::AllSmallCaps);
     EXPECT_EQ(cb.font->family, "Minion");
     const ParaProps pb = read_para_props(b);
     EXPECT_EQ(pb.leading, Leading::automatic(1.2f));

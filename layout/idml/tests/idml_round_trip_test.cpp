@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -248,6 +249,37 @@ TEST(IdmlRoundTrip, ListsLinksFormatsAndEveryCharacterComeBack) {
         EXPECT_EQ(last.style, "h2");
         EXPECT_EQ(last.props->align, Align::center());
         EXPECT_EQ(last.props->space_before, 7.0f);
+        document = std::move(*back);
+    }
+}
+
+// Every weight from thin to black, upright and italic, all small caps and languages with and without an
+// English name come back.
+TEST(IdmlRoundTrip, WeightsCapsAndLanguagesComeBack) {
+    Document document = made_document();
+    Para para;
+    for (std::uint16_t weight = 100; weight <= 900; weight += 100) {
+        for (bool italic : {false, true}) {
+            layout::model::Run run = text_run(fmt::format("w{}{} ", weight, italic ? "i" : ""));
+            run.props->font = FontRequest{"Helvetica", weight, italic, 100};
+            para.runs.push_back(run);
+        }
+    }
+    for (const char* language : {"en-GB", "de", "ja-JP"}) {
+        layout::model::Run run = text_run(language);
+        run.props->language = std::optional<std::string>(language);
+        para.runs.push_back(run);
+    }
+    layout::model::Run small = text_run("small");
+    small.props->caps = Caps::AllSmallCaps;
+    para.runs.push_back(small);
+    document.stories.make_mut(0).make_mut().blocks.push_back(para);
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
         document = std::move(*back);
     }
 }
