@@ -111,13 +111,20 @@ std::expected<std::optional<std::string>, SettingsError> read_settings_file(cons
     return text;
 }
 
-std::expected<void, SettingsError> write_settings_file(const fs::path& path, AssistantKind kind,
-                                                       std::string_view entry, const fs::path& executable) {
-    // A settings file that is a link (kept with the user's dotfiles) is changed where it points.
+std::expected<fs::path, SettingsError> settings_file_target(const fs::path& path) {
+    // Whoever can change a folder on the way could have put the link there.
+    if (auto open = folder_others_can_change(path.parent_path()))
+        return std::unexpected(SettingsError::unsafe_folder(*open));
     std::error_code ec;
     fs::path target = fs::canonical(path, ec);
-    if (ec) target = path;
+    return ec ? path : target;
+}
 
+std::expected<void, SettingsError> write_settings_file(const fs::path& path, AssistantKind kind,
+                                                       std::string_view entry, const fs::path& executable) {
+    auto found = settings_file_target(path);
+    if (!found) return std::unexpected(found.error());
+    const fs::path& target = *found;
     auto current = read_settings_file(target);
     if (!current) return std::unexpected(current.error());
     auto edited = edit_settings_text(kind, *current, entry, executable);

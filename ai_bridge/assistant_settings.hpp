@@ -32,6 +32,10 @@ inline constexpr std::size_t max_settings_file = 4 * 1024 * 1024;
 std::expected<std::optional<std::string>, SettingsError> read_settings_file(
     const std::filesystem::path& path);
 
+// The file a settings file names: a link (kept with the user's dotfiles) is followed, but only
+// out of folders that no other user can change; otherwise the first such folder is refused.
+std::expected<std::filesystem::path, SettingsError> settings_file_target(const std::filesystem::path& path);
+
 // Puts the entry into the file (a missing file counts as empty). When the text changes, the old
 // file is kept as "{file name}.{entry}.bak" (with its mode) and the new text is written to
 // ".{file name}.{entry}.tmp", given the file's mode and renamed over it.

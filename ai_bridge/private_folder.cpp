@@ -31,10 +31,10 @@ std::expected<void, SettingsError> make_private_folders(const fs::path& folder) 
     return {};
 }
 
-std::optional<fs::path> folder_others_can_change(const fs::path& folder) {
-    std::error_code ec;
-    fs::path at = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-    if (ec) at = folder;
+namespace {
+
+// The first folder from `at` up to the root that another user could change.
+std::optional<fs::path> first_open_folder(fs::path at) {
     const uid_t self = ::geteuid();
     for (;;) {
         struct stat status {};
@@ -47,6 +47,17 @@ std::optional<fs::path> folder_others_can_change(const fs::path& folder) {
         if (at == at.parent_path() || at.empty()) return std::nullopt;
         at = at.parent_path();
     }
+}
+
+}  // namespace
+
+std::optional<fs::path> folder_others_can_change(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    // The folders as named come first: a link in one of them is only as safe as the folder holding it.
+    if (auto open = first_open_folder(ec ? folder : absolute.lexically_normal())) return open;
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return first_open_folder(ec ? folder : resolved);
 }
 
 std::expected<void, SettingsError> prepare_private_folder(const fs::path& folder) {

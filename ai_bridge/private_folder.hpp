@@ -16,7 +16,7 @@ std::expected<void, SettingsError> make_private_folders(const std::filesystem::p
 
 // The first folder, from this one up to the root, that another user could change: owned by
 // someone else than this user or root, or writable by group or others without the sticky bit.
-// Nothing when there is none.
+// The folders are looked at as named, then with every link resolved. Nothing when there is none.
 std::optional<std::filesystem::path> folder_others_can_change(const std::filesystem::path& folder);
 
 // Both: the folder made, then refused when another user could change it.

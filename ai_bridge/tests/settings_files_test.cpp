@@ -527,6 +527,35 @@ TEST(SettingsFile, FoldersArePrivateWhateverTheUmaskAndOpenOnesAreRefused) {
                                     AssistantKind::Codex, entry, app));
 }
 
+// Another user plants the settings file as a link to a file of this user's own, in a settings
+// folder they can write: nothing is written, neither where it points nor beside it.
+TEST(SettingsFile, ALinkPlantedInAnOpenFolderIsRefusedLikeTheFolder) {
+    TempFolder folder;
+    const fs::path home = folder.path() / "home";
+    const AssistantConfigDirs dirs{home / ".config", home / ".codex"};
+    const fs::path notes = home / "private" / "notes.toml";
+    const std::string kept = "# my notes\nmodel = \"x\"\n";
+    spill(notes, kept);
+    ASSERT_EQ(::chmod(notes.parent_path().c_str(), 0700), 0);
+    for (const auto& [kind, mode] : {std::pair{AssistantKind::Codex, mode_t{0777}},
+                                     std::pair{AssistantKind::ClaudeDesktop, mode_t{0770}}}) {
+        const fs::path planted = assistant_config_paths(kind, dirs).at(0);
+        fs::create_directories(planted.parent_path());
+        ASSERT_EQ(::chmod(planted.parent_path().c_str(), mode), 0);
+        fs::create_symlink(notes, planted);
+        SCOPED_TRACE(planted.string());
+
+        auto written = write_settings_file(planted, kind, entry, app);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().to_string(), "other users can change the folder " +
+                                                   planted.parent_path().string() +
+                                                   ", so nothing was written there");
+        EXPECT_EQ(slurp(notes), kept);
+        EXPECT_EQ(std::distance(fs::directory_iterator(notes.parent_path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(planted.parent_path()), fs::directory_iterator()), 1);
+    }
+}
+
 TEST(SetupStatus, TellsEachState) {
     TempFolder folder;
     const AssistantConfigDirs dirs{folder.path() / "config", folder.path() / "codex"};

@@ -60,10 +60,12 @@ SetupFailure failure_of(const ai_bridge::SettingsError& error) {
 }
 
 std::expected<void, SetupFailure> remove_entry(const fs::path& path, AssistantKind kind,
-                                              std::string_view entry) {
+                                               std::string_view entry) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return {};
-    const fs::path target = resolved(path);
+    auto found = ai_bridge::settings_file_target(path);
+    if (!found) return std::unexpected(failure_of(found.error()));
+    const fs::path& target = *found;
     auto current = ai_bridge::read_settings_file(target);
     if (!current) return std::unexpected(failure_of(current.error()));
     if (!*current) return {};

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ai_bridge/codex_config.hpp"
 #include "shell/ai/tests/session_fixture.hpp"
 
 namespace shell::ai::page {
@@ -134,6 +135,33 @@ TEST_F(SetupActions, AFolderOtherUsersCanChangeIsNamedAndNothingIsWrittenInIt) {
     run(AssistantKind::Codex, false);
     EXPECT_EQ(message(), refused);
     EXPECT_EQ(read_text(codex_file()), set_up);
+}
+
+// Another user plants the settings file as a link to a file of this user's own: neither Set Up
+// nor Remove follows it out of a folder that user can change.
+TEST_F(SetupActions, ALinkPlantedInAnOpenFolderIsNeitherFollowedNorWrittenBeside) {
+    const fs::path notes = home.path() / "private" / "notes.toml";
+    const std::string entry = "Tavril-quirel";
+    const std::string kept =
+        "# mine\n" + ai_bridge::edit_codex_config(std::nullopt, entry, *executable).value().value();
+    write_text(notes, kept, 0600);
+    ::chmod(notes.parent_path().c_str(), 0700);
+    for (const auto& [kind, file, open_mode, name] :
+         {std::tuple{AssistantKind::Codex, codex_file(), mode_t{0777}, "Codex"},
+          std::tuple{AssistantKind::ClaudeDesktop, claude_file(), mode_t{0770}, "Claude Desktop"}}) {
+        fs::create_directories(file.parent_path());
+        ::chmod(file.parent_path().c_str(), open_mode);
+        fs::create_symlink(notes, file);
+        for (const bool install : {true, false}) {
+            SCOPED_TRACE(file.string() + (install ? " set up" : " remove"));
+            run(kind, install);
+            EXPECT_EQ(message(), "Other users can change " + file.parent_path().string() +
+                                     ", so the settings of " + name + " were left as they were.");
+            EXPECT_EQ(read_text(notes), kept);
+            EXPECT_EQ(files_under(notes.parent_path()), std::vector<std::string>{"notes.toml"});
+            EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+        }
+    }
 }
 
 TEST_F(SetupActions, FromATemporaryPlaceSetUpWarnsAndRemoveGoesAhead) {
