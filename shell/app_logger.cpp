@@ -30,7 +30,10 @@ int open_rotated_log(const std::filesystem::path& folder) {
         static_cast<std::uintmax_t>(status.st_size) > log_rotation_size) {
         (void)::rename(log.c_str(), (folder / "app.1.log").c_str());
     }
-    return ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The log tells what the user worked on: theirs alone, whatever the umask or an older file's mode.
+    if (fd >= 0) (void)::fchmod(fd, 0600);
+    return fd;
 }
 
 }  // namespace

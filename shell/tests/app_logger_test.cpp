@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -100,6 +101,29 @@ TEST_F(AppLoggerTest, RotatesALogLargerThanOneMebibyteAtOpening) {
     EXPECT_GT(std::filesystem::file_size(logs() / "app.1.log"), log_rotation_size);
     EXPECT_THAT(testing::read_file(logs() / "app.log"),
                 MatchesRegex("[0-9-]{10} [0-9:]{8} \\[WARN t\\] fresh\n"));
+}
+
+// What the log tells is the user's alone, whatever the umask, and so is an older log made wider.
+TEST_F(AppLoggerTest, TheLogIsTheUsersAloneUnderAnOpenUmask) {
+    const mode_t umask_before = ::umask(0);
+    const auto mode_of = [](const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    };
+    {
+        AppLogger logger(error_fd_);
+        logger.open_log_file(logs());
+        logger.log(LogLevel::Warn, "t", "new");
+    }
+    EXPECT_EQ(mode_of(logs() / "app.log"), 0600u);
+    ASSERT_EQ(::chmod((logs() / "app.log").c_str(), 0666), 0);
+    {
+        AppLogger logger(error_fd_);
+        logger.open_log_file(logs());
+    }
+    EXPECT_EQ(mode_of(logs() / "app.log"), 0600u);
+    ::umask(umask_before);
 }
 
 TEST_F(AppLoggerTest, GoesOnWithoutAFileWhenTheLogsFolderCannotBeMade) {

@@ -1,6 +1,7 @@
 #include "shell/recent_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shell/learned_guides.hpp"
 #include "shell/tests/temp_folder.hpp"
@@ -64,6 +65,17 @@ TEST(SaveRecentFiles, WritesTheExactPrettyFormIntoAFolderMadeForIt) {
     ASSERT_TRUE(save_recent_files({}, target));
     EXPECT_EQ(testing::read_file(target / "recent.json"), "{\n  \"paths\": []\n}");
     EXPECT_EQ(read_recent_json(testing::read_file(target / "recent.json")), std::vector<std::string>{});
+}
+
+TEST(SaveRecentFiles, TheListIsTheUsersAloneUnderAnOpenUmask) {
+    testing::TempFolder folder;
+    const mode_t umask_before = ::umask(0);
+    const bool saved = save_recent_files({"/a/b.qrl"}, folder / "data").has_value();
+    ::umask(umask_before);
+    ASSERT_TRUE(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "data" / "recent.json").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST(SaveRecentFiles, RefusesAPathThatIsNotUtf8AndLeavesTheOldFile) {
