@@ -1,11 +1,15 @@
 #include "quirel_app/ai/approval_texts.hpp"
 
+#include <algorithm>
 #include <string_view>
 
+#include "base/utf8.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
+#include "shell/ai/approval.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
+#include "texts/plural_catalogue.hpp"
 
 namespace quirel_app::ai {
 
@@ -26,13 +30,42 @@ std::string style_name(const model::ParagraphStyle& style) {
     return editor::style_display_name(style.id, style.name);
 }
 
-std::string page_labels(const model::Document& document, std::span<const std::size_t> pages) {
-    std::string out;
-    for (std::size_t page : pages) {
-        if (!out.empty()) out += ", ";
-        out += model::page_label(document, page);
+// The pages as their count and their runs ("86 pages: 1, 5-89"), each page once. A list too long
+// for the dialog ends in "…" after the last run that fits, so that no run is shown cut.
+std::string counted_pages(const model::Document& document, std::span<const std::size_t> pages) {
+    std::vector<std::size_t> sorted(pages.begin(), pages.end());
+    std::ranges::sort(sorted);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<std::string> runs;
+    for (std::size_t at = 0; at < sorted.size();) {
+        std::size_t end = at;
+        while (end + 1 < sorted.size() && sorted[end + 1] == sorted[end] + 1) ++end;
+        runs.push_back(end == at ? model::page_label(document, sorted[at])
+                                 : model::page_label(document, sorted[at]) + "-" +
+                                       model::page_label(document, sorted[end]));
+        at = end + 1;
     }
-    return out;
+    const std::string count = texts::plural_text(texts::current_texts<texts::PluralCatalogue>().pages,
+                                                 static_cast<std::uint32_t>(sorted.size()));
+    const auto line = [&](std::size_t shown) {
+        std::string list;
+        for (std::size_t i = 0; i < shown; ++i) list += (i == 0 ? "" : ", ") + runs[i];
+        if (shown < runs.size()) list += shown == 0 ? "\u2026" : ", \u2026";
+        return fill_placeholders(text().ai_tool_pages_list, {{"count", count}, {"pages", list}});
+    };
+    std::string whole = line(runs.size());
+    if (base::utf8::count_code_points(whole) <= shell::ai::approval::max_preview_characters) return whole;
+    std::size_t low = 0;
+    std::size_t high = runs.size() - 1;
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (base::utf8::count_code_points(line(mid)) <= shell::ai::approval::max_preview_characters) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return line(low);
 }
 
 std::string template_line(const model::Master* page_template) {
@@ -89,16 +122,13 @@ ApprovalTexts insert_pages_texts(const model::Document& document, std::optional<
 }
 
 ApprovalTexts delete_pages_texts(const model::Document& document, std::span<const std::size_t> pages) {
-    return {std::string(text().ai_tool_delete_summary),
-            {fill_placeholders(text().ai_tool_pages_list, {{"pages", page_labels(document, pages)}})},
-            {}};
+    return {std::string(text().ai_tool_delete_summary), {counted_pages(document, pages)}, {}};
 }
 
 ApprovalTexts template_texts(const model::Document& document, std::span<const std::size_t> pages,
                              const model::Master* page_template) {
     return {std::string(text().ai_tool_template_summary),
-            {fill_placeholders(text().ai_tool_pages_list, {{"pages", page_labels(document, pages)}}),
-             template_line(page_template)},
+            {counted_pages(document, pages), template_line(page_template)},
             {}};
 }
 

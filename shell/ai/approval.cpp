@@ -19,7 +19,6 @@ namespace shell::ai::approval {
 
 namespace {
 
-constexpr std::size_t max_preview_characters = 200;
 constexpr float dialog_width = 480;
 constexpr float dialog_inset = 16;
 

@@ -46,6 +46,8 @@ struct ApprovalView {
 
 using PendingApproval = shell::PendingApproval<ApprovalView, ApprovalAnswer>;
 
+inline constexpr std::size_t max_preview_characters = 200;
+
 // More than 200 characters: the first 200 and "…".
 std::string clip_preview_text(std::string_view text);
 

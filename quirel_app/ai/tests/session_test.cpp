@@ -209,8 +209,8 @@ TEST_F(AppSession, AnExportToAChosenPathWritesThePdf) {
 // The pages that go, or change template, are named in the dialog the user answers.
 TEST_F(AppSession, TheDialogNamesThePagesOfEachPageTool) {
     for (const auto& [tool, arguments, pages] :
-         {std::tuple{"delete_pages", R"({"pages":[1,2]})", "Pages: 2, 3"},
-          std::tuple{"apply_template", R"({"pages":[0,2],"template":null})", "Pages: 1, 3"}}) {
+         {std::tuple{"delete_pages", R"({"pages":[1,2]})", "2 pages: 2-3"},
+          std::tuple{"apply_template", R"({"pages":[0,2],"template":null})", "2 pages: 1, 3"}}) {
         SCOPED_TRACE(tool);
         auto asking = call(tool, arguments);
         ASSERT_TRUE(dialog_opens());
