@@ -83,14 +83,19 @@ std::string with_assistant_name(std::string_view text, std::string_view name, co
 }
 
 std::string with_visible_controls(std::string_view text) {
+    // The control pictures (U+2400…) are a box in most interface fonts, all alike: names tell them apart.
+    static constexpr std::string_view c0_names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                                    "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                                    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                                    "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
     std::string shown;
     shown.reserve(text.size());
     for (char32_t c : base::utf8::CodePoints(text)) {
         const auto cp = static_cast<UChar32>(c);
         if (c < 0x20) {
-            base::utf8::append(shown, U'\u2400' + c);
+            shown += fmt::format("<{}>", c0_names[c]);
         } else if (c == 0x7f) {
-            shown += "\u2421";
+            shown += "<DEL>";
         } else if (u_charType(cp) == U_CONTROL_CHAR || u_charType(cp) == U_FORMAT_CHAR ||
                    u_charType(cp) == U_LINE_SEPARATOR || u_charType(cp) == U_PARAGRAPH_SEPARATOR) {
             shown += fmt::format("<U+{:04X}>", static_cast<std::uint32_t>(c));

@@ -27,7 +27,8 @@ std::string with_assistant_name(std::string_view text, std::string_view name, co
                                 float width);
 
 // The text with its control, format and line- and paragraph-separator characters shown as
-// symbols: control pictures (␉, ␊, ␍…) for C0 controls and DEL, "<U+XXXX>" for the others.
+// named escapes: "<TAB>", "<LF>", "<BEL>", "<ESC>"… for C0 controls and "<DEL>", "<U+XXXX>" for
+// the others.
 std::string with_visible_controls(std::string_view text);
 
 }  // namespace shell::ai

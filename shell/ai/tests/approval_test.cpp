@@ -94,11 +94,11 @@ TEST(ApprovalView, NamesAndPreviewsShowWhatTheAssistantSentAsItIs) {
         std::string line;
         std::string shown;
     } previews[] = {
-        {"Replace with: a\tb", "Replace with: a\u2409b"},
-        {"Replace with: y\r\nFind: z", "Replace with: y\u240D\u240AFind: z"},
+        {"Replace with: a\tb\ac\x1b[2Jd", "Replace with: a<TAB>b<BEL>c<ESC>[2Jd"},
+        {"Replace with: y\r\nFind: z\x7f", "Replace with: y<CR><LF>Find: z<DEL>"},
         {"one\u2028two\u2029three", "one<U+2028>two<U+2029>three"},
         {"\u202Eevil\u200B", "<U+202E>evil<U+200B>"},
-        {"next\u0085line\x7f", "next<U+0085>line\u2421"},
+        {"next\u0085line\x7f", "next<U+0085>line<DEL>"},
         {"plain é text", "plain é text"},
     };
     for (const auto& c : previews) {
