@@ -5,7 +5,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "ai_bridge/bridge_server.hpp"
@@ -30,22 +36,33 @@ std::string ClientError::to_string() const {
     return {};
 }
 
+// The connection's reading side, shared by the calls that wait: one of them reads at a time and
+// leaves the others' replies for them.
+struct BridgeClient::Wire {
+    explicit Wire(int fd) : reader(fd, max_reply_frame) {}
+
+    FrameReader reader;
+    std::atomic<std::uint64_t> next_id = 1;
+    std::mutex writing;
+    std::mutex mutex;  // guards what follows
+    std::condition_variable changed;
+    bool reading = false;
+    std::map<std::uint64_t, ToolResult> replies;
+    std::optional<ClientError> failed;  // the connection is no longer usable
+};
+
 BridgeClient::BridgeClient(int fd, protocol::Welcome welcome)
-    : fd_(fd), welcome_(std::move(welcome)), reader_(std::make_unique<FrameReader>(fd, max_reply_frame)) {}
+    : fd_(fd), welcome_(std::move(welcome)), wire_(std::make_unique<Wire>(fd)) {}
 
 BridgeClient::BridgeClient(BridgeClient&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      welcome_(std::move(other.welcome_)),
-      next_id_(other.next_id_),
-      reader_(std::move(other.reader_)) {}
+    : fd_(std::exchange(other.fd_, -1)), welcome_(std::move(other.welcome_)), wire_(std::move(other.wire_)) {}
 
 BridgeClient& BridgeClient::operator=(BridgeClient&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         welcome_ = std::move(other.welcome_);
-        next_id_ = other.next_id_;
-        reader_ = std::move(other.reader_);
+        wire_ = std::move(other.wire_);
     }
     return *this;
 }
@@ -97,7 +114,7 @@ std::expected<BridgeClient, ClientError> BridgeClient::connect(const BridgePaths
 }
 
 std::expected<protocol::ServerMessage, ClientError> BridgeClient::read_message() {
-    auto frame = reader_->read();
+    auto frame = wire_->reader.read();
     if (!frame) {
         if (frame.error().status == FrameReadStatus::too_large) {
             return std::unexpected(ClientError::protocol("the answer is too large"));
@@ -110,29 +127,68 @@ std::expected<protocol::ServerMessage, ClientError> BridgeClient::read_message()
 }
 
 bool BridgeClient::cancel(std::uint64_t id) const {
-    return write_frame(fd_, protocol::write_cancel({id}));
+    const std::string frame = protocol::write_cancel({id});
+    std::lock_guard lock(wire_->writing);
+    return write_frame(fd_, frame);
 }
 
 void BridgeClient::hang_up() const {
     ::shutdown(fd_, SHUT_RDWR);
 }
 
+std::expected<std::uint64_t, ClientError> BridgeClient::send(std::string_view tool,
+                                                             const base::json::Value& arguments) {
+    const std::uint64_t id = wire_->next_id.fetch_add(1);
+    const std::string frame = protocol::write_call({id, std::string(tool), arguments});
+    std::lock_guard lock(wire_->writing);
+    if (!write_frame(fd_, frame)) return std::unexpected(ClientError::lost());
+    return id;
+}
+
+std::expected<ToolResult, ClientError> BridgeClient::await_reply(std::uint64_t id) {
+    Wire& wire = *wire_;
+    std::unique_lock lock(wire.mutex);
+    while (true) {
+        if (auto reply = wire.replies.find(id); reply != wire.replies.end()) {
+            ToolResult result = std::move(reply->second);
+            wire.replies.erase(reply);
+            return result;
+        }
+        if (wire.failed) return std::unexpected(*wire.failed);
+        if (wire.reading) {
+            wire.changed.wait(lock);
+            continue;
+        }
+        wire.reading = true;
+        lock.unlock();
+        auto message = read_message();
+        lock.lock();
+        wire.reading = false;
+        wire.changed.notify_all();
+        if (!message) {
+            wire.failed = message.error();
+        } else if (auto* refusal = std::get_if<protocol::Refusal>(&*message)) {
+            wire.failed = ClientError::refused(std::move(refusal->error));
+        } else if (auto* reply = std::get_if<protocol::Reply>(&*message)) {
+            wire.replies.insert_or_assign(reply->id, std::move(reply->result));
+        } else {
+            wire.failed = ClientError::protocol("no reply to the call");
+        }
+    }
+}
+
 std::expected<ToolResult, ClientError> BridgeClient::call(std::string_view tool,
                                                           const base::json::Value& arguments,
                                                           const Sent& sent) {
-    const std::uint64_t id = next_id_++;
-    const protocol::Call call{id, std::string(tool), arguments};
-    if (!write_frame(fd_, protocol::write_call(call))) return std::unexpected(ClientError::lost());
-    if (sent) sent(id);
-    auto answer = read_message();
-    if (!answer) return std::unexpected(answer.error());
-    if (auto* refusal = std::get_if<protocol::Refusal>(&*answer)) {
-        return std::unexpected(ClientError::refused(std::move(refusal->error)));
-    }
-    auto* reply = std::get_if<protocol::Reply>(&*answer);
-    if (reply == nullptr || reply->id != id)
-        return std::unexpected(ClientError::protocol("no reply to the call"));
-    return std::move(reply->result);
+    auto id = send(tool, arguments);
+    if (!id) return std::unexpected(id.error());
+    if (sent) sent(*id);
+    return await_reply(*id);
+}
+
+bool BridgeClient::closed_by_app() const {
+    pollfd ready{fd_, POLLIN | POLLRDHUP, 0};
+    return ::poll(&ready, 1, 0) > 0 && (ready.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace ai_bridge

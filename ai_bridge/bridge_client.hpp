@@ -52,24 +52,32 @@ class BridgeClient {
     ~BridgeClient();
 
     const protocol::Welcome& welcome() const { return welcome_; }
+    // Calls may be made from several threads at once; each reply reaches the call it answers.
+    // Sends one call; its id, for `await_reply`. An error means the connection is no longer usable.
+    std::expected<std::uint64_t, ClientError> send(std::string_view tool, const base::json::Value& arguments);
+    // The reply to call `id`, however many others come first.
+    std::expected<ToolResult, ClientError> await_reply(std::uint64_t id);
     // Told the call's id once the call is sent, while its reply is awaited.
     using Sent = std::function<void(std::uint64_t id)>;
-    // One call and its reply. An error means the connection is no longer usable.
+    // One call and its reply.
     std::expected<ToolResult, ClientError> call(std::string_view tool, const base::json::Value& arguments,
                                                 const Sent& sent = {});
     // From another thread while `call` waits: the client gave up on call `id`. The reply still comes.
     bool cancel(std::uint64_t id) const;
     // From another thread: ends the connection, so that a waiting `call` returns `lost`.
     void hang_up() const;
+    // With no call awaited: whether the app has closed the connection (it closes idle ones) or
+    // told why it will, so that a new call goes on a new connection.
+    bool closed_by_app() const;
 
   private:
+    struct Wire;
     BridgeClient(int fd, protocol::Welcome welcome);
     std::expected<protocol::ServerMessage, ClientError> read_message();
 
     int fd_ = -1;
     protocol::Welcome welcome_;
-    std::uint64_t next_id_ = 1;
-    std::unique_ptr<FrameReader> reader_;
+    std::unique_ptr<Wire> wire_;
 };
 
 }  // namespace ai_bridge

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
+#include <vector>
 
 #include <algorithm>
 
@@ -50,13 +50,6 @@ class ConnectionServer {
     void refuse(ToolErrorCode code, std::string message, std::string reason) {
         send_refusal(fd_, code, std::move(message));
         (void)server_->events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
-    }
-
-    // A frame fit to be read as a message, or nothing when the connection is to end.
-    std::optional<std::string> read_message(std::size_t limit) {
-        auto frame = reader_.read();
-        if (frame) return std::move(*frame);
-        return read_failed(frame.error(), limit);
     }
 
     // Tells the client why its connection ends, where it is told.
@@ -122,9 +115,8 @@ class ConnectionServer {
         bool evicted = false;
         {
             std::lock_guard lock(server_->mutex);
-            std::size_t admitted = 0;
-            for (const auto& [number, other] : server_->connections) admitted += other->admitted;
-            full = admitted >= server_->limits.max_assistants;
+            // An assistant that waits for nothing makes room: idle ones never keep one out.
+            full = admitted_count(*server_) >= server_->limits.max_assistants && !evict_idle(*server_);
             // Its hello was read just as its place went to a newer connection.
             evicted = connection_->evicted;
             connection_->admitted = !full && !evicted;
@@ -148,111 +140,147 @@ class ConnectionServer {
         return true;
     }
 
-    // The next frame: one that came while a call waited, else one from the socket.
-    std::optional<std::string> next_message() {
-        if (!early_.empty()) {
-            std::string frame = std::move(early_.front());
-            early_.pop_front();
-            return frame;
-        }
-        return read_message(server_->limits.max_frame);
-    }
-
+    // Calls are answered as the app answers them, so that a read need not wait behind a change
+    // of the same connection; the app serves changes one after another in the order they came.
     void serve_calls() {
-        while (auto frame = next_message()) {
-            auto message = protocol::parse_client_message(*frame);
-            if (!message) {
-                refuse(ToolErrorCode::invalid_arguments, "The message could not be read.",
-                       message.error().to_string());
-                return;
-            }
-            if (std::holds_alternative<protocol::Cancel>(*message)) continue;  // its call was answered
-            auto* call = std::get_if<protocol::Call>(&*message);
-            if (call == nullptr) {
-                refuse(ToolErrorCode::invalid_arguments, "The hello was already said.", "a second hello");
-                return;
-            }
-            const std::uint64_t id = call->id;
-            auto result = answer(std::move(*call));
-            if (!result) return;  // the client went away
-            if (!write_frame(fd_, protocol::write_reply(protocol::Reply{id, std::move(*result)}))) return;
-        }
-    }
-
-    // Nothing when the client went away, or the server stopped and the app did not answer in time.
-    std::optional<ToolResult> answer(protocol::Call call) {
-        if (!server_->rates.admit(connection_->uid, connection_->pid, assistant_, Clock::now())) {
-            return std::unexpected(
-                ToolError{ToolErrorCode::rate_limited,
-                          "Too many calls in a short time. Wait a few seconds and try again."});
-        }
-        const auto& known = server_->known_tools;
-        if (std::find(known.begin(), known.end(), call.tool) == known.end()) {
-            return std::unexpected(ToolError{ToolErrorCode::unknown_tool, "There is no tool of that name."});
-        }
-        if (nesting_depth(call.arguments) > max_argument_depth) {
-            return std::unexpected(
-                ToolError{ToolErrorCode::invalid_arguments,
-                          fmt::format("The arguments nest deeper than {} levels.", max_argument_depth)});
-        }
-        auto [sender, receiver] = base::oneshot::channel<ToolResult>();
-        const std::uint64_t id = call.id;
-        IncomingCall incoming{assistant_, std::move(call.tool), std::move(call.arguments),
-                              id,         connection_->number,  ReplySender(std::move(sender), bell_)};
-        // A closed channel drops the call, which then counts as cancelled below.
-        (void)server_->events.send(BridgeEvent{BridgeEvent::Call{std::move(incoming)}});
-        return wait_for_reply(receiver, id);
-    }
-
-    // Waits for the app's answer while listening to the client: a cancel of this call is passed
-    // on, other frames are kept for later, and a client that goes ends the wait.
-    std::optional<ToolResult> wait_for_reply(base::oneshot::Receiver<ToolResult>& receiver,
-                                             std::uint64_t id) {
-        bool listening = true;
-        bool cancelled = false;
+        touch();
         std::optional<Clock::time_point> give_up;
+        bool listening = true;
         while (true) {
             bell_->quiet();
-            auto got = receiver.try_recv();
-            if (got) return std::move(*got);
-            if (got.error() == base::RecvError::Disconnected) {
-                return std::unexpected(
-                    ToolError{ToolErrorCode::cancelled, "The app stopped the call before answering it."});
-            }
-            if (server_->stopped && !give_up) {
-                give_up = Clock::now() + server_->limits.reply_grace;
-                listening = false;  // shut for reading
-            }
+            if (!write_answers()) return;
+            if (server_->stopped && !give_up) give_up = Clock::now() + server_->limits.reply_grace;
+            if ((give_up || !listening) && in_flight_.empty()) return;
+            const auto deadline = give_up ? give_up : listening ? idle_deadline() : std::nullopt;
             int timeout = -1;
-            if (give_up) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*give_up - Clock::now());
-                if (left.count() <= 0) return std::nullopt;
+            if (deadline) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+                if (left.count() <= 0) {
+                    if (!give_up)
+                        send_refusal(fd_, ToolErrorCode::expired, "The connection was idle too long.");
+                    return;
+                }
                 timeout = static_cast<int>(left.count());
             }
-            pollfd fds[2] = {{bell_->fd(), POLLIN, 0}, {listening ? fd_ : -1, POLLIN, 0}};
-            if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+            // After a stop the socket is shut for reading: only answers are awaited.
+            pollfd fds[2] = {{bell_->fd(), POLLIN, 0}, {give_up || !listening ? -1 : fd_, POLLIN, 0}};
+            if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
             if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0 || server_->stopped) continue;
             // Whatever is there is read; a frame cut short waits for its rest on the next wake.
             auto frame = reader_.read(Clock::now() + std::chrono::milliseconds(50));
             if (!frame) {
                 if (frame.error().status == FrameReadStatus::timed_out) continue;
                 if (frame.error().status == FrameReadStatus::too_large) {
-                    refuse(ToolErrorCode::too_large,
-                           fmt::format("The message is larger than {} bytes.", server_->limits.max_frame),
-                           "a message was too large");
+                    (void)read_failed(frame.error(), server_->limits.max_frame);
+                    return;
                 }
-                // Gone: the app hears of it as a disconnection.
-                return std::nullopt;
+                // Its place went to another just as a call came: that call is still answered.
+                if (evicted() && !in_flight_.empty()) {
+                    listening = false;
+                    continue;
+                }
+                if (evicted()) {
+                    send_refusal(fd_, ToolErrorCode::busy,
+                                 "The app gave the place of this idle connection to another assistant.");
+                }
+                return;  // gone: the app hears of it as a disconnection
             }
-            auto message = protocol::parse_client_message(*frame);
-            const auto* cancel = message ? std::get_if<protocol::Cancel>(&*message) : nullptr;
-            if (cancel == nullptr) {
-                early_.push_back(std::move(*frame));
-            } else if (cancel->id == id && !cancelled) {
-                cancelled = true;
-                (void)server_->events.send(BridgeEvent{BridgeEvent::Cancelled{connection_->number, id}});
-            }
+            touch();
+            if (!take_message(*frame)) return;
         }
+    }
+
+    // Nothing while a call is in the app: a connection is idle only with nothing to wait for.
+    std::optional<Clock::time_point> idle_deadline() const {
+        if (!in_flight_.empty()) return std::nullopt;
+        return last_heard_ + server_->limits.idle_close;
+    }
+
+    void touch() {
+        last_heard_ = Clock::now();
+        std::lock_guard lock(server_->mutex);
+        connection_->last_heard = last_heard_;
+        connection_->calls_in_app = in_flight_.size();
+    }
+
+    // False when the connection is to end.
+    bool take_message(const std::string& frame) {
+        auto message = protocol::parse_client_message(frame);
+        if (!message) {
+            refuse(ToolErrorCode::invalid_arguments, "The message could not be read.",
+                   message.error().to_string());
+            return false;
+        }
+        if (const auto* cancel = std::get_if<protocol::Cancel>(&*message)) {
+            const auto call = std::find_if(in_flight_.begin(), in_flight_.end(),
+                                           [&](const InFlight& c) { return c.id == cancel->id; });
+            // A cancel of a call already answered, or told already, changes nothing.
+            if (call != in_flight_.end() && !call->cancelled) {
+                call->cancelled = true;
+                (void)server_->events.send(
+                    BridgeEvent{BridgeEvent::Cancelled{connection_->number, call->id}});
+            }
+            return true;
+        }
+        auto* call = std::get_if<protocol::Call>(&*message);
+        if (call == nullptr) {
+            refuse(ToolErrorCode::invalid_arguments, "The hello was already said.", "a second hello");
+            return false;
+        }
+        const std::uint64_t id = call->id;
+        if (auto refused = check_call(*call)) {
+            return write_frame(
+                fd_, protocol::write_reply(protocol::Reply{id, std::unexpected(std::move(*refused))}));
+        }
+        auto [sender, receiver] = base::oneshot::channel<ToolResult>();
+        IncomingCall incoming{assistant_, std::move(call->tool), std::move(call->arguments),
+                              id,         connection_->number,   ReplySender(std::move(sender), bell_)};
+        in_flight_.push_back(InFlight{id, std::move(receiver), false});
+        touch();
+        // A closed channel drops the call, which then counts as cancelled.
+        (void)server_->events.send(BridgeEvent{BridgeEvent::Call{std::move(incoming)}});
+        return true;
+    }
+
+    // Why the call is answered at once without reaching the app, if it is.
+    std::optional<ToolError> check_call(const protocol::Call& call) {
+        if (!server_->rates.admit(connection_->uid, connection_->pid, Clock::now())) {
+            return ToolError{ToolErrorCode::rate_limited,
+                             "Too many calls in a short time. Wait a few seconds and try again."};
+        }
+        const auto& known = server_->known_tools;
+        if (std::find(known.begin(), known.end(), call.tool) == known.end()) {
+            return ToolError{ToolErrorCode::unknown_tool, "There is no tool of that name."};
+        }
+        if (nesting_depth(call.arguments) > max_argument_depth) {
+            return ToolError{ToolErrorCode::invalid_arguments,
+                             fmt::format("The arguments nest deeper than {} levels.", max_argument_depth)};
+        }
+        return std::nullopt;
+    }
+
+    // Writes the answers the app has given; false when the client is gone.
+    bool write_answers() {
+        bool answered = false;
+        for (auto call = in_flight_.begin(); call != in_flight_.end();) {
+            auto got = call->reply.try_recv();
+            if (!got && got.error() != base::RecvError::Disconnected) {
+                ++call;
+                continue;
+            }
+            ToolResult result =
+                got ? std::move(*got)
+                    : std::unexpected(ToolError{ToolErrorCode::cancelled,
+                                                "The app stopped the call before answering it."});
+            const std::uint64_t id = call->id;
+            call = in_flight_.erase(call);
+            answered = true;
+            if (!write_frame(fd_, protocol::write_reply(protocol::Reply{id, std::move(result)})))
+                return false;
+        }
+        // Idle time counts from the last answer too.
+        if (answered) touch();
+        return true;
     }
 
     void finish() {
@@ -273,7 +301,13 @@ class ConnectionServer {
     FrameReader reader_;
     std::string assistant_;
     std::shared_ptr<const Bell> bell_ = std::make_shared<const Bell>();
-    std::deque<std::string> early_;  // frames that came while a call waited
+    struct InFlight {
+        std::uint64_t id;
+        base::oneshot::Receiver<ToolResult> reply;
+        bool cancelled;
+    };
+    std::vector<InFlight> in_flight_;  // calls in the app, in the order they came
+    Clock::time_point last_heard_;
 };
 
 }  // namespace

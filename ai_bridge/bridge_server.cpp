@@ -80,12 +80,6 @@ void refuse_at_door(BridgeServer& server, int fd, ToolErrorCode code, std::strin
     (void)server.events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
 }
 
-std::size_t admitted_count(const BridgeServer& server) {
-    std::size_t admitted = 0;
-    for (const auto& [number, connection] : server.connections) admitted += connection->admitted;
-    return admitted;
-}
-
 // Connections still to say hello that keep their place.
 std::size_t waiting_count(const BridgeServer& server) {
     std::size_t waiting = 0;
@@ -94,10 +88,21 @@ std::size_t waiting_count(const BridgeServer& server) {
     return waiting;
 }
 
-// Whether nothing of a hello has come yet, as far as the socket tells.
+// Whether nothing has come that is still to be read, as far as the socket tells.
 bool nothing_sent(int fd) {
     int pending = 0;
     return fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending == 0;
+}
+
+BridgeConnection* idle_connection(const BridgeServer& server) {
+    BridgeConnection* idlest = nullptr;
+    for (const auto& [number, connection] : server.connections) {
+        if (!connection->admitted || connection->evicted || connection->calls_in_app > 0 ||
+            !nothing_sent(connection->fd))
+            continue;
+        if (idlest == nullptr || connection->last_heard < idlest->last_heard) idlest = connection.get();
+    }
+    return idlest;
 }
 
 // Gives the place of a connection that has said nothing to a new one: the oldest of the process
@@ -129,8 +134,8 @@ bool evict_silent(BridgeServer& server) {
 // a silent one gives up its place to it if one can.
 std::optional<std::pair<ToolErrorCode, std::string>> door_refusal(BridgeServer& server, uid_t uid,
                                                                   pid_t pid) {
-    const std::size_t admitted = admitted_count(server);
-    if (admitted >= server.limits.max_assistants) {
+    // Only a connection that says hello with the secret takes an idle one's place.
+    if (admitted_count(server) >= server.limits.max_assistants && idle_connection(server) == nullptr) {
         return std::pair{ToolErrorCode::busy,
                          fmt::format("The app already serves {} assistants. Close one of them and try again.",
                                      server.limits.max_assistants)};
@@ -196,6 +201,21 @@ void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd, uid_t u
 
 }  // namespace
 
+std::size_t admitted_count(const BridgeServer& server) {
+    std::size_t admitted = 0;
+    for (const auto& [number, connection] : server.connections)
+        admitted += connection->admitted && !connection->evicted;
+    return admitted;
+}
+
+bool evict_idle(BridgeServer& server) {
+    BridgeConnection* idlest = idle_connection(server);
+    if (idlest == nullptr) return false;
+    idlest->evicted = true;
+    ::shutdown(idlest->fd, SHUT_RD);
+    return true;
+}
+
 void run_accept_loop(std::shared_ptr<BridgeServer> server) {
     while (!server->stopped) {
         pollfd fds[2] = {{server->listener, POLLIN, 0}, {server->wake_fd, POLLIN, 0}};
@@ -238,15 +258,64 @@ std::expected<void, BridgeError> spawn_accept_thread(std::shared_ptr<BridgeServe
     return {};
 }
 
+namespace {
+
+enum class NamePart { letter, mark, space, other };
+
+NamePart name_part(char32_t cp) {
+    switch (static_cast<UCharCategory>(u_charType(static_cast<UChar32>(cp)))) {
+        case U_UPPERCASE_LETTER:
+        case U_LOWERCASE_LETTER:
+        case U_TITLECASE_LETTER:
+        case U_MODIFIER_LETTER:
+        case U_OTHER_LETTER:
+        case U_DECIMAL_DIGIT_NUMBER:
+        case U_LETTER_NUMBER:
+        case U_OTHER_NUMBER:
+        case U_CONNECTOR_PUNCTUATION:
+        case U_DASH_PUNCTUATION:
+        case U_START_PUNCTUATION:
+        case U_END_PUNCTUATION:
+        case U_INITIAL_PUNCTUATION:
+        case U_FINAL_PUNCTUATION:
+        case U_OTHER_PUNCTUATION:
+        // "+", "$", "|" and the like are symbols to Unicode, punctuation to people.
+        case U_MATH_SYMBOL:
+        case U_CURRENCY_SYMBOL:
+        case U_MODIFIER_SYMBOL:
+        case U_OTHER_SYMBOL:
+            return NamePart::letter;
+        case U_NON_SPACING_MARK:
+        case U_COMBINING_SPACING_MARK:
+        case U_ENCLOSING_MARK:
+            return NamePart::mark;
+        case U_SPACE_SEPARATOR:
+            return NamePart::space;
+        default:
+            return NamePart::other;
+    }
+}
+
+}  // namespace
+
 std::string clean_assistant_name(std::string_view name) {
     constexpr std::size_t max_characters = 64;
+    // Enough for any letter of a living script; more only pile up over the line.
+    constexpr std::size_t max_marks = 3;
     std::string clean;
     std::size_t characters = 0;
+    std::optional<std::size_t> marks;  // on the last letter kept; none after a space or at the start
     for (char32_t cp : base::utf8::CodePoints(name)) {
-        const auto category = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(cp)));
-        if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) continue;
+        const NamePart part = name_part(cp);
+        if (part == NamePart::other) continue;
+        if (part == NamePart::mark && (!marks || *marks == max_marks)) continue;
         if (characters == max_characters) break;
-        base::utf8::append(clean, cp);
+        if (part == NamePart::mark) {
+            ++*marks;
+        } else {
+            marks = part == NamePart::letter ? std::optional<std::size_t>(0) : std::nullopt;
+        }
+        base::utf8::append(clean, part == NamePart::space ? U' ' : cp);
         ++characters;
     }
     return clean.empty() ? std::string("AI") : clean;

@@ -33,12 +33,14 @@ struct BridgeLimits {
     // After a stop, how long a call already in the app may take to be answered.
     std::chrono::steady_clock::duration reply_grace = std::chrono::seconds(2);
     std::size_t max_frame = max_incoming_frame;
-    // Calls one assistant may make within `call_window`, over all its connections: counted both by
-    // its name and user and by its process and user.
+    // Calls one peer process may make within `call_window`, over all its connections, whatever
+    // names it gives.
     std::size_t max_calls = 30;
     std::chrono::steady_clock::duration call_window = std::chrono::seconds(10);
     // A connection that has not said hello by then is closed.
     std::chrono::steady_clock::duration hello_deadline = std::chrono::seconds(5);
+    // An admitted connection with no call in the app that has sent nothing for this long is closed.
+    std::chrono::steady_clock::duration idle_close = std::chrono::minutes(2);
 };
 
 // Arguments of a call may nest this deep, the arguments object counted, so that no reply that
@@ -52,8 +54,11 @@ struct BridgeConnection {
     uid_t uid = 0;
     pid_t pid = 0;
     bool admitted = false;
-    // Its place went to a newer connection before it said hello; it is being closed.
+    // Its place went to a newer connection (before its hello, or while it was idle); it is being closed.
     bool evicted = false;
+    // When it last sent a frame or was answered, and how many of its calls are in the app.
+    std::chrono::steady_clock::time_point last_heard = std::chrono::steady_clock::now();
+    std::size_t calls_in_app = 0;
 };
 
 // The server record shared by the session and the bridge's threads.
@@ -87,6 +92,14 @@ struct BridgeServer {
     ~BridgeServer();
 };
 
+// Admitted connections that keep their place; the caller holds the server's mutex.
+std::size_t admitted_count(const BridgeServer& server);
+
+// Gives the place of the admitted connection that has waited for nothing the longest to a new
+// assistant: one with no call in the app and nothing unread. Its thread sees the end of its input
+// and closes it. False when there is none; the caller holds the server's mutex.
+bool evict_idle(BridgeServer& server);
+
 // Accepts until the server is stopped; runs on the thread "ai-connect-accept".
 void run_accept_loop(std::shared_ptr<BridgeServer> server);
 
@@ -101,9 +114,10 @@ void stop_bridge_server(BridgeServer& server);
 // Drops the caller's share of the record; the last share closes what is left.
 void release_bridge_server(std::shared_ptr<BridgeServer> server);
 
-// The name an assistant gave, fit for showing and logging: control and format characters (such
-// as a right-to-left override or a zero-width space) removed, at most 64 characters, "AI" when
-// nothing is left.
+// The name an assistant gave, fit for showing and logging: letters, digits, punctuation (symbols
+// too) and spaces (every space as U+0020), at most three combining marks on a letter, and nothing else
+// (no control, format or separator character such as a right-to-left override, a zero-width
+// space or U+2028); at most 64 characters, "AI" when nothing is left.
 std::string clean_assistant_name(std::string_view name);
 
 // Creates the folder (0700), makes sure no other copy answers, binds the socket (0600) and listens.

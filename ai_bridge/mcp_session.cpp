@@ -144,54 +144,72 @@ json::Value McpSession::initialize(const json::Value* params) {
     return result;
 }
 
-json::Value McpSession::call_tool(std::string_view tool, const json::Value& arguments) {
-    auto delivered = relay_(client_name_, tool, arguments);
-    if (!delivered) return error_result(delivered.error());
-    if (!*delivered) return refusal_result(delivered->error());
-    return output_result(**delivered);
+namespace {
+
+std::variant<std::optional<std::string>, ToolCallRequest> answered_now(std::optional<std::string> answer) {
+    return std::variant<std::optional<std::string>, ToolCallRequest>(std::in_place_index<0>,
+                                                                     std::move(answer));
+}
+
+}  // namespace
+
+std::string McpSession::answer(const ToolCallRequest& call,
+                               const std::expected<ToolResult, std::string>& delivered) {
+    if (!delivered) return response(call.id, error_result(delivered.error()));
+    if (!*delivered) return response(call.id, refusal_result(delivered->error()));
+    return response(call.id, output_result(**delivered));
 }
 
 std::optional<std::string> McpSession::handle(std::string_view line) {
+    auto taken = take(line);
+    if (auto* now = std::get_if<std::optional<std::string>>(&taken)) return std::move(*now);
+    const auto& call = std::get<ToolCallRequest>(taken);
+    if (!relay_) return answer(call, std::unexpected(std::string("The call could not be sent to the app.")));
+    return answer(call, relay_(call.assistant, call.tool, call.arguments));
+}
+
+std::variant<std::optional<std::string>, ToolCallRequest> McpSession::take(std::string_view line) {
     const json::Value null_id;
     auto parsed = json::parse(line);
-    if (!parsed) return error_response(null_id, parse_error, "Parse error");
+    if (!parsed) return answered_now(error_response(null_id, parse_error, "Parse error"));
     const json::Value& message = parsed->value;
-    if (!message.is_object()) return error_response(null_id, invalid_request, "Invalid Request");
+    if (!message.is_object())
+        return answered_now(error_response(null_id, invalid_request, "Invalid Request"));
     const json::Value* method = message.find("method");
     const json::Value* id = message.find("id");
-    if (method == nullptr) return std::nullopt;  // a response to something we never ask
+    if (method == nullptr) return answered_now(std::nullopt);  // a response to something we never ask
     if (!method->is_string()) {
-        return error_response(id != nullptr && valid_id(*id) ? *id : null_id, invalid_request,
-                              "Invalid Request");
+        return answered_now(error_response(id != nullptr && valid_id(*id) ? *id : null_id, invalid_request,
+                                           "Invalid Request"));
     }
-    if (id == nullptr) return std::nullopt;  // notifications need no answer
-    if (!valid_id(*id)) return error_response(null_id, invalid_request, "Invalid Request");
+    if (id == nullptr) return answered_now(std::nullopt);  // notifications need no answer
+    if (!valid_id(*id)) return answered_now(error_response(null_id, invalid_request, "Invalid Request"));
 
     const std::string_view name = method->as_string();
     const json::Value* params = message.find("params");
-    if (name == "initialize") return response(*id, initialize(params));
-    if (name == "ping") return response(*id, json::Value::object());
+    if (name == "initialize") return answered_now(response(*id, initialize(params)));
+    if (name == "ping") return answered_now(response(*id, json::Value::object()));
     if (name == "tools/list") {
         json::Value result = json::Value::object();
         result.insert("tools", mcp_tool_list());
-        return response(*id, std::move(result));
+        return answered_now(response(*id, std::move(result)));
     }
     if (name == "tools/call") {
         const json::Value* tool = params != nullptr && params->is_object() ? params->find("name") : nullptr;
         if (tool == nullptr || !tool->is_string())
-            return error_response(*id, invalid_params, "The tool name is missing.");
+            return answered_now(error_response(*id, invalid_params, "The tool name is missing."));
         if (find_tool(tool->as_string()) == nullptr) {
-            return error_response(*id, invalid_params, "There is no tool of that name.");
+            return answered_now(error_response(*id, invalid_params, "There is no tool of that name."));
         }
         json::Value arguments = json::Value::object();
         if (const json::Value* given = params->find("arguments"); given != nullptr && !given->is_null()) {
             if (!given->is_object())
-                return error_response(*id, invalid_params, "The arguments are not an object.");
+                return answered_now(error_response(*id, invalid_params, "The arguments are not an object."));
             arguments = *given;
         }
-        return response(*id, call_tool(tool->as_string(), arguments));
+        return ToolCallRequest{*id, std::string(tool->as_string()), std::move(arguments), client_name_};
     }
-    return error_response(*id, method_not_found, "Method not found");
+    return answered_now(error_response(*id, method_not_found, "Method not found"));
 }
 
 }  // namespace ai_bridge

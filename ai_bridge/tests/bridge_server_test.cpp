@@ -183,11 +183,52 @@ TEST_F(BridgeServerTest, RefusesBadPeersWithTheirCodesWhileOthersGoOn) {
     EXPECT_EQ((*reply)->text, "Steady asked for app_status");
 }
 
-TEST_F(BridgeServerTest, AFifthConnectionIsBusyBesideFourAssistants) {
+// Calls the app holds until the test answers them.
+struct HeldCalls {
+    std::mutex mutex;
+    std::vector<IncomingCall> calls;
+    EventSink::Answer answer() {
+        return [this](IncomingCall call) {
+            std::lock_guard lock(mutex);
+            calls.push_back(std::move(call));
+        };
+    }
+    std::size_t size() {
+        std::lock_guard lock(mutex);
+        return calls.size();
+    }
+    void reply(std::string text) {
+        std::lock_guard lock(mutex);
+        reply_to_call(std::move(calls.back()), ToolOutput{std::move(text), std::nullopt, std::nullopt});
+        calls.pop_back();
+    }
+    // Answers the held call of that connection as `echo` would.
+    void echo_for(std::uint64_t connection) {
+        std::lock_guard lock(mutex);
+        const auto held = std::find_if(calls.begin(), calls.end(),
+                                       [&](const IncomingCall& c) { return c.connection == connection; });
+        ASSERT_NE(held, calls.end());
+        IncomingCall call = std::move(*held);
+        calls.erase(held);
+        echo(std::move(call));
+    }
+};
+
+// Four assistants with a call in the app keep a fifth out; one that waits for nothing makes room.
+TEST_F(BridgeServerTest, AFifthConnectionIsBusyOnlyBesideFourAssistantsAtWork) {
     shut();
     start(peer, BridgeLimits{.hello_deadline = std::chrono::hours(1)});
+    HeldCalls held;
+    sink->set_answer(held.answer());
     std::vector<BridgeClient> admitted;
-    for (int i = 0; i < 4; ++i) admitted.push_back(connect());
+    std::vector<std::future<std::expected<ToolResult, ClientError>>> calls;
+    for (int i = 0; i < 4; ++i) {
+        admitted.push_back(connect());
+        calls.push_back(std::async(std::launch::async, [client = &admitted.back()] {
+            return client->call("list_pages", base::json::Value::object());
+        }));
+        ASSERT_TRUE(eventually([&] { return held.size() == admitted.size(); }));
+    }
     ASSERT_TRUE(table_holds(4));
     auto fifth = BridgeClient::connect(paths, peer, "Fifth");
     ASSERT_FALSE(fifth);
@@ -197,13 +238,65 @@ TEST_F(BridgeServerTest, AFifthConnectionIsBusyBesideFourAssistants) {
     EXPECT_EQ(silent_fifth.refusal_code(), ToolErrorCode::busy);
     EXPECT_TRUE(silent_fifth.closed());
 
-    // A place that frees up can be taken again.
-    admitted.pop_back();
-    ASSERT_TRUE(table_holds(3));
-    EXPECT_TRUE(BridgeClient::connect(paths, peer, "Fifth"));
-    ASSERT_TRUE(table_holds(3));  // the fifth went again with its client
-    admitted.clear();
-    ASSERT_TRUE(table_holds(0));
+    // The third is answered: it waits for nothing now, and its place goes to the fifth.
+    held.echo_for(sink->connections.at(2));
+    ASSERT_TRUE(calls[2].get());
+    EXPECT_FALSE(admitted[2].closed_by_app());
+    auto now_fifth = BridgeClient::connect(paths, peer, "Fifth");
+    ASSERT_TRUE(now_fifth) << now_fifth.error().to_string();
+    EXPECT_TRUE(eventually([&] { return admitted[2].closed_by_app(); }));
+    EXPECT_TRUE(sink->wait_for([](const EventSink& s) { return s.disconnected.size() == 1; }));
+    EXPECT_EQ(sink->disconnected.at(0), sink->connections.at(2));
+    for (const std::size_t i : {0, 1, 3}) {
+        held.echo_for(sink->connections.at(i));
+        EXPECT_TRUE(calls[i].get()) << i;
+    }
+}
+
+// Four connections that said hello and then nothing keep no one out: the oldest goes first, and
+// each goes once it has been idle long enough, unless a call of its own is in the app.
+TEST_F(BridgeServerTest, IdleAssistantsMakeRoomOldestFirstAndAreClosedInTime) {
+    shut();
+    start(peer, BridgeLimits{.idle_close = std::chrono::hours(1)});
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<RawClient>(paths.socket));
+        ASSERT_TRUE(idle.back()->hello(server->secret, "Idle"));
+        ASSERT_TRUE(idle.back()->receive());  // the welcome
+    }
+    std::vector<BridgeClient> newcomers;
+    for (std::size_t newcomer = 0; newcomer < 2; ++newcomer) {
+        auto client = BridgeClient::connect(paths, peer, "Claude");
+        ASSERT_TRUE(client) << client.error().to_string();
+        EXPECT_EQ(idle[newcomer]->refusal_code(), ToolErrorCode::busy);
+        EXPECT_TRUE(idle[newcomer]->closed());
+        auto reply = client->call("list_pages", base::json::Value::object());
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(*reply);
+        newcomers.push_back(std::move(*client));
+    }
+    ASSERT_TRUE(table_holds(4));
+
+    shut();
+    start(peer, BridgeLimits{.idle_close = std::chrono::milliseconds(300)});
+    HeldCalls held;
+    sink->set_answer(held.answer());
+    RawClient quiet(paths.socket);
+    ASSERT_TRUE(quiet.hello(server->secret, "Quiet"));
+    ASSERT_TRUE(quiet.receive());
+    BridgeClient working = connect("Working");
+    auto call = std::async(std::launch::async,
+                           [&] { return working.call("list_pages", base::json::Value::object()); });
+    ASSERT_TRUE(eventually([&] { return held.size() == 1; }));
+    EXPECT_EQ(quiet.refusal_code(), ToolErrorCode::expired);
+    EXPECT_TRUE(quiet.closed());
+    ASSERT_TRUE(table_holds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(working.closed_by_app());
+    held.echo_for(sink->connections.at(1));
+    ASSERT_TRUE(call.get());
+    EXPECT_TRUE(table_holds(0));
+    EXPECT_TRUE(working.closed_by_app());
 }
 
 // Four silent connections hold every place before hello; whoever comes next takes the oldest one's.
@@ -364,6 +457,52 @@ TEST_F(BridgeServerTest, FourNamesFromOneProcessShareOneRateLimit) {
     EXPECT_EQ(limited, 10);
 }
 
+// Another process floods under the name of an honest assistant: the honest one, a process of its
+// own, keeps its whole allowance, and a name of its own would not have spared the flooder.
+TEST_F(BridgeServerTest, AFloodUnderOneNameLimitsOnlyTheProcessThatSentIt) {
+    shut();
+    start(peer, BridgeLimits{.call_window = std::chrono::hours(1)});
+    std::string flood = encode_frame(protocol::write_hello({"Claude Code", server->secret}));
+    for (std::uint64_t id = 1; id <= 40; ++id)
+        flood += encode_frame(protocol::write_call({id, "list_pages", base::json::Value::object()}));
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the parent's other threads may hold locks the child inherits.
+        ::close(stop[1]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, paths.socket.c_str(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ::_exit(1);
+        if (::write(fd, flood.data(), flood.size()) != static_cast<ssize_t>(flood.size())) ::_exit(1);
+        char byte;
+        (void)::read(stop[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    // The flood's allowance is spent: its first thirty calls reached the app.
+    EXPECT_TRUE(sink->wait_for([](const EventSink& s) { return s.calls.size() == 30; }));
+
+    BridgeClient honest = connect("Claude Code");
+    int answered = 0;
+    int limited = 0;
+    for (int i = 0; i < 31; ++i) {
+        auto reply = honest.call("list_pages", base::json::Value::object());
+        ASSERT_TRUE(reply);
+        answered += *reply ? 1 : 0;
+        limited += !*reply && reply->error().code == ToolErrorCode::rate_limited;
+    }
+    EXPECT_EQ(answered, 30);
+    EXPECT_EQ(limited, 1);
+    ::close(stop[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Another program of this user, without the secret, tries again and again from a process of its
 // own; an assistant that has it still gets in at once.
 TEST_F(BridgeServerTest, RetriesWithoutTheSecretKeepNoAssistantOut) {
@@ -418,27 +557,6 @@ TEST_F(BridgeServerTest, RetriesWithoutTheSecretKeepNoAssistantOut) {
     EXPECT_LE(mismatched, 4u);
     EXPECT_EQ(at_the_door, 52u - mismatched);
 }
-
-// Calls the app holds until the test answers them.
-struct HeldCalls {
-    std::mutex mutex;
-    std::vector<IncomingCall> calls;
-    EventSink::Answer answer() {
-        return [this](IncomingCall call) {
-            std::lock_guard lock(mutex);
-            calls.push_back(std::move(call));
-        };
-    }
-    std::size_t size() {
-        std::lock_guard lock(mutex);
-        return calls.size();
-    }
-    void reply(std::string text) {
-        std::lock_guard lock(mutex);
-        reply_to_call(std::move(calls.back()), ToolOutput{std::move(text), std::nullopt, std::nullopt});
-        calls.pop_back();
-    }
-};
 
 TEST_F(BridgeServerTest, ACancelReachesTheAppWhileItsCallWaits) {
     HeldCalls held;
@@ -633,6 +751,12 @@ TEST(SessionSecret, IsFreshEachTimeAndNeverWrittenThroughALink) {
     EXPECT_EQ(text, "keep");
 }
 
+std::string marks(int count) {
+    std::string run;
+    for (int i = 0; i < count; ++i) run += "\u0301";
+    return run;
+}
+
 TEST(AssistantName, IsCleanedForShowing) {
     std::string seventy_e;
     for (int i = 0; i < 70; ++i) seventy_e += "\xC3\xA9";
@@ -650,6 +774,11 @@ TEST(AssistantName, IsCleanedForShowing) {
         {seventy_e, seventy_e.substr(0, 128)},
         {"\u202E\u200Bevil\u2066\uFEFF", "evil"},  // format characters do not count towards 64
         {"\u200B" + seventy_e, seventy_e.substr(0, 128)},
+        // Separators other than a space go; every space is a plain one.
+        {"Claude\u2028Approved\u2029 \u00A0x\u3000y", "ClaudeApproved  x y"},
+        // Three marks may sit on a letter, none on a space or at the start.
+        {"\u0301a" + marks(80) + " \u0301b", "a" + marks(3) + " b"},
+        {"e\u0301 C++ | 50% \u2122 \U0001F916", "e\u0301 C++ | 50% \u2122 \U0001F916"},
     };
     for (const auto& c : cases) EXPECT_EQ(clean_assistant_name(c.given), c.shown) << c.given;
 }

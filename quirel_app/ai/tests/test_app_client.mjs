@@ -149,6 +149,8 @@ try {
         const reader = await connect();
         const started = Date.now();
         assert.equal(dataOf(await call(reader, "list_pages", {})).pages.length, 4);
+        // The client whose change waits reads too.
+        assert.equal(dataOf(await call(client, "list_pages", {})).pages.length, 4);
         assert.ok(Date.now() - started < 5000);
         run.send("click ai-allow-once");
         const inserted = await waiting;

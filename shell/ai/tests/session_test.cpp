@@ -222,6 +222,33 @@ TEST(AiSession, ReadsAnswerWhileAChangeWaitsForItsApproval) {
     EXPECT_FALSE(s.session().activity);
 }
 
+// One assistant's reads do not wait behind its own change; its changes are answered in turn.
+TEST(AiSession, AReadAnswersWhileTheSameAssistantsChangeWaits) {
+    SessionHarness s;
+    s.switch_to(true);
+    auto& claude = s.connect("Claude");
+    auto asking = s.call(claude, "place_text");
+    ASSERT_TRUE(s.dialog_opens());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    auto reading = s.call(claude, "list_pages");
+    ASSERT_TRUE(s.pump_until([&] { return SessionHarness::answered(reading); }));
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    ASSERT_TRUE(s.result(reading));
+    EXPECT_EQ(s.result(reading)->text, "pages");
+
+    auto second = s.call(claude, "apply_template");
+    ASSERT_TRUE(s.pump_until([&] { return s.session().queue.size() == 1; }));
+    EXPECT_FALSE(SessionHarness::answered(asking));
+    EXPECT_FALSE(SessionHarness::answered(second));
+    ASSERT_TRUE(s.h.input().click("ai-deny"));
+    EXPECT_EQ(SessionHarness::code(s.result(asking)), ToolErrorCode::denied);
+    EXPECT_FALSE(SessionHarness::answered(second));
+    ASSERT_TRUE(s.dialog_opens());
+    ASSERT_TRUE(s.h.input().click("ai-allow-once"));
+    ASSERT_TRUE(s.result(second));
+    EXPECT_EQ(s.host->changed, (std::vector<std::string>{"apply_template"}));
+}
+
 // The client gave up (its request timed out) or went away: nothing it asked for is applied.
 TEST(AiSession, ACallTheAssistantGaveUpOnClosesItsDialogAndChangesNothing) {
     SessionHarness s;
