@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/try.hpp"
+
 namespace archive {
 namespace {
 
@@ -34,8 +36,7 @@ std::expected<Decoded, Error> inflate_streaming(PackedInput& input, std::span<st
     std::span<const std::byte> piece;
     for (;;) {
         if (z.avail_in == 0) {
-            auto next = input.next();
-            if (!next) return std::unexpected(next.error());
+            BASE_TRY_INTO(next, input.next());
             piece = *next;
             if (piece.empty()) return std::unexpected(data_error(name, "deflate data ends early"));
             z.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(piece.data()));
@@ -73,8 +74,7 @@ std::expected<Decoded, Error> unzstd_streaming(ZSTD_DCtx* d, PackedInput& input,
     bool started = false;
     for (;;) {
         if (in.pos == in.size) {
-            auto piece = input.next();
-            if (!piece) return std::unexpected(piece.error());
+            BASE_TRY_INTO(piece, input.next());
             if (piece->empty()) {
                 if (last == 0 && started) return Decoded{o.pos, true};
                 return std::unexpected(data_error(name, "zstandard data ends early"));
@@ -104,8 +104,7 @@ std::expected<Decoded, Error> unzstd_streaming(ZSTD_DCtx* d, PackedInput& input,
 std::expected<Decoded, Error> copy_stored(PackedInput& input, std::span<std::byte> out, std::string_view) {
     std::size_t produced = 0;
     for (;;) {
-        auto piece = input.next();
-        if (!piece) return std::unexpected(piece.error());
+        BASE_TRY_INTO(piece, input.next());
         if (piece->empty()) return Decoded{produced, true};
         const std::size_t room = out.size() - produced;
         const std::size_t take = std::min(room, piece->size());
@@ -118,8 +117,7 @@ std::expected<Decoded, Error> copy_stored(PackedInput& input, std::span<std::byt
 std::expected<Decoded, Error> inflate_into(PackedInput& input, std::span<std::byte> out,
                                            std::string_view name) {
     if (input.has_contiguous()) {
-        auto all = input.contiguous();
-        if (!all) return std::unexpected(all.error());
+        BASE_TRY_INTO(all, input.contiguous());
         std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> d(
             libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
         if (!d) return std::unexpected(data_error(name, "out of memory"));
@@ -140,8 +138,7 @@ std::expected<Decoded, Error> unzstd_into(PackedInput& input, std::span<std::byt
     std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> d(ZSTD_createDCtx(), &ZSTD_freeDCtx);
     if (!d) return std::unexpected(data_error(name, "out of memory"));
     if (input.has_contiguous()) {
-        auto all = input.contiguous();
-        if (!all) return std::unexpected(all.error());
+        BASE_TRY_INTO(all, input.contiguous());
         // One pass straight into the buffer when the frame says it fits; anything else (no size in the
         // frame, too large, damaged) takes the streaming path, which knows how to stop at the bound.
         const unsigned long long content = ZSTD_getFrameContentSize(all->data(), all->size());

@@ -4,6 +4,7 @@
 #include "archive/name_text.hpp"
 #include "archive/packed_input.hpp"
 #include "archive/zip_format.hpp"
+#include "base/try.hpp"
 
 #include <fmt/format.h>
 #include <libdeflate.h>
@@ -41,8 +42,7 @@ std::expected<DirectoryPlace, Error> find_directory(const Source& source) {
     const std::uint64_t tail_length = std::min<std::uint64_t>(n, end_record_size + max_comment);
     const std::uint64_t tail_start = n - tail_length;
     std::vector<std::byte> buffer;
-    auto tail = bytes_at(source, tail_start, static_cast<std::size_t>(tail_length), buffer);
-    if (!tail) return std::unexpected(tail.error());
+    BASE_TRY_INTO(tail, bytes_at(source, tail_start, static_cast<std::size_t>(tail_length), buffer));
 
     // The record nearest the end of the file whose comment fits in what follows it.
     std::uint64_t record = n;
@@ -131,8 +131,7 @@ bool apply_zip64_extra(std::span<const std::byte> extra, Entry& entry, bool size
 
 std::expected<std::vector<Entry>, Error> read_directory(const Source& source, const DirectoryPlace& place) {
     std::vector<std::byte> buffer;
-    auto directory = bytes_at(source, place.offset, static_cast<std::size_t>(place.size), buffer);
-    if (!directory) return std::unexpected(directory.error());
+    BASE_TRY_INTO(directory, bytes_at(source, place.offset, static_cast<std::size_t>(place.size), buffer));
     const std::byte* d = *directory;
 
     std::vector<Entry> entries;
@@ -202,8 +201,7 @@ bool local_value_fits(std::uint64_t local, std::uint64_t central, bool descripto
 }  // namespace
 
 std::expected<ZipReader, Error> ZipReader::open_file(const std::filesystem::path& path) {
-    auto source = Source::file(path);
-    if (!source) return std::unexpected(source.error());
+    BASE_TRY_INTO(source, Source::file(path));
     return open(std::move(*source));
 }
 
@@ -220,10 +218,8 @@ std::expected<ZipReader, Error> ZipReader::open_bytes(std::vector<std::byte> byt
 }
 
 std::expected<ZipReader, Error> ZipReader::open(Source source) {
-    auto place = find_directory(source);
-    if (!place) return std::unexpected(place.error());
-    auto entries = read_directory(source, *place);
-    if (!entries) return std::unexpected(entries.error());
+    BASE_TRY_INTO(place, find_directory(source));
+    BASE_TRY_INTO(entries, read_directory(source, *place));
     set_data_limits(*entries, place->offset);
 
     ZipReader reader;
@@ -282,8 +278,7 @@ std::expected<std::uint64_t, Error> ZipReader::data_offset(const Entry& entry) c
 }
 
 std::expected<EntryRead, Error> ZipReader::read(const Entry& entry, std::span<std::byte> out) const {
-    auto start = data_offset(entry);
-    if (!start) return std::unexpected(start.error());
+    BASE_TRY_INTO(start, data_offset(entry));
     PackedInput input(source_, *start, entry.packed_size);
 
     std::expected<Decoded, Error> decoded;

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/try.hpp"
+
 namespace base {
 
 // Why a file could not be opened or read: the system's reason, or that it is no regular file.
@@ -60,8 +62,7 @@ std::expected<std::vector<Byte>, FileError> RegularFile::read_all(std::uint64_t 
     for (;;) {
         const std::span<std::byte> rest(reinterpret_cast<std::byte*>(bytes.data()) + filled,
                                         static_cast<std::size_t>(capacity - filled));
-        auto got = read_at(filled, rest);
-        if (!got) return std::unexpected(std::move(got.error()));
+        BASE_TRY_INTO(got, read_at(filled, rest));
         filled += *got;
         if (filled < capacity || capacity == most) break;
         capacity = capacity > most / 2 ? most : capacity * 2;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "base/try.hpp"
+
 namespace color_management {
 
 using layout::model::Color;
@@ -146,12 +148,9 @@ std::expected<Prepared, ColorError> prepare(const ColorConverter& converter, con
             }
         }
     }
-    auto into = pcs_transforms(source, intent, true, false);
-    if (!into) return std::unexpected(into.error());
-    auto out = pcs_transforms(destination, intent, false, true);
-    if (!out) return std::unexpected(out.error());
-    auto scale = pair_xyz_scale(source, destination, converter.black_point_compensation, intent);
-    if (!scale) return std::unexpected(scale.error());
+    BASE_TRY_INTO(into, pcs_transforms(source, intent, true, false));
+    BASE_TRY_INTO(out, pcs_transforms(destination, intent, false, true));
+    BASE_TRY_INTO(scale, pair_xyz_scale(source, destination, converter.black_point_compensation, intent));
     return StagedConversion{*into, *out, *scale, source_channels, destination_channels, 0, 0, white};
 }
 
@@ -266,13 +265,11 @@ std::expected<PcsTransform, ColorError> pcs_transforms(const ColorContext& conte
         return std::unexpected(ColorError(ColorError::Kind::LabProfile));
     const Profile& pcs = pcs_identity_profile();
     if (want_into) {
-        auto t = make_transform(*context.profile, context.channels, pcs, ChannelKind::Rgb, intent);
-        if (!t) return std::unexpected(t.error());
+        BASE_TRY_INTO(t, make_transform(*context.profile, context.channels, pcs, ChannelKind::Rgb, intent));
         out.into_pcs = *t;
     }
     if (want_out) {
-        auto t = make_transform(pcs, ChannelKind::Rgb, *context.profile, context.channels, intent);
-        if (!t) return std::unexpected(t.error());
+        BASE_TRY_INTO(t, make_transform(pcs, ChannelKind::Rgb, *context.profile, context.channels, intent));
         out.from_pcs = *t;
     }
     return out;
@@ -357,8 +354,7 @@ std::expected<float, ColorError> context_black_point(const ColorContext& context
         if (context.black_points.slots[slot]) return *context.black_points.slots[slot];
     }
     const bool cmyk = context.channels == ChannelKind::Cmyk;
-    auto transforms = pcs_transforms(context, intent, true, cmyk);
-    if (!transforms) return std::unexpected(transforms.error());
+    BASE_TRY_INTO(transforms, pcs_transforms(context, intent, true, cmyk));
     std::array<float, 4> device{};
     std::array<float, 3> xyz{};
     if (cmyk) {
@@ -400,10 +396,8 @@ std::expected<XyzScale, ColorError> pair_xyz_scale(const ColorContext& source,
         return out;
     }
     if (!compensation) return XyzScale{};
-    auto s = context_black_point(source, intent);
-    if (!s) return std::unexpected(s.error());
-    auto d = context_black_point(destination, intent);
-    if (!d) return std::unexpected(d.error());
+    BASE_TRY_INTO(s, context_black_point(source, intent));
+    BASE_TRY_INTO(d, context_black_point(destination, intent));
     if (std::fabs(*s - *d) < 0.0001f) return XyzScale{};
     return black_point_scale(*s, *d);
 }
@@ -421,8 +415,7 @@ std::expected<std::vector<float>, ColorError> convert_color(const ColorConverter
             prepared = found->second;
     }
     if (!prepared) {
-        auto made = prepare(converter, *source, destination);
-        if (!made) return std::unexpected(made.error());
+        BASE_TRY_INTO(made, prepare(converter, *source, destination));
         prepared = std::make_shared<const Prepared>(std::move(*made));
         const std::lock_guard guard(converter.cache->lock);
         if (converter.cache->entries.size() >= 64) converter.cache->entries.clear();
@@ -458,8 +451,7 @@ std::uint8_t to_channel8(float value) {
 
 std::expected<Rgb8, ColorError> convert_color_rgb8(const ColorConverter& converter, const Color& color,
                                                    const ColorContext& destination) {
-    auto values = convert_color(converter, color, destination);
-    if (!values) return std::unexpected(values.error());
+    BASE_TRY_INTO(values, convert_color(converter, color, destination));
     if (values->size() == 1) {
         const std::uint8_t v = to_channel8((*values)[0]);
         return Rgb8{v, v, v};

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "base/try.hpp"
+
 namespace doc {
 
 namespace {
@@ -92,8 +94,7 @@ std::expected<EntryName, ProjectFileError> parse_entry_name(std::string_view nam
         if (dot == std::string_view::npos) return std::unexpected(bad_name("chunk name", name));
         const auto id = doc_format::parse_chunk_id(tail.substr(0, dot));
         if (!id) return std::unexpected(bad_name("chunk name", name));
-        auto kind = parse_chunk_kind(tail.substr(dot + 1));
-        if (!kind) return std::unexpected(std::move(kind.error()));
+        BASE_TRY_INTO(kind, parse_chunk_kind(tail.substr(dot + 1)));
         return entry(Class::Chunk, {}, std::move(*kind), *id);
     }
 

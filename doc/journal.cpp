@@ -6,6 +6,7 @@
 
 #include "base/json_write.hpp"
 #include "base/log.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "doc/durable_replace.hpp"
 #include "doc/entry_name.hpp"
@@ -94,8 +95,7 @@ std::expected<void, ProjectFileError> write_journal(JournalFolder& journal, cons
             return std::unexpected(ProjectFileError::io(std::move(written.error())));
         journal.known_chunks.insert_or_assign(id, chunk.kind);
     }
-    auto manifest = build_package_manifest(contents, seconds_now());
-    if (!manifest) return std::unexpected(std::move(manifest.error()));
+    BASE_TRY_INTO(manifest, build_package_manifest(contents, seconds_now()));
     if (auto written = write(journal.folder / "state.json", journal_state_text(*manifest, contents));
         !written)
         return std::unexpected(ProjectFileError::io(std::move(written.error())));

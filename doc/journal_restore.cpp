@@ -10,6 +10,7 @@
 
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
+#include "base/try.hpp"
 #include "doc/durable_replace.hpp"
 #include "doc/entry_name.hpp"
 #include "doc_format/chunk_id.hpp"
@@ -100,8 +101,7 @@ std::expected<Bytes, ProjectFileError> read_file_bounded(const std::filesystem::
 }
 
 std::expected<VerifiedPackage, ProjectFileError> read_journal(const std::filesystem::path& journal_folder) {
-    auto state_bytes = read_file_bounded(journal_folder / "state.json", journal_state_limit);
-    if (!state_bytes) return std::unexpected(std::move(state_bytes.error()));
+    BASE_TRY_INTO(state_bytes, read_file_bounded(journal_folder / "state.json", journal_state_limit));
     const std::string_view state_text(reinterpret_cast<const char*>(state_bytes->data()),
                                       state_bytes->size());
     auto parsed = base::json::parse(state_text);
@@ -113,8 +113,7 @@ std::expected<VerifiedPackage, ProjectFileError> read_journal(const std::filesys
                                          std::to_string(duplicate.position.line) + " column " +
                                          std::to_string(duplicate.position.column)));
     }
-    auto values = state_values(parsed->value);
-    if (!values) return std::unexpected(std::move(values.error()));
+    BASE_TRY_INTO(values, state_values(parsed->value));
     if (values->parts != nullptr && !values->parts->is_object())
         return std::unexpected(bad_state("invalid type for `parts`, expected a map"));
 
@@ -143,10 +142,8 @@ std::expected<VerifiedPackage, ProjectFileError> read_journal(const std::filesys
         const auto id = doc_format::parse_chunk_id(key);
         if (!id) return std::unexpected(ProjectFileError::damaged("chunk id " + key));
         // The kind becomes part of a path: only a well-formed one may.
-        auto kind = parse_chunk_kind(info.kind);
-        if (!kind) return std::unexpected(std::move(kind.error()));
-        auto bytes = read_file_bounded(chunks / (key + "." + *kind), journal_chunk_limit);
-        if (!bytes) return std::unexpected(std::move(bytes.error()));
+        BASE_TRY_INTO(kind, parse_chunk_kind(info.kind));
+        BASE_TRY_INTO(bytes, read_file_bounded(chunks / (key + "." + *kind), journal_chunk_limit));
         total = bytes->size() > UINT64_MAX - total ? UINT64_MAX : total + bytes->size();
         if (total > journal_chunks_total_limit)
             return std::unexpected(ProjectFileError::limit(std::to_string(total) + " bytes of chunks"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/json_write.hpp"
+#include "base/try.hpp"
 #include "doc/entry_name.hpp"
 #include "doc/package_manifest.hpp"
 
@@ -47,8 +48,7 @@ ProjectFileError zip_failure(const archive::Error& error) {
 std::expected<void, ProjectFileError> write_package_container(archive::Sink& sink,
                                                               const PackageContents& contents,
                                                               std::uint64_t now) {
-    auto manifest = build_package_manifest(contents, now);
-    if (!manifest) return std::unexpected(std::move(manifest.error()));
+    BASE_TRY_INTO(manifest, build_package_manifest(contents, now));
     const std::string manifest_json = doc_format::write_manifest_pretty(*manifest);
     const std::string document_json = base::json::write_compact(contents.document);
 

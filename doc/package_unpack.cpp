@@ -9,6 +9,7 @@
 #include "archive/zip_reader.hpp"
 #include "base/parallel_each.hpp"
 #include "base/regular_file.hpp"
+#include "base/try.hpp"
 #include "doc/entry_name.hpp"
 #include "doc/package_reader.hpp"
 
@@ -64,8 +65,7 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
         if (auto offset = reader.data_offset(entry); !offset)
             return std::unexpected(ProjectFileError::from_zip(offset.error()));
         const std::string& name = entry.name;
-        auto parsed = parse_entry_name(name);
-        if (!parsed) return std::unexpected(std::move(parsed.error()));
+        BASE_TRY_INTO(parsed, parse_entry_name(name));
         if (first && (parsed->cls != Class::Mimetype || entry.method != archive::method_stored))
             return std::unexpected(ProjectFileError::not_a_container());
         first = false;
@@ -156,8 +156,7 @@ std::expected<VerifiedPackage, ProjectFileError> unpack_from(
     std::expected<archive::ZipReader, archive::Error> reader, const PackageLimits& limits,
     DocumentForm form) {
     if (!reader) return std::unexpected(ProjectFileError::not_a_container());
-    auto unpacked = unpack_entries(*reader, limits);
-    if (!unpacked) return std::unexpected(std::move(unpacked.error()));
+    BASE_TRY_INTO(unpacked, unpack_entries(*reader, limits));
     return verify_package(std::move(*unpacked), true, form);
 }
 

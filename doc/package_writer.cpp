@@ -12,6 +12,7 @@
 
 #include "archive/zip_writer.hpp"
 #include "base/file_io.hpp"
+#include "base/try.hpp"
 #include "doc/file_sync.hpp"
 #include "doc/package_container.hpp"
 
@@ -61,8 +62,7 @@ class TempFile {
 // half backup in place of the earlier one.
 std::expected<void, SystemError> make_backup(const std::filesystem::path& target,
                                              const std::filesystem::path& backup, mode_t mode) {
-    auto temp = TempFile::create(base::folder_of(backup));
-    if (!temp) return std::unexpected(temp.error());
+    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(backup)));
     const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) return std::unexpected(last_system_error("cannot read", target));
     struct stat info {};
@@ -135,8 +135,7 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         return std::unexpected(SystemError::from_errno(EACCES, "the file is read-only"));
     const mode_t mode = info.st_mode & 07777;
 
-    auto temp = TempFile::create(base::folder_of(target));
-    if (!temp) return std::unexpected(temp.error());
+    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(target)));
 
     archive::FdSink sink(temp->fd());
     if (auto written = write_package_container(sink, contents, now); !written) {

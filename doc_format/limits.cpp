@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/try.hpp"
 #include "doc_format/text_limits.hpp"
 
 namespace doc_format {
@@ -418,8 +419,7 @@ std::expected<void, LimitError> check_document(model::Document& document, ReadFa
         }
     }
 
-    auto largest = check_ids(document);
-    if (!largest) return std::unexpected(largest.error());
+    BASE_TRY_INTO(largest, check_ids(document));
     make_item_ids_unique(document, *largest);
     repair_sections(document);
 

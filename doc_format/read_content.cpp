@@ -1,5 +1,6 @@
 #include <map>
 
+#include "base/try.hpp"
 #include "doc_format/chunk_id.hpp"
 #include "doc_format/content.hpp"
 #include "doc_format/detail/read.hpp"
@@ -25,7 +26,7 @@ constexpr Schema asset_schema{"AssetJson", asset_keys, 1, 1};
 
 Read<Root> read_root(const Value& value) {
     Root root;
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, root_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             if (i == 0) {
@@ -44,14 +45,12 @@ Read<Root> read_root(const Value& value) {
             if (!v.is_object()) return std::unexpected(ReadError::invalid_type(v, "a map"));
             for (const auto& member : v.members()) {
                 std::optional<ChunkId> id;
-                DOC_FORMAT_TRY(
-                    read_record(member.value, asset_schema, [&](std::size_t, const Value& c) -> Ok {
-                        auto text = json::read_string(c);
-                        if (!text) return std::unexpected(std::move(text.error()));
-                        id = parse_chunk_id(*text);
-                        if (!id) return std::unexpected(ReadFailure(std::string("not a chunk id")));
-                        return {};
-                    }));
+                BASE_TRY(read_record(member.value, asset_schema, [&](std::size_t, const Value& c) -> Ok {
+                    BASE_TRY_INTO(text, json::read_string(c));
+                    id = parse_chunk_id(*text);
+                    if (!id) return std::unexpected(ReadFailure(std::string("not a chunk id")));
+                    return {};
+                }));
                 root.assets.insert_or_assign(std::string(member.key()), *id);
             }
             return {};

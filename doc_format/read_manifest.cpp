@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/try.hpp"
+
 namespace doc_format {
 namespace {
 
@@ -65,8 +67,7 @@ Read<PartInfo> read_part(const Value& value, const std::string& pointer) {
     bool has_size = false;
     for (const auto& member : value.members()) {
         if (member.key() == "size") {
-            auto size = field(json::read_u64(member.value), pointer + "/size");
-            if (!size) return std::unexpected(std::move(size.error()));
+            BASE_TRY_INTO(size, field(json::read_u64(member.value), pointer + "/size"));
             part.size = *size;
             has_size = true;
         } else {
@@ -85,15 +86,13 @@ Read<ChunkInfo> read_chunk(const Value& value, const std::string& pointer) {
     for (const auto& member : value.members()) {
         if (member.key() == "kind") {
             const std::string at = pointer + "/kind";
-            auto text = text_at(member.value, at);
-            if (!text) return std::unexpected(std::move(text.error()));
+            BASE_TRY_INTO(text, text_at(member.value, at));
             auto kind = parse_chunk_kind(*text);
             if (!kind) return std::unexpected(Failure{std::move(kind.error()), at});
             chunk.kind = std::move(*kind);
             has_kind = true;
         } else if (member.key() == "size") {
-            auto size = field(json::read_u64(member.value), pointer + "/size");
-            if (!size) return std::unexpected(std::move(size.error()));
+            BASE_TRY_INTO(size, field(json::read_u64(member.value), pointer + "/size"));
             chunk.size = *size;
             has_size = true;
         } else {
@@ -110,8 +109,7 @@ Read<std::map<std::string, Info>> read_map(const Value& value, const std::string
     if (!value.is_object()) return fail(ReadError::invalid_type(value, "a map"), pointer);
     std::map<std::string, Info> out;
     for (const auto& member : value.members()) {
-        auto info = reader(member.value, pointer + pointer_token(member.key()));
-        if (!info) return std::unexpected(std::move(info.error()));
+        BASE_TRY_INTO(info, reader(member.value, pointer + pointer_token(member.key())));
         out.insert_or_assign(std::string(member.key()), std::move(*info));
     }
     return out;

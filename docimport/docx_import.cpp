@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "base/try.hpp"
 #include "docimport/docx_styles.hpp"
 #include "docimport/links.hpp"
 #include "docimport/packaged_document.hpp"
@@ -388,19 +389,13 @@ class DocxImport {
 }  // namespace
 
 std::expected<ImportParagraphs, ImportError> import_docx(std::vector<std::uint8_t> bytes) {
-    auto package = open_package(std::move(bytes));
-    if (!package) return std::unexpected(package.error());
+    BASE_TRY_INTO(package, open_package(std::move(bytes)));
     PartBudget budget;
-    auto document = read_main_part(*package, "word/document.xml", budget);
-    if (!document) return std::unexpected(document.error());
-    auto styles_tree = read_optional_part(*package, "word/styles.xml", budget);
-    if (!styles_tree) return std::unexpected(styles_tree.error());
-    auto numbering_tree = read_optional_part(*package, "word/numbering.xml", budget);
-    if (!numbering_tree) return std::unexpected(numbering_tree.error());
-    auto rels = read_optional_text(*package, "word/_rels/document.xml.rels", budget);
-    if (!rels) return std::unexpected(rels.error());
-    auto core = read_optional_text(*package, "docProps/core.xml", budget);
-    if (!core) return std::unexpected(core.error());
+    BASE_TRY_INTO(document, read_main_part(*package, "word/document.xml", budget));
+    BASE_TRY_INTO(styles_tree, read_optional_part(*package, "word/styles.xml", budget));
+    BASE_TRY_INTO(numbering_tree, read_optional_part(*package, "word/numbering.xml", budget));
+    BASE_TRY_INTO(rels, read_optional_text(*package, "word/_rels/document.xml.rels", budget));
+    BASE_TRY_INTO(core, read_optional_text(*package, "docProps/core.xml", budget));
     ImportParagraphs result;
     if (*core) result.title = read_docx_title(**core);
     DocxStyles styles = read_docx_styles(*styles_tree ? &**styles_tree : nullptr);

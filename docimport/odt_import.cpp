@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "base/try.hpp"
 #include "docimport/links.hpp"
 #include "docimport/odt_styles.hpp"
 #include "docimport/packaged_document.hpp"
@@ -369,13 +370,10 @@ std::optional<std::string> read_odt_title(std::string_view meta_text) {
 }
 
 std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t> bytes) {
-    auto package = open_package(std::move(bytes));
-    if (!package) return std::unexpected(package.error());
+    BASE_TRY_INTO(package, open_package(std::move(bytes)));
     PartBudget budget;
-    auto content = read_main_part(*package, "content.xml", budget);
-    if (!content) return std::unexpected(content.error());
-    auto styles_tree = read_optional_part(*package, "styles.xml", budget);
-    if (!styles_tree) return std::unexpected(styles_tree.error());
+    BASE_TRY_INTO(content, read_main_part(*package, "content.xml", budget));
+    BASE_TRY_INTO(styles_tree, read_optional_part(*package, "styles.xml", budget));
     OdtStyles styles;
     OdtListStyles list_styles;
     if (*styles_tree) {
@@ -384,8 +382,7 @@ std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t
     }
     read_odt_styles(*content, styles);
     read_odt_list_styles(*content, list_styles);
-    auto meta = read_optional_text(*package, "meta.xml", budget);
-    if (!meta) return std::unexpected(meta.error());
+    BASE_TRY_INTO(meta, read_optional_text(*package, "meta.xml", budget));
     ImportParagraphs result;
     if (*meta) result.title = read_odt_title(**meta);
     const pugi::xml_node body = find_odt_text_body(*content);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "archive/declared_count.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 
 namespace docimport {
@@ -112,8 +113,7 @@ std::expected<std::optional<std::string>, ImportError> read_optional_text(const 
 std::expected<std::optional<XmlTree>, ImportError> read_optional_part(const archive::ZipReader& package,
                                                                       std::string_view name,
                                                                       PartBudget& budget) {
-    auto text = read_optional_text(package, name, budget);
-    if (!text) return std::unexpected(text.error());
+    BASE_TRY_INTO(text, read_optional_text(package, name, budget));
     if (!*text) return std::optional<XmlTree>{};
     return parse_xml(**text, kMaxPartNodes);
 }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/base64.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "docimport/html_import.hpp"
 #include "docimport/plist.hpp"
@@ -114,8 +115,7 @@ std::expected<std::string, ImportError> webarchive_page(std::string_view bytes) 
 }
 
 std::expected<ImportParagraphs, ImportError> import_webarchive(std::string_view bytes) {
-    auto page = webarchive_page(bytes);
-    if (!page) return std::unexpected(page.error());
+    BASE_TRY_INTO(page, webarchive_page(bytes));
     // The page is UTF-8 by now: a charset it declares must not decode it a second time.
     return import_html_text(*page);
 }

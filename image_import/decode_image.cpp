@@ -1,5 +1,6 @@
 #include "image_import/decode_image.hpp"
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/exif_orientation.hpp"
 #include "image_import/heif_road.hpp"
@@ -72,8 +73,7 @@ std::expected<DecodedPicture, PictureError> codec_road(std::span<const std::uint
     auto decoded = run_codec(data, format, context);
     if (!decoded) return std::unexpected(failure_text(decoded.error()));
     drop_oversized_metadata(decoded->metadata, limits.max_metadata_bytes);
-    auto pixels = pixels_from_codec(std::move(decoded->image), limits);
-    if (!pixels) return std::unexpected(pixels.error());
+    BASE_TRY_INTO(pixels, pixels_from_codec(std::move(decoded->image), limits));
     if (decoded->own_orientation && !(decoded->metadata.exif && exif_orientation(*decoded->metadata.exif)))
         *pixels = apply_orientation(std::move(*pixels), *decoded->own_orientation);
     return read_exif(std::move(decoded->metadata), std::move(*pixels), format);
@@ -103,13 +103,11 @@ std::expected<PictureInfo, PictureError> read_picture_info(std::span<const std::
         case SniffedFormat::Unknown:
             return std::unexpected(PictureError::unreadable());
         case SniffedFormat::Heif: {
-            auto size = heif_size(data, limits);
-            if (!size) return std::unexpected(size.error());
+            BASE_TRY_INTO(size, heif_size(data, limits));
             return PictureInfo{format, size->width, size->height};
         }
         case SniffedFormat::Psd: {
-            auto header = read_psd_header(data);
-            if (!header) return std::unexpected(header.error());
+            BASE_TRY_INTO(header, read_psd_header(data));
             const unsigned sample_bytes = header->depth == 16 ? 2 : header->depth == 32 ? 4 : 1;
             if (auto checked = check_picture_size(header->width, header->height, sample_bytes, limits);
                 !checked)

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/exif_orientation.hpp"
 #include "image_import/limits.hpp"
 
@@ -108,15 +109,13 @@ std::expected<PictureSize, PictureError> declared_size(heif_image_handle* handle
 
 std::expected<PictureSize, PictureError> heif_size(std::span<const std::uint8_t> data,
                                                    const DecodeLimits& limits) {
-    auto opened = open_primary(data, limits);
-    if (!opened) return std::unexpected(opened.error());
+    BASE_TRY_INTO(opened, open_primary(data, limits));
     return declared_size(opened->handle.get(), limits);
 }
 
 std::expected<DecodedPicture, PictureError> decode_heif(std::span<const std::uint8_t> data,
                                                         const DecodeLimits& limits) {
-    auto opened = open_primary(data, limits);
-    if (!opened) return std::unexpected(opened.error());
+    BASE_TRY_INTO(opened, open_primary(data, limits));
     heif_image_handle* handle = opened->handle.get();
     if (auto size = declared_size(handle, limits); !size) return std::unexpected(size.error());
     const int luma_bits = heif_image_handle_get_luma_bits_per_pixel(handle);

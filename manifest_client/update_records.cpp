@@ -8,6 +8,7 @@
 
 #include "base/json_parse.hpp"
 #include "base/json_read.hpp"
+#include "base/try.hpp"
 
 namespace manifest_client {
 namespace {
@@ -80,8 +81,7 @@ std::expected<json::Parsed, std::string> parse(std::string_view text) {
 
 std::expected<Envelope, std::string> read_envelope(std::string_view text) {
     static constexpr std::array<std::string_view, 3> names{"manifest", "key", "signature"};
-    auto parsed = parse(text);
-    if (!parsed) return std::unexpected(parsed.error());
+    BASE_TRY_INTO(parsed, parse(text));
     auto fields = record_fields(parsed->value, "Envelope", names, names.size(), "", parsed->duplicates);
     if (!fields) return std::unexpected(fields.error().to_string());
     std::array<std::string, 3> values;
@@ -95,8 +95,7 @@ std::expected<Envelope, std::string> read_envelope(std::string_view text) {
 
 std::expected<Manifest, std::string> read_manifest(std::string_view text) {
     static constexpr std::array<std::string_view, 5> names{"format", "product", "version", "notes", "files"};
-    auto parsed = parse(text);
-    if (!parsed) return std::unexpected(parsed.error());
+    BASE_TRY_INTO(parsed, parse(text));
     const auto& duplicates = parsed->duplicates;
     const bool array_form = parsed->value.is_array();
     auto fields = record_fields(parsed->value, "Manifest", names, 3, "", duplicates);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/try.hpp"
 #include "models/toml_message.hpp"
 
 namespace models {
@@ -157,8 +158,7 @@ Read<std::vector<T>> read_sequence(const toml::node& node, std::string_view elem
     for (const toml::node& item : *array) {
         const auto* table = item.as_table();
         if (table == nullptr) return std::unexpected(invalid_type(item, element));
-        auto read = read_element(*table);
-        if (!read) return std::unexpected(std::move(read.error()));
+        BASE_TRY_INTO(read, read_element(*table));
         out.push_back(std::move(*read));
     }
     return out;

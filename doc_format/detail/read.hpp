@@ -13,6 +13,7 @@
 
 #include "base/json_read.hpp"
 #include "base/json_value.hpp"
+#include "base/try.hpp"
 #include "layout/model/document.hpp"
 
 // The shared machinery of the record readers: records in object or array form, lists, optional values
@@ -114,8 +115,7 @@ Ok read_list(const Value& value, List& out, Element&& element) {
     out.clear();
     out.reserve(items.size());
     for (const Value& item : items) {
-        auto read = element(item);
-        if (!read) return std::unexpected(std::move(read.error()));
+        BASE_TRY_INTO(read, element(item));
         out.push_back(std::move(*read));
     }
     return {};
@@ -140,8 +140,7 @@ Ok read_optional(const Value& value, std::optional<T>& out, Reader&& reader) {
         out.reset();
         return {};
     }
-    auto read = reader(value);
-    if (!read) return std::unexpected(std::move(read.error()));
+    BASE_TRY_INTO(read, reader(value));
     out = std::move(*read);
     return {};
 }
@@ -153,23 +152,20 @@ Ok read_three_state(const Value& value, ThreeState& out, Reader&& reader) {
         out.emplace(std::nullopt);
         return {};
     }
-    auto read = reader(value);
-    if (!read) return std::unexpected(std::move(read.error()));
+    BASE_TRY_INTO(read, reader(value));
     out.emplace(std::move(*read));
     return {};
 }
 
 inline Read<std::string> read_text(const Value& value) {
-    auto read = base::json::read_string(value);
-    if (!read) return std::unexpected(std::move(read.error()));
+    BASE_TRY_INTO(read, base::json::read_string(value));
     return std::string(*read);
 }
 
 // A 32-bit float whose value is beyond the type's range takes `replacement`, so that what was read
 // can be written and read again.
 inline Read<float> read_f32_or(const Value& value, float replacement) {
-    auto read = base::json::read_f32(value);
-    if (!read) return std::unexpected(std::move(read.error()));
+    BASE_TRY_INTO(read, base::json::read_f32(value));
     return std::isfinite(*read) ? *read : replacement;
 }
 
@@ -191,16 +187,14 @@ inline Read<const Value*> expect_data(const Variant& variant, std::string_view f
 // An enumeration whose variants carry no data.
 template <typename Enum, std::size_t N>
 Read<Enum> read_unit_enum(const Value& value, const std::array<std::string_view, N>& names) {
-    auto variant = base::json::read_variant(value, names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, base::json::read_variant(value, names));
     if (auto unit = expect_unit(*variant); !unit) return std::unexpected(std::move(unit.error()));
     return static_cast<Enum>(variant->index);
 }
 
 // Data of a struct variant must be an object.
 inline Read<const Value*> struct_variant_data(const Variant& variant) {
-    auto data = expect_data(variant, "struct variant");
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(data, expect_data(variant, "struct variant"));
     if (!(*data)->is_object()) return std::unexpected(ReadError::invalid_type(**data, "struct variant"));
     return data;
 }
@@ -270,9 +264,3 @@ Read<model::Page> read_page(const Value& value);
 Read<model::Document> read_document(const Value& value);
 
 }  // namespace doc_format::detail
-
-// Ends the reader with the error of `expr` when it failed.
-#define DOC_FORMAT_TRY(expr)                                                                                 \
-    do {                                                                                                     \
-        if (auto try_result_ = (expr); !try_result_) return std::unexpected(std::move(try_result_.error())); \
-    } while (false)

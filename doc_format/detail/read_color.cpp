@@ -1,3 +1,4 @@
+#include "base/try.hpp"
 #include "doc_format/detail/read.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -122,7 +123,7 @@ std::optional<model::Spot> try_spot(const Value& value) {
 Ok read_swatches(const Value& value, std::vector<model::Swatch>& out) {
     return read_list(value, out, [](const Value& item) -> Read<model::Swatch> {
         model::Swatch swatch;
-        DOC_FORMAT_TRY(read_record(item, swatch_schema, [&](std::size_t i, const Value& v) -> Ok {
+        BASE_TRY(read_record(item, swatch_schema, [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
                 case 0:
                     return put(json::read_u64(v), swatch.id);
@@ -155,43 +156,37 @@ Read<model::Color> read_color(const Value& value) {
 }
 
 Read<model::ColorRef> read_color_ref(const Value& value) {
-    auto variant = json::read_variant(value, color_ref_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, color_ref_names));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
     if (variant->index == 0) {
-        auto id = json::read_u64(**data);
-        if (!id) return std::unexpected(std::move(id.error()));
+        BASE_TRY_INTO(id, json::read_u64(**data));
         return model::ColorRef{model::SwatchRef{*id}};
     }
-    auto color = read_color(**data);
-    if (!color) return std::unexpected(std::move(color.error()));
+    BASE_TRY_INTO(color, read_color(**data));
     return model::ColorRef{std::move(*color)};
 }
 
 Read<model::Paint> read_paint(const Value& value) {
-    auto variant = json::read_variant(value, paint_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, paint_names));
     if (variant->index == 0) {
-        DOC_FORMAT_TRY(expect_unit(*variant));
+        BASE_TRY(expect_unit(*variant));
         return model::Paint{model::NoPaint{}};
     }
-    auto data = struct_variant_data(*variant);
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(data, struct_variant_data(*variant));
     if (variant->index == 1) {
         model::Solid solid;
-        DOC_FORMAT_TRY(read_record(**data, solid_schema, [&](std::size_t i, const Value& v) -> Ok {
+        BASE_TRY(read_record(**data, solid_schema, [&](std::size_t i, const Value& v) -> Ok {
             return i == 0 ? put(read_color_ref(v), solid.color) : put(read_f32_or(v, 1.0f), solid.tint);
         }));
         return model::Paint{std::move(solid)};
     }
     model::Gradient gradient;
-    DOC_FORMAT_TRY(read_record(**data, gradient_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(**data, gradient_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == 0) return put(read_unit_enum<model::GradientKind>(v, names::gradient_kind), gradient.kind);
         if (i == 1) return put(read_f32_or(v, 0.0f), gradient.angle);
         return read_list(v, gradient.stops, [](const Value& item) -> Read<model::GradientStop> {
             model::GradientStop stop;
-            DOC_FORMAT_TRY(read_record(item, stop_schema, [&](std::size_t k, const Value& s) -> Ok {
+            BASE_TRY(read_record(item, stop_schema, [&](std::size_t k, const Value& s) -> Ok {
                 return k == 0 ? put(read_f32_or(s, 0.0f), stop.at) : put(read_color_ref(s), stop.color);
             }));
             return stop;
@@ -202,12 +197,12 @@ Read<model::Paint> read_paint(const Value& value) {
 
 Read<model::SwatchBook> read_swatch_book(const Value& value) {
     model::SwatchBook book;
-    DOC_FORMAT_TRY(read_record(value, book_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, book_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == 0) return read_swatches(v, book.swatches);
         if (i == 2) return put(json::read_u64(v), book.next_id);
         return read_list(v, book.groups, [](const Value& item) -> Read<model::SwatchGroup> {
             model::SwatchGroup group;
-            DOC_FORMAT_TRY(read_record(item, group_schema, [&](std::size_t k, const Value& g) -> Ok {
+            BASE_TRY(read_record(item, group_schema, [&](std::size_t k, const Value& g) -> Ok {
                 return k == 0 ? put(read_text(g), group.name) : read_swatches(g, group.swatches);
             }));
             return group;

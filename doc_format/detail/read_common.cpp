@@ -1,3 +1,4 @@
+#include "base/try.hpp"
 #include "doc_format/detail/read.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -15,7 +16,7 @@ constexpr std::array<std::string_view, 2> link_names = {"Url", "Page"};
 
 Read<model::Insets> read_insets(const Value& value) {
     model::Insets out;
-    DOC_FORMAT_TRY(read_record(value, insets_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, insets_schema, [&](std::size_t i, const Value& v) -> Ok {
         double* fields[] = {&out.top, &out.left, &out.bottom, &out.right};
         return put(json::read_f64(v), *fields[i]);
     }));
@@ -24,17 +25,13 @@ Read<model::Insets> read_insets(const Value& value) {
 
 Read<std::optional<model::Link>> read_link_target(const Value& value) {
     if (value.is_null()) return std::optional<model::Link>{};
-    auto variant = json::read_variant(value, link_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, link_names));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
     if (variant->index == 0) {
-        auto url = read_text(**data);
-        if (!url) return std::unexpected(std::move(url.error()));
+        BASE_TRY_INTO(url, read_text(**data));
         return std::optional<model::Link>{model::UrlLink{std::move(*url)}};
     }
-    auto page = json::read_u64(**data);
-    if (!page) return std::unexpected(std::move(page.error()));
+    BASE_TRY_INTO(page, json::read_u64(**data));
     return std::optional<model::Link>{model::PageLink{*page}};
 }
 

@@ -1,4 +1,5 @@
 #include "doc_format/read_document.hpp"
+#include "base/try.hpp"
 #include "doc_format/detail/read.hpp"
 
 namespace doc_format::detail {
@@ -49,7 +50,7 @@ constexpr Schema document_schema{"Document", document_keys, bits({0, 2, 3, 4, 5,
 Ok read_guides(const Value& value, std::vector<model::Guide>& out) {
     return read_list(value, out, [](const Value& g) -> Read<model::Guide> {
         model::Guide guide;
-        DOC_FORMAT_TRY(read_record(g, guide_schema, [&](std::size_t i, const Value& v) -> Ok {
+        BASE_TRY(read_record(g, guide_schema, [&](std::size_t i, const Value& v) -> Ok {
             return i == 0 ? put(json::read_f64(v), guide.at) : put(json::read_bool(v), guide.vertical);
         }));
         return guide;
@@ -58,7 +59,7 @@ Ok read_guides(const Value& value, std::vector<model::Guide>& out) {
 
 Ok read_item_list(const Value& value, model::ItemList& out) {
     std::vector<model::Item> items;
-    DOC_FORMAT_TRY(read_items(value, items));
+    BASE_TRY(read_items(value, items));
     out = model::ItemList(std::move(items));
     return {};
 }
@@ -68,7 +69,7 @@ Read<model::Setup> read_setup(const Value& value) {
     model::Setup s;
     s.baseline_grid = model::BaselineGrid{};
     s.primary_text_frame = false;
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, setup_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
@@ -109,7 +110,7 @@ Read<model::Setup> read_setup(const Value& value) {
 Read<model::FileInfo> read_info(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct FileInfo"));
     model::FileInfo info;
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, info_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             return put(read_text(v), i == 0 ? info.title : i == 1 ? info.author : info.language);
@@ -120,7 +121,7 @@ Read<model::FileInfo> read_info(const Value& value) {
 
 Read<model::MasterPage> read_side(const Value& value) {
     model::MasterPage side;
-    DOC_FORMAT_TRY(read_record(value, side_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, side_schema, [&](std::size_t i, const Value& v) -> Ok {
         return i == 0 ? read_item_list(v, side.items) : read_guides(v, side.guides);
     }));
     return side;
@@ -129,7 +130,7 @@ Read<model::MasterPage> read_side(const Value& value) {
 Read<model::Master> read_master(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Master"));
     model::Master m;
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, master_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
@@ -165,7 +166,7 @@ Ok read_page_field(std::size_t i, const Value& v, model::Page& p) {
             return read_guides(v, p.guides);
         case 3: {
             std::vector<model::Id> ids;
-            DOC_FORMAT_TRY(read_list(v, ids, [](const Value& n) { return json::read_u64(n); }));
+            BASE_TRY(read_list(v, ids, [](const Value& n) { return json::read_u64(n); }));
             p.hidden_master_items = model::IdSet{};
             for (model::Id id : ids) p.hidden_master_items.insert(id);
             return {};
@@ -173,7 +174,7 @@ Ok read_page_field(std::size_t i, const Value& v, model::Page& p) {
         default:
             return read_optional(v, p.size, [](const Value& s) -> Read<model::PageSize> {
                 model::PageSize size;
-                DOC_FORMAT_TRY(read_record(s, size_schema, [&](std::size_t k, const Value& n) -> Ok {
+                BASE_TRY(read_record(s, size_schema, [&](std::size_t k, const Value& n) -> Ok {
                     return put(json::read_f64(n), k == 0 ? size.width : size.height);
                 }));
                 return size;
@@ -190,7 +191,7 @@ Ok read_page_into(const Value& value, model::Page& page) {
 
 Read<model::Page> read_page(const Value& value) {
     model::Page p;
-    DOC_FORMAT_TRY(read_page_into(value, p));
+    BASE_TRY(read_page_into(value, p));
     return p;
 }
 
@@ -200,7 +201,7 @@ Read<model::Layer> read_layer(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Layer"));
     model::Layer l;
     l.printable = true;
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, layer_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
@@ -224,7 +225,7 @@ Read<model::Layer> read_layer(const Value& value) {
 
 Read<model::Section> read_section(const Value& value) {
     model::Section s;
-    DOC_FORMAT_TRY(read_record(value, section_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, section_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(json::read_usize(v), s.start);
@@ -246,35 +247,32 @@ Read<std::string> variant_text(const Value& data, std::string_view key) {
     const std::array<std::string_view, 1> keys = {key};
     const Schema schema{"", keys, 1, 1};
     std::string text;
-    DOC_FORMAT_TRY(read_record(data, schema,
-                               [&](std::size_t, const Value& v) -> Ok { return put(read_text(v), text); }));
+    BASE_TRY(read_record(data, schema,
+                         [&](std::size_t, const Value& v) -> Ok { return put(read_text(v), text); }));
     return text;
 }
 
 Read<model::TextVariableKind> read_variable_kind(const Value& value) {
-    auto variant = json::read_variant(value, variable_kind_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, variable_kind_names));
     switch (variant->index) {
         case 0:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::TextVariableKind{model::TitleVariable{}};
         case 1:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::TextVariableKind{model::AuthorVariable{}};
         case 2:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::TextVariableKind{model::FileNameVariable{}};
         case 5:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::TextVariableKind{model::SectionMarker{}};
         default:
             break;
     }
-    auto data = struct_variant_data(*variant);
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(data, struct_variant_data(*variant));
     const std::string_view key = variant->index == 3 ? "format" : variant->index == 4 ? "style" : "text";
-    auto text = variant_text(**data, key);
-    if (!text) return std::unexpected(std::move(text.error()));
+    BASE_TRY_INTO(text, variant_text(**data, key));
     if (variant->index == 3) return model::TextVariableKind{model::DateVariable{std::move(*text)}};
     if (variant->index == 4) return model::TextVariableKind{model::RunningHeader{std::move(*text)}};
     return model::TextVariableKind{model::CustomVariable{std::move(*text)}};
@@ -282,7 +280,7 @@ Read<model::TextVariableKind> read_variable_kind(const Value& value) {
 
 Read<model::PictureAsset> read_asset(const Value& value) {
     model::PictureAsset a;
-    DOC_FORMAT_TRY(read_record(value, asset_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, asset_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(json::read_u64(v), a.id);
@@ -305,7 +303,7 @@ Read<model::Document> read_document(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Document"));
     model::Document d;
     d.info = model::FileInfo{};
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, document_schema,
         [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
@@ -321,8 +319,7 @@ Read<model::Document> read_document(const Value& value) {
                     return read_list(v, d.layers, read_layer);
                 case 5:
                     return read_list(v, d.stories, [](const Value& s) -> Read<base::Cow<model::Story>> {
-                        auto story = read_story(s);
-                        if (!story) return std::unexpected(std::move(story.error()));
+                        BASE_TRY_INTO(story, read_story(s));
                         return base::Cow<model::Story>(std::move(*story));
                     });
                 case 6:
@@ -336,11 +333,10 @@ Read<model::Document> read_document(const Value& value) {
                 case 10:
                     return read_list(v, d.variables, [](const Value& t) -> Read<model::TextVariable> {
                         model::TextVariable var;
-                        DOC_FORMAT_TRY(
-                            read_record(t, variable_schema, [&](std::size_t k, const Value& f) -> Ok {
-                                return k == 0 ? put(read_text(f), var.name)
-                                              : put(read_variable_kind(f), var.kind);
-                            }));
+                        BASE_TRY(read_record(t, variable_schema, [&](std::size_t k, const Value& f) -> Ok {
+                            return k == 0 ? put(read_text(f), var.name)
+                                          : put(read_variable_kind(f), var.kind);
+                        }));
                         return var;
                     });
                 default:

@@ -1,3 +1,4 @@
+#include "base/try.hpp"
 #include "doc_format/detail/read.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -46,7 +47,7 @@ constexpr Schema object_style_schema{"ObjectStyle", object_style_keys, bits({0, 
 
 Read<model::Point> read_point(const Value& value) {
     model::Point p;
-    DOC_FORMAT_TRY(read_record(value, point_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, point_schema, [&](std::size_t i, const Value& v) -> Ok {
         return put(json::read_f64(v), i == 0 ? p.x : p.y);
     }));
     return p;
@@ -57,7 +58,7 @@ template <typename T, std::size_t N, typename Element>
 Ok read_tuple(const Value& value, std::array<T*, N> out, std::string_view expected, Element&& element) {
     if (!value.is_array()) return std::unexpected(ReadError::invalid_type(value, expected));
     const auto items = value.items();
-    for (std::size_t i = 0; i < items.size() && i < N; ++i) DOC_FORMAT_TRY(put(element(items[i]), *out[i]));
+    for (std::size_t i = 0; i < items.size() && i < N; ++i) BASE_TRY(put(element(items[i]), *out[i]));
     if (items.size() < N) return std::unexpected(ReadError::invalid_length(items.size(), expected));
     if (items.size() > N)
         return std::unexpected(ReadError::invalid_length(items.size(), "fewer elements in array"));
@@ -65,39 +66,35 @@ Ok read_tuple(const Value& value, std::array<T*, N> out, std::string_view expect
 }
 
 Read<model::PathElement> read_path_el(const Value& value) {
-    auto variant = json::read_variant(value, path_el_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, path_el_names));
     switch (variant->index) {
         case 0:
         case 1: {
-            auto data = expect_data(*variant, "newtype variant");
-            if (!data) return std::unexpected(std::move(data.error()));
-            auto p = read_point(**data);
-            if (!p) return std::unexpected(std::move(p.error()));
+            BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
+            BASE_TRY_INTO(p, read_point(**data));
             if (variant->index == 0) return model::PathElement{geometry::MoveTo{*p}};
             return model::PathElement{geometry::LineTo{*p}};
         }
         case 2:
         case 3: {
-            auto data = expect_data(*variant, "tuple variant");
-            if (!data) return std::unexpected(std::move(data.error()));
+            BASE_TRY_INTO(data, expect_data(*variant, "tuple variant"));
             const Value& v = **data;
             if (v.is_null())
                 return std::unexpected(ReadError::invalid_type(std::string("unit variant"), "tuple variant"));
             if (!v.is_array()) return std::unexpected(ReadError::invalid_type(v, "tuple variant"));
             if (variant->index == 2) {
                 geometry::QuadTo q;
-                DOC_FORMAT_TRY(read_tuple(v, std::array<model::Point*, 2>{&q.control, &q.to},
-                                          "tuple variant PathEl::QuadTo with 2 elements", read_point));
+                BASE_TRY(read_tuple(v, std::array<model::Point*, 2>{&q.control, &q.to},
+                                    "tuple variant PathEl::QuadTo with 2 elements", read_point));
                 return model::PathElement{q};
             }
             geometry::CurveTo c;
-            DOC_FORMAT_TRY(read_tuple(v, std::array<model::Point*, 3>{&c.control1, &c.control2, &c.to},
-                                      "tuple variant PathEl::CurveTo with 3 elements", read_point));
+            BASE_TRY(read_tuple(v, std::array<model::Point*, 3>{&c.control1, &c.control2, &c.to},
+                                "tuple variant PathEl::CurveTo with 3 elements", read_point));
             return model::PathElement{c};
         }
         default:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::PathElement{geometry::ClosePath{}};
     }
 }
@@ -105,44 +102,37 @@ Read<model::PathElement> read_path_el(const Value& value) {
 Read<model::TextFrame> read_text_frame(const Value& value) {
     model::TextFrame f;
     f.columns = 1;
-    DOC_FORMAT_TRY(read_record(value, text_frame_schema, [&](std::size_t i, const Value& v) {
-        return read_text_frame_field(i, v, f);
-    }));
+    BASE_TRY(read_record(value, text_frame_schema,
+                         [&](std::size_t i, const Value& v) { return read_text_frame_field(i, v, f); }));
     return f;
 }
 
 Read<model::ImageFrame> read_image_frame(const Value& value) {
     model::ImageFrame f;
-    DOC_FORMAT_TRY(read_record(value, image_frame_schema, [&](std::size_t i, const Value& v) {
-        return read_image_frame_field(i, v, f);
-    }));
+    BASE_TRY(read_record(value, image_frame_schema,
+                         [&](std::size_t i, const Value& v) { return read_image_frame_field(i, v, f); }));
     return f;
 }
 
 Read<model::ItemKind> read_item_kind(const Value& value) {
-    auto variant = json::read_variant(value, kind_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, kind_names));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
     switch (variant->index) {
         case 0: {
-            auto f = read_text_frame(**data);
-            if (!f) return std::unexpected(std::move(f.error()));
+            BASE_TRY_INTO(f, read_text_frame(**data));
             return model::ItemKind{std::move(*f)};
         }
         case 1: {
-            auto f = read_image_frame(**data);
-            if (!f) return std::unexpected(std::move(f.error()));
+            BASE_TRY_INTO(f, read_image_frame(**data));
             return model::ItemKind{std::move(*f)};
         }
         case 2: {
-            auto s = read_shape_kind(**data);
-            if (!s) return std::unexpected(std::move(s.error()));
+            BASE_TRY_INTO(s, read_shape_kind(**data));
             return model::ItemKind{std::move(*s)};
         }
         default: {
             model::Group group;
-            DOC_FORMAT_TRY(read_items(**data, group.items));
+            BASE_TRY(read_items(**data, group.items));
             return model::ItemKind{std::move(group)};
         }
     }
@@ -155,7 +145,7 @@ auto unit_enum(const std::array<std::string_view, N>& table) {
 
 Read<model::Stroke> read_stroke(const Value& value) {
     model::Stroke s;
-    DOC_FORMAT_TRY(read_record(value, stroke_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, stroke_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_paint(v), s.paint);
@@ -174,7 +164,7 @@ Read<model::Stroke> read_stroke(const Value& value) {
 
 Read<model::Wrap> read_wrap(const Value& value) {
     model::Wrap w;
-    DOC_FORMAT_TRY(read_record(value, wrap_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, wrap_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == 0) return put(read_unit_enum<model::WrapMode>(v, names::wrap_mode), w.mode);
         return put(read_insets(v), w.offset);
     }));
@@ -183,7 +173,7 @@ Read<model::Wrap> read_wrap(const Value& value) {
 
 Read<model::Shadow> read_shadow(const Value& value) {
     model::Shadow s;
-    DOC_FORMAT_TRY(read_record(value, shadow_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, shadow_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(json::read_bool(v), s.on);
@@ -204,7 +194,7 @@ Read<model::Shadow> read_shadow(const Value& value) {
 
 Read<model::Fade> read_fade(const Value& value) {
     model::Fade f;
-    DOC_FORMAT_TRY(read_record(value, fade_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, fade_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(json::read_bool(v), f.on);
@@ -238,7 +228,7 @@ Ok read_text_frame_field(std::size_t i, const Value& v, model::TextFrame& f) {
         default:
             return read_optional(v, f.path, [](const Value& p) -> Read<model::PathText> {
                 model::PathText t;
-                DOC_FORMAT_TRY(read_record(p, path_text_schema, [&](std::size_t k, const Value& e) -> Ok {
+                BASE_TRY(read_record(p, path_text_schema, [&](std::size_t k, const Value& e) -> Ok {
                     if (k == 1) return put(json::read_bool(e), t.flip);
                     return put(json::read_f64(e), k == 0 ? t.start : t.shift);
                 }));
@@ -266,33 +256,30 @@ const Schema rect_schema{"Rect", rect_keys, first_n(4), first_n(4)};
 const Schema appearance_schema{"Appearance", appearance_keys, 0, 0};
 
 Read<model::Shape> read_shape_kind(const Value& value) {
-    auto variant = json::read_variant(value, shape_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, shape_names));
     switch (variant->index) {
         case 0:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::Shape{model::Rectangle{}};
         case 1:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::Shape{model::Ellipse{}};
         case 3:
-            DOC_FORMAT_TRY(expect_unit(*variant));
+            BASE_TRY(expect_unit(*variant));
             return model::Shape{model::Line{}};
         case 2: {
-            auto data = struct_variant_data(*variant);
-            if (!data) return std::unexpected(std::move(data.error()));
+            BASE_TRY_INTO(data, struct_variant_data(*variant));
             model::Polygon polygon;
-            DOC_FORMAT_TRY(read_record(**data, polygon_schema, [&](std::size_t i, const Value& v) -> Ok {
+            BASE_TRY(read_record(**data, polygon_schema, [&](std::size_t i, const Value& v) -> Ok {
                 return i == 0 ? put(json::read_u16(v), polygon.sides)
                               : put(json::read_f64(v), polygon.star_inset);
             }));
             return model::Shape{polygon};
         }
         default: {
-            auto data = expect_data(*variant, "newtype variant");
-            if (!data) return std::unexpected(std::move(data.error()));
+            BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
             model::Path path;
-            DOC_FORMAT_TRY(read_list(**data, path.elements, read_path_el));
+            BASE_TRY(read_list(**data, path.elements, read_path_el));
             return model::Shape{std::move(path)};
         }
     }
@@ -326,15 +313,14 @@ Ok read_appearance_field(std::size_t i, const Value& v, model::Appearance& a) {
 
 Read<model::Appearance> read_appearance(const Value& value) {
     model::Appearance a;
-    DOC_FORMAT_TRY(read_record(value, appearance_schema, [&](std::size_t i, const Value& v) {
-        return read_appearance_field(i, v, a);
-    }));
+    BASE_TRY(read_record(value, appearance_schema,
+                         [&](std::size_t i, const Value& v) { return read_appearance_field(i, v, a); }));
     return a;
 }
 
 Read<model::ObjectStyle> read_object_style(const Value& value) {
     model::ObjectStyle s;
-    DOC_FORMAT_TRY(read_record(value, object_style_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, object_style_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_text(v), s.id);
@@ -404,7 +390,7 @@ Ok read_item_into(const Value& value, model::Item& item) {
 
 Read<model::Item> read_item(const Value& value) {
     model::Item item;
-    DOC_FORMAT_TRY(read_item_into(value, item));
+    BASE_TRY(read_item_into(value, item));
     return item;
 }
 

@@ -1,3 +1,4 @@
+#include "base/try.hpp"
 #include "doc_format/detail/prop_fields.hpp"
 #include "doc_format/detail/read.hpp"
 #include "doc_format/variant_names.hpp"
@@ -62,48 +63,39 @@ Read<model::AlignKind> read_align_kind(const Value& value) {
 }
 
 Read<model::Align> read_align(const Value& value) {
-    auto variant = json::read_variant(value, names::align_kind);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, names::align_kind));
     const auto kind = static_cast<model::AlignKind>(variant->index);
     if (kind != model::AlignKind::Justify) {
-        DOC_FORMAT_TRY(expect_unit(*variant));
+        BASE_TRY(expect_unit(*variant));
         return model::Align{kind, model::AlignKind::Left};
     }
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
-    auto last = read_align_kind(**data);
-    if (!last) return std::unexpected(std::move(last.error()));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
+    BASE_TRY_INTO(last, read_align_kind(**data));
     return model::Align::justify(*last);
 }
 
 Read<model::Leading> read_leading(const Value& value) {
-    auto variant = json::read_variant(value, leading_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
-    auto number = read_f32_or(**data, variant->index == 0 ? 1.2f : 12.0f);
-    if (!number) return std::unexpected(std::move(number.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, leading_names));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
+    BASE_TRY_INTO(number, read_f32_or(**data, variant->index == 0 ? 1.2f : 12.0f));
     return model::Leading{static_cast<model::LeadingKind>(variant->index), *number};
 }
 
 Read<model::TabAlign> read_tab_align(const Value& value) {
-    auto variant = json::read_variant(value, names::tab_align_kind);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, names::tab_align_kind));
     const auto kind = static_cast<model::TabAlignKind>(variant->index);
     if (kind != model::TabAlignKind::Decimal) {
-        DOC_FORMAT_TRY(expect_unit(*variant));
+        BASE_TRY(expect_unit(*variant));
         return model::TabAlign{kind, U'.'};
     }
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
-    auto c = json::read_char(**data);
-    if (!c) return std::unexpected(std::move(c.error()));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
+    BASE_TRY_INTO(c, json::read_char(**data));
     return model::TabAlign{kind, *c};
 }
 
 Read<model::TabStop> read_tab_stop(const Value& value) {
     model::TabStop t;
-    DOC_FORMAT_TRY(read_record(value, tab_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, tab_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == 0) return put(read_f32_or(v, 0.0f), t.position);
         if (i == 1) return put(read_tab_align(v), t.align);
         return read_optional(v, t.leader, [](const Value& c) { return json::read_char(c); });
@@ -113,13 +105,13 @@ Read<model::TabStop> read_tab_stop(const Value& value) {
 
 Read<std::vector<model::TabStop>> read_tabs(const Value& value) {
     std::vector<model::TabStop> out;
-    DOC_FORMAT_TRY(read_list(value, out, read_tab_stop));
+    BASE_TRY(read_list(value, out, read_tab_stop));
     return out;
 }
 
 Read<model::Hyphenation> read_hyphenation(const Value& value) {
     model::Hyphenation h;
-    DOC_FORMAT_TRY(read_record(value, hyphenation_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, hyphenation_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(json::read_bool(v), h.enabled);
@@ -142,7 +134,7 @@ Read<model::Hyphenation> read_hyphenation(const Value& value) {
 
 Read<model::DropCap> read_drop_cap(const Value& value) {
     model::DropCap d;
-    DOC_FORMAT_TRY(read_record(value, drop_cap_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, drop_cap_schema, [&](std::size_t i, const Value& v) -> Ok {
         return put(u8(v), i == 0 ? d.lines : d.chars);
     }));
     return d;
@@ -150,7 +142,7 @@ Read<model::DropCap> read_drop_cap(const Value& value) {
 
 Read<model::Keep> read_keep(const Value& value) {
     model::Keep k;
-    DOC_FORMAT_TRY(read_record(value, keep_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, keep_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(u8(v), k.with_next);
@@ -167,7 +159,7 @@ Read<model::Keep> read_keep(const Value& value) {
 
 Read<model::Spacing> read_spacing(const Value& value) {
     model::Spacing s;
-    DOC_FORMAT_TRY(read_record(value, spacing_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, spacing_schema, [&](std::size_t i, const Value& v) -> Ok {
         float* fields[] = {&s.word_min, &s.word_desired, &s.word_max, &s.letter_min, &s.letter_max};
         return put(read_f32_or(v, 0.0f), *fields[i]);
     }));
@@ -176,7 +168,7 @@ Read<model::Spacing> read_spacing(const Value& value) {
 
 Read<model::FontRequest> read_font(const Value& value) {
     model::FontRequest f;
-    DOC_FORMAT_TRY(read_record(value, font_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, font_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_text(v), f.family);
@@ -196,8 +188,7 @@ Read<model::Tag> read_tag(const Value& value) {
     if (!value.is_array()) return std::unexpected(ReadError::invalid_type(value, expected));
     const auto items = value.items();
     model::Tag tag{};
-    for (std::size_t i = 0; i < items.size() && i < 4; ++i)
-        DOC_FORMAT_TRY(put(json::read_u8(items[i]), tag[i]));
+    for (std::size_t i = 0; i < items.size() && i < 4; ++i) BASE_TRY(put(json::read_u8(items[i]), tag[i]));
     if (items.size() < 4) return std::unexpected(ReadError::invalid_length(items.size(), expected));
     if (items.size() > 4)
         return std::unexpected(ReadError::invalid_length(items.size(), "fewer elements in array"));
@@ -206,9 +197,9 @@ Read<model::Tag> read_tag(const Value& value) {
 
 Read<std::vector<model::Feature>> read_features(const Value& value) {
     std::vector<model::Feature> out;
-    DOC_FORMAT_TRY(read_list(value, out, [](const Value& item) -> Read<model::Feature> {
+    BASE_TRY(read_list(value, out, [](const Value& item) -> Read<model::Feature> {
         model::Feature f;
-        DOC_FORMAT_TRY(read_record(item, feature_schema, [&](std::size_t i, const Value& v) -> Ok {
+        BASE_TRY(read_record(item, feature_schema, [&](std::size_t i, const Value& v) -> Ok {
             return i == 0 ? put(read_tag(v), f.tag) : put(json::read_u32(v), f.value);
         }));
         return f;
@@ -218,14 +209,14 @@ Read<std::vector<model::Feature>> read_features(const Value& value) {
 
 Read<std::vector<model::Variation>> read_variations(const Value& value) {
     std::vector<model::Variation> out;
-    DOC_FORMAT_TRY(read_list(value, out, [](const Value& item) -> Read<model::Variation> {
+    BASE_TRY(read_list(value, out, [](const Value& item) -> Read<model::Variation> {
         constexpr std::string_view expected = "a tuple of size 2";
         if (!item.is_array()) return std::unexpected(ReadError::invalid_type(item, expected));
         const auto items = item.items();
         if (items.size() < 2) return std::unexpected(ReadError::invalid_length(items.size(), expected));
         model::Variation var;
-        DOC_FORMAT_TRY(put(read_tag(items[0]), var.axis));
-        DOC_FORMAT_TRY(put(read_f32_or(items[1], 0.0f), var.value));
+        BASE_TRY(put(read_tag(items[0]), var.axis));
+        BASE_TRY(put(read_f32_or(items[1], 0.0f), var.value));
         if (items.size() > 2)
             return std::unexpected(ReadError::invalid_length(items.size(), "fewer elements in array"));
         return var;
@@ -319,7 +310,7 @@ Ok read_set_field(const Table& table, std::size_t i, const Value& v, Props& sett
 
 Read<model::ParaRule> read_para_rule(const Value& value) {
     model::ParaRule r;
-    DOC_FORMAT_TRY(read_record(value, rule_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, rule_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(json::read_bool(v), r.on);
@@ -335,19 +326,15 @@ Read<model::ParaRule> read_para_rule(const Value& value) {
 }
 
 Read<model::ListKind> read_list_kind(const Value& value) {
-    auto variant = json::read_variant(value, list_kind_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, list_kind_names));
     if (variant->index == 1) {
-        auto data = expect_data(*variant, "newtype variant");
-        if (!data) return std::unexpected(std::move(data.error()));
-        auto c = json::read_char(**data);
-        if (!c) return std::unexpected(std::move(c.error()));
+        BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
+        BASE_TRY_INTO(c, json::read_char(**data));
         return model::ListKind{model::Bullet{*c}};
     }
-    auto data = struct_variant_data(*variant);
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(data, struct_variant_data(*variant));
     model::Numbered n;
-    DOC_FORMAT_TRY(read_record(**data, numbered_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(**data, numbered_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == 0) return put(read_numbering_style(v), n.style);
         if (i == 1) return read_optional(v, n.start, [](const Value& s) { return json::read_u32(s); });
         return put(read_text(v), n.suffix);
@@ -359,7 +346,7 @@ Read<model::ListKind> read_list_kind(const Value& value) {
 
 Read<model::ParaStyle> read_para_style(const Value& value) {
     model::ParaStyle p;
-    DOC_FORMAT_TRY(read_record(value, para_style_schema, [&](std::size_t i, const Value& v) {
+    BASE_TRY(read_record(value, para_style_schema, [&](std::size_t i, const Value& v) {
         return read_style_field(props::para_fields, i, v, p);
     }));
     return p;
@@ -367,7 +354,7 @@ Read<model::ParaStyle> read_para_style(const Value& value) {
 
 Read<model::ParaProps> read_para_props(const Value& value) {
     model::ParaProps p;
-    DOC_FORMAT_TRY(read_record(value, para_props_schema, [&](std::size_t i, const Value& v) {
+    BASE_TRY(read_record(value, para_props_schema, [&](std::size_t i, const Value& v) {
         return read_set_field(props::para_fields, i, v, p);
     }));
     return p;
@@ -375,7 +362,7 @@ Read<model::ParaProps> read_para_props(const Value& value) {
 
 Read<model::CharStyle> read_char_style(const Value& value) {
     model::CharStyle c;
-    DOC_FORMAT_TRY(read_record(value, char_style_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, char_style_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == char_keys.size() - 1) {
             return read_optional(v, c.object, [](const Value& o) -> Read<std::pair<float, float>> {
                 std::pair<float, float> size;
@@ -384,8 +371,8 @@ Read<model::CharStyle> read_char_style(const Value& value) {
                 const auto items = o.items();
                 if (items.size() < 2)
                     return std::unexpected(ReadError::invalid_length(items.size(), expected));
-                DOC_FORMAT_TRY(put(read_f32_or(items[0], 0.0f), size.first));
-                DOC_FORMAT_TRY(put(read_f32_or(items[1], 0.0f), size.second));
+                BASE_TRY(put(read_f32_or(items[0], 0.0f), size.first));
+                BASE_TRY(put(read_f32_or(items[1], 0.0f), size.second));
                 if (items.size() > 2)
                     return std::unexpected(
                         ReadError::invalid_length(items.size(), "fewer elements in array"));
@@ -405,15 +392,14 @@ Ok read_char_props_field(std::size_t i, const Value& v, model::CharProps& props)
 
 Read<model::CharProps> read_char_props(const Value& value) {
     model::CharProps c;
-    DOC_FORMAT_TRY(read_record(value, char_props_schema, [&](std::size_t i, const Value& v) {
-        return read_char_props_field(i, v, c);
-    }));
+    BASE_TRY(read_record(value, char_props_schema,
+                         [&](std::size_t i, const Value& v) { return read_char_props_field(i, v, c); }));
     return c;
 }
 
 Read<model::List> read_list_record(const Value& value) {
     model::List l;
-    DOC_FORMAT_TRY(read_record(value, list_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, list_schema, [&](std::size_t i, const Value& v) -> Ok {
         if (i == 0) return put(read_list_kind(v), l.kind);
         if (i == 1) return put(json::read_u8(v), l.level);
         return put(json::read_f64(v), l.indent);
@@ -423,7 +409,7 @@ Read<model::List> read_list_record(const Value& value) {
 
 Read<model::ParaDecor> read_para_decor(const Value& value) {
     model::ParaDecor d;
-    DOC_FORMAT_TRY(read_record(value, decor_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, decor_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return read_optional(v, d.rule_above, read_para_rule);
@@ -440,7 +426,7 @@ Read<model::ParaDecor> read_para_decor(const Value& value) {
 
 Read<model::ParaExtras> read_para_extras(const Value& value) {
     model::ParaExtras e;
-    DOC_FORMAT_TRY(read_record(value, extras_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, extras_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_text(v), e.id);
@@ -454,7 +440,7 @@ Read<model::ParaExtras> read_para_extras(const Value& value) {
                 return read_optional(v, e.nested, [](const Value& n) -> Read<model::NestedStyle> {
                     model::NestedStyle s;
                     s.count = 1;
-                    DOC_FORMAT_TRY(read_record(n, nested_schema, [&](std::size_t k, const Value& f) -> Ok {
+                    BASE_TRY(read_record(n, nested_schema, [&](std::size_t k, const Value& f) -> Ok {
                         if (k == 0) return put(read_text(f), s.style);
                         if (k == 1)
                             return put(read_unit_enum<model::NestedUntil>(f, names::nested_until), s.until);
@@ -465,7 +451,7 @@ Read<model::ParaExtras> read_para_extras(const Value& value) {
             default:
                 return read_list(v, e.grep, [](const Value& g) -> Read<model::GrepRule> {
                     model::GrepRule r;
-                    DOC_FORMAT_TRY(read_record(g, grep_schema, [&](std::size_t k, const Value& f) -> Ok {
+                    BASE_TRY(read_record(g, grep_schema, [&](std::size_t k, const Value& f) -> Ok {
                         return put(read_text(f), k == 0 ? r.pattern : r.style);
                     }));
                     return r;
@@ -477,7 +463,7 @@ Read<model::ParaExtras> read_para_extras(const Value& value) {
 
 Read<model::CellProps> read_cell_props(const Value& value) {
     model::CellProps c;
-    DOC_FORMAT_TRY(read_record(value, cell_props_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, cell_props_schema, [&](std::size_t i, const Value& v) -> Ok {
         auto f64 = [](const Value& n) { return json::read_f64(n); };
         switch (i) {
             case 0:

@@ -1,3 +1,4 @@
+#include "base/try.hpp"
 #include "doc_format/detail/read.hpp"
 #include "doc_format/variant_names.hpp"
 
@@ -24,51 +25,43 @@ constexpr std::array<std::string_view, 7> cell_keys = {"row",        "column", "
 constexpr Schema cell_schema{"Cell", cell_keys, bits({0, 1, 4}), bits({0, 1, 4})};
 
 Read<model::CrossRefTarget> read_cross_ref_target(const Value& value) {
-    auto variant = json::read_variant(value, target_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
-    auto text = read_text(**data);
-    if (!text) return std::unexpected(std::move(text.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, target_names));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
+    BASE_TRY_INTO(text, read_text(**data));
     if (variant->index == 0) return model::CrossRefTarget{model::Anchor{std::move(*text)}};
     return model::CrossRefTarget{model::HeadingTarget{std::move(*text)}};
 }
 
 Read<model::RunSpecial> read_special(const Value& value) {
-    auto variant = json::read_variant(value, special_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, special_names));
     if (variant->index == 2) {
-        DOC_FORMAT_TRY(expect_unit(*variant));
+        BASE_TRY(expect_unit(*variant));
         return model::RunSpecial{model::SectionMarker{}};
     }
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
     const Value& v = **data;
     auto text = [&]() { return read_text(v); };
     switch (variant->index) {
         case 0: {
-            auto kind = read_unit_enum<model::PageNumberKind>(v, names::page_number_kind);
-            if (!kind) return std::unexpected(std::move(kind.error()));
+            BASE_TRY_INTO(kind, read_unit_enum<model::PageNumberKind>(v, names::page_number_kind));
             return model::RunSpecial{model::PageNumber{*kind}};
         }
         case 4: {
             model::CrossRef ref;
-            DOC_FORMAT_TRY(read_record(v, cross_ref_schema, [&](std::size_t i, const Value& f) -> Ok {
+            BASE_TRY(read_record(v, cross_ref_schema, [&](std::size_t i, const Value& f) -> Ok {
                 if (i == 0) return put(read_cross_ref_target(f), ref.target);
                 return put(read_text(f), i == 1 ? ref.template_ : ref.missing);
             }));
             return model::RunSpecial{std::move(ref)};
         }
         case 6: {
-            auto item = read_item(v);
-            if (!item) return std::unexpected(std::move(item.error()));
+            BASE_TRY_INTO(item, read_item(v));
             return model::RunSpecial{model::AnchoredObject{std::move(*item)}};
         }
         default:
             break;
     }
-    auto t = text();
-    if (!t) return std::unexpected(std::move(t.error()));
+    BASE_TRY_INTO(t, text());
     switch (variant->index) {
         case 1:
             return model::RunSpecial{model::VariableRef{std::move(*t)}};
@@ -88,7 +81,7 @@ Ok read_paras(const Value& value, std::vector<model::Para>& out) {
 Read<model::Table> read_table(const Value& value) {
     model::Table t;
     t.space = 0.0;
-    DOC_FORMAT_TRY(read_record(value, table_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, table_schema, [&](std::size_t i, const Value& v) -> Ok {
         auto f64 = [](const Value& n) { return json::read_f64(n); };
         switch (i) {
             case 0:
@@ -102,7 +95,7 @@ Read<model::Table> read_table(const Value& value) {
             case 4:
                 return read_list(v, t.cells, [](const Value& c) -> Read<model::Cell> {
                     model::Cell cell;
-                    DOC_FORMAT_TRY(read_record(c, cell_schema, [&](std::size_t k, const Value& f) -> Ok {
+                    BASE_TRY(read_record(c, cell_schema, [&](std::size_t k, const Value& f) -> Ok {
                         switch (k) {
                             case 0:
                                 return put(json::read_u64(f), cell.row);
@@ -147,7 +140,7 @@ Ok read_run_field(std::size_t i, const Value& v, model::Run& run) {
             return put(read_char_props(v), run.props);
         case 3: {
             std::optional<model::RunSpecial> special;
-            DOC_FORMAT_TRY(read_optional(v, special, read_special));
+            BASE_TRY(read_optional(v, special, read_special));
             run.special = std::move(special);
             return {};
         }
@@ -185,17 +178,15 @@ Ok read_story_field(std::size_t i, const Value& v, model::Story& story) {
 }
 
 Ok read_block_into(const Value& value, model::Block& block) {
-    auto variant = json::read_variant(value, block_names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    auto data = expect_data(*variant, "newtype variant");
-    if (!data) return std::unexpected(std::move(data.error()));
+    BASE_TRY_INTO(variant, json::read_variant(value, block_names));
+    BASE_TRY_INTO(data, expect_data(*variant, "newtype variant"));
     if (variant->index == 0) return read_para_into(**data, block.emplace<model::Para>());
     return put(read_table(**data), block.emplace<model::Table>());
 }
 
 Read<model::Para> read_para(const Value& value) {
     model::Para para;
-    DOC_FORMAT_TRY(read_para_into(value, para));
+    BASE_TRY(read_para_into(value, para));
     return para;
 }
 
@@ -209,7 +200,7 @@ Ok read_para_into(const Value& value, model::Para& para) {
 Read<model::Story> read_story(const Value& value) {
     if (!value.is_object()) return std::unexpected(ReadError::invalid_type(value, "struct Story"));
     model::Story story;
-    DOC_FORMAT_TRY(read_record(
+    BASE_TRY(read_record(
         value, story_schema, [&](std::size_t i, const Value& v) { return read_story_field(i, v, story); },
         &story.extra));
     return story;

@@ -1,3 +1,4 @@
+#include "base/try.hpp"
 #include "doc_format/detail/read.hpp"
 
 namespace doc_format::detail {
@@ -25,7 +26,7 @@ constexpr Schema table_style_schema{"TableStyle", table_style_keys, first_n(4), 
 
 Read<model::ParagraphStyleProps> read_paragraph_style_props(const Value& value) {
     model::ParagraphStyleProps p;
-    DOC_FORMAT_TRY(read_record(value, paragraph_props_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, paragraph_props_schema, [&](std::size_t i, const Value& v) -> Ok {
         return i == 0 ? put(read_para_props(v), p.paragraph) : put(read_char_props(v), p.character);
     }));
     return p;
@@ -35,7 +36,7 @@ template <typename Props, typename ReadProps>
 auto named_style(ReadProps read_props) {
     return [read_props](const Value& value) -> Read<model::NamedStyle<Props>> {
         model::NamedStyle<Props> s;
-        DOC_FORMAT_TRY(read_record(value, named_schema, [&](std::size_t i, const Value& v) -> Ok {
+        BASE_TRY(read_record(value, named_schema, [&](std::size_t i, const Value& v) -> Ok {
             switch (i) {
                 case 0:
                     return put(read_text(v), s.id);
@@ -55,7 +56,7 @@ auto named_style(ReadProps read_props) {
 
 Read<model::CellStyle> read_cell_style(const Value& value) {
     model::CellStyle s;
-    DOC_FORMAT_TRY(read_record(value, cell_style_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, cell_style_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_text(v), s.id);
@@ -74,7 +75,7 @@ Read<model::CellStyle> read_cell_style(const Value& value) {
 
 Read<model::TableStyle> read_table_style(const Value& value) {
     model::TableStyle s;
-    DOC_FORMAT_TRY(read_record(value, table_style_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, table_style_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0:
                 return put(read_text(v), s.id);
@@ -97,7 +98,7 @@ Read<model::TableStyle> read_table_style(const Value& value) {
 
 Read<model::Styles> read_styles(const Value& value) {
     model::Styles styles;
-    DOC_FORMAT_TRY(read_record(value, styles_schema, [&](std::size_t i, const Value& v) -> Ok {
+    BASE_TRY(read_record(value, styles_schema, [&](std::size_t i, const Value& v) -> Ok {
         switch (i) {
             case 0: {
                 model::StyleSheet& sheet = styles.sheet;

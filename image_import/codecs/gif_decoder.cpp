@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
 
@@ -71,16 +72,14 @@ std::uint32_t stored_row(std::uint32_t index, std::uint32_t height, bool interla
 
 CodecExpected<CodecHeader> gif_header(std::span<const std::uint8_t> data, const DecodeContext&) {
     MemoryInput input{data};
-    auto gif = open_gif(input);
-    if (!gif) return std::unexpected(gif.error());
+    BASE_TRY_INTO(gif, open_gif(input));
     return header_of(gif->get());
 }
 
 // The first frame, placed on the logical screen.
 CodecExpected<CodecResult> decode_gif(std::span<const std::uint8_t> data, const DecodeContext& context) {
     MemoryInput input{data};
-    auto opened = open_gif(input);
-    if (!opened) return std::unexpected(opened.error());
+    BASE_TRY_INTO(opened, open_gif(input));
     GifFileType* gif = opened->get();
     const CodecHeader header = header_of(gif);
     if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
 
@@ -105,14 +106,12 @@ bool read_scanline(std::span<const std::uint8_t> data, std::size_t& at, std::uin
 }  // namespace
 
 CodecExpected<CodecHeader> hdr_header(std::span<const std::uint8_t> data, const DecodeContext&) {
-    auto layout = read_layout(data);
-    if (!layout) return std::unexpected(layout.error());
+    BASE_TRY_INTO(layout, read_layout(data));
     return layout->header;
 }
 
 CodecExpected<CodecResult> decode_hdr(std::span<const std::uint8_t> data, const DecodeContext& context) {
-    auto layout = read_layout(data);
-    if (!layout) return std::unexpected(layout.error());
+    BASE_TRY_INTO(layout, read_layout(data));
     const CodecHeader header = layout->header;
     if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());
     std::vector<std::uint8_t> quads(std::size_t{header.width} * 4);

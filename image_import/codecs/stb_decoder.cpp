@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 
 namespace image_import::codecs {
@@ -53,8 +54,7 @@ CodecExpected<CodecHeader> stb_header(std::span<const std::uint8_t> data, const 
 }
 
 CodecExpected<CodecResult> decode_stb(std::span<const std::uint8_t> data, const DecodeContext& context) {
-    auto header = stb_header(data, context);
-    if (!header) return std::unexpected(header.error());
+    BASE_TRY_INTO(header, stb_header(data, context));
     if (auto checked = check_header(*header, context); !checked) return std::unexpected(checked.error());
     if (std::uint64_t{header->width} * header->height > max_pixels_per_byte * data.size())
         return std::unexpected(

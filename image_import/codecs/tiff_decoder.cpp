@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
 
@@ -246,21 +247,17 @@ CodecExpected<CodecResult> decode_tiff(std::span<const std::uint8_t> data, const
     result.image.height = layout.header.height;
     const auto type = layout.header.colour_type;
     if (!layout.direct) {
-        auto samples = read_through_rgba(tiff.get(), layout, file);
-        if (!samples) return std::unexpected(samples.error());
+        BASE_TRY_INTO(samples, read_through_rgba(tiff.get(), layout, file));
         result.image.samples = std::move(*samples);
     } else if (type == CodecColourType::Rgb32F || type == CodecColourType::Rgba32F) {
-        auto samples = read_direct<float>(tiff.get(), layout, file);
-        if (!samples) return std::unexpected(samples.error());
+        BASE_TRY_INTO(samples, read_direct<float>(tiff.get(), layout, file));
         result.image.samples = std::move(*samples);
     } else if (type == CodecColourType::L16 || type == CodecColourType::La16 ||
                type == CodecColourType::Rgb16 || type == CodecColourType::Rgba16) {
-        auto samples = read_direct<std::uint16_t>(tiff.get(), layout, file);
-        if (!samples) return std::unexpected(samples.error());
+        BASE_TRY_INTO(samples, read_direct<std::uint16_t>(tiff.get(), layout, file));
         result.image.samples = std::move(*samples);
     } else {
-        auto samples = read_direct<std::uint8_t>(tiff.get(), layout, file);
-        if (!samples) return std::unexpected(samples.error());
+        BASE_TRY_INTO(samples, read_direct<std::uint8_t>(tiff.get(), layout, file));
         result.image.samples = std::move(*samples);
     }
 

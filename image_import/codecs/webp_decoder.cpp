@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 
 namespace image_import::codecs {
@@ -45,16 +46,14 @@ std::optional<Bytes> chunk(WebPDemuxer* demuxer, const char* fourcc) {
 }  // namespace
 
 CodecExpected<CodecHeader> webp_header(std::span<const std::uint8_t> data, const DecodeContext&) {
-    auto features = features_of(data);
-    if (!features) return std::unexpected(features.error());
+    BASE_TRY_INTO(features, features_of(data));
     return CodecHeader{static_cast<std::uint32_t>(features->width),
                        static_cast<std::uint32_t>(features->height),
                        features->has_alpha ? CodecColourType::Rgba8 : CodecColourType::Rgb8};
 }
 
 CodecExpected<CodecResult> decode_webp(std::span<const std::uint8_t> data, const DecodeContext& context) {
-    auto header = webp_header(data, context);
-    if (!header) return std::unexpected(header.error());
+    BASE_TRY_INTO(header, webp_header(data, context));
     if (auto checked = check_header(*header, context); !checked) return std::unexpected(checked.error());
     // The decoder fills the whole picture at once: a container that ends before its declared
     // size is refused before that buffer exists.
