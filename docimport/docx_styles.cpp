@@ -311,7 +311,8 @@ std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id
     for (std::size_t i = l + 1; i < 9; ++i) counters[i] = counter_start(list[i].start);
     const DocxListLevel& format = list[l];
     if (format.number_format == "none") return "";
-    if (format.number_format == "bullet") return std::string(bullet_for(l));
+    if (format.number_format == "bullet")
+        return shown_bullet(format.level_text).value_or(std::string(bullet_for(l)));
     if (format.level_text.empty()) return list_number_label(counters[l], format.number_format);
     std::string marker = format.level_text;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(l) + 1; ++k) {

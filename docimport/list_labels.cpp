@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/utf8.hpp"
+
 namespace docimport {
 namespace {
 
@@ -80,6 +82,15 @@ std::string list_numeral(std::uint64_t n, std::string_view format) {
 
 std::string list_number_label(std::uint64_t n, std::string_view format) {
     return list_numeral(n, format) + ".";
+}
+
+std::optional<std::string> shown_bullet(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t pos = 0;
+    const char32_t c = base::utf8::next(text, pos);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF) || c == 0xFFFD)
+        return std::nullopt;
+    return std::string(text.substr(0, pos));
 }
 
 }  // namespace docimport

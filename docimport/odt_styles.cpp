@@ -108,15 +108,6 @@ void read_odt_styles(const XmlTree& tree, OdtStyles& styles) {
 
 namespace {
 
-// A bullet character that shows: not a control character, and not one of the private characters that
-// only a symbol font draws as a bullet.
-bool is_shown_bullet(std::string_view text) {
-    if (text.empty()) return false;
-    std::size_t pos = 0;
-    const char32_t c = base::utf8::next(text, pos);
-    return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !(c >= 0xE000 && c <= 0xF8FF) && c != 0xFFFD;
-}
-
 // Every item's marker copies the text around its number, so a file can't make it long.
 std::optional<std::string> short_affix(const std::optional<std::string>& text) {
     constexpr std::size_t kMostChars = 8;
@@ -143,7 +134,7 @@ OdtListLevel read_list_level(pugi::xml_node child) {
     } else if (local_name(child) == "list-level-style-bullet") {
         level.kind = OdtListLevel::Kind::Bullet;
         const std::string bullet = xml_attribute(child, "bullet-char").value_or("");
-        if (is_shown_bullet(bullet)) level.text = first_chars(bullet, 1);
+        if (auto shown = shown_bullet(bullet)) level.text = std::move(*shown);
     }
     return level;
 }

@@ -160,7 +160,7 @@ TEST(DocxImport, LevelOverridesOfANumberingInstance) {
                              item("1", 2, "shared deep");
     EXPECT_EQ(describe_docx(body, {{"word/numbering.xml", numbering}}),
               (std::vector<std::string>{"p 1.@0 one", "p (iv)@1 sub", "p (v)@1 sub2", "p 3.@2 deep",
-                                        "p 2.@0 two", "p \u2022@0 shared", "p 1.@2 shared deep"}));
+                                        "p 2.@0 two", "p \u25e6@0 shared", "p 1.@2 shared deep"}));
 }
 
 TEST(DocxImport, IndentsAndAlignment) {

@@ -41,7 +41,7 @@ const std::vector<Expected>& expected_results() {
              "h2 [b:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
-             "p ◦@1 nested item",
+             "p –@1 nested item",  // the dash pandoc names for the second level
              "p 1.@0 one",
              "p 2.@0 two",
              "table",
