@@ -294,11 +294,13 @@ class OdtImport {
                             odt_run_flags(styles_, xml_attribute(child, "style-name"), flags), link, pictures,
                             depth + 1);
             } else if (name == "a") {
+                // A link's text is in the link's character style, as LibreOffice underlines its links.
+                const RunFlags link_flags = odt_run_flags(styles_, xml_attribute(child, "style-name"), flags);
                 std::optional<std::string> target = xml_attribute(child, "href");
                 if (target && is_outward_link(*target)) {
-                    read_inline(child, paragraph, flags, target, pictures, depth + 1);
+                    read_inline(child, paragraph, link_flags, target, pictures, depth + 1);
                 } else {
-                    read_inline(child, paragraph, flags, link, pictures, depth + 1);
+                    read_inline(child, paragraph, link_flags, link, pictures, depth + 1);
                 }
             } else if (name == "frame") {
                 read_frame(child, pictures);

@@ -55,7 +55,9 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
         "<style:style style:name='Q' style:display-name='Body'/>"
         "<style:style style:name='C'><style:paragraph-properties fo:text-align='center'/></style:style>"
         "<style:style style:name='L1' style:parent-style-name='L2'/><style:style style:name='L2' "
-        "style:parent-style-name='L1'/>";
+        "style:parent-style-name='L1'/>"
+        "<style:style style:name='Internet_20_link'><style:text-properties "
+        "style:text-underline-style='solid'/></style:style>";
     const std::vector<OdtCase> cases = {
         {"h without level", "", "<text:h>T</text:h>", {"h1 T"}},
         {"h level 0 and 5",
@@ -86,6 +88,11 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
          "<text:p><text:a xlink:href='https://x.org'>web</text:a> <text:a "
          "xlink:href='#mark'>local</text:a></text:p>",
          {"p [:web->https://x.org] local"}},
+        {"a link in LibreOffice's link style",
+         bold_style,
+         "<text:p><text:a xlink:href='https://x.org' "
+         "text:style-name='Internet_20_link'>web</text:a></text:p>",
+         {"p [u:web->https://x.org]"}},
         {"notes and bookmarks skipped",
          "",
          "<text:p>a<text:note><text:note-body><text:p>n</text:p></text:note-body></text:note><text:bookmark/"
