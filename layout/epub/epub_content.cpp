@@ -392,10 +392,19 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
         if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
         if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
         if (format.underline) html = "<u>" + html + "</u>";
+        const double scale =
+            static_cast<double>(format.size) / std::max(static_cast<double>(paragraph_format.size), 1.0);
+        if (std::isfinite(scale) && scale > 0.0 && scale < 1000.0 && std::lround(scale * 100.0) != 100) {
+            const long size = std::lround(scale * 100.0);
+            const std::string cls = fmt::format("s-{}", size);
+            html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
+            state.run_classes.try_emplace(cls, fmt::format("font-size: {}em;", number(size / 100.0)));
+        }
         if (scene::run_color(document, format.paint) != scene::run_color(document, paragraph_format.paint)) {
             const std::string color = css_color(document, format.paint);
-            html = fmt::format("<span class=\"c-{}\">{}</span>", color.substr(1), html);
-            state.colors.insert(color);
+            const std::string cls = "c-" + color.substr(1);
+            html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
+            state.run_classes.try_emplace(cls, fmt::format("color: {};", color));
         }
         if (const auto address = link_address(run.link)) {
             html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
@@ -467,8 +476,7 @@ EpubContent build_epub_content(const Document& document) {
     }
     // A heading without text keeps its anchor number but gets no navigation entry.
     std::erase_if(book.content.headings, [](const HeadingEntry& entry) { return entry.text.empty(); });
-    for (const std::string& color : book.inline_state.colors)
-        book.styles.emplace("c-" + color.substr(1), fmt::format("color: {};", color));
+    book.styles.merge(book.inline_state.run_classes);
     book.content.style_sheet = std::string(kStyleHead);
     for (const auto& [cls, decl] : book.styles)
         book.content.style_sheet += fmt::format(".{} {{ {} }}\n", cls, decl);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,12 +41,13 @@ struct EpubInlineState {
     std::string asides;          // the notes waiting for the end of their paragraph or table
     // Cross-reference key -> the text of its target.
     std::unordered_map<std::string, std::string> targets;
-    // The colours of runs shown otherwise than their paragraph, as "#rrggbb": each a class "c-rrggbb".
-    std::set<std::string> colors;
+    // The classes of runs coloured or sized otherwise than their paragraph: class, declarations.
+    std::map<std::string, std::string> run_classes;
 };
 
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in
-// `state.asides`; a cross-reference becomes the text it shows; other inline objects are left out.
+// `state.asides`; a cross-reference becomes the text it shows; other inline objects are left out. A run
+// sized or coloured otherwise than the paragraph is a span of a class kept in `state.run_classes`.
 std::string epub_runs_html(const layout::model::Document& document,
                            const std::vector<layout::model::Run>& runs,
                            const layout::model::TextFormat& paragraph_format, EpubInlineState& state);

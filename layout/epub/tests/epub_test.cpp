@@ -240,9 +240,9 @@ TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
     std::filesystem::remove_all(folder);
 }
 
-// What a book keeps of the formats: a run's colour from its character style or its own, a paragraph
-// formatted otherwise than the first of its style (the samples' subtitle) in a class of its own, two
-// styles whose names differ only in case apart, and no file name as a picture's text.
+// What a book keeps of the formats: a run's colour from its character style or its own, and its size; a
+// paragraph formatted otherwise than the first of its style (the samples' subtitle) in a class of its
+// own; two styles whose names differ only in case apart; and no file name as a picture's text.
 TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     Document document = default_styles(layout::model::Setup{});
     Swatch teal;
@@ -272,6 +272,7 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     own.props->paint = paint;
     Para subtitle = para("body", {text_run("Subtitle")});
     subtitle.props->align = Align::center();
+    subtitle.runs[0].props->size = 20;  // twice the body's
     Document book =
         story_document({para("body", {text_run("Body")}), subtitle,
                         para("body", {styled, text_run(" and "), own}), para("lead", {text_run("Lead")}),
@@ -299,7 +300,9 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     };
     const Case cases[] = {
         {"the first body paragraph keeps the style's class", content.body, "<p class=\"p-body\">Body</p>"},
-        {"the subtitle has a class of its own", content.body, "<p class=\"p-body-2\">Subtitle</p>"},
+        {"the subtitle has a class of its own, its words their size", content.body,
+         "<p class=\"p-body-2\"><span class=\"s-200\">Subtitle</span></p>"},
+        {"the size class", content.style_sheet, ".s-200 { font-size: 2.00em; }"},
         {"the subtitle's rule is centred", content.style_sheet,
          ".p-body-2 { font-family: \"Arial\", serif; font-size: 1.00em; margin: 0.00em 0 0.60em 0; "
          "text-align: center; hyphens: auto; }"},
