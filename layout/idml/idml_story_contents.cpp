@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
 #include "base/utf8.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -122,15 +124,45 @@ std::string link_name(const Run& run) {
     return fmt::format("page {}", std::get<PageLink>(*run.link).index + 1);
 }
 
-// The characters of a run as the file holds them; nothing for the inline objects a file does not carry.
+std::string_view page_number_name(PageNumberKind kind) {
+    switch (kind) {
+        case PageNumberKind::Current:
+            return "<page number>";
+        case PageNumberKind::Next:
+            return "<next page number>";
+        case PageNumberKind::Previous:
+            return "<previous page number>";
+        case PageNumberKind::Count:
+            break;
+    }
+    return "<page count>";
+}
+
+// The characters of a run as the file holds them, an inline object by a mark that names it.
 std::string run_characters(const Run& run) {
     if (!run.special) return file_characters(run.text);
-    if (const auto* number = std::get_if<PageNumber>(&*run.special))
-        return number->kind == PageNumberKind::Current ? "<page number>" : "";
-    if (std::holds_alternative<SectionMarker>(*run.special)) return "<section>";
-    if (const auto* note = std::get_if<Footnote>(&*run.special))
-        return "<footnote " + std::string(trim_space(file_characters(note->text))) + ">";
-    return {};
+    return std::visit(
+        [](const auto& special) -> std::string {
+            using Special = std::decay_t<decltype(special)>;
+            if constexpr (std::is_same_v<Special, PageNumber>) {
+                return std::string(page_number_name(special.kind));
+            } else if constexpr (std::is_same_v<Special, SectionMarker>) {
+                return "<section>";
+            } else if constexpr (std::is_same_v<Special, Footnote>) {
+                return "<footnote " + std::string(trim_space(file_characters(special.text))) + ">";
+            } else if constexpr (std::is_same_v<Special, VariableRef>) {
+                return "<variable " + special.name + ">";
+            } else if constexpr (std::is_same_v<Special, Anchor>) {
+                return "<anchor " + special.name + ">";
+            } else if constexpr (std::is_same_v<Special, CrossRef>) {
+                return "<cross-reference>";
+            } else if constexpr (std::is_same_v<Special, IndexTerm>) {
+                return "<index term " + special.term + ">";
+            } else {
+                return "<object>";
+            }
+        },
+        *run.special);
 }
 
 ParagraphContent paragraph_content(const Document& document, const Para& para, std::string where) {

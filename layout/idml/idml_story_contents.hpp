@@ -16,8 +16,8 @@ struct SpanContent {
 };
 
 // What the user made of one paragraph, in the terms an IDML file carries: its characters (a line break
-// of any kind as U+2028, an inline page number, section marker or footnote by a mark of its own), its
-// resolved paragraph format and list, and its spans.
+// of any kind as U+2028, an inline object such as a page number, footnote or text variable by a mark of
+// its own), its resolved paragraph format and list, and its spans.
 struct ParagraphContent {
     std::string where;  // "paragraph 3", or "paragraph 1 of cell 2:0 of table 1"
     std::string text;

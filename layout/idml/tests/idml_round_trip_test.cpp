@@ -337,6 +337,21 @@ TEST(IdmlRoundTrip, TheCheckSaysWhatWasLost) {
     }
 }
 
+// An inline object that the file does not carry counts as lost, not as nothing.
+TEST(IdmlRoundTrip, TheCheckNoticesATextVariableTheFileDoesNotCarry) {
+    Document document = made_document();
+    BlockList& blocks = document.stories.make_mut(0).make_mut().blocks;
+    Para lines = std::get<Para>(blocks[4]);
+    layout::model::Run variable;
+    variable.special = RunSpecial{VariableRef{"Chapter"}};
+    lines.runs.push_back(variable);
+    blocks.make_mut(4) = lines;
+    const auto check = check_idml_round_trip(document);
+    ASSERT_FALSE(check.has_value());
+    EXPECT_TRUE(check.error().starts_with("the text of paragraph 5")) << check.error();
+    EXPECT_NE(check.error().find("<variable"), std::string::npos) << check.error();
+}
+
 // A story's empty last paragraph, and a cell's, come back with their style and format; a story ending
 // with a table gains no paragraph after it.
 TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
