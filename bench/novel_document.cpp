@@ -29,6 +29,19 @@ model::Document novel_document(std::size_t pages) {
 }
 
 model::Document novel_document(std::size_t pages, std::size_t chars) {
+    // The novel's paragraphs in order, repeated until they hold `chars` characters.
+    const auto& paragraphs = novel_paragraphs();
+    std::vector<std::string> repeated;
+    std::size_t used = 0;
+    for (std::size_t i = 0; used < chars && !paragraphs.empty(); ++i) {
+        const std::string& text = paragraphs[i % paragraphs.size()];
+        used += text.size();
+        repeated.push_back(text);
+    }
+    return novel_document(pages, repeated);
+}
+
+model::Document novel_document(std::size_t pages, const std::vector<std::string>& paragraphs) {
     // The default style set, so paragraphs get its leading and fonts as in a new document.
     model::Document document = model::default_styles(model::Setup{});
     model::Story story;
@@ -44,14 +57,7 @@ model::Document novel_document(std::size_t pages, std::size_t chars) {
         document.pages.push_back(std::move(page));
         story.frames.push_back(frame.id);
     }
-    // The novel's paragraphs in order, repeated until they hold `chars` characters.
-    const auto& paragraphs = novel_paragraphs();
-    std::size_t used = 0;
-    for (std::size_t i = 0; used < chars && !paragraphs.empty(); ++i) {
-        const std::string& text = paragraphs[i % paragraphs.size()];
-        used += text.size();
-        story.blocks.emplace_back(novel_paragraph(text));
-    }
+    for (const std::string& text : paragraphs) story.blocks.emplace_back(novel_paragraph(text));
     document.stories.push_back(base::Cow<model::Story>(std::move(story)));
     return document;
 }

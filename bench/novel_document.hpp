@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "layout/model/document.hpp"
 
@@ -15,5 +17,8 @@ layout::model::Document novel_document(std::size_t pages);
 
 // The same with the novel's paragraphs repeated until they hold `chars` characters.
 layout::model::Document novel_document(std::size_t pages, std::size_t chars);
+
+// The same with the given paragraphs, each once.
+layout::model::Document novel_document(std::size_t pages, const std::vector<std::string>& paragraphs);
 
 }  // namespace bench

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench/bench_main.hpp"
-#include "bench/novel_document.hpp"
+#include "bench/novel_pdf_job.hpp"
 #include "bench/novel_text.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/pdf_export.hpp"
@@ -83,16 +83,13 @@ std::size_t glyph_count(const std::vector<layout::compose::ComposedStory>& compo
 }
 
 void BM_NovelToPdf(benchmark::State& state) {
-    std::size_t chars = 0;
-    for (const std::string& paragraph : bench::novel_paragraphs()) chars += paragraph.size();
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("folvane-novel-" + std::to_string(getpid()) + ".pdf");
     std::size_t pages = 0, glyphs = 0, bytes = 0, content = 0;
     double compose_s = 0, export_s = 0, export_cpu_s = 0, compose_rss = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        // More frames than the text fills; only the pages it reaches are exported.
-        const layout::model::Document document = bench::novel_document(chars / 4500 + 2, chars);
+        const layout::model::Document document = bench::novel_pdf_document(bench::novel_paragraphs());
         layout::compose::LayoutContext context(text_engine::scan_system_fonts());
         const auto composition = layout::scene::export_job_context(context, "", document);
         if (composition.empty() || composition.front().overset) {
@@ -101,13 +98,7 @@ void BM_NovelToPdf(benchmark::State& state) {
         }
         compose_s = seconds_since(start);
         compose_rss = peak_rss_mb();
-        std::uint64_t last = 0;
-        for (const auto& entry : composition.front().lines) last = std::max(last, entry.chain_frame);
-        pdf_engine::PdfOptions options;
-        options.creator = "Folvane";
-        options.fallback_title = "novel.pdf";
-        options.creation_date = pdf_engine::PdfDate{2026, 1, 1, 0, 0, 0};
-        for (std::uint64_t page = 0; page <= last; ++page) options.pages.push_back(page);
+        pdf_engine::PdfOptions options = bench::novel_pdf_options(composition);
         const Clock::time_point exported = Clock::now();
         const double export_cpu_start = cpu_seconds();
         auto file = pdf_engine::export_pdf(document, composition, options);
@@ -119,7 +110,7 @@ void BM_NovelToPdf(benchmark::State& state) {
         export_s = seconds_since(exported);
         export_cpu_s = cpu_seconds() - export_cpu_start;
         state.PauseTiming();
-        pages = last + 1;
+        pages = options.pages.size();
         glyphs = glyph_count(composition);
         bytes = file->size();
         content = content_bytes(*file);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layout/compose/composition_records.hpp"
+#include "layout/model/document.hpp"
+#include "pdf_engine/pdf_export.hpp"
+
+namespace bench {
+
+// The paragraphs once, in more A4 frames than they fill, as the novel's PDF benchmarks set them.
+layout::model::Document novel_pdf_document(const std::vector<std::string>& paragraphs);
+
+// The file's options for the pages the novel's text reaches.
+pdf_engine::PdfOptions novel_pdf_options(const std::vector<layout::compose::ComposedStory>& composition);
+
+}  // namespace bench

@@ -1,0 +1,48 @@
+// The benchmark novel from its Markdown file to a PDF file, as one process, so that it is timed whole as
+// pdfTeX is: reading the file, the font list, composition, export and writing the PDF.
+// Usage: novel_to_pdf NOVEL.md OUT.pdf
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/novel_pdf_job.hpp"
+#include "layout/scene/export_job_context.hpp"
+#include "pdf_engine/pdf_export.hpp"
+#include "text_engine/font_collection.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: novel_to_pdf NOVEL.md OUT.pdf\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "novel_to_pdf: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    // Every line that is not blank is a paragraph, headings too, as the benchmarks set them.
+    std::vector<std::string> paragraphs;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) paragraphs.push_back(std::move(line));
+    const layout::model::Document document = bench::novel_pdf_document(paragraphs);
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    const auto composition = layout::scene::export_job_context(context, "", document);
+    if (composition.empty() || composition.front().overset) {
+        std::fprintf(stderr, "novel_to_pdf: the novel does not fit its pages\n");
+        return 1;
+    }
+    auto file = pdf_engine::export_pdf(document, composition, bench::novel_pdf_options(composition));
+    if (!file) {
+        std::fprintf(stderr, "novel_to_pdf: %s\n",
+                     std::string(layout::model::export_error_text(file.error())).c_str());
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(file->data(), static_cast<std::streamsize>(file->size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "novel_to_pdf: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
