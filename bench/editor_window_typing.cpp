@@ -1,5 +1,6 @@
-// Typing in the real editor window on the 1,100-page novel: the program's own launch step on an X
-// server of its own, the caret on page 250, keys pressed through XTest at 20 a second (Return now and
+// Typing in the real editor window on the 1,100-page novel with the caret on page 250, on three novels in
+// one story (3,300 pages) with the caret on page 1,500, and on a one-page document: the program's own
+// launch step on an X server of its own, keys pressed through XTest at 20 a second (Return now and
 // then, and enough letters to add lines), each timed from the press until the window shows a frame
 // with the edit in it and every visible tile drawn anew. Resident memory before and after, two seconds
 // after, the heap still in use, and the resident memory once the allocator gave its free pages back:
@@ -62,9 +63,9 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     bench::FreshHome home{"typing"};
     Program program;
     std::string error;
-    const std::size_t pages = bench::scaled(1100);
-    if (!program.start(error) ||
-        !program.open_novel(pages, std::min(pages - 1, bench::scaled(249, 0)), error)) {
+    const std::size_t pages = bench::scaled(static_cast<std::size_t>(state.range(0)));
+    const std::size_t caret_page = bench::scaled(static_cast<std::size_t>(state.range(1)), 0);
+    if (!program.start(error) || !program.open_novel(pages, std::min(pages - 1, caret_page), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -118,6 +119,14 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["rss_growth_trimmed_mb"] = (rss_trimmed - rss_before) / 1e6;
     state.counters["heap_growth_mb"] = (heap_after - heap_before) / 1e6;
 }
-BENCHMARK(BM_EditorWindowTyping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Pages, and the page of the caret (counted from 0).
+BENCHMARK(BM_EditorWindowTyping)
+    ->ArgNames({"pages", "caret_page"})
+    ->Args({1100, 249})
+    ->Args({3300, 1499})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
