@@ -87,6 +87,27 @@ TEST(SplitParagraph, AtTheEndTakesTheNextStyle) {
     EXPECT_FALSE(split_paragraph(styles, blocks, 9, 0));
 }
 
+// A Return in a long story, on a copy such as an undo step keeps: only the chunk it falls in is copied,
+// every other chunk is still the earlier story's, and that story is as it was.
+TEST(SplitParagraph, InALongStoryCopiesOnlyTheChunkItFallsIn) {
+    BlockList before;
+    for (int i = 0; i < 3000; ++i)
+        before.emplace_back(new_paragraph(std::nullopt, "paragraph " + std::to_string(i)));
+    ASSERT_GT(before.chunk_count(), 20u);
+    for (const std::size_t index : {std::size_t{0}, std::size_t{1500}, std::size_t{2999}}) {
+        BlockList after = before;
+        ASSERT_TRUE(split_paragraph({}, after, index, 4));
+        const auto matches = matching_chunks(after, before);
+        EXPECT_EQ(std::count(matches.begin(), matches.end(), BlockList::npos), 1) << index;
+        EXPECT_EQ(after.size(), before.size() + 1) << index;
+        EXPECT_EQ(paragraph_text(std::get<Para>(after[index])), "para") << index;
+        EXPECT_EQ(paragraph_text(std::get<Para>(after[index + 1])), "graph " + std::to_string(index))
+            << index;
+        EXPECT_EQ(paragraph_text(std::get<Para>(before[index])), "paragraph " + std::to_string(index))
+            << index;
+    }
+}
+
 TEST(InsertStoryText, CutsLinesIntoParagraphsAndDropsControls) {
     BlockList blocks;
     blocks.emplace_back(new_paragraph(std::nullopt, "[]"));
