@@ -261,15 +261,17 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
     pass.keeps.reserve(story.blocks.size());
     auto next_block = story.blocks.begin();
     for (std::size_t i = 0; i < story.blocks.size(); ++i) {
-        const auto& block = *next_block++;
-        const std::uint64_t page = expansion_page(entry, i, template_page, chain);
+        const auto block_at = next_block++;
         ExpansionMemo& memo = memos[i];
-        if (same[i] && memo.expanded && !memo.page_dependent && memo.page == page &&
-            memo.numbering_before == numbering) {
+        // An expansion that shows nothing page-dependent is the same on any page, so the page is not
+        // looked up for it: that would read every block's last result.
+        if (same[i] && memo.expanded && !memo.page_dependent && memo.numbering_before == numbering) {
             numbering = memo.numbering_after;
             note_block(pass, i, memo);
             continue;
         }
+        const auto& block = *block_at;
+        const std::uint64_t page = expansion_page(entry, i, template_page, chain);
         memo.numbering_before = numbering;
         memo.page = page;
         auto resolved = std::make_shared<ExpandedBlock>();
