@@ -86,7 +86,7 @@ std::expected<SquarePixels, LogoError> rasterize_logo(const LogoTree& logo, std:
 
 std::expected<LogoRaster, LogoError> measure_logo(const SquarePixels& square) {
     LogoRaster raster;
-    raster.pixels.assign(square.pixels.begin(), square.pixels.end());
+    raster.pixels = square.pixels;
     const std::uint32_t n = square.width;
     std::int64_t min_x = n, min_y = n, max_x = -1, max_y = -1;
     for (std::uint32_t row = 0; row < square.height; ++row) {

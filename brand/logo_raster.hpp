@@ -41,9 +41,10 @@ inline constexpr std::uint32_t kLogoRasterSide = 1024;
 // The logo scaled to fit and centred in the square.
 std::expected<SquarePixels, LogoError> rasterize_logo(const LogoTree& logo, std::uint32_t size);
 
-// The 1024-pixel rendering as floats with the bounds of its pixels of alpha 128 or more.
+// The 1024-pixel rendering, premultiplied RGBA, with the bounds of its pixels of alpha 128 or more. It is
+// kept while the program runs, so as bytes: as floats it would take four times the room.
 struct LogoRaster {
-    std::vector<float> pixels;
+    std::vector<std::uint8_t> pixels;
     float x0 = 0.0f;
     float y0 = 0.0f;
     float width = 0.0f;

@@ -115,7 +115,7 @@ std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) 
     const brand::WeightList rows = brand::lanczos3_weights(n, sy, oy);
     // Rows first: every master row into n columns, then every column into n rows.
     std::vector<float> wide(master_side * n * 4, 0.0f);
-    const std::size_t row_floats = master_side * 4;
+    const std::size_t row_values = master_side * 4;
     // Only the first row of each run of equal rows is computed; a master without the runs counts
     // every row as its own.
     const bool runs_known = m.same_as.size() == master_side;
@@ -125,6 +125,8 @@ std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) 
         if (source_row(row) == row) distinct.push_back(row);
     }
     std::vector<float> spare(std::size_t{n} * 4);
+    // The four master rows of a block as floats, read from the master's bytes.
+    std::vector<float> block_rows(4 * row_values);
     for (std::size_t b = 0; b < distinct.size(); b += 4) {
         const float* source[4];
         float* out[4];
@@ -132,7 +134,9 @@ std::vector<std::uint8_t> resample(const brand::LogoRaster& m, std::uint32_t n) 
             // Past the last row the block is filled up with the first, its output thrown away.
             const bool real = b + r < distinct.size();
             const std::size_t row = distinct[real ? b + r : b];
-            source[r] = &m.pixels[row * row_floats];
+            float* floats = &block_rows[r * row_values];
+            std::copy_n(&m.pixels[row * row_values], row_values, floats);
+            source[r] = floats;
             out[r] = real ? &wide[row * n * 4] : spare.data();
         }
         resample_rows(columns, source, out);
