@@ -60,6 +60,8 @@ KeySym key_at(std::size_t i) {
 }
 
 void BM_EditorWindowTyping(benchmark::State& state) {
+    // What a case before this one freed is not counted as this one's.
+    give_back_free_pages();
     bench::FreshHome home{"typing"};
     Program program;
     std::string error;
