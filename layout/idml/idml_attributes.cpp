@@ -180,12 +180,29 @@ ParaProps read_para_props(pugi::xml_node element) {
                 props.leading = Leading::fixed(std::min(points, 10'000.0f));
         }
     }
+    const auto count = [&](std::string_view name) -> std::optional<std::uint8_t> {
+        const auto value = docimport::parse_unsigned(idml_attribute(element, name).value_or(""), 255);
+        if (!value) return std::nullopt;
+        return static_cast<std::uint8_t>(*value);
+    };
     if (const auto hyphenation = idml_attribute(element, "Hyphenation")) {
-        props.hyphenation = Hyphenation{*hyphenation == "true", 5, 2, 2, 3, true, 50.0f};
+        Hyphenation settings{*hyphenation == "true", 5, 2, 2, 3, true, 50.0f};
+        settings.min_word = count("HyphenateWordsLongerThan").value_or(settings.min_word);
+        settings.min_before = count("HyphenateAfterFirst").value_or(settings.min_before);
+        settings.min_after = count("HyphenateBeforeLast").value_or(settings.min_after);
+        settings.max_consecutive = count("HyphenateLadderLimit").value_or(settings.max_consecutive);
+        if (const auto capitalized = idml_attribute(element, "HyphenateCapitalizedWords"))
+            settings.capitalized = *capitalized == "true";
+        props.hyphenation = settings;
     }
-    if (const auto keep = idml_attribute(element, "KeepWithNext")) {
-        const auto value = docimport::parse_unsigned(*keep, 255);
-        if (value && *value > 0) props.keep = Keep{1, false, 1, 1};
+    // Kept with the next paragraph, whole, or with at least so many first and last lines together.
+    const auto with_next = count("KeepWithNext");
+    const auto together = idml_attribute(element, "KeepAllLinesTogether");
+    const auto first_lines = count("KeepFirstLines");
+    const auto last_lines = count("KeepLastLines");
+    if ((with_next && *with_next > 0) || together || first_lines || last_lines) {
+        props.keep = Keep{static_cast<std::uint8_t>(with_next.value_or(0) > 0 ? 1 : 0), together == "true",
+                          last_lines.value_or(1), first_lines.value_or(1)};
     }
     if (const auto grid = idml_attribute(element, "GridAlignment")) props.grid = *grid != "None";
     if (const auto lines = idml_number_attribute(element, "DropCapLines")) {

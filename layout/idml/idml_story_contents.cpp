@@ -58,10 +58,17 @@ std::string paragraph_format(const ParaStyle& p) {
     out += fmt::format(", indents {} {} {}, space {} {}, leading {} {}", n(p.indent_left), n(p.indent_right),
                        n(p.indent_first), n(p.space_before), n(p.space_after),
                        p.leading.kind == LeadingKind::Auto ? "auto" : "fixed", n(p.leading.value));
-    if (p.hyphenation.enabled) out += ", hyphenated";
+    const Hyphenation& h = p.hyphenation;
+    if (h.enabled) {
+        out += fmt::format(", hyphenated from {} letters, {} before and {} after, {} lines running{}",
+                           h.min_word, h.min_before, h.min_after, h.max_consecutive,
+                           h.capitalized ? ", capitals too" : "");
+    }
     if (p.drop_cap && p.drop_cap->lines > 0)
         out += fmt::format(", drop cap {} by {}", p.drop_cap->lines, p.drop_cap->chars);
     if (p.keep.with_next > 0) out += ", kept with the next";
+    if (p.keep.together) out += ", lines kept together";
+    out += fmt::format(", {} first and {} last lines kept", p.keep.orphans, p.keep.widows);
     if (p.grid) out += ", on the grid";
     return out;
 }

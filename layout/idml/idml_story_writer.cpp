@@ -119,9 +119,18 @@ IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
     number("LeftIndent", props.indent_left);
     number("RightIndent", props.indent_right);
     number("FirstLineIndent", props.indent_first);
-    if (props.hyphenation)
-        attributes += fmt::format(" Hyphenation=\"{}\"", props.hyphenation->enabled ? "true" : "false");
-    if (props.keep) attributes += fmt::format(" KeepWithNext=\"{}\"", props.keep->with_next);
+    if (const auto& h = props.hyphenation) {
+        attributes += fmt::format(
+            " Hyphenation=\"{}\" HyphenateWordsLongerThan=\"{}\" HyphenateAfterFirst=\"{}\" "
+            "HyphenateBeforeLast=\"{}\" HyphenateLadderLimit=\"{}\" HyphenateCapitalizedWords=\"{}\"",
+            h->enabled ? "true" : "false", h->min_word, h->min_before, h->min_after, h->max_consecutive,
+            h->capitalized ? "true" : "false");
+    }
+    if (const auto& keep = props.keep) {
+        attributes += fmt::format(
+            " KeepWithNext=\"{}\" KeepAllLinesTogether=\"{}\" KeepFirstLines=\"{}\" KeepLastLines=\"{}\"",
+            keep->with_next, keep->together ? "true" : "false", keep->orphans, keep->widows);
+    }
     if (props.grid)
         attributes += *props.grid ? " GridAlignment=\"AlignBaseline\"" : " GridAlignment=\"None\"";
     if (props.drop_cap) {

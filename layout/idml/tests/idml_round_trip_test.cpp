@@ -284,6 +284,31 @@ TEST(IdmlRoundTrip, WeightsCapsAndLanguagesComeBack) {
     }
 }
 
+// A paragraph's hyphenation settings and the lines it keeps together come back whole, and the check
+// compares them.
+TEST(IdmlRoundTrip, HyphenationAndKeepSettingsComeBack) {
+    Document document = made_document();
+    BlockList& blocks = document.stories.make_mut(0).make_mut().blocks;
+    Para para = std::get<Para>(blocks[4]);
+    para.props->hyphenation = Hyphenation{true, 7, 3, 4, 2, false, 50.0f};
+    para.props->keep = Keep{1, true, 3, 2};
+    blocks.make_mut(4) = para;
+    const auto check = check_idml_round_trip(document);
+    EXPECT_TRUE(check.has_value()) << check.error();
+    auto back = written_and_read(document);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(paragraph_at(*back, 4).props->hyphenation, para.props->hyphenation);
+    EXPECT_EQ(paragraph_at(*back, 4).props->keep, para.props->keep);
+
+    Document lost = document;
+    Para kept_apart = para;
+    kept_apart.props->keep = Keep{1, false, 3, 2};
+    lost.stories.make_mut(0).make_mut().blocks.make_mut(4) = kept_apart;
+    const auto compared = compare_idml_round_trip(document, lost);
+    ASSERT_FALSE(compared.has_value());
+    EXPECT_TRUE(compared.error().starts_with("the paragraph format of paragraph 5")) << compared.error();
+}
+
 // The comparison of the round trip says what was lost: a list, a link, a format, a character or a paragraph.
 TEST(IdmlRoundTrip, TheCheckSaysWhatWasLost) {
     const Document document = made_document();
