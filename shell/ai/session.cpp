@@ -120,7 +120,7 @@ void turn_off_ai_connect(Session& session, gui::Context<Session>& cx) {
     }
     session.pump.reset();
     session.connected.clear();
-    session.allow_for_session.reset();
+    session.allow_for_session = false;
     auto queue = std::move(session.queue);
     session.queue.clear();
     for (auto& call : queue) call.reply(std::unexpected(turned_off()));
@@ -154,8 +154,6 @@ void handle_bridge_event(Session& session, ai_bridge::BridgeEvent event, gui::Co
             } else if constexpr (std::is_same_v<T, ai_bridge::BridgeEvent::Disconnected>) {
                 std::erase_if(session.connected,
                               [&](const ConnectedAssistant& c) { return c.connection == value.connection; });
-                // The permission was given for this connection only.
-                if (session.allow_for_session == value.connection) session.allow_for_session.reset();
                 withdraw_calls(session, value.connection, std::nullopt, cx);
             } else if constexpr (std::is_same_v<T, ai_bridge::BridgeEvent::Cancelled>) {
                 withdraw_calls(session, value.connection, value.id, cx);

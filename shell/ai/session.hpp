@@ -44,8 +44,8 @@ struct Session {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> serving;
     bool serving_withdrawn = false;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> asking;
-    // The connection whose "Allow for This Session" lets its one-undo-step changes run unasked.
-    std::optional<std::uint64_t> allow_for_session;
+    // "Allow for This Session" was chosen: one-undo-step changes of every assistant run unasked.
+    bool allow_for_session = false;
     bool call_running = false;      // a change is being served; changes run one at a time
     std::size_t reads_running = 0;  // reads run at once, beside a change that waits
     bool start_failed = false;

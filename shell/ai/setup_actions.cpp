@@ -231,7 +231,7 @@ void copy_assistant_settings(const gui::Entity<Session>& session, gui::App& app)
 
 void ask_every_time(const gui::Entity<Session>& session, gui::App& app) {
     session.update(app, [](Session& s, gui::Context<Session>& cx) {
-        s.allow_for_session.reset();
+        s.allow_for_session = false;
         cx.notify();
     });
 }

@@ -144,8 +144,7 @@ gui::Task<ToolResult> serve_tool_call(const QueuedCall& call, gui::WeakEntity<Se
         bool allowed = false;
         if (tool->flags == ai_bridge::tool_changes_document) {
             auto session = weak.upgrade();
-            allowed = session && app.is_alive<Session>(session->id()) &&
-                      session->read(app).allow_for_session == call.connection;
+            allowed = session && app.is_alive<Session>(session->id()) && session->read(app).allow_for_session;
         }
         if (!allowed) {
             if (given_up(weak, app)) co_return std::unexpected(assistant_gave_up());
@@ -158,9 +157,7 @@ gui::Task<ToolResult> serve_tool_call(const QueuedCall& call, gui::WeakEntity<Se
                     break;
                 case ApprovalAnswer::AllowForSession:
                     (void)weak.update(app, [&](Session& s, gui::Context<Session>& cx) {
-                        s.allow_for_session = tool->flags == ai_bridge::tool_changes_document
-                                                  ? std::optional(call.connection)
-                                                  : std::nullopt;
+                        s.allow_for_session = tool->flags == ai_bridge::tool_changes_document;
                         cx.notify();
                     });
                     break;

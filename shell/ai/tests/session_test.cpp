@@ -410,39 +410,34 @@ TEST(AiSession, AllowOnceRunsTheChangeThoughTheCloseCallbackSaysDeny) {
     EXPECT_EQ(s.dialogs(), 0u);
 }
 
-TEST(AiSession, AllowForSessionHoldsOnlyForTheConnectionThatGaveIt) {
+TEST(AiSession, AllowForSessionCoversEveryAssistantsOneStepChangesUntilTakenBack) {
     SessionHarness s;
     s.switch_to(true);
     auto& claude = s.connect("Claude");
     auto& codex = s.connect("Codex");
-    const auto claude_connection = s.connection_of(0);
 
     auto first = s.call(claude, "place_text");
     ASSERT_TRUE(s.dialog_opens());
     ASSERT_TRUE(s.h.input().click("ai-allow-session"));
     ASSERT_TRUE(s.result(first));
-    EXPECT_EQ(s.session().allow_for_session, std::optional(claude_connection));
+    EXPECT_TRUE(s.session().allow_for_session);
 
-    // Claude's next one-step change runs unasked.
+    // Later one-step changes run unasked, whichever assistant sends them.
     ASSERT_TRUE(s.result(s.call(claude, "apply_template")));
+    ASSERT_TRUE(s.result(s.call(codex, "place_text")));
     EXPECT_EQ(s.dialogs(), 0u);
 
-    // Codex is asked.
-    auto other = s.call(codex, "place_text");
-    ASSERT_TRUE(s.dialog_opens());
-    ASSERT_TRUE(s.h.input().click("ai-deny"));
-    EXPECT_EQ(SessionHarness::code(s.result(other)), ToolErrorCode::denied);
-
-    // Claude's export asks, without the session choice.
-    auto exporting = s.call(claude, "export_pdf");
+    // An export asks, without the session choice.
+    auto exporting = s.call(codex, "export_pdf");
     ASSERT_TRUE(s.dialog_opens());
     EXPECT_TRUE(s.h.bounds("ai-allow-once"));
     EXPECT_FALSE(s.h.bounds("ai-allow-session"));
     ASSERT_TRUE(s.h.input().click("ai-allow-once"));
     ASSERT_TRUE(s.result(exporting));
-    EXPECT_EQ(s.host->changed, (std::vector<std::string>{"place_text", "apply_template", "export_pdf"}));
+    EXPECT_EQ(s.host->changed,
+              (std::vector<std::string>{"place_text", "apply_template", "place_text", "export_pdf"}));
 
-    // Each way of ending the permission: "Ask Every Time", off and on, and the connection going.
+    // The assistant that gave it going away ends nothing; "Ask Every Time" and off and on do.
     const auto asks_again = [&](ai_bridge::BridgeClient& client) {
         auto call = s.call(client, "place_text");
         const bool asked = s.dialog_opens();
@@ -456,19 +451,18 @@ TEST(AiSession, AllowForSessionHoldsOnlyForTheConnectionThatGaveIt) {
         ASSERT_TRUE(s.h.input().click("ai-allow-session"));
         ASSERT_TRUE(s.result(call));
     };
+    s.clients.erase(s.clients.begin());
+    ASSERT_TRUE(s.pump_until([&] { return s.session().connected.size() == 1; }));
+    EXPECT_TRUE(s.session().allow_for_session);
+    auto& codex_still = s.clients.front();
     page::ask_every_time(s.entity(), s.app());
     EXPECT_FALSE(s.session().allow_for_session);
-    EXPECT_TRUE(asks_again(claude));
+    EXPECT_TRUE(asks_again(codex_still));
 
-    allow_for_session(claude);
+    allow_for_session(codex_still);
     s.switch_to(false);
     s.switch_to(true);
-    auto& claude_again = s.connect("Claude");
-    EXPECT_TRUE(asks_again(claude_again));
-
-    allow_for_session(claude_again);
-    s.clients.pop_back();
-    ASSERT_TRUE(s.pump_until([&] { return !s.session().allow_for_session; }));
+    EXPECT_FALSE(s.session().allow_for_session);
     EXPECT_TRUE(asks_again(s.connect("Claude")));
 }
 

@@ -288,7 +288,7 @@ TEST_F(SetupActions, TheSetUpButtonRunsTheActionAndAskEveryTimeTakesThePermissio
     ASSERT_TRUE(h.input().click("ai-setup-codex-false"));
     EXPECT_EQ(message(), "Removed. Restart Codex to finish.");
 
-    installed.session.update(h.app, [](Session& s, gui::Context<Session>&) { s.allow_for_session = 3; });
+    installed.session.update(h.app, [](Session& s, gui::Context<Session>&) { s.allow_for_session = true; });
     ask_every_time(installed.session, h.app);
     EXPECT_FALSE(installed.session.read(h.app).allow_for_session);
 }

@@ -86,7 +86,7 @@ TEST_F(AiConnectPage, TheSessionsStatusAndItsRedraw) {
     EXPECT_NE(card(0).find("AI Connect could not start. Try again, or restart Folvane."), std::string::npos);
     EXPECT_EQ(card(0).find("|Off"), std::string::npos);
     // The permission without AI Connect on offers nothing to take back.
-    change([](ai::Session& s) { s.allow_for_session = 1; });
+    change([](ai::Session& s) { s.allow_for_session = true; });
     EXPECT_EQ(h.window().frame_record().find("ai-ask-again"), nullptr);
 
     ASSERT_TRUE(h.input().click("ai-connect-session"));
@@ -94,12 +94,12 @@ TEST_F(AiConnectPage, TheSessionsStatusAndItsRedraw) {
     EXPECT_NE(card(0).find("Waiting for an assistant"), std::string::npos);
     change([](ai::Session& s) {
         s.connected = {{1, "Claude"}, {2, "Codex"}, {3, "Claude"}};
-        s.allow_for_session = 1;
+        s.allow_for_session = true;
     });
     EXPECT_NE(card(0).find("Connected: \u2068Claude\u2069, \u2068Codex\u2069|"), std::string::npos)
         << card(0);
     ASSERT_TRUE(h.input().click("ai-ask-again"));
-    EXPECT_FALSE(session().allow_for_session.has_value());
+    EXPECT_FALSE(session().allow_for_session);
     EXPECT_EQ(h.window().frame_record().find("ai-ask-again"), nullptr);
 }
 
