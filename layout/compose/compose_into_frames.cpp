@@ -273,7 +273,6 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
         const auto& block = *block_at;
         const std::uint64_t page = expansion_page(entry, i, template_page, chain);
         memo.numbering_before = numbering;
-        memo.page = page;
         auto resolved = std::make_shared<ExpandedBlock>();
         const auto* para = std::get_if<model::Para>(&block);
         if (para != nullptr)

@@ -102,7 +102,6 @@ struct ExpansionInputs {
 struct ExpansionMemo {
     NumberingState numbering_before;
     NumberingState numbering_after;
-    std::uint64_t page = 0;
     bool page_dependent = false;
     bool keeps_with_next = false;  // a paragraph whose format keeps it with the next
     bool has_objects = false;      // the expansion holds inline objects
