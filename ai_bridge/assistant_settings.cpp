@@ -11,6 +11,8 @@
 #include "ai_bridge/codex_config.hpp"
 #include "ai_bridge/private_folder.hpp"
 #include "base/durable_file.hpp"
+#include "base/file_io.hpp"
+#include "base/try.hpp"
 #include "platform/data_dir.hpp"
 
 namespace ai_bridge {
@@ -36,16 +38,9 @@ SettingsError io_error(const char* operation, const fs::path& path) {
     return SettingsError::io(base::IoError::from_errno(operation, path));
 }
 
-std::expected<void, SettingsError> write_all(int fd, std::string_view bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(io_error("write", path));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
+SettingsError io_error(const char* operation, const fs::path& path, int error) {
+    errno = error;
+    return io_error(operation, path);
 }
 
 // A new file, made only by us (an old one or a link in its place is removed first).
@@ -54,8 +49,10 @@ std::expected<void, SettingsError> write_new_file(const fs::path& path, std::str
     Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (file.fd < 0) return std::unexpected(io_error("create", path));
     if (::fchmod(file.fd, mode) != 0) return std::unexpected(io_error("set the mode of", path));
-    if (auto written = write_all(file.fd, bytes, path); !written) return written;
-    if (::fsync(file.fd) != 0) return std::unexpected(io_error("flush", path));
+    if (auto written = base::write_all(file.fd, bytes); !written)
+        return std::unexpected(io_error("write", path, written.error()));
+    if (auto synced = base::sync_file(file.fd); !synced)
+        return std::unexpected(io_error("flush", path, synced.error()));
     return {};
 }
 
@@ -122,13 +119,10 @@ std::expected<fs::path, SettingsError> settings_file_target(const fs::path& path
 
 std::expected<void, SettingsError> write_settings_file(const fs::path& path, AssistantKind kind,
                                                        std::string_view entry, const fs::path& executable) {
-    auto found = settings_file_target(path);
-    if (!found) return std::unexpected(found.error());
+    BASE_TRY_INTO(found, settings_file_target(path));
     const fs::path& target = *found;
-    auto current = read_settings_file(target);
-    if (!current) return std::unexpected(current.error());
-    auto edited = edit_settings_text(kind, *current, entry, executable);
-    if (!edited) return std::unexpected(edited.error());
+    BASE_TRY_INTO(current, read_settings_file(target));
+    BASE_TRY_INTO(edited, edit_settings_text(kind, *current, entry, executable));
     if (!*edited) return {};
     return replace_settings_file(target, *current, **edited, entry);
 }
@@ -150,8 +144,10 @@ std::expected<void, SettingsError> replace_settings_file(const fs::path& target,
     }
     const fs::path temp = folder / ("." + name + "." + std::string(entry) + ".tmp");
     auto written = write_new_file(temp, text, mode);
-    if (written && ::rename(temp.c_str(), target.c_str()) != 0)
-        written = std::unexpected(io_error("rename", temp));
+    if (written) {
+        if (auto renamed = base::rename_file(temp, target); !renamed)
+            written = std::unexpected(io_error("rename", temp, renamed.error().code.value()));
+    }
     if (!written) {
         ::unlink(temp.c_str());
         return written;

@@ -17,6 +17,7 @@
 #include "ai_bridge/bridge_server.hpp"
 #include "ai_bridge/frame.hpp"
 #include "ai_bridge/session_secret.hpp"
+#include "base/try.hpp"
 
 namespace ai_bridge {
 
@@ -180,8 +181,7 @@ std::expected<ToolResult, ClientError> BridgeClient::await_reply(std::uint64_t i
 std::expected<ToolResult, ClientError> BridgeClient::call(std::string_view tool,
                                                           const base::json::Value& arguments,
                                                           const Sent& sent) {
-    auto id = send(tool, arguments);
-    if (!id) return std::unexpected(id.error());
+    BASE_TRY_INTO(id, send(tool, arguments));
     if (sent) sent(*id);
     return await_reply(*id);
 }

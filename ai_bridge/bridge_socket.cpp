@@ -9,6 +9,7 @@
 
 #include "ai_bridge/bridge_server.hpp"
 #include "ai_bridge/session_secret.hpp"
+#include "base/try.hpp"
 #include "platform/data_dir.hpp"
 
 namespace ai_bridge {
@@ -53,8 +54,7 @@ bool something_answers(const sockaddr_un& address) {
 
 std::expected<int, BridgeError> listen_on_bridge_socket(const BridgePaths& paths) {
     if (auto made = make_private_folder(paths.folder); !made) return std::unexpected(made.error());
-    auto address = socket_address(paths.socket);
-    if (!address) return std::unexpected(address.error());
+    BASE_TRY_INTO(address, socket_address(paths.socket));
     if (something_answers(*address)) return std::unexpected(BridgeError::address_in_use());
     ::unlink(paths.socket.c_str());  // a stale socket of a copy that crashed
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -85,8 +85,7 @@ std::expected<int, BridgeError> listen_on_bridge_socket(const BridgePaths& paths
 std::expected<std::shared_ptr<BridgeServer>, BridgeError> start_bridge_server(
     const BridgePaths& paths, AppIdentity identity, ExpectedPeer expected,
     std::vector<std::string> known_tools, base::mpsc::Sender<BridgeEvent> events, BridgeLimits limits) {
-    auto listener = listen_on_bridge_socket(paths);
-    if (!listener) return std::unexpected(listener.error());
+    BASE_TRY_INTO(listener, listen_on_bridge_socket(paths));
     auto secret = make_session_secret(paths.secret);
     if (!secret) {
         ::unlink(paths.socket.c_str());

@@ -3,6 +3,7 @@
 #include "base/json_parse.hpp"
 #include "base/json_parse_part.hpp"
 #include "base/json_write.hpp"
+#include "base/try.hpp"
 
 namespace ai_bridge {
 
@@ -140,8 +141,7 @@ std::optional<std::optional<std::string>> scan_entry_command(std::string_view te
 std::expected<std::optional<std::string>, SettingsError> edit_claude_config(
     std::optional<std::string_view> current, std::string_view entry,
     const std::optional<std::filesystem::path>& executable) {
-    auto settings = parse_settings(current);
-    if (!settings) return std::unexpected(settings.error());
+    BASE_TRY_INTO(settings, parse_settings(current));
     json::Value* servers = settings->find(servers_key);
     if (servers != nullptr && !servers->is_object()) {
         return std::unexpected(SettingsError::not_an_object(std::string(servers_key)));
@@ -174,8 +174,7 @@ std::expected<std::optional<std::string>, SettingsError> claude_entry_command(st
                                                                               std::string_view entry) {
     if (auto scanned = scan_entry_command(text, entry)) return *scanned;
     // The scan gave up: the tree tells what is wrong, in the words of a full parse.
-    auto settings = parse_settings(text);
-    if (!settings) return std::unexpected(settings.error());
+    BASE_TRY_INTO(settings, parse_settings(text));
     const json::Value* servers = settings->find(servers_key);
     if (servers == nullptr) return std::nullopt;
     if (!servers->is_object()) return std::unexpected(SettingsError::not_an_object(std::string(servers_key)));

@@ -7,6 +7,7 @@
 
 #include "ai_bridge/toml_layout.hpp"
 #include "ai_bridge/toml_scan.hpp"
+#include "base/try.hpp"
 
 #include <toml++/toml.h>
 
@@ -126,10 +127,8 @@ std::expected<std::optional<std::string>, SettingsError> edit_codex_config(
         if (!executable) return std::nullopt;
         return entry_table(entry, *executable, "\n");
     }
-    auto root = parse_toml(*current);
-    if (!root) return std::unexpected(root.error());
-    auto present = find_entry(*root, entry);
-    if (!present) return std::unexpected(present.error());
+    BASE_TRY_INTO(root, parse_toml(*current));
+    BASE_TRY_INTO(present, find_entry(*root, entry));
     if (executable ? entry_is(*present, *executable) : *present == nullptr) return std::nullopt;
 
     std::string edited = rewrite(*current, entry, executable);
@@ -152,10 +151,8 @@ std::expected<std::optional<std::string>, SettingsError> codex_entry_command(std
                                                                              std::string_view entry) {
     if (auto scanned = toml_scan::entry_command(text, servers_key, entry)) return *scanned;
     // Past the plain layouts, and for what is wrong with a file, the parser decides.
-    auto root = parse_toml(text);
-    if (!root) return std::unexpected(root.error());
-    auto present = find_entry(*root, entry);
-    if (!present) return std::unexpected(present.error());
+    BASE_TRY_INTO(root, parse_toml(text));
+    BASE_TRY_INTO(present, find_entry(*root, entry));
     if (*present == nullptr) return std::nullopt;
     const toml::table* table = (*present)->as_table();
     const auto command = table != nullptr ? (*table)["command"].value<std::string>() : std::nullopt;

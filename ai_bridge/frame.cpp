@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/fatal.hpp"
+#include "base/try.hpp"
 
 namespace ai_bridge {
 
@@ -86,8 +87,7 @@ std::expected<std::string, FrameReadError> FrameReader::read(std::optional<Deadl
         if (!next) return std::unexpected(FrameReadError{FrameReadStatus::too_large});
         if (*next) return std::move(**next);
         if (deadline) {
-            auto readable = wait_readable(fd_, *deadline);
-            if (!readable) return std::unexpected(readable.error());
+            BASE_TRY_INTO(readable, wait_readable(fd_, *deadline));
             if (!*readable) return std::unexpected(FrameReadError{FrameReadStatus::timed_out});
         }
         // Reading no further than the frame keeps the bytes of later frames in the socket.

@@ -5,6 +5,7 @@
 #include "base/base64.hpp"
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 
 namespace ai_bridge::protocol {
@@ -81,8 +82,7 @@ std::expected<ToolError, MessageError> read_error(const json::Value* value, std:
 std::expected<ToolOutput, MessageError> read_output(const json::Value& value) {
     if (!value.is_object()) return std::unexpected(MessageError::bad_field("output"));
     ToolOutput output;
-    auto text = string_field(value, "text", false);
-    if (!text) return std::unexpected(text.error());
+    BASE_TRY_INTO(text, string_field(value, "text", false));
     output.text = std::move(*text);
     if (const json::Value* data = value.find("data"); data != nullptr && !data->is_null())
         output.data = *data;
@@ -101,21 +101,16 @@ std::expected<ToolOutput, MessageError> read_output(const json::Value& value) {
 }  // namespace
 
 std::expected<ClientMessage, MessageError> parse_client_message(std::string_view text) {
-    auto object = parse_object(text);
-    if (!object) return std::unexpected(object.error());
+    BASE_TRY_INTO(object, parse_object(text));
     const std::string type = type_of(*object);
     if (type == "hello") {
-        auto name = string_field(*object, "name", false);
-        if (!name) return std::unexpected(name.error());
-        auto secret = string_field(*object, "secret", true);
-        if (!secret) return std::unexpected(secret.error());
+        BASE_TRY_INTO(name, string_field(*object, "name", false));
+        BASE_TRY_INTO(secret, string_field(*object, "secret", true));
         return Hello{std::move(*name), std::move(*secret)};
     }
     if (type == "call") {
-        auto id = id_field(*object);
-        if (!id) return std::unexpected(id.error());
-        auto tool = string_field(*object, "tool", true);
-        if (!tool) return std::unexpected(tool.error());
+        BASE_TRY_INTO(id, id_field(*object));
+        BASE_TRY_INTO(tool, string_field(*object, "tool", true));
         json::Value arguments = json::Value::object();
         if (json::Value* given = object->find("arguments"); given != nullptr && !given->is_null()) {
             if (!given->is_object()) return std::unexpected(MessageError::bad_field("arguments"));
@@ -124,39 +119,31 @@ std::expected<ClientMessage, MessageError> parse_client_message(std::string_view
         return Call{*id, std::move(*tool), std::move(arguments)};
     }
     if (type == "cancel") {
-        auto id = id_field(*object);
-        if (!id) return std::unexpected(id.error());
+        BASE_TRY_INTO(id, id_field(*object));
         return Cancel{*id};
     }
     return std::unexpected(MessageError::unknown_type(type));
 }
 
 std::expected<ServerMessage, MessageError> parse_server_message(std::string_view text) {
-    auto object = parse_object(text);
-    if (!object) return std::unexpected(object.error());
+    BASE_TRY_INTO(object, parse_object(text));
     const std::string type = type_of(*object);
     if (type == "welcome") {
-        auto product = string_field(*object, "product", true);
-        auto version = string_field(*object, "version", true);
-        if (!product) return std::unexpected(product.error());
-        if (!version) return std::unexpected(version.error());
+        BASE_TRY_INTO(product, string_field(*object, "product", true));
+        BASE_TRY_INTO(version, string_field(*object, "version", true));
         return Welcome{std::move(*product), std::move(*version)};
     }
     if (type == "reply") {
-        auto id = id_field(*object);
-        if (!id) return std::unexpected(id.error());
+        BASE_TRY_INTO(id, id_field(*object));
         if (const json::Value* output = object->find("output")) {
-            auto read = read_output(*output);
-            if (!read) return std::unexpected(read.error());
+            BASE_TRY_INTO(read, read_output(*output));
             return Reply{*id, std::move(*read)};
         }
-        auto error = read_error(object->find("error"), "error");
-        if (!error) return std::unexpected(error.error());
+        BASE_TRY_INTO(error, read_error(object->find("error"), "error"));
         return Reply{*id, std::unexpected(std::move(*error))};
     }
     if (type == "error") {
-        auto error = read_error(object->find("error"), "error");
-        if (!error) return std::unexpected(error.error());
+        BASE_TRY_INTO(error, read_error(object->find("error"), "error"));
         return Refusal{std::move(*error)};
     }
     return std::unexpected(MessageError::unknown_type(type));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/try.hpp"
 #include "pdf_engine/file_replace.hpp"
 #include "pdf_engine/picture_encode.hpp"
 
@@ -36,16 +37,14 @@ namespace {
 std::expected<void, PdfError> render_one(PdfEngine& engine, const PagePicturesRequest& request,
                                          std::uint32_t page, const PageEntry& entry,
                                          const std::filesystem::path& file) {
-    const auto size = page_bitmap_size(entry.width, entry.height, request.dpi);
-    if (!size) return std::unexpected(size.error());
+    BASE_TRY_INTO(size, page_bitmap_size(entry.width, entry.height, request.dpi));
     const auto [width, height] = *size;
     const auto found = engine.documents.find(request.document);
     if (found == engine.documents.end()) return std::unexpected(PdfError::NotOpen{});
     PdfDocumentRecord& record = found->second;
     const auto resolved = resolve_page(*record.pages, PageByIndex{page});
     if (!resolved) return std::unexpected(resolved.error());
-    const auto loaded = loaded_page(*engine.pdfium, record, resolved->second.index);
-    if (!loaded) return std::unexpected(loaded.error());
+    BASE_TRY_INTO(loaded, loaded_page(*engine.pdfium, record, resolved->second.index));
 
     PdfiumLibrary& pdfium = *engine.pdfium;
     std::string pixels(std::size_t{width} * height * 4, '\0');

@@ -6,21 +6,11 @@
 #include <cerrno>
 #include <mutex>
 
+#include "base/file_io.hpp"
 #include "platform/data_dir.hpp"
 
 namespace shell {
 namespace {
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 int open_rotated_log(const std::filesystem::path& folder) {
     if (!platform::create_private_folders(folder)) return -1;
@@ -28,7 +18,7 @@ int open_rotated_log(const std::filesystem::path& folder) {
     struct stat status {};
     if (::stat(log.c_str(), &status) == 0 &&
         static_cast<std::uintmax_t>(status.st_size) > log_rotation_size) {
-        (void)::rename(log.c_str(), (folder / "app.1.log").c_str());
+        (void)base::rename_file(log, folder / "app.1.log");
     }
     const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     // The log tells what the user worked on: theirs alone, whatever the umask or an older file's mode.
@@ -78,14 +68,14 @@ void AppLogger::log(base::LogLevel level, std::string_view target, std::string_v
     if (!enabled(level, target)) return;
     std::string line = base::format_log_line(level, target, message);
     line += '\n';
-    write_all(error_fd_, line);
+    (void)base::write_all(error_fd_, line);
 
     std::lock_guard lock(mutex_);
     if (file_fd_ < 0) return;
     std::string stamped = local_time_stamp(std::time(nullptr));
     stamped += ' ';
     stamped += line;
-    write_all(file_fd_, stamped);
+    (void)base::write_all(file_fd_, stamped);
 }
 
 void AppLogger::flush() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/json.hpp"
+#include "base/try.hpp"
 #include "platform/data_dir.hpp"
 #include "shell/json_record.hpp"
 #include "shell/preferences_json.hpp"
@@ -21,13 +22,11 @@ constexpr std::array<std::string_view, 5> window_keys{"x", "y", "width", "height
 std::expected<void, json::ReadError> read_window_field(std::size_t index, const json::Value& value,
                                                        WindowState& window) {
     if (index == 4) {
-        auto maximized = json::read_bool(value);
-        if (!maximized) return std::unexpected(maximized.error());
+        BASE_TRY_INTO(maximized, json::read_bool(value));
         window.maximized = *maximized;
         return {};
     }
-    auto number = json::read_f32(value);
-    if (!number) return std::unexpected(number.error());
+    BASE_TRY_INTO(number, json::read_f32(value));
     float* fields[] = {&window.x, &window.y, &window.width, &window.height};
     *fields[index] = *number;
     return {};
@@ -71,8 +70,7 @@ Preferences read_preferences(const std::filesystem::path& folder) {
 }  // namespace
 
 std::expected<WindowState, StateFileError> read_window_json(std::string_view text) {
-    auto root = parse_record(text, window_keys);
-    if (!root) return std::unexpected(root.error());
+    BASE_TRY_INTO(root, parse_record(text, window_keys));
     WindowState window;
     if (root->is_array()) {
         if (root->size() != window_keys.size()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
+
 namespace shell {
 
 std::expected<base::json::Value, StateFileError> parse_record(std::string_view text,
@@ -19,8 +21,7 @@ std::expected<base::json::Value, StateFileError> parse_record(std::string_view t
 
 std::expected<std::size_t, base::json::ReadError> read_name(const base::json::Value& value,
                                                             std::span<const std::string_view> names) {
-    auto text = base::json::read_string(value);
-    if (!text) return std::unexpected(text.error());
+    BASE_TRY_INTO(text, base::json::read_string(value));
     const auto found = std::ranges::find(names, *text);
     if (found == names.end()) return std::unexpected(base::json::ReadError::unknown_variant(*text, names));
     return static_cast<std::size_t>(found - names.begin());

@@ -1,6 +1,7 @@
 #include "shell/panic_note.hpp"
 
 #include "base/fatal_hook.hpp"
+#include "base/file_io.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -166,17 +167,11 @@ void write_panic_note(std::string_view place, std::string_view message) noexcept
     if (note_taken.test_and_set()) return;
     (void)::mkdir(note_folder, 0700);
     const std::size_t size = format_note(note_buffer, sizeof note_buffer, ::getpid(), place, message);
-    const int fd = ::open(note_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // The note tells what the user was doing: theirs alone, whatever the umask.
+    const int fd = ::open(note_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, note_buffer + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    (void)::fchmod(fd, 0600);
+    (void)base::write_all(fd, std::string_view(note_buffer, size));
     ::close(fd);
 }
 

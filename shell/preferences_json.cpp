@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/json.hpp"
+#include "base/try.hpp"
 #include "shell/json_record.hpp"
 
 namespace shell {
@@ -19,16 +20,14 @@ constexpr std::array<std::string_view, 7> language_names{"en", "de", "fr", "es",
 
 template <typename T, auto reader>
 ReadResult read_into(const json::Value& value, T& field) {
-    auto read = reader(value);
-    if (!read) return std::unexpected(read.error());
+    BASE_TRY_INTO(read, reader(value));
     field = *read;
     return {};
 }
 
 template <typename Enum, std::size_t N>
 ReadResult read_enum(const json::Value& value, Enum& field, const std::array<std::string_view, N>& names) {
-    auto index = read_name(value, names);
-    if (!index) return std::unexpected(index.error());
+    BASE_TRY_INTO(index, read_name(value, names));
     field = static_cast<Enum>(*index);
     return {};
 }
@@ -59,8 +58,7 @@ ReadResult read_recent_colors(const json::Value& value, RecentColors& field) {
             return std::unexpected(json::ReadError::invalid_length(color.size(), "3 channels"));
         Rgb channels{};
         for (std::size_t c = 0; c < 3; ++c) {
-            auto channel = json::read_u8(color[c]);
-            if (!channel) return std::unexpected(channel.error());
+            BASE_TRY_INTO(channel, json::read_u8(color[c]));
             channels[c] = *channel;
         }
         colors[slot] = channels;
@@ -167,8 +165,7 @@ constexpr std::array<std::string_view, 26> field_keys = [] {
 }  // namespace
 
 std::expected<Preferences, StateFileError> read_preferences_json(std::string_view text) {
-    auto root = parse_record(text, field_keys);
-    if (!root) return std::unexpected(root.error());
+    BASE_TRY_INTO(root, parse_record(text, field_keys));
     Preferences preferences;
     if (root->is_array()) {
         if (root->size() > fields.size()) {

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/try.hpp"
+
 namespace shell {
 
 std::expected<std::string, base::FileError> read_small_file(const std::filesystem::path& path) {
-    auto file = base::RegularFile::open(path);
-    if (!file) return std::unexpected(std::move(file.error()));
-    auto bytes = file->read_all<char>(UINT64_MAX);
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    BASE_TRY_INTO(file, base::RegularFile::open(path));
+    BASE_TRY_INTO(bytes, file->read_all<char>(UINT64_MAX));
     return std::string(bytes->begin(), bytes->end());
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/json.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "shell/json_record.hpp"
 #include "shell/write_state_file.hpp"
@@ -18,8 +19,7 @@ std::expected<std::vector<std::string>, json::ReadError> read_path_list(const js
     std::vector<std::string> paths;
     paths.reserve(value.size());
     for (const json::Value& item : value.items()) {
-        auto text = json::read_string(item);
-        if (!text) return std::unexpected(text.error());
+        BASE_TRY_INTO(text, json::read_string(item));
         paths.emplace_back(*text);
     }
     return paths;
@@ -66,8 +66,7 @@ std::expected<std::string, RecentFilesError> recent_files_json(
 std::expected<void, RecentFilesError> save_recent_files(const std::vector<std::filesystem::path>& paths,
                                                         const std::filesystem::path& folder) {
     if (folder.empty()) return std::unexpected(RecentFilesError::NoParentDirectory{});
-    auto content = recent_files_json(paths);
-    if (!content) return std::unexpected(content.error());
+    BASE_TRY_INTO(content, recent_files_json(paths));
     if (auto written = write_state_file(folder, "recent.json", *content); !written) {
         return std::unexpected(RecentFilesError(written.error()));
     }
@@ -76,8 +75,7 @@ std::expected<void, RecentFilesError> save_recent_files(const std::vector<std::f
 
 std::expected<std::vector<std::string>, StateFileError> read_recent_json(std::string_view text) {
     static constexpr std::array<std::string_view, 1> keys{"paths"};
-    auto root = parse_record(text, keys);
-    if (!root) return std::unexpected(root.error());
+    BASE_TRY_INTO(root, parse_record(text, keys));
     const json::Value* list = nullptr;
     if (root->is_object()) {
         list = root->find("paths");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/try.hpp"
 #include "doc/package_limits.hpp"
 #include "doc/package_reader.hpp"
 #include "doc_format/read_document.hpp"
@@ -40,9 +41,8 @@ std::expected<std::vector<SelfTestDocument>, std::string> self_test_documents() 
     auto unpacked = doc::unpack_package(sample_document_file(), doc::self_test_limits);
     const base::json::Value empty;
     const doc_format::ChunkMap no_chunks;
-    auto sample = doc_format::read_content(unpacked ? unpacked->contents.document : empty,
-                                           unpacked ? unpacked->contents.chunks : no_chunks);
-    if (!sample) return std::unexpected(sample.error());
+    BASE_TRY_INTO(sample, doc_format::read_content(unpacked ? unpacked->contents.document : empty,
+                                                   unpacked ? unpacked->contents.chunks : no_chunks));
     std::vector<SelfTestDocument> documents;
     documents.push_back({std::string(document_names[0]), std::move(*sample)});
     for (std::size_t index = 0; index < layout::samples::kSampleCount; ++index)

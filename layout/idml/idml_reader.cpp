@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_links.hpp"
 #include "layout/idml/idml_package.hpp"
@@ -55,11 +56,9 @@ template <typename Read>
 std::expected<void, IdmlError> for_each_part(IdmlPackage& package, const std::vector<std::string>& paths,
                                              Read&& read) {
     for (const std::string& path : paths) {
-        auto text = package.read_part(path);
-        if (!text) return std::unexpected(text.error());
+        BASE_TRY_INTO(text, package.read_part(path));
         if (!*text) continue;
-        auto tree = parse_idml_xml(**text);
-        if (!tree) return std::unexpected(tree.error());
+        BASE_TRY_INTO(tree, parse_idml_xml(**text));
         if (auto done = read(*tree); !done) return done;
     }
     return {};
@@ -68,13 +67,10 @@ std::expected<void, IdmlError> for_each_part(IdmlPackage& package, const std::ve
 }  // namespace
 
 std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
-    auto package = IdmlPackage::open(std::move(bytes));
-    if (!package) return std::unexpected(package.error());
-    auto designmap_text = package->read_part("designmap.xml");
-    if (!designmap_text) return std::unexpected(designmap_text.error());
+    BASE_TRY_INTO(package, IdmlPackage::open(std::move(bytes)));
+    BASE_TRY_INTO(designmap_text, package->read_part("designmap.xml"));
     if (!*designmap_text) return std::unexpected(IdmlError::NotIdml);
-    auto designmap = parse_idml_xml(**designmap_text);
-    if (!designmap) return std::unexpected(designmap.error());
+    BASE_TRY_INTO(designmap, parse_idml_xml(**designmap_text));
     const pugi::xml_node root = designmap->root_element();
 
     IdmlReadState state;

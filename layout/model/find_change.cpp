@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "layout/model/text_edit.hpp"
 
@@ -109,8 +110,7 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
                 auto visit = [&](const std::string& text, const RegexMatch& match) {
                     return on_match(ParaPlace{BlockPara{b}}, story->id, text, match);
                 };
-                auto walked = search_paragraph(*para, regex, visit, deadline);
-                if (!walked) return std::unexpected(walked.error());
+                BASE_TRY_INTO(walked, search_paragraph(*para, regex, visit, deadline));
                 if (*walked == Walk::Stop) return {};
                 continue;
             }
@@ -122,8 +122,7 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
                     auto visit = [&](const std::string& text, const RegexMatch& match) {
                         return on_match(ParaPlace{CellPara{b, c, p}}, story->id, text, match);
                     };
-                    auto walked = search_paragraph(paragraphs[p], regex, visit, deadline);
-                    if (!walked) return std::unexpected(walked.error());
+                    BASE_TRY_INTO(walked, search_paragraph(paragraphs[p], regex, visit, deadline));
                     if (*walked == Walk::Stop) return {};
                 }
             }

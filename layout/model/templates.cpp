@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/try.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
 
@@ -98,8 +99,7 @@ std::expected<std::vector<Id>, ModelError> override_all_master_items(Document& d
     }
     std::vector<Id> made;
     for (Id id : shown) {
-        auto result = override_master_item(document, page, id);
-        if (!result) return std::unexpected(result.error());
+        BASE_TRY_INTO(result, override_master_item(document, page, id));
         made.push_back(*result);
     }
     return made;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/json_write.hpp"
+#include "base/try.hpp"
 #include "doc_format/limits.hpp"
 #include "gui_kit/root.hpp"
 #include "layout/compose/frame_queries.hpp"
@@ -75,8 +76,7 @@ Checked<std::vector<std::size_t>> page_indices(const model::Document& d,
     std::vector<std::size_t> out;
     out.reserve(pages.size());
     for (std::uint64_t page : pages) {
-        auto index = page_index(d, page);
-        if (!index) return std::unexpected(std::move(index.error()));
+        BASE_TRY_INTO(index, page_index(d, page));
         out.push_back(*index);
     }
     return out;

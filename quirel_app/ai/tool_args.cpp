@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/json_read.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 
 namespace quirel_app::ai {
@@ -135,47 +136,37 @@ ArgsRead<std::vector<std::uint64_t>> page_list(const Fields& fields) {
 }  // namespace
 
 ArgsRead<NoArgs> read_no_args(const Value& arguments) {
-    auto fields = Fields::of(arguments, {});
-    if (!fields) return std::unexpected(std::move(fields.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, {}));
     return NoArgs{};
 }
 
 ArgsRead<PageArgs> read_page_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 1> names{"page"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
-    auto page = optional_index(*fields, "page");
-    if (!page) return std::unexpected(std::move(page.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
+    BASE_TRY_INTO(page, optional_index(*fields, "page"));
     return PageArgs{*page};
 }
 
 ArgsRead<StoryArgs> read_story_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 1> names{"story"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
-    auto story = index_field(*fields, "story");
-    if (!story) return std::unexpected(std::move(story.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
+    BASE_TRY_INTO(story, index_field(*fields, "story"));
     return StoryArgs{*story};
 }
 
 ArgsRead<PlaceTextArgs> read_place_text_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 4> names{"frame", "text", "mode", "style"};
     static constexpr std::array<std::string_view, 2> modes{"replace", "append"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
     PlaceTextArgs args;
-    auto frame = index_field(*fields, "frame");
-    if (!frame) return std::unexpected(std::move(frame.error()));
+    BASE_TRY_INTO(frame, index_field(*fields, "frame"));
     args.frame = *frame;
-    auto text = required_text(*fields, "text", 0, most_text_chars);
-    if (!text) return std::unexpected(std::move(text.error()));
+    BASE_TRY_INTO(text, required_text(*fields, "text", 0, most_text_chars));
     args.text = std::move(*text);
-    auto mode = choice(*fields, "mode", modes, 0);
-    if (!mode) return std::unexpected(std::move(mode.error()));
+    BASE_TRY_INTO(mode, choice(*fields, "mode", modes, 0));
     args.mode = static_cast<PlaceMode>(*mode);
     if (const Value* style = fields->find("style")) {
-        auto id = text_field(*style, 1, any_length);
-        if (!id) return std::unexpected(std::move(id.error()));
+        BASE_TRY_INTO(id, text_field(*style, 1, any_length));
         args.style = std::move(*id);
     }
     return args;
@@ -183,82 +174,64 @@ ArgsRead<PlaceTextArgs> read_place_text_args(const Value& arguments) {
 
 ArgsRead<StyleArgs> read_style_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 4> names{"story", "style", "first", "last"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
     StyleArgs args;
-    auto story = index_field(*fields, "story");
-    if (!story) return std::unexpected(std::move(story.error()));
+    BASE_TRY_INTO(story, index_field(*fields, "story"));
     args.story = *story;
-    auto style = required_text(*fields, "style", 1, any_length);
-    if (!style) return std::unexpected(std::move(style.error()));
+    BASE_TRY_INTO(style, required_text(*fields, "style", 1, any_length));
     args.style = std::move(*style);
-    auto first = optional_index(*fields, "first");
-    if (!first) return std::unexpected(std::move(first.error()));
+    BASE_TRY_INTO(first, optional_index(*fields, "first"));
     args.first = first->value_or(0);
-    auto last = optional_index(*fields, "last");
-    if (!last) return std::unexpected(std::move(last.error()));
+    BASE_TRY_INTO(last, optional_index(*fields, "last"));
     args.last = *last;
     return args;
 }
 
 ArgsRead<InsertPagesArgs> read_insert_pages_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 3> names{"after", "count", "template"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
     InsertPagesArgs args;
-    auto after = optional_index(*fields, "after");
-    if (!after) return std::unexpected(std::move(after.error()));
+    BASE_TRY_INTO(after, optional_index(*fields, "after"));
     args.after = *after;
     if (const Value* count = fields->find("count")) {
-        auto n = integer(*count, 1, most_new_pages);
-        if (!n) return std::unexpected(std::move(n.error()));
+        BASE_TRY_INTO(n, integer(*count, 1, most_new_pages));
         args.count = *n;
     }
-    auto page_template = optional_index(*fields, "template");
-    if (!page_template) return std::unexpected(std::move(page_template.error()));
+    BASE_TRY_INTO(page_template, optional_index(*fields, "template"));
     args.page_template = *page_template;
     return args;
 }
 
 ArgsRead<PagesArgs> read_pages_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 1> names{"pages"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
-    auto pages = page_list(*fields);
-    if (!pages) return std::unexpected(std::move(pages.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
+    BASE_TRY_INTO(pages, page_list(*fields));
     return PagesArgs{std::move(*pages)};
 }
 
 ArgsRead<TemplateArgs> read_template_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 2> names{"pages", "template"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
-    auto pages = page_list(*fields);
-    if (!pages) return std::unexpected(std::move(pages.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
+    BASE_TRY_INTO(pages, page_list(*fields));
     if (fields->find("template") == nullptr)
         return std::unexpected(ReadError::missing_field("template").to_string());
-    auto page_template = optional_index(*fields, "template", true);
-    if (!page_template) return std::unexpected(std::move(page_template.error()));
+    BASE_TRY_INTO(page_template, optional_index(*fields, "template", true));
     return TemplateArgs{std::move(*pages), *page_template};
 }
 
 ArgsRead<ReplaceArgs> read_replace_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 5> names{"find", "replace", "case_sensitive", "whole_word",
                                                            "pattern"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
     ReplaceArgs args;
-    auto find = required_text(*fields, "find", 1, most_find_chars);
-    if (!find) return std::unexpected(std::move(find.error()));
+    BASE_TRY_INTO(find, required_text(*fields, "find", 1, most_find_chars));
     args.find = std::move(*find);
-    auto replace = required_text(*fields, "replace", 0, most_find_chars);
-    if (!replace) return std::unexpected(std::move(replace.error()));
+    BASE_TRY_INTO(replace, required_text(*fields, "replace", 0, most_find_chars));
     args.replace = std::move(*replace);
     for (auto [key, field] :
          {std::pair{"case_sensitive", &ReplaceArgs::case_sensitive},
           std::pair{"whole_word", &ReplaceArgs::whole_word}, std::pair{"pattern", &ReplaceArgs::pattern}}) {
-        auto b = flag(*fields, key);
-        if (!b) return std::unexpected(std::move(b.error()));
+        BASE_TRY_INTO(b, flag(*fields, key));
         args.*field = *b;
     }
     return args;
@@ -267,10 +240,8 @@ ArgsRead<ReplaceArgs> read_replace_args(const Value& arguments) {
 ArgsRead<ExportArgs> read_export_args(const Value& arguments) {
     static constexpr std::array<std::string_view, 1> names{"preset"};
     static constexpr std::array<std::string_view, 3> presets{"home", "print_shop", "screen"};
-    auto fields = Fields::of(arguments, names);
-    if (!fields) return std::unexpected(std::move(fields.error()));
-    auto preset = choice(*fields, "preset", presets, 0);
-    if (!preset) return std::unexpected(std::move(preset.error()));
+    BASE_TRY_INTO(fields, Fields::of(arguments, names));
+    BASE_TRY_INTO(preset, choice(*fields, "preset", presets, 0));
     return ExportArgs{static_cast<ExportPreset>(*preset)};
 }
 

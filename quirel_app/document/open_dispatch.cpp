@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/try.hpp"
 #include "doc/document_title.hpp"
 #include "doc/package_limits.hpp"
 #include "doc/package_reader.hpp"
@@ -30,8 +31,7 @@ Opened open_document_file(const std::filesystem::path& path) {
 }
 
 Opened open_idml(const std::filesystem::path& path) {
-    auto bytes = read_bounded_file<std::byte>(path, idml_size_limit);
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    BASE_TRY_INTO(bytes, read_bounded_file<std::byte>(path, idml_size_limit));
     auto document = layout::idml::read_idml(std::move(*bytes));
     if (!document) return std::unexpected(log_refused_idml_file(document.error()));
     if (!doc_format::check_document(*document)) return std::unexpected(doc::OpenErrorKind::damaged());
@@ -43,8 +43,7 @@ Opened open_idml(const std::filesystem::path& path) {
 Opened open_text_document(const std::filesystem::path& path, layout::compose::LayoutContext* context) {
     const auto stem = file_stem(path);
     std::string name = stem ? *stem + ".qrld" : doc::document_title(path);
-    auto document = build_text_document(path, name, context);
-    if (!document) return std::unexpected(std::move(document.error()));
+    BASE_TRY_INTO(document, build_text_document(path, name, context));
     return new_document_session(doc_format::document_from_layout(std::move(*document)), std::nullopt,
                                 std::move(name), {}, false, false);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/try.hpp"
 #include "docimport/docx_import.hpp"
 #include "docimport/html_import.hpp"
 #include "docimport/markdown_import.hpp"
@@ -110,11 +111,10 @@ std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const model
     const auto kind = text_kind(path);
     if (!kind) return std::unexpected(doc::OpenErrorKind::unsupported());
     // Anything amiss with the "TXT.rtf" inside an RTF package folder makes the package damaged.
-    auto bytes = *kind == TextKind::RtfPackage
-                     ? read_bounded_file<std::uint8_t>(path / "TXT.rtf", text_size_limit(*kind),
-                                                       doc::OpenErrorKind::damaged())
-                     : read_bounded_file<std::uint8_t>(path, text_size_limit(*kind));
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    BASE_TRY_INTO(bytes, *kind == TextKind::RtfPackage
+                             ? read_bounded_file<std::uint8_t>(path / "TXT.rtf", text_size_limit(*kind),
+                                                               doc::OpenErrorKind::damaged())
+                             : read_bounded_file<std::uint8_t>(path, text_size_limit(*kind)));
     // A file that grew past its limit since its size was looked at.
     if (bytes->size() > text_size_limit(*kind)) return std::unexpected(refused(ImportError::TooLarge));
 
@@ -138,8 +138,7 @@ std::expected<model::Document, doc::OpenErrorKind> build_text_document(
     layout::samples::default_swatches(document);
     const model::Rect box = layout::samples::first_page_frame_box(document);
 
-    auto imported = import_text_document(document, path, box.x1 - box.x0);
-    if (!imported) return std::unexpected(std::move(imported.error()));
+    BASE_TRY_INTO(imported, import_text_document(document, path, box.x1 - box.x0));
     if (imported->title) document.info.title = std::move(*imported->title);
 
     const auto frame_id = model::add_page_text_frame(document, 0, box, std::move(imported->blocks));

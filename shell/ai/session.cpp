@@ -9,6 +9,7 @@
 #include "ai_bridge/bridge_paths.hpp"
 #include "ai_bridge/peer.hpp"
 #include "base/log.hpp"
+#include "base/try.hpp"
 #include "shell/ai/tool_calls.hpp"
 #include "shell/ai/tool_errors.hpp"
 #include "shell/app_identity_record.hpp"
@@ -26,8 +27,7 @@ std::expected<std::shared_ptr<ai_bridge::BridgeServer>, ai_bridge::BridgeError> 
     auto paths = ai_bridge::bridge_paths(info.bundle_id);
     if (!paths) return std::unexpected(ai_bridge::BridgeError::no_data_folder());
     // No code signing here: the peer is this program's executable run by this user.
-    auto expected = ai_bridge::expected_peer(std::nullopt);
-    if (!expected) return std::unexpected(expected.error());
+    BASE_TRY_INTO(expected, ai_bridge::expected_peer(std::nullopt));
     std::vector<std::string> names;
     for (const auto& tool : host.tools()) names.emplace_back(tool.name);
     return ai_bridge::start_bridge_server(*paths, app_identity_record(), std::move(*expected),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_io.hpp"
+#include "base/try.hpp"
 #include "manifest_client/digest.hpp"
 #include "manifest_client/update_error.hpp"
 #include "manifest_client/url_rule.hpp"
@@ -79,8 +80,7 @@ class Download {
 
     std::expected<void, Stop> run() {
         if (input_.job->cancelled.load()) return std::unexpected(Cancelled{});
-        auto items = work_list();
-        if (!items) return std::unexpected(std::move(items.error()));
+        BASE_TRY_INTO(items, work_list());
         std::erase_if(*items, [&](const WorkItem& item) { return present(item); });
         std::uint64_t sum = 0;
         for (const WorkItem& item : *items) sum += item.file->size;

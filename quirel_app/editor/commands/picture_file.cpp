@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/regular_file.hpp"
+#include "base/try.hpp"
 #include "image_import/decode_image.hpp"
 #include "image_import/png_encode.hpp"
 #include "image_import/sniff.hpp"
@@ -75,8 +76,7 @@ std::string picture_error_text_convert(const image_import::PictureError&) {
 }
 
 std::expected<LoadedPicture, std::string> load_picture_file(const std::filesystem::path& path) {
-    auto read = read_file_or_reason<std::uint8_t>(path, kMostPictureFileBytes);
-    if (!read) return std::unexpected(std::move(read.error()));
+    BASE_TRY_INTO(read, read_file_or_reason<std::uint8_t>(path, kMostPictureFileBytes));
     std::vector<std::uint8_t> bytes = std::move(*read);
 
     const SniffedFormat sniffed = image_import::sniff_format(bytes);

@@ -10,6 +10,7 @@
 
 #include "base/file_io.hpp"
 #include "base/sibling_replace.hpp"
+#include "base/try.hpp"
 #include "doc/file_sync.hpp"
 
 namespace quirel_app::editor {
@@ -36,8 +37,7 @@ std::expected<std::filesystem::path, std::string> replace_file_safely(const std:
     std::filesystem::path replaced = target;
     struct stat own {};
     if (::lstat(target.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
-        auto resolved = resolved_link(target);
-        if (!resolved) return std::unexpected(resolved.error());
+        BASE_TRY_INTO(resolved, resolved_link(target));
         replaced = std::move(*resolved);
     }
 

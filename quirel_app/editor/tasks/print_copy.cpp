@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/file_io.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "platform/private_folder.hpp"
 #include "quirel_app/editor/tasks/remove_tree.hpp"
@@ -117,8 +118,7 @@ void clean_print_copies(const std::filesystem::path& copies, std::chrono::system
 }
 
 PrintCopyResult store_print_copy(std::string_view pdf, std::string_view stem, const PrintCopyNames& names) {
-    auto copies = print_copies_folder();
-    if (!copies) return std::unexpected(copies.error());
+    BASE_TRY_INTO(copies, print_copies_folder());
     clean_print_copies(*copies, std::chrono::system_clock::now());
     const std::string file = print_copy_safe_name(stem) + ".pdf";
     Folder folder(*copies);
