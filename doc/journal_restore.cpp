@@ -8,6 +8,7 @@
 #include <new>
 #include <string_view>
 
+#include "base/allocation.hpp"
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
 #include "base/try.hpp"
@@ -75,11 +76,8 @@ std::expected<Bytes, ProjectFileError> read_file_bounded(const std::filesystem::
         return std::unexpected(
             ProjectFileError::limit(path.string() + " is " + std::to_string(size) + " bytes"));
     Bytes bytes;
-    try {
-        bytes.reserve(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
+    if (!base::allocated([&] { bytes.reserve(static_cast<std::size_t>(size)); }))
         return std::unexpected(ProjectFileError::limit("does not fit in memory"));
-    }
     // One byte past the limit is enough to know that the file grew.
     unsigned char buffer[65536];
     while (bytes.size() <= limit) {
@@ -89,11 +87,8 @@ std::expected<Bytes, ProjectFileError> read_file_bounded(const std::filesystem::
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::unexpected(ProjectFileError::io(last_system_error("cannot read", path)));
         if (n == 0) break;
-        try {
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        } catch (const std::bad_alloc&) {
+        if (!base::allocated([&] { bytes.insert(bytes.end(), buffer, buffer + n); }))
             return std::unexpected(ProjectFileError::limit("does not fit in memory"));
-        }
     }
     if (bytes.size() > limit)
         return std::unexpected(ProjectFileError::limit(path.string() + " grew while read"));

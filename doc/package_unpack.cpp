@@ -7,6 +7,7 @@
 
 #include "archive/declared_count.hpp"
 #include "archive/zip_reader.hpp"
+#include "base/allocation.hpp"
 #include "base/parallel_each.hpp"
 #include "base/regular_file.hpp"
 #include "base/try.hpp"
@@ -99,12 +100,8 @@ std::expected<UnpackedPackage, ProjectFileError> unpack_entries(const archive::Z
         Pending& pending = reads[i];
         const std::string& name = pending.entry->name;
         // One byte past the declared size shows an entry that unpacks to more than it claims.
-        try {
-            pending.bytes.resize(static_cast<std::size_t>(pending.entry->size) + 1);
-        } catch (const std::bad_alloc&) {
-            failures[i] = ProjectFileError::limit(name + " does not fit in memory");
-            return;
-        } catch (const std::length_error&) {
+        if (!base::allocated(
+                [&] { pending.bytes.resize(static_cast<std::size_t>(pending.entry->size) + 1); })) {
             failures[i] = ProjectFileError::limit(name + " does not fit in memory");
             return;
         }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/allocation.hpp"
+
 namespace image_import {
 
 // Pixel rows that are reserved as they arrive, so that a short file claiming a huge picture
@@ -20,16 +22,13 @@ class GrowingRows {
     T* row(std::size_t y) {
         const std::size_t needed = (y + 1) * row_samples_;
         if (needed > samples_.size()) {
-            try {
+            const bool grown = base::allocated([&] {
                 if (needed > samples_.capacity())
                     samples_.reserve(
                         std::min(std::max(needed, samples_.capacity() * 2), row_samples_ * rows_));
                 samples_.resize(needed);
-            } catch (const std::bad_alloc&) {
-                return nullptr;
-            } catch (const std::length_error&) {
-                return nullptr;
-            }
+            });
+            if (!grown) return nullptr;
         }
         return samples_.data() + y * row_samples_;
     }

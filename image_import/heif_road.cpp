@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "base/allocation.hpp"
 #include "base/try.hpp"
 #include "image_import/exif_orientation.hpp"
 #include "image_import/limits.hpp"
@@ -147,7 +148,7 @@ std::expected<DecodedPicture, PictureError> decode_heif(std::span<const std::uin
     pixels.height = static_cast<std::uint32_t>(h);
     pixels.extra_channels = 1;
     pixels.colour_model = ColourModel::Rgb;
-    try {
+    const bool room = base::allocated([&] {
         if (wide) {
             const int bits =
                 std::clamp(heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved), 9, 16);
@@ -171,9 +172,8 @@ std::expected<DecodedPicture, PictureError> decode_heif(std::span<const std::uin
             if (premultiplied) unpremultiply_rgba8(samples);
             pixels.samples = std::move(samples);
         }
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(memory_limit_error());
-    }
+    });
+    if (!room) return std::unexpected(memory_limit_error());
 
     DecodedPicture picture;
     picture.icc_profile = rgb_profile(handle, limits.max_metadata_bytes);

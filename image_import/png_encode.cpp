@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/allocation.hpp"
 #include "image_import/codec_image.hpp"
 #include "image_import/exif_orientation.hpp"
 
@@ -37,11 +38,8 @@ void on_warning(png_structp, png_const_charp) {}
 
 void on_write(png_structp png, png_bytep data, png_size_t length) {
     auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
-    try {
-        writer->out.insert(writer->out.end(), data, data + length);
-    } catch (const std::bad_alloc&) {
+    if (!base::allocated([&] { writer->out.insert(writer->out.end(), data, data + length); }))
         png_error(png, "out of memory");
-    }
 }
 
 void on_flush(png_structp) {}
@@ -115,15 +113,14 @@ std::expected<Bytes, PictureError> convert_samples(const PicturePixels& pixels,
     PngWriter writer;
     std::vector<std::uint8_t> narrow;
     std::vector<std::uint16_t> broad;
-    try {
+    const bool room = base::allocated([&] {
         if (wide)
             broad.resize(pixel_count * out_channels);
         else
             narrow.resize(pixel_count * out_channels);
         writer.rows.resize(pixels.height);
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(PictureError::message("decoded pixels exceed the memory limit"));
-    }
+    });
+    if (!room) return std::unexpected(PictureError::message("decoded pixels exceed the memory limit"));
     for (std::size_t p = 0; p < pixel_count; ++p) {
         for (unsigned c = 0; c < out_channels; ++c) {
             const float v = sample_value(pixels.samples, p * in_channels + c);

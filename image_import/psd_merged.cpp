@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "base/allocation.hpp"
 #include "image_import/limits.hpp"
 
 namespace image_import {
@@ -251,11 +252,8 @@ std::expected<PicturePixels, PictureError> decode_psd_merged(const PsdHeader& he
     const std::uint64_t buffer_bytes = count * bytes_per_sample;
     if (method <= 1 && buffer_bytes / 64 > data.size()) return std::unexpected(fail("short merged image"));
     std::vector<std::uint8_t> row;
-    try {
-        row.resize(width * bytes_per_sample);
-    } catch (const std::bad_alloc&) {
+    if (!base::allocated([&] { row.resize(width * bytes_per_sample); }))
         return std::unexpected(memory_limit_error());
-    }
     if (method >= 2) {
         PsdRowReader probe = zip_row_reader(data.subspan(2), false, width, used * height, bytes_per_sample);
         for (std::uint64_t y = 0; y < used * height; ++y) {
@@ -264,11 +262,8 @@ std::expected<PicturePixels, PictureError> decode_psd_merged(const PsdHeader& he
         }
     }
     SampleBuffer samples;
-    try {
-        samples = zeroed_samples(bytes_per_sample, count);
-    } catch (const std::bad_alloc&) {
+    if (!base::allocated([&] { samples = zeroed_samples(bytes_per_sample, count); }))
         return std::unexpected(memory_limit_error());
-    }
 
     const std::uint64_t row_bytes = width * bytes_per_sample;
     const auto body = data.subspan(2);

@@ -157,9 +157,9 @@ CodecExpected<CodecResult> decode_exr(std::span<const std::uint8_t> data, const 
         CodecResult result;
         result.image = {header.colour_type, header.width, header.height, rows.take()};
         return result;
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(memory_failure());
     } catch (const std::exception& error) {
+        // OpenEXR reports by throwing; memory running out is told apart from a damaged file.
+        if (dynamic_cast<const std::bad_alloc*>(&error)) return std::unexpected(memory_failure());
         return std::unexpected(exr_failure(error));
     }
 }

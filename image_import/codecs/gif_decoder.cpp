@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "base/allocation.hpp"
 #include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
@@ -132,11 +133,8 @@ CodecExpected<CodecResult> decode_gif(std::span<const std::uint8_t> data, const 
     const std::vector<GifPixelType> indices = lines.take();
 
     std::vector<std::uint8_t> canvas;
-    try {
-        canvas.resize(std::size_t{header.width} * header.height * 4);
-    } catch (const std::bad_alloc&) {
+    if (!base::allocated([&] { canvas.resize(std::size_t{header.width} * header.height * 4); }))
         return std::unexpected(memory_failure());
-    }
     for (std::uint32_t i = 0; i < frame_height; ++i) {
         const std::int64_t y = std::int64_t{frame.Top} + stored_row(i, frame_height, frame.Interlace);
         if (y < 0 || y >= header.height) continue;

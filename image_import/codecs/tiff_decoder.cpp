@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/allocation.hpp"
 #include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
@@ -178,12 +179,7 @@ CodecExpected<std::vector<std::uint8_t>> read_through_rgba(TIFF* tiff, const Lay
     const std::uint32_t band = 64;
     std::vector<std::uint32_t> raster;
     GrowingRows<std::uint8_t> rows(std::size_t{width} * channels, height);
-    bool ok = true;
-    try {
-        raster.resize(std::size_t{width} * band);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
+    bool ok = base::allocated([&] { raster.resize(std::size_t{width} * band); });
     for (std::uint32_t y0 = 0; ok && y0 < height; y0 += band) {
         const std::uint32_t rows_here = std::min(band, height - y0);
         image.row_offset = static_cast<int>(y0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/allocation.hpp"
 #include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 
@@ -66,11 +67,8 @@ CodecExpected<CodecResult> decode_webp(std::span<const std::uint8_t> data, const
     const bool alpha = header->colour_type == CodecColourType::Rgba8;
     const std::size_t stride = std::size_t{header->width} * (alpha ? 4 : 3);
     std::vector<std::uint8_t> samples;
-    try {
-        samples.resize(stride * header->height);
-    } catch (const std::bad_alloc&) {
+    if (!base::allocated([&] { samples.resize(stride * header->height); }))
         return std::unexpected(memory_failure());
-    }
     const std::uint8_t* done = alpha ? WebPDecodeRGBAInto(data.data(), data.size(), samples.data(),
                                                           samples.size(), static_cast<int>(stride))
                                      : WebPDecodeRGBInto(data.data(), data.size(), samples.data(),
