@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "base/fatal.hpp"
 #include "layout/compose/frame_queries.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/scene/item_scene.hpp"
@@ -48,7 +49,19 @@ bool blank(std::string_view text) {
 }
 
 ExportError export_error(PdfExportError error) {
-    return static_cast<ExportError>(static_cast<std::uint8_t>(error));
+    switch (error) {
+        case PdfExportError::NoPages:
+            return ExportError::NoPages;
+        case PdfExportError::TooManyPages:
+            return ExportError::TooManyPages;
+        case PdfExportError::FontNotEmbedded:
+            return ExportError::FontNotEmbedded;
+        case PdfExportError::NeedsCmykProfile:
+            return ExportError::PdfxNeedsCmykProfile;
+        case PdfExportError::NeedsDate:
+            return ExportError::PdfxNeedsCreationDate;
+    }
+    base::fatal("a PDF export error of no known kind");
 }
 
 }  // namespace
