@@ -3,6 +3,7 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include <string>
+#include <string_view>
 
 #include "gui/events.hpp"
 
@@ -15,5 +16,9 @@ std::string key_name(SDL_Keycode code);
 // The character the key types with these modifiers, on the US layout that keystrokes are written
 // in ("+" for Shift and "="); empty for keys that type nothing.
 std::string key_char(SDL_Keycode code, Modifiers modifiers);
+// Whether the text a key press made is the press of a shortcut rather than typing: X11 hands on the
+// character of Ctrl+= or Alt+x as text. AltGr (the right Alt of many layouts, or Mode_switch)
+// types characters of its own, which are kept.
+bool typed_by_shortcut(const SDL_Keysym& key, std::string_view text);
 
 }  // namespace gui::sdl

@@ -463,6 +463,8 @@ void SdlPlatform::handle(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            last_key_down_.reset();
+            if (event.type == SDL_KEYDOWN) last_key_down_ = event.key.keysym;
             Window* window = app_->window(window_of(event.key.windowID));
             if (!window) break;
             const Modifiers modifiers = modifiers_of(event.key.keysym.mod);
@@ -478,6 +480,9 @@ void SdlPlatform::handle(const SDL_Event& event) {
             break;
         }
         case SDL_TEXTINPUT: {
+            // A key makes one text at most; a shortcut's is no typing.
+            const auto key = std::exchange(last_key_down_, std::nullopt);
+            if (key && typed_by_shortcut(*key, event.text.text)) break;
             const WindowId id = window_of(event.text.windowID);
             if (id != typed_window_) flush_typed_text();
             typed_window_ = id;

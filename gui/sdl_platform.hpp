@@ -88,6 +88,8 @@ class SdlPlatform {
     // slow frame become one edit instead of one edit (and its layout) each.
     WindowId typed_window_ = 0;
     std::string typed_text_;
+    // The last key pressed, until the text it makes (if any) has come: X11 sends that text after it.
+    std::optional<SDL_Keysym> last_key_down_;
 
     // Posted work wakes the SDL wait through a thread of its own: it waits on the App's queue,
     // pushes one SDL event and waits until the loop has run the work.

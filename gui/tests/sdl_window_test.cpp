@@ -265,6 +265,7 @@ class QueuedInput : public testing::RealWindowTest {
         auto id = platform_->open_window(options, [view](Window&, App&) { return AnyView(view); });
         EXPECT_TRUE(id.has_value());
         if (!id) return 0;
+        window_id_ = *id;
         Window& window = *app_->window(*id);
         window.focus(focus_);
         window.refresh();
@@ -287,6 +288,7 @@ class QueuedInput : public testing::RealWindowTest {
 
     std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
     FocusHandle focus_;
+    WindowId window_id_ = 0;
 };
 
 TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTheirPlace) {
@@ -329,6 +331,37 @@ TEST_F(QueuedInput, TextWaitingBehindAFrameArrivesInOnePieceAndKeysThatActKeepTh
 
 // Each call given no time at all, as when every round draws a frame longer than the caller's timeout (the
 // view sliding to a page): the events already waiting are taken all the same.
+// X11 hands on the character of a key pressed with Ctrl or Alt as text when it is no control
+// character (Ctrl+=, Ctrl+-, Ctrl+0, Alt+x): the shortcut must not type it. AltGr still types.
+TEST_F(QueuedInput, KeysHeldWithCtrlAltOrSuperTypeNothingAndAltGrStillTypes) {
+    ASSERT_NE(open_logging_window(true, false), 0u);
+    const std::string window = xid(window_id_);
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+    const auto typed = [&] {
+        std::string text;
+        for (const auto& call : log_->calls)
+            if (call.starts_with("text ")) text += call.substr(5);
+        return text;
+    };
+    // The chords end with a plain key: once its text is in, every text before it is too.
+    ASSERT_TRUE(xdotool({"key", "ctrl+equal", "ctrl+minus", "ctrl+0", "ctrl+plus", "ctrl+shift+equal",
+                         "ctrl+bracketright", "ctrl+semicolon", "ctrl+apostrophe", "ctrl+slash", "ctrl+alt+0",
+                         "ctrl+alt+shift+v", "alt+x", "alt+1", "super+x", "Alt_R+x", "y"},
+                        [&] { return !typed().empty(); }));
+    EXPECT_EQ(typed(), "y");
+
+    // On a German keyboard AltGr (the right Alt) and Q type "@".
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+    auto layout = testing::spawn({"setxkbmap", "-display", xvfb_.display(), "de"});
+    ASSERT_TRUE(layout.has_value());
+    int status = -1;
+    ASSERT_TRUE(run_until([&] { return testing::has_exited(*layout, &status); }, std::chrono::seconds(20)));
+    ASSERT_EQ(status, 0);
+    log_->calls.clear();
+    ASSERT_TRUE(xdotool({"key", "ISO_Level3_Shift+q", "y"}, [&] { return typed().ends_with("y"); }));
+    EXPECT_EQ(typed(), "@y");
+}
+
 TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
     const std::uint32_t sdl_id = open_logging_window(false, true);
     ASSERT_NE(sdl_id, 0u);

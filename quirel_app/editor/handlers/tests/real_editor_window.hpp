@@ -8,16 +8,19 @@
 
 #include "gui/key_bindings.hpp"
 #include "gui/tests/real_window.hpp"
+#include "gui_kit/root.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/canvas_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/text/text_input.hpp"
+#include "ui/decoration.hpp"
 
 namespace quirel_app::editor::testing {
 
-// The editor's window on a real X server: its canvas carries the key listener, the root the actions,
-// and keys are typed by xdotool into the focused canvas. Skipped without Xvfb.
+// The editor's window on a real X server: its canvas carries the key listener and takes typed text,
+// the root the actions, and keys are typed by xdotool into the focused canvas. Skipped without Xvfb.
 struct RealEditorWindow : gui::testing::RealWindowTest {
     shell::testing::TempFolder folder;
     platform::testing::EnvironmentGuard data_home{"XDG_DATA_HOME", folder.path().string()};
@@ -39,7 +42,10 @@ struct RealEditorWindow : gui::testing::RealWindowTest {
                                     .id("canvas")
                                     .size_full()
                                     .key_context("QuirelCanvas")
-                                    .track_focus(e.canvas_focus),
+                                    .track_focus(e.canvas_focus)
+                                    .child(ui::paint_hook([this](gui::Window& w, gui::App& a) {
+                                        text::handle_canvas_input(editor, w, a);
+                                    })),
                                 editor.downgrade(),
                                 {&handlers::on_canvas_press, &handlers::on_canvas_middle_press,
                                  &handlers::on_canvas_key, &listeners::on_canvas_key_up,
@@ -57,9 +63,11 @@ struct RealEditorWindow : gui::testing::RealWindowTest {
         gui::WindowOptions window_options;
         window_options.size = {400, 300};
         window_options.title = "Folvane real window test";
-        auto id = platform_->open_window(window_options,
-                                         [view](gui::Window&, gui::App&) { return gui::AnyView(view); });
-        ASSERT_TRUE(id.has_value()) << id.error().to_string();
+        // In a kit root, as the program's windows are: the sheets and palettes some keys open need one.
+        gui_kit::init(*app_);
+        auto id = gui_kit::open_platform_window(
+            *app_, window_options, [view](gui::Window&, gui::App&) { return gui::AnyView(view); });
+        ASSERT_TRUE(id.has_value());
         window_id = *id;
         if (!services) services = recording_services(std::make_shared<ServiceLog>());
         editor = new_editor(*app_, window_id, {{}, {}, services, nullptr});
