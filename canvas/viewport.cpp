@@ -181,6 +181,35 @@ void zoom_to_rect(Viewport& viewport, const geometry::Rect& rect, std::optional<
     start_or_apply(viewport, ZoomAnimationKind::ToTarget, target, now, 0, 0);
 }
 
+void turn_to_rect(Viewport& viewport, const geometry::Rect& from, const geometry::Rect& to,
+                  std::optional<gui::Instant> now) {
+    // In the view's turned axes: x along the screen's width, y down it.
+    const auto turned_box = [&](const geometry::Rect& rect) {
+        const geometry::Point corners[] = {
+            {rect.x0, rect.y0}, {rect.x1, rect.y0}, {rect.x1, rect.y1}, {rect.x0, rect.y1}};
+        geometry::Rect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const geometry::Point& corner : corners) {
+            const geometry::Point t = turn(viewport.rotation, corner.x, corner.y);
+            box.x0 = std::fmin(box.x0, t.x);
+            box.x1 = std::fmax(box.x1, t.x);
+            box.y0 = std::fmin(box.y0, t.y);
+            box.y1 = std::fmax(box.y1, t.y);
+        }
+        return box;
+    };
+    const geometry::Rect a = turned_box(from), b = turned_box(to);
+    const double zoom = viewport.animation ? viewport.animation->to.zoom : viewport.zoom;
+    const double pan_x = viewport.animation ? viewport.animation->to.pan_x : viewport.pan_x;
+    if (!std::isfinite(a.x0) || !std::isfinite(b.x0) || !std::isfinite(zoom)) return;
+    ViewState target{pan_x - zoom * (b.x0 - a.x0), 0, zoom, viewport.rotation};
+    const double height = zoom * (b.y1 - b.y0);
+    constexpr double margin = 40;
+    target.pan_y = height <= viewport.view_height - 2 * margin
+                       ? viewport.view_height / 2 - zoom * (b.y0 + b.y1) / 2
+                       : margin - zoom * b.y0;
+    start_or_apply(viewport, ZoomAnimationKind::ToTarget, target, now, 0, 0);
+}
+
 void zoom_step(Viewport& viewport, int direction, std::optional<gui::Instant> now, double vx, double vy) {
     const double base = viewport.animation ? viewport.animation->to.zoom : viewport.zoom;
     std::optional<double> next;

@@ -57,6 +57,10 @@ geometry::Point screen_to_doc(const Viewport& viewport, double x, double y);
 geometry::Rect visible_doc_rect(const Viewport& viewport);
 ViewState zoom_about(const Viewport& viewport, double new_zoom, double vx, double vy);
 void zoom_to_rect(Viewport& viewport, const geometry::Rect& rect, std::optional<gui::Instant> now);
+// Turns from the page `from` to the page `to` at the same zoom: the view keeps its place across the
+// page and shows the top of `to`, or all of it, centred, where it fits.
+void turn_to_rect(Viewport& viewport, const geometry::Rect& from, const geometry::Rect& to,
+                  std::optional<gui::Instant> now);
 void zoom_step(Viewport& viewport, int direction, std::optional<gui::Instant> now, double vx, double vy);
 // Zoom to 100 % about a view point.
 void zoom_to_actual_size(Viewport& viewport, std::optional<gui::Instant> now, double vx, double vy);

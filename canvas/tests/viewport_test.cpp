@@ -76,6 +76,29 @@ TEST(ZoomToRect, FitsAPageWithAMarginAndCentresIt) {
     EXPECT_FALSE(viewport.animation);
 }
 
+TEST(TurnToRect, KeepsTheZoomAndThePlaceAcrossThePageAndShowsTheNextPagesTop) {
+    Viewport viewport;
+    resize_view(viewport, 1000, 800, 1);
+    viewport.zoom = 1.5;
+    viewport.pan_x = -120;
+    viewport.pan_y = -2000;
+    const geometry::Rect page3{0, 1724, 595, 2566}, page4{0, 2586, 595, 3428};
+    turn_to_rect(viewport, page3, page4, std::nullopt);
+    EXPECT_EQ(viewport.zoom, 1.5);
+    EXPECT_EQ(viewport.pan_x, -120);
+    EXPECT_NEAR(doc_to_screen(viewport, 0, page4.y0).y, 40, 1e-9);
+    // Facing pages: the right-hand page stands where the left-hand one stood.
+    const geometry::Rect right{595, 2586, 1190, 3428};
+    turn_to_rect(viewport, page4, right, std::nullopt);
+    EXPECT_NEAR(doc_to_screen(viewport, right.x0, 0).x, -120, 1e-9);
+    // A page that fits at the zoom is shown whole, centred.
+    viewport.zoom = 0.5;
+    turn_to_rect(viewport, page3, page4, std::nullopt);
+    EXPECT_EQ(viewport.zoom, 0.5);
+    EXPECT_NEAR(doc_to_screen(viewport, 0, (page4.y0 + page4.y1) / 2).y, 400, 1e-9);
+    EXPECT_FALSE(viewport.animation);
+}
+
 TEST(ZoomToRect, APointHitsTheZoomMaximum) {
     Viewport viewport;
     resize_view(viewport, 1000, 800, 1);

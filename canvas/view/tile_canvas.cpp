@@ -159,6 +159,12 @@ void canvas_zoom_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const
     cx.notify();
 }
 
+void canvas_turn_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const geometry::Rect& from,
+                         const geometry::Rect& to, std::optional<gui::Instant> now) {
+    turn_to_rect(canvas.viewport, from, to, now);
+    cx.notify();
+}
+
 void canvas_pan_by(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double dx, double dy) {
     pan_by(canvas.viewport, dx, dy);
     cx.notify();

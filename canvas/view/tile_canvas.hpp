@@ -100,6 +100,8 @@ void canvas_zoom_to_actual_size(TileCanvas& canvas, gui::Context<TileCanvas>& cx
                                 std::optional<gui::Instant> now, double vx, double vy);
 void canvas_zoom_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const geometry::Rect& rect,
                          std::optional<gui::Instant> now);
+void canvas_turn_to_rect(TileCanvas& canvas, gui::Context<TileCanvas>& cx, const geometry::Rect& from,
+                         const geometry::Rect& to, std::optional<gui::Instant> now);
 void canvas_pan_by(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double dx, double dy);
 void canvas_zoom_by_factor(TileCanvas& canvas, gui::Context<TileCanvas>& cx, double factor, double vx,
                            double vy);

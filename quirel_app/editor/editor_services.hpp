@@ -54,6 +54,8 @@ struct EditorServices {
 
     EditorOperation canvas_refresh;
     std::function<void(Editor&, std::size_t page, bool spread, gui::Window&, EditorContext&)> show_page;
+    // Page Up and Page Down: to a page at the same zoom.
+    std::function<void(Editor&, std::size_t page, gui::Window&, EditorContext&)> turn_to_page;
     EditorOperation restore_canvas_view;
     std::function<std::expected<doc::DocumentSession, doc::OpenErrorKind>(const std::filesystem::path&,
                                                                           gui::App&)>

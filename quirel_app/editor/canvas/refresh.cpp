@@ -114,6 +114,38 @@ void show_page(Editor& editor, std::size_t page, bool spread, gui::Window&, Edit
               });
 }
 
+void turn_to_page(Editor& editor, std::size_t page, gui::Window& window, EditorContext& cx) {
+    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    DocumentTab* tab = editor.current();
+    if (!layout || !tab) return;
+    const auto rect_of_page = [&](std::size_t index) -> std::optional<geometry::Rect> {
+        const auto found = std::ranges::find(layout->placements, index, &PagePlacement::page_index);
+        if (found == layout->placements.end()) return std::nullopt;
+        return geometry::Rect::from_corners({found->x, found->y},
+                                            {found->x + found->width, found->y + found->height});
+    };
+    const auto to = rect_of_page(page);
+    if (!to) return;
+    const auto from = rect_of_page(tab->current_page);
+    if (!from) {
+        show_page(editor, page, false, window, cx);
+        return;
+    }
+    if (tab->current_page != page) {
+        tab->current_page = page;
+        cx.notify();
+    }
+    // As show_page: at once beyond the view's neighbourhood and while the last move still runs.
+    hand_over(editor, cx.app(),
+              [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant> now) {
+                  const geometry::Rect seen = ::canvas::visible_doc_rect(canvas.viewport);
+                  const bool near = seen.inflated(seen.y1 - seen.y0).intersects(*to);
+                  const bool moving = canvas.viewport.animation.has_value();
+                  ::canvas::view::canvas_turn_to_rect(canvas, ccx, *from, *to,
+                                                      near && !moving ? now : std::nullopt);
+              });
+}
+
 void restore_canvas_view(Editor& editor, gui::Window& window, EditorContext& cx) {
     editor.gesture.reset();
     editor.transient.reset();
@@ -131,6 +163,7 @@ void restore_canvas_view(Editor& editor, gui::Window& window, EditorContext& cx)
 void fill_canvas_services(EditorServices& services) {
     services.canvas_refresh = refresh_canvas;
     services.show_page = show_page;
+    services.turn_to_page = turn_to_page;
     services.restore_canvas_view = restore_canvas_view;
 }
 

@@ -29,10 +29,13 @@ void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx);
 // Moves the view to a page or its whole spread and makes it the tab's current page.
 void show_page(Editor& editor, std::size_t page, bool spread, gui::Window& window, EditorContext& cx);
 
+// Pages to a page at the zoom the view has, keeping its place across the page; makes it current.
+void turn_to_page(Editor& editor, std::size_t page, gui::Window& window, EditorContext& cx);
+
 // Ends a preview and shows the current tab with its saved view.
 void restore_canvas_view(Editor& editor, gui::Window& window, EditorContext& cx);
 
-// The three services this library fills.
+// The services this library fills.
 void fill_canvas_services(EditorServices& services);
 
 }  // namespace quirel_app::editor::canvas_edit

@@ -21,9 +21,10 @@ std::optional<std::size_t> page_count(const Editor& editor) {
     return count;
 }
 
+// Paging keeps the zoom.
 void show(Editor& editor, std::size_t page, gui::Window& window, EditorContext& cx) {
-    if (editor.services && editor.services->show_page)
-        editor.services->show_page(editor, page, false, window, cx);
+    if (editor.services && editor.services->turn_to_page)
+        editor.services->turn_to_page(editor, page, window, cx);
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ inline std::shared_ptr<EditorServices> recording_services(std::shared_ptr<Servic
     s->show_page = [log](Editor&, std::size_t page, bool, gui::Window&, EditorContext&) {
         log->shown_pages.push_back(page);
     };
+    s->turn_to_page = [log](Editor&, std::size_t page, gui::Window&, EditorContext&) {
+        log->shown_pages.push_back(page);
+    };
     s->restore_canvas_view = [log](Editor& editor, gui::Window&, EditorContext& cx) {
         ++log->restores;
         std::optional<canvas::Viewport> view;
@@ -61,7 +64,9 @@ inline std::shared_ptr<EditorServices> recording_services(std::shared_ptr<Servic
         session.display_name = path.stem().string();
         return session;
     };
-    s->start_layout_slices = [log](Editor&, std::uint32_t, gui::Window&, EditorContext&) { ++log->slice_starts; };
+    s->start_layout_slices = [log](Editor&, std::uint32_t, gui::Window&, EditorContext&) {
+        ++log->slice_starts;
+    };
     s->open_error_text = [](const doc::OpenErrorKind& e) { return e.message(); };
     s->close_prompt_task = [log](ClosePrompt prompt, gui::App&) {
         log->prompts.push_back(std::move(prompt));
