@@ -79,6 +79,9 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
         hitbox_ = window.insert_hitbox(bounds, occlude_ || paint_style.background.has_value());
     }
     if (e.group_) window.push_group(*e.group_, hitbox_);
+    // A box with an id keeps its state across frames: the state names the box that asked for a tooltip.
+    if (e.tooltip_ && id_ && state_)
+        window.claim_tooltip(reinterpret_cast<std::uintptr_t>(state_.get()), hitbox_);
 
     if (scrolls) {
         const Size content = window.layout_content_size(layout_id_);
@@ -280,6 +283,7 @@ void Div::register_listeners(Window& window, App&) {
     if (e.hover_listener_ || e.tooltip_) {
         window.on_mouse_event([hover = e.hover_listener_, tooltip = e.tooltip_,
                                hoverable = e.tooltip_hoverable_, state,
+                               key = id_ ? reinterpret_cast<std::uintptr_t>(state.get()) : std::uintptr_t{0},
                                hitbox](const MouseEvent& e, DispatchPhase phase, Window& w, App& app) {
             if (!std::holds_alternative<MouseMoveEvent>(e) || phase != DispatchPhase::Capture) return;
             const bool now = w.is_hovered(hitbox);
@@ -288,7 +292,7 @@ void Div::register_listeners(Window& window, App&) {
             if (hover) hover(now, w, app);
             if (tooltip) {
                 if (now && !w.active_drag()) {
-                    ActiveTooltip request{tooltip, w.mouse_position(), hoverable, hitbox, 0, {}};
+                    ActiveTooltip request{tooltip, w.mouse_position(), hoverable, hitbox, key, {}};
                     state->tooltip_task =
                         app.spawn(show_tooltip_after_delay(app, w.id(), std::move(request)));
                 } else {

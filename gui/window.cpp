@@ -12,6 +12,20 @@ namespace gui {
 namespace {
 constexpr Duration double_click_interval = std::chrono::milliseconds(500);
 constexpr float double_click_distance = 4;
+
+// The focusable ancestors of the focused element, the nearest first, into `ancestors`; false when the
+// focused element is not among the nodes drawn.
+template <typename Nodes>
+bool focus_ancestors_of(const Nodes& nodes, const std::vector<int>& path, std::optional<FocusId> focused,
+                        std::vector<FocusId>& ancestors) {
+    ancestors.clear();
+    if (!focused || path.empty() || nodes[static_cast<std::size_t>(path.back())].focus != focused)
+        return false;
+    for (auto it = std::next(path.rbegin()); it != path.rend(); ++it)
+        if (const auto& id = nodes[static_cast<std::size_t>(*it)].focus) ancestors.push_back(*id);
+    return true;
+}
+
 }  // namespace
 
 bool FocusHandle::is_focused(const Window& window) const {
@@ -135,6 +149,7 @@ void Window::begin_frame() {
     dispatch_stack_.clear();
     tab_stops_.clear();
     deferred_.clear();
+    tooltip_claimed_ = false;
     std::swap(previous_scene_, scene_);
     std::swap(scene_, spent_.scene);
     record_.nodes.clear();
@@ -186,16 +201,21 @@ void Window::draw(App& app) {
         d.element->prepaint(d.bounds, *this, app);
         if (passes_hits) pop_hit_mask();
     }
+    update_hover();
+    if (tooltip && !tooltip_still_wanted()) {
+        std::erase_if(deferred_, [&](const Deferred& d) { return d.element == tooltip.get(); });
+        hide_tooltip();
+    }
     std::vector<Deferred> layers = deferred_;
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Deferred& a, const Deferred& b) { return a.priority < b.priority; });
-    update_hover();
     root->paint(*this, app);
     for (const Deferred& d : layers) {
         frame_nodes_.clear();
         d.element->paint(*this, app);
     }
     pop_dispatch_node();
+    keep_focus_on_drawn();
     draw_damage();
     // Swapped rather than moved, so this frame's map keeps the buckets it grew last time.
     std::swap(state_previous_, state_current_);
@@ -327,7 +347,11 @@ void Window::on_key_event(KeyListener listener) {
 void Window::focus(const FocusHandle& handle, bool from_keyboard) {
     if (!handle.valid()) return;
     if (focused_ != handle.id() || focus_visible_ != from_keyboard) refresh();
+    const bool moved = focused_ != handle.id();
+    if (moved) focus_before_ = focused_;
     focused_ = handle.id();
+    // Clicked, the element is in the last frame; it may be gone from the next one already.
+    if (moved) focus_drawn_ = focus_ancestors_of(dispatch_nodes_, focus_path(), focused_, focus_ancestors_);
     focus_visible_ = from_keyboard;
 }
 
@@ -335,6 +359,27 @@ void Window::blur() {
     if (focused_) refresh();
     focused_.reset();
     focus_visible_ = false;
+}
+
+void Window::keep_focus_on_drawn() {
+    const auto drawn = [&](FocusId id) {
+        return std::ranges::any_of(dispatch_nodes_, [id](const DispatchNode& n) { return n.focus == id; });
+    };
+    // Only an element that was drawn can vanish: one focused before its first frame is left alone.
+    if (focused_ && focus_drawn_ && !drawn(*focused_)) {
+        auto next = std::ranges::find_if(focus_ancestors_, drawn);
+        std::optional<FocusId> to = next != focus_ancestors_.end() ? std::optional(*next) : std::nullopt;
+        if (!to && focus_before_ && drawn(*focus_before_)) to = focus_before_;
+        if (!to) {
+            const auto outermost = std::ranges::find_if(
+                dispatch_nodes_, [](const DispatchNode& n) { return n.focus.has_value(); });
+            if (outermost != dispatch_nodes_.end()) to = outermost->focus;
+        }
+        focused_ = to;
+        focus_visible_ = false;
+        refresh();
+    }
+    focus_drawn_ = focus_ancestors_of(dispatch_nodes_, focus_path(), focused_, focus_ancestors_);
 }
 
 // Without a focused element keys go to the outermost element that declares a key context, so a
@@ -660,6 +705,21 @@ void Window::cancel_drag() {
 void Window::show_tooltip(ActiveTooltip tooltip) {
     tooltip_ = std::move(tooltip);
     refresh();
+}
+
+void Window::claim_tooltip(std::uint64_t source_key, HitboxId hitbox) {
+    if (!tooltip_ || tooltip_->source_key == 0 || tooltip_->source_key != source_key) return;
+    tooltip_->source = hitbox;
+    tooltip_claimed_ = true;
+}
+
+// A tooltip goes when its control is gone, covered, or no longer under the pointer (a scroll moved
+// it away); one whose element has no lasting identity is left to the pointer's moves.
+bool Window::tooltip_still_wanted() const {
+    if (!tooltip_ || tooltip_->source_key == 0) return true;
+    const bool over_source = tooltip_claimed_ && is_hovered(tooltip_->source);
+    const bool over_tooltip = tooltip_->hoverable && tooltip_->bounds.contains(mouse_);
+    return over_source || over_tooltip;
 }
 
 void Window::hide_tooltip() {

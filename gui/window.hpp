@@ -51,8 +51,8 @@ struct ActiveTooltip {
     Point position;
     bool hoverable = false;
     HitboxId source = 0;
-    std::uint64_t source_key = 0;
-    Bounds bounds;  // where it was drawn last
+    std::uint64_t source_key = 0;  // the asking element's, lasting across frames; 0: none
+    Bounds bounds;                 // where it was drawn last
 };
 
 // One window: its root view, the frame it draws and the input it dispatches.
@@ -218,6 +218,11 @@ class Window {
     template <typename A>
     void on_action(std::function<void(const A&, Window&, App&)> listener,
                    DispatchPhase phase = DispatchPhase::Bubble);
+    // On the nearest enclosing element of that key context, for a part that answers for a whole (a
+    // dialog's default button takes its Enter wherever the focus is in it); nothing outside one.
+    template <typename A>
+    void on_enclosing_action(std::string_view key_context,
+                             std::function<void(const A&, Window&, App&)> listener);
 
     // --- propagation of the event being dispatched
     void stop_propagation() { propagate_ = false; }
@@ -264,6 +269,8 @@ class Window {
     std::optional<ActiveTooltip>& active_tooltip() { return tooltip_; }
     void show_tooltip(ActiveTooltip tooltip);
     void hide_tooltip();
+    // Called in prepaint by the element that asked for the tooltip, with its hitbox of this frame.
+    void claim_tooltip(std::uint64_t source_key, HitboxId hitbox);
 
     // --- painting
     Scene& scene() { return scene_; }
@@ -310,10 +317,12 @@ class Window {
     void update_hover();
     std::vector<int> focus_path() const;
     int unfocused_dispatch_node() const;
+    void keep_focus_on_drawn();
     bool dispatch_action_erased(std::type_index type, const void* action, App& app);
     void dispatch_key(const KeyEvent& event, App& app);
     void dispatch_key_phase(const KeyEvent& event, DispatchPhase phase, App& app);
     bool dispatch_key_binding(const KeyDownEvent& event, App& app);
+    bool tooltip_still_wanted() const;
 
     App& app_;
     WindowId id_;
@@ -387,6 +396,11 @@ class Window {
 
     std::optional<FocusId> focused_;
     bool focus_visible_ = false;
+    // Where the focus goes when the focused element is no longer drawn: its focusable ancestors of
+    // the last frame, the nearest first, then the element focused before it.
+    std::vector<FocusId> focus_ancestors_;
+    std::optional<FocusId> focus_before_;
+    bool focus_drawn_ = false;  // the focused element was drawn in the last frame
     std::vector<FocusHandle> tab_stops_;
 
     Instant last_click_time_{};
@@ -397,6 +411,7 @@ class Window {
     std::vector<Deferred> deferred_;
     std::optional<ActiveDrag> drag_;
     std::optional<ActiveTooltip> tooltip_;
+    bool tooltip_claimed_ = false;
 
     FrameRecord record_;
     std::vector<int> frame_nodes_;
@@ -440,6 +455,22 @@ void Window::on_action(std::function<void(const A&, Window&, App&)> listener, Di
          {phase, [listener = std::move(listener)](const void* action, DispatchPhase, Window& w, App& app) {
               listener(*static_cast<const A*>(action), w, app);
           }}});
+}
+
+template <typename A>
+void Window::on_enclosing_action(std::string_view key_context,
+                                 std::function<void(const A&, Window&, App&)> listener) {
+    for (auto it = dispatch_stack_.rbegin(); it != dispatch_stack_.rend(); ++it) {
+        auto& node = dispatch_nodes_[static_cast<std::size_t>(*it)];
+        if (node.key_context != key_context) continue;
+        node.action_listeners.push_back(
+            {typeid(A),
+             {DispatchPhase::Bubble,
+              [listener = std::move(listener)](const void* action, DispatchPhase, Window& w, App& app) {
+                  listener(*static_cast<const A*>(action), w, app);
+              }}});
+        return;
+    }
 }
 
 template <typename A>

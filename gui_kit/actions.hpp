@@ -20,6 +20,8 @@ inline constexpr std::string_view menu_trigger_context = "MenuTrigger";
 
 // Escape in a dialog or popover.
 FOLVANE_KIT_ACTION(Cancel, "gui_kit::Cancel");
+// Enter in a dialog that nothing inside took: its default button's.
+FOLVANE_KIT_ACTION(PressDefault, "gui_kit::PressDefault");
 
 // Shift+F10 or the menu key: the context menu of the focused element, from the keyboard.
 FOLVANE_KIT_ACTION(ShowContextMenu, "gui_kit::ShowContextMenu");

@@ -1,8 +1,10 @@
 #include "gui_kit/button.hpp"
 
 #include "gui/div.hpp"
+#include "gui/elements.hpp"
 #include "gui/key_bindings.hpp"
 #include "gui/view.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/key_bindings.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
@@ -36,6 +38,28 @@ Colors colors_of(ButtonStyle style, gui::App& app) {
     return {c("secondary.background"), c("secondary.hover.background"), c("muted.background"), std::nullopt,
             c("secondary.foreground")};
 }
+
+// Takes no room; while painted, answers its dialog's Enter with the button's press.
+gui::AnyElement default_press(std::function<void(gui::Window&, gui::App&)> on_click,
+                              gui::BoxedAction action) {
+    auto hook = std::make_unique<gui::Canvas<int>>(
+        [](gui::Bounds, gui::Window&, gui::App&) { return 0; },
+        [on_click = std::move(on_click), action = std::move(action)](gui::Bounds, int&, gui::Window& window,
+                                                                     gui::App&) {
+            window.on_enclosing_action<PressDefault>(
+                dialog_context, [on_click, action](const PressDefault&, gui::Window& w, gui::App& app) {
+                    if (on_click) {
+                        on_click(w, app);
+                    } else {
+                        w.dispatch_erased_action(action.type(), action.data(), app);
+                    }
+                });
+        });
+    hook->style.position = gui::Position::Absolute;
+    hook->style.width = hook->style.height = gui::px(0);
+    return hook;
+}
+
 }  // namespace
 
 gui::AnyElement Button::into_element() && {
@@ -105,6 +129,8 @@ gui::AnyElement Button::render_box(bool open, gui::Window& window, gui::App& app
             return tooltip_card(app, title, keys);
         });
     }
+    if (default_ && !disabled_ && !menu_ && (on_click_ || !action_.empty()))
+        std::move(box).child(default_press(on_click_, action_));
     if (icon_) std::move(box).child(gui_kit::icon(*icon_, 16));
     if (label_) std::move(box).child_text(*label_);
     if (menu_) std::move(box).child(gui_kit::icon("icons/chevron-down.svg", 14));

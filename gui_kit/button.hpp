@@ -44,6 +44,11 @@ class Button {
         tooltip_ = std::move(title);
         return std::move(*this);
     }
+    // The button Enter presses in its dialog, wherever the focus is inside it.
+    Button&& is_default(bool d = true) && {
+        default_ = d;
+        return std::move(*this);
+    }
     Button&& action(gui::BoxedAction a) && {
         action_ = std::move(a);
         return std::move(*this);
@@ -77,6 +82,7 @@ class Button {
     ButtonStyle style_ = ButtonStyle::Default;
     bool disabled_ = false;
     bool selected_ = false;
+    bool default_ = false;
     std::optional<std::string> tooltip_;
     gui::BoxedAction action_;
     std::function<void(gui::Window&, gui::App&)> on_click_;

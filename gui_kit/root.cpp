@@ -166,6 +166,11 @@ gui::AnyElement Root::render_dialog(const OpenDialog& dialog, gui::Window& windo
             if (w.id() == window_id) close_dialog(w, app, id);
         });
     }
+    // Enter that nothing inside the dialog took presses its default button.
+    std::move(box).on_key_down([](const gui::KeyDownEvent& event, gui::Window& w, gui::App& app) {
+        if (event.key != "enter" || event.modifiers.any()) return;
+        if (w.dispatch_action(PressDefault{}, app)) w.stop_propagation();
+    });
     if (options.content) std::move(box).child(options.content(window, app));
     auto layer = gui::div()
                      .absolute()

@@ -133,6 +133,11 @@ void dismiss_toast(gui::App& app) {
     app.refresh_windows();
 }
 
+void dismiss_toast_saying(std::string_view message, gui::App& app) {
+    if (!app.has_global<ToastState>() || !app.global<ToastState>().current) return;
+    if (app.global<ToastState>().current->message == message) dismiss_toast(app);
+}
+
 std::optional<gui::AnyElement> toast_overlay(gui::Window& window, gui::App& app) {
     if (!app.has_global<ToastState>() || !app.global<ToastState>().current) return std::nullopt;
     const Toast& toast = *app.global<ToastState>().current;

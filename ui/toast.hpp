@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gui/app.hpp"
 #include "gui/element.hpp"
@@ -36,6 +37,8 @@ struct ToastState {
 void show_toast(Toast toast, gui::App& app);
 // Removes the current toast, if there is one.
 void dismiss_toast(gui::App& app);
+// Removes the current toast when it still says `message`: a hint whose task is done or given up.
+void dismiss_toast_saying(std::string_view message, gui::App& app);
 
 // The current toast for one window, or nothing; it never creates the state.
 std::optional<gui::AnyElement> toast_overlay(gui::Window& window, gui::App& app);

@@ -175,6 +175,125 @@ TEST(Elements, TabOrderFocusVisibleAndActionsFromTheFocusedElement) {
     EXPECT_FALSE(h.window().focus_visible()) << "focus from the mouse is not shown as a ring";
 }
 
+TEST(Elements, TheFocusOfAnElementThatGoesPassesToItsNearestDrawnAncestorOrBack) {
+    FocusHandle panel, chip, field, toast_close;
+    bool chip_shown = true, toast_shown = true;
+    std::vector<std::string> actions;
+    Harness h([&](Window&, Context<FunctionView>& cx) {
+        const auto weak = cx.weak_entity();
+        auto chips =
+            div().id("panel").w(px(200)).h(px(100)).track_focus(panel).key_context("Panel").on_action<Copy>(
+                [&](const Copy&, Window&, App&) { actions.push_back("panel"); });
+        if (chip_shown) std::move(chips).child(div().id("chip").w(px(50)).h(px(20)).track_focus(chip));
+        auto root = div()
+                        .size_full()
+                        .child(std::move(chips))
+                        .child(div().id("field").w(px(50)).h(px(20)).track_focus(field).on_action<Copy>(
+                            [&](const Copy&, Window&, App&) { actions.push_back("field"); }));
+        // A toast's close button: the click that focuses it takes it away.
+        if (toast_shown)
+            std::move(root).child(
+                div()
+                    .id("close")
+                    .w(px(20))
+                    .h(px(20))
+                    .track_focus(toast_close)
+                    .on_click([&toast_shown, weak](const ClickEvent&, Window&, App& app) {
+                        toast_shown = false;
+                        (void)weak.update(app, [](FunctionView&, Context<FunctionView>& c) { c.notify(); });
+                    }));
+        return std::move(root).into_element();
+    });
+    panel = h.app.new_focus_handle();
+    chip = h.app.new_focus_handle();
+    field = h.app.new_focus_handle();
+    toast_close = h.app.new_focus_handle();
+    h.window().refresh();
+    h.app.run_until_idle();
+    auto input = h.input();
+    const auto rebuild = [&] {
+        (void)h.view.update(h.app, [](FunctionView&, Context<FunctionView>& cx) { cx.notify(); });
+        h.app.run_until_idle();
+    };
+
+    // A chip inside the panel goes: the panel has the keys, not nothing.
+    input.click("chip");
+    ASSERT_TRUE(chip.is_focused(h.window()));
+    chip_shown = false;
+    rebuild();
+    EXPECT_TRUE(panel.is_focused(h.window()));
+    h.window().dispatch_action(Copy{}, h.app);
+    EXPECT_EQ(actions, (std::vector<std::string>{"panel"}));
+
+    // A control with no focusable ancestor gives the focus back to the element that had it before,
+    // also when it goes before a frame showed it focused.
+    input.click("field");
+    const Point close = input.bounds_of("close")->center();
+    h.window().dispatch_mouse(MouseDownEvent{MouseButton::Left, close, {}, 1, std::nullopt}, h.app);
+    h.window().dispatch_mouse(MouseUpEvent{MouseButton::Left, close, {}, 1}, h.app);
+    h.app.run_until_idle();
+    ASSERT_FALSE(input.bounds_of("close"));
+    EXPECT_TRUE(field.is_focused(h.window()));
+
+    // An element focused before its first frame keeps the focus until it is drawn.
+    chip_shown = true;
+    h.window().focus(chip);
+    EXPECT_TRUE(chip.is_focused(h.window()));
+    rebuild();
+    EXPECT_TRUE(chip.is_focused(h.window()));
+}
+
+TEST(Elements, ATooltipGoesWhenItsControlIsCoveredOrMovesFromUnderThePointer) {
+    bool covered = false;
+    float top = 0;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        auto root = div().size_full().relative().child(
+            div().id("icon").absolute().top(px(top)).left(px(0)).w(px(30)).h(px(30)).tooltip(
+                [](Window&, App&) {
+                    return div().id("tip").p(px(4)).bg(rgb(0x222222)).child_text("Export").into_element();
+                }));
+        if (covered) std::move(root).child(div().id("sheet").absolute().inset(px(0)).occlude());
+        return std::move(root).into_element();
+    });
+    auto input = h.input();
+    const auto show_tip = [&] {
+        input.move_to({300, 250});
+        input.hover("icon");
+        h.clock->advance(std::chrono::milliseconds(501));
+        h.app.run_until_idle();
+    };
+    const auto rebuild = [&] {
+        (void)h.view.update(h.app, [](FunctionView&, Context<FunctionView>& cx) { cx.notify(); });
+        h.app.run_until_idle();
+    };
+    show_tip();
+    ASSERT_TRUE(input.bounds_of("tip"));
+    // Covered by a sheet opened from the keyboard, with the pointer still.
+    covered = true;
+    rebuild();
+    EXPECT_FALSE(input.bounds_of("tip"));
+    covered = false;
+    rebuild();
+
+    // A tooltip still waiting when the sheet came does not show over it.
+    input.move_to({300, 250});
+    input.hover("icon");
+    covered = true;
+    rebuild();
+    h.clock->advance(std::chrono::milliseconds(501));
+    h.app.run_until_idle();
+    EXPECT_FALSE(input.bounds_of("tip"));
+    covered = false;
+    rebuild();
+
+    // Scrolled away from under the pointer, which did not move.
+    show_tip();
+    ASSERT_TRUE(input.bounds_of("tip"));
+    top = 100;
+    rebuild();
+    EXPECT_FALSE(input.bounds_of("tip"));
+}
+
 TEST(Elements, ScrollKeepsItsOffsetWithinTheContent) {
     Harness h([&](Window&, Context<FunctionView>&) {
         std::vector<AnyElement> rows;

@@ -77,6 +77,37 @@ TEST(Dialog, StackedDialogsCloseTopFirstAndRestoreFocusInOrder) {
     EXPECT_FALSE(close_top_dialog(h.window(), h.app));
 }
 
+TEST(Dialog, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+    testing::KitHarness h(page, {600, 400});
+    auto input = h.input();
+    std::vector<std::string> pressed;
+    DialogOptions options;
+    options.content = [&](gui::Window&, gui::App&) {
+        const auto press = [&](std::string name) {
+            return [&pressed, name](gui::Window&, gui::App&) { pressed.push_back(name); };
+        };
+        return gui::div()
+            .flex_row()
+            .child(Button("other").label("Other").on_click(press("other")))
+            .child(Button("export")
+                       .label("Export")
+                       .style(ButtonStyle::Primary)
+                       .is_default()
+                       .on_click(press("export")))
+            .into_element();
+    };
+    open_dialog(h.window(), h.app, std::move(options));
+    h.app.run_until_idle();
+    // The dialog has the focus as it opens.
+    input.press("enter");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"export"}));
+    // With Shift it is no press; a focused button takes Enter itself.
+    input.press("enter", gui::Modifiers{.shift = true});
+    input.press("tab");
+    input.press("enter");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"export", "other"}));
+}
+
 TEST(DialogDeathTest, OpeningADialogWithoutTheKitRootIsFatal) {
     EXPECT_DEATH(
         {

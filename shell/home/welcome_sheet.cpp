@@ -1,6 +1,7 @@
 #include "shell/home/welcome_sheet.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/div.hpp"
 #include "shell/app_host.hpp"
@@ -188,8 +189,18 @@ gui::AnyElement welcome_sheet(const WelcomeInputs& inputs, const ShellSettings& 
                      .child(choice_column(inputs, palette, window, app))
                      .child(settings_row(settings, palette))
                      .child(footer_row(inputs));
+    // The sheet takes the keyboard when it first shows, so Enter starts and Escape skips; later
+    // frames leave the focus to the control inside it that has it.
+    struct Shown {
+        gui::FocusHandle focus;
+        bool focused = false;
+    };
+    auto shown = window.use_keyed_state<Shown>(gui::ElementId("welcome-focus"),
+                                               [&] { return Shown{app.new_focus_handle()}; });
+    if (!std::exchange(shown->focused, true)) window.focus(shown->focus);
     return gui::div()
         .id("welcome")
+        .track_focus(shown->focus)
         .absolute()
         .top(gui::px(0))
         .left(gui::px(0))
@@ -202,9 +213,10 @@ gui::AnyElement welcome_sheet(const WelcomeInputs& inputs, const ShellSettings& 
         .occlude()
         .on_key_down(
             [finish = inputs.finish](const gui::KeyDownEvent& event, gui::Window& window, gui::App& app) {
-                if (!welcome_escape_key(event)) return;
+                const bool enter = event.key == "enter" && !event.modifiers.any();
+                if (!welcome_escape_key(event) && !enter) return;
                 window.stop_propagation();
-                (*finish)(false, window, app);
+                (*finish)(enter, window, app);
             })
         .child(std::move(sheet))
         .into_element();

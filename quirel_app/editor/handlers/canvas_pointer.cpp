@@ -205,6 +205,8 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
     std::optional<StepLayout> storage;
     const auto view = ce::editor_hit_view(editor, storage);
     if (const auto pending = std::exchange(editor.pending_thread, std::nullopt)) {
+        ui::dismiss_toast_saying(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint,
+                                 cx.app());
         if (view) continue_thread(editor, *pending, *view, p.x, p.y, window, cx);
         return;
     }

@@ -256,6 +256,7 @@ gui::AnyElement PrintSheet::render(gui::Window&, gui::Context<PrintSheet>& cx) {
             .child(gui_kit::Button("print-ok")
                        .label(std::string(text.pages_print_title))
                        .style(gui_kit::ButtonStyle::Primary)
+                       .is_default()
                        .disabled(content.destinations.empty())
                        .on_click([self](gui::Window& w, gui::App& a) {
                            auto job = self.update(a, [&](PrintSheet& s, gui::Context<PrintSheet>&) {

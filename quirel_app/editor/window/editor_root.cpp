@@ -95,7 +95,9 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
     gui::App& app = cx.app();
     const DocumentTab* tab = editor.current();
     window.set_title(tab ? tab->session.display_name : std::string(shell::app().display_name));
-    if (editor.focus_canvas_pending) {
+    // Focus left on the root, as when the control that had it went away, belongs to the canvas while
+    // a document is open: its tool keys work again without a click.
+    if (editor.focus_canvas_pending || (tab && editor.root_focus.is_focused(window))) {
         editor.focus_canvas_pending = false;
         window.focus(editor.canvas_focus);
     }

@@ -49,6 +49,7 @@ gui::AnyElement sheet_buttons(std::string ok_label, SheetClick on_ok, gui::App&)
         .child(gui_kit::Button("sheet-ok")
                    .label(std::move(ok_label))
                    .style(gui_kit::ButtonStyle::Primary)
+                   .is_default()
                    .on_click(std::move(on_ok)))
         .into_element();
 }
@@ -62,6 +63,7 @@ gui::AnyElement sheet_close_button(std::string id, std::string label, gui::App&)
         .child(gui_kit::Button(std::move(id))
                    .label(std::move(label))
                    .style(gui_kit::ButtonStyle::Primary)
+                   .is_default()
                    .on_click(close_sheet_dialog))
         .into_element();
 }

@@ -30,6 +30,7 @@ gui::AnyElement find_buttons(gui::WeakEntity<FindSheet> sheet) {
         .child(gui_kit::Button("find-next")
                    .label(std::string(t.tools_find_next))
                    .style(gui_kit::ButtonStyle::Outlined)
+                   .is_default()
                    .on_click(sheet_controls::find_next_clicked(sheet)))
         .child(gui_kit::Button("find-change-one")
                    .label(std::string(t.tools_find_change))

@@ -27,6 +27,7 @@ gui::AnyElement spell_buttons(bool word_shown, gui::WeakEntity<spelling::SpellSh
                    .child(gui_kit::Button("spelling-close")
                               .label(std::string(texts::current_texts<texts::UiCommonCatalogue>().close))
                               .style(gui_kit::ButtonStyle::Ghost)
+                              .is_default(!word_shown)
                               .on_click(close_sheet_dialog));
     if (!word_shown) return std::move(row).into_element();
     return std::move(row)
@@ -41,6 +42,7 @@ gui::AnyElement spell_buttons(bool word_shown, gui::WeakEntity<spelling::SpellSh
         .child(gui_kit::Button("spelling-next")
                    .label(std::string(t.tools_spell_next))
                    .style(gui_kit::ButtonStyle::Primary)
+                   .is_default()
                    .on_click(sheet_controls::spelling_next_clicked(sheet)))
         .into_element();
 }

@@ -16,6 +16,7 @@
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
 #include "texts/language.hpp"
 #include "ui/toast.hpp"
 
@@ -333,6 +334,44 @@ TEST_F(CanvasInput, DraggingAPictureOverATableMovesThePictureAndLeavesEveryRow) 
         EXPECT_NEAR(item_in(document(), 51).bounds.y0, start.y0 + 40, 1e-6) << "the picture moved";
         EXPECT_NEAR(item_in(document(), 51).bounds.x0, start.x0 + 30, 1e-6);
     }
+}
+
+TEST_F(CanvasInput, TheThreadingHintGoesOnceTheThreadIsMadeOrGivenUp) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    d.pages.make_mut(0).items = model::ItemList(
+        std::vector{text_frame(50, 60, {10, 10, 90, 90}), text_frame(51, 61, {10, 200, 90, 290})});
+    add_story(d, 60, "overset text", {50});
+    add_story(d, 61, "", {51});
+    open(std::move(state));
+    const std::string hint(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint);
+    const auto toast = [&]() -> std::string {
+        if (!h.app.has_global<ui::ToastState>() || !h.app.global<ui::ToastState>().current) return "";
+        return h.app.global<ui::ToastState>().current->message;
+    };
+    const auto ask_for_thread = [&] {
+        run([&](Editor& e, gui::Window&, EditorContext& cx) {
+            e.pending_thread = 60;
+            ui::show_toast({hint}, cx.app());
+        });
+        ASSERT_EQ(toast(), hint);
+    };
+    // Well within the toast's own time.
+    ask_for_thread();
+    press(50, 250);
+    ASSERT_EQ(model::find_story(document(), 60)->frames, (std::vector<model::Id>{50, 51}));
+    EXPECT_EQ(toast(), "");
+    ask_for_thread();
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { on_cancel_tool(e, {}, w, cx); });
+    EXPECT_FALSE(read().pending_thread);
+    EXPECT_EQ(toast(), "");
+    // Another message is not taken for it.
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.pending_thread = 60;
+        ui::show_toast({"Saved."}, cx.app());
+    });
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { on_cancel_tool(e, {}, w, cx); });
+    EXPECT_EQ(toast(), "Saved.");
 }
 
 TEST_F(CanvasInput, WhileATemplateIsEditedAThreadContinuesOnTheTemplate) {
