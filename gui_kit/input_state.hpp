@@ -76,6 +76,7 @@ class InputState {
     // Where the drawn text sat last frame, for mapping pointer positions to offsets.
     std::shared_ptr<gui::Bounds> text_bounds = std::make_shared<gui::Bounds>();
     float scroll_x = 0;
+    float scroll_y = 0;  // a multi-line input's, when its lines outnumber its rows
     bool was_focused = false;
     // The preferred x of vertical moves in a multi-line input.
     std::optional<float> goal_x;

@@ -100,6 +100,60 @@ struct Metrics {
     float width(std::string_view text) const { return system->line_width(text, font, input_font_size); }
 };
 
+// A line as drawn: the text shown, [start, end), and where the next line starts (after the spaces a
+// wrapped line ends in, or after the line feed).
+struct VisualLine {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+};
+
+// The lines of the text as drawn. A multi-line input wraps each of its lines at `room`, the width
+// its text had last frame (none before the first: one line each until then).
+std::vector<VisualLine> visual_lines(const InputState& s, const Metrics& m) {
+    const std::string_view text = s.edit.text;
+    const float room = s.text_bounds->size.width;
+    std::vector<VisualLine> lines;
+    for (std::size_t start = 0;;) {
+        std::size_t end = s.multi_line() ? text.find('\n', start) : std::string_view::npos;
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view hard = text.substr(start, end - start);
+        std::vector<VisualLine> wrapped;
+        if (s.multi_line() && room > 0 && m.width(hard) > room) {
+            gui::TextStyle style;
+            style.families = m.font.families;
+            style.size = input_font_size;
+            std::size_t at = start;
+            const gui::TextLayout laid = m.system->layout(hard, style, room, input_font_size);
+            for (std::size_t i = 0; i < laid.lines.size(); ++i) {
+                const std::string& piece = laid.lines[i].shaped.text;
+                // A line that is not the text's own (shaping changed it) leaves the line unwrapped.
+                if (text.substr(at, piece.size()) != piece || at > end) {
+                    wrapped.clear();
+                    break;
+                }
+                const bool last = i + 1 == laid.lines.size();
+                std::size_t next = at + piece.size();
+                while (!last && next < end && (text[next] == ' ' || text[next] == '\t')) ++next;
+                wrapped.push_back({at, last ? end : at + piece.size(), last ? end + 1 : next});
+                at = next;
+            }
+        }
+        if (wrapped.empty()) wrapped.push_back({start, end, end + 1});
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The line the offset is drawn on: at a wrap, the start of the next line.
+std::size_t line_of(const std::vector<VisualLine>& lines, std::size_t offset) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (offset < lines[i].next) return i;
+    return lines.size() - 1;
+}
+
 // The offset in a line nearest to x.
 std::size_t offset_at_x(const TextEdit& e, std::size_t line_start, std::size_t line_end, float x,
                         const Metrics& m) {
@@ -120,40 +174,33 @@ std::size_t offset_at_x(const TextEdit& e, std::size_t line_start, std::size_t l
 
 std::size_t offset_at_point(const InputState& s, gui::Point p, const Metrics& m) {
     const gui::Bounds& b = *s.text_bounds;
-    const auto& e = s.edit;
-    std::size_t line_start = 0;
+    const std::vector<VisualLine> lines = visual_lines(s, m);
+    std::size_t line = 0;
     if (s.multi_line()) {
-        int line = std::max(0, static_cast<int>((p.y - b.top()) / input_line_height));
-        while (line-- > 0) {
-            const std::size_t end = e.line_end(line_start);
-            if (end >= e.text.size()) break;
-            line_start = end + 1;
-        }
+        const float row = (p.y - b.top() + s.scroll_y) / input_line_height;
+        line = std::min(lines.size() - 1, static_cast<std::size_t>(std::max(0.0f, row)));
     }
-    return offset_at_x(e, line_start, e.line_end(line_start), p.x - b.left() + s.scroll_x, m);
+    return offset_at_x(s.edit, lines[line].start, lines[line].end, p.x - b.left() + s.scroll_x, m);
 }
 
 void move_vertically(InputState& s, int direction, bool select, const Metrics& m) {
     auto& e = s.edit;
-    const std::size_t start = e.line_start(e.head);
-    const float x = s.goal_x.value_or(m.width(std::string_view(e.text).substr(start, e.head - start)));
-    std::size_t target;
-    if (direction < 0) {
-        if (start == 0) {
-            e.move_to(0, select);
-            return;
-        }
-        const std::size_t previous = e.line_start(start - 1);
-        target = offset_at_x(e, previous, start - 1, x, m);
-    } else {
-        const std::size_t end = e.line_end(e.head);
-        if (end >= e.text.size()) {
-            e.move_to(e.text.size(), select);
-            return;
-        }
-        target = offset_at_x(e, end + 1, e.line_end(end + 1), x, m);
+    const std::vector<VisualLine> lines = visual_lines(s, m);
+    const std::size_t line = line_of(lines, e.head);
+    const VisualLine& here = lines[line];
+    const std::size_t head = std::min(e.head, here.end);
+    const float x =
+        s.goal_x.value_or(m.width(std::string_view(e.text).substr(here.start, head - here.start)));
+    if (direction < 0 && line == 0) {
+        e.move_to(0, select);
+        return;
     }
-    e.move_to(target, select);
+    if (direction > 0 && line + 1 == lines.size()) {
+        e.move_to(e.text.size(), select);
+        return;
+    }
+    const VisualLine& target = lines[direction < 0 ? line - 1 : line + 1];
+    e.move_to(offset_at_x(e, target.start, target.end, x, m), select);
     s.goal_x = x;
 }
 
@@ -184,9 +231,27 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     }
 
     const auto& e = s.edit;
-    const int line_count = static_cast<int>(std::count(e.text.begin(), e.text.end(), '\n')) + 1;
+    const std::vector<VisualLine> lines = visual_lines(s, *metrics);
+    const int line_count = static_cast<int>(lines.size());
     const int rows = s.multi_line() ? std::clamp(line_count, min_rows_, std::max(min_rows_, max_rows_)) : 1;
     const float height = rows * input_line_height + 2 * input_padding_y + 2;
+
+    // Keep the caret's line in view of a multi-line input with more lines than rows.
+    float scroll_y = s.multi_line() ? s.scroll_y : 0;
+    if (s.multi_line()) {
+        const float caret_top = static_cast<float>(line_of(lines, e.head)) * input_line_height;
+        const float room = static_cast<float>(rows) * input_line_height;
+        scroll_y =
+            std::min(scroll_y, std::max(0.0f, static_cast<float>(line_count) * input_line_height - room));
+        if (caret_top + input_line_height - scroll_y > room) scroll_y = caret_top + input_line_height - room;
+        if (caret_top < scroll_y) scroll_y = caret_top;
+        if (scroll_y != s.scroll_y) {
+            app.defer([entity, scroll_y](gui::App& app) {
+                entity.update(app,
+                              [&](InputState& st, gui::Context<InputState>&) { st.scroll_y = scroll_y; });
+            });
+        }
+    }
 
     // Keep the caret in view of a single line, with last frame's width.
     float scroll_x = s.scroll_x;
@@ -207,25 +272,26 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     // The text, its selection, the marked text and the caret, line by line.
     auto content = gui::div().relative().flex_col().w(gui::percent(100)).h(gui::px(rows * input_line_height));
     const gui::Rgba selection = theme_color(app, "selection.background");
-    std::size_t line_start = 0;
     for (int line = 0; line < line_count; ++line) {
-        const std::size_t line_end = e.line_end(line_start);
+        const VisualLine& visual = lines[static_cast<std::size_t>(line)];
+        const std::size_t line_start = visual.start;
+        const std::size_t line_end = visual.end;
         const std::string_view text = std::string_view(e.text).substr(line_start, line_end - line_start);
-        const float top = line * input_line_height;
+        const float top = static_cast<float>(line) * input_line_height - scroll_y;
         auto x_of = [&](std::size_t offset) {
             return metrics->width(text.substr(0, std::clamp(offset, line_start, line_end) - line_start)) -
                    scroll_x;
         };
-        if (e.has_selection() && e.start() <= line_end && e.end() >= line_start) {
+        if (e.has_selection() && e.start() < visual.next && e.end() >= line_start) {
             const float from = x_of(e.start());
             float to = x_of(e.end());
-            if (e.end() > line_end) to += 4;
+            if (e.end() >= visual.next) to += 4;
             std::move(content).child(
                 decoration(from, top, std::max(1.0f, to - from), input_line_height, selection));
         }
         std::string shown(text);
-        const bool caret_here = e.head >= line_start && e.head <= line_end;
-        if (caret_here && !s.marked.empty()) shown.insert(e.head - line_start, s.marked);
+        const bool caret_here = line_of(lines, e.head) == static_cast<std::size_t>(line);
+        if (caret_here && !s.marked.empty()) shown.insert(std::min(e.head, line_end) - line_start, s.marked);
         std::move(content).child(gui::div()
                                      .absolute()
                                      .left(gui::px(-scroll_x))
@@ -243,7 +309,6 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
             std::move(content).child(
                 decoration(x, top + 1, 1, input_line_height - 2, theme_color(app, "caret")));
         }
-        line_start = line_end + 1;
     }
     if (e.text.empty() && s.marked.empty() && !s.placeholder.empty()) {
         std::move(content).child(gui::div()
@@ -256,6 +321,17 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     }
     std::move(content).child(
         gui::AnyElement(std::make_unique<InputRegistrar>(s.focus, std::make_shared<Handler>(app, entity))));
+    // Lines wrap at last frame's width: a new width draws them again.
+    if (s.multi_line())
+        std::move(content).child(
+            gui::canvas<bool>(
+                [wrapped_at = s.text_bounds->size.width](gui::Bounds bounds, gui::Window& w, gui::App&) {
+                    if (bounds.size.width != wrapped_at) w.refresh();
+                    return true;
+                },
+                [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
+                .absolute()
+                .size_full());
 
     const bool multi = s.multi_line();
     auto box =

@@ -176,6 +176,60 @@ TEST(TextInput, MultiLineGrowsWithItsLinesUpToTheLimit) {
     EXPECT_FLOAT_EQ(h.bounds("notes")->size.height, one_row + 2 * input_line_height);
 }
 
+// A paragraph longer than the field wraps at its width; past the last row the field scrolls so the
+// caret's line, and what is typed there, stay in view.
+TEST(TextInput, MultiLineWrapsLongLinesAtItsWidthAndKeepsTheCaretInView) {
+    std::optional<gui::Entity<InputState>> state;
+    testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
+        if (!state)
+            state = cx.app().new_entity<InputState>([](auto& c) { return InputState(c.app(), true); });
+        return gui::div().child(TextInput("notes", *state).growing(1, 3).width(200)).into_element();
+    });
+    auto in = h.input();
+    in.click("notes");
+    std::string paragraph;
+    for (int i = 0; i < 12; ++i) paragraph += "word" + std::to_string(i) + " and more ";
+    paragraph += "last";
+    h.window().dispatch_text_input({paragraph}, h.app);
+    h.app.run_until_idle();
+    h.redraw();
+    const gui::Bounds box = *h.bounds("notes");
+    EXPECT_FLOAT_EQ(box.size.height, 3 * input_line_height + 2 * input_padding_y + 2) << "three rows";
+    // Every line drawn inside the field, and together they are the paragraph.
+    std::vector<const gui::FrameNode*> lines;
+    const auto& nodes = h.window().frame_record().nodes;
+    const int field = static_cast<int>(h.window().frame_record().find("notes") - nodes.data());
+    for (const auto& n : nodes) {
+        int up = n.parent;
+        while (up != -1 && up != field) up = nodes[static_cast<std::size_t>(up)].parent;
+        if (up == field && !n.text.empty()) lines.push_back(&n);
+    }
+    ASSERT_GT(lines.size(), 3u);
+    std::string rejoined;
+    for (const gui::FrameNode* line : lines) {
+        const float width = h.app.text_system().line_width(
+            line->text, gui::Font{h.window().text_style().families, 400, false}, input_font_size);
+        EXPECT_LE(line->bounds.left() + width, box.right() - input_padding_x + 1) << line->text;
+        rejoined += (rejoined.empty() ? "" : " ") + line->text;
+    }
+    EXPECT_EQ(rejoined + " ", paragraph + " ");
+    // The last line, with the caret, is the one shown in the last row.
+    const gui::FrameNode* last = lines.back();
+    EXPECT_TRUE(last->text.ends_with("last"));
+    EXPECT_GE(last->bounds.top(), box.top());
+    EXPECT_LE(last->bounds.bottom(), box.bottom() + 0.5f);
+    h.window().dispatch_text_input({"ly"}, h.app);
+    h.app.run_until_idle();
+    EXPECT_TRUE(state->read(h.app).text().ends_with("lastly"));
+    // Up goes to the wrapped line above, inside the same paragraph.
+    const std::size_t end = state->read(h.app).edit.head;
+    in.press("up");
+    const std::size_t above = state->read(h.app).edit.head;
+    EXPECT_LT(above, end);
+    EXPECT_GT(above, 0u);
+    EXPECT_EQ(state->read(h.app).text().find('\n'), std::string::npos);
+}
+
 TEST(TextInput, TypingGoesToTheFocusedInputOfSeveral) {
     std::vector<gui::Entity<InputState>> states;
     testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
