@@ -388,6 +388,21 @@ ShapedLine TextSystem::truncate(std::string_view text, const Font& font, float s
         if (shaped.positions[p.size()] + ellipsis_width <= width) break;
         --count;
     }
+    // A word is not cut where a whole one before it fits: the text ends after that word.
+    const std::size_t fitting = count < bounds.size() ? bounds[count] : text.size();
+    const bool inside_a_word = fitting < text.size() && !is_trailing_space(text[fitting]);
+    std::size_t word_end = fitting;
+    while (inside_a_word && word_end > 0 && !is_trailing_space(text[word_end - 1])) --word_end;
+    word_end = trim_end(text, 0, word_end);
+    if (inside_a_word && word_end > 0) {
+        for (std::string_view words = text.substr(0, word_end);;) {
+            ShapedLine line = shape_line(std::string(words) + std::string(ellipsis), font, size);
+            const std::size_t space = words.find_last_of(" \t");
+            if (line.width <= width || space == std::string_view::npos) return line;
+            words = text.substr(0, trim_end(text, 0, space));
+            if (words.empty()) break;
+        }
+    }
     // Kerning against the ellipsis can still push it over.
     for (;; --count) {
         ShapedLine line = shape_line(prefix(count) + std::string(ellipsis), font, size);

@@ -43,7 +43,8 @@ TEST(TextSystem, InterfaceFontIsInterElseTheSystemSansSerif) {
     const auto without_inter =
         headless::pinned_text_system(FOLVANE_SOURCE_DIR "/gui/tests/fonts_without_inter.conf");
     EXPECT_EQ(without_inter->resolved_family(regular, U'a'), "DejaVu Sans");
-    EXPECT_EQ(without_inter->resolved_family(Font{interface_font_families(), 700, false}, U'a'), "DejaVu Sans");
+    EXPECT_EQ(without_inter->resolved_family(Font{interface_font_families(), 700, false}, U'a'),
+              "DejaVu Sans");
     EXPECT_GT(without_inter->line_width("Select", regular, 13), 0);
 }
 
@@ -93,6 +94,15 @@ TEST(TextSystem, WrappingEllipsisAndLineClamp) {
     ASSERT_EQ(clamped.lines.size(), 2u);
     EXPECT_TRUE(clamped.lines[1].shaped.text.ends_with("\xE2\x80\xA6"));
     EXPECT_LE(clamped.lines[1].shaped.width, one_two + 1);
+
+    // Shortened after a whole word; a first word that cannot fit whole is cut.
+    const float two_words = system.line_width("Shift keeps\xE2\x80\xA6", font_of(s), s.size);
+    const float into_third = system.line_width("Shift keeps th\xE2\x80\xA6", font_of(s), s.size);
+    const TextLayout at_word = system.layout("Shift keeps the shape.", ellipsis, into_third + 1, 16);
+    EXPECT_EQ(at_word.lines[0].shaped.text, "Shift keeps\xE2\x80\xA6");
+    const TextLayout in_word = system.layout("Zurücksetzen", ellipsis, two_words / 2, 16);
+    EXPECT_TRUE(in_word.lines[0].shaped.text.starts_with("Zur"));
+    EXPECT_TRUE(in_word.lines[0].shaped.text.ends_with("\xE2\x80\xA6"));
 
     // A word longer than the width stays whole on its own line.
     const TextLayout narrow = system.layout("a extraordinarily b", s, 5, 16);
@@ -144,7 +154,8 @@ TEST(TextElement, MeasuredThroughTheLayoutAndInheritingStyle) {
             .into_element();
     });
     auto input = h.input();
-    const float hello = h.app.text_system().line_width("Hello", Font{interface_font_families(), 400, false}, 20);
+    const float hello =
+        h.app.text_system().line_width("Hello", Font{interface_font_families(), 400, false}, 20);
     EXPECT_NEAR(input.bounds_of("auto")->size.width, hello, 0.01);
     EXPECT_FLOAT_EQ(input.bounds_of("auto")->size.height, 24);
     EXPECT_FLOAT_EQ(input.bounds_of("narrow")->size.height, 3 * 24);
