@@ -1,5 +1,7 @@
 #include "ui/chrome/doc_title.hpp"
 
+#include <limits>
+
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/style.hpp"
@@ -43,10 +45,14 @@ gui::AnyElement doc_title_render(DocTitle title, gui::Window&, gui::App& app) {
                                             .font_weight(600)
                                             .text_color(palette.text)
                                             .max_w(gui::px(260))});
+    // The name keeps its room before the status: short of room, the status gives way first, hidden
+    // whole (its text in a tooltip) rather than cut.
     if (title.status) {
-        auto status = apply_text_preset(gui::div().flex_none(), text_12_16_400).text_color(palette.muted);
-        if (title.status_id) std::move(status).id(*title.status_id);
-        std::move(row).child(std::move(status).child_text(*title.status));
+        auto status = apply_text_preset(gui::div().shrink(1000).min_w(gui::px(0)), text_12_16_400)
+                          .text_color(palette.muted);
+        std::move(row).child(fit::FitLabel{std::numeric_limits<float>::max(),
+                                           title.status_id.value_or(gui::ElementId("doc-status")),
+                                           std::move(*title.status), std::move(status)});
     }
     return std::move(row).into_element();
 }

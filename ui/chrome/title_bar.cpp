@@ -53,14 +53,18 @@ gui::AnyElement title_bar_render(TitleBar bar, gui::Window& window, gui::App& ap
                          .h(gui::percent(100))
                          .padding({gui::px(0), gui::px(10), gui::px(0),
                                    gui::px(window.is_fullscreen() ? 8 : window_buttons_width)})
+                         // The leading group takes the width its content needs (the menu strip and the
+                         // document's name do not fit half of a window), the trailing row what is left
+                         // over; free width is shared by the two as before.
                          .child(gui::div()
                                     .flex_row()
                                     .items_center()
                                     .grow(1)
                                     .shrink(1)
-                                    .basis(gui::percent(0))
+                                    .basis(gui::auto_length)
+                                    .min_w(gui::px(0))
                                     .h(gui::percent(100))
-                                    .child(std::move(leading)))
+                                    .child(std::move(leading).min_w(gui::px(0))))
                          .child(std::move(center))
                          .child(std::move(trailing));
 

@@ -35,30 +35,49 @@ gui::AnyElement FitLabel::render(gui::Window& window, gui::App& app) {
 
 gui::AnyElement fit_label_render(FitLabel label, gui::Window& window, gui::App&) {
     const std::shared_ptr<Fit> fit = window.use_keyed_state<Fit>(label.id, [] { return Fit{}; });
-    auto outer = truncate_text(std::move(label.base).id(label.id).relative().min_w(gui::px(20)));
+    auto outer = label.lines > 1
+                     ? std::move(label.base)
+                           .id(label.id)
+                           .relative()
+                           .min_w(gui::px(20))
+                           .overflow_hidden()
+                           .line_clamp(label.lines)
+                           .text_ellipsis()
+                     : truncate_text(std::move(label.base).id(label.id).relative().min_w(gui::px(20)));
     if (fit->hidden) {
         std::move(outer).child(gui::div().invisible().child_text(label.text));
     } else {
         std::move(outer).child_text(label.text);
     }
-    auto measure = gui::canvas<bool>(
-                       [fit, text = label.text, hide_below = label.hide_below](
-                           gui::Bounds bounds, gui::Window& w, gui::App& app) {
-                           const gui::TextStyle& style = w.text_style();
-                           const float width = app.text_system().line_width(
-                               text, gui::Font{style.families, style.weight, style.italic}, style.size);
-                           const bool truncated = width > bounds.size.width + tolerance;
-                           const bool narrow = hide_below && bounds.size.width < *hide_below;
-                           const bool hidden = truncated && narrow;
-                           if (truncated != fit->truncated || hidden != fit->hidden) {
-                               *fit = Fit{truncated, hidden};
-                               w.refresh();
-                           }
-                           return true;
-                       },
-                       [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
-                       .absolute()
-                       .size_full();
+    auto measure =
+        gui::canvas<bool>(
+            [fit, text = label.text, hide_below = label.hide_below, lines = label.lines](
+                gui::Bounds bounds, gui::Window& w, gui::App& app) {
+                const gui::TextStyle& style = w.text_style();
+                const gui::Font font{style.families, style.weight, style.italic};
+                bool truncated = false;
+                if (lines > 1) {
+                    gui::TextStyle whole = style;
+                    whole.line_clamp = 0;
+                    whole.ellipsis = false;
+                    whole.no_wrap = false;
+                    truncated = app.text_system().layout(text, whole, bounds.size.width, 16).lines.size() >
+                                static_cast<std::size_t>(lines);
+                } else {
+                    truncated =
+                        app.text_system().line_width(text, font, style.size) > bounds.size.width + tolerance;
+                }
+                const bool narrow = hide_below && bounds.size.width < *hide_below;
+                const bool hidden = truncated && narrow;
+                if (truncated != fit->truncated || hidden != fit->hidden) {
+                    *fit = Fit{truncated, hidden};
+                    w.refresh();
+                }
+                return true;
+            },
+            [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
+            .absolute()
+            .size_full();
     std::move(outer).child(std::move(measure));
     if (fit->truncated && !fit->hidden)
         std::move(outer).tooltip(components::tooltip::tip_tooltip({label.text}));

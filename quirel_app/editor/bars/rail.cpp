@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "gui/div.hpp"
+#include "gui/text_system.hpp"
 #include "gui_kit/icons.hpp"
+#include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
 #include "layout/compose/object_style.hpp"
 #include "quirel_app/editor/bars/chip_colour.hpp"
@@ -120,23 +122,38 @@ gui::AnyElement fill_stroke_chips(Editor& editor, EditorContext& cx) {
         .into_element();
 }
 
-gui::AnyElement default_colours_link(EditorContext& cx) {
+// The room the rail leaves its links, in the narrower of its two widths.
+constexpr float rail_link_width = 44;
+
+gui::AnyElement default_colours_link(gui::Window& window, EditorContext& cx) {
     const auto& t = texts::current_texts<texts::Catalogue>();
-    return gui::div()
-        .id("default-colours")
-        .margin({gui::px(4), gui::px(0), gui::px(0), gui::px(0)})
-        .text_size(gui::px(12))
-        .text_color(gui_kit::theme_color(cx.app(), "muted.foreground"))
-        .cursor_pointer()
-        .tooltip([](gui::Window&, gui::App& a) {
-            const auto& texts = texts::current_texts<texts::Catalogue>();
-            return widgets::text_tooltip(a, std::string(texts.bars_reset_title), std::nullopt,
-                                         std::string(texts.bars_reset_hint));
-        })
-        .on_click(listeners::editor_element_listener<gui::ClickEvent>(
-            cx.weak_entity(),
-            [](Editor& e, const gui::ClickEvent&, gui::Window& w, EditorContext& c) { reset_look(e, w, c); }))
-        .child_text(std::string(t.bars_reset))
+    // A word wider than the rail is not cut: the icon stands in, the word in its tooltip.
+    const gui::TextStyle& style = window.text_style();
+    const bool fits = cx.app().text_system().line_width(t.bars_reset, gui::Font{style.families, 400, false},
+                                                        12) <= rail_link_width;
+    auto link = gui::div()
+                    .id("default-colours")
+                    .margin({gui::px(4), gui::px(0), gui::px(0), gui::px(0)})
+                    .text_size(gui::px(12))
+                    .text_color(gui_kit::theme_color(cx.app(), "muted.foreground"))
+                    .cursor_pointer()
+                    .tooltip([fits](gui::Window&, gui::App& a) {
+                        const auto& texts = texts::current_texts<texts::Catalogue>();
+                        if (!fits)
+                            return widgets::text_tooltip(a, std::string(texts.bars_reset), std::nullopt,
+                                                         std::string(texts.bars_reset_title) + "\n" +
+                                                             std::string(texts.bars_reset_hint));
+                        return widgets::text_tooltip(a, std::string(texts.bars_reset_title), std::nullopt,
+                                                     std::string(texts.bars_reset_hint));
+                    })
+                    .on_click(listeners::editor_element_listener<gui::ClickEvent>(
+                        cx.weak_entity(), [](Editor& e, const gui::ClickEvent&, gui::Window& w,
+                                             EditorContext& c) { reset_look(e, w, c); }));
+    if (fits) return std::move(link).child_text(std::string(t.bars_reset)).into_element();
+    return std::move(link)
+        .role(gui::Role::Button)
+        .label(std::string(t.bars_reset))
+        .child(gui_kit::icon("icons/rotate-ccw.svg", 14))
         .into_element();
 }
 
@@ -185,7 +202,7 @@ void choose_rail_tool(const gui::WeakEntity<Editor>& editor, const std::string& 
 
 }  // namespace bars
 
-std::vector<gui::AnyElement> rail_column_children(Editor& editor, gui::Window&, EditorContext& cx) {
+std::vector<gui::AnyElement> rail_column_children(Editor& editor, gui::Window& window, EditorContext& cx) {
     const bool advanced = ui::interface_mode(cx.app()) != 0;
     ui::components::tool_rail::ToolRail rail{
         .entries = bars::rail_entries(editor, advanced),
@@ -200,7 +217,7 @@ std::vector<gui::AnyElement> rail_column_children(Editor& editor, gui::Window&, 
     // The chips and the link sit under the buttons inside the rail's panel: the rail takes the column's
     // whole height, so after it they would fall below the window's edge.
     rail.children.push_back(bars::fill_stroke_chips(editor, cx));
-    if (advanced) rail.children.push_back(bars::default_colours_link(cx));
+    if (advanced) rail.children.push_back(bars::default_colours_link(window, cx));
     std::vector<gui::AnyElement> children;
     children.push_back(std::move(rail).into_element());
     children.push_back(ui::components::bounds_publisher("rail"));

@@ -1,5 +1,7 @@
 #include "quirel_app/editor/widgets/rows.hpp"
 
+#include "gui/interface_font.hpp"
+#include "gui/text_system.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
@@ -22,14 +24,14 @@ gui::Div text_button(gui::ElementId id, std::string label, std::optional<gui_kit
                       .label(label)
                       .flex_row()
                       .items_center()
-                      .h(gui::px(28))
+                      .min_h(gui::px(28))
                       .p_x(gui::px(8))
+                      .p_y(gui::px(4))
                       .gap(gui::px(6))
                       .rounded(6)
                       .shrink(0)
                       .min_w(gui::px(0))
                       .max_w(gui::percent(100))
-                      .whitespace_nowrap()
                       .text_size(gui::px(13))
                       .text_color(foreground)
                       .cursor_pointer()
@@ -44,7 +46,9 @@ gui::Div text_button(gui::ElementId id, std::string label, std::optional<gui_kit
     std::move(button).child(ui::fit::FitLabel{.hide_below = std::nullopt,
                                               .id = gui::ElementId("label"),
                                               .text = std::move(label),
-                                              .base = gui::div().min_w(gui::px(0))});
+                                              .base = gui::div().min_w(gui::px(0)).line_height(gui::px(16)),
+                                              // Wider than the row, the label takes a second line.
+                                              .lines = 2});
     return button;
 }
 
@@ -74,15 +78,34 @@ gui::Div section_title(std::string title, gui::App& app) {
                    .child_text(std::move(title)));
 }
 
+namespace {
+
+constexpr float label_column_width = 88;
+
+// Whether a word of the label is wider than the label column, so it would run under the control.
+bool has_a_word_too_wide(std::string_view label, gui::App& app) {
+    const gui::Font font{gui::interface_font_families(), 400, false};
+    for (std::size_t start = 0; start < label.size();) {
+        const std::size_t end = std::min(label.find(' ', start), label.size());
+        if (app.text_system().line_width(label.substr(start, end - start), font, 13) > label_column_width)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 gui::AnyElement labeled_row(std::string label, gui::AnyElement control, gui::App& app) {
-    return gui::div()
-        .flex_row()
-        .items_center()
-        .gap(gui::px(8))
+    // A label with a word wider than its column takes a row of its own above the control.
+    const bool stacked = has_a_word_too_wide(label, app);
+    auto row = stacked ? gui::div().flex_col().gap(gui::px(4)).p_y(gui::px(4))
+                       : gui::div().flex_row().items_center().gap(gui::px(8));
+    return std::move(row)
         .min_h(gui::px(32))
         .child(gui::div()
                    .id("row-label")
-                   .w(gui::px(88))
+                   .w(stacked ? gui::percent(100) : gui::px(label_column_width))
                    .flex_none()
                    .text_size(gui::px(13))
                    .text_color(gui_kit::theme_color(app, "muted.foreground"))
@@ -94,7 +117,7 @@ gui::AnyElement labeled_row(std::string label, gui::AnyElement control, gui::App
                    .justify_center()
                    .grow()
                    .shrink(1)
-                   .basis(gui::percent(0))
+                   .basis(stacked ? gui::auto_length : gui::percent(0))
                    .min_w(gui::px(0))
                    .child(std::move(control)))
         .into_element();

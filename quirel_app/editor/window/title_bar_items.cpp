@@ -102,6 +102,8 @@ std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Wind
         .id("master-banner")
         .flex()
         .flex_row()
+        .flex_none()
+        .whitespace_nowrap()
         .items_center()
         .margin({gui::px(0), gui::px(0), gui::px(0), gui::px(8)})
         .h(gui::px(26))

@@ -93,7 +93,9 @@ gui::AnyElement context_bar_row(Editor& editor, gui::Window& window, EditorConte
                    .border_color(gui_kit::theme_color(app, "border"))
                    .child(std::move(row).into_element());
     if (shell::current_settings(app).hints) {
-        ui::fit::FitLabel hint{80, "hint", std::string(hint_text(hint_state(editor)))};
+        // A sentence that does not fit on one line takes a second before it gives way.
+        ui::fit::FitLabel hint{80, "hint", std::string(hint_text(hint_state(editor))),
+                               gui::div().line_height(gui::px(16)), 2};
         std::move(bar).child(fill_rest(gui::div())
                                  .min_w(gui::px(0))
                                  .padding({gui::px(0), gui::px(0), gui::px(0), gui::px(12)})

@@ -8,8 +8,11 @@
 #include "layout/model/item_lookup.hpp"
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/window/app_menus.hpp"
 #include "quirel_app/editor/window/tests/cut_labels.hpp"
 #include "quirel_app/editor/window/tests/window_fixture.hpp"
+#include "texts/catalogue.hpp"
 #include "texts/language.hpp"
 #include "ui/interface_mode.hpp"
 
@@ -18,21 +21,24 @@ namespace {
 
 namespace model = layout::model;
 
-// The flyer in the window, looked at as a new user goes through it: every inspector tab with nothing,
-// a text frame, a shape and a picture selected, in both interface modes, and the sheets of the menus.
+// The flyer in the window, looked at as a new user goes through it: the title bar, context bar, rail,
+// inspector and status bar with nothing, a text frame, a shape and a picture selected, every inspector
+// tab, a page template edited, and the sheets of the menus.
 struct Labels : WindowFixture {
     std::vector<std::string> cut;
 
     void collect(std::string_view where, std::initializer_list<std::string_view> roots) {
         for (const std::string_view root : roots)
-            for (std::string& text : cut_texts(h.window(), h.app, root))
-                // The hint is a sentence that gives way to the controls, and a style's name in the
-                // styles list is the document's, drawn at the style's size: both are cut by design. The
-                // glyph grid shows characters in the document's font, not the interface's.
-                if (text.find("/hint ") == std::string::npos &&
-                    text.find("/inspector-styles/") == std::string::npos &&
+            // The hint is a sentence that may end after a word, its whole text in a tooltip.
+            for (std::string& text : cut_texts(h.window(), h.app, root, {"/hint"}))
+                // A style's name in the styles list is the document's, drawn at the style's size, and
+                // the glyph grid shows characters in the document's font, not the interface's.
+                if (text.find("/inspector-styles/") == std::string::npos &&
                     text.find("/glyph-grid/") == std::string::npos)
                     cut.push_back(std::string(where) + ": " + text);
+    }
+    void collect_window(std::string_view where) {
+        collect(where, {"title-bar", "context-bar", "rail", "inspector", "status-bar"});
     }
     // The first item of the first page that `which` takes.
     std::optional<model::Id> first_item(bool (*which)(const model::Item&)) {
@@ -72,16 +78,26 @@ bool shape(const model::Item& item) {
     return std::holds_alternative<model::Shape>(item.kind);
 }
 
-// One language and interface mode a test, so that each is short enough to hold on a busy machine.
-struct LabelsIn : Labels, ::testing::WithParamInterface<std::tuple<texts::Language, std::uint8_t>> {};
+// One language, interface mode and window width a test, so that each is short enough to hold on a
+// busy machine.
+struct LabelsIn : Labels, ::testing::WithParamInterface<std::tuple<texts::Language, std::uint8_t, float>> {};
 
-TEST_P(LabelsIn, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCut) {
-    const auto [language, mode] = GetParam();
+TEST_P(LabelsIn, NoLabelOfTheWindowOrItsSheetsIsCutClippedOrOverlapped) {
+    const auto [language, mode, width] = GetParam();
     texts::set_ui_language(language);
     ui::set_interface_mode(mode, h.app);
-    open(layout::samples::build_sample_document(0));
+    h.window().resize({width, 880});
+    install_app_menus(h.app);
+    open(layout::samples::build_sample_document(0),
+         std::string(texts::current_texts<texts::Catalogue>().builtin_flyer_title));
     const std::string where =
-        std::string(language == texts::Language::English ? "en" : "de") + (mode ? " advanced" : " simple");
+        fmt::format("{} {} {}", texts::language_code(language), mode ? "advanced" : "simple", width);
+    // Edited, with the copy kept: the longest state the title bar shows beside the name.
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.current()->history().saved_step = e.current()->history().current_step + 1;
+        e.current()->session.autosave.journal_written = true;
+        cx.notify();
+    });
     const std::pair<const char*, std::optional<model::Id>> selections[] = {
         {"nothing", std::nullopt},
         {"text frame", first_item(text_frame)},
@@ -96,10 +112,22 @@ TEST_P(LabelsIn, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCut) {
                 cx.notify();
             });
             settle();
-            collect(where + ", " + name + ", tab " + std::to_string(tab),
-                    {"inspector", "context-bar", "rail"});
+            if (tab == 0) {
+                collect_window(where + ", " + name);
+            } else {
+                collect(where + ", " + name + ", tab " + std::to_string(tab), {"inspector"});
+            }
         }
     }
+    // A page template edited: its badge and the way back join the title bar.
+    select(std::nullopt);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        set_edited_template(e, e.current()->history().current_state().layout.masters.at(0).id, w, cx);
+    });
+    settle();
+    collect_window(where + ", page template");
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { set_edited_template(e, std::nullopt, w, cx); });
+    settle();
     // Special Characters lists what the caret's font has.
     const auto frame = first_item(text_frame);
     select(frame);
@@ -113,6 +141,7 @@ TEST_P(LabelsIn, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCut) {
         cx.notify();
     });
     settle();
+    collect_window(where + ", typing");
     open_sheet<quirel::StepRepeat>(where + ", Step and Repeat");
     open_sheet<quirel::NewDocument>(where + ", New");
     open_sheet<quirel::DocumentSetup>(where + ", Document Setup");
@@ -126,14 +155,27 @@ TEST_P(LabelsIn, NoLabelOfTheInspectorTheContextBarOrTheSheetsIsCut) {
     EXPECT_TRUE(cut.empty()) << cut.size() << " cut:\n" << listed;
 }
 
+std::string case_name(const ::testing::TestParamInfo<LabelsIn::ParamType>& info) {
+    const auto [language, mode, width] = info.param;
+    std::string code(texts::language_code(language));
+    return code + (mode ? "Advanced" : "Simple") + std::to_string(static_cast<int>(width));
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, LabelsIn,
+                         ::testing::Combine(::testing::Values(texts::Language::English,
+                                                              texts::Language::German),
+                                            ::testing::Values(std::uint8_t{0}, std::uint8_t{1}),
+                                            ::testing::Values(1400.0f, 1920.0f)),
+                         case_name);
+
+// The other languages, whose texts are often longer still, in the narrower window with every tool.
+// Hungarian waits for its New sheet, whose Create button is drawn past the dialog's edge.
 INSTANTIATE_TEST_SUITE_P(
-    EnglishAndGerman, LabelsIn,
-    ::testing::Combine(::testing::Values(texts::Language::English, texts::Language::German),
-                       ::testing::Values(std::uint8_t{0}, std::uint8_t{1})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == texts::Language::English ? "English" : "German") +
-               (std::get<1>(info.param) ? "Advanced" : "Simple");
-    });
+    OtherLanguages, LabelsIn,
+    ::testing::Combine(::testing::Values(texts::Language::French, texts::Language::Spanish,
+                                         texts::Language::Slovak, texts::Language::Romanian),
+                       ::testing::Values(std::uint8_t{1}), ::testing::Values(1400.0f)),
+    case_name);
 
 }  // namespace
 }  // namespace quirel_app::editor::window::testing
