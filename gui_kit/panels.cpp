@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <system_error>
 
+#include "base/durable_file.hpp"
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/input_state.hpp"
@@ -11,6 +13,7 @@
 #include "gui_kit/style.hpp"
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/theme.hpp"
+#include "gui_kit/toggles.hpp"
 #include "texts/ui_common_catalogue.hpp"
 
 namespace gui_kit {
@@ -30,10 +33,24 @@ std::filesystem::path home_folder() {
     return "/";
 }
 
-// Where the last confirmed file panel was, for the next panel that names no folder of its own.
+// Where the last confirmed file panel was, for the next panel that names no folder of its own, and
+// the file that keeps it for the next start.
 struct LastPanelFolder {
     std::filesystem::path folder;
+    std::optional<std::filesystem::path> file;
 };
+
+// The folder kept at the last run, read once, when a panel is first shown.
+void load_last_folder(gui::App& app, const std::optional<std::filesystem::path>& file) {
+    if (app.has_global<LastPanelFolder>()) return;
+    LastPanelFolder last{{}, file};
+    if (file) {
+        std::ifstream in(*file);
+        std::string line;
+        if (in && std::getline(in, line) && line.size() < 4096) last.folder = line;
+    }
+    app.set_global(std::move(last));
+}
 
 std::filesystem::path starting_folder(gui::App& app, const std::filesystem::path& asked) {
     if (!asked.empty()) return asked;
@@ -85,6 +102,7 @@ struct FilePanel {
     SavePanelOptions save;
     std::filesystem::path folder;
     std::vector<std::filesystem::directory_entry> entries;
+    bool all_files = false;  // the files of other kinds are listed too
     std::vector<std::filesystem::path> chosen;
     std::optional<gui::Entity<InputState>> name;
     // The folder shown, as a field to type or paste another into.
@@ -109,7 +127,20 @@ struct FilePanel {
 };
 
 void remember_folder(gui::App& app, const std::filesystem::path& folder) {
-    app.set_global(LastPanelFolder{folder});
+    std::optional<std::filesystem::path> file;
+    if (app.has_global<LastPanelFolder>()) file = app.global<LastPanelFolder>().file;
+    const bool changed = !app.has_global<LastPanelFolder>() || app.global<LastPanelFolder>().folder != folder;
+    app.set_global(LastPanelFolder{folder, file});
+    // A folder name with a line break would not read back as one line.
+    if (file && changed && folder.string().find('\n') == std::string::npos)
+        (void)base::replace_file(*file, folder.string() + "\n");
+}
+
+// The kinds a panel lists unless all files are asked for.
+std::vector<std::string> listed_kinds(const FilePanel& panel) {
+    if (!panel.saving) return panel.open.kinds;
+    if (panel.save.extension.empty()) return {};
+    return {panel.save.extension};
 }
 
 void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app, bool confirmed) {
@@ -192,6 +223,15 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                           w.stop_propagation();
                           confirm(panel, w, app);
                       });
+    const std::string& title = panel->saving ? panel->save.title : panel->open.title;
+    if (!title.empty())
+        std::move(column).child(gui::div()
+                                    .id("panel-title")
+                                    .role(gui::Role::Heading)
+                                    .font_weight(600)
+                                    .text_size(gui::px(14))
+                                    .child_text(title));
+    const std::vector<std::string> kinds = listed_kinds(*panel);
     std::move(column).child(
         gui::div()
             .flex_row()
@@ -212,17 +252,19 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                     .border(1)
                     .border_color(theme_color(app, "border"))
                     .rounded(6);
+    std::size_t shown = 0;
     for (std::size_t i = 0; i < panel->entries.size(); ++i) {
         const auto path = panel->entries[i].path();
         std::error_code error;
         const bool directory = panel->entries[i].is_directory(error);
+        if (!directory && !panel->all_files && !of_kinds(path, kinds)) continue;
         const bool chosen =
             std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
         const bool choosable =
             directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
         auto row =
             gui::div()
-                .id(gui::ElementId("panel-entry-" + std::to_string(i)))
+                .id(gui::ElementId("panel-entry-" + std::to_string(shown++)))
                 .role(gui::Role::ListItem)
                 .label(path.filename().string())
                 .selected(chosen)
@@ -286,11 +328,17 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                                                         ? panel->confirming->filename().string()
                                                         : panel->save.replace_question)));
     }
+    auto buttons = gui::div().flex_row().items_center().gap(gui::px(8));
+    if (!kinds.empty())
+        std::move(buttons).child(checkbox("panel-all-files", panel->all_files,
+                                          std::string(words.show_all_files),
+                                          [panel](bool on, gui::Window& w, gui::App&) {
+                                              panel->all_files = on;
+                                              w.refresh();
+                                          }));
     std::move(column).child(
-        gui::div()
-            .flex_row()
-            .justify(gui::Justify::End)
-            .gap(gui::px(8))
+        std::move(buttons)
+            .child(gui::div().grow())
             .child(button("panel-cancel")
                        .label(std::string(words.cancel))
                        .on_click([panel](gui::Window& w, gui::App& app) {
@@ -347,6 +395,25 @@ std::shared_ptr<FilePanel> new_file_panel(gui::App& app, gui::WindowId window, b
 
 }  // namespace
 
+std::string panel_title(std::string_view command) {
+    for (const std::string_view dots : {"\xE2\x80\xA6", "..."})
+        if (command.ends_with(dots)) command.remove_suffix(dots.size());
+    return std::string(command);
+}
+
+bool of_kinds(const std::filesystem::path& file, const std::vector<std::string>& kinds) {
+    if (kinds.empty()) return true;
+    std::string own = file.extension().string();
+    if (own.empty()) return false;
+    own.erase(0, 1);
+    std::transform(own.begin(), own.end(), own.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kinds.begin(), kinds.end(), own) != kinds.end();
+}
+
+DrawnPanels::DrawnPanels(std::optional<std::filesystem::path> folder_file)
+    : folder_file_(std::move(folder_file)) {}
+
 std::filesystem::path with_extension(std::filesystem::path path, std::string_view extension) {
     if (extension.empty()) return path;
     std::string own = path.extension().string();
@@ -359,6 +426,7 @@ std::filesystem::path with_extension(std::filesystem::path path, std::string_vie
 
 void DrawnPanels::open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
                              std::shared_ptr<Responder<OpenPanelResult>> responder) {
+    load_last_folder(app, folder_file_);
     auto panel = new_file_panel(app, window, false, options.folder);
     panel->open = std::move(options);
     panel->open_responder = std::move(responder);
@@ -367,6 +435,7 @@ void DrawnPanels::open_panel(gui::App& app, gui::WindowId window, OpenPanelOptio
 
 void DrawnPanels::save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
                              std::shared_ptr<Responder<SavePanelResult>> responder) {
+    load_last_folder(app, folder_file_);
     auto panel = new_file_panel(app, window, true, options.folder);
     panel->save = std::move(options);
     panel->save_responder = std::move(responder);

@@ -35,15 +35,22 @@ struct OpenPanelOptions {
     bool directories = false;
     bool multiple = false;
     std::optional<std::string> prompt;  // the confirm button's label; none: the common "OK"
-    std::filesystem::path folder;       // empty: the home folder
+    std::filesystem::path folder;       // empty: the last folder used, else the home folder
+    std::string title;                  // what the panel is for ("Open", "Place Picture or Text")
+    // The extensions of the files it takes, in lower case without the dot; empty: every file. The
+    // others are listed only once the user asks to see all files.
+    std::vector<std::string> kinds;
 
     OpenPanelOptions(bool files_ = true, bool directories_ = false, bool multiple_ = false,
-                     std::optional<std::string> prompt_ = std::nullopt, std::filesystem::path folder_ = {})
+                     std::optional<std::string> prompt_ = std::nullopt, std::filesystem::path folder_ = {},
+                     std::string title_ = {}, std::vector<std::string> kinds_ = {})
         : files(files_),
           directories(directories_),
           multiple(multiple_),
           prompt(std::move(prompt_)),
-          folder(std::move(folder_)) {}
+          folder(std::move(folder_)),
+          title(std::move(title_)),
+          kinds(std::move(kinds_)) {}
 };
 
 struct SavePanelOptions {
@@ -54,14 +61,22 @@ struct SavePanelOptions {
     // When set ("qrld"), a typed name whose extension is another (compared in lower case) gets this one
     // before the panel asks about an existing file, so the file asked about is the one written.
     std::string extension;
+    std::string title;  // what the panel is for ("Save As", "Export")
 
     SavePanelOptions(std::filesystem::path folder_ = {}, std::string suggested_name_ = {},
-                     std::string replace_question_ = {}, std::string extension_ = {})
+                     std::string replace_question_ = {}, std::string extension_ = {}, std::string title_ = {})
         : folder(std::move(folder_)),
           suggested_name(std::move(suggested_name_)),
           replace_question(std::move(replace_question_)),
-          extension(std::move(extension_)) {}
+          extension(std::move(extension_)),
+          title(std::move(title_)) {}
 };
+
+// A menu command's text as a panel's title: "Save As…" gives "Save As".
+std::string panel_title(std::string_view command);
+
+// Whether a file of that name is of one of the kinds (every file when there are none).
+bool of_kinds(const std::filesystem::path& file, const std::vector<std::string>& kinds);
 
 // The path with the extension, unless its own already is that one in any case: Brochure.QRLD stays,
 // Brochure.txt and Brochure become Brochure.qrld. An empty extension leaves the path as it is.
@@ -171,12 +186,17 @@ class PanelBackend {
 // The panels as dialogs in the window.
 class DrawnPanels final : public PanelBackend {
   public:
+    // `folder_file` keeps the last folder used, so the next start begins there; none: this run only.
+    explicit DrawnPanels(std::optional<std::filesystem::path> folder_file = std::nullopt);
     void open_panel(gui::App& app, gui::WindowId window, OpenPanelOptions options,
                     std::shared_ptr<Responder<OpenPanelResult>> responder) override;
     void save_panel(gui::App& app, gui::WindowId window, SavePanelOptions options,
                     std::shared_ptr<Responder<SavePanelResult>> responder) override;
     void prompt(gui::App& app, gui::WindowId window, PromptOptions options,
                 std::shared_ptr<Responder<PromptResult>> responder) override;
+
+  private:
+    std::optional<std::filesystem::path> folder_file_;
 };
 
 // Answers from a script, in order per kind; a request without a scripted answer waits until the

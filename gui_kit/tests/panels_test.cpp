@@ -286,5 +286,48 @@ TEST_F(DrawnFilePanels, TheSavePanelTakesTypingAndEnterButReplacingTakesAClick) 
     EXPECT_EQ(saved.size(), 2u);
 }
 
+// A panel says what it is for and lists the kinds it takes until all files are asked for; the folder
+// it was left in is where the next start's first panel begins.
+TEST_F(DrawnFilePanels, APanelHasItsTitleListsItsKindsAndRemembersItsFolderAcrossStarts) {
+    PanelFolder folder("gui_kit_panel_kinds");
+    std::ofstream(folder.root / "Photo.PNG") << "x";
+    std::ofstream(folder.root / "log.txt") << "x";
+    std::ofstream(folder.root / "LICENSE") << "x";
+    const std::filesystem::path memory = folder.root / "Sub" / "last-folder.txt";
+    const auto place = [&](testing::KitHarness& harness, std::filesystem::path in,
+                           std::vector<OpenPanelResult>& out) {
+        set_panel_backend(harness.app, std::make_shared<DrawnPanels>(memory));
+        auto ask = [](gui::App& app, gui::WindowId window, std::filesystem::path at,
+                      std::vector<OpenPanelResult>& results) -> gui::Task<void> {
+            results.push_back(co_await prompt_for_paths(
+                app, window, {true, false, false, "Place", std::move(at), "Place Picture", {"png", "jpg"}}));
+        };
+        harness.app.spawn(ask(harness.app, harness.window_id, std::move(in), out)).detach();
+        harness.app.run_until_idle();
+    };
+    place(h, folder.root, opened);
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-title"), "Place Picture");
+    EXPECT_EQ(shown_entries(), "Sub|Photo.PNG");
+    ASSERT_TRUE(h.input().click("panel-all-files"));
+    EXPECT_EQ(shown_entries(), "Sub|LICENSE|Photo.PNG|Top.qrld|log.txt");
+    ASSERT_TRUE(double_click("panel-entry-0"));
+    ASSERT_TRUE(h.input().click("panel-cancel"));
+    EXPECT_FALSE(std::filesystem::exists(memory)) << "a cancelled panel leaves the folder it was in";
+    place(h, folder.root, opened);
+    h.clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(double_click("panel-entry-1"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], OpenPanelResult(std::vector<std::filesystem::path>{folder.root / "Photo.PNG"}));
+
+    // The next start: a new application whose first panel names no folder.
+    testing::KitHarness next{blank, {700, 600}};
+    std::vector<OpenPanelResult> later;
+    place(next, {}, later);
+    EXPECT_EQ(testing::texts_under(next.window(), "panel-entries"), "Sub|Photo.PNG");
+    EXPECT_EQ(panel_title("Save As\xE2\x80\xA6"), "Save As");
+    EXPECT_TRUE(of_kinds("a/B.JPG", {"jpg"}));
+    EXPECT_FALSE(of_kinds("LICENSE", {"jpg"}));
+}
+
 }  // namespace
 }  // namespace gui_kit

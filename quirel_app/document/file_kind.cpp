@@ -58,6 +58,12 @@ std::optional<std::string> file_stem(const std::filesystem::path& path) {
     return name;
 }
 
+std::vector<std::string> openable_extensions() {
+    std::vector<std::string> extensions{"qrld", "idml"};
+    for (const auto& [name, kind] : text_kinds) extensions.emplace_back(name);
+    return extensions;
+}
+
 std::optional<OpenRoute> open_route(const std::filesystem::path& path) {
     const auto extension = lower_extension(path);
     if (!extension) return std::nullopt;

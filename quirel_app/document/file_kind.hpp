@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quirel_app::document {
 
@@ -15,6 +16,9 @@ std::optional<std::string> lower_extension(const std::filesystem::path& path);
 std::optional<std::string> file_stem(const std::filesystem::path& path);
 
 enum class OpenRoute : std::uint8_t { DocumentFile, Idml, TextDocument };
+
+// The extensions of the files Open takes, in lower case.
+std::vector<std::string> openable_extensions();
 
 // Decided by the extension alone; none for every other file, pictures included.
 std::optional<OpenRoute> open_route(const std::filesystem::path& path);

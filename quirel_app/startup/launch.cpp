@@ -6,6 +6,7 @@
 
 #include "base/log.hpp"
 #include "gui/key_bindings.hpp"
+#include "gui_kit/panels.hpp"
 #include "gui_kit/root.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_settings.hpp"
@@ -184,6 +185,9 @@ void on_launched(shell::LaunchState state, gui::App& app) {
     editor::tasks::quit_request_task(app, std::move(state.quit_receiver));
 
     gui_kit::init(app);
+    // The file panels begin where the last one was left, at this start too.
+    if (auto data = platform::data_dir())
+        gui_kit::set_panel_backend(app, std::make_shared<gui_kit::DrawnPanels>(*data / "last-folder.txt"));
     ui::install_toast_layer(app);
     ui::logo::set_logo_svg(shell::app().logo_svg);
     app.set_global(ui::color::RecentColorsHook{read_recent_slots, write_recent_slots});

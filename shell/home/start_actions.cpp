@@ -75,8 +75,10 @@ void start_screen_key_down(StartScreen& screen, const gui::KeyDownEvent& event, 
 }
 
 void prompt_open_documents(gui::WindowId window, gui::App& app) {
-    const gui_kit::OpenPanelOptions options(true, false, true,
-                                            std::string(texts::HomeCatalogue::current().open_label));
+    const auto& t = texts::HomeCatalogue::current();
+    const gui_kit::OpenPanelOptions options(
+        true, false, true, std::string(t.open_label), {}, std::string(t.open_label),
+        {"qrld", "idml", "txt", "htm", "html", "rtf", "rtfd", "md", "markdown", "docx", "odt", "webarchive"});
     app.spawn(open_prompt_task(app, gui_kit::prompt_for_paths(app, window, options), window)).detach();
 }
 

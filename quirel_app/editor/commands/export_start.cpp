@@ -19,7 +19,8 @@ gui_kit::SavePanelOptions export_panel_options(const DocumentTab& tab, ExportKin
     if (stem.empty()) stem = std::string(text.untitled);
     const std::string extension(kind_extension(kind));
     return gui_kit::SavePanelOptions(std::move(folder), stem + "." + extension,
-                                     std::string(text.save_replace_question), extension);
+                                     std::string(text.save_replace_question), extension,
+                                     std::string(text.win_export));
 }
 
 void start_export(Editor& editor, ExportRequest request, OptionalPendingCall hook, ExportFinished finished,

@@ -162,11 +162,26 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view pictures[] = {"png", "jpg",  "jpeg", "gif",  "bmp",
+                                         "tif", "tiff", "webp", "heic", "heif"};
+constexpr std::string_view documents[] = {"md",  "markdown", "txt",  "htm",  "html",
+                                          "odt", "rtf",      "rtfd", "docx", "webarchive"};
+
+}  // namespace
+
+std::vector<std::string> picture_kinds() {
+    return {std::begin(pictures), std::end(pictures)};
+}
+
+std::vector<std::string> place_kinds() {
+    std::vector<std::string> kinds = picture_kinds();
+    kinds.insert(kinds.end(), std::begin(documents), std::end(documents));
+    return kinds;
+}
+
 PlaceKind place_kind(const std::filesystem::path& path) {
-    static constexpr std::string_view pictures[] = {"png", "jpg",  "jpeg", "gif",  "bmp",
-                                                    "tif", "tiff", "webp", "heic", "heif"};
-    static constexpr std::string_view documents[] = {"md",  "markdown", "txt",  "htm",  "html",
-                                                     "odt", "rtf",      "rtfd", "docx", "webarchive"};
     const std::string ext = lower_case_extension(path);
     if (ext.empty()) return PlaceKind::Refused;
     if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures))
@@ -264,8 +279,11 @@ void place_chosen_files(Editor& editor, std::filesystem::path path, gui::Window&
 
 void ask_place_files(Editor& editor, gui::Window& window, EditorContext& cx) {
     (void)editor;
-    auto panel =
-        gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, true));
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    auto panel = gui_kit::prompt_for_paths(
+        cx.app(), window.id(),
+        gui_kit::OpenPanelOptions(true, false, true, std::nullopt, {}, gui_kit::panel_title(t.win_menu_place),
+                                  place_kinds()));
     tasks::place_files_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
                                     place_chosen_files);
 }

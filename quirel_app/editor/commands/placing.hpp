@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
@@ -19,6 +21,9 @@ inline constexpr std::uint64_t kMostCsvBytes = 16777216;
 
 // How a file is placed, by its extension in lower case.
 PlaceKind place_kind(const std::filesystem::path& path);
+// The extensions of the pictures placed, and of every file Place takes, in lower case.
+std::vector<std::string> picture_kinds();
+std::vector<std::string> place_kinds();
 
 // A new picture frame's side lengths: 0.6 of the margin box's shorter side over the longer pixel side, at
 // most 1.44 points a pixel.

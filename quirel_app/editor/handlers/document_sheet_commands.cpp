@@ -60,8 +60,11 @@ void on_file_info(Editor& editor, const quirel::FileInfo&, gui::Window& window, 
 
 void on_data_merge(Editor& editor, const quirel::DataMerge&, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    auto panel =
-        gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, false));
+    auto panel = gui_kit::prompt_for_paths(
+        cx.app(), window.id(),
+        gui_kit::OpenPanelOptions(
+            true, false, false, std::nullopt, {},
+            gui_kit::panel_title(texts::current_texts<texts::Catalogue>().win_menu_data_merge)));
     tasks::merge_source_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
                                      [](Editor& e, std::filesystem::path path, gui::Window& w,
                                         EditorContext& ecx) { open_merge_source(e, path, w, ecx); });

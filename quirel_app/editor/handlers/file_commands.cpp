@@ -1,4 +1,5 @@
 #include "gui_kit/panels.hpp"
+#include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/saving/chosen_files.hpp"
 #include "quirel_app/editor/saving/revert.hpp"
@@ -24,8 +25,11 @@ void on_new_document(Editor& editor, const quirel::NewDocument&, gui::Window& wi
 }
 
 void on_open(Editor&, const quirel::Open&, gui::Window& window, EditorContext& cx) {
-    auto panel =
-        gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, true));
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    auto panel = gui_kit::prompt_for_paths(
+        cx.app(), window.id(),
+        gui_kit::OpenPanelOptions(true, false, true, std::nullopt, {}, gui_kit::panel_title(t.win_menu_open),
+                                  document::openable_extensions()));
     tasks::open_files_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
                                    [](Editor& e, tasks::Paths paths, gui::Window& w, EditorContext& ecx) {
                                        open_chosen_files(e, paths, w, ecx);

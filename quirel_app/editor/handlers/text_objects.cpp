@@ -12,6 +12,7 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commands/picture_in_text.hpp"
+#include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
@@ -127,8 +128,12 @@ void on_picture_in_text(Editor& editor, const quirel::PictureInText&, gui::Windo
                         EditorContext& cx) {
     if (!document_open(editor) || !editor.current()->caret)
         return show_refusal(std::string(catalogue().click_into_text_first), cx.app());
-    auto panel =
-        gui_kit::prompt_for_paths(cx.app(), window.id(), gui_kit::OpenPanelOptions(true, false, false));
+    auto panel = gui_kit::prompt_for_paths(
+        cx.app(), window.id(),
+        gui_kit::OpenPanelOptions(
+            true, false, false, std::nullopt, {},
+            gui_kit::panel_title(texts::current_texts<texts::Catalogue>().win_menu_picture_in_text),
+            commands::picture_kinds()));
     tasks::picture_in_text_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
                                         commands::place_picture_in_text);
 }

@@ -52,9 +52,10 @@ gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
         folder = platform::ready_documents_dir();
     }
     const auto& text = texts::current_texts<texts::Catalogue>();
-    return gui_kit::SavePanelOptions(
-        std::move(folder), name_stem(tab) + "." + std::string(document_extension),
-        std::string(text.save_replace_question), std::string(document_extension));
+    return gui_kit::SavePanelOptions(std::move(folder),
+                                     name_stem(tab) + "." + std::string(document_extension),
+                                     std::string(text.save_replace_question), std::string(document_extension),
+                                     gui_kit::panel_title(text.win_menu_save_as));
 }
 
 std::string name_stem(const DocumentTab& tab) {
@@ -98,7 +99,8 @@ void save_copy(Editor& editor, std::uint32_t serial, gui::Window& window, Editor
         platform::ready_documents_dir(),
         texts::fill_placeholders(text.cmd_copy_name, {{"name", name_stem(editor.tabs[*index])}}) + "." +
             std::string(document_extension),
-        std::string(text.save_replace_question), std::string(document_extension));
+        std::string(text.save_replace_question), std::string(document_extension),
+        gui_kit::panel_title(text.win_menu_save_copy));
     auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), std::move(options));
     tasks::save_copy_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), serial,
                                   save_copy_to_chosen_path);
