@@ -68,6 +68,12 @@ struct DocumentTab {
     print_check::PrintCheckCache print_check;
     TextContext text_context;
     std::optional<canvas::Viewport> saved_view;
+    // The page and view the user left for a page template, to come back to from it.
+    struct PagesView {
+        std::size_t page = 0;
+        std::optional<canvas::Viewport> viewport;
+    };
+    std::optional<PagesView> pages_view;
     // Set by the workspace when it first shows the tab on a canvas with a size, fitting its page; until
     // then neither page paper nor overlay is painted.
     bool view_fitted = false;

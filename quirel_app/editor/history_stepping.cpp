@@ -1,6 +1,7 @@
 #include "quirel_app/editor/history_stepping.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "doc/history.hpp"
 
@@ -68,13 +69,26 @@ void set_edited_template(Editor& editor, std::optional<layout::model::Id> edited
         history.merge_time.reset();
         cx.notify();
     }
+    const bool from_pages = edited && !history.edited_template;
+    if (from_pages)
+        tab->pages_view = DocumentTab::PagesView{
+            tab->current_page,
+            editor.canvas ? std::optional(editor.canvas.read(cx.app()).viewport) : std::nullopt};
     history.edited_template = edited;
     history.selection.clear();
     ++history.selection_changes;
-    tab->current_page = 0;
+    // Back on the pages: the page and view the user left.
+    std::optional<DocumentTab::PagesView> back;
+    if (!edited) back = std::exchange(tab->pages_view, std::nullopt);
+    tab->current_page = back ? back->page : 0;
     if (!editor.services) return;
     canvas_refresh(editor, window, cx);
-    if (editor.services->show_page) editor.services->show_page(editor, 0, true, window, cx);
+    if (back && back->viewport && editor.services->restore_canvas_view) {
+        tab->saved_view = back->viewport;
+        editor.services->restore_canvas_view(editor, window, cx);
+        return;
+    }
+    if (editor.services->show_page) editor.services->show_page(editor, tab->current_page, true, window, cx);
 }
 
 }  // namespace quirel_app::editor

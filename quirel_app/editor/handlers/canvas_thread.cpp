@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "canvas/hit_test.hpp"
+#include "layout/model/item_edit.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/story.hpp"
@@ -27,11 +28,33 @@ bool blank(const model::Story& story) {
     return true;
 }
 
-// The column of the page around x (edges included), else the page's margin box.
-model::Rect continuation_rect(const model::Document& document, std::size_t page, double x) {
-    for (const model::Rect& column : model::page_column_rects(document, page))
-        if (column.x0 <= x && x <= column.x1) return column;
-    return model::content_box(document, page);
+// Below this height a gap between frames is no room for the text.
+constexpr double least_frame_height = 36;
+
+// The column of the page around x (edges included), else the page's margin box, cut to the room
+// around y that no item in the column takes: from the item above to the item below. Clicked on an
+// item, or where the room is too low, the frame starts at the click instead.
+model::Rect continuation_rect(const model::Document& document, std::size_t page, double x, double y,
+                              const std::vector<model::Rect>& taken) {
+    model::Rect column = model::content_box(document, page);
+    for (const model::Rect& c : model::page_column_rects(document, page))
+        if (c.x0 <= x && x <= c.x1) column = c;
+    model::Rect room = column;
+    bool on_an_item = false;
+    for (const model::Rect& item : taken) {
+        if (item.x1 <= column.x0 || item.x0 >= column.x1) continue;
+        if (item.y1 <= y) {
+            room.y0 = std::max(room.y0, item.y1);
+        } else if (item.y0 >= y) {
+            room.y1 = std::min(room.y1, item.y0);
+        } else {
+            on_an_item = true;
+        }
+    }
+    if (!on_an_item && room.height() >= least_frame_height) return room;
+    room = column;
+    room.y0 = std::clamp(y, column.y0, std::max(column.y0, column.y1 - least_frame_height));
+    return room;
 }
 
 // Takes the frame out of every story's chain; a story left without a frame goes.
@@ -61,6 +84,9 @@ void continue_thread(Editor& editor, model::Id story, const canvas_edit::HitView
     const model::Document& shown = *view.layout->document;
     std::optional<model::Id> target;
     const double tolerance = canvas_edit::kHitPixels / std::max(view.zoom, 1e-6);
+    std::vector<model::Rect> taken;
+    for (const model::Item* item : canvas::page_items_topmost_first(shown, page, view.editing_template))
+        taken.push_back(model::item_extent(*item));
     for (const model::Item* item : canvas::page_items_topmost_first(shown, page, view.editing_template)) {
         if (!canvas::item_hit_test(*item, px, py, tolerance)) continue;
         if (const auto* frame = std::get_if<model::TextFrame>(&item->kind); frame && frame->story != story) {
@@ -73,7 +99,7 @@ void continue_thread(Editor& editor, model::Id story, const canvas_edit::HitView
     // edited (whose pages the view shows in place of the document's).
     const std::optional<model::Id> edited = editor.current()->history().edited_template;
     const model::PlacementTarget place = canvas_edit::new_item_target(edited, page);
-    const model::Rect rect = continuation_rect(shown, page, px);
+    const model::Rect rect = continuation_rect(shown, page, px, py, taken);
     const model::Id layer = canvas_edit::new_item_layer(editor, shown);
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::canvas_input_undo_continue,

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "layout/compose/caret_geometry.hpp"
+#include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/canvas/release.hpp"
 #include "quirel_app/editor/geometry_edits.hpp"
@@ -284,6 +285,33 @@ TEST_F(CanvasInput, AThreadContinuedIntoAnotherChainsEmptyFrameLeavesThatChain) 
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_NE(frames.back(), 50u);
     EXPECT_EQ(std::get<model::TextFrame>(item_in(document(), 50).kind).story, 60u);
+}
+
+// A frame made by a click after the red plus takes the room between the items above and below the
+// click in its column; clicked on an item, it starts at the click.
+TEST_F(CanvasInput, AContinuedFrameTakesTheRoomAroundTheClickNotTheWholeColumn) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Document& d = state.layout;
+    const model::Rect column = model::content_box(d, 0);
+    d.pages.make_mut(0).items = model::ItemList(
+        std::vector{text_frame(50, 60, {column.x0, column.y0, column.x1, column.y0 + 150}),
+                    pointer::testing::box(11, {column.x0, column.y0 + 350, column.x1, column.y0 + 450})});
+    add_story(d, 60, "overset text", {50});
+    open(std::move(state));
+    const auto click = [&](double y) {
+        run([](Editor& e, gui::Window&, EditorContext&) { e.pending_thread = 60; });
+        const layout::scene::PagePlacement page = placement();
+        press(static_cast<float>(page.x + (column.x0 + column.x1) / 2), static_cast<float>(page.y + y));
+        return item_in(document(), model::find_story(document(), 60)->frames.back()).bounds;
+    };
+    const model::Rect between = click(column.y0 + 250);
+    EXPECT_DOUBLE_EQ(between.y0, column.y0 + 150) << "below the frame above";
+    EXPECT_DOUBLE_EQ(between.y1, column.y0 + 350) << "above the box below";
+    EXPECT_DOUBLE_EQ(between.x0, column.x0);
+    EXPECT_DOUBLE_EQ(between.x1, column.x1);
+    const model::Rect on_the_box = click(column.y0 + 400);
+    EXPECT_DOUBLE_EQ(on_the_box.y0, column.y0 + 400) << "from the click";
+    EXPECT_DOUBLE_EQ(on_the_box.y1, column.y1);
 }
 
 TEST_F(CanvasInput, DraggingAPictureOverATableMovesThePictureAndLeavesEveryRow) {
