@@ -286,6 +286,13 @@ TEST_F(DrawnFilePanels, TheSavePanelTakesTypingAndEnterButReplacingTakesAClick) 
     EXPECT_EQ(saved.size(), 2u);
 }
 
+gui::Task<void> place_in(gui::App& app, gui::WindowId window, std::filesystem::path at,
+                         std::vector<OpenPanelResult>& results) {
+    OpenPanelOptions options(true, false, false, std::string("Place"), std::move(at),
+                             std::string("Place Picture"), std::vector<std::string>{"png", "jpg"});
+    results.push_back(co_await prompt_for_paths(app, window, std::move(options)));
+}
+
 // A panel says what it is for and lists the kinds it takes until all files are asked for; the folder
 // it was left in is where the next start's first panel begins.
 TEST_F(DrawnFilePanels, APanelHasItsTitleListsItsKindsAndRemembersItsFolderAcrossStarts) {
@@ -297,12 +304,7 @@ TEST_F(DrawnFilePanels, APanelHasItsTitleListsItsKindsAndRemembersItsFolderAcros
     const auto place = [&](testing::KitHarness& harness, std::filesystem::path in,
                            std::vector<OpenPanelResult>& out) {
         set_panel_backend(harness.app, std::make_shared<DrawnPanels>(memory));
-        auto ask = [](gui::App& app, gui::WindowId window, std::filesystem::path at,
-                      std::vector<OpenPanelResult>& results) -> gui::Task<void> {
-            results.push_back(co_await prompt_for_paths(
-                app, window, {true, false, false, "Place", std::move(at), "Place Picture", {"png", "jpg"}}));
-        };
-        harness.app.spawn(ask(harness.app, harness.window_id, std::move(in), out)).detach();
+        harness.app.spawn(place_in(harness.app, harness.window_id, std::move(in), out)).detach();
         harness.app.run_until_idle();
     };
     place(h, folder.root, opened);
