@@ -281,7 +281,7 @@ Pass resolve_blocks(const model::Document& document, const CompositionJob& job, 
             resolved->table = true;
         memo.breaks_run = para == nullptr || para->start != model::ParaStart::Anywhere;
         memo.numbering_after = numbering;
-        memo.content_key = content_key(*resolved, block);
+        memo.content_key = content_key(*resolved, block, document.styles);
         memo.page_dependent = resolved->page_dependent;
         memo.keeps_with_next = !resolved->table && resolved->paragraph.style.keep.with_next > 0;
         memo.has_objects = !resolved->objects.empty();

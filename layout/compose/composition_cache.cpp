@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/json_write.hpp"
 #include "base/siphash.hpp"
+#include "doc_format/style_json.hpp"
 #include "layout/compose/fingerprint.hpp"
 
 namespace layout::compose {
@@ -47,11 +49,15 @@ BlockLines BlockLines::of(std::shared_ptr<const StoryLines::Run> lines,
     return out;
 }
 
-std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& stored) {
+std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& stored,
+                          const model::Styles& styles) {
     std::string text;
     text.reserve(128);
     if (const auto* table = std::get_if<model::Table>(&stored)) {
         if (!write_table_fingerprint(*table, text)) return 1;
+        const auto looks = doc_format::styles_to_json(styles);
+        if (!looks) return 1;
+        base::json::write_compact(*looks, text);
         return fingerprint_key(text);
     }
     if (resolved.empty) return 0;

@@ -206,8 +206,10 @@ struct LayoutContext {
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be
-// written, else the fingerprint hash.
-std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& stored);
+// written, else the fingerprint hash. A table's key holds the styles too: its record only names the table,
+// cell and paragraph styles it is laid out with.
+std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& stored,
+                          const model::Styles& styles);
 
 std::uint64_t frame_key(const text_engine::Frame& frame, std::uint64_t page_index);
 

@@ -4,6 +4,7 @@
 #include "layout/compose/block_expansion.hpp"
 #include "layout/compose/flow_blocks.hpp"
 #include "layout/compose/line_shift.hpp"
+#include "layout/model/cell_look.hpp"
 #include "text_engine/layout_paragraphs.hpp"
 
 namespace layout::compose {
@@ -28,25 +29,6 @@ ResolvedCellProps default_cell_props() {
     ResolvedCellProps props;
     props.stroke = model::Solid{model::SwatchRef{1}, 1.0f};
     return props;
-}
-
-// The cell style chain, root first: at most 32 styles, ending at a missing name or a repeat.
-std::vector<const model::CellStyle*> cell_style_chain(const model::StyleList<model::CellStyle>& styles,
-                                                      const std::optional<std::string>& name) {
-    std::vector<const model::CellStyle*> chain;
-    std::optional<std::string> next = name;
-    std::vector<std::string> seen;
-    while (next && chain.size() < 32) {
-        if (std::find(seen.begin(), seen.end(), *next) != seen.end()) break;
-        const auto found =
-            std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.name == *next; });
-        if (found == styles.end()) break;
-        seen.push_back(*next);
-        chain.push_back(&*found);
-        next = found->based_on;
-    }
-    std::reverse(chain.begin(), chain.end());
-    return chain;
 }
 
 struct CellWork {
@@ -116,13 +98,7 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     const std::size_t footer = std::min<std::size_t>(table.footer_rows, rows - header);
     const std::size_t body_end = rows - footer;
 
-    const model::TableStyle* style = nullptr;
-    if (table.style)
-        for (const auto& s : document.styles.tables)
-            if (s.name == *table.style) {
-                style = &s;
-                break;
-            }
+    const model::TableStyle* style = model::table_style_of(document.styles.tables, table);
     TableLayout layout;
     layout.block = block;
     layout.border = style != nullptr && style->border > 0.0 ? style->border : 0.0;
@@ -137,18 +113,7 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
         work.column_span =
             std::min<std::uint64_t>(cell.column_span == 0 ? 1 : cell.column_span, columns - cell.column);
         ResolvedCellProps props = default_cell_props();
-        if (style != nullptr) {
-            apply_cell_props(props, style->body);
-            const bool edge = cell.row < header || cell.row >= body_end;
-            const bool alternate = !edge && (cell.row - header) % 2 == 1;
-            if (edge)
-                apply_cell_props(props, style->header);
-            else if (alternate && style->alternate)
-                props.fill = style->alternate;
-        }
-        for (const auto* s : cell_style_chain(document.styles.cells, cell.style))
-            apply_cell_props(props, s->props);
-        apply_cell_props(props, cell.props);
+        apply_cell_props(props, model::cell_look(document.styles, table, cell));
         const double inset = clamp_safe(props.inset, 0.0, 1000.0);
         const double width =
             std::max(t.offsets[cell.column + work.column_span] - t.offsets[cell.column] - 2.0 * inset, 1.0);

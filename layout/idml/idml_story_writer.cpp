@@ -7,6 +7,7 @@
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_write_format.hpp"
+#include "layout/model/cell_look.hpp"
 
 namespace layout::idml {
 
@@ -80,9 +81,12 @@ void write_table(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
                            idml_number(t.columns[c]));
     }
     for (const Cell& cell : t.cells) {
+        // The fill the cell shows, its table style's heading or every-second-row fill too: no styles of
+        // tables or cells are written.
+        const std::optional<Paint> shown = cell_look(table.document.styles, t, cell).fill;
         std::string fill;
-        if (cell.props.fill) {
-            const auto [id, tint] = idml_paint_ref(table, *cell.props.fill);
+        if (shown) {
+            const auto [id, tint] = idml_paint_ref(table, *shown);
             fill = fmt::format(" FillColor=\"{}\"", id);
             if (tint) fill += fmt::format(" FillTint=\"{}\"", idml_number(*tint));
         }

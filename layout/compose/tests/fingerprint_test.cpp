@@ -53,18 +53,26 @@ TEST(Fingerprint, KeysChangeWithContentAndFrame) {
     ExpandedBlock b = a;
     b.paragraph.spans.back().style.size = 13.0f;
     const model::Block para = model::Para{};
-    EXPECT_EQ(content_key(a, para), content_key(a, para));
-    EXPECT_NE(content_key(a, para), content_key(b, para));
+    const model::Styles styles;
+    EXPECT_EQ(content_key(a, para, styles), content_key(a, para, styles));
+    EXPECT_NE(content_key(a, para, styles), content_key(b, para, styles));
     ExpandedBlock empty;
     empty.empty = true;
-    EXPECT_EQ(content_key(empty, para), 0u);
+    EXPECT_EQ(content_key(empty, para, styles), 0u);
 
     model::Table table;
     table.columns = {10};
     model::Table wider = table;
     wider.columns = {11};
-    EXPECT_NE(content_key(ExpandedBlock{}, model::Block{table}),
-              content_key(ExpandedBlock{}, model::Block{wider}));
+    EXPECT_NE(content_key(ExpandedBlock{}, model::Block{table}, styles),
+              content_key(ExpandedBlock{}, model::Block{wider}, styles));
+    // A table takes its look from the styles it names.
+    model::Styles striped;
+    model::TableStyle style;
+    style.alternate = model::NoPaint{};
+    striped.tables.push_back(style);
+    EXPECT_NE(content_key(ExpandedBlock{}, model::Block{table}, styles),
+              content_key(ExpandedBlock{}, model::Block{table}, striped));
 
     text_engine::Frame frame;
     frame.shape = text_engine::FrameRect{0, 0, 100, 100};

@@ -223,5 +223,38 @@ TEST_F(Composition, TableSplitsAcrossFramesWithItsHeaderRepeated) {
     }
 }
 
+model::Paint swatch(std::uint64_t id) {
+    return model::Solid{model::SwatchRef{id}, 1.0f};
+}
+
+// The fill each row's first cell is laid out with, row by row.
+std::vector<std::optional<model::Paint>> row_fills(const ComposedStory& story) {
+    std::vector<std::optional<model::Paint>> fills;
+    for (const CellLayout& cell : story.table_layouts.at(0).cells)
+        if (cell.column == 0) fills.push_back(cell.props.fill);
+    return fills;
+}
+
+TEST_F(Composition, TheTableStyleItsTableNamesFillsItsHeadingAndEverySecondRow) {
+    model::Document doc = table_document(1, 4);
+    model::TableStyle style;
+    style.id = "table-2";
+    style.name = "Striped";
+    style.header.fill = swatch(8);
+    style.alternate = swatch(5);
+    doc.styles.tables.push_back(style);
+    std::get<model::Table>(model::find_story_mut(doc, 300)->blocks.make_mut(0)).style = "table-2";
+    const std::optional<model::Paint> none;
+    EXPECT_EQ(row_fills(compose(*context_, doc, 300)),
+              (std::vector{std::optional(swatch(8)), none, std::optional(swatch(5)), none,
+                           std::optional(swatch(5))}));
+
+    // A change of the style alone is laid out anew.
+    doc.styles.tables.make_mut(0).alternate = swatch(6);
+    EXPECT_EQ(row_fills(compose(*context_, doc, 300)),
+              (std::vector{std::optional(swatch(8)), none, std::optional(swatch(6)), none,
+                           std::optional(swatch(6))}));
+}
+
 }  // namespace
 }  // namespace layout::compose

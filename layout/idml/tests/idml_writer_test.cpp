@@ -13,6 +13,7 @@
 #include "layout/idml/idml_xml.hpp"
 #include "layout/idml/tests/idml_fixture.hpp"
 #include "layout/model/default_document.hpp"
+#include "layout/model/tables.hpp"
 #include "layout/samples/sample_document.hpp"
 
 namespace layout::idml {
@@ -253,6 +254,31 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     para.drop_cap = set_to_none<DropCap>();
     EXPECT_EQ(idml_paragraph_attributes(para).first,
               " Justification=\"FullyJustified\" DropCapLines=\"0\" DropCapCharacters=\"0\"");
+}
+
+TEST(IdmlStoryWriter, CellsCarryTheFillsOfTheirTableStyle) {
+    Document document = default_styles(layout::model::Setup{});
+    document.styles.tables.make_mut(0).alternate = Solid{SwatchRef{3}, 1.0f};
+    Table table = new_table(4, 1, 1, 100);
+    table.style = document.styles.tables[0].id;
+    Story story;
+    story.id = 7;
+    story.blocks = {table};
+    IdmlColorTable colours{document, {}, {}};
+    IdmlHyperlinks links;
+    const std::string body = idml_story_body(colours, links, story);
+    // The cell element of each row, up to its paragraphs.
+    const auto cell = [&](int row) {
+        const std::size_t at = body.find(fmt::format("Name=\"0:{}\"", row));
+        return at == std::string::npos ? std::string() : body.substr(at, body.find('>', at) - at);
+    };
+    EXPECT_NE(cell(0).find(fmt::format("FillColor=\"{}\" FillTint=\"30\"", idml_swatch_ref(document, 8))),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(cell(1).find("FillColor"), std::string::npos) << body;
+    EXPECT_NE(cell(2).find(fmt::format("FillColor=\"{}\"", idml_swatch_ref(document, 3))), std::string::npos)
+        << body;
+    EXPECT_EQ(cell(3).find("FillColor"), std::string::npos) << body;
 }
 
 // The text of every Content element of a written story, joined.
