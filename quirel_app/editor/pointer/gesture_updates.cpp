@@ -124,9 +124,13 @@ struct Update {
                 line->bounds.y1 = t.y;
             }
         } else {
-            model::set_item_bounds(state.layout, g.item,
-                                   ::canvas::resize_rect_by_handle(
-                                       item->bounds, static_cast<std::uint8_t>(g.handle), shift, t.x, t.y));
+            const model::Rect sized = ::canvas::resize_rect_by_handle(
+                item->bounds, static_cast<std::uint8_t>(g.handle), shift, t.x, t.y);
+            model::set_item_bounds(state.layout, g.item, sized);
+            // A height the user gives the frame is kept: it no longer grows to fit its text.
+            model::Item* resized_item = model::find_layout_item_mut(state.layout, g.item);
+            model::TextFrame* frame = resized_item ? model::as_text_frame(*resized_item) : nullptr;
+            if (frame && sized.height() != item->bounds.height()) frame->auto_height = false;
         }
         const model::Id resized[] = {g.item};
         preview(std::move(state), resized);

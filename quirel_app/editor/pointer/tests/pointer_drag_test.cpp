@@ -112,6 +112,30 @@ TEST_F(PointerDrag, HandleZeroOfALineMovesItsNearerEnd) {
     }
 }
 
+TEST_F(PointerDrag, AHeightGivenToAGrowingTextFrameEndsItsGrowing) {
+    const struct {
+        ResizeHandle handle;
+        bool grows;
+    } cases[] = {{ResizeHandle::BottomCentre, false},
+                 {ResizeHandle::BottomRight, false},
+                 {ResizeHandle::RightCentre, true}};
+    for (const auto& c : cases) {
+        run([&](Editor& e, gui::Window&, EditorContext&) {
+            model::Item* item =
+                model::find_layout_item_mut(e.current()->history().steps.back().state.layout, 10);
+            model::TextFrame frame;
+            frame.auto_height = true;
+            item->kind = frame;
+            e.current()->layout_cache.reset();
+        });
+        start(ResizeGesture{base(), 10, {}, c.handle});
+        move(300, 400);
+        EXPECT_EQ(std::get<model::TextFrame>(item_in(shown(), 10).kind).auto_height, c.grows)
+            << int(c.handle);
+        run([](Editor& e, gui::Window&, EditorContext&) { e.gesture.reset(); });
+    }
+}
+
 TEST_F(PointerDrag, APanWithoutAButtonEndsWithoutMovingTheView) {
     run([](Editor& e, gui::Window&, EditorContext&) { e.gesture_anchor = {1, {10, 10}}; });
     move(50, 30);

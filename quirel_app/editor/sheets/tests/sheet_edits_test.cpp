@@ -401,6 +401,8 @@ TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
     const model::Setup& setup = document(*this).setup;
     EXPECT_EQ(page->item->bounds.y0, setup.margins.top);
     EXPECT_EQ(page->item->bounds.y1 - page->item->bounds.y0, 100.0);
+    // It grows with its table, rows added or cells grown.
+    EXPECT_TRUE(std::get<model::TextFrame>(page->item->kind).auto_height);
     EXPECT_EQ(read().tool, Tool{});
     EXPECT_EQ(sheets::table_count(-1), 0u);
     EXPECT_EQ(sheets::table_count(2.9), 2u);
