@@ -228,6 +228,11 @@ class Program {
         return read([&](const Editor& e) { return e.canvas && e.canvas.read(*app_).shown_complete; });
     }
 
+    // The bytes of finished tiles the canvas keeps.
+    std::uint64_t tile_cache_bytes() {
+        return read([&](const Editor& e) { return e.canvas ? e.canvas.read(*app_).cache.bytes_used : 0; });
+    }
+
     // The page whose placement holds the middle of the view, none before the layout has one there.
     std::optional<std::size_t> page_in_view() {
         return read([&](const Editor& e) -> std::optional<std::size_t> {

@@ -2,14 +2,19 @@
 // page 250 dragged 200 pointer steps (each step until the window shows it), Add Page after page 250 (until
 // its frame), Page Down held at 30 a second for 60 pages (how many pages the shown page trails the
 // presses by) and Go to page 250 from page 1 (until the page is drawn). Median, 99th percentile, max.
+// And the memory a session of these keeps: resident before and after typing, Page Down ×60, Go to page
+// 250, a drag, Add Page and Page Up, the peak, the heap in use, and what the canvas's tiles and the
+// strip's thumbnails hold at the end.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_main.hpp"
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
+#include "bench/heap_use.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
 #include "quirel_app/editor/document_tab.hpp"
 
@@ -31,16 +36,17 @@ void report(benchmark::State& state, const std::vector<double>& values, const ch
     state.counters[std::string("max_") + unit] = percentile(values, 1.0);
 }
 
-// The program with the novel open on `page`, a rectangle there, every page laid out; false after
-// skipping the benchmark with the reason when it could not be.
-bool open_on(benchmark::State& state, Program& program, std::size_t page) {
+// The program with the novel open on `page`, a rectangle there or on `rectangle_page`, every page laid
+// out; false after skipping the benchmark with the reason when it could not be.
+bool open_on(benchmark::State& state, Program& program, std::size_t page,
+             std::optional<std::size_t> rectangle_page = std::nullopt) {
     const std::size_t pages = bench::scaled(1100, 3);
-    const auto with_rectangle = [page](layout::model::Document& novel) {
+    const auto with_rectangle = [on = rectangle_page.value_or(page)](layout::model::Document& novel) {
         layout::model::Item rectangle;
         rectangle.id = kRectangle;
         rectangle.kind = layout::model::Shape{layout::model::Rectangle{}};
         rectangle.bounds = kRectangleBounds;
-        novel.pages.make_mut(page).items.make_mut().push_back(rectangle);
+        novel.pages.make_mut(on).items.make_mut().push_back(rectangle);
     };
     std::string error;
     if (program.start(error) && program.open_novel(pages, std::min(page, pages - 1), error, with_rectangle) &&
@@ -214,5 +220,103 @@ void BM_EditorWindowGoToPage(benchmark::State& state) {
     report(state, latencies);
 }
 BENCHMARK(BM_EditorWindowGoToPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Presses `key` `count` times, 30 a second, and waits until the window shows where they led.
+bool page_keys(Program& program, KeySym key, std::size_t count) {
+    auto next = Clock::now();
+    for (std::size_t i = 0; i < count; ++i) {
+        program.send_key(key);
+        next += 33ms;
+        program.run_until(next);
+    }
+    return program.wait_for([&] { return program.shown(); }, 20s);
+}
+
+// The rectangle on page 250 dragged out and back by 2 px steps, 300 px in all.
+bool drag_rectangle(Program& program) {
+    const auto placement = placement_of(program, page_250());
+    if (!placement) return false;
+    const geometry::Point grip{placement->x + (kRectangleBounds.x0 + kRectangleBounds.x1) / 2,
+                               placement->y + (kRectangleBounds.y0 + kRectangleBounds.y1) / 2};
+    program.pointer_to(grip);
+    program.run_until(Clock::now() + 50ms);
+    program.button(true);
+    program.run_until(Clock::now() + 50ms);
+    bool reached = true;
+    for (int i = 1; i <= 150 && reached; ++i) {
+        const double offset = 4.0 + double(i <= 75 ? i : 150 - i) * 2.0;
+        reached = program.drag_to({grip.x + offset, grip.y + offset / 2}).has_value();
+    }
+    program.button(false);
+    return reached && program.wait_for([&] { return program.shown(); }, 10s);
+}
+
+void BM_EditorWindowNavigationMemory(benchmark::State& state) {
+    bench::FreshHome home{"navigation-memory"};
+    Program program;
+    if (!open_on(state, program, 0, page_250())) return;
+    (void)program.wait_for([&] { return program.settled(); }, 60s);
+    double rss_before = 0;
+    double rss_after = 0;
+    double rss_trimmed = 0;
+    double heap_before = 0;
+    double heap_after = 0;
+    const auto idle = [&] { program.run_until(Clock::now() + 2s); };
+    for (auto _ : state) {
+        // Typing first, as a person does before moving about.
+        constexpr std::string_view text = "the quick brown fox jumps over a lazy dog ";
+        for (std::size_t i = 0; i < bench::scaled(200, 2); ++i) {
+            const char c = text[i % text.size()];
+            if (!program.press(c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str()))) {
+                state.SkipWithError("a key press never reached the window");
+                return;
+            }
+            program.run_until(Clock::now() + 26ms);
+        }
+        (void)program.wait_for([&] { return program.settled(); }, 60s);
+        idle();
+        rss_before = double(bench::status_bytes("VmRSS:"));
+        heap_before = bench::heap_in_use();
+
+        program.send_key(XK_Escape);
+        if (!program.wait_for(
+                [&] { return program.read([](const Editor& e) { return !e.current()->caret; }); }, 10s))
+            return state.SkipWithError("the text editing never ended");
+        const std::size_t pages = std::min(bench::scaled(60, 2), program.page_count() - 1);
+        if (!page_keys(program, XK_Next, pages))
+            return state.SkipWithError("Page Down never showed its page");
+        const std::size_t target = page_250();
+        const std::size_t count = program.page_count();
+        program.edit([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            const double number[] = {double(target + 1)};
+            quirel_app::editor::commands::go_to_page_number(e, number, count, w, cx);
+        });
+        if (!program.wait_for([&] { return program.shown() && program.page_in_view() == target; }, 10s))
+            return state.SkipWithError("Go to page never showed the page");
+        if (!drag_rectangle(program)) return state.SkipWithError("the drag never reached the window");
+        const std::uint64_t generation = program.canvas_generation();
+        program.send_key(XK_p, {XK_Control_L, XK_Shift_L});
+        if (!(program.wait_frame_after(generation, 10s) && program.page_count() > count))
+            return state.SkipWithError("the page was never added");
+        if (!page_keys(program, XK_Prior, 1)) return state.SkipWithError("Page Up never showed its page");
+        (void)program.wait_for([&] { return program.settled(); }, 60s);
+        idle();
+        rss_after = double(bench::status_bytes("VmRSS:"));
+        heap_after = bench::heap_in_use();
+        bench::give_back_free_pages();
+        rss_trimmed = double(bench::status_bytes("VmRSS:"));
+        state.SetIterationTime(1.0);
+    }
+    state.counters["rss_before_mb"] = rss_before / 1e6;
+    state.counters["rss_after_mb"] = rss_after / 1e6;
+    state.counters["rss_growth_mb"] = (rss_after - rss_before) / 1e6;
+    state.counters["rss_growth_trimmed_mb"] = (rss_trimmed - rss_before) / 1e6;
+    state.counters["rss_peak_mb"] = double(bench::status_bytes("VmHWM:")) / 1e6;
+    state.counters["heap_growth_mb"] = (heap_after - heap_before) / 1e6;
+    state.counters["tiles_mb"] = double(program.tile_cache_bytes()) / 1e6;
+    state.counters["thumbnails"] = double(
+        program.read([](const Editor& e) { return e.current() ? e.current()->thumbnails.size() : 0; }));
+}
+BENCHMARK(BM_EditorWindowNavigationMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -6,18 +6,14 @@
 // after, the heap still in use, and the resident memory once the allocator gave its free pages back:
 // growth in use is held by the program, the rest is only kept by the allocator.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <string>
 #include <vector>
 
-#ifdef FOLVANE_JEMALLOC
-#include <jemalloc/jemalloc.h>
-#endif
-
 #include "bench/bench_main.hpp"
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
+#include "bench/heap_use.hpp"
 
 namespace {
 
@@ -25,31 +21,6 @@ using namespace std::chrono_literals;
 using bench::Clock;
 using bench::percentile;
 using bench::Program;
-
-// The heap in use, and its free pages given back, through the allocator the program runs on.
-double heap_in_use() {
-#ifdef FOLVANE_JEMALLOC
-    std::uint64_t epoch = 1;
-    std::size_t size = sizeof(epoch);
-    mallctl("epoch", &epoch, &size, &epoch, size);
-    std::size_t allocated = 0;
-    size = sizeof(allocated);
-    mallctl("stats.allocated", &allocated, &size, nullptr, 0);
-    return double(allocated);
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd);
-#endif
-}
-
-void give_back_free_pages() {
-#ifdef FOLVANE_JEMALLOC
-    const std::string purge = "arena." + std::to_string(MALLCTL_ARENAS_ALL) + ".purge";
-    mallctl(purge.c_str(), nullptr, nullptr, nullptr, 0);
-#else
-    malloc_trim(0);
-#endif
-}
 
 // Letters and spaces, Return every 40th key: the paragraph grows by a line about every 80 keys.
 KeySym key_at(std::size_t i) {
@@ -61,7 +32,7 @@ KeySym key_at(std::size_t i) {
 
 void BM_EditorWindowTyping(benchmark::State& state) {
     // What a case before this one freed is not counted as this one's.
-    give_back_free_pages();
+    bench::give_back_free_pages();
     bench::FreshHome home{"typing"};
     Program program;
     std::string error;
@@ -87,7 +58,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
         latencies.clear();
         frames.clear();
         rss_before = double(bench::status_bytes("VmRSS:"));
-        heap_before = heap_in_use();
+        heap_before = bench::heap_in_use();
         auto next = Clock::now();
         for (std::size_t i = 0; i < keys; ++i) {
             const std::uint64_t frames_before = program.frames();
@@ -102,11 +73,11 @@ void BM_EditorWindowTyping(benchmark::State& state) {
             program.run_until(next);
         }
         rss_after = double(bench::status_bytes("VmRSS:"));
-        heap_after = heap_in_use();
+        heap_after = bench::heap_in_use();
         // What a person sees once they stop: the allocator's own thread gives idle pages back a second on.
         program.run_until(Clock::now() + 2s);
         rss_idle = double(bench::status_bytes("VmRSS:"));
-        give_back_free_pages();
+        bench::give_back_free_pages();
         rss_trimmed = double(bench::status_bytes("VmRSS:"));
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
     }

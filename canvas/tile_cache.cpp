@@ -51,6 +51,18 @@ void insert_tile(TileCache& cache, InFlight& in_flight, FinishedTile tile) {
     for (auto& image : released) cache.images_to_release.push_back(std::move(image));
 }
 
+void drop_tiles(TileCache& cache, const std::function<bool(const TileKey&)>& keep) {
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (keep(it->first)) {
+            ++it;
+            continue;
+        }
+        cache.bytes_used -= it->second.bytes;
+        cache.images_to_release.push_back(std::move(it->second.image));
+        it = cache.entries.erase(it);
+    }
+}
+
 std::vector<TileImage> take_images_to_release(TileCache& cache) {
     return std::exchange(cache.images_to_release, {});
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -57,5 +58,7 @@ TileImage cache_get(TileCache& cache, const TileKey& key);
 const CacheEntry* cache_lookup(const TileCache& cache, const TileKey& key);
 void insert_tile(TileCache& cache, InFlight& in_flight, FinishedTile tile);
 std::vector<TileImage> take_images_to_release(TileCache& cache);
+// Drops every tile `keep` refuses; their images go on the released list.
+void drop_tiles(TileCache& cache, const std::function<bool(const TileKey&)>& keep);
 
 }  // namespace canvas

@@ -266,6 +266,29 @@ TEST_F(FrameTest, AnEditDrawsAgainOnlyTheTilesOverItTheViewFirst) {
     }
 }
 
+TEST_F(FrameTest, TilesFarFromTheViewAreLetGoAndNearOnesKept) {
+    (void)h->frame();
+    (void)settle(*h, recording);
+    const auto holds = [&](const TileKey& k) { return canvas().cache.entries.contains(k); };
+    ASSERT_TRUE(holds(key(0, 0, 0)));
+    // Less than half a view down: the tiles just left stay.
+    h->with([](view::TileCanvas& c, auto&) { c.viewport.pan_y = -300; });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    EXPECT_TRUE(holds(key(0, 0, 0)));
+    // Ten views down: only what is near the view now is kept, and the bytes are counted down with it.
+    h->with([](view::TileCanvas& c, auto&) { c.viewport.pan_y = -8000; });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    std::uint64_t bytes = 0;
+    for (const auto& [k, entry] : canvas().cache.entries) {
+        EXPECT_GE(k.level == 0 ? k.y : k.y * 2, 12) << ::testing::PrintToString(k);
+        bytes += entry.bytes;
+    }
+    EXPECT_FALSE(canvas().cache.entries.empty());
+    EXPECT_EQ(canvas().cache.bytes_used, bytes);
+}
+
 TEST_F(FrameTest, RestoringAViewportKeepsTheCachedTiles) {
     (void)h->frame();
     recording.run_all();

@@ -258,6 +258,28 @@ FrameKeys frame_keys(const TileCanvas& canvas) {
     return keys;
 }
 
+void drop_far_tiles(TileCanvas& canvas) {
+    const Viewport& viewport = canvas.viewport;
+    const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
+    std::vector<std::pair<std::int32_t, std::optional<TileRange>>> near;  // by level, as met
+    const auto near_range = [&](std::int32_t level) -> std::optional<TileRange> {
+        for (const auto& [l, range] : near)
+            if (l == level) return range;
+        std::optional<TileRange> range = visible_tile_range(canvas, viewport, level);
+        if (range) {
+            const std::int32_t dx = (range->x1 - range->x0 + 2) / 2;
+            const std::int32_t dy = (range->y1 - range->y0 + 2) / 2;
+            range = TileRange{range->x0 - dx, range->x1 + dx, range->y0 - dy, range->y1 + dy};
+        }
+        return near.emplace_back(level, range).second;
+    };
+    drop_tiles(canvas.cache, [&](const TileKey& key) {
+        if (key.rotation != rotation) return false;
+        const std::optional<TileRange> range = near_range(key.level);
+        return range && range->contains(key.x, key.y);
+    });
+}
+
 TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& app) {
     Viewport& viewport = canvas.viewport;
     if (const auto& bounds = canvas.bounds_cell->bounds) {
@@ -268,6 +290,7 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
         insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
 
     FrameKeys keys = frame_keys(canvas);
+    drop_far_tiles(canvas);
     const std::int32_t level = keys.level;
     const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
     const double tile = canvas.tile_size;
