@@ -296,7 +296,7 @@ TEST_F(TableOptions, ANewStyleLeavesTheOpenedOneAsItWas) {
     const model::TableStyle opened = document().styles.tables[0];
     ASSERT_TRUE(h.input().click("to-new-style"));
     h.redraw();
-    type_into("to-border", "5");
+    type_and_leave("to-border", "5");
     ASSERT_TRUE(h.input().click("sheet-ok"));
     h.redraw();
     EXPECT_EQ(document().styles.tables[0], opened);
