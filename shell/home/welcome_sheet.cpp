@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gui/div.hpp"
+#include "gui_kit/root.hpp"
 #include "shell/app_host.hpp"
 #include "shell/app_info.hpp"
 #include "shell/home/home_parts.hpp"
@@ -197,7 +198,9 @@ gui::AnyElement welcome_sheet(const WelcomeInputs& inputs, const ShellSettings& 
     };
     auto shown = window.use_keyed_state<Shown>(gui::ElementId("welcome-focus"),
                                                [&] { return Shown{app.new_focus_handle()}; });
-    if (!std::exchange(shown->focused, true)) window.focus(shown->focus);
+    // A prompt shown over it at start-up, as the offer to recover unsaved work, keeps the keyboard.
+    if (!std::exchange(shown->focused, true) && gui_kit::open_dialog_count(app, window.id()) == 0)
+        window.focus(shown->focus);
     return gui::div()
         .id("welcome")
         .track_focus(shown->focus)
