@@ -19,6 +19,8 @@ namespace layout::epub {
 namespace {
 
 using namespace layout::model;
+using idml::testing::place_story;
+using idml::testing::text_run;
 
 std::string entry_text(const std::vector<std::byte>& bytes, std::string_view name) {
     auto zip = archive::ZipReader::open_memory(bytes);
@@ -37,29 +39,13 @@ Para para(std::optional<std::string> style, std::vector<Run> runs) {
     return p;
 }
 
-layout::model::Run text_run(std::string text) {
-    layout::model::Run run;
-    run.text = std::move(text);
-    return run;
-}
-
 // A document of one page with one text frame whose story holds the given blocks.
 Document story_document(BlockList blocks) {
     Document document = default_styles(layout::model::Setup{});
     Story story;
     story.id = take_id(document);
     story.blocks = std::move(blocks);
-    Item frame;
-    frame.id = take_id(document);
-    frame.bounds = {0, 0, 100, 100};
-    TextFrame text;
-    text.story = story.id;
-    frame.kind = text;
-    story.frames = {frame.id};
-    document.stories.emplace_back(std::move(story));
-    Page page;
-    page.items = ItemList(std::vector<Item>{frame});
-    document.pages = {page};
+    place_story(document, std::move(story), {0, 0, 100, 100});
     return document;
 }
 

@@ -70,6 +70,32 @@ inline std::string wrapped(const std::string& kind, const std::string& body) {
            "</idPkg:" + kind + ">";
 }
 
+inline model::Run text_run(std::string text) {
+    model::Run run;
+    run.text = std::move(text);
+    return run;
+}
+
+inline model::Para text_para(std::string text) {
+    model::Para para;
+    para.runs = {text_run(std::move(text))};
+    return para;
+}
+
+// Adds the story and a text frame of it at `bounds` on the first page, which it makes if there is none.
+inline void place_story(model::Document& document, model::Story story, geometry::Rect bounds) {
+    model::Item frame;
+    frame.id = model::take_id(document);
+    frame.bounds = bounds;
+    model::TextFrame text;
+    text.story = story.id;
+    frame.kind = text;
+    story.frames = {frame.id};
+    document.stories.emplace_back(std::move(story));
+    if (document.pages.empty()) document.pages = model::PageList(std::vector<model::Page>(1));
+    document.pages.make_mut(0).items.make_mut().push_back(frame);
+}
+
 // Every picture frame that waits for a picture: its page's index and its box on that page, in page and
 // drawing order, groups entered.
 inline void add_empty_picture_frames(const std::vector<model::Item>& items, const geometry::Affine& parent,

@@ -17,6 +17,9 @@ namespace layout::idml {
 namespace {
 
 using namespace layout::model;
+using testing::place_story;
+using testing::text_para;
+using testing::text_run;
 
 bool near(const Rect& a, const Rect& b) {
     const double t = 0.01;
@@ -168,18 +171,6 @@ TEST(IdmlRoundTrip, EveryItemKindAndTheTablesComeBack) {
     }
 }
 
-layout::model::Run text_run(std::string text) {
-    layout::model::Run run;
-    run.text = std::move(text);
-    return run;
-}
-
-Para text_para(std::string text) {
-    Para para;
-    para.runs = {text_run(std::move(text))};
-    return para;
-}
-
 Para list_item(std::string text, List list) {
     Para para;
     para.runs = {text_run(std::move(text))};
@@ -211,16 +202,7 @@ Document made_document() {
                     list_item("three", List{Bullet{U'\u2013'}, 2, 14.0}),
                     lines,
                     last};
-    Item frame;
-    frame.id = take_id(document);
-    frame.bounds = {0, 0, 300, 400};
-    TextFrame text;
-    text.story = story.id;
-    frame.kind = text;
-    story.frames = {frame.id};
-    document.stories.emplace_back(std::move(story));
-    document.pages = layout::model::PageList(std::vector<Page>(1));
-    document.pages.make_mut(0).items = ItemList(std::vector<Item>{frame});
+    place_story(document, std::move(story), {0, 0, 300, 400});
     return document;
 }
 
@@ -395,15 +377,7 @@ TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
     Story ending_with_table;
     ending_with_table.id = take_id(document);
     ending_with_table.blocks = {text_para("before"), table};
-    Item frame;
-    frame.id = take_id(document);
-    frame.bounds = {0, 400, 300, 600};
-    TextFrame text;
-    text.story = ending_with_table.id;
-    frame.kind = text;
-    ending_with_table.frames = {frame.id};
-    document.stories.emplace_back(std::move(ending_with_table));
-    document.pages.make_mut(0).items.make_mut().push_back(frame);
+    place_story(document, std::move(ending_with_table), {0, 400, 300, 600});
     ASSERT_EQ(document.stories.at(0)->blocks.size(), 21u);
     for (int generation = 0; generation < 2; ++generation) {
         SCOPED_TRACE(generation);
