@@ -24,7 +24,9 @@ struct PointedPage {
 
 std::optional<PointedPage> pointed_page(Editor& editor, gui::App& app) {
     DocumentTab& tab = *editor.current();
-    if (!editor.last_pointer) return PointedPage{tab.current_page, std::nullopt};
+    // The point outlives the pointer's stay over the canvas; from a panel or menu the current page counts.
+    if (!editor.last_pointer || !editor.pointer_over_canvas)
+        return PointedPage{tab.current_page, std::nullopt};
     const StepLayout& laid_out = editor.transient ? editor.transient->layout : current_layout(tab);
     const auto placement =
         canvas::page_at_point(laid_out.placements, editor.last_pointer->x, editor.last_pointer->y);

@@ -172,6 +172,7 @@ TEST_F(PageCommands, OverrideTemplateCopiesTheItemUnderThePointerElseAll) {
     const auto placement = current_layout(tab()).placements.at(0);
     run([&](Editor& e, gui::Window&, EditorContext&) {
         e.last_pointer = geometry::Point{placement.x + 50, placement.y + 50};
+        e.pointer_over_canvas = true;
     });
     act<quirel::OverrideTemplate>(on_override_template);
     ASSERT_EQ(doc().pages[0].items->size(), 1u);
@@ -179,11 +180,27 @@ TEST_F(PageCommands, OverrideTemplateCopiesTheItemUnderThePointerElseAll) {
 
     run([&](Editor& e, gui::Window&, EditorContext&) {
         e.last_pointer = geometry::Point{placement.x + 200, placement.y + 200};
+        e.pointer_over_canvas = true;
     });
     act<quirel::OverrideTemplate>(on_override_template);
     EXPECT_EQ(doc().pages[0].items->size(), 2u);
     EXPECT_EQ(read().current()->history().selection.size(), 1u);
     EXPECT_EQ(steps(), 3u);
+}
+
+TEST_F(PageCommands, OverrideTemplateWithThePointerOffTheCanvasTakesTheCurrentPage) {
+    open(ten_pages());
+    const auto first = current_layout(tab()).placements.at(0);
+    run([&](Editor& e, gui::Window&, EditorContext&) {
+        // The point stays from the last move over the canvas; the pointer is now over a panel.
+        e.last_pointer = geometry::Point{first.x + 50, first.y + 50};
+        e.pointer_over_canvas = false;
+    });
+    tab().current_page = 2;
+    act<quirel::OverrideTemplate>(on_override_template);
+    EXPECT_TRUE(doc().pages[0].items->empty());
+    ASSERT_EQ(doc().pages[2].items->size(), 1u);
+    EXPECT_EQ(doc().pages[2].items->front().overrides, std::optional<Id>(40));
 }
 
 }  // namespace
