@@ -18,7 +18,6 @@
 #include "quirel_app/editor/saving/revert.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/app_loops.hpp"
-#include "quirel_app/startup/allocator_settings.hpp"
 #include "quirel_app/startup/background_open.hpp"
 #include "quirel_app/startup/editor_window.hpp"
 #include "shell/ai/session.hpp"
@@ -165,7 +164,6 @@ std::optional<std::string> missing_services_warning(const editor::EditorServices
 }
 
 void on_launched(shell::LaunchState state, gui::App& app) {
-    tune_allocator();
     std::optional<shell::AppStateFiles> files = state.loader.join();
     if (!files) {
         base::log(base::LogLevel::Error, "shell::run", "startup failed");
