@@ -22,6 +22,9 @@ struct DrawnRun {
     gui::Bounds clip;
 };
 
+// The text runs of the last frame that are seen: a run whose start an opaque box drawn later covers
+// (the window under a sheet) is left out, so that its end beside the box is not taken for the text of
+// what is drawn there.
 inline std::vector<DrawnRun> drawn_runs(const gui::Window& window) {
     std::vector<DrawnRun> runs;
     std::vector<gui::Bounds> clips{{{-1e6f, -1e6f}, {2e6f, 2e6f}}};
@@ -32,6 +35,15 @@ inline std::vector<DrawnRun> drawn_runs(const gui::Window& window) {
             if (clips.size() > 1) clips.pop_back();
         } else if (const auto* run = std::get_if<gui::TextRun>(&primitive)) {
             if (!run->glyphs->empty()) runs.push_back({run, clips.back()});
+        } else if (const auto* quad = std::get_if<gui::Quad>(&primitive)) {
+            const auto* fill = quad->background ? std::get_if<gui::Rgba>(&*quad->background) : nullptr;
+            if (!fill || fill->a < 1) continue;
+            const gui::Bounds cover = quad->bounds.intersect(clips.back());
+            std::erase_if(runs, [&](const DrawnRun& d) {
+                const gui::Point at = d.run->origin;
+                return at.x >= cover.left() && at.x <= cover.right() &&
+                       at.y - d.run->size * 0.7f >= cover.top() && at.y <= cover.bottom();
+            });
         }
     }
     return runs;

@@ -169,11 +169,11 @@ INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, LabelsIn,
                          case_name);
 
 // The other languages, whose texts are often longer still, in the narrower window with every tool.
-// Hungarian waits for its New sheet, whose Create button is drawn past the dialog's edge.
 INSTANTIATE_TEST_SUITE_P(
     OtherLanguages, LabelsIn,
     ::testing::Combine(::testing::Values(texts::Language::French, texts::Language::Spanish,
-                                         texts::Language::Slovak, texts::Language::Romanian),
+                                         texts::Language::Slovak, texts::Language::Romanian,
+                                         texts::Language::Hungarian),
                        ::testing::Values(std::uint8_t{1}), ::testing::Values(1400.0f)),
     case_name);
 
