@@ -37,12 +37,6 @@ SaveResult content_failure(std::string detail) {
 
 }  // namespace
 
-std::string file_stem_of(const std::string& name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return name;
-    return name.substr(0, dot);
-}
-
 gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
     std::filesystem::path folder;
     const auto& file = tab.session.file_path;
@@ -156,8 +150,8 @@ void finish_save(Editor& editor, SaveResult result, tasks::SaveNote note, tasks:
         if (const auto index = tab_with_serial(editor, note.session_id)) {
             DocumentTab& tab = editor.tabs[*index];
             auto& history = tab.history();
-            // A saved document is named without its extension.
-            tab.session.display_name = file_stem_of(doc::document_title(note.path));
+            // Named as the opener names it, so the tab keeps its name across save and reopen.
+            tab.session.display_name = doc::document_title(note.path);
             tab.text_context.name = tab.session.display_name;
             tab.session.file_path = note.path;
             tab.session.imported = false;

@@ -48,7 +48,5 @@ gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab);
 // The stem every proposed file name is built from: the last part of the tab's name read as a path,
 // without its extension; "Untitled" in the interface language when there is none.
 std::string name_stem(const DocumentTab& tab);
-// "report" of "report.docx"; a name that starts with its only full stop is kept whole.
-std::string file_stem_of(const std::string& name);
 
 }  // namespace quirel_app::editor

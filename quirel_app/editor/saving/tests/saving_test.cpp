@@ -1,6 +1,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "quirel_app/document/file_kind.hpp"
+#include "quirel_app/document/services/open_services.hpp"
+#include "quirel_app/editor/saving/revert.hpp"
 #include "quirel_app/editor/saving/saving.hpp"
 #include "quirel_app/editor/saving/tests/saving_fixture.hpp"
 
@@ -57,7 +60,7 @@ TEST_F(Saving, ANewDocumentProposesUntitledInTheDocumentsFolderAndCountsAsSavedA
     ASSERT_TRUE(wrote(1));
     ASSERT_TRUE(settle_until([&] { return saved(); }));
     EXPECT_TRUE(std::filesystem::exists(target));
-    EXPECT_EQ(tab().session.display_name, "Untitled");
+    EXPECT_EQ(tab().session.display_name, "Untitled.qrld");
     EXPECT_EQ(tab().session.file_path, target);
     EXPECT_EQ(toast()->message, "Saved.");
     EXPECT_FALSE(toast()->sticky);
@@ -104,7 +107,56 @@ TEST_F(Saving, TheChosenNameGetsTheDocumentExtensionUnlessItHasItInAnyCase) {
     }
     const std::pair<const char*, const char*> stems[] = {
         {"report.docx", "report"}, {".qrld", ".qrld"}, {"a.b.c", "a.b"}, {"plain", "plain"}};
-    for (const auto& [name, stem] : stems) EXPECT_EQ(file_stem_of(name), stem);
+    for (const auto& [name, stem] : stems) EXPECT_EQ(document::file_stem(name), stem);
+}
+
+// The tab, the window and the recent list name a document by its file name, extension included,
+// however the file was reached.
+TEST_F(Saving, OpenSaveSaveAsAndRevertNameTheTabAsTheRecentListDoes) {
+    run([&](Editor& e, gui::Window&, EditorContext&) {
+        auto services = std::make_shared<EditorServices>(*e.services);
+        document::install_open_services(*services);
+        e.services = services;
+    });
+    const auto save_as = [&](const char* name) {
+        save(true);
+        panels->answer_save(gui_kit::SavePanelResult(folder.path() / name));
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::string name;
+    } steps[] = {
+        {"save as", [&] { save_as("Brochure.qrld"); }, "Brochure.qrld"},
+        {"save", [&] { edit(), save(false); }, "Brochure.qrld"},
+        {"save as a dotted name", [&] { save_as("Brochure.v2.qrld"); }, "Brochure.v2.qrld"},
+        {"revert",
+         [&] {
+             edit();
+             run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                 finish_revert(e, e.current()->serial(), folder.path() / "Brochure.v2.qrld", w, cx);
+             });
+         },
+         "Brochure.v2.qrld"},
+        {"open",
+         [&] {
+             run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                 open_path(e, folder.path() / "Brochure.qrld", w, cx);
+             });
+         },
+         "Brochure.qrld"},
+    };
+    open();
+    for (const auto& s : steps) {
+        s.act();
+        ASSERT_TRUE(settle_until([&] {
+            return !read().recent_files.empty() && read().recent_files.front().filename() == s.name &&
+                   !doc::has_unsaved_changes(tab().history());
+        })) << s.step;
+        EXPECT_EQ(tab().session.display_name, s.name) << s.step;
+        EXPECT_EQ(tab().text_context.name, s.name) << s.step;
+    }
+    EXPECT_EQ(read().tabs.size(), 2u);
 }
 
 TEST_F(Saving, AnEditDuringTheWriteLeavesTheTabRenamedAndUnsaved) {
@@ -118,7 +170,7 @@ TEST_F(Saving, AnEditDuringTheWriteLeavesTheTabRenamedAndUnsaved) {
     edit();
     writer->release();
     ASSERT_TRUE(wrote(1));
-    ASSERT_TRUE(settle_until([&] { return tab().session.display_name == "Held"; }));
+    ASSERT_TRUE(settle_until([&] { return tab().session.display_name == "Held.qrld"; }));
     EXPECT_EQ(tab().session.file_path, folder.path() / "Held.qrld");
     EXPECT_FALSE(saved());
 }
