@@ -61,7 +61,8 @@ gui::AnyElement segmented(float min_width, widgets::OptionSet set, std::uint8_t 
         .into_element();
 }
 
-gui::AnyElement toggle(std::string id, std::string label, bool on,
+// The label is drawn as the toggle acts: bold, italic or underlined.
+gui::AnyElement toggle(std::string id, gui::Div label, bool on,
                        std::function<void(gui::Window&, gui::App&)> click, gui::App& app) {
     const gui::Rgba foreground = gui_kit::theme_color(app, "foreground");
     auto box = gui::div()
@@ -81,8 +82,7 @@ gui::AnyElement toggle(std::string id, std::string label, bool on,
                        click(w, a);
                    });
     if (on) std::move(box).bg(ui::ui_palette(app).selection).text_color(foreground);
-    auto text = gui::div().child_text(std::move(label));
-    return std::move(box).child(std::move(text)).into_element();
+    return std::move(box).child(std::move(label)).into_element();
 }
 
 std::vector<gui::AnyElement> text_controls(Editor& editor, const text::TextAttrs& attrs, EditorContext& cx) {
@@ -122,9 +122,12 @@ std::vector<gui::AnyElement> text_controls(Editor& editor, const text::TextAttrs
     };
     out.push_back(gui::div().w(gui::px(84)).flex_none().child(std::move(size).into_element()).into_element());
 
-    out.push_back(toggle("ctx-bold", "B", attrs.bold, dispatch<quirel::Bold>(), app));
-    out.push_back(toggle("ctx-italic", "I", attrs.italic, dispatch<quirel::Italic>(), app));
-    out.push_back(toggle("ctx-underline", "U", attrs.underline, dispatch<quirel::Underline>(), app));
+    const auto letter = [](const char* text) { return gui::div().font_weight(400).child_text(text); };
+    out.push_back(
+        toggle("ctx-bold", letter("B").font_weight(800), attrs.bold, dispatch<quirel::Bold>(), app));
+    out.push_back(toggle("ctx-italic", letter("I").italic(), attrs.italic, dispatch<quirel::Italic>(), app));
+    out.push_back(toggle("ctx-underline", letter("U").underline(), attrs.underline,
+                         dispatch<quirel::Underline>(), app));
 
     out.push_back(segmented(
         150, widgets::OptionSet::context_bar_3, attrs.alignment, weak,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gui/interface_font.hpp"
+#include "gui/text_system.hpp"
 #include "gui/view.hpp"
 #include "layout/model/item_edit.hpp"
 #include "quirel_app/editor/bars/context_bar.hpp"
@@ -96,6 +98,49 @@ struct ContextBarView : BarsFixture {
     }
     const Item& first_item() { return document().pages[0].items->front(); }
 };
+
+// B is drawn bold, I italic and U underlined, whatever the toggles' states.
+TEST_F(ContextBarView, TheStyleTogglesShowWhatTheyDo) {
+    open(framed_state({"Text"}));
+    select({50});
+    redraw();
+    gui::TextSystem& system = h.app.text_system();
+    const auto face = [&](const char* label, float weight, bool italic) {
+        return system.shape_line(label, gui::Font{gui::interface_font_families(), weight, italic}, 14)
+            .runs.front()
+            .face;
+    };
+    // The faces differ, so an equal face shows the weight and slant.
+    ASSERT_NE(face("B", 800, false), face("B", 400, false));
+    ASSERT_NE(face("I", 400, true), face("I", 400, false));
+    const struct {
+        const char* id;
+        const char* label;
+        float weight;
+        bool italic;
+        bool underlined;
+    } cases[] = {{"ctx-bold", "B", 800, false, false},
+                 {"ctx-italic", "I", 400, true, false},
+                 {"ctx-underline", "U", 400, false, true}};
+    for (const auto& c : cases) {
+        const std::optional<gui::Bounds> bounds = h.input().bounds_of(c.id);
+        ASSERT_TRUE(bounds) << c.id;
+        const gui::Bounds box = *bounds;
+        const gui::TextRun* run = nullptr;
+        std::vector<const gui::Underline*> lines;
+        for (const auto& p : h.window().scene().primitives) {
+            if (const auto* r = std::get_if<gui::TextRun>(&p); r && box.contains(r->origin)) run = r;
+            if (const auto* u = std::get_if<gui::Underline>(&p); u && box.contains(u->origin))
+                lines.push_back(u);
+        }
+        ASSERT_TRUE(run) << c.id;
+        EXPECT_EQ(run->face, face(c.label, c.weight, c.italic)) << c.id;
+        ASSERT_EQ(lines.size(), c.underlined ? 1u : 0u) << c.id;
+        if (c.underlined) {
+            EXPECT_FLOAT_EQ(lines.front()->thickness, 1) << c.id;
+        }
+    }
+}
 
 TEST_F(ContextBarView, SidesAreRoundedAndKeptTo3To100) {
     run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{5, 2}; });
