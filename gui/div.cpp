@@ -192,11 +192,12 @@ void Div::paint(Window& window, App& app) {
     if (id_) window.pop_element_id();
 }
 
-void Div::register_listeners(Window& window, App&) {
-    const Extras& e = extras();
-    const HitboxId hitbox = hitbox_;
-    auto state = state_;
-    // Keys follow the focus, not the pointer: a box needs no hitbox to hear them.
+namespace {
+
+using SharedState = std::shared_ptr<Div::InteractiveState>;
+
+// Keys follow the focus, not the pointer: a box needs no hitbox to hear them.
+void listen_to_keys(Window& window, const Div::Extras& e) {
     for (auto& h : e.key_down_) {
         window.on_key_event([h](const KeyEvent& e, DispatchPhase phase, Window& w, App& app) {
             if (auto* down = std::get_if<KeyDownEvent>(&e); down && phase == h.phase) h.f(*down, w, app);
@@ -207,8 +208,9 @@ void Div::register_listeners(Window& window, App&) {
             if (auto* up = std::get_if<KeyUpEvent>(&e); up && phase == h.phase) h.f(*up, w, app);
         });
     }
-    if (!hitbox) return;
+}
 
+void listen_to_buttons(Window& window, const Div::Extras& e, const SharedState& state, HitboxId hitbox) {
     for (auto& l : e.mouse_down_) {
         window.on_mouse_event([l, hitbox](const MouseEvent& e, DispatchPhase phase, Window& w, App& app) {
             auto* down = std::get_if<MouseDownEvent>(&e);
@@ -243,6 +245,10 @@ void Div::register_listeners(Window& window, App&) {
             }
         });
     }
+}
+
+void listen_to_clicks(Window& window, const Div::Extras& e, const SharedState& state, HitboxId hitbox,
+                      Bounds bounds) {
     if (e.click_) {
         window.on_mouse_event([f = e.click_, state, hitbox](const MouseEvent& e, DispatchPhase phase,
                                                             Window& w, App& app) {
@@ -258,7 +264,7 @@ void Div::register_listeners(Window& window, App&) {
             }
         });
         if (e.focus_) {
-            window.on_key_event([f = e.click_, focus = *e.focus_, bounds = bounds_](
+            window.on_key_event([f = e.click_, focus = *e.focus_, bounds](
                                     const KeyEvent& e, DispatchPhase phase, Window& w, App& app) {
                 auto* down = std::get_if<KeyDownEvent>(&e);
                 if (!down || phase != DispatchPhase::Bubble || !focus.is_focused(w)) return;
@@ -279,32 +285,39 @@ void Div::register_listeners(Window& window, App&) {
             }
         });
     }
+}
+
+void listen_to_hover(Window& window, const Div::Extras& e, const SharedState& state, HitboxId hitbox,
+                     bool has_id) {
     // Hover styles need no listener: a change of hover redraws the window.
     if (e.hover_listener_ || e.tooltip_) {
-        window.on_mouse_event([hover = e.hover_listener_, tooltip = e.tooltip_,
-                               hoverable = e.tooltip_hoverable_, state,
-                               key = id_ ? reinterpret_cast<std::uintptr_t>(state.get()) : std::uintptr_t{0},
-                               hitbox](const MouseEvent& e, DispatchPhase phase, Window& w, App& app) {
-            if (!std::holds_alternative<MouseMoveEvent>(e) || phase != DispatchPhase::Capture) return;
-            const bool now = w.is_hovered(hitbox);
-            if (now == state->hovered) return;
-            state->hovered = now;
-            if (hover) hover(now, w, app);
-            if (tooltip) {
-                if (now && !w.active_drag()) {
-                    ActiveTooltip request{tooltip, w.mouse_position(), hoverable, hitbox, key, {}};
-                    state->tooltip_task =
-                        app.spawn(show_tooltip_after_delay(app, w.id(), std::move(request)));
-                } else {
-                    state->tooltip_task = {};
+        window.on_mouse_event(
+            [hover = e.hover_listener_, tooltip = e.tooltip_, hoverable = e.tooltip_hoverable_, state,
+             key = has_id ? reinterpret_cast<std::uintptr_t>(state.get()) : std::uintptr_t{0},
+             hitbox](const MouseEvent& e, DispatchPhase phase, Window& w, App& app) {
+                if (!std::holds_alternative<MouseMoveEvent>(e) || phase != DispatchPhase::Capture) return;
+                const bool now = w.is_hovered(hitbox);
+                if (now == state->hovered) return;
+                state->hovered = now;
+                if (hover) hover(now, w, app);
+                if (tooltip) {
+                    if (now && !w.active_drag()) {
+                        ActiveTooltip request{tooltip, w.mouse_position(), hoverable, hitbox, key, {}};
+                        state->tooltip_task =
+                            app.spawn(show_tooltip_after_delay(app, w.id(), std::move(request)));
+                    } else {
+                        state->tooltip_task = {};
+                    }
                 }
-            }
-        });
+            });
     }
+}
+
+void listen_to_scroll_and_pinch(Window& window, const Div::Extras& e, const SharedState& state,
+                                HitboxId hitbox, const LayoutStyle& layout, LayoutId layout_id, Size size) {
     const bool scrolls = layout.overflow_x == Overflow::Scroll || layout.overflow_y == Overflow::Scroll;
     if (e.scroll_listener_ || scrolls) {
-        const Size content = window.layout_content_size(layout_id_);
-        const Size size = bounds_.size;
+        const Size content = window.layout_content_size(layout_id);
         const bool scroll_x = layout.overflow_x == Overflow::Scroll,
                    scroll_y = layout.overflow_y == Overflow::Scroll;
         window.on_mouse_event([f = e.scroll_listener_, state, hitbox, content, size, scroll_x, scroll_y](
@@ -336,9 +349,13 @@ void Div::register_listeners(Window& window, App&) {
                 if (pinch && phase == DispatchPhase::Bubble && w.is_hovered(hitbox)) f(*pinch, w, app);
             });
     }
+}
+
+void listen_to_drag(Window& window, const Div::Extras& e, const SharedState& state, HitboxId hitbox,
+                    Point origin) {
     if (e.drag_) {
-        window.on_mouse_event([drag = *e.drag_, state, hitbox, origin = bounds_.origin](
-                                  const MouseEvent& e, DispatchPhase phase, Window& w, App&) {
+        window.on_mouse_event([drag = *e.drag_, state, hitbox, origin](const MouseEvent& e,
+                                                                       DispatchPhase phase, Window& w, App&) {
             if (phase != DispatchPhase::Bubble) return;
             if (auto* down = std::get_if<MouseDownEvent>(&e);
                 down && down->button == MouseButton::Left && w.is_hovered(hitbox)) {
@@ -367,6 +384,20 @@ void Div::register_listeners(Window& window, App&) {
             drop.f(value.get(), w, app);
         });
     }
+}
+
+}  // namespace
+
+// Listeners hear an event in the order they go in.
+void Div::register_listeners(Window& window, App&) {
+    const Extras& e = extras();
+    listen_to_keys(window, e);
+    if (!hitbox_) return;
+    listen_to_buttons(window, e, state_, hitbox_);
+    listen_to_clicks(window, e, state_, hitbox_, bounds_);
+    listen_to_hover(window, e, state_, hitbox_, id_.has_value());
+    listen_to_scroll_and_pinch(window, e, state_, hitbox_, layout, layout_id_, bounds_.size);
+    listen_to_drag(window, e, state_, hitbox_, bounds_.origin);
 }
 
 }  // namespace gui

@@ -224,267 +224,312 @@ struct LayoutEngine::FlexScratch {
 LayoutEngine::LayoutEngine() = default;
 LayoutEngine::~LayoutEngine() = default;
 
-Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes parent, bool perform) {
-    // No node is added while computing, so the style stays where it is.
-    const LayoutStyle& s = nodes_[id].style;
-    if (flex_depth_ == flex_scratch_.size()) flex_scratch_.push_back(std::make_unique<FlexScratch>());
-    FlexScratch& scratch = *flex_scratch_[flex_depth_++];
-    struct Leave {
-        std::size_t& depth;
-        ~Leave() { --depth; }
-    } leave{flex_depth_};
-    const bool row = s.direction == FlexDirection::Row;
-    const Edges<float> padding = resolve_edges(s.padding, parent.width);
-    const float pb_left = padding.left + s.border.left, pb_right = padding.right + s.border.right;
-    const float pb_top = padding.top + s.border.top, pb_bottom = padding.bottom + s.border.bottom;
-    const float pb_w = pb_left + pb_right, pb_h = pb_top + pb_bottom;
-    const float min_w = std::max(s.min_width.resolve(parent.width, rem_).value_or(0), pb_w);
-    const float min_h = std::max(s.min_height.resolve(parent.height, rem_).value_or(0), pb_h);
-    const float max_w = s.max_width.resolve(parent.width, rem_).value_or(infinity);
-    const float max_h = s.max_height.resolve(parent.height, rem_).value_or(infinity);
+// One call of compute_flex: the container's box resolved once, and the phases that share it.
+struct LayoutEngine::FlexPass {
+    inline FlexPass(LayoutEngine& engine, LayoutId id, FlexScratch& scratch, Axes known, Axes available,
+                    Axes parent);
 
+    float main_of(Size size) const { return row ? size.width : size.height; }
+    float cross_of(Size size) const { return row ? size.height : size.width; }
+    Axes make_axes(Opt main, Opt cross) const { return row ? Axes{main, cross} : Axes{cross, main}; }
+
+    // The phases, in the order they run. Inline, so that they fold back into compute_flex, which runs
+    // for every container of every frame.
+    inline void collect_items(bool perform);
+    inline void add_item(LayoutId child);
+    inline void measure_min(Item& item);
+    inline void break_lines();
+    inline void size_main();
+    inline void resolve_flexible_lengths(std::size_t begin, std::size_t end);
+    inline void size_items_cross();
+    inline void size_lines_cross();
+    inline void place_lines_cross();
+    inline void place_line(std::size_t l);
+    inline void place_children(Size size);
+
+    LayoutEngine& engine;
+    LayoutId id;
+    // No node is added while computing, so the style stays where it is.
+    const LayoutStyle& s;
+    std::vector<Item>& items;
+    std::vector<LayoutId>& absolutes;
+    std::vector<std::pair<std::size_t, std::size_t>>& lines;
+    std::vector<float>& line_cross;
+    std::vector<float>& line_offset;
+    const bool row;
+    float pb_left = 0, pb_right = 0, pb_top = 0, pb_bottom = 0, pb_w = 0, pb_h = 0;
+    float min_w = 0, min_h = 0, max_w = infinity, max_h = infinity;
     // The inner box the children see, where it is known.
-    Axes inner{minus(known.width, pb_w), minus(known.height, pb_h)};
+    Axes percent_basis;
+    float main_gap = 0, cross_gap = 0;
+    Opt inner_main, inner_cross, avail_main, avail_cross;
+    float main_size = 0, cross_size = 0;
+};
+
+LayoutEngine::FlexPass::FlexPass(LayoutEngine& engine, LayoutId id, FlexScratch& scratch, Axes known,
+                                 Axes available, Axes parent)
+    : engine(engine),
+      id(id),
+      s(engine.nodes_[id].style),
+      items(scratch.items),
+      absolutes(scratch.absolutes),
+      lines(scratch.lines),
+      line_cross(scratch.line_cross),
+      line_offset(scratch.line_offset),
+      row(s.direction == FlexDirection::Row) {
+    const float rem = engine.rem_;
+    const Edges<float> padding = engine.resolve_edges(s.padding, parent.width);
+    pb_left = padding.left + s.border.left;
+    pb_right = padding.right + s.border.right;
+    pb_top = padding.top + s.border.top;
+    pb_bottom = padding.bottom + s.border.bottom;
+    pb_w = pb_left + pb_right;
+    pb_h = pb_top + pb_bottom;
+    min_w = std::max(s.min_width.resolve(parent.width, rem).value_or(0), pb_w);
+    min_h = std::max(s.min_height.resolve(parent.height, rem).value_or(0), pb_h);
+    max_w = s.max_width.resolve(parent.width, rem).value_or(infinity);
+    max_h = s.max_height.resolve(parent.height, rem).value_or(infinity);
+
+    const Axes inner{minus(known.width, pb_w), minus(known.height, pb_h)};
     Axes inner_available{inner.width ? inner.width : minus(available.width, pb_w),
                          inner.height ? inner.height : minus(available.height, pb_h)};
     if (!inner.width && inner_available.width && max_w < infinity) {
         inner_available.width = std::min(*inner_available.width, max_w - pb_w);
     }
-    const Axes percent_basis = inner;
-    const float main_gap =
-        (row ? s.column_gap : s.row_gap).resolve(row ? inner.width : inner.height, rem_).value_or(0);
-    const float cross_gap =
-        (row ? s.row_gap : s.column_gap).resolve(row ? inner.height : inner.width, rem_).value_or(0);
-    const Opt inner_main = row ? inner.width : inner.height;
-    const Opt inner_cross = row ? inner.height : inner.width;
-    const Opt avail_main = row ? inner_available.width : inner_available.height;
-    const Opt avail_cross = row ? inner_available.height : inner_available.width;
-    auto main_of = [row](Size size) { return row ? size.width : size.height; };
-    auto cross_of = [row](Size size) { return row ? size.height : size.width; };
-    auto make_axes = [row](Opt main, Opt cross) { return row ? Axes{main, cross} : Axes{cross, main}; };
+    percent_basis = inner;
+    main_gap = (row ? s.column_gap : s.row_gap).resolve(row ? inner.width : inner.height, rem).value_or(0);
+    cross_gap = (row ? s.row_gap : s.column_gap).resolve(row ? inner.height : inner.width, rem).value_or(0);
+    inner_main = row ? inner.width : inner.height;
+    inner_cross = row ? inner.height : inner.width;
+    avail_main = row ? inner_available.width : inner_available.height;
+    avail_cross = row ? inner_available.height : inner_available.width;
+}
 
-    auto& items = scratch.items;
-    auto& absolutes = scratch.absolutes;
+void LayoutEngine::FlexPass::collect_items(bool perform) {
     items.clear();
     absolutes.clear();
-    for (LayoutId child : nodes_[id].children) {
-        const LayoutStyle& c = nodes_[child].style;
+    for (LayoutId child : engine.nodes_[id].children) {
+        const LayoutStyle& c = engine.nodes_[child].style;
         if (c.display == Display::None) {
-            compute_node(child, {}, {}, {}, perform);
-            nodes_[child].size = {};
-            nodes_[child].position = {};
+            engine.compute_node(child, {}, {}, {}, perform);
+            engine.nodes_[child].size = {};
+            engine.nodes_[child].position = {};
             continue;
         }
         if (c.position == Position::Absolute) {
             absolutes.push_back(child);
             continue;
         }
-        Item item;
-        item.id = child;
-        item.margin = resolve_edges(c.margin, percent_basis.width);
-        const auto& m = c.margin;
-        item.margin_auto_start = row ? m.left.is_auto() : m.top.is_auto();
-        item.margin_auto_end = row ? m.right.is_auto() : m.bottom.is_auto();
-        item.cross_margin_auto_start = row ? m.top.is_auto() : m.left.is_auto();
-        item.cross_margin_auto_end = row ? m.bottom.is_auto() : m.right.is_auto();
-        item.align = c.align_self.value_or(s.align_items);
-        const Edges<float> cp = resolve_edges(c.padding, percent_basis.width);
-        const float c_pb_w = cp.left + cp.right + c.border.left + c.border.right;
-        const float c_pb_h = cp.top + cp.bottom + c.border.top + c.border.bottom;
-        item.pb_main = row ? c_pb_w : c_pb_h;
-        const float pb_cross = row ? c_pb_h : c_pb_w;
-
-        const Length& size_main_len = row ? c.width : c.height;
-        const Length& size_cross_len = row ? c.height : c.width;
-        const Opt main_basis = row ? percent_basis.width : percent_basis.height;
-        const Opt cross_basis = row ? percent_basis.height : percent_basis.width;
-        const Opt size_main = size_main_len.resolve(main_basis, rem_);
-        item.min_cross =
-            std::max((row ? c.min_height : c.min_width).resolve(cross_basis, rem_).value_or(0), pb_cross);
-        item.max_cross = (row ? c.max_height : c.max_width).resolve(cross_basis, rem_).value_or(infinity);
-        if (auto cross = size_cross_len.resolve(cross_basis, rem_)) {
-            item.definite_cross = clamp_size(*cross, item.min_cross, item.max_cross);
-        }
-        // A stretched item in a single line of known cross size has that cross size already.
-        Opt cross_for_basis = item.definite_cross;
-        const bool cross_margins_auto = item.cross_margin_auto_start || item.cross_margin_auto_end;
-        if (!cross_for_basis && item.align == Align::Stretch && !cross_margins_auto &&
-            s.wrap == FlexWrap::NoWrap && inner_cross) {
-            cross_for_basis =
-                clamp_size(*inner_cross - item.margin_cross(row), item.min_cross, item.max_cross);
-        }
-        const Opt item_avail_cross = minus(avail_cross, item.margin_cross(row));
-        const Length& min_main_len = row ? c.min_width : c.min_height;
-        const Length& max_main_len = row ? c.max_width : c.max_height;
-        item.max_main = max_main_len.resolve(main_basis, rem_).value_or(infinity);
-        if (auto basis = c.basis.resolve(main_basis, rem_)) {
-            item.base = *basis;
-        } else if (size_main) {
-            item.base = *size_main;
-        } else {
-            const Size content =
-                compute_node(child, make_axes(std::nullopt, cross_for_basis),
-                             make_axes(std::nullopt, item_avail_cross), percent_basis, false);
-            item.base = main_of(content);
-        }
-        item.base = std::max(item.base, item.pb_main);
-        if (auto min = min_main_len.resolve(main_basis, rem_)) {
-            item.min_main = *min;
-        } else {
-            const Overflow overflow = row ? c.overflow_x : c.overflow_y;
-            if (is_scroll_container(overflow) || (nodes_[child].children.empty() && !nodes_[child].measure)) {
-                item.min_main = 0;
-            } else if (size_main && !c.basis.resolve(main_basis, rem_) && item.base <= item.max_main) {
-                item.min_deferred = true;
-                item.min_cross_basis = cross_for_basis;
-                item.min_cross_available = item_avail_cross;
-                item.min_size = size_main;
-            } else {
-                const Opt min_room = row ? Opt(0.0f) : std::nullopt;
-                const Size min_content =
-                    compute_node(child, make_axes(std::nullopt, cross_for_basis),
-                                 make_axes(min_room, item_avail_cross), percent_basis, false, true);
-                float automatic = main_of(min_content);
-                if (size_main) automatic = std::min(automatic, *size_main);
-                item.min_main = std::min(automatic, item.max_main);
-            }
-        }
-        item.min_main = std::max(item.min_main, item.pb_main);
-        // A deferred minimum is at most the basis, which is at most the maximum.
-        item.hypothetical =
-            item.min_deferred ? item.base : clamp_size(item.base, item.min_main, item.max_main);
-        items.push_back(item);
+        add_item(child);
     }
-    // Along a row the narrowest width is asked for; a height has no narrowest form (it is the height
-    // at the given width), so a column asks as for the basis and usually finds that answer already
-    // measured.
-    auto measure_min = [&](Item& item) {
-        item.min_deferred = false;
-        const Opt min_room = row ? Opt(0.0f) : std::nullopt;
-        const Size min_content =
-            compute_node(item.id, make_axes(std::nullopt, item.min_cross_basis),
-                         make_axes(min_room, item.min_cross_available), percent_basis, false, true);
-        const float automatic = std::min(main_of(min_content), *item.min_size);
-        item.min_main = std::max(std::min(automatic, item.max_main), item.pb_main);
-    };
+}
 
-    // Lines.
-    auto& lines = scratch.lines;
+void LayoutEngine::FlexPass::add_item(LayoutId child) {
+    const float rem = engine.rem_;
+    const LayoutStyle& c = engine.nodes_[child].style;
+    // Built in place: a nested container measured below works in scratch lists of its own.
+    Item& item = items.emplace_back();
+    item.id = child;
+    item.margin = engine.resolve_edges(c.margin, percent_basis.width);
+    const auto& m = c.margin;
+    item.margin_auto_start = row ? m.left.is_auto() : m.top.is_auto();
+    item.margin_auto_end = row ? m.right.is_auto() : m.bottom.is_auto();
+    item.cross_margin_auto_start = row ? m.top.is_auto() : m.left.is_auto();
+    item.cross_margin_auto_end = row ? m.bottom.is_auto() : m.right.is_auto();
+    item.align = c.align_self.value_or(s.align_items);
+    const Edges<float> cp = engine.resolve_edges(c.padding, percent_basis.width);
+    const float c_pb_w = cp.left + cp.right + c.border.left + c.border.right;
+    const float c_pb_h = cp.top + cp.bottom + c.border.top + c.border.bottom;
+    item.pb_main = row ? c_pb_w : c_pb_h;
+    const float pb_cross = row ? c_pb_h : c_pb_w;
+
+    const Length& size_main_len = row ? c.width : c.height;
+    const Length& size_cross_len = row ? c.height : c.width;
+    const Opt main_basis = row ? percent_basis.width : percent_basis.height;
+    const Opt cross_basis = row ? percent_basis.height : percent_basis.width;
+    const Opt size_main = size_main_len.resolve(main_basis, rem);
+    item.min_cross =
+        std::max((row ? c.min_height : c.min_width).resolve(cross_basis, rem).value_or(0), pb_cross);
+    item.max_cross = (row ? c.max_height : c.max_width).resolve(cross_basis, rem).value_or(infinity);
+    if (auto cross = size_cross_len.resolve(cross_basis, rem)) {
+        item.definite_cross = clamp_size(*cross, item.min_cross, item.max_cross);
+    }
+    // A stretched item in a single line of known cross size has that cross size already.
+    Opt cross_for_basis = item.definite_cross;
+    const bool cross_margins_auto = item.cross_margin_auto_start || item.cross_margin_auto_end;
+    if (!cross_for_basis && item.align == Align::Stretch && !cross_margins_auto &&
+        s.wrap == FlexWrap::NoWrap && inner_cross) {
+        cross_for_basis = clamp_size(*inner_cross - item.margin_cross(row), item.min_cross, item.max_cross);
+    }
+    const Opt item_avail_cross = minus(avail_cross, item.margin_cross(row));
+    const Length& min_main_len = row ? c.min_width : c.min_height;
+    const Length& max_main_len = row ? c.max_width : c.max_height;
+    item.max_main = max_main_len.resolve(main_basis, rem).value_or(infinity);
+    if (auto basis = c.basis.resolve(main_basis, rem)) {
+        item.base = *basis;
+    } else if (size_main) {
+        item.base = *size_main;
+    } else {
+        const Size content =
+            engine.compute_node(child, make_axes(std::nullopt, cross_for_basis),
+                                make_axes(std::nullopt, item_avail_cross), percent_basis, false);
+        item.base = main_of(content);
+    }
+    item.base = std::max(item.base, item.pb_main);
+    if (auto min = min_main_len.resolve(main_basis, rem)) {
+        item.min_main = *min;
+    } else {
+        const Overflow overflow = row ? c.overflow_x : c.overflow_y;
+        if (is_scroll_container(overflow) ||
+            (engine.nodes_[child].children.empty() && !engine.nodes_[child].measure)) {
+            item.min_main = 0;
+        } else if (size_main && !c.basis.resolve(main_basis, rem) && item.base <= item.max_main) {
+            item.min_deferred = true;
+            item.min_cross_basis = cross_for_basis;
+            item.min_cross_available = item_avail_cross;
+            item.min_size = size_main;
+        } else {
+            const Opt min_room = row ? Opt(0.0f) : std::nullopt;
+            const Size min_content =
+                engine.compute_node(child, make_axes(std::nullopt, cross_for_basis),
+                                    make_axes(min_room, item_avail_cross), percent_basis, false, true);
+            float automatic = main_of(min_content);
+            if (size_main) automatic = std::min(automatic, *size_main);
+            item.min_main = std::min(automatic, item.max_main);
+        }
+    }
+    item.min_main = std::max(item.min_main, item.pb_main);
+    // A deferred minimum is at most the basis, which is at most the maximum.
+    item.hypothetical = item.min_deferred ? item.base : clamp_size(item.base, item.min_main, item.max_main);
+}
+
+// Along a row the narrowest width is asked for; a height has no narrowest form (it is the height at
+// the given width), so a column asks as for the basis and usually finds that answer already measured.
+void LayoutEngine::FlexPass::measure_min(Item& item) {
+    item.min_deferred = false;
+    const Opt min_room = row ? Opt(0.0f) : std::nullopt;
+    const Size min_content =
+        engine.compute_node(item.id, make_axes(std::nullopt, item.min_cross_basis),
+                            make_axes(min_room, item.min_cross_available), percent_basis, false, true);
+    const float automatic = std::min(main_of(min_content), *item.min_size);
+    item.min_main = std::max(std::min(automatic, item.max_main), item.pb_main);
+}
+
+void LayoutEngine::FlexPass::break_lines() {
     lines.clear();
-    {
-        std::size_t start = 0;
-        float used = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const float outer = items[i].hypothetical + items[i].margin_main(row);
-            if (s.wrap == FlexWrap::Wrap && avail_main && i > start &&
-                used + main_gap + outer > *avail_main + 1e-3f) {
-                lines.emplace_back(start, i);
-                start = i;
-                used = 0;
-            }
-            used += (i > start ? main_gap : 0) + outer;
+    std::size_t start = 0;
+    float used = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const float outer = items[i].hypothetical + items[i].margin_main(row);
+        if (s.wrap == FlexWrap::Wrap && avail_main && i > start &&
+            used + main_gap + outer > *avail_main + 1e-3f) {
+            lines.emplace_back(start, i);
+            start = i;
+            used = 0;
         }
-        if (start < items.size() || items.empty()) lines.emplace_back(start, items.size());
+        used += (i > start ? main_gap : 0) + outer;
     }
+    if (start < items.size() || items.empty()) lines.emplace_back(start, items.size());
+}
 
-    // The container's own main size.
-    float main_size;
+// The container's own main size.
+void LayoutEngine::FlexPass::size_main() {
     if (inner_main) {
         main_size = *inner_main;
-    } else {
-        float widest_line = 0;
-        for (auto [begin, end] : lines) {
-            float sum = 0;
-            for (std::size_t i = begin; i < end; ++i)
-                sum += items[i].hypothetical + items[i].margin_main(row);
-            if (end > begin) sum += main_gap * static_cast<float>(end - begin - 1);
-            widest_line = std::max(widest_line, sum);
-        }
-        main_size = widest_line;
-        if (row && avail_main) main_size = std::min(main_size, *avail_main);
-        const float pb_main = row ? pb_w : pb_h;
-        main_size = clamp_size(main_size + pb_main, row ? min_w : min_h, row ? max_w : max_h) - pb_main;
+        return;
     }
-
-    // Flexible lengths, line by line.
+    float widest_line = 0;
     for (auto [begin, end] : lines) {
-        float hypothetical_sum = 0;
-        for (std::size_t i = begin; i < end; ++i)
-            hypothetical_sum += items[i].hypothetical + items[i].margin_main(row);
-        const float gaps = end > begin ? main_gap * static_cast<float>(end - begin - 1) : 0;
-        const bool growing = hypothetical_sum + gaps < main_size;
+        float sum = 0;
+        for (std::size_t i = begin; i < end; ++i) sum += items[i].hypothetical + items[i].margin_main(row);
+        if (end > begin) sum += main_gap * static_cast<float>(end - begin - 1);
+        widest_line = std::max(widest_line, sum);
+    }
+    main_size = widest_line;
+    if (row && avail_main) main_size = std::min(main_size, *avail_main);
+    const float pb_main = row ? pb_w : pb_h;
+    main_size = clamp_size(main_size + pb_main, row ? min_w : min_h, row ? max_w : max_h) - pb_main;
+}
+
+void LayoutEngine::FlexPass::resolve_flexible_lengths(std::size_t begin, std::size_t end) {
+    const auto& nodes = engine.nodes_;
+    float hypothetical_sum = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        hypothetical_sum += items[i].hypothetical + items[i].margin_main(row);
+    const float gaps = end > begin ? main_gap * static_cast<float>(end - begin - 1) : 0;
+    const bool growing = hypothetical_sum + gaps < main_size;
+    for (std::size_t i = begin; i < end; ++i) {
+        Item& item = items[i];
+        const LayoutStyle& c = nodes[item.id].style;
+        const float factor = growing ? c.grow : c.shrink;
+        item.frozen = factor == 0 || (growing && item.base > item.hypothetical) ||
+                      (!growing && item.base < item.hypothetical);
+        item.target = item.frozen ? item.hypothetical : item.base;
+    }
+    auto free_space = [&] {
+        float used = gaps;
         for (std::size_t i = begin; i < end; ++i) {
-            Item& item = items[i];
-            const LayoutStyle& c = nodes_[item.id].style;
-            const float factor = growing ? c.grow : c.shrink;
-            item.frozen = factor == 0 || (growing && item.base > item.hypothetical) ||
-                          (!growing && item.base < item.hypothetical);
-            item.target = item.frozen ? item.hypothetical : item.base;
+            used += (items[i].frozen ? items[i].target : items[i].base) + items[i].margin_main(row);
         }
-        auto free_space = [&] {
-            float used = gaps;
-            for (std::size_t i = begin; i < end; ++i) {
-                used += (items[i].frozen ? items[i].target : items[i].base) + items[i].margin_main(row);
-            }
-            return main_size - used;
-        };
-        const float initial_free = free_space();
-        for (int round = 0; round < 64; ++round) {
-            bool any_unfrozen = false;
-            float factor_sum = 0;
-            for (std::size_t i = begin; i < end; ++i) {
-                if (items[i].frozen) continue;
-                any_unfrozen = true;
-                const LayoutStyle& c = nodes_[items[i].id].style;
-                factor_sum += growing ? c.grow : c.shrink;
-            }
-            if (!any_unfrozen) break;
-            float free = free_space();
-            if (factor_sum < 1) {
-                const float scaled = initial_free * factor_sum;
-                if (std::fabs(scaled) < std::fabs(free)) free = scaled;
-            }
-            if (growing) {
-                for (std::size_t i = begin; i < end; ++i) {
-                    if (items[i].frozen) continue;
-                    const float grow = nodes_[items[i].id].style.grow;
-                    items[i].target = items[i].base + (factor_sum > 0 ? free * grow / factor_sum : 0);
-                }
-            } else {
-                float scaled_sum = 0;
-                for (std::size_t i = begin; i < end; ++i) {
-                    if (items[i].frozen) continue;
-                    scaled_sum += nodes_[items[i].id].style.shrink * (items[i].base - items[i].pb_main);
-                }
-                for (std::size_t i = begin; i < end; ++i) {
-                    if (items[i].frozen) continue;
-                    const float scaled =
-                        nodes_[items[i].id].style.shrink * (items[i].base - items[i].pb_main);
-                    items[i].target = items[i].base + (scaled_sum > 0 ? free * scaled / scaled_sum : 0);
-                }
-            }
-            float violation = 0;
+        return main_size - used;
+    };
+    const float initial_free = free_space();
+    for (int round = 0; round < 64; ++round) {
+        bool any_unfrozen = false;
+        float factor_sum = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (items[i].frozen) continue;
+            any_unfrozen = true;
+            const LayoutStyle& c = nodes[items[i].id].style;
+            factor_sum += growing ? c.grow : c.shrink;
+        }
+        if (!any_unfrozen) break;
+        float free = free_space();
+        if (factor_sum < 1) {
+            const float scaled = initial_free * factor_sum;
+            if (std::fabs(scaled) < std::fabs(free)) free = scaled;
+        }
+        if (growing) {
             for (std::size_t i = begin; i < end; ++i) {
                 if (items[i].frozen) continue;
-                // Not below the basis, the target is not below a deferred minimum either.
-                if (items[i].min_deferred && items[i].target < items[i].base) measure_min(items[i]);
-                items[i].clamped = items[i].min_deferred
-                                       ? std::min(items[i].target, items[i].max_main)
-                                       : clamp_size(items[i].target, items[i].min_main, items[i].max_main);
-                violation += items[i].clamped - items[i].target;
+                const float grow = nodes[items[i].id].style.grow;
+                items[i].target = items[i].base + (factor_sum > 0 ? free * grow / factor_sum : 0);
+            }
+        } else {
+            float scaled_sum = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                if (items[i].frozen) continue;
+                scaled_sum += nodes[items[i].id].style.shrink * (items[i].base - items[i].pb_main);
             }
             for (std::size_t i = begin; i < end; ++i) {
                 if (items[i].frozen) continue;
-                const float c = items[i].clamped;
-                const bool freeze = std::fabs(violation) < 1e-4f || (violation > 0 && c > items[i].target) ||
-                                    (violation < 0 && c < items[i].target);
-                items[i].target = c;
-                if (freeze) items[i].frozen = true;
+                const float scaled = nodes[items[i].id].style.shrink * (items[i].base - items[i].pb_main);
+                items[i].target = items[i].base + (scaled_sum > 0 ? free * scaled / scaled_sum : 0);
             }
+        }
+        float violation = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (items[i].frozen) continue;
+            // Not below the basis, the target is not below a deferred minimum either.
+            if (items[i].min_deferred && items[i].target < items[i].base) measure_min(items[i]);
+            items[i].clamped = items[i].min_deferred
+                                   ? std::min(items[i].target, items[i].max_main)
+                                   : clamp_size(items[i].target, items[i].min_main, items[i].max_main);
+            violation += items[i].clamped - items[i].target;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            if (items[i].frozen) continue;
+            const float c = items[i].clamped;
+            const bool freeze = std::fabs(violation) < 1e-4f || (violation > 0 && c > items[i].target) ||
+                                (violation < 0 && c < items[i].target);
+            items[i].target = c;
+            if (freeze) items[i].frozen = true;
         }
     }
+}
 
-    // Hypothetical cross sizes.
+// Hypothetical cross sizes.
+void LayoutEngine::FlexPass::size_items_cross() {
     for (Item& item : items) {
         if (item.definite_cross) {
             item.cross = *item.definite_cross;
@@ -497,13 +542,15 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
             item.cross = clamp_size(*inner_cross - item.margin_cross(row), item.min_cross, item.max_cross);
             continue;
         }
-        const Size size = compute_node(item.id, make_axes(item.target, std::nullopt),
-                                       make_axes(item.target, minus(avail_cross, item.margin_cross(row))),
-                                       percent_basis, false);
+        const Size size = engine.compute_node(
+            item.id, make_axes(item.target, std::nullopt),
+            make_axes(item.target, minus(avail_cross, item.margin_cross(row))), percent_basis, false);
         item.cross = clamp_size(cross_of(size), item.min_cross, item.max_cross);
     }
+}
 
-    auto& line_cross = scratch.line_cross;
+// Each line's cross size, and the container's.
+void LayoutEngine::FlexPass::size_lines_cross() {
     line_cross.assign(lines.size(), 0);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
@@ -512,182 +559,204 @@ Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes pa
     }
     if (lines.size() == 1 && s.wrap == FlexWrap::NoWrap && inner_cross) line_cross[0] = *inner_cross;
 
-    float cross_size;
     if (inner_cross) {
         cross_size = *inner_cross;
-    } else {
-        cross_size = 0;
-        for (float c : line_cross) cross_size += c;
-        if (!lines.empty()) cross_size += cross_gap * static_cast<float>(lines.size() - 1);
-        const float pb_cross = row ? pb_h : pb_w;
-        cross_size = clamp_size(cross_size + pb_cross, row ? min_h : min_w, row ? max_h : max_w) - pb_cross;
-        if (lines.size() == 1 && s.wrap == FlexWrap::NoWrap) line_cross[0] = cross_size;
+        return;
     }
+    cross_size = 0;
+    for (float c : line_cross) cross_size += c;
+    if (!lines.empty()) cross_size += cross_gap * static_cast<float>(lines.size() - 1);
+    const float pb_cross = row ? pb_h : pb_w;
+    cross_size = clamp_size(cross_size + pb_cross, row ? min_h : min_w, row ? max_h : max_w) - pb_cross;
+    if (lines.size() == 1 && s.wrap == FlexWrap::NoWrap) line_cross[0] = cross_size;
+}
 
-    // Lines in the cross axis.
-    auto& line_offset = scratch.line_offset;
+// Lines in the cross axis.
+void LayoutEngine::FlexPass::place_lines_cross() {
     line_offset.assign(lines.size(), 0);
-    {
-        float used = 0;
-        for (float c : line_cross) used += c;
-        if (!lines.empty()) used += cross_gap * static_cast<float>(lines.size() - 1);
-        float free = cross_size - used;
-        float start = 0, between = 0;
-        if (s.wrap == FlexWrap::Wrap) {
-            switch (s.align_content) {
-                case AlignContent::Stretch:
-                    if (free > 0) {
-                        for (float& c : line_cross) c += free / static_cast<float>(line_cross.size());
-                    }
-                    break;
-                case AlignContent::Start:
-                    break;
-                case AlignContent::End:
-                    start = free;
-                    break;
-                case AlignContent::Center:
+    float used = 0;
+    for (float c : line_cross) used += c;
+    if (!lines.empty()) used += cross_gap * static_cast<float>(lines.size() - 1);
+    float free = cross_size - used;
+    float start = 0, between = 0;
+    if (s.wrap == FlexWrap::Wrap) {
+        switch (s.align_content) {
+            case AlignContent::Stretch:
+                if (free > 0) {
+                    for (float& c : line_cross) c += free / static_cast<float>(line_cross.size());
+                }
+                break;
+            case AlignContent::Start:
+                break;
+            case AlignContent::End:
+                start = free;
+                break;
+            case AlignContent::Center:
+                start = free / 2;
+                break;
+            case AlignContent::SpaceBetween:
+                if (free > 0 && lines.size() > 1) between = free / static_cast<float>(lines.size() - 1);
+                break;
+            case AlignContent::SpaceAround:
+                if (free > 0) {
+                    between = free / static_cast<float>(lines.size());
+                    start = between / 2;
+                } else {
                     start = free / 2;
-                    break;
-                case AlignContent::SpaceBetween:
-                    if (free > 0 && lines.size() > 1) between = free / static_cast<float>(lines.size() - 1);
-                    break;
-                case AlignContent::SpaceAround:
-                    if (free > 0) {
-                        between = free / static_cast<float>(lines.size());
-                        start = between / 2;
-                    } else {
-                        start = free / 2;
-                    }
-                    break;
-            }
-        }
-        float offset = start;
-        for (std::size_t l = 0; l < lines.size(); ++l) {
-            line_offset[l] = offset;
-            offset += line_cross[l] + cross_gap + between;
+                }
+                break;
         }
     }
+    float offset = start;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        line_offset[l] = offset;
+        offset += line_cross[l] + cross_gap + between;
+    }
+}
 
-    // Stretch, then place along both axes.
+// Stretch, then place along both axes.
+void LayoutEngine::FlexPass::place_line(std::size_t l) {
     const float main_start = row ? pb_left : pb_top;
     const float cross_start = row ? pb_top : pb_left;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        auto [begin, end] = lines[l];
-        float used = 0;
-        int auto_margins = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            used += items[i].target + items[i].margin_main(row);
-            auto_margins += items[i].margin_auto_start + items[i].margin_auto_end;
-        }
-        const std::size_t count = end - begin;
-        if (count > 1) used += main_gap * static_cast<float>(count - 1);
-        const float free = main_size - used;
-        float offset = 0, between = 0;
-        float per_auto_margin = 0;
-        if (auto_margins > 0) {
-            per_auto_margin = std::max(0.0f, free) / static_cast<float>(auto_margins);
-        } else {
-            switch (s.justify) {
-                case Justify::Start:
-                    break;
-                case Justify::End:
-                    offset = free;
-                    break;
-                case Justify::Center:
+    auto [begin, end] = lines[l];
+    float used = 0;
+    int auto_margins = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        used += items[i].target + items[i].margin_main(row);
+        auto_margins += items[i].margin_auto_start + items[i].margin_auto_end;
+    }
+    const std::size_t count = end - begin;
+    if (count > 1) used += main_gap * static_cast<float>(count - 1);
+    const float free = main_size - used;
+    float offset = 0, between = 0;
+    float per_auto_margin = 0;
+    if (auto_margins > 0) {
+        per_auto_margin = std::max(0.0f, free) / static_cast<float>(auto_margins);
+    } else {
+        switch (s.justify) {
+            case Justify::Start:
+                break;
+            case Justify::End:
+                offset = free;
+                break;
+            case Justify::Center:
+                offset = free / 2;
+                break;
+            case Justify::SpaceBetween:
+                if (free > 0 && count > 1) between = free / static_cast<float>(count - 1);
+                break;
+            case Justify::SpaceAround:
+                if (free > 0) {
+                    between = free / static_cast<float>(count);
+                    offset = between / 2;
+                } else {
                     offset = free / 2;
-                    break;
-                case Justify::SpaceBetween:
-                    if (free > 0 && count > 1) between = free / static_cast<float>(count - 1);
-                    break;
-                case Justify::SpaceAround:
-                    if (free > 0) {
-                        between = free / static_cast<float>(count);
-                        offset = between / 2;
-                    } else {
-                        offset = free / 2;
-                    }
-                    break;
-                case Justify::SpaceEvenly:
-                    if (free > 0) {
-                        between = free / static_cast<float>(count + 1);
-                        offset = between;
-                    } else {
-                        offset = free / 2;
-                    }
-                    break;
-            }
-        }
-        float cursor = main_start + offset;
-        for (std::size_t i = begin; i < end; ++i) {
-            Item& item = items[i];
-            const float m_start = row ? item.margin.left : item.margin.top;
-            const float m_end = row ? item.margin.right : item.margin.bottom;
-            cursor += m_start + (item.margin_auto_start ? per_auto_margin : 0);
-            item.main_position = cursor;
-            cursor += item.target + m_end + (item.margin_auto_end ? per_auto_margin : 0) + main_gap + between;
-
-            const float c_start = row ? item.margin.top : item.margin.left;
-            const float outer_cross_margins = item.margin_cross(row);
-            const bool has_auto_cross = item.cross_margin_auto_start || item.cross_margin_auto_end;
-            if (item.align == Align::Stretch && !item.definite_cross && !has_auto_cross) {
-                item.cross = clamp_size(line_cross[l] - outer_cross_margins, item.min_cross, item.max_cross);
-            }
-            const float cross_free = line_cross[l] - item.cross - outer_cross_margins;
-            float cross_offset = 0;
-            if (has_auto_cross) {
-                const int n = item.cross_margin_auto_start + item.cross_margin_auto_end;
-                if (item.cross_margin_auto_start)
-                    cross_offset = std::max(0.0f, cross_free) / static_cast<float>(n);
-            } else {
-                switch (item.align) {
-                    case Align::End:
-                        cross_offset = cross_free;
-                        break;
-                    case Align::Center:
-                        cross_offset = cross_free / 2;
-                        break;
-                    default:
-                        break;
                 }
-            }
-            item.cross_position = cross_start + line_offset[l] + c_start + cross_offset;
+                break;
+            case Justify::SpaceEvenly:
+                if (free > 0) {
+                    between = free / static_cast<float>(count + 1);
+                    offset = between;
+                } else {
+                    offset = free / 2;
+                }
+                break;
         }
     }
+    float cursor = main_start + offset;
+    for (std::size_t i = begin; i < end; ++i) {
+        Item& item = items[i];
+        const float m_start = row ? item.margin.left : item.margin.top;
+        const float m_end = row ? item.margin.right : item.margin.bottom;
+        cursor += m_start + (item.margin_auto_start ? per_auto_margin : 0);
+        item.main_position = cursor;
+        cursor += item.target + m_end + (item.margin_auto_end ? per_auto_margin : 0) + main_gap + between;
 
-    Size size{row ? main_size + pb_w : cross_size + pb_w, row ? cross_size + pb_h : main_size + pb_h};
+        const float c_start = row ? item.margin.top : item.margin.left;
+        const float outer_cross_margins = item.margin_cross(row);
+        const bool has_auto_cross = item.cross_margin_auto_start || item.cross_margin_auto_end;
+        if (item.align == Align::Stretch && !item.definite_cross && !has_auto_cross) {
+            item.cross = clamp_size(line_cross[l] - outer_cross_margins, item.min_cross, item.max_cross);
+        }
+        const float cross_free = line_cross[l] - item.cross - outer_cross_margins;
+        float cross_offset = 0;
+        if (has_auto_cross) {
+            const int n = item.cross_margin_auto_start + item.cross_margin_auto_end;
+            if (item.cross_margin_auto_start)
+                cross_offset = std::max(0.0f, cross_free) / static_cast<float>(n);
+        } else {
+            switch (item.align) {
+                case Align::End:
+                    cross_offset = cross_free;
+                    break;
+                case Align::Center:
+                    cross_offset = cross_free / 2;
+                    break;
+                default:
+                    break;
+            }
+        }
+        item.cross_position = cross_start + line_offset[l] + c_start + cross_offset;
+    }
+}
+
+// Lays out each child at its place and size, then the absolutely placed ones.
+void LayoutEngine::FlexPass::place_children(Size size) {
+    const float rem = engine.rem_;
+    const Axes child_basis{size.width - pb_w, size.height - pb_h};
+    Size reach{0, 0};
+    for (Item& item : items) {
+        const Size child_size = row ? Size{item.target, item.cross} : Size{item.cross, item.target};
+        engine.compute_node(item.id, {child_size.width, child_size.height},
+                            {child_size.width, child_size.height}, child_basis, true);
+        Node& child = engine.nodes_[item.id];
+        Point position = row ? Point{item.main_position, item.cross_position}
+                             : Point{item.cross_position, item.main_position};
+        // Relative offsets move the box without moving its neighbours.
+        const auto& inset = child.style.inset;
+        if (auto left = inset.left.resolve(child_basis.width, rem)) {
+            position.x += *left;
+        } else if (auto right = inset.right.resolve(child_basis.width, rem)) {
+            position.x -= *right;
+        }
+        if (auto top = inset.top.resolve(child_basis.height, rem)) {
+            position.y += *top;
+        } else if (auto bottom = inset.bottom.resolve(child_basis.height, rem)) {
+            position.y -= *bottom;
+        }
+        child.position = position;
+        reach.width = std::max(reach.width, position.x + child_size.width + item.margin.right);
+        reach.height = std::max(reach.height, position.y + child_size.height + item.margin.bottom);
+    }
+    for (LayoutId child : absolutes) engine.place_absolute(child, size, s.border, {pb_left, pb_top});
+    engine.nodes_[id].content = {std::max(size.width, reach.width + pb_right),
+                                 std::max(size.height, reach.height + pb_bottom)};
+}
+
+Size LayoutEngine::compute_flex(LayoutId id, Axes known, Axes available, Axes parent, bool perform) {
+    if (flex_depth_ == flex_scratch_.size()) flex_scratch_.push_back(std::make_unique<FlexScratch>());
+    FlexScratch& scratch = *flex_scratch_[flex_depth_++];
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{flex_depth_};
+    FlexPass pass(*this, id, scratch, known, available, parent);
+    pass.collect_items(perform);
+    pass.break_lines();
+    pass.size_main();
+    for (auto [begin, end] : pass.lines) pass.resolve_flexible_lengths(begin, end);
+    pass.size_items_cross();
+    pass.size_lines_cross();
+    pass.place_lines_cross();
+    for (std::size_t l = 0; l < pass.lines.size(); ++l) pass.place_line(l);
+
+    const float main_size = pass.main_size, cross_size = pass.cross_size;
+    const bool row = pass.row;
+    Size size{row ? main_size + pass.pb_w : cross_size + pass.pb_w,
+              row ? cross_size + pass.pb_h : main_size + pass.pb_h};
     if (known.width) size.width = *known.width;
     if (known.height) size.height = *known.height;
-
-    if (perform) {
-        const Axes child_basis{size.width - pb_w, size.height - pb_h};
-        Size reach{0, 0};
-        for (Item& item : items) {
-            const Size child_size = row ? Size{item.target, item.cross} : Size{item.cross, item.target};
-            compute_node(item.id, {child_size.width, child_size.height},
-                         {child_size.width, child_size.height}, child_basis, true);
-            Node& child = nodes_[item.id];
-            Point position = row ? Point{item.main_position, item.cross_position}
-                                 : Point{item.cross_position, item.main_position};
-            // Relative offsets move the box without moving its neighbours.
-            const auto& inset = child.style.inset;
-            if (auto left = inset.left.resolve(child_basis.width, rem_)) {
-                position.x += *left;
-            } else if (auto right = inset.right.resolve(child_basis.width, rem_)) {
-                position.x -= *right;
-            }
-            if (auto top = inset.top.resolve(child_basis.height, rem_)) {
-                position.y += *top;
-            } else if (auto bottom = inset.bottom.resolve(child_basis.height, rem_)) {
-                position.y -= *bottom;
-            }
-            child.position = position;
-            reach.width = std::max(reach.width, position.x + child_size.width + item.margin.right);
-            reach.height = std::max(reach.height, position.y + child_size.height + item.margin.bottom);
-        }
-        for (LayoutId child : absolutes) place_absolute(child, size, s.border, {pb_left, pb_top});
-        nodes_[id].content = {std::max(size.width, reach.width + pb_right),
-                              std::max(size.height, reach.height + pb_bottom)};
-    }
+    if (perform) pass.place_children(size);
     return size;
 }
 

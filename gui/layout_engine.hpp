@@ -65,6 +65,7 @@ class LayoutEngine {
     };
     struct Item;
     struct FlexScratch;
+    struct FlexPass;
 
     // With content_only the box's own width and height are left out: its content decides.
     Size compute_node(LayoutId id, Axes known, Axes available, Axes parent, bool perform,
