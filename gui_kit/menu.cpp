@@ -93,6 +93,144 @@ void activate(const MenuItem& item, const PopoverHandle& popover, gui::Window& w
     }
 }
 
+using SharedState = std::shared_ptr<MenuPanel::State>;
+using SharedItems = std::shared_ptr<const std::vector<MenuItem>>;
+
+// Opens the submenu of the row at index, if it has one.
+struct SubmenuOpener {
+    SharedState state;
+    SharedItems items;
+    void operator()(int index, bool focus, gui::Window& w) const {
+        if (index < 0 || (*items)[static_cast<std::size_t>(index)].kind != MenuItem::Kind::Submenu) return;
+        state->open_submenu = index;
+        if (focus) w.focus(state->submenu_focus);
+        w.refresh();
+    }
+};
+
+gui::AnyElement separator_row(gui::App& app) {
+    return gui::div()
+        .h(gui::px(menu_separator_height))
+        .flex_none()
+        .flex_col()
+        .justify_center()
+        .child(gui::div().h(gui::px(1)).bg(theme_color(app, "border")))
+        .into_element();
+}
+
+// The row of item i: its check, icon, label, shortcut and submenu arrow, lit while highlighted.
+gui::AnyElement item_row(const std::string& id, int i, const SharedState& state, const SharedItems& items,
+                         const PopoverHandle& popover, const gui::Keymap* keymap, gui::Rgba muted,
+                         gui::Rgba accent) {
+    const MenuItem& item = (*items)[static_cast<std::size_t>(i)];
+    const SubmenuOpener open_submenu{state, items};
+    std::optional<std::string> shortcut = item.shortcut;
+    if (!shortcut && keymap && !item.action.empty()) shortcut = key_label_for(*keymap, item.action);
+    const bool highlighted = state->highlighted == i || state->open_submenu == i;
+    auto row = gui::div()
+                   .id(gui::ElementId(id + "-item-" + std::to_string(i)))
+                   .role(gui::Role::MenuItem)
+                   .label(item.label)
+                   .toggled(item.checked)
+                   .disabled(item.disabled)
+                   .h(gui::px(menu_row_height))
+                   .flex_none()
+                   .flex_row()
+                   .items_center()
+                   .gap(gui::px(8))
+                   .p_x(gui::px(8))
+                   .m_x(gui::px(menu_padding))
+                   .rounded(4)
+                   .whitespace_nowrap();
+    if (highlighted) std::move(row).bg(accent);
+    if (item.disabled) {
+        std::move(row).text_color(muted);
+    } else {
+        std::move(row)
+            .cursor_pointer()
+            .on_hover([state, i, items, open_submenu](bool over, gui::Window& w, gui::App&) {
+                if (!over) return;
+                state->highlighted = i;
+                if ((*items)[static_cast<std::size_t>(i)].kind == MenuItem::Kind::Submenu) {
+                    open_submenu(i, false, w);
+                } else {
+                    state->open_submenu = -1;
+                }
+                w.refresh();
+            })
+            .on_click([items, i, popover, open_submenu](const gui::ClickEvent& click, gui::Window& w,
+                                                        gui::App& app) {
+                const MenuItem& chosen = (*items)[static_cast<std::size_t>(i)];
+                if (chosen.kind == MenuItem::Kind::Submenu) {
+                    open_submenu(i, false, w);
+                } else if (chosen.kind == MenuItem::Kind::Action) {
+                    activate(chosen, popover, w, app,
+                             click.from_keyboard ? gui::Modifiers{} : click.modifiers);
+                }
+            });
+    }
+    auto check = gui::div().w(gui::px(16)).h(gui::px(16)).flex_none();
+    if (item.checked) std::move(check).child(icon("icons/check.svg", 16));
+    std::move(row).child(std::move(check));
+    if (item.icon) std::move(row).child(icon(*item.icon, 16));
+    std::move(row).child(gui::div().grow().min_w(gui::px(0)).text_ellipsis().child_text(item.label));
+    if (shortcut) std::move(row).child(gui::div().text_color(muted).child_text(*shortcut));
+    if (item.kind == MenuItem::Kind::Submenu) std::move(row).child(icon("icons/chevron-right.svg", 14));
+    return gui::AnyElement(std::make_unique<BoundsProbe>(std::move(row).into_element(),
+                                                         state->rows[static_cast<std::size_t>(i)]));
+}
+
+gui::AnyElement scroll_thumb(gui::App& app, float visible, float total, float scroll, float max_scroll) {
+    const float thumb = std::max(16.0f, visible * visible / total);
+    const float top = (visible - thumb) * scroll / max_scroll;
+    return gui::div()
+        .absolute()
+        .right(gui::px(2))
+        .top(gui::px(top))
+        .w(gui::px(4))
+        .h(gui::px(thumb))
+        .rounded(2)
+        .bg(theme_color(app, "scrollbar.thumb.background"))
+        .into_element();
+}
+
+// The open submenu: a panel of its own at the right of its row, closed by Left or Escape.
+void add_open_submenu(gui::Div& container, const std::string& id, const SharedState& state,
+                      const SharedItems& items, const PopoverHandle& popover, const MenuOptions& options) {
+    if (state->open_submenu < 0 || state->open_submenu >= static_cast<int>(items->size())) return;
+    const MenuItem& parent = (*items)[static_cast<std::size_t>(state->open_submenu)];
+    if (!parent.submenu) return;
+    PopoverHandle nested = popover;
+    nested.focus = state->submenu_focus;
+    auto row_bounds = state->rows[static_cast<std::size_t>(state->open_submenu)];
+    auto sub_bounds = std::make_shared<gui::Bounds>();
+    auto inside = popover.inside;
+    auto sub =
+        gui::div()
+            .key_context(std::string(menu_context))
+            .on_action<CloseSubmenu>(
+                [state, focus = popover.focus](const CloseSubmenu&, gui::Window& w, gui::App&) {
+                    state->open_submenu = -1;
+                    w.focus(focus);
+                    w.refresh();
+                })
+            .on_action<Cancel>([state, focus = popover.focus](const Cancel&, gui::Window& w, gui::App&) {
+                state->open_submenu = -1;
+                w.focus(focus);
+                w.refresh();
+            })
+            .child(MenuPanel(id + "-sub-" + std::to_string(state->open_submenu), parent.submenu->items,
+                             nested, options)
+                       .into_element());
+    auto probe = std::make_unique<BoundsProbe>(std::move(sub).into_element(), sub_bounds);
+    auto placed = std::make_unique<PlacedLayer>(std::move(probe), [row_bounds](gui::Size, gui::Window&) {
+        return gui::Point{row_bounds->right() + 2, row_bounds->top() - menu_padding - 1};
+    });
+    // Presses on the submenu are inside the popover.
+    if (inside) inside->push_back(sub_bounds);
+    std::move(container).child(gui::deferred(gui::AnyElement(std::move(placed))).priority(2));
+}
+
 }  // namespace
 
 gui::AnyElement MenuPanel::into_element() && {
@@ -146,13 +284,7 @@ gui::AnyElement MenuPanel::render(gui::Window& window, gui::App& app) {
             }
         }
     };
-    auto open_submenu = [state, items](int index, bool focus, gui::Window& w) {
-        if (index < 0 || (*items)[static_cast<std::size_t>(index)].kind != MenuItem::Kind::Submenu) return;
-        state->open_submenu = index;
-        if (focus) w.focus(state->submenu_focus);
-        w.refresh();
-    };
-
+    const SubmenuOpener open_submenu{state, items};
     auto rows = gui::div()
                     .flex_col()
                     .w(gui::percent(100))
@@ -163,68 +295,10 @@ gui::AnyElement MenuPanel::render(gui::Window& window, gui::App& app) {
     for (int i = 0; i < count; ++i) {
         const MenuItem& item = (*items)[static_cast<std::size_t>(i)];
         if (item.kind == MenuItem::Kind::Separator) {
-            std::move(rows).child(gui::div()
-                                      .h(gui::px(menu_separator_height))
-                                      .flex_none()
-                                      .flex_col()
-                                      .justify_center()
-                                      .child(gui::div().h(gui::px(1)).bg(theme_color(app, "border"))));
+            std::move(rows).child(separator_row(app));
             continue;
         }
-        std::optional<std::string> shortcut = item.shortcut;
-        if (!shortcut && keymap && !item.action.empty()) shortcut = key_label_for(*keymap, item.action);
-        const bool highlighted = state->highlighted == i || state->open_submenu == i;
-        auto row = gui::div()
-                       .id(gui::ElementId(id + "-item-" + std::to_string(i)))
-                       .role(gui::Role::MenuItem)
-                       .label(item.label)
-                       .toggled(item.checked)
-                       .disabled(item.disabled)
-                       .h(gui::px(menu_row_height))
-                       .flex_none()
-                       .flex_row()
-                       .items_center()
-                       .gap(gui::px(8))
-                       .p_x(gui::px(8))
-                       .m_x(gui::px(menu_padding))
-                       .rounded(4)
-                       .whitespace_nowrap();
-        if (highlighted) std::move(row).bg(accent);
-        if (item.disabled) {
-            std::move(row).text_color(muted);
-        } else {
-            std::move(row)
-                .cursor_pointer()
-                .on_hover([state, i, items, open_submenu](bool over, gui::Window& w, gui::App&) {
-                    if (!over) return;
-                    state->highlighted = i;
-                    if ((*items)[static_cast<std::size_t>(i)].kind == MenuItem::Kind::Submenu) {
-                        open_submenu(i, false, w);
-                    } else {
-                        state->open_submenu = -1;
-                    }
-                    w.refresh();
-                })
-                .on_click([items, i, popover, open_submenu](const gui::ClickEvent& click, gui::Window& w,
-                                                            gui::App& app) {
-                    const MenuItem& chosen = (*items)[static_cast<std::size_t>(i)];
-                    if (chosen.kind == MenuItem::Kind::Submenu) {
-                        open_submenu(i, false, w);
-                    } else if (chosen.kind == MenuItem::Kind::Action) {
-                        activate(chosen, popover, w, app,
-                                 click.from_keyboard ? gui::Modifiers{} : click.modifiers);
-                    }
-                });
-        }
-        auto check = gui::div().w(gui::px(16)).h(gui::px(16)).flex_none();
-        if (item.checked) std::move(check).child(icon("icons/check.svg", 16));
-        std::move(row).child(std::move(check));
-        if (item.icon) std::move(row).child(icon(*item.icon, 16));
-        std::move(row).child(gui::div().grow().min_w(gui::px(0)).text_ellipsis().child_text(item.label));
-        if (shortcut) std::move(row).child(gui::div().text_color(muted).child_text(*shortcut));
-        if (item.kind == MenuItem::Kind::Submenu) std::move(row).child(icon("icons/chevron-right.svg", 14));
-        std::move(rows).child(gui::AnyElement(std::make_unique<BoundsProbe>(
-            std::move(row).into_element(), state->rows[static_cast<std::size_t>(i)])));
+        std::move(rows).child(item_row(id, i, state, items, popover, keymap, muted, accent));
     }
 
     auto panel =
@@ -271,56 +345,9 @@ gui::AnyElement MenuPanel::render(gui::Window& window, gui::App& app) {
                 open_submenu(state->highlighted, true, w);
             })
             .child(std::move(rows));
-    if (max_scroll > 0) {
-        const float thumb = std::max(16.0f, visible * visible / total);
-        const float top = (visible - thumb) * state->scroll / max_scroll;
-        std::move(panel).child(gui::div()
-                                   .absolute()
-                                   .right(gui::px(2))
-                                   .top(gui::px(top))
-                                   .w(gui::px(4))
-                                   .h(gui::px(thumb))
-                                   .rounded(2)
-                                   .bg(theme_color(app, "scrollbar.thumb.background")));
-    }
-
-    // The open submenu: a panel of its own at the right of its row, closed by Left or Escape.
+    if (max_scroll > 0) std::move(panel).child(scroll_thumb(app, visible, total, state->scroll, max_scroll));
     auto container = gui::div().flex_col().child(std::move(panel));
-    if (state->open_submenu >= 0 && state->open_submenu < count) {
-        const MenuItem& parent = (*items)[static_cast<std::size_t>(state->open_submenu)];
-        if (parent.submenu) {
-            PopoverHandle nested = popover;
-            nested.focus = state->submenu_focus;
-            auto row_bounds = state->rows[static_cast<std::size_t>(state->open_submenu)];
-            auto sub_bounds = std::make_shared<gui::Bounds>();
-            auto inside = popover.inside;
-            auto sub = gui::div()
-                           .key_context(std::string(menu_context))
-                           .on_action<CloseSubmenu>([state, focus = popover.focus](
-                                                        const CloseSubmenu&, gui::Window& w, gui::App&) {
-                               state->open_submenu = -1;
-                               w.focus(focus);
-                               w.refresh();
-                           })
-                           .on_action<Cancel>(
-                               [state, focus = popover.focus](const Cancel&, gui::Window& w, gui::App&) {
-                                   state->open_submenu = -1;
-                                   w.focus(focus);
-                                   w.refresh();
-                               })
-                           .child(MenuPanel(id + "-sub-" + std::to_string(state->open_submenu),
-                                            parent.submenu->items, nested, options)
-                                      .into_element());
-            auto probe = std::make_unique<BoundsProbe>(std::move(sub).into_element(), sub_bounds);
-            auto placed =
-                std::make_unique<PlacedLayer>(std::move(probe), [row_bounds](gui::Size, gui::Window&) {
-                    return gui::Point{row_bounds->right() + 2, row_bounds->top() - menu_padding - 1};
-                });
-            // Presses on the submenu are inside the popover.
-            if (inside) inside->push_back(sub_bounds);
-            std::move(container).child(gui::deferred(gui::AnyElement(std::move(placed))).priority(2));
-        }
-    }
+    add_open_submenu(container, id, state, items, popover, options);
     return std::move(container).into_element();
 }
 

@@ -211,8 +211,119 @@ void confirm(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::
     finish(panel, window, app, true);
 }
 
-gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Window&, gui::App& app) {
+// A click on a listed entry: a folder opens on a double click; a file is named for saving, or chosen
+// for opening, and a double click confirms.
+void click_entry(const std::shared_ptr<FilePanel>& panel, const std::filesystem::path& path, bool directory,
+                 bool choosable, const gui::ClickEvent& e, gui::Window& w, gui::App& app) {
+    const bool twice = e.click_count >= 2;
+    // Enter after a click confirms, whichever row took the click.
+    w.focus(panel->saving && panel->name ? panel->name->read(app).focus : panel->focus);
+    if (directory && twice) {
+        panel->enter(path, app);
+    } else if (panel->saving && !directory) {
+        if (panel->name) {
+            panel->name->update(app, [&](InputState& s, auto& cx) {
+                s.set_text(path.filename().string());
+                cx.notify();
+            });
+        }
+        if (twice) return finish(panel, w, app, true);
+    } else if (choosable) {
+        auto& chosen = panel->chosen;
+        auto it = std::find(chosen.begin(), chosen.end(), path);
+        if (twice) {
+            // A double click opens what it was made on, alone.
+            chosen = {path};
+            return finish(panel, w, app, true);
+        }
+        if (it != chosen.end()) {
+            chosen.erase(it);
+        } else {
+            if (!panel->open.multiple) chosen.clear();
+            chosen.push_back(path);
+        }
+    }
+    w.refresh();
+}
+
+// The folder's entries of the kinds shown, the chosen ones lit.
+gui::AnyElement entry_list(const std::shared_ptr<FilePanel>& panel, gui::App& app,
+                           const std::vector<std::string>& kinds) {
+    auto list = gui::div()
+                    .id("panel-entries")
+                    .flex_col()
+                    .h(gui::px(240))
+                    .overflow_y_scroll()
+                    .border(1)
+                    .border_color(theme_color(app, "border"))
+                    .rounded(6);
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < panel->entries.size(); ++i) {
+        const auto path = panel->entries[i].path();
+        std::error_code error;
+        const bool directory = panel->entries[i].is_directory(error);
+        if (!directory && !panel->all_files && !of_kinds(path, kinds)) continue;
+        const bool chosen =
+            std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
+        const bool choosable =
+            directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
+        auto row = gui::div()
+                       .id(gui::ElementId("panel-entry-" + std::to_string(shown++)))
+                       .role(gui::Role::ListItem)
+                       .label(path.filename().string())
+                       .selected(chosen)
+                       .flex_row()
+                       .items_center()
+                       .gap(gui::px(6))
+                       .h(gui::px(24))
+                       .flex_none()
+                       .p_x(gui::px(8))
+                       .cursor_pointer()
+                       .hover(gui::style().bg(theme_color(app, "accent.background")))
+                       .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
+                       .child_text(path.filename().string())
+                       .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
+                                                                     gui::App& app) {
+                           click_entry(panel, path, directory, choosable, e, w, app);
+                       });
+        if (chosen) std::move(row).bg(theme_color(app, "selection.background"));
+        std::move(list).child(std::move(row));
+    }
+    return std::move(list).into_element();
+}
+
+// Show all files, Cancel and the confirm button.
+gui::AnyElement panel_buttons(const std::shared_ptr<FilePanel>& panel, bool has_kinds) {
     const auto& words = common_texts();
+    auto buttons = gui::div().flex_row().items_center().gap(gui::px(8));
+    if (has_kinds)
+        std::move(buttons).child(checkbox("panel-all-files", panel->all_files,
+                                          std::string(words.show_all_files),
+                                          [panel](bool on, gui::Window& w, gui::App&) {
+                                              panel->all_files = on;
+                                              w.refresh();
+                                          }));
+    return std::move(buttons)
+        .child(gui::div().grow())
+        .child(button("panel-cancel")
+                   .label(std::string(words.cancel))
+                   .on_click([panel](gui::Window& w, gui::App& app) {
+                       if (panel->confirming) {
+                           panel->confirming.reset();
+                           w.refresh();
+                           return;
+                       }
+                       finish(panel, w, app, false);
+                   }))
+        .child(button("panel-ok")
+                   // An open panel's prompt is the caller's word for its confirm button ("Open").
+                   .label(panel->open.prompt && !panel->saving ? *panel->open.prompt : std::string(words.ok))
+                   .style(panel->confirming ? ButtonStyle::Danger : ButtonStyle::Primary)
+                   .on_click([panel](gui::Window& w, gui::App& app) { finish(panel, w, app, true); }))
+        .into_element();
+}
+
+gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Window&, gui::App& app) {
     auto column = gui::div()
                       .flex_col()
                       .gap(gui::px(8))
@@ -244,76 +355,7 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                        }))
             .child(
                 gui::div().grow().min_w(gui::px(0)).flex_col().child(TextInput("panel-path", *panel->path))));
-    auto list = gui::div()
-                    .id("panel-entries")
-                    .flex_col()
-                    .h(gui::px(240))
-                    .overflow_y_scroll()
-                    .border(1)
-                    .border_color(theme_color(app, "border"))
-                    .rounded(6);
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < panel->entries.size(); ++i) {
-        const auto path = panel->entries[i].path();
-        std::error_code error;
-        const bool directory = panel->entries[i].is_directory(error);
-        if (!directory && !panel->all_files && !of_kinds(path, kinds)) continue;
-        const bool chosen =
-            std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
-        const bool choosable =
-            directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
-        auto row =
-            gui::div()
-                .id(gui::ElementId("panel-entry-" + std::to_string(shown++)))
-                .role(gui::Role::ListItem)
-                .label(path.filename().string())
-                .selected(chosen)
-                .flex_row()
-                .items_center()
-                .gap(gui::px(6))
-                .h(gui::px(24))
-                .flex_none()
-                .p_x(gui::px(8))
-                .cursor_pointer()
-                .hover(gui::style().bg(theme_color(app, "accent.background")))
-                .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
-                .child_text(path.filename().string())
-                .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
-                                                              gui::App& app) {
-                    const bool twice = e.click_count >= 2;
-                    // Enter after a click confirms, whichever row took the click.
-                    w.focus(panel->saving && panel->name ? panel->name->read(app).focus : panel->focus);
-                    if (directory && twice) {
-                        panel->enter(path, app);
-                    } else if (panel->saving && !directory) {
-                        if (panel->name) {
-                            panel->name->update(app, [&](InputState& s, auto& cx) {
-                                s.set_text(path.filename().string());
-                                cx.notify();
-                            });
-                        }
-                        if (twice) return finish(panel, w, app, true);
-                    } else if (choosable) {
-                        auto& chosen = panel->chosen;
-                        auto it = std::find(chosen.begin(), chosen.end(), path);
-                        if (twice) {
-                            // A double click opens what it was made on, alone.
-                            chosen = {path};
-                            return finish(panel, w, app, true);
-                        }
-                        if (it != chosen.end()) {
-                            chosen.erase(it);
-                        } else {
-                            if (!panel->open.multiple) chosen.clear();
-                            chosen.push_back(path);
-                        }
-                    }
-                    w.refresh();
-                });
-        if (chosen) std::move(row).bg(theme_color(app, "selection.background"));
-        std::move(list).child(std::move(row));
-    }
-    std::move(column).child(std::move(list));
+    std::move(column).child(entry_list(panel, app, kinds));
     if (panel->saving && panel->name)
         std::move(column).child(TextInput("panel-name", *panel->name).into_element());
     if (panel->confirming) {
@@ -328,33 +370,7 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                                                         ? panel->confirming->filename().string()
                                                         : panel->save.replace_question)));
     }
-    auto buttons = gui::div().flex_row().items_center().gap(gui::px(8));
-    if (!kinds.empty())
-        std::move(buttons).child(checkbox("panel-all-files", panel->all_files,
-                                          std::string(words.show_all_files),
-                                          [panel](bool on, gui::Window& w, gui::App&) {
-                                              panel->all_files = on;
-                                              w.refresh();
-                                          }));
-    std::move(column).child(
-        std::move(buttons)
-            .child(gui::div().grow())
-            .child(button("panel-cancel")
-                       .label(std::string(words.cancel))
-                       .on_click([panel](gui::Window& w, gui::App& app) {
-                           if (panel->confirming) {
-                               panel->confirming.reset();
-                               w.refresh();
-                               return;
-                           }
-                           finish(panel, w, app, false);
-                       }))
-            .child(
-                button("panel-ok")
-                    // An open panel's prompt is the caller's word for its confirm button ("Open").
-                    .label(panel->open.prompt && !panel->saving ? *panel->open.prompt : std::string(words.ok))
-                    .style(panel->confirming ? ButtonStyle::Danger : ButtonStyle::Primary)
-                    .on_click([panel](gui::Window& w, gui::App& app) { finish(panel, w, app, true); })));
+    std::move(column).child(panel_buttons(panel, !kinds.empty()));
     return std::move(column).into_element();
 }
 

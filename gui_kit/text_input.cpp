@@ -210,66 +210,63 @@ gui::AnyElement TextInput::into_element() && {
     return gui::component(std::move(*this));
 }
 
-gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
-    const InputState& s = state_.read(app);
-    const Entity entity = state_;
-    // A change of the state redraws the window as a change of a view it drew would.
-    window.mark_view_rendered(state_.id());
-    const gui::TextStyle& inherited = window.text_style();
-    const auto metrics =
-        std::make_shared<Metrics>(Metrics{gui::Font{inherited.families, 400, false}, &app.text_system()});
-    const bool focused = s.focus.is_focused(window);
+namespace {
 
-    // Focus and blur are told once each, after the frame that saw the change.
-    if (focused != s.was_focused) {
-        app.defer([entity, focused](gui::App& app) {
-            entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
-                st.was_focused = focused;
-                cx.emit(InputEvent{focused ? InputEvent::Kind::Focus : InputEvent::Kind::Blur});
-            });
+// Focus and blur are told once each, after the frame that saw the change.
+void tell_focus_change(gui::App& app, const Entity& entity, bool focused, bool was_focused) {
+    if (focused == was_focused) return;
+    app.defer([entity, focused](gui::App& app) {
+        entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
+            st.was_focused = focused;
+            cx.emit(InputEvent{focused ? InputEvent::Kind::Focus : InputEvent::Kind::Blur});
+        });
+    });
+}
+
+// Keeps the caret's line in view of a multi-line input with more lines than rows.
+float scroll_to_caret_line(gui::App& app, const Entity& entity, const InputState& s,
+                           const std::vector<VisualLine>& lines, int rows) {
+    const auto& e = s.edit;
+    const int line_count = static_cast<int>(lines.size());
+    float scroll_y = s.scroll_y;
+    const float caret_top = static_cast<float>(line_of(lines, e.head)) * input_line_height;
+    const float room = static_cast<float>(rows) * input_line_height;
+    scroll_y = std::min(scroll_y, std::max(0.0f, static_cast<float>(line_count) * input_line_height - room));
+    if (caret_top + input_line_height - scroll_y > room) scroll_y = caret_top + input_line_height - room;
+    if (caret_top < scroll_y) scroll_y = caret_top;
+    if (scroll_y != s.scroll_y) {
+        app.defer([entity, scroll_y](gui::App& app) {
+            entity.update(app, [&](InputState& st, gui::Context<InputState>&) { st.scroll_y = scroll_y; });
         });
     }
+    return scroll_y;
+}
 
+// Keeps the caret in view of a single line, with last frame's width.
+float scroll_to_caret_x(gui::App& app, const Entity& entity, const InputState& s, const Metrics& metrics) {
     const auto& e = s.edit;
-    const std::vector<VisualLine> lines = visual_lines(s, *metrics);
-    const int line_count = static_cast<int>(lines.size());
-    const int rows = s.multi_line() ? std::clamp(line_count, min_rows_, std::max(min_rows_, max_rows_)) : 1;
-    const float height = rows * input_line_height + 2 * input_padding_y + 2;
-
-    // Keep the caret's line in view of a multi-line input with more lines than rows.
-    float scroll_y = s.multi_line() ? s.scroll_y : 0;
-    if (s.multi_line()) {
-        const float caret_top = static_cast<float>(line_of(lines, e.head)) * input_line_height;
-        const float room = static_cast<float>(rows) * input_line_height;
-        scroll_y =
-            std::min(scroll_y, std::max(0.0f, static_cast<float>(line_count) * input_line_height - room));
-        if (caret_top + input_line_height - scroll_y > room) scroll_y = caret_top + input_line_height - room;
-        if (caret_top < scroll_y) scroll_y = caret_top;
-        if (scroll_y != s.scroll_y) {
-            app.defer([entity, scroll_y](gui::App& app) {
-                entity.update(app,
-                              [&](InputState& st, gui::Context<InputState>&) { st.scroll_y = scroll_y; });
-            });
-        }
-    }
-
-    // Keep the caret in view of a single line, with last frame's width.
     float scroll_x = s.scroll_x;
     // Before the first layout the room is unknown: scrolling against nothing would hide the text.
-    if (!s.multi_line() && !s.text_bounds->empty()) {
-        const float caret_x = metrics->width(std::string_view(e.text).substr(0, e.head));
-        const float room = std::max(0.0f, s.text_bounds->size.width - 2);
-        if (caret_x - scroll_x > room) scroll_x = caret_x - room;
-        if (caret_x < scroll_x) scroll_x = caret_x;
-        if (scroll_x != s.scroll_x) {
-            app.defer([entity, scroll_x](gui::App& app) {
-                entity.update(app,
-                              [&](InputState& st, gui::Context<InputState>&) { st.scroll_x = scroll_x; });
-            });
-        }
+    if (s.multi_line() || s.text_bounds->empty()) return scroll_x;
+    const float caret_x = metrics.width(std::string_view(e.text).substr(0, e.head));
+    const float room = std::max(0.0f, s.text_bounds->size.width - 2);
+    if (caret_x - scroll_x > room) scroll_x = caret_x - room;
+    if (caret_x < scroll_x) scroll_x = caret_x;
+    if (scroll_x != s.scroll_x) {
+        app.defer([entity, scroll_x](gui::App& app) {
+            entity.update(app, [&](InputState& st, gui::Context<InputState>&) { st.scroll_x = scroll_x; });
+        });
     }
+    return scroll_x;
+}
 
-    // The text, its selection, the marked text and the caret, line by line.
+// The text, its selection, the marked text and the caret, line by line, scrolled by scroll_x and
+// scroll_y.
+gui::Div text_content(gui::App& app, const Entity& entity, const InputState& s,
+                      const std::vector<VisualLine>& lines, int rows, const Metrics& m, float scroll_x,
+                      float scroll_y, bool focused) {
+    const auto& e = s.edit;
+    const int line_count = static_cast<int>(lines.size());
     auto content = gui::div().relative().flex_col().w(gui::percent(100)).h(gui::px(rows * input_line_height));
     const gui::Rgba selection = theme_color(app, "selection.background");
     for (int line = 0; line < line_count; ++line) {
@@ -279,8 +276,7 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
         const std::string_view text = std::string_view(e.text).substr(line_start, line_end - line_start);
         const float top = static_cast<float>(line) * input_line_height - scroll_y;
         auto x_of = [&](std::size_t offset) {
-            return metrics->width(text.substr(0, std::clamp(offset, line_start, line_end) - line_start)) -
-                   scroll_x;
+            return m.width(text.substr(0, std::clamp(offset, line_start, line_end) - line_start)) - scroll_x;
         };
         if (e.has_selection() && e.start() < visual.next && e.end() >= line_start) {
             const float from = x_of(e.start());
@@ -301,11 +297,11 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
                                      .child_text(shown));
         if (caret_here && !s.marked.empty()) {
             const float from = x_of(e.head);
-            std::move(content).child(decoration(from, top + input_line_height - 2, metrics->width(s.marked),
-                                                1, theme_color(app, "foreground")));
+            std::move(content).child(decoration(from, top + input_line_height - 2, m.width(s.marked), 1,
+                                                theme_color(app, "foreground")));
         }
         if (caret_here && focused) {
-            const float x = x_of(e.head) + (s.marked.empty() ? 0 : metrics->width(s.marked));
+            const float x = x_of(e.head) + (s.marked.empty() ? 0 : m.width(s.marked));
             std::move(content).child(
                 decoration(x, top + 1, 1, input_line_height - 2, theme_color(app, "caret")));
         }
@@ -333,68 +329,12 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
                 .absolute()
                 .size_full());
 
-    const bool multi = s.multi_line();
-    auto box =
-        gui::div()
-            .id(gui::ElementId(id_))
-            .role(gui::Role::TextInput)
-            .label(s.placeholder)
-            .value(e.text)
-            .track_focus(s.focus)
-            .key_context(std::string(text_input_context))
-            .cursor(gui::CursorStyle::IBeam)
-            .flex_col()
-            .h(gui::px(height))
-            .p_x(gui::px(input_padding_x))
-            .p_y(gui::px(input_padding_y))
-            .overflow_hidden()
-            .text_size(gui::px(input_font_size))
-            .line_height(gui::px(input_line_height))
-            .text_color(theme_color(app, "foreground"))
-            // Printable keys are typing: they reach no binding of the views around the input, and
-            // the text itself arrives as text input.
-            .on_key_down(
-                [focus = s.focus](const gui::KeyDownEvent& k, gui::Window& w, gui::App&) {
-                    if (!focus.is_focused(w)) return;
-                    const auto& m = k.modifiers;
-                    if (!k.key_char.empty() && !m.control && !m.alt && !m.platform && !m.function)
-                        w.stop_propagation();
-                },
-                gui::DispatchPhase::Capture)
-            .on_mouse_down(gui::MouseButton::Left,
-                           [entity, metrics](const gui::MouseDownEvent& down, gui::Window& w, gui::App& app) {
-                               entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
-                                   const std::size_t at = offset_at_point(st, down.position, *metrics);
-                                   if (down.click_count >= 3) {
-                                       st.edit.select_all();
-                                   } else if (down.click_count == 2) {
-                                       st.edit.select_word_at(at);
-                                   } else {
-                                       st.edit.move_to(at, down.modifiers.shift);
-                                   }
-                                   st.goal_x.reset();
-                                   cx.notify();
-                               });
-                               w.focus(entity.read(app).focus);
-                           })
-            .on_mouse_move([entity, metrics](const gui::MouseMoveEvent& move, gui::Window&, gui::App& app) {
-                if (move.pressed_button != gui::MouseButton::Left) return;
-                entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
-                    st.edit.move_to(offset_at_point(st, move.position, *metrics), true);
-                    cx.notify();
-                });
-            });
-    if (bare_) {
-        std::move(box).w(gui::percent(100));
-    } else {
-        std::move(box)
-            .bg(theme_color(app, "background"))
-            .border(1)
-            .border_color(theme_color(app, focused ? "ring" : "input.border"))
-            .rounded(6);
-    }
-    if (width_) std::move(box).w(gui::px(*width_));
+    return content;
+}
 
+// Moving the caret and editing the text, as the key bindings' actions ask.
+void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
+                      const std::shared_ptr<Metrics>& metrics) {
     auto moving = [entity](auto f) {
         return [entity, f](const auto&, gui::Window&, gui::App& app) {
             entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
@@ -468,6 +408,95 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
                 });
             });
     }
+}
+
+}  // namespace
+
+gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
+    const InputState& s = state_.read(app);
+    const Entity entity = state_;
+    // A change of the state redraws the window as a change of a view it drew would.
+    window.mark_view_rendered(state_.id());
+    const gui::TextStyle& inherited = window.text_style();
+    const auto metrics =
+        std::make_shared<Metrics>(Metrics{gui::Font{inherited.families, 400, false}, &app.text_system()});
+    const bool focused = s.focus.is_focused(window);
+
+    tell_focus_change(app, entity, focused, s.was_focused);
+
+    const auto& e = s.edit;
+    const std::vector<VisualLine> lines = visual_lines(s, *metrics);
+    const int line_count = static_cast<int>(lines.size());
+    const int rows = s.multi_line() ? std::clamp(line_count, min_rows_, std::max(min_rows_, max_rows_)) : 1;
+    const float height = rows * input_line_height + 2 * input_padding_y + 2;
+
+    const float scroll_y = s.multi_line() ? scroll_to_caret_line(app, entity, s, lines, rows) : 0;
+    const float scroll_x = scroll_to_caret_x(app, entity, s, *metrics);
+    auto content = text_content(app, entity, s, lines, rows, *metrics, scroll_x, scroll_y, focused);
+
+    const bool multi = s.multi_line();
+    auto box =
+        gui::div()
+            .id(gui::ElementId(id_))
+            .role(gui::Role::TextInput)
+            .label(s.placeholder)
+            .value(e.text)
+            .track_focus(s.focus)
+            .key_context(std::string(text_input_context))
+            .cursor(gui::CursorStyle::IBeam)
+            .flex_col()
+            .h(gui::px(height))
+            .p_x(gui::px(input_padding_x))
+            .p_y(gui::px(input_padding_y))
+            .overflow_hidden()
+            .text_size(gui::px(input_font_size))
+            .line_height(gui::px(input_line_height))
+            .text_color(theme_color(app, "foreground"))
+            // Printable keys are typing: they reach no binding of the views around the input, and
+            // the text itself arrives as text input.
+            .on_key_down(
+                [focus = s.focus](const gui::KeyDownEvent& k, gui::Window& w, gui::App&) {
+                    if (!focus.is_focused(w)) return;
+                    const auto& m = k.modifiers;
+                    if (!k.key_char.empty() && !m.control && !m.alt && !m.platform && !m.function)
+                        w.stop_propagation();
+                },
+                gui::DispatchPhase::Capture)
+            .on_mouse_down(gui::MouseButton::Left,
+                           [entity, metrics](const gui::MouseDownEvent& down, gui::Window& w, gui::App& app) {
+                               entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
+                                   const std::size_t at = offset_at_point(st, down.position, *metrics);
+                                   if (down.click_count >= 3) {
+                                       st.edit.select_all();
+                                   } else if (down.click_count == 2) {
+                                       st.edit.select_word_at(at);
+                                   } else {
+                                       st.edit.move_to(at, down.modifiers.shift);
+                                   }
+                                   st.goal_x.reset();
+                                   cx.notify();
+                               });
+                               w.focus(entity.read(app).focus);
+                           })
+            .on_mouse_move([entity, metrics](const gui::MouseMoveEvent& move, gui::Window&, gui::App& app) {
+                if (move.pressed_button != gui::MouseButton::Left) return;
+                entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
+                    st.edit.move_to(offset_at_point(st, move.position, *metrics), true);
+                    cx.notify();
+                });
+            });
+    if (bare_) {
+        std::move(box).w(gui::percent(100));
+    } else {
+        std::move(box)
+            .bg(theme_color(app, "background"))
+            .border(1)
+            .border_color(theme_color(app, focused ? "ring" : "input.border"))
+            .rounded(6);
+    }
+    if (width_) std::move(box).w(gui::px(*width_));
+
+    add_edit_actions(box, entity, multi, metrics);
     return std::move(box)
         .child(
             gui::AnyElement(std::make_unique<BoundsProbe>(std::move(content).into_element(), s.text_bounds)))
