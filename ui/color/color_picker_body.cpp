@@ -71,6 +71,80 @@ ui::components::slider::Slider hsb_slider(std::string id, std::string_view label
     return slider;
 }
 
+// The recently used colours, a click on one picks it; nothing while there are none.
+void add_recent_colors(gui::Div& body, const Weak& self, gui::App& app, Rgb24 color, gui::Rgba foreground,
+                       gui::Rgba muted) {
+    const auto& picker_texts = texts::current_texts<texts::ColourPickerCatalogue>();
+    auto swatches = gui::div().flex_row().gap(px(6));
+    std::size_t shown = 0;
+    for (const auto& slot : read_recent(app)) {
+        if (!slot) continue;
+        const Rgb24 recent = *slot;
+        std::move(swatches).child(
+            gui::div()
+                .id(fmt::format("color-recent-{}", shown++))
+                .size(px(20))
+                .rounded(9999)
+                .cursor_pointer()
+                .bg(rgba_of(recent))
+                .border(1)
+                .border_color(recent == color ? foreground : foreground.with_alpha(0.15f))
+                .on_click([self, recent](const gui::ClickEvent&, gui::Window&, gui::App& app) {
+                    (void)self.update(
+                        app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) { p.pick_recent(recent, c); });
+                }));
+    }
+    if (shown == 0) return;
+    std::move(body).child(gui::div()
+                              .flex_col()
+                              .gap(px(6))
+                              .child(gui::div().text_size(px(12)).text_color(muted).child_text(
+                                  std::string(picker_texts.recently_used)))
+                              .child(std::move(swatches)));
+}
+
+gui::AnyElement cancel_and_apply(const Weak& self) {
+    const auto& picker_texts = texts::current_texts<texts::ColourPickerCatalogue>();
+    const auto& common = texts::current_texts<texts::UiCommonCatalogue>();
+    return gui::div()
+        .flex_row()
+        .justify(gui::Justify::End)
+        .gap(px(8))
+        .child(gui_kit::button("color-cancel")
+                   .label(std::string(common.cancel))
+                   .style(gui_kit::ButtonStyle::Ghost)
+                   .on_click([self](gui::Window& w, gui::App& app) {
+                       (void)self.update(
+                           app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) { p.cancel_picker(w, c); });
+                   }))
+        .child(gui_kit::button("color-apply")
+                   .label(std::string(picker_texts.apply))
+                   .style(gui_kit::ButtonStyle::Primary)
+                   .on_click([self](gui::Window& w, gui::App& app) {
+                       (void)self.update(
+                           app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) { p.apply_color(w, c); });
+                   }))
+        .into_element();
+}
+
+// While a drag runs, moves anywhere in the window keep moving the colour; any release ends it.
+gui::AnyElement drag_hook(const Weak& self) {
+    return paint_hook([self](gui::Window& w, gui::App&) {
+        w.on_mouse_event(
+            [self](const gui::MouseEvent& e, gui::DispatchPhase phase, gui::Window&, gui::App& app) {
+                if (phase != gui::DispatchPhase::Bubble) return;
+                if (auto* move = std::get_if<gui::MouseMoveEvent>(&e)) {
+                    if (move->pressed_button != gui::MouseButton::Left) return;
+                    (void)self.update(app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) {
+                        if (p.dragging != DragTarget::None) p.drag_to_pointer(p.dragging, move->position, c);
+                    });
+                } else if (std::holds_alternative<gui::MouseUpEvent>(e)) {
+                    (void)self.update(app, [](ColorPicker& p, gui::Context<ColorPicker>&) { p.end_drag(); });
+                }
+            });
+    });
+}
+
 }  // namespace
 
 gui::AnyElement ColorPicker::render(gui::Window& window, gui::Context<ColorPicker>& cx) {
@@ -163,72 +237,9 @@ gui::AnyElement ColorPicker::render(gui::Window& window, gui::Context<ColorPicke
                     .child(std::move(hex_row))
                     .child(std::move(sliders));
 
-    auto swatches = gui::div().flex_row().gap(px(6));
-    std::size_t shown = 0;
-    for (const auto& slot : read_recent(app)) {
-        if (!slot) continue;
-        const Rgb24 recent = *slot;
-        std::move(swatches).child(
-            gui::div()
-                .id(fmt::format("color-recent-{}", shown++))
-                .size(px(20))
-                .rounded(9999)
-                .cursor_pointer()
-                .bg(rgba_of(recent))
-                .border(1)
-                .border_color(recent == color ? foreground : foreground.with_alpha(0.15f))
-                .on_click([self, recent](const gui::ClickEvent&, gui::Window&, gui::App& app) {
-                    (void)self.update(
-                        app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) { p.pick_recent(recent, c); });
-                }));
-    }
-    if (shown > 0) {
-        std::move(body).child(gui::div()
-                                  .flex_col()
-                                  .gap(px(6))
-                                  .child(gui::div().text_size(px(12)).text_color(muted).child_text(
-                                      std::string(picker_texts.recently_used)))
-                                  .child(std::move(swatches)));
-    }
-
-    const auto& common = texts::current_texts<texts::UiCommonCatalogue>();
-    std::move(body).child(
-        gui::div()
-            .flex_row()
-            .justify(gui::Justify::End)
-            .gap(px(8))
-            .child(gui_kit::button("color-cancel")
-                       .label(std::string(common.cancel))
-                       .style(gui_kit::ButtonStyle::Ghost)
-                       .on_click([self](gui::Window& w, gui::App& app) {
-                           (void)self.update(app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) {
-                               p.cancel_picker(w, c);
-                           });
-                       }))
-            .child(gui_kit::button("color-apply")
-                       .label(std::string(picker_texts.apply))
-                       .style(gui_kit::ButtonStyle::Primary)
-                       .on_click([self](gui::Window& w, gui::App& app) {
-                           (void)self.update(app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) {
-                               p.apply_color(w, c);
-                           });
-                       })));
-
-    // While a drag runs, moves anywhere in the window keep moving the colour; any release ends it.
-    std::move(body).child(paint_hook([self](gui::Window& w, gui::App&) {
-        w.on_mouse_event(
-            [self](const gui::MouseEvent& e, gui::DispatchPhase phase, gui::Window&, gui::App& app) {
-                if (phase != gui::DispatchPhase::Bubble) return;
-                if (auto* move = std::get_if<gui::MouseMoveEvent>(&e)) {
-                    if (move->pressed_button != gui::MouseButton::Left) return;
-                    (void)self.update(app, [&](ColorPicker& p, gui::Context<ColorPicker>& c) {
-                        if (p.dragging != DragTarget::None) p.drag_to_pointer(p.dragging, move->position, c);
-                    });
-                } else if (std::holds_alternative<gui::MouseUpEvent>(e)) {
-                    (void)self.update(app, [](ColorPicker& p, gui::Context<ColorPicker>&) { p.end_drag(); });
-                }
-            });
-    }));
+    add_recent_colors(body, self, app, color, foreground, muted);
+    std::move(body).child(cancel_and_apply(self));
+    std::move(body).child(drag_hook(self));
     return std::move(body).into_element();
 }
 

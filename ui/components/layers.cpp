@@ -187,6 +187,59 @@ gui::AnyElement rename_box(const Shared& list, const UiPalette& palette) {
         .into_element();
 }
 
+// Folds or unfolds the row's group.
+gui::AnyElement fold_button(const LayerRow& row, const std::string& row_id, const Shared& list,
+                            const UiPalette& palette) {
+    const auto& catalogue = texts::current_texts<texts::UiCatalogue>();
+    const bool folded = *row.folded;
+    auto fold = square_control(16)
+                    .id(row_id + "-fold")
+                    .text_color(palette.muted)
+                    .hover(gui::style().bg(palette.hover))
+                    .tooltip(tooltip::tip_tooltip(
+                        {std::string(folded ? catalogue.unfold_group : catalogue.fold_group)}))
+                    .child(gui_kit::icon(folded ? "icons/chevron-right.svg" : "icons/chevron-down.svg", 12));
+    return on_row_click(claims_presses(std::move(fold)), list->on_toggle_fold, row.key).into_element();
+}
+
+// The row's name, a double click on which renames it.
+gui::AnyElement name_label(const LayerRow& row, bool selected, const UiPalette& palette) {
+    const auto& catalogue = texts::current_texts<texts::UiCatalogue>();
+    auto name = fit::truncate_text(apply_text_preset(gui::div(), selected ? text_13_18_600 : text_13_18_400))
+                    .id("name")
+                    .grow(1)
+                    .shrink(1)
+                    .basis(gui::percent(0))
+                    .min_w(gui::px(0))
+                    .text_color(row.visible ? palette.text : palette.faint)
+                    .tooltip(tooltip::tip_tooltip({row.name, std::string(catalogue.double_click_to_rename)}))
+                    .child_text(row.name);
+    return std::move(name).into_element();
+}
+
+// Tells the row has effects, and opens them where the list can.
+gui::AnyElement effects_badge(const LayerRow& row, const std::string& row_id, const Shared& list,
+                              const UiPalette& palette) {
+    const auto& catalogue = texts::current_texts<texts::UiCatalogue>();
+    auto badge = gui::div()
+                     .id(row_id + "-effects")
+                     .role(gui::Role::Button)
+                     .label(std::string(catalogue.has_effects))
+                     .h(gui::px(20))
+                     .p_x(gui::px(5))
+                     .flex_none()
+                     .flex()
+                     .items_center()
+                     .rounded(4)
+                     .bg(palette.hover)
+                     .text_color(palette.muted)
+                     .tooltip(tooltip::tip_tooltip({std::string(catalogue.has_effects)}))
+                     .child(gui_kit::icon("icons/blend.svg", 12));
+    if (list->on_effects)
+        std::move(badge).cursor_pointer().hover(gui::style().bg(palette.pressed).text(palette.text));
+    return on_row_click(claims_presses(std::move(badge)), list->on_effects, row.key).into_element();
+}
+
 gui::AnyElement layer_row(std::size_t index, const LayerRow& row, const Shared& list,
                           const UiPalette& palette, gui::Window& window, gui::App& app) {
     const auto& catalogue = texts::current_texts<texts::UiCatalogue>();
@@ -242,17 +295,7 @@ gui::AnyElement layer_row(std::size_t index, const LayerRow& row, const Shared& 
             gui::div().w(gui::px(3)).h(gui::px(20)).flex_none().rounded(9999).bg(*row.color));
     }
     if (row.folded) {
-        const bool folded = *row.folded;
-        auto fold =
-            square_control(16)
-                .id(row_id + "-fold")
-                .text_color(palette.muted)
-                .hover(gui::style().bg(palette.hover))
-                .tooltip(tooltip::tip_tooltip(
-                    {std::string(folded ? catalogue.unfold_group : catalogue.fold_group)}))
-                .child(gui_kit::icon(folded ? "icons/chevron-right.svg" : "icons/chevron-down.svg", 12));
-        std::move(element).child(
-            on_row_click(claims_presses(std::move(fold)), list->on_toggle_fold, row.key));
+        std::move(element).child(fold_button(row, row_id, list, palette));
     }
     auto thumbnail = gui::div()
                          .size(gui::px(28))
@@ -268,36 +311,10 @@ gui::AnyElement layer_row(std::size_t index, const LayerRow& row, const Shared& 
     if (list->renaming->active() && list->renaming->key == row.key) {
         std::move(element).child(rename_box(list, palette));
     } else {
-        auto name =
-            fit::truncate_text(apply_text_preset(gui::div(), selected ? text_13_18_600 : text_13_18_400))
-                .id("name")
-                .grow(1)
-                .shrink(1)
-                .basis(gui::percent(0))
-                .min_w(gui::px(0))
-                .text_color(row.visible ? palette.text : palette.faint)
-                .tooltip(tooltip::tip_tooltip({row.name, std::string(catalogue.double_click_to_rename)}))
-                .child_text(row.name);
-        std::move(element).child(std::move(name));
+        std::move(element).child(name_label(row, selected, palette));
     }
     if (row.has_effects) {
-        auto badge = gui::div()
-                         .id(row_id + "-effects")
-                         .role(gui::Role::Button)
-                         .label(std::string(catalogue.has_effects))
-                         .h(gui::px(20))
-                         .p_x(gui::px(5))
-                         .flex_none()
-                         .flex()
-                         .items_center()
-                         .rounded(4)
-                         .bg(palette.hover)
-                         .text_color(palette.muted)
-                         .tooltip(tooltip::tip_tooltip({std::string(catalogue.has_effects)}))
-                         .child(gui_kit::icon("icons/blend.svg", 12));
-        if (list->on_effects)
-            std::move(badge).cursor_pointer().hover(gui::style().bg(palette.pressed).text(palette.text));
-        std::move(element).child(on_row_click(claims_presses(std::move(badge)), list->on_effects, row.key));
+        std::move(element).child(effects_badge(row, row_id, list, palette));
     }
     if (list->on_toggle_visible) {
         std::move(element).child(row_toggle_button(

@@ -71,6 +71,37 @@ PanelTabsFit fit_panel_tabs(std::span<const float> widths, float more_width, std
     return fit;
 }
 
+namespace {
+
+// The tab that opens the list of the tabs left out for want of room.
+gui::AnyElement more_trigger(const std::string& more_text, gui::Rgba muted, gui::Rgba text, bool open) {
+    auto button = gui::div()
+                      .id("more")
+                      .role(gui::Role::Tab)
+                      .h(gui::px(36))
+                      .flex_none()
+                      .p_x(gui::px(4))
+                      .flex()
+                      .items_center()
+                      .gap(gui::px(4))
+                      .border_widths({0, 0, 2, 0})
+                      .border_color(gui::Rgba{0, 0, 0, 0})
+                      .text_color(muted)
+                      .hover(gui::style().text(text))
+                      .cursor_pointer()
+                      .child(gui::div()
+                                 .min_w(gui::px(0))
+                                 .flex()
+                                 .items_center()
+                                 .gap(gui::px(4))
+                                 .child_text(more_text)
+                                 .child(gui_kit::icon("icons/chevron-down.svg", 14)));
+    button = apply_text_preset(std::move(button), text_13_18_500);
+    return menu::Trigger(std::move(button).into_element()).set_open(open).into_element();
+}
+
+}  // namespace
+
 gui::AnyElement PanelTabs::into_element() && {
     return gui::component(std::move(*this));
 }
@@ -159,29 +190,7 @@ gui::AnyElement PanelTabs::render(gui::Window& window, gui::App& app) {
                 .bare()
                 .trigger([more_text, muted = palette.muted, text = palette.text](bool open, gui::Window&,
                                                                                  gui::App&) {
-                    auto button = gui::div()
-                                      .id("more")
-                                      .role(gui::Role::Tab)
-                                      .h(gui::px(36))
-                                      .flex_none()
-                                      .p_x(gui::px(4))
-                                      .flex()
-                                      .items_center()
-                                      .gap(gui::px(4))
-                                      .border_widths({0, 0, 2, 0})
-                                      .border_color(gui::Rgba{0, 0, 0, 0})
-                                      .text_color(muted)
-                                      .hover(gui::style().text(text))
-                                      .cursor_pointer()
-                                      .child(gui::div()
-                                                 .min_w(gui::px(0))
-                                                 .flex()
-                                                 .items_center()
-                                                 .gap(gui::px(4))
-                                                 .child_text(more_text)
-                                                 .child(gui_kit::icon("icons/chevron-down.svg", 14)));
-                    button = apply_text_preset(std::move(button), text_13_18_500);
-                    return menu::Trigger(std::move(button).into_element()).set_open(open).into_element();
+                    return more_trigger(more_text, muted, text, open);
                 })
                 .content([labels = labels, more = fit.more, stem, on_select = on_select](
                              const gui_kit::PopoverHandle& handle, gui::Window&, gui::App& app) {

@@ -136,6 +136,101 @@ gui::AnyElement Tour::render(gui::Window& window, gui::Context<Tour>& cx) {
     return tour_overlay(*this, window, cx);
 }
 
+namespace {
+
+// Draws the tour again when its target moves or goes.
+gui::AnyElement target_watcher(const gui::WeakEntity<Tour>& weak, const std::string& name,
+                               gui::Bounds target) {
+    auto watcher = gui::canvas<int>(
+        [weak, name, target](gui::Bounds, gui::Window& w, gui::App& app) {
+            const auto now = target_bounds(w, name, app);
+            if (!now || *now != target) {
+                w.on_next_frame([weak](gui::Window&, gui::App& app) {
+                    (void)weak.update(app, [](Tour&, gui::Context<Tour>& cx) { cx.notify(); });
+                });
+                w.request_animation_frame();
+            }
+            return 0;
+        },
+        [](gui::Bounds, int&, gui::Window&, gui::App&) {});
+    watcher.style.position = gui::Position::Absolute;
+    watcher.style.width = watcher.style.height = gui::px(0);
+    return gui::into_any(std::move(watcher));
+}
+
+// The scrim around the target, and the ring about it.
+void add_scrim(gui::Div& root, gui::Bounds target, gui::Size viewport, const UiPalette& palette) {
+    for (const gui::Bounds& rect : scrim_rectangles(target, viewport)) {
+        std::move(root).child(gui::div()
+                                  .absolute()
+                                  .left(gui::px(rect.origin.x))
+                                  .top(gui::px(rect.origin.y))
+                                  .w(gui::px(rect.size.width))
+                                  .h(gui::px(rect.size.height))
+                                  .bg(palette.scrim)
+                                  .occlude());
+    }
+    std::move(root).child(decoration(gui::div()
+                                         .absolute()
+                                         .left(gui::px(target.origin.x - cut_out_margin))
+                                         .top(gui::px(target.origin.y - cut_out_margin))
+                                         .w(gui::px(target.size.width + 2 * cut_out_margin))
+                                         .h(gui::px(target.size.height + 2 * cut_out_margin))
+                                         .rounded(12)
+                                         .border(2)
+                                         .border_color(palette.accent)));
+}
+
+// The card of step index: the count, the step's title and text, and Skip, Back and Next.
+gui::Div coach_card(const Tour& tour, std::size_t index, gui::Bounds target, gui::Size viewport,
+                    const UiPalette& palette, const gui::WeakEntity<Tour>& weak) {
+    const TourStep& step = tour.steps[index];
+    const auto& catalogue = texts::current_texts<texts::UiCatalogue>();
+    const bool last = index + 1 == tour.steps.size();
+    auto buttons = gui::div()
+                       .flex_row()
+                       .items_center()
+                       .gap(gui::px(8))
+                       .margin({gui::px(14), gui::px(0), gui::px(0), gui::px(0)})
+                       .child(tour_button("tour-skip", catalogue.skip_tour, button::ButtonVariant::Ghost,
+                                          weak, tour_skip))
+                       .child(gui::div().grow(1).shrink(1).basis(gui::percent(0)));
+    if (index > 0)
+        std::move(buttons).child(
+            tour_button("tour-back", catalogue.tour_back, button::ButtonVariant::Ghost, weak, tour_back));
+    std::move(buttons).child(tour_button("tour-next", last ? catalogue.done : catalogue.tour_next,
+                                         button::ButtonVariant::Primary, weak, tour_next));
+
+    const std::string counter = texts::fill_placeholders(
+        catalogue.tour_step,
+        {{"current", std::to_string(index + 1)}, {"total", std::to_string(tour.steps.size())}});
+    const gui::Point at = coach_card_origin(target, viewport);
+    return gui::div()
+        .id("coach")
+        .absolute()
+        .left(gui::px(at.x))
+        .top(gui::px(at.y))
+        .w(gui::px(coach_card_width))
+        .p(gui::px(16))
+        .flex_col()
+        .rounded(12)
+        .bg(palette.card)
+        .occlude()
+        .shadow(card_shadows(palette.dark))
+        .child(apply_text_preset(gui::div(), text_12_16_600).text_color(palette.faint).child_text(counter))
+        .child(apply_text_preset(gui::div(), text_15_20_600)
+                   .margin({gui::px(4), gui::px(0), gui::px(0), gui::px(0)})
+                   .text_color(palette.text)
+                   .child_text(step.title))
+        .child(apply_text_preset(gui::div(), text_13_18_400)
+                   .margin({gui::px(6), gui::px(0), gui::px(0), gui::px(0)})
+                   .text_color(palette.muted)
+                   .child_text(step.body))
+        .child(std::move(buttons));
+}
+
+}  // namespace
+
 gui::AnyElement tour_overlay(Tour& tour, gui::Window& window, gui::Context<Tour>& cx) {
     if (!tour.running()) return gui::empty();
     const std::size_t index = *tour.current;
@@ -159,93 +254,17 @@ gui::AnyElement tour_overlay(Tour& tour, gui::Window& window, gui::Context<Tour>
     const gui::Bounds target = *found;
     const gui::Size viewport = window.viewport_size();
     const UiPalette& palette = ui_palette(cx.app());
-    const auto& catalogue = texts::current_texts<texts::UiCatalogue>();
     const auto weak = cx.weak_entity();
-
-    auto watcher = gui::canvas<int>(
-        [weak, name = step.target, target](gui::Bounds, gui::Window& w, gui::App& app) {
-            const auto now = target_bounds(w, name, app);
-            if (!now || *now != target) {
-                w.on_next_frame([weak](gui::Window&, gui::App& app) {
-                    (void)weak.update(app, [](Tour&, gui::Context<Tour>& cx) { cx.notify(); });
-                });
-                w.request_animation_frame();
-            }
-            return 0;
-        },
-        [](gui::Bounds, int&, gui::Window&, gui::App&) {});
-    watcher.style.position = gui::Position::Absolute;
-    watcher.style.width = watcher.style.height = gui::px(0);
 
     auto root = gui::div()
                     .id("tour")
                     .relative()
                     .w(gui::px(viewport.width))
                     .h(gui::px(viewport.height))
-                    .child(std::move(watcher));
-    for (const gui::Bounds& rect : scrim_rectangles(target, viewport)) {
-        std::move(root).child(gui::div()
-                                  .absolute()
-                                  .left(gui::px(rect.origin.x))
-                                  .top(gui::px(rect.origin.y))
-                                  .w(gui::px(rect.size.width))
-                                  .h(gui::px(rect.size.height))
-                                  .bg(palette.scrim)
-                                  .occlude());
-    }
-    std::move(root).child(decoration(gui::div()
-                                         .absolute()
-                                         .left(gui::px(target.origin.x - cut_out_margin))
-                                         .top(gui::px(target.origin.y - cut_out_margin))
-                                         .w(gui::px(target.size.width + 2 * cut_out_margin))
-                                         .h(gui::px(target.size.height + 2 * cut_out_margin))
-                                         .rounded(12)
-                                         .border(2)
-                                         .border_color(palette.accent)));
+                    .child(target_watcher(weak, step.target, target));
+    add_scrim(root, target, viewport, palette);
 
-    const bool last = index + 1 == tour.steps.size();
-    auto buttons = gui::div()
-                       .flex_row()
-                       .items_center()
-                       .gap(gui::px(8))
-                       .margin({gui::px(14), gui::px(0), gui::px(0), gui::px(0)})
-                       .child(tour_button("tour-skip", catalogue.skip_tour, button::ButtonVariant::Ghost,
-                                          weak, tour_skip))
-                       .child(gui::div().grow(1).shrink(1).basis(gui::percent(0)));
-    if (index > 0)
-        std::move(buttons).child(
-            tour_button("tour-back", catalogue.tour_back, button::ButtonVariant::Ghost, weak, tour_back));
-    std::move(buttons).child(tour_button("tour-next", last ? catalogue.done : catalogue.tour_next,
-                                         button::ButtonVariant::Primary, weak, tour_next));
-
-    const std::string counter = texts::fill_placeholders(
-        catalogue.tour_step,
-        {{"current", std::to_string(index + 1)}, {"total", std::to_string(tour.steps.size())}});
-    const gui::Point at = coach_card_origin(target, viewport);
-    auto card =
-        gui::div()
-            .id("coach")
-            .absolute()
-            .left(gui::px(at.x))
-            .top(gui::px(at.y))
-            .w(gui::px(coach_card_width))
-            .p(gui::px(16))
-            .flex_col()
-            .rounded(12)
-            .bg(palette.card)
-            .occlude()
-            .shadow(card_shadows(palette.dark))
-            .child(
-                apply_text_preset(gui::div(), text_12_16_600).text_color(palette.faint).child_text(counter))
-            .child(apply_text_preset(gui::div(), text_15_20_600)
-                       .margin({gui::px(4), gui::px(0), gui::px(0), gui::px(0)})
-                       .text_color(palette.text)
-                       .child_text(step.title))
-            .child(apply_text_preset(gui::div(), text_13_18_400)
-                       .margin({gui::px(6), gui::px(0), gui::px(0), gui::px(0)})
-                       .text_color(palette.muted)
-                       .child_text(step.body))
-            .child(std::move(buttons));
+    auto card = coach_card(tour, index, target, viewport, palette, weak);
     const bool reduce_motion = cx.app().reduce_motion;
     std::move(root).child(gui::with_animation<gui::Div>(
         gui::ElementId(fmt::format("coach-{}", index)), std::move(card), coach_animation(reduce_motion),

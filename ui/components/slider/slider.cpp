@@ -87,6 +87,151 @@ gui::Background rail_paint(TrackStyle style, const UiPalette& palette) {
     return palette.subtle;
 }
 
+// Puts the slider back at its default.
+gui::AnyElement reset_button(const std::shared_ptr<const Setter>& setter, double default_value,
+                             const std::string& id, const UiPalette& palette) {
+    const std::string reset_text(texts::current_texts<texts::UiCatalogue>().reset);
+    return gui::div()
+        .id("reset")
+        .size(px(22))
+        .flex_none()
+        .rounded(4)
+        .flex()
+        .items_center()
+        .justify_center()
+        .cursor_pointer()
+        .role(gui::Role::Button)
+        .label(reset_text)
+        .tooltip(title_tip(reset_text))
+        .text_color(palette.muted)
+        .opacity(0)
+        .group_hover(fmt::format("slider-{}", id), gui::style().with_opacity(1))
+        .hover(gui::style().text(palette.text).bg(palette.hover))
+        .on_click([setter, default_value](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
+            setter->commit_value(default_value, w, app);
+        })
+        .child(gui_kit::icon("icons/rotate-ccw.svg", 14))
+        .into_element();
+}
+
+// The typed entry in the value's place: Enter takes it, Escape leaves it.
+gui::AnyElement entry_box(const Entry& entry, const gui::Entity<gui_kit::InputState>& editing,
+                          const UiPalette& palette) {
+    return apply_text_preset(gui::div(), text_12_16_400)
+        .id("entry")
+        .w(px(64))
+        .h(px(24))
+        .flex_none()
+        .p_x(px(6))
+        .rounded(4)
+        .border(1)
+        .border_color(palette.accent)
+        .bg(palette.card)
+        .on_key_down(
+            [entry](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
+                if (e.key != "enter" && e.key != "escape") return;
+                w.stop_propagation();
+                entry.finish(e.key == "enter", w, app);
+            },
+            gui::DispatchPhase::Capture)
+        .child(compact_input(editing))
+        .into_element();
+}
+
+// The value as text; a click on it opens the typed entry.
+gui::AnyElement value_button(const gui::Entity<State>& state, const std::string& number_text,
+                             const std::string& value_text, const UiPalette& palette) {
+    const std::string hint(texts::current_texts<texts::UiCatalogue>().number_field_hint);
+    return apply_text_preset(gui::div(), {12, 16, 400, true})
+        .id("value")
+        .h(px(22))
+        .min_w(px(42))
+        .flex_none()
+        .p_x(px(6))
+        .rounded(4)
+        .flex_row()
+        .items_center()
+        .justify(gui::Justify::End)
+        .text_color(palette.secondary_text)
+        .cursor_pointer()
+        .tooltip(title_tip(hint))
+        .role(gui::Role::Button)
+        .label(fmt::format("{}: {}", hint, value_text))
+        .hover(gui::style().text(palette.text).bg(palette.subtle))
+        .on_click([state, number_text](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
+            auto field = app.new_entity<gui_kit::InputState>([&](gui::Context<gui_kit::InputState>& cx) {
+                gui_kit::InputState input(cx.app());
+                input.set_text(number_text);
+                return input;
+            });
+            w.focus(field.read(app).focus);
+            state.update(app, [&](State& s, gui::Context<State>&) { s.editing_field = field; });
+            w.refresh();
+        })
+        .child_text(value_text)
+        .into_element();
+}
+
+// The default's mark, the fill from it to the value, and the thumb.
+void add_track_marks(gui::Div& track, const Slider& slider, const UiPalette& palette) {
+    const float f_value = track_fraction(slider.value, slider.min, slider.max);
+    const float f_default = track_fraction(slider.default_value, slider.min, slider.max);
+    const bool default_inside = slider.min < slider.default_value && slider.default_value < slider.max;
+    if (default_inside) {
+        std::move(track).child(decoration(gui::div()
+                                              .id("default-mark")
+                                              .absolute()
+                                              .left(gui::percent(f_default * 100))
+                                              .top(px(4))
+                                              .w(px(1))
+                                              .h(px(10))
+                                              .bg(palette.strong_border)));
+    }
+    if (slider.track_style == TrackStyle::Plain) {
+        const float lo = default_inside ? std::min(f_default, f_value) : 0;
+        const float hi = default_inside ? std::max(f_default, f_value) : f_value;
+        std::move(track).child(decoration(gui::div()
+                                              .id("fill")
+                                              .absolute()
+                                              .top(px(7))
+                                              .left(gui::percent(lo * 100))
+                                              .w(gui::percent((hi - lo) * 100))
+                                              .h(px(4))
+                                              .rounded(4)
+                                              .bg(palette.secondary_text)));
+    }
+    std::move(track).child(decoration(gui::div()
+                                          .id("thumb")
+                                          .absolute()
+                                          .left(gui::percent(f_value * 100))
+                                          .margin({px(0), px(0), px(0), px(-8)})
+                                          .top(px(1))
+                                          .size(px(16))
+                                          .rounded(9999)
+                                          .bg(palette.slider_thumb)
+                                          .shadow({gui::BoxShadow{palette.slider_ring, {0, 0}, 0, 1},
+                                                   gui::BoxShadow{palette.slider_shadow, {0, 1}, 3, 0}})));
+}
+
+// While the thumb is dragged, the pointer anywhere moves it, until the button is let go.
+gui::AnyElement drag_hook(const std::shared_ptr<const Setter>& setter, const gui::Entity<State>& state,
+                          const BoundsCell& track_rect) {
+    return paint_hook([setter, state, track_rect](gui::Window& window, gui::App&) {
+        window.on_mouse_event([setter, state, track_rect](const gui::MouseEvent& e, gui::DispatchPhase phase,
+                                                          gui::Window& w, gui::App& app) {
+            if (phase != gui::DispatchPhase::Capture) return;
+            if (auto* move = std::get_if<gui::MouseMoveEvent>(&e)) {
+                if (move->pressed_button == gui::MouseButton::Left && *track_rect)
+                    setter->commit_value(setter->value_at(move->position.x, **track_rect), w, app);
+            } else if (auto* up = std::get_if<gui::MouseUpEvent>(&e);
+                       up && up->button == gui::MouseButton::Left) {
+                state.update(app, [](State& s, gui::Context<State>&) { s.dragging = false; });
+                w.refresh();
+            }
+        });
+    });
+}
+
 }  // namespace
 
 gui::AnyElement Slider::into_element() && {
@@ -95,7 +240,6 @@ gui::AnyElement Slider::into_element() && {
 
 gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
     const UiPalette& palette = ui_palette(app);
-    const auto& ui_texts = texts::current_texts<texts::UiCatalogue>();
     const gui::FocusHandle focus = keyed_focus_handle(gui::ElementId(id), window, app);
     const gui::Entity<State> state =
         window
@@ -125,7 +269,6 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
 
     const std::string number_text = format_decimal(value, decimals);
     const std::string value_text = unit ? fmt::format("{} {}", number_text, *unit) : number_text;
-    const std::string hint(ui_texts.number_field_hint);
 
     auto header = gui::div().flex_row().items_center().gap(px(6));
     auto label_box = apply_text_preset(gui::div().id("label").grow().shrink(1).min_w(px(0)), text_13_18_400)
@@ -134,85 +277,14 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
     if (label_tip) std::move(label_box).tooltip(tooltip::tip_tooltip(*label_tip));
     std::move(header).child(std::move(label_box));
 
-    if (std::fabs(value - default_value) > value_epsilon) {
-        const std::string reset_text(ui_texts.reset);
-        std::move(header).child(gui::div()
-                                    .id("reset")
-                                    .size(px(22))
-                                    .flex_none()
-                                    .rounded(4)
-                                    .flex()
-                                    .items_center()
-                                    .justify_center()
-                                    .cursor_pointer()
-                                    .role(gui::Role::Button)
-                                    .label(reset_text)
-                                    .tooltip(title_tip(reset_text))
-                                    .text_color(palette.muted)
-                                    .opacity(0)
-                                    .group_hover(fmt::format("slider-{}", id), gui::style().with_opacity(1))
-                                    .hover(gui::style().text(palette.text).bg(palette.hover))
-                                    .on_click([setter, default_value = default_value](
-                                                  const gui::ClickEvent&, gui::Window& w, gui::App& app) {
-                                        setter->commit_value(default_value, w, app);
-                                    })
-                                    .child(gui_kit::icon("icons/rotate-ccw.svg", 14)));
-    }
+    if (std::fabs(value - default_value) > value_epsilon)
+        std::move(header).child(reset_button(setter, default_value, id, palette));
 
     if (editing && !committing_entry) {
-        std::move(header).child(apply_text_preset(gui::div(), text_12_16_400)
-                                    .id("entry")
-                                    .w(px(64))
-                                    .h(px(24))
-                                    .flex_none()
-                                    .p_x(px(6))
-                                    .rounded(4)
-                                    .border(1)
-                                    .border_color(palette.accent)
-                                    .bg(palette.card)
-                                    .on_key_down(
-                                        [entry](const gui::KeyDownEvent& e, gui::Window& w, gui::App& app) {
-                                            if (e.key != "enter" && e.key != "escape") return;
-                                            w.stop_propagation();
-                                            entry.finish(e.key == "enter", w, app);
-                                        },
-                                        gui::DispatchPhase::Capture)
-                                    .child(compact_input(*editing)));
+        std::move(header).child(entry_box(entry, *editing, palette));
     } else {
-        std::move(header).child(
-            apply_text_preset(gui::div(), {12, 16, 400, true})
-                .id("value")
-                .h(px(22))
-                .min_w(px(42))
-                .flex_none()
-                .p_x(px(6))
-                .rounded(4)
-                .flex_row()
-                .items_center()
-                .justify(gui::Justify::End)
-                .text_color(palette.secondary_text)
-                .cursor_pointer()
-                .tooltip(title_tip(hint))
-                .role(gui::Role::Button)
-                .label(fmt::format("{}: {}", hint, value_text))
-                .hover(gui::style().text(palette.text).bg(palette.subtle))
-                .on_click([state, number_text](const gui::ClickEvent&, gui::Window& w, gui::App& app) {
-                    auto field =
-                        app.new_entity<gui_kit::InputState>([&](gui::Context<gui_kit::InputState>& cx) {
-                            gui_kit::InputState input(cx.app());
-                            input.set_text(number_text);
-                            return input;
-                        });
-                    w.focus(field.read(app).focus);
-                    state.update(app, [&](State& s, gui::Context<State>&) { s.editing_field = field; });
-                    w.refresh();
-                })
-                .child_text(value_text));
+        std::move(header).child(value_button(state, number_text, value_text, palette));
     }
-
-    const float f_value = track_fraction(value, min, max);
-    const float f_default = track_fraction(default_value, min, max);
-    const bool default_inside = min < default_value && default_value < max;
 
     auto track =
         gui::div()
@@ -264,57 +336,8 @@ gui::AnyElement Slider::render(gui::Window& window, gui::App& app) {
             .child(decoration(
                 gui::div().id("rail").absolute().top(px(7)).left(px(0)).right(px(0)).h(px(4)).rounded(4).bg(
                     rail_paint(track_style, palette))));
-    if (default_inside) {
-        std::move(track).child(decoration(gui::div()
-                                              .id("default-mark")
-                                              .absolute()
-                                              .left(gui::percent(f_default * 100))
-                                              .top(px(4))
-                                              .w(px(1))
-                                              .h(px(10))
-                                              .bg(palette.strong_border)));
-    }
-    if (track_style == TrackStyle::Plain) {
-        const float lo = default_inside ? std::min(f_default, f_value) : 0;
-        const float hi = default_inside ? std::max(f_default, f_value) : f_value;
-        std::move(track).child(decoration(gui::div()
-                                              .id("fill")
-                                              .absolute()
-                                              .top(px(7))
-                                              .left(gui::percent(lo * 100))
-                                              .w(gui::percent((hi - lo) * 100))
-                                              .h(px(4))
-                                              .rounded(4)
-                                              .bg(palette.secondary_text)));
-    }
-    std::move(track).child(decoration(gui::div()
-                                          .id("thumb")
-                                          .absolute()
-                                          .left(gui::percent(f_value * 100))
-                                          .margin({px(0), px(0), px(0), px(-8)})
-                                          .top(px(1))
-                                          .size(px(16))
-                                          .rounded(9999)
-                                          .bg(palette.slider_thumb)
-                                          .shadow({gui::BoxShadow{palette.slider_ring, {0, 0}, 0, 1},
-                                                   gui::BoxShadow{palette.slider_shadow, {0, 1}, 3, 0}})));
-    if (state.read(app).dragging) {
-        std::move(track).child(paint_hook([setter, state, track_rect](gui::Window& window, gui::App&) {
-            window.on_mouse_event([setter, state, track_rect](const gui::MouseEvent& e,
-                                                              gui::DispatchPhase phase, gui::Window& w,
-                                                              gui::App& app) {
-                if (phase != gui::DispatchPhase::Capture) return;
-                if (auto* move = std::get_if<gui::MouseMoveEvent>(&e)) {
-                    if (move->pressed_button == gui::MouseButton::Left && *track_rect)
-                        setter->commit_value(setter->value_at(move->position.x, **track_rect), w, app);
-                } else if (auto* up = std::get_if<gui::MouseUpEvent>(&e);
-                           up && up->button == gui::MouseButton::Left) {
-                    state.update(app, [](State& s, gui::Context<State>&) { s.dragging = false; });
-                    w.refresh();
-                }
-            });
-        }));
-    }
+    add_track_marks(track, *this, palette);
+    if (state.read(app).dragging) std::move(track).child(drag_hook(setter, state, track_rect));
 
     return gui::div()
         .id(gui::ElementId(id))
