@@ -49,7 +49,7 @@ class ConnectionServer {
 
     void refuse(ToolErrorCode code, std::string message, std::string reason) {
         send_refusal(fd_, code, std::move(message));
-        (void)server_->events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
+        (void)server_->events.send(BridgeEvent{BridgeEvent::Refused{code, std::move(reason)}});
     }
 
     // Tells the client why its connection ends, where it is told.

@@ -77,7 +77,7 @@ void refuse_at_door(BridgeServer& server, int fd, ToolErrorCode code, std::strin
                     std::string reason) {
     send_refusal(fd, code, std::move(message));
     ::close(fd);
-    (void)server.events.send(BridgeEvent{BridgeEvent::Refused{std::move(reason)}});
+    (void)server.events.send(BridgeEvent{BridgeEvent::Refused{code, std::move(reason)}});
 }
 
 // Connections still to say hello that keep their place.
@@ -195,7 +195,8 @@ void admit_to_table(const std::shared_ptr<BridgeServer>& server, int fd, uid_t u
             connection->fd = -1;
             server->connections.erase(connection->number);
         }
-        (void)server->events.send(BridgeEvent{BridgeEvent::Refused{"no thread could be started for it"}});
+        (void)server->events.send(
+            BridgeEvent{BridgeEvent::Refused{ToolErrorCode::failed, "no thread could be started for it"}});
     }
 }
 

@@ -69,7 +69,9 @@ struct BridgeEvent {
     struct Disconnected {
         std::uint64_t connection;
     };
+    // `code` is what the client was told, the kind the log counts by; `reason` is for the log.
     struct Refused {
+        ToolErrorCode code;
         std::string reason;
     };
     struct Call {

@@ -10,6 +10,7 @@
 #include "ai_bridge/peer.hpp"
 #include "base/log.hpp"
 #include "base/try.hpp"
+#include "gui/task.hpp"
 #include "shell/ai/tool_calls.hpp"
 #include "shell/ai/tool_errors.hpp"
 #include "shell/app_identity_record.hpp"
@@ -43,6 +44,22 @@ gui::Subscription pump_bridge_events(base::mpsc::Receiver<ai_bridge::BridgeEvent
                 handle_bridge_event(s, std::move(event), cx);
             });
         });
+}
+
+// The refusals counted since the last line, told once their second is over.
+gui::Task<void> tell_counted_refusals(gui::Instant due, gui::WeakEntity<Session> session, gui::App& app) {
+    co_await app.timer(due - app.now());
+    (void)session.update(app, [&](Session& s, gui::Context<Session>&) {
+        for (const std::string& line : s.refusals.counts_due(app.now()))
+            base::log(base::LogLevel::Warn, log_target, line);
+    });
+}
+
+void note_refusal(Session& session, ai_bridge::BridgeEvent::Refused refused, gui::Context<Session>& cx) {
+    gui::App& app = cx.app();
+    auto noted = session.refusals.refused(refused.code, std::move(refused.reason), app.now());
+    if (noted.line) base::log(base::LogLevel::Warn, log_target, *noted.line);
+    if (noted.count_due) app.spawn(tell_counted_refusals(*noted.count_due, cx.weak_entity(), app)).detach();
 }
 
 void stop_and_release(std::shared_ptr<ai_bridge::BridgeServer> server) {
@@ -140,8 +157,7 @@ void handle_bridge_event(Session& session, ai_bridge::BridgeEvent event, gui::Co
     }
     // Only logged: nothing shown changes, so the windows are not told, however many come.
     if (auto* refused = std::get_if<ai_bridge::BridgeEvent::Refused>(&event.value)) {
-        base::log(base::LogLevel::Warn, log_target,
-                  fmt::format("AI Connect refused a connection: {}", refused->reason));
+        note_refusal(session, std::move(*refused), cx);
         return;
     }
     std::visit(

@@ -15,6 +15,7 @@
 #include "shell/ai/ai_host.hpp"
 #include "shell/ai/approval.hpp"
 #include "shell/ai/queued_call.hpp"
+#include "shell/ai/refusal_log.hpp"
 #include "shell/shared_text.hpp"
 
 namespace shell::ai {
@@ -49,6 +50,7 @@ struct Session {
     bool call_running = false;      // a change is being served; changes run one at a time
     std::size_t reads_running = 0;  // reads run at once, beside a change that waits
     bool start_failed = false;
+    RefusalLog refusals;
     // The settings page's own two fields.
     std::optional<SetupStatusCache> setup_status_cache;
     std::optional<SharedText> page_message;

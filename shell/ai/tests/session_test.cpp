@@ -153,6 +153,46 @@ TEST(AiSession, ARefusedConnectionIsLoggedAndListsNobody) {
     EXPECT_EQ(notified, 0);
 }
 
+// A flood of refusals of one kind makes a line at once and a count once its second is over, on the
+// App's clock; a refusal of another kind meanwhile is told at once.
+TEST(AiSession, AFloodOfRefusalsMakesALineAndACountAndAnotherKindIsToldAtOnce) {
+    testing::LogRecorder log;
+    SessionHarness s;
+    s.switch_to(true);
+    constexpr std::size_t flood = 20;
+    for (std::size_t i = 0; i < flood; ++i) {
+        ai_bridge::testing::RawClient garbled(s.paths.socket);
+        ASSERT_TRUE(garbled.send_message("{"));
+        ASSERT_EQ(garbled.refusal_code(), ToolErrorCode::invalid_arguments);
+        ASSERT_TRUE(garbled.closed());  // its refusal is on its way to the session
+    }
+    ai_bridge::testing::RawClient oversized(s.paths.socket);
+    ASSERT_TRUE(oversized.send_bytes(std::string("\x00\x00\x10\x01", 4)));  // longer than a hello
+    const auto refusals = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines())
+            if (line.starts_with("shell::ai AI Connect refused")) lines.push_back(line);
+        return lines;
+    };
+    const std::string too_large = "shell::ai AI Connect refused a connection: a message was too large";
+    ASSERT_TRUE(s.pump_until([&] { return log.count(too_large) == 1; }));
+    auto lines = refusals();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("shell::ai AI Connect refused a connection: ")) << lines[0];
+    EXPECT_EQ(lines[1], too_large);
+
+    s.h.clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(s.pump_until([&] { return refusals().size() == 3; }));
+    EXPECT_TRUE(refusals()[2].starts_with("shell::ai AI Connect refused 19 more connections, the last: "))
+        << refusals()[2];
+    // A quiet second after the count, the next refusal of its kind is told at once again.
+    s.h.clock->advance(std::chrono::seconds(1));
+    ai_bridge::testing::RawClient later(s.paths.socket);
+    ASSERT_TRUE(later.send_message("{"));
+    ASSERT_TRUE(s.pump_until([&] { return refusals().size() == 4; }));
+    EXPECT_TRUE(refusals()[3].starts_with("shell::ai AI Connect refused a connection: ")) << refusals()[3];
+}
+
 TEST(AiSession, CallsQueuedAtSwitchOffAreAnsweredOffInOrder) {
     SessionHarness s;
     std::vector<std::string> replies;
