@@ -17,8 +17,9 @@ std::optional<TextPos> insert_object_run(Story& story, TextPos at, layout::model
     Para* para = std::get_if<Para>(&story.blocks.make_mut(at.paragraph));
     if (!para) return std::nullopt;
     const std::size_t k = layout::model::split_run_at(*para, at.offset);
-    if (!para->runs.empty()) {
-        const layout::model::Run& before = para->runs[k > 0 ? k - 1 : 0];
+    // At a paragraph's start there is no run before it: the run after is not the object's to follow.
+    if (k > 0) {
+        const layout::model::Run& before = para->runs[k - 1];
         run.style = before.style;
         run.props = before.props;
         run.link = before.link;  // an object put into a linked word stays part of the link

@@ -48,37 +48,49 @@ TEST_F(InlineInsert, APageNumberInABoldWordIsBold) {
     EXPECT_EQ(tab().caret->head, (TextPos{0, 5}));
 }
 
-// The object takes the whole run before it (the first run at a paragraph's start), its link with it.
+// The object takes the whole run before it, its link with it; at a paragraph's start it takes the
+// default settings and no link, whatever run follows.
 TEST(InsertObjectRun, TheObjectInALinkedWordKeepsTheLink) {
     const layout::model::Link site = layout::model::UrlLink{"https://folvane.example"};
-    Para para;
     layout::model::Run plain_run;
     plain_run.text = "see ";
     layout::model::Run linked;
     linked.text = "site";
     linked.style = "emphasis";
     linked.link = site;
-    para.runs = {plain_run, linked};
+    linked.props->font = layout::model::FontRequest{"Helvetica", 700, false, 100};
+    Para plain_first;
+    plain_first.runs = {plain_run, linked};
+    Para linked_first;
+    linked_first.runs = {linked, plain_run};
     struct Case {
+        const Para& para;
         std::size_t offset;
         std::size_t object_index;
         bool keeps_link;
     };
-    const Case cases[] = {{6, 2, true}, {8, 2, true}, {2, 1, false}, {0, 0, false}};
+    const Case cases[] = {{plain_first, 6, 2, true},   {plain_first, 8, 2, true},
+                          {plain_first, 2, 1, false},  {plain_first, 0, 0, false},
+                          {linked_first, 0, 0, false}, {linked_first, 2, 1, true}};
     for (const Case& c : cases) {
+        const std::string where = c.para.runs[0].text + "@" + std::to_string(c.offset);
         layout::model::Story story;
-        story.blocks.push_back(para);
+        story.blocks.push_back(c.para);
         layout::model::Run object;
         object.special = layout::model::RunSpecial{layout::model::PageNumber{}};
-        ASSERT_TRUE(text::insert_object_run(story, {0, c.offset}, object)) << c.offset;
+        ASSERT_TRUE(text::insert_object_run(story, {0, c.offset}, object)) << where;
         const auto& runs = std::get<Para>(story.blocks[0]).runs;
-        ASSERT_LT(c.object_index, runs.size()) << c.offset;
+        ASSERT_LT(c.object_index, runs.size()) << where;
         const auto& made = runs[c.object_index];
-        EXPECT_TRUE(made.is_object()) << c.offset;
-        EXPECT_EQ(made.link.has_value(), c.keeps_link) << c.offset;
+        EXPECT_TRUE(made.is_object()) << where;
+        EXPECT_EQ(made.link.has_value(), c.keeps_link) << where;
         if (c.keeps_link) {
-            EXPECT_EQ(*made.link, site);
-            EXPECT_EQ(made.style, "emphasis");
+            EXPECT_EQ(*made.link, site) << where;
+            EXPECT_EQ(made.style, "emphasis") << where;
+            EXPECT_EQ(*made.props, *linked.props) << where;
+        } else {
+            EXPECT_FALSE(made.style) << where;
+            EXPECT_EQ(*made.props, layout::model::CharProps{}) << where;
         }
     }
 }
