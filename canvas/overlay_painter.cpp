@@ -180,6 +180,128 @@ void paint_rulers(Painter& p, const CanvasOverlay& overlay, const Viewport& view
 
 }  // namespace
 
+namespace {
+
+// The page's bleed, margins, columns, grid and guides, and the edges of its frames.
+void paint_page_structure(Painter& p, const CanvasOverlay& overlay, gui::Rgba frame_edge) {
+    for (const auto& q : overlay.bleed) p.outline(q, kBleed, 1);
+    for (const auto& q : overlay.margins) p.outline(q, kMargins, 1);
+    for (const auto& s : overlay.columns) p.line(s, kColumns, 1);
+    for (const auto& s : overlay.baseline_grid) p.line(s, kBaselineGrid, 1);
+    for (const auto& s : overlay.guides) p.line(s, kGuide, 1);
+    for (const auto& q : overlay.template_frame_edges) {
+        const auto v = p.quad(q);
+        if (p.box.misses(v, 1)) continue;
+        for (std::size_t i = 0; i < 4; ++i) p.dashed(v[i], v[(i + 1) % 4], frame_edge);
+    }
+    for (const auto& q : overlay.frame_edges) p.outline(q, frame_edge, 1);
+    for (const auto& q : overlay.empty_picture_frames) {
+        p.line({q[0], q[2]}, frame_edge, 1);
+        p.line({q[1], q[3]}, frame_edge, 1);
+    }
+}
+
+// Selected text, the table cell, the hovered item, text threads and the selection with its handles.
+void paint_selection(Painter& p, const CanvasOverlay& overlay) {
+    for (const auto& q : overlay.text_selection) p.filled(q, p.accent.with_alpha(0.28f));
+    if (overlay.table_cell) {
+        p.filled(*overlay.table_cell, p.accent.with_alpha(0.16f));
+        p.outline(*overlay.table_cell, p.accent, 2);
+    }
+    if (overlay.hover) p.outline(*overlay.hover, p.accent.scale_alpha(0.6f), 1);
+    for (const auto& s : overlay.threads) {
+        const auto [a, b] = p.segment(s);
+        if (!p.box.misses(std::array<ViewPoint, 2>{a, b}, 1)) p.dashed(a, b, p.accent);
+    }
+    for (const auto& outline : overlay.selection_outlines)
+        p.outline(outline.quad, outline.color.value_or(p.accent), 1.5f);
+    if (overlay.single_selection) {
+        const auto v = p.quad(*overlay.single_selection);
+        for (std::size_t i = 0; i < 4; ++i) {
+            p.handle(v[i]);
+            p.handle(geometry::midpoint(v[i], v[(i + 1) % 4]));
+        }
+    }
+}
+
+// What a drag in progress draws: the marquee, the item being made, the pen's path and the guide.
+void paint_drags(Painter& p, const CanvasOverlay& overlay, const Viewport& viewport) {
+    if (overlay.marquee) {
+        const ViewPoint a = p.map(overlay.marquee->a), b = p.map(overlay.marquee->b);
+        const double x0 = std::fmin(a.x, b.x), y0 = std::fmin(a.y, b.y), x1 = std::fmax(a.x, b.x),
+                     y1 = std::fmax(a.y, b.y);
+        if (!p.box.misses_box(x0, y0, x1, y1)) {
+            gui::Quad q;
+            q.bounds = {{static_cast<float>(x0) + p.ox, static_cast<float>(y0) + p.oy},
+                        {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)}};
+            q.background = p.accent.with_alpha(0.12f);
+            q.border_widths = {1, 1, 1, 1};
+            q.border_color = p.accent;
+            p.window.paint_quad(q);
+        }
+    }
+    if (overlay.create_kind == CreateKind::Line) {
+        p.line(overlay.create_rect, p.accent, 1.5f);
+    } else if (overlay.create_kind == CreateKind::Rectangle) {
+        const geometry::Point a = overlay.create_rect.a, b = overlay.create_rect.b;
+        p.outline({a, geometry::Point{b.x, a.y}, b, geometry::Point{a.x, b.y}}, p.accent, 1.5f);
+    }
+    if (overlay.pen_path.size() > 1) {
+        p.scratch.clear();
+        for (const auto& at : overlay.pen_path) p.scratch.push_back(p.map(at));
+        paint_polyline(p.window, p.scratch, false, p.accent, p.ox, p.oy, 1.5f);
+    }
+    for (const auto& s : overlay.pen_handles) {
+        p.line(s, p.accent, 1);
+        p.handle(p.map(s.a));
+        p.handle(p.map(s.b));
+    }
+    for (const auto& at : overlay.pen_anchors) p.handle(p.map(at));
+    if (overlay.gradient_drag) {
+        p.line(*overlay.gradient_drag, p.accent, 1.5f);
+        p.handle(p.map(overlay.gradient_drag->a));
+    }
+    if (overlay.guide_drag) {
+        const auto width = static_cast<float>(viewport.view_width),
+                   height = static_cast<float>(viewport.view_height);
+        if (overlay.guide_drag->vertical) {
+            const auto x = static_cast<float>(p.map({overlay.guide_drag->position, 0}).x);
+            p.rect(x, 0, 1, height, kGuide);
+        } else {
+            const auto y = static_cast<float>(p.map({0, overlay.guide_drag->position}).y);
+            p.rect(0, y, width, 1, kGuide);
+        }
+    }
+}
+
+// The hidden characters' symbols and the page labels.
+void paint_marks_and_labels(Painter& p, const CanvasOverlay& overlay, gui::Rgba label) {
+    for (const auto& mark : overlay.hidden_characters) {
+        const ViewPoint top = p.map(mark.mark.a), bottom = p.map(mark.mark.b);
+        const double h = std::fabs(bottom.y - top.y);
+        if (!(h >= 4)) continue;
+        const double size = std::clamp(0.62 * h, 6.0, 96.0);
+        const double x = top.x - (mark.kind == HiddenCharacterKind::Space ? 0.16 * size : 0);
+        const double y = bottom.y - 1.15 * size;
+        if (p.box.misses_box(x, y, x + size, y + 1.2 * size)) continue;
+        paint_text_line(p.window, p.app, hidden_symbol(mark.kind), static_cast<float>(x) + p.ox,
+                        static_cast<float>(y) + p.oy, static_cast<float>(size),
+                        static_cast<float>(1.2 * size), p.accent);
+    }
+    for (const auto& page_label : overlay.page_labels) {
+        const ViewPoint at = p.map(page_label.at);
+        // At 12 px no character is wider than the size itself.
+        if (p.box.misses_box(at.x, at.y + 4, at.x + 12.0 * static_cast<double>(page_label.text.size()),
+                             at.y + 20)) {
+            continue;
+        }
+        paint_overlay_label(p.window, p.app, page_label.text, static_cast<float>(at.x) + p.ox,
+                            static_cast<float>(at.y + 4) + p.oy, label);
+    }
+}
+
+}  // namespace
+
 gui::Rgba overlay_accent(bool dark) {
     return dark ? gui::rgb(0x4B8DFF) : gui::rgb(0x2F7BF6);
 }
@@ -203,40 +325,8 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
         window, app, origin_x, origin_y, mapping_of(viewport), {viewport.view_width, viewport.view_height},
         accent, {}};
 
-    for (const auto& q : overlay.bleed) p.outline(q, kBleed, 1);
-    for (const auto& q : overlay.margins) p.outline(q, kMargins, 1);
-    for (const auto& s : overlay.columns) p.line(s, kColumns, 1);
-    for (const auto& s : overlay.baseline_grid) p.line(s, kBaselineGrid, 1);
-    for (const auto& s : overlay.guides) p.line(s, kGuide, 1);
-    for (const auto& q : overlay.template_frame_edges) {
-        const auto v = p.quad(q);
-        if (p.box.misses(v, 1)) continue;
-        for (std::size_t i = 0; i < 4; ++i) p.dashed(v[i], v[(i + 1) % 4], frame_edge);
-    }
-    for (const auto& q : overlay.frame_edges) p.outline(q, frame_edge, 1);
-    for (const auto& q : overlay.empty_picture_frames) {
-        p.line({q[0], q[2]}, frame_edge, 1);
-        p.line({q[1], q[3]}, frame_edge, 1);
-    }
-    for (const auto& q : overlay.text_selection) p.filled(q, accent.with_alpha(0.28f));
-    if (overlay.table_cell) {
-        p.filled(*overlay.table_cell, accent.with_alpha(0.16f));
-        p.outline(*overlay.table_cell, accent, 2);
-    }
-    if (overlay.hover) p.outline(*overlay.hover, accent.scale_alpha(0.6f), 1);
-    for (const auto& s : overlay.threads) {
-        const auto [a, b] = p.segment(s);
-        if (!p.box.misses(std::array<ViewPoint, 2>{a, b}, 1)) p.dashed(a, b, accent);
-    }
-    for (const auto& outline : overlay.selection_outlines)
-        p.outline(outline.quad, outline.color.value_or(accent), 1.5f);
-    if (overlay.single_selection) {
-        const auto v = p.quad(*overlay.single_selection);
-        for (std::size_t i = 0; i < 4; ++i) {
-            p.handle(v[i]);
-            p.handle(geometry::midpoint(v[i], v[(i + 1) % 4]));
-        }
-    }
+    paint_page_structure(p, overlay, frame_edge);
+    paint_selection(p, overlay);
     for (const auto& at : overlay.story_ends) p.marker(p.map(at), 12, kWhite, 2, 1.5f, accent);
     for (const auto& at : overlay.overset_markers) {
         const ViewPoint v = p.map(at);
@@ -249,74 +339,8 @@ void paint_canvas_overlay(const CanvasOverlay& overlay, float origin_x, float or
     for (const auto& at : overlay.path_points) p.handle(p.map(at));
     for (const auto& s : overlay.spelling_marks) p.zigzag(s, squiggle);
     if (overlay.caret) p.line(*overlay.caret, caret, 1.5f);
-    if (overlay.marquee) {
-        const ViewPoint a = p.map(overlay.marquee->a), b = p.map(overlay.marquee->b);
-        const double x0 = std::fmin(a.x, b.x), y0 = std::fmin(a.y, b.y), x1 = std::fmax(a.x, b.x),
-                     y1 = std::fmax(a.y, b.y);
-        if (!p.box.misses_box(x0, y0, x1, y1)) {
-            gui::Quad q;
-            q.bounds = {{static_cast<float>(x0) + origin_x, static_cast<float>(y0) + origin_y},
-                        {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)}};
-            q.background = accent.with_alpha(0.12f);
-            q.border_widths = {1, 1, 1, 1};
-            q.border_color = accent;
-            window.paint_quad(q);
-        }
-    }
-    if (overlay.create_kind == CreateKind::Line) {
-        p.line(overlay.create_rect, accent, 1.5f);
-    } else if (overlay.create_kind == CreateKind::Rectangle) {
-        const geometry::Point a = overlay.create_rect.a, b = overlay.create_rect.b;
-        p.outline({a, geometry::Point{b.x, a.y}, b, geometry::Point{a.x, b.y}}, accent, 1.5f);
-    }
-    if (overlay.pen_path.size() > 1) {
-        p.scratch.clear();
-        for (const auto& at : overlay.pen_path) p.scratch.push_back(p.map(at));
-        paint_polyline(window, p.scratch, false, accent, origin_x, origin_y, 1.5f);
-    }
-    for (const auto& s : overlay.pen_handles) {
-        p.line(s, accent, 1);
-        p.handle(p.map(s.a));
-        p.handle(p.map(s.b));
-    }
-    for (const auto& at : overlay.pen_anchors) p.handle(p.map(at));
-    if (overlay.gradient_drag) {
-        p.line(*overlay.gradient_drag, accent, 1.5f);
-        p.handle(p.map(overlay.gradient_drag->a));
-    }
-    if (overlay.guide_drag) {
-        const auto width = static_cast<float>(viewport.view_width),
-                   height = static_cast<float>(viewport.view_height);
-        if (overlay.guide_drag->vertical) {
-            const auto x = static_cast<float>(p.map({overlay.guide_drag->position, 0}).x);
-            p.rect(x, 0, 1, height, kGuide);
-        } else {
-            const auto y = static_cast<float>(p.map({0, overlay.guide_drag->position}).y);
-            p.rect(0, y, width, 1, kGuide);
-        }
-    }
-    for (const auto& mark : overlay.hidden_characters) {
-        const ViewPoint top = p.map(mark.mark.a), bottom = p.map(mark.mark.b);
-        const double h = std::fabs(bottom.y - top.y);
-        if (!(h >= 4)) continue;
-        const double size = std::clamp(0.62 * h, 6.0, 96.0);
-        const double x = top.x - (mark.kind == HiddenCharacterKind::Space ? 0.16 * size : 0);
-        const double y = bottom.y - 1.15 * size;
-        if (p.box.misses_box(x, y, x + size, y + 1.2 * size)) continue;
-        paint_text_line(window, app, hidden_symbol(mark.kind), static_cast<float>(x) + origin_x,
-                        static_cast<float>(y) + origin_y, static_cast<float>(size),
-                        static_cast<float>(1.2 * size), accent);
-    }
-    for (const auto& page_label : overlay.page_labels) {
-        const ViewPoint at = p.map(page_label.at);
-        // At 12 px no character is wider than the size itself.
-        if (p.box.misses_box(at.x, at.y + 4, at.x + 12.0 * static_cast<double>(page_label.text.size()),
-                             at.y + 20)) {
-            continue;
-        }
-        paint_overlay_label(window, app, page_label.text, static_cast<float>(at.x) + origin_x,
-                            static_cast<float>(at.y + 4) + origin_y, label);
-    }
+    paint_drags(p, overlay, viewport);
+    paint_marks_and_labels(p, overlay, label);
     paint_rulers(p, overlay, viewport, label);
 }
 

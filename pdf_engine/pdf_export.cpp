@@ -11,6 +11,7 @@
 #include <set>
 
 #include "base/fatal.hpp"
+#include "base/try.hpp"
 #include "layout/compose/frame_queries.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/scene/item_scene.hpp"
@@ -127,97 +128,111 @@ std::expected<std::string, ExportError> export_pdf(const model::Document& docume
     return export_pdf_parts(std::span(&part, 1), document.info, std::move(options));
 }
 
-std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart> parts,
-                                                         const model::FileInfo& info, PdfOptions options) {
-    namespace cm = color_management;
+namespace {
+
+namespace cm = color_management;
+
+// The colours of the file: the CMYK they convert to and, for a named output profile, the PDF/X
+// settings that declare it.
+struct OutputTarget {
     cm::ContextPtr target;
     std::optional<PdfXSettings> pdfx;
-    const bool profile_intent = std::holds_alternative<OutputProfile>(options.output_intent);
+};
+
+std::expected<OutputTarget, ExportError> output_target(const PdfOptions& options) {
+    OutputTarget out;
     if (std::holds_alternative<std::monostate>(options.output_intent)) {
         auto cmyk = cm::default_cmyk_context();
-        target = cmyk ? *cmyk : cm::generic_cmyk_context();
+        out.target = cmyk ? *cmyk : cm::generic_cmyk_context();
     } else if (const auto* context = std::get_if<cm::ContextPtr>(&options.output_intent)) {
         if (!*context || (*context)->channels != cm::ChannelKind::Cmyk)
             return std::unexpected(ExportError::ProfileNotCmykFile);
-        target = *context;
+        out.target = *context;
     } else {
         const auto& profile = std::get<OutputProfile>(options.output_intent);
         if (!profile.context || !profile.context->icc_data ||
             profile.context->channels != cm::ChannelKind::Cmyk)
             return std::unexpected(ExportError::ProfileNotCmykFile);
-        target = profile.context;
-        pdfx = PdfXSettings{profile.condition.empty() ? profile.context->name : profile.condition,
-                            profile.context->icc_data};
+        out.target = profile.context;
+        out.pdfx = PdfXSettings{profile.condition.empty() ? profile.context->name : profile.condition,
+                                profile.context->icc_data};
     }
+    return out;
+}
 
-    ExportContext context;
-    context.converts_colors = !std::holds_alternative<std::monostate>(options.output_intent);
-    context.srgb = cm::srgb_context();
-    context.converter = cm::new_color_converter(context.srgb, target, cm::gray_context());
-    if (context.converts_colors) context.picture_transform = make_picture_transform(context.converter);
-
-    // Each part's pages follow the part before; a part's own page references map into its run.
-    struct Spread {
-        std::size_t part = 0;
-        std::vector<std::size_t> pages;
-    };
+// Each part's pages follow the part before; a part's own page references map into its run.
+struct Spread {
+    std::size_t part = 0;
+    std::vector<std::size_t> pages;
+};
+struct Runs {
     std::vector<Spread> spreads;
     std::vector<std::shared_ptr<const std::map<std::uint64_t, std::uint64_t>>> page_maps;
     std::vector<std::size_t> first_spread;
     std::vector<std::unique_ptr<const scene::ComposedText>> texts;
+};
+
+Runs lay_out_runs(std::span<const PdfPart> parts, bool spreads) {
+    Runs runs;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         std::map<std::uint64_t, std::uint64_t> page_map;
-        first_spread.push_back(spreads.size());
-        for (auto& pages : export_spreads(*parts[p].document, parts[p].pages, options.spreads)) {
-            for (std::size_t page : pages) page_map[page] = spreads.size();
-            spreads.push_back({p, std::move(pages)});
+        runs.first_spread.push_back(runs.spreads.size());
+        for (auto& pages : export_spreads(*parts[p].document, parts[p].pages, spreads)) {
+            for (std::size_t page : pages) page_map[page] = runs.spreads.size();
+            runs.spreads.push_back({p, std::move(pages)});
         }
-        page_maps.push_back(
+        runs.page_maps.push_back(
             std::make_shared<const std::map<std::uint64_t, std::uint64_t>>(std::move(page_map)));
-        texts.push_back(
+        runs.texts.push_back(
             std::make_unique<const scene::ComposedText>(*parts[p].document, *parts[p].composition));
     }
-    if (!page_maps.empty()) context.page_map = page_maps.front();
+    return runs;
+}
 
-    const bool links = options.live_links && !profile_intent;
-    const bool bleed = options.include_bleed || profile_intent;
-    // One page of the file, drawn on its own; the scenes are gone once its nodes are made.
-    auto draw_spread = [&](const Spread& spread, ExportContext& page_context) {
-        const model::Document& document = *parts[spread.part].document;
-        const scene::ComposedText& text = *texts[spread.part];
-        page_context.page_map = page_maps[spread.part];
-        PdfPage out;
-        out.crop_marks = options.crop_marks;
-        double x = 0, height = 0;
-        PdfRect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-        for (std::size_t page : spread.pages) {
-            scene::PageScene drawn = scene::draw_page_items(document, text, page, true);
-            if (x != 0)
-                for (scene::SceneNode& node : drawn.nodes)
-                    transform_scene_node(node, Affine::translate(x, 0));
-            emit_scene_nodes(page_context, std::move(drawn.nodes), links, out.nodes);
-            const model::PageSize size = model::page_size(document, page);
-            geometry::Rect rect{x, 0, x + size.width, size.height};
-            if (bleed) {
-                const geometry::Rect own = scene::page_bleed_box(document, page, size.width, size.height);
-                rect = {own.x0 + x, own.y0, own.x1 + x, own.y1};
-            }
-            box = {lower(box.x0, rect.x0), lower(box.y0, rect.y0), higher(box.x1, rect.x1),
-                   higher(box.y1, rect.y1)};
-            height = std::max(height, drawn.height);
-            x += drawn.width;
+struct SpreadLook {
+    bool crop_marks = false;
+    bool links = false;
+    bool bleed = false;
+};
+
+// One page of the file, drawn on its own; the scenes are gone once its nodes are made.
+PdfPage draw_spread(std::span<const PdfPart> parts, const Runs& runs, const Spread& spread, SpreadLook look,
+                    ExportContext& page_context) {
+    const model::Document& document = *parts[spread.part].document;
+    const scene::ComposedText& text = *runs.texts[spread.part];
+    page_context.page_map = runs.page_maps[spread.part];
+    PdfPage out;
+    out.crop_marks = look.crop_marks;
+    double x = 0, height = 0;
+    PdfRect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t page : spread.pages) {
+        scene::PageScene drawn = scene::draw_page_items(document, text, page, true);
+        if (x != 0)
+            for (scene::SceneNode& node : drawn.nodes) transform_scene_node(node, Affine::translate(x, 0));
+        emit_scene_nodes(page_context, std::move(drawn.nodes), look.links, out.nodes);
+        const model::PageSize size = model::page_size(document, page);
+        geometry::Rect rect{x, 0, x + size.width, size.height};
+        if (look.bleed) {
+            const geometry::Rect own = scene::page_bleed_box(document, page, size.width, size.height);
+            rect = {own.x0 + x, own.y0, own.x1 + x, own.y1};
         }
-        out.width = x;
-        out.height = height;
-        out.bleed = box;
-        out.extent = box;
-        return out;
-    };
+        box = {lower(box.x0, rect.x0), lower(box.y0, rect.y0), higher(box.x1, rect.x1),
+               higher(box.y1, rect.y1)};
+        height = std::max(height, drawn.height);
+        x += drawn.width;
+    }
+    out.width = x;
+    out.height = height;
+    out.bleed = box;
+    out.extent = box;
+    return out;
+}
 
-    // Pages are drawn and written on the pool and taken in page order: fonts and pictures are numbered
-    // by first use in the file and shared resources by the page writer, whatever the number of threads.
-    // A page's nodes and content are dropped once it is taken; the file keeps its compressed stream.
-    PdfPageWriter writer(context.fonts, pdfx.has_value());
+// Pages are drawn and written on the pool and taken in page order: fonts and pictures are numbered
+// by first use in the file and shared resources by the page writer, whatever the number of threads.
+// A page's nodes and content are dropped once it is taken; the file keeps its compressed stream.
+void write_pages(std::span<const PdfPart> parts, const Runs& runs, SpreadLook look, ExportContext& context,
+                 PdfPageWriter& writer) {
     struct Slot {
         std::size_t spread = 0;
         ExportContext context;
@@ -233,7 +248,7 @@ std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart
         2 * threads + 2,
         tbb::make_filter<void,
                          Slot*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& control) -> Slot* {
-            if (next == spreads.size()) {
+            if (next == runs.spreads.size()) {
                 control.stop();
                 return nullptr;
             }
@@ -242,7 +257,7 @@ std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart
             return slot.release();
         }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::parallel, [&](Slot* slot) {
             slot->context = page_context(context);
-            slot->page = draw_spread(spreads[slot->spread], slot->context);
+            slot->page = draw_spread(parts, runs, runs.spreads[slot->spread], look, slot->context);
             return slot;
         }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::serial_in_order, [&](Slot* slot) {
             const std::lock_guard lock(taking);
@@ -258,25 +273,49 @@ std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart
             const std::lock_guard lock(taking);
             writer.take(std::move(slot->draft), slot->page);
         }));
+}
 
-    PdfWriteInput input;
-    if (options.bookmarks) {
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            const bool titled = parts[p].outline_title.has_value();
-            const std::size_t end = p + 1 < parts.size() ? first_spread[p + 1] : spreads.size();
-            if (titled && first_spread[p] < end)
-                input.outline.push_back({*parts[p].outline_title, first_spread[p], 0.0, 1});
-            for (const compose::PlacedHeading& heading :
-                 compose::collect_styled_paragraphs(*parts[p].composition, *parts[p].document)) {
-                const auto page = page_maps[p]->find(heading.page);
-                if (page == page_maps[p]->end()) continue;
-                const std::uint8_t level =
-                    titled ? static_cast<std::uint8_t>(std::min(heading.level + 1, 4)) : heading.level;
-                input.outline.push_back(
-                    {heading.text, static_cast<std::size_t>(page->second), heading.y, level});
-            }
+// Each titled part's entry, and the headings of every part below it.
+void add_outline(std::span<const PdfPart> parts, const Runs& runs, PdfWriteInput& input) {
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const bool titled = parts[p].outline_title.has_value();
+        const std::size_t end = p + 1 < parts.size() ? runs.first_spread[p + 1] : runs.spreads.size();
+        if (titled && runs.first_spread[p] < end)
+            input.outline.push_back({*parts[p].outline_title, runs.first_spread[p], 0.0, 1});
+        for (const compose::PlacedHeading& heading :
+             compose::collect_styled_paragraphs(*parts[p].composition, *parts[p].document)) {
+            const auto page = runs.page_maps[p]->find(heading.page);
+            if (page == runs.page_maps[p]->end()) continue;
+            const std::uint8_t level =
+                titled ? static_cast<std::uint8_t>(std::min(heading.level + 1, 4)) : heading.level;
+            input.outline.push_back({heading.text, static_cast<std::size_t>(page->second), heading.y, level});
         }
     }
+}
+
+}  // namespace
+
+std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart> parts,
+                                                         const model::FileInfo& info, PdfOptions options) {
+    BASE_TRY_INTO(target, output_target(options));
+    const bool profile_intent = std::holds_alternative<OutputProfile>(options.output_intent);
+
+    ExportContext context;
+    context.converts_colors = !std::holds_alternative<std::monostate>(options.output_intent);
+    context.srgb = cm::srgb_context();
+    context.converter = cm::new_color_converter(context.srgb, target->target, cm::gray_context());
+    if (context.converts_colors) context.picture_transform = make_picture_transform(context.converter);
+
+    const Runs runs = lay_out_runs(parts, options.spreads);
+    if (!runs.page_maps.empty()) context.page_map = runs.page_maps.front();
+
+    const SpreadLook look{options.crop_marks, options.live_links && !profile_intent,
+                          options.include_bleed || profile_intent};
+    PdfPageWriter writer(context.fonts, target->pdfx.has_value());
+    write_pages(parts, runs, look, context, writer);
+
+    PdfWriteInput input;
+    if (options.bookmarks) add_outline(parts, runs, input);
     if (profile_intent && context.picture_failure) return std::unexpected(ExportError::PictureNotConverted);
 
     input.fonts = context.fonts;
@@ -286,8 +325,8 @@ std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart
     input.language = info.language;
     input.creator = std::move(options.creator);
     input.date = options.creation_date;
-    input.pdfx = std::move(pdfx);
-    if (auto problem = check_write_input(spreads.size(), input))
+    input.pdfx = std::move(target->pdfx);
+    if (auto problem = check_write_input(runs.spreads.size(), input))
         return std::unexpected(export_error(*problem));
     auto written = writer.finish(input);
     if (!written) return std::unexpected(export_error(written.error()));
