@@ -266,6 +266,59 @@ float run_hyphen_width(const ShapedRun& run) {
     return width;
 }
 
+Derived derived_spacing(const layout::model::ParaStyle& paragraph) {
+    const auto& spacing = paragraph.spacing;
+    Derived derived;
+    derived.d = std::max(spacing.word_desired, 0.01f);
+    derived.stretch_factor = std::max(spacing.word_max / derived.d - 1.0f, 0.0f);
+    derived.shrink_factor = std::max(1.0f - spacing.word_min / derived.d, 0.0f);
+    const auto& hy = paragraph.hyphenation;
+    derived.min_word = hy.min_word >= 3 ? hy.min_word : 2;
+    derived.min_before = std::max<std::size_t>(hy.min_before, 1);
+    derived.min_after = std::max<std::size_t>(hy.min_after, 1);
+    return derived;
+}
+
+// No break inside a run that asks for none; run boundaries and mandatory breaks stay.
+void drop_breaks_in_no_break_runs(const ShapedParagraph& shaped,
+                                  std::vector<std::pair<std::uint64_t, bool>>& breaks) {
+    std::uint64_t run_start = 0;
+    for (const auto& span : shaped.spans) {
+        if (span.style.no_break) {
+            std::uint64_t lo = run_start;
+            std::uint64_t hi = span.end;
+            std::erase_if(breaks, [&](const auto& b) { return !b.second && b.first > lo && b.first < hi; });
+        }
+        run_start = span.end;
+    }
+}
+
+// In order of offset, one point to an offset.
+void sort_split_points(std::vector<SplitPoint>& points) {
+    auto less = [](const SplitPoint& x, const SplitPoint& y) {
+        return x.offset != y.offset ? x.offset < y.offset : x.kind < y.kind;
+    };
+    if (points.size() <= 20) {
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            for (std::size_t j = i; j > 0 && less(points[j], points[j - 1]); --j)
+                std::swap(points[j], points[j - 1]);
+        }
+    } else {
+        std::sort(points.begin(), points.end(), less);
+    }
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const SplitPoint& x, const SplitPoint& y) { return x.offset == y.offset; }),
+                 points.end());
+}
+
+// The width of the hyphen of the run holding offset, shaped once a run.
+float known_hyphen_width(const ShapedParagraph& shaped, std::uint64_t offset, std::vector<float>& hyphens) {
+    const std::size_t run = run_holding(shaped, offset);
+    float& known = hyphens[run];
+    if (known < 0.0f) known = run_hyphen_width(shaped.runs[run]);
+    return known;
+}
+
 }  // namespace
 
 float hyphen_width(const ShapedParagraph& shaped, std::uint64_t offset) {
@@ -281,15 +334,8 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
     if (pen.size() != text.size() + 1) base::fatal("the pen must have one entry per byte and one more");
     auto width = [&](std::uint64_t a, std::uint64_t b) { return pen[b] - pen[a]; };
 
-    const auto& spacing = paragraph.spacing;
-    Derived derived;
-    derived.d = std::max(spacing.word_desired, 0.01f);
-    derived.stretch_factor = std::max(spacing.word_max / derived.d - 1.0f, 0.0f);
-    derived.shrink_factor = std::max(1.0f - spacing.word_min / derived.d, 0.0f);
+    const Derived derived = derived_spacing(paragraph);
     const auto& hy = paragraph.hyphenation;
-    derived.min_word = hy.min_word >= 3 ? hy.min_word : 2;
-    derived.min_before = std::max<std::size_t>(hy.min_before, 1);
-    derived.min_after = std::max<std::size_t>(hy.min_after, 1);
     bool justify_all =
         paragraph.align.kind == AlignKind::Justify && paragraph.align.last_line == AlignKind::Justify;
 
@@ -299,16 +345,7 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
     thread_local WordScratch scratch;
     line_break_opportunities_into(text, start, breaks);
     // No break inside a run that asks for none; run boundaries and mandatory breaks stay.
-    std::uint64_t run_start = 0;
-    for (const auto& span : shaped.spans) {
-        if (span.style.no_break) {
-            std::uint64_t lo = run_start;
-            std::uint64_t hi = span.end;
-            std::erase_if(breaks, [&](const auto& b) { return !b.second && b.first > lo && b.first < hi; });
-        }
-        run_start = span.end;
-    }
-
+    drop_breaks_in_no_break_runs(shaped, breaks);
     std::vector<BreakItem> items;
     items.reserve(breaks.size() * 3 + 2);
     std::vector<float> hyphens(shaped.runs.size(), -1.0f);  // per run, shaped when first needed
@@ -333,22 +370,7 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
             }
         }
         segment_hyphenation_points(shaped, p, c, hy, derived, hyphenation, scratch, points);
-        auto less = [](const SplitPoint& x, const SplitPoint& y) {
-            return x.offset != y.offset ? x.offset < y.offset : x.kind < y.kind;
-        };
-        if (points.size() <= 20) {
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                for (std::size_t j = i; j > 0 && less(points[j], points[j - 1]); --j)
-                    std::swap(points[j], points[j - 1]);
-            }
-        } else {
-            std::sort(points.begin(), points.end(), less);
-        }
-        points.erase(
-            std::unique(points.begin(), points.end(),
-                        [](const SplitPoint& x, const SplitPoint& y) { return x.offset == y.offset; }),
-            points.end());
-
+        sort_split_points(points);
         std::uint64_t a = p;
         auto emit_piece = [&](std::uint64_t z) {
             if (z <= a) return;
@@ -362,10 +384,7 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
             if (point.kind == 1) {
                 float hyphen = 0.0f;
                 if (!shaped.runs.empty()) {
-                    float& known = hyphens[run_holding(shaped, point.offset)];
-                    if (known < 0.0f)
-                        known = run_hyphen_width(shaped.runs[run_holding(shaped, point.offset)]);
-                    hyphen = known;
+                    hyphen = known_hyphen_width(shaped, point.offset, hyphens);
                 }
                 items.push_back(
                     {point.offset, point.offset, hyphen, BreakKind::Penalty, 1, hy.penalty, 0.0f});
@@ -391,9 +410,7 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
             bool soft_hyphen = before == U'\u00AD';
             float width = 0.0f;
             if (soft_hyphen && !shaped.runs.empty()) {
-                float& known = hyphens[run_holding(shaped, c - 1)];
-                if (known < 0.0f) known = run_hyphen_width(shaped.runs[run_holding(shaped, c - 1)]);
-                width = known;
+                width = known_hyphen_width(shaped, c - 1, hyphens);
             }
             bool flagged = explicit_hyphen || soft_hyphen;
             items.push_back({c, c, width, BreakKind::Penalty, static_cast<std::uint8_t>(flagged ? 1 : 0),

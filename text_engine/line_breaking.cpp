@@ -180,6 +180,58 @@ struct PassScratch {
     std::vector<Group> active;
 };
 
+struct Candidate {
+    double total = INFINITY;  // none yet
+    double ratio = 0.0;
+    std::uint32_t link = 0;
+    std::uint32_t line = 0;
+    std::uint8_t hyphens = 0;
+};
+
+// The demerits of a line of adjustment ratio r, without those of its break.
+double line_demerits(double r, bool overfull, double width, double available) {
+    if (overfull) return 1000000000.0 + 10000.0 * (width - available);
+    if (std::fabs(r) >= 10000.0) return 100200100.0;
+    double magnitude = std::fabs(r);
+    double badness = std::min(100.0 * magnitude * magnitude * magnitude, 10000.0);
+    return (10.0 + badness) * (10.0 + badness);
+}
+
+// A break's own demerits: those of its penalty, none for a forced break.
+double break_demerits(float p) {
+    return p >= 0.0f ? static_cast<double>(p) * p : p > kForcedBreak ? -static_cast<double>(p) * p : 0.0;
+}
+
+// Drops the deactivated groups before begin once they are most of the list.
+void drop_inactive(std::vector<Group>& active, std::size_t& begin) {
+    if (begin <= 64 || begin * 2 <= active.size()) return;
+    active.erase(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(begin));
+    begin = 0;
+}
+
+// The breaks of the entry of least total that ends at the last item, if any does.
+std::optional<std::vector<std::pair<std::size_t, float>>> best_breaks(const std::vector<BreakItem>& items,
+                                                                      const std::vector<Group>& active,
+                                                                      std::size_t begin,
+                                                                      const std::vector<Link>& links) {
+    std::size_t last = items.size() - 1;
+    const Entry* chosen = nullptr;
+    for (std::size_t i = begin; i < active.size(); ++i) {
+        for (std::size_t k = 0; k < active[i].count; ++k) {
+            const Entry& e = active[i].entries[k];
+            if (links[e.link].item != last) continue;
+            if (chosen == nullptr || std::strong_order(e.total, chosen->total) < 0) chosen = &e;
+        }
+    }
+    if (chosen == nullptr) return std::nullopt;
+    std::vector<std::pair<std::size_t, float>> breaks;
+    for (std::size_t at = chosen->link; links[at].item != kNone; at = links[at].previous) {
+        breaks.emplace_back(links[at].item, links[at].ratio);
+    }
+    std::reverse(breaks.begin(), breaks.end());
+    return breaks;
+}
+
 std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const std::vector<BreakItem>& items,
                                                                          const Sums& sums,
                                                                          const BreakerContext& context,
@@ -219,22 +271,13 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
     active[0].count = 1;
     active[0].least = 0.0;
     std::size_t begin = 0;  // groups before it were deactivated
-    struct Candidate {
-        double total = INFINITY;  // none yet
-        double ratio = 0.0;
-        std::uint32_t link = 0;
-        std::uint32_t line = 0;
-        std::uint8_t hyphens = 0;
-    };
     for (std::size_t b = 0; b < items.size(); ++b) {
         float p = 0.0f;
         if (!feasible(items, b, pass.hyphenation, p)) continue;
         const BreakItem& at = items[b];
         bool forced = at.is_forced();
         double extra = at.is_penalty() ? at.width : 0.0;
-        double penalty_demerits = p >= 0.0f          ? static_cast<double>(p) * p
-                                  : p > kForcedBreak ? -static_cast<double>(p) * p
-                                                     : 0.0;
+        double penalty_demerits = break_demerits(p);
         bool limit_hyphens = at.flagged != 0 && !pass.emergency && context.max_consecutive != 0;
         std::array<Candidate, 4> best;  // not value-initialised: zeroing it first is a slow block store
         std::size_t keep = begin;
@@ -256,16 +299,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
                 stays = overfull ? pass.emergency && !forced : !forced;
                 if (!overfull && r > pass.limit) loose_room = std::min(loose_room, a.available);
                 if (pass.emergency || (!overfull && r <= pass.limit)) {
-                    double demerits;
-                    if (overfull) {
-                        demerits = 1000000000.0 + 10000.0 * (width - a.available);
-                    } else if (std::fabs(r) >= 10000.0) {
-                        demerits = 100200100.0;
-                    } else {
-                        double magnitude = std::fabs(r);
-                        double badness = std::min(100.0 * magnitude * magnitude * magnitude, 10000.0);
-                        demerits = (10.0 + badness) * (10.0 + badness);
-                    }
+                    double demerits = line_demerits(r, overfull, width, a.available);
                     demerits += penalty_demerits;
                     if (at.flagged != 0 && a.after_hyphen) demerits += 3000.0;
                     int fitness = (r >= -0.5) + (r > 0.5) + (r > 1.0);
@@ -288,10 +322,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
             }
         }
         active.resize(keep);
-        if (begin > 64 && begin * 2 > active.size()) {
-            active.erase(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(begin));
-            begin = 0;
-        }
+        drop_inactive(active, begin);
         std::size_t first = next_line_item(items, b);
         bool hyphen = at.hyphen();
         bool opened = false;  // whether the last group was made at this breakpoint
@@ -315,22 +346,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
             ordered = false;
         }
     }
-    std::size_t last = items.size() - 1;
-    const Entry* chosen = nullptr;
-    for (std::size_t i = begin; i < active.size(); ++i) {
-        for (std::size_t k = 0; k < active[i].count; ++k) {
-            const Entry& e = active[i].entries[k];
-            if (links[e.link].item != last) continue;
-            if (chosen == nullptr || std::strong_order(e.total, chosen->total) < 0) chosen = &e;
-        }
-    }
-    if (chosen == nullptr) return std::nullopt;
-    std::vector<std::pair<std::size_t, float>> breaks;
-    for (std::size_t at = chosen->link; links[at].item != kNone; at = links[at].previous) {
-        breaks.emplace_back(links[at].item, links[at].ratio);
-    }
-    std::reverse(breaks.begin(), breaks.end());
-    return breaks;
+    return best_breaks(items, active, begin, links);
 }
 
 }  // namespace

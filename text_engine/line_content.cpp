@@ -174,41 +174,11 @@ void keep_spans_unless_derived(ComposedLine& line, std::size_t first_run,
     if (!same) line.clusters.insert(line.clusters.end(), spans.begin(), spans.end());
 }
 
-}  // namespace
-
-LineAlignment line_alignment_of(const layout::model::Align& align) {
-    switch (align.kind) {
-        case AlignKind::Left:
-            return LineAlignment::Left;
-        case AlignKind::Center:
-            return LineAlignment::Center;
-        case AlignKind::Right:
-            return LineAlignment::Right;
-        case AlignKind::Justify:
-            break;
-    }
-    switch (align.last_line) {
-        case AlignKind::Center:
-            return LineAlignment::JustifyLastCenter;
-        case AlignKind::Right:
-            return LineAlignment::JustifyLastRight;
-        case AlignKind::Justify:
-            return LineAlignment::JustifyAll;
-        case AlignKind::Left:
-            break;
-    }
-    return LineAlignment::JustifyLastLeft;
-}
-
-void build_line_content(const ShapedParagraph& shaped, const LineContentInput& input, ComposedLine& line) {
+void cut_runs(const ShapedParagraph& shaped, const LineContentInput& input, std::vector<LineRun>& runs,
+              std::vector<std::vector<ShapedGlyph>>& spare) {
     std::string_view text = shaped.text;
     const std::uint64_t ls = input.start;
     const std::uint64_t le = input.end;
-
-    // 1. The runs cut to the line, with the hyphen of a hyphenated line. The lists are kept on the thread
-    // from line to line, their room reused.
-    thread_local std::vector<LineRun> runs;
-    thread_local std::vector<std::vector<ShapedGlyph>> spare;
     for (auto& old : runs) spare.push_back(std::move(old.glyphs));
     runs.clear();
     for (std::size_t r = 0; r < shaped.runs.size(); ++r) {
@@ -235,8 +205,11 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         }
         runs.push_back(std::move(cut));
     }
+}
 
-    // 2. Word spacing on every line; 3. the natural width.
+// Returns the natural width.
+float space_words(std::vector<LineRun>& runs, std::string_view text, const LineContentInput& input) {
+    const std::uint64_t le = input.end;
     const layout::model::Spacing& spacing = *input.spacing;
     float d = std::max(spacing.word_desired, 0.01f);
     float g = input.ratio >= 0.0f ? spacing.word_max - d : d - spacing.word_min;
@@ -249,52 +222,39 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
             width += glyph.x_advance;
         }
     }
+    return width;
+}
 
-    // 4. Visual order of the runs.
-    visual_order(runs);
-
-    // 5. Letter spacing on a justified line still short after word spacing.
-    if (input.justified && width < input.available - 0.01f && spacing.letter_max > 0.0f) {
-        std::size_t clusters = 0;
-        for (const auto& run : runs) {
-            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-                if (i == 0 || run.glyphs[i].cluster != run.glyphs[i - 1].cluster) ++clusters;
-            }
-        }
-        if (clusters >= 2) {
-            float extra = std::min((input.available - width) / static_cast<float>(clusters - 1),
-                                   input.max_size * spacing.letter_max);
-            LineRun* last = nullptr;
-            for (auto& run : runs) {
-                for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-                    bool last_of_cluster =
-                        i + 1 == run.glyphs.size() || run.glyphs[i + 1].cluster != run.glyphs[i].cluster;
-                    if (last_of_cluster) run.glyphs[i].x_advance += extra;
-                }
-                if (!run.glyphs.empty()) last = &run;
-            }
-            if (last != nullptr) last->glyphs.back().x_advance -= extra;
+void space_letters(std::vector<LineRun>& runs, const LineContentInput& input, float width) {
+    const layout::model::Spacing& spacing = *input.spacing;
+    if (!input.justified || width >= input.available - 0.01f || spacing.letter_max <= 0.0f) return;
+    std::size_t clusters = 0;
+    for (const auto& run : runs) {
+        for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+            if (i == 0 || run.glyphs[i].cluster != run.glyphs[i - 1].cluster) ++clusters;
         }
     }
+    if (clusters >= 2) {
+        float extra = std::min((input.available - width) / static_cast<float>(clusters - 1),
+                               input.max_size * spacing.letter_max);
+        LineRun* last = nullptr;
+        for (auto& run : runs) {
+            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                bool last_of_cluster =
+                    i + 1 == run.glyphs.size() || run.glyphs[i + 1].cluster != run.glyphs[i].cluster;
+                if (last_of_cluster) run.glyphs[i].x_advance += extra;
+            }
+            if (!run.glyphs.empty()) last = &run;
+        }
+        if (last != nullptr) last->glyphs.back().x_advance -= extra;
+    }
+}
 
-    // 6. Tabs; the pen's end is the width aligned.
-    std::vector<TabLeader> leaders;
-    float w = expand_tabs(runs, text, *input.tabs, leaders);
-
-    // 7. Alignment offset.
-    float offset = 0.0f;
-    if (input.alignment == 5) offset = (input.available - w) / 2.0f;
-    if (input.alignment == 6) offset = input.available - w;
-
-    // 8. Placement, cluster spans and decorations.
-    float pen = input.origin + offset;
-    line.glyph_runs.reserve(runs.size() + leaders.size());
-    thread_local SpanScratch scratch;
-    thread_local std::vector<ClusterSpan> spans;
-    thread_local std::vector<std::size_t> run_spans;  // where each run's spans end
-    spans.clear();
-    run_spans.clear();
-    const std::size_t first_run = line.glyph_runs.size();
+// Each run from the pen on, with its cluster spans and its underline and strikethrough.
+void place_runs(const ShapedParagraph& shaped, const std::vector<LineRun>& runs, std::uint64_t le, float pen,
+                ComposedLine& line, SpanScratch& scratch, std::vector<ClusterSpan>& spans,
+                std::vector<std::size_t>& run_spans) {
+    std::string_view text = shaped.text;
     for (const auto& cut : runs) {
         const ShapedRun& run = shaped.runs[cut.run];
         GlyphRun out;
@@ -334,6 +294,73 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         out.rtl = cut.level % 2;
         line.glyph_runs.push_back(std::move(out));
     }
+}
+
+}  // namespace
+
+LineAlignment line_alignment_of(const layout::model::Align& align) {
+    switch (align.kind) {
+        case AlignKind::Left:
+            return LineAlignment::Left;
+        case AlignKind::Center:
+            return LineAlignment::Center;
+        case AlignKind::Right:
+            return LineAlignment::Right;
+        case AlignKind::Justify:
+            break;
+    }
+    switch (align.last_line) {
+        case AlignKind::Center:
+            return LineAlignment::JustifyLastCenter;
+        case AlignKind::Right:
+            return LineAlignment::JustifyLastRight;
+        case AlignKind::Justify:
+            return LineAlignment::JustifyAll;
+        case AlignKind::Left:
+            break;
+    }
+    return LineAlignment::JustifyLastLeft;
+}
+
+void build_line_content(const ShapedParagraph& shaped, const LineContentInput& input, ComposedLine& line) {
+    std::string_view text = shaped.text;
+    const std::uint64_t ls = input.start;
+    const std::uint64_t le = input.end;
+
+    // 1. The runs cut to the line, with the hyphen of a hyphenated line. The lists are kept on the thread
+    // from line to line, their room reused.
+    thread_local std::vector<LineRun> runs;
+    thread_local std::vector<std::vector<ShapedGlyph>> spare;
+    cut_runs(shaped, input, runs, spare);
+
+    // 2. Word spacing on every line; 3. the natural width.
+    const float width = space_words(runs, text, input);
+
+    // 4. Visual order of the runs.
+    visual_order(runs);
+
+    // 5. Letter spacing on a justified line still short after word spacing.
+    space_letters(runs, input, width);
+
+    // 6. Tabs; the pen's end is the width aligned.
+    std::vector<TabLeader> leaders;
+    float w = expand_tabs(runs, text, *input.tabs, leaders);
+
+    // 7. Alignment offset.
+    float offset = 0.0f;
+    if (input.alignment == 5) offset = (input.available - w) / 2.0f;
+    if (input.alignment == 6) offset = input.available - w;
+
+    // 8. Placement, cluster spans and decorations.
+    float pen = input.origin + offset;
+    line.glyph_runs.reserve(runs.size() + leaders.size());
+    thread_local SpanScratch scratch;
+    thread_local std::vector<ClusterSpan> spans;
+    thread_local std::vector<std::size_t> run_spans;  // where each run's spans end
+    spans.clear();
+    run_spans.clear();
+    const std::size_t first_run = line.glyph_runs.size();
+    place_runs(shaped, runs, le, pen, line, scratch, spans, run_spans);
 
     keep_spans_unless_derived(line, first_run, spans, run_spans);
 

@@ -224,17 +224,77 @@ std::vector<BreakLine> choose_breaks(const PreparedParagraph& prepared, const Br
     return break_paragraph(prepared.items, context, slots);
 }
 
+struct DropCapPlace {
+    std::uint64_t lines = 0;
+    std::uint64_t end = 0;
+    float width = 0.0f;
+};
+
+// Breaks the paragraph into lines, and sets the slots' metrics to theirs. Lines taller or shorter than
+// the defaults may land elsewhere: breaks once more if they do.
+std::vector<BreakLine> settle_breaks(const PreparedParagraph& prepared, const BreakerContext& context,
+                                     LineSlots& slots, const ShapedParagraph& shaped,
+                                     const layout::model::ParaStyle& style) {
+    auto lines = choose_breaks(prepared, context, slots);
+    if (lines.empty()) return lines;
+    auto metrics = line_metrics(lines, shaped, style);
+    std::vector<LineSlot> first_slots;
+    first_slots.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) first_slots.push_back(line_slot(slots, i));
+    slots.reset_cache();
+    slots.metrics = metrics;
+    bool equal = true;
+    for (std::size_t i = 0; i < lines.size() && equal; ++i)
+        equal = same_slot(first_slots[i], line_slot(slots, i));
+    if (!equal) {
+        lines = choose_breaks(prepared, context, slots);
+        if (lines.empty()) return lines;
+        metrics = line_metrics(lines, shaped, style);
+        slots.reset_cache();
+        slots.metrics = metrics;
+    }
+    return lines;
+}
+
+// Puts the drop cap ahead of the first line's own runs, its spans standing for its runs.
+void add_drop_cap(const ShapedParagraph& shaped, const LineContentInput& input, const DropCapPlace& drop_cap,
+                  float origin, float baseline, ComposedLine& line) {
+    ComposedLine cap;
+    LineContentInput cap_input = input;
+    cap_input.start = 0;
+    cap_input.end = drop_cap.end;
+    cap_input.hyphenated = false;
+    cap_input.justified = false;
+    cap_input.ratio = 0.0f;
+    cap_input.alignment = 4;
+    cap_input.origin = origin;
+    cap_input.baseline = baseline;
+    build_line_content(shaped, cap_input, cap);
+    std::vector<ClusterSpan> spans;
+    for (const auto& run : cap.glyph_runs) {
+        if (run.glyphs.empty()) continue;
+        float pen_start = run.glyphs.front().x;
+        float pen_end = pen_start;
+        for (const auto& g : run.glyphs) pen_end = std::max(pen_end, g.x + g.advance);
+        spans.push_back({std::min(run.glyphs.front().cluster, run.glyphs.back().cluster),
+                         static_cast<std::uint32_t>(drop_cap.end), pen_start, pen_end, run.rtl});
+    }
+    // The cap's spans stand for its runs, ahead of the line's own.
+    for (auto& run : cap.glyph_runs) run.caret_spans = false;
+    keep_line_clusters(line);
+    line.glyph_runs.insert(line.glyph_runs.begin(), std::make_move_iterator(cap.glyph_runs.begin()),
+                           std::make_move_iterator(cap.glyph_runs.end()));
+    line.clusters.insert(line.clusters.begin(), spans.begin(), spans.end());
+    line.decorations.insert(line.decorations.begin(), cap.decorations.begin(), cap.decorations.end());
+    line.start = 0;
+}
+
 ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
                                  const ShapedParagraph& shaped, const PreparedParagraph& prepared,
                                  const std::vector<TextRegion>& regions, LayoutCursor& cursor,
                                  float carried_space, const RelayoutRequest& request, LayoutResult& result) {
     const layout::model::ParaStyle& style = paragraph.style;
     const LineMetrics defaults = prepared.defaults;
-    struct DropCapPlace {
-        std::uint64_t lines = 0;
-        std::uint64_t end = 0;
-        float width = 0.0f;
-    };
     std::optional<DropCapPlace> drop_cap;
     if (prepared.has_drop_cap)
         drop_cap = DropCapPlace{prepared.drop_cap_lines, prepared.drop_cap_end, prepared.drop_cap_width};
@@ -255,26 +315,9 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
     slots.forced_break = request.forced_break != 0;
     slots.forced_line = request.line;
 
-    auto lines = choose_breaks(prepared, context, slots);
+    auto lines = settle_breaks(prepared, context, slots, shaped, style);
     if (lines.empty()) return ParagraphDone{};
-    auto metrics = line_metrics(lines, shaped, style);
-
-    // Lines taller or shorter than the defaults may land elsewhere: break once more if they do.
-    std::vector<LineSlot> first_slots;
-    first_slots.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) first_slots.push_back(line_slot(slots, i));
-    slots.reset_cache();
-    slots.metrics = metrics;
-    bool equal = true;
-    for (std::size_t i = 0; i < lines.size() && equal; ++i)
-        equal = same_slot(first_slots[i], line_slot(slots, i));
-    if (!equal) {
-        lines = choose_breaks(prepared, context, slots);
-        if (lines.empty()) return ParagraphDone{};
-        metrics = line_metrics(lines, shaped, style);
-        slots.reset_cache();
-        slots.metrics = metrics;
-    }
+    const std::vector<LineMetrics>& metrics = slots.metrics;
 
     std::vector<LineSlot> final_slots;
     final_slots.reserve(lines.size());
@@ -348,34 +391,7 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
                 final_slots[last_line].region == slot.region) {
                 baseline = final_slots[last_line].baseline;
             }
-            ComposedLine cap;
-            LineContentInput cap_input = input;
-            cap_input.start = 0;
-            cap_input.end = drop_cap->end;
-            cap_input.hyphenated = false;
-            cap_input.justified = false;
-            cap_input.ratio = 0.0f;
-            cap_input.alignment = 4;
-            cap_input.origin = slot.x0 + style.indent_left;
-            cap_input.baseline = baseline;
-            build_line_content(shaped, cap_input, cap);
-            std::vector<ClusterSpan> spans;
-            for (const auto& run : cap.glyph_runs) {
-                if (run.glyphs.empty()) continue;
-                float pen_start = run.glyphs.front().x;
-                float pen_end = pen_start;
-                for (const auto& g : run.glyphs) pen_end = std::max(pen_end, g.x + g.advance);
-                spans.push_back({std::min(run.glyphs.front().cluster, run.glyphs.back().cluster),
-                                 static_cast<std::uint32_t>(drop_cap->end), pen_start, pen_end, run.rtl});
-            }
-            // The cap's spans stand for its runs, ahead of the line's own.
-            for (auto& run : cap.glyph_runs) run.caret_spans = false;
-            keep_line_clusters(line);
-            line.glyph_runs.insert(line.glyph_runs.begin(), std::make_move_iterator(cap.glyph_runs.begin()),
-                                   std::make_move_iterator(cap.glyph_runs.end()));
-            line.clusters.insert(line.clusters.begin(), spans.begin(), spans.end());
-            line.decorations.insert(line.decorations.begin(), cap.decorations.begin(), cap.decorations.end());
-            line.start = 0;
+            add_drop_cap(shaped, input, *drop_cap, slot.x0 + style.indent_left, baseline, line);
         }
         result.lines.push_back(std::move(line));
     }

@@ -141,6 +141,35 @@ std::vector<StyledRun> paragraph_spans(const ParagraphInput& paragraph) {
     return spans;
 }
 
+namespace {
+
+// An object in the text is drawn by its frame: its glyphs stand only for its width.
+void stand_in_for_object(ShapedRun& shaped, float width) {
+    width = std::isfinite(width) ? std::clamp(width, 0.0f, 100000.0f) : 0.0f;
+    for (std::size_t i = 0; i < shaped.glyphs.size(); ++i) {
+        ShapedGlyph& g = shaped.glyphs[i];
+        bool first_of_cluster = i == 0 || shaped.glyphs[i - 1].cluster != g.cluster;
+        g.glyph = kNoGlyph;
+        g.x_offset = 0.0f;
+        g.y_offset = 0.0f;
+        g.x_advance = first_of_cluster ? width : 0.0f;
+    }
+}
+
+// Each glyph's advance lands after its cluster's first byte; a running sum then gives the pen.
+void sum_pen_positions(ShapedParagraph& result) {
+    const std::string& text = result.text;
+    result.positions.assign(text.size() + 1, 0.0f);
+    for (const auto& run : result.runs) {
+        for (const auto& g : run.glyphs) {
+            if (g.cluster < text.size()) result.positions[g.cluster + 1] += g.x_advance;
+        }
+    }
+    for (std::size_t i = 1; i <= text.size(); ++i) result.positions[i] += result.positions[i - 1];
+}
+
+}  // namespace
+
 ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection& collection) {
     // Placed glyphs and carets hold 32-bit offsets into the paragraph.
     if (paragraph.text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -233,18 +262,7 @@ ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection&
         const TextFormat& format = result.spans[run.span].style;
         ShapedRun shaped =
             shape_run(text, run.start, run.end, run.font, format, run, small_caps, &collection.word_shapes);
-        if (format.object) {
-            float width = format.object->first;
-            width = std::isfinite(width) ? std::clamp(width, 0.0f, 100000.0f) : 0.0f;
-            for (std::size_t i = 0; i < shaped.glyphs.size(); ++i) {
-                ShapedGlyph& g = shaped.glyphs[i];
-                bool first_of_cluster = i == 0 || shaped.glyphs[i - 1].cluster != g.cluster;
-                g.glyph = kNoGlyph;
-                g.x_offset = 0.0f;
-                g.y_offset = 0.0f;
-                g.x_advance = first_of_cluster ? width : 0.0f;
-            }
-        }
+        if (format.object) stand_in_for_object(shaped, format.object->first);
         result.runs.push_back(std::move(shaped));
     }
     if (result.runs.empty() && span_fonts.front()) {
@@ -253,14 +271,7 @@ ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection&
                                         whole, small_caps));
     }
 
-    // Each glyph's advance lands after its cluster's first byte; a running sum then gives the pen.
-    result.positions.assign(text.size() + 1, 0.0f);
-    for (const auto& run : result.runs) {
-        for (const auto& g : run.glyphs) {
-            if (g.cluster < text.size()) result.positions[g.cluster + 1] += g.x_advance;
-        }
-    }
-    for (std::size_t i = 1; i <= text.size(); ++i) result.positions[i] += result.positions[i - 1];
+    sum_pen_positions(result);
     return result;
 }
 
