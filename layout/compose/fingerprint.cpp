@@ -95,6 +95,58 @@ void key(std::string& out, std::string_view name, bool first, F&& value) {
     value();
 }
 
+void write_tabs(const std::vector<model::TabStop>& tabs, std::string& out) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const auto& tab = tabs[i];
+        if (i) out.push_back(',');
+        put(out, "{\"position\":");
+        write_f32(tab.position, out);
+        put(out, ",\"align\":");
+        switch (tab.align.kind) {
+            case model::TabAlignKind::Left:
+                put(out, "\"Left\"");
+                break;
+            case model::TabAlignKind::Center:
+                put(out, "\"Center\"");
+                break;
+            case model::TabAlignKind::Right:
+                put(out, "\"Right\"");
+                break;
+            case model::TabAlignKind::Decimal:
+                put(out, "{\"Decimal\":");
+                write_char(tab.align.decimal, out);
+                out.push_back('}');
+                break;
+        }
+        put(out, ",\"leader\":");
+        if (tab.leader)
+            write_char(*tab.leader, out);
+        else
+            put(out, "null");
+        out.push_back('}');
+    }
+    out.push_back(']');
+}
+
+void write_hyphenation(const model::Hyphenation& h, std::string& out) {
+    put(out, "{\"enabled\":");
+    write_bool(h.enabled, out);
+    put(out, ",\"min_word\":");
+    write_uint(h.min_word, out);
+    put(out, ",\"min_before\":");
+    write_uint(h.min_before, out);
+    put(out, ",\"min_after\":");
+    write_uint(h.min_after, out);
+    put(out, ",\"max_consecutive\":");
+    write_uint(h.max_consecutive, out);
+    put(out, ",\"capitalized\":");
+    write_bool(h.capitalized, out);
+    put(out, ",\"penalty\":");
+    write_f32(h.penalty, out);
+    out.push_back('}');
+}
+
 }  // namespace
 
 void write_para_format(const model::ParaStyle& s, std::string& out) {
@@ -120,58 +172,9 @@ void write_para_format(const model::ParaStyle& s, std::string& out) {
         write_f32(s.leading.value, out);
         out.push_back('}');
     });
-    key(out, "tabs", false, [&] {
-        out.push_back('[');
-        for (std::size_t i = 0; i < s.tabs.size(); ++i) {
-            const auto& tab = s.tabs[i];
-            if (i) out.push_back(',');
-            put(out, "{\"position\":");
-            write_f32(tab.position, out);
-            put(out, ",\"align\":");
-            switch (tab.align.kind) {
-                case model::TabAlignKind::Left:
-                    put(out, "\"Left\"");
-                    break;
-                case model::TabAlignKind::Center:
-                    put(out, "\"Center\"");
-                    break;
-                case model::TabAlignKind::Right:
-                    put(out, "\"Right\"");
-                    break;
-                case model::TabAlignKind::Decimal:
-                    put(out, "{\"Decimal\":");
-                    write_char(tab.align.decimal, out);
-                    out.push_back('}');
-                    break;
-            }
-            put(out, ",\"leader\":");
-            if (tab.leader)
-                write_char(*tab.leader, out);
-            else
-                put(out, "null");
-            out.push_back('}');
-        }
-        out.push_back(']');
-    });
+    key(out, "tabs", false, [&] { write_tabs(s.tabs, out); });
     key(out, "default_tab", false, [&] { write_f32(s.default_tab, out); });
-    key(out, "hyphenation", false, [&] {
-        const auto& h = s.hyphenation;
-        put(out, "{\"enabled\":");
-        write_bool(h.enabled, out);
-        put(out, ",\"min_word\":");
-        write_uint(h.min_word, out);
-        put(out, ",\"min_before\":");
-        write_uint(h.min_before, out);
-        put(out, ",\"min_after\":");
-        write_uint(h.min_after, out);
-        put(out, ",\"max_consecutive\":");
-        write_uint(h.max_consecutive, out);
-        put(out, ",\"capitalized\":");
-        write_bool(h.capitalized, out);
-        put(out, ",\"penalty\":");
-        write_f32(h.penalty, out);
-        out.push_back('}');
-    });
+    key(out, "hyphenation", false, [&] { write_hyphenation(s.hyphenation, out); });
     key(out, "drop_cap", false, [&] {
         if (!s.drop_cap) {
             put(out, "null");

@@ -79,30 +79,10 @@ void place_table_row(TableWork& t, std::uint64_t row, std::uint64_t frame, doubl
     }
 }
 
-}  // namespace
-
-bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
-                  LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
-                  StoryCacheEntry& entry) {
-    const model::Table& table = std::get<model::Table>((*args.blocks)[block]);
+// Lays out each cell's text at its columns' width; rows grow to hold their cells.
+void lay_out_cells(LayoutContext& context, const FlowArguments& args, const model::Table& table,
+                   std::size_t rows, std::size_t columns, TableWork& t) {
     const model::Document& document = *args.document;
-    const auto& rects = *args.regions;
-    TableWork t;
-    const std::size_t columns = std::min<std::size_t>(table.columns.size(), 1000);
-    const std::size_t rows = std::min<std::size_t>(table.rows.size(), 10000);
-    t.offsets.push_back(0.0);
-    for (std::size_t c = 0; c < columns; ++c)
-        t.offsets.push_back(t.offsets.back() + clamp_safe(table.columns[c], 1.0, 100000.0));
-    for (std::size_t r = 0; r < rows; ++r) t.heights.push_back(clamp_safe(table.rows[r], 1.0, 100000.0));
-    const std::size_t header = std::min<std::size_t>(table.header_rows, rows);
-    const std::size_t footer = std::min<std::size_t>(table.footer_rows, rows - header);
-    const std::size_t body_end = rows - footer;
-
-    const model::TableStyle* style = model::table_style_of(document.styles.tables, table);
-    TableLayout layout;
-    layout.block = block;
-    layout.border = style != nullptr && style->border > 0.0 ? style->border : 0.0;
-
     const text_engine::HyphenationContext hyphenation{&context.hyphenation, args.language};
     const CompositionJob cell_job;
     const VariableValues no_values;
@@ -142,6 +122,33 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
         if (spanned < needed) t.heights[cell.row + work.row_span - 1] += needed - spanned;
         t.cells.push_back(std::move(work));
     }
+}
+
+}  // namespace
+
+bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
+                  LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
+                  StoryCacheEntry& entry) {
+    const model::Table& table = std::get<model::Table>((*args.blocks)[block]);
+    const model::Document& document = *args.document;
+    const auto& rects = *args.regions;
+    TableWork t;
+    const std::size_t columns = std::min<std::size_t>(table.columns.size(), 1000);
+    const std::size_t rows = std::min<std::size_t>(table.rows.size(), 10000);
+    t.offsets.push_back(0.0);
+    for (std::size_t c = 0; c < columns; ++c)
+        t.offsets.push_back(t.offsets.back() + clamp_safe(table.columns[c], 1.0, 100000.0));
+    for (std::size_t r = 0; r < rows; ++r) t.heights.push_back(clamp_safe(table.rows[r], 1.0, 100000.0));
+    const std::size_t header = std::min<std::size_t>(table.header_rows, rows);
+    const std::size_t footer = std::min<std::size_t>(table.footer_rows, rows - header);
+    const std::size_t body_end = rows - footer;
+
+    const model::TableStyle* style = model::table_style_of(document.styles.tables, table);
+    TableLayout layout;
+    layout.block = block;
+    layout.border = style != nullptr && style->border > 0.0 ? style->border : 0.0;
+
+    lay_out_cells(context, args, table, rows, columns, t);
 
     const double space = clamp_safe(table.space, 0.0, 1000.0);
     std::size_t region = cursor.region;
