@@ -76,6 +76,66 @@ TEST(ReadDocument, ErrorTexts) {
     }
 }
 
+// The document record with `key` of its styles replaced by `value`.
+std::string with_style_key(std::string_view key, std::string_view value) {
+    auto root = parse(with_key("next_id", "1"));
+    base::json::Value* styles = root.find("styles");
+    EXPECT_NE(styles, nullptr);
+    if (styles) styles->insert(key, parse(value));
+    return base::json::write_compact(root);
+}
+
+TEST(ReadDocument, StoryTableAndCellErrorTexts) {
+    const auto story = [](std::string_view blocks) {
+        return "[{\"id\": 1, \"blocks\": [" + std::string(blocks) + "], \"frames\": []}]";
+    };
+    const auto table = [&](std::string_view value) {
+        return story("{\"Table\": " + std::string(value) + "}");
+    };
+    const auto cell = [&](std::string_view value) {
+        return table("{\"columns\": [72], \"rows\": [20], \"cells\": [" + std::string(value) + "]}");
+    };
+    const struct {
+        std::string_view styles_key;  // empty: the value is the document's stories
+        std::string value;
+        std::string_view error;
+    } cases[] = {
+        {"", "[{\"id\": 1, \"blocks\": []}]", "missing field `frames`"},
+        {"", "[{\"frames\": []}]", "missing field `id`"},
+        {"", table("[]"), "invalid length 0, expected struct Table with 7 elements"},
+        {"", table("[[72]]"), "invalid length 1, expected struct Table with 7 elements"},
+        {"", table("[[72], [20], 1, 0]"), "invalid length 4, expected struct Table with 7 elements"},
+        {"", table("{}"), "missing field `columns`"},
+        {"", table("{\"cells\": [], \"columns\": [72]}"), "missing field `rows`"},
+        {"", table("{\"rows\": [20], \"columns\": [72]}"), "missing field `cells`"},
+        {"", cell("[]"), "invalid length 0, expected struct Cell with 7 elements"},
+        {"", cell("[0]"), "invalid length 1, expected struct Cell with 7 elements"},
+        {"", cell("[0, 0, 1, 1]"), "invalid length 4, expected struct Cell with 7 elements"},
+        {"", cell("{\"paragraphs\": [], \"column\": 0}"), "missing field `row`"},
+        {"", cell("{\"paragraphs\": [], \"row\": 0}"), "missing field `column`"},
+        {"", cell("{\"row\": 0, \"column\": 0, \"paragraphs\": [], \"props\": null}"),
+         "invalid type: null, expected struct CellProps"},
+        {"", cell("{\"row\": 0, \"column\": 0, \"paragraphs\": [], \"props\": {\"vertical\": \"center\"}}"),
+         "unknown variant `center`, expected one of `Top`, `Center`, `Bottom`, `Justify`"},
+        {"cells", "[[]]", "invalid length 0, expected struct CellStyle with 5 elements"},
+        {"cells", "[[\"a\"]]", "invalid length 1, expected struct CellStyle with 5 elements"},
+        {"cells", "[[\"a\", \"A\"]]", "invalid length 3, expected struct CellStyle with 5 elements"},
+        {"cells", "[{\"id\": \"a\", \"name\": \"A\"}]", "missing field `props`"},
+        {"tables", "[[]]", "invalid length 0, expected struct TableStyle with 6 elements"},
+        {"tables", "[[\"a\"]]", "invalid length 1, expected struct TableStyle with 6 elements"},
+        {"tables", "[[\"a\", \"A\", {}]]", "invalid length 3, expected struct TableStyle with 6 elements"},
+        {"tables", "[{\"id\": \"a\", \"name\": \"A\"}]", "missing field `body`"},
+        {"tables", "[{\"id\": \"a\", \"name\": \"A\", \"body\": {}}]", "missing field `header`"},
+    };
+    for (const auto& c : cases) {
+        const std::string json =
+            c.styles_key.empty() ? with_key("stories", c.value) : with_style_key(c.styles_key, c.value);
+        auto read = document_from_json_value(parse(json));
+        ASSERT_FALSE(read.has_value()) << c.styles_key << " " << c.value;
+        EXPECT_EQ(read.error(), c.error) << c.styles_key << " " << c.value;
+    }
+}
+
 TEST(ReadDocument, UnknownKeysAreKeptAndDefaultsApplied) {
     auto read = document_from_json_value(parse(with_key(
         "pages", R"([{"items": [], "hidden_master_items": [5, 3, 5], "size": null, "note": {"a": 1}}])")));
