@@ -234,6 +234,72 @@ bool deferrable(const FlowArguments& args, const StaleTail& stale, std::size_t b
            static_cast<std::ptrdiff_t>(kDeferredAtLeast);
 }
 
+// Whether the paragraph laid from starts[j - 1], kept with the first `keep` lines of the next one, was
+// parted from them: they are not all in the frame and column where it ends. One that starts its
+// frame or column stays as it is.
+bool split_from_next(const std::vector<RunState>& starts, const std::vector<text_engine::ComposedLine>& lines,
+                     std::size_t j, std::size_t keep) {
+    const std::size_t prev_first = starts[j - 1].lines;
+    const std::size_t prev_end = starts[j].lines;
+    const std::size_t own_end = lines.size();
+    const bool previous_at_top = starts[j - 1].cursor.has_position == 0;
+    if (keep == 0 || own_end <= prev_end || previous_at_top) return false;
+    if (prev_end <= prev_first) return true;
+    const auto& last_line = lines[prev_end - 1];
+    const auto& first_line = lines[prev_first];
+    const bool unsplit = first_line.frame == last_line.frame && first_line.column == last_line.column;
+    for (std::size_t i = prev_end; i < std::min(own_end, prev_end + keep) && unsplit; ++i)
+        if (lines[i].frame != last_line.frame || lines[i].column != last_line.column) return true;
+    return false;
+}
+
+// Where block starts as its cached result did, the flow stops: it is in step again with the old results,
+// or it may leave the rest for later.
+std::optional<RunEnd> meets_old_result(const FlowArguments& args, const StaleTail& stale, std::size_t block,
+                                       const LayoutCursor& at, float carried) {
+    LayoutCursor here = at;
+    here.carried_space = carried;
+    const BlockResult* old = stale.at(block);
+    const bool same_key = old != nullptr && old->content_key == (*args.content_keys)[block];
+    if (same_key && stale.resyncable && block < stale.resync_before && same_cursor(old->start, here))
+        return RunEnd::Resynced;
+    if (same_key && deferrable(args, stale, block, *old, at)) return RunEnd::Deferred;
+    return std::nullopt;
+}
+
+// Hands each placed paragraph its lines, and leaves the cursor where the flow goes on.
+RunEnd finish_run(const FlowArguments& args, std::size_t first, std::size_t count,
+                  const std::vector<RunState>& starts, text_engine::LayoutResult& result, LayoutCursor at,
+                  float carried, RunEnd end, LayoutCursor& cursor, StoryCacheEntry& entry, StaleTail& stale) {
+    const std::size_t placed = std::min(starts.size(), count);
+    std::vector<std::vector<text_engine::ComposedLine>> per(placed);
+    for (auto& line : result.lines)
+        if (line.paragraph < placed) per[line.paragraph].push_back(std::move(line));
+    for (std::size_t k = 0; k < placed; ++k) {
+        LayoutCursor start = starts[k].cursor;
+        start.carried_space = starts[k].carried;
+        emit_result(args, first + k, std::move(per[k]), start, entry);
+    }
+    if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
+    if (end == RunEnd::Deferred) {
+        // The blocks from here on keep their old results until a later pass goes on from `cursor`.
+        stale.kept_from = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(first + placed) - stale.shift);
+        stale.blocks = {};
+        cursor = at;
+        cursor.carried_space = carried;
+        return end;
+    }
+    if (end == RunEnd::Resynced) {
+        stale.kept_from = first + placed;
+        stale.blocks = {};
+        cursor = stale.end;
+        return end;
+    }
+    cursor = at;
+    cursor.carried_space = end == RunEnd::Overflow ? 0.0f : carried;
+    return end;
+}
+
 // Lays paragraphs [first, last) one by one on shared regions, with the same keep-with-next retries as a
 // single call of the text engine. Stops early when a paragraph starts where its cached result did.
 RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std::size_t first,
@@ -279,19 +345,9 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
         starts.resize(j);
         starts.push_back({at, carried, result.lines.size()});
         if (j > 0 && requests[j].forced_break == 0 && inputs[j - 1].style.keep.with_next == 0) {
-            LayoutCursor here = at;
-            here.carried_space = carried;
-            const BlockResult* old = stale.at(first + j);
-            const bool same_key = old != nullptr && old->content_key == (*args.content_keys)[first + j];
-            if (same_key && stale.resyncable && first + j < stale.resync_before &&
-                same_cursor(old->start, here)) {
+            if (const auto met = meets_old_result(args, stale, first + j, at, carried)) {
                 starts.pop_back();
-                end = RunEnd::Resynced;
-                break;
-            }
-            if (same_key && deferrable(args, stale, first + j, *old, at)) {
-                starts.pop_back();
-                end = RunEnd::Deferred;
+                end = *met;
                 break;
             }
         }
@@ -328,25 +384,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
         }
         if (retries < budget && j > 0 && requests[j - 1].forced_break == 0) {
             const std::size_t keep = inputs[j - 1].style.keep.with_next;
-            const std::size_t prev_first = starts[j - 1].lines;
-            const std::size_t prev_end = starts[j].lines;
-            const std::size_t own_end = result.lines.size();
-            const bool previous_at_top = starts[j - 1].cursor.has_position == 0;
-            bool relay = false;
-            if (keep > 0 && own_end > prev_end && !previous_at_top) {
-                if (prev_end > prev_first) {
-                    const auto& last_line = result.lines[prev_end - 1];
-                    const auto& first_line = result.lines[prev_first];
-                    const bool unsplit =
-                        first_line.frame == last_line.frame && first_line.column == last_line.column;
-                    for (std::size_t i = prev_end; i < std::min(own_end, prev_end + keep) && unsplit; ++i)
-                        if (result.lines[i].frame != last_line.frame ||
-                            result.lines[i].column != last_line.column)
-                            relay = true;
-                } else {
-                    relay = true;
-                }
-            }
+            const bool relay = split_from_next(starts, result.lines, j, keep);
             if (relay) {
                 requests[j - 1] = text_engine::RelayoutRequest{1, 0, 0};
                 restore(j - 1);
@@ -366,33 +404,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     context.paragraphs_this_pass += laid;
     context.paragraphs_total += laid;
 
-    const std::size_t placed = std::min(starts.size(), inputs.size());
-    std::vector<std::vector<text_engine::ComposedLine>> per(placed);
-    for (auto& line : result.lines)
-        if (line.paragraph < placed) per[line.paragraph].push_back(std::move(line));
-    for (std::size_t k = 0; k < placed; ++k) {
-        LayoutCursor start = starts[k].cursor;
-        start.carried_space = starts[k].carried;
-        emit_result(args, first + k, std::move(per[k]), start, entry);
-    }
-    if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
-    if (end == RunEnd::Deferred) {
-        // The blocks from here on keep their old results until a later pass goes on from `cursor`.
-        stale.kept_from = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(first + placed) - stale.shift);
-        stale.blocks = {};
-        cursor = at;
-        cursor.carried_space = carried;
-        return end;
-    }
-    if (end == RunEnd::Resynced) {
-        stale.kept_from = first + placed;
-        stale.blocks = {};
-        cursor = stale.end;
-        return end;
-    }
-    cursor = at;
-    cursor.carried_space = end == RunEnd::Overflow ? 0.0f : carried;
-    return end;
+    return finish_run(args, first, inputs.size(), starts, result, at, carried, end, cursor, entry, stale);
 }
 
 // The old results before `front`, then the flow's new ones, then the old ones from `kept_from` on (none
@@ -414,6 +426,33 @@ void splice_results(std::vector<BlockResult>& old, std::size_t front, std::vecto
                    std::make_move_iterator(fresh.end()));
     else
         old.erase(at + static_cast<std::ptrdiff_t>(in_place), at + static_cast<std::ptrdiff_t>(replaced));
+}
+
+// The old results from block b + 1 on that the flow may meet again, shifted by blocks inserted or
+// removed before the unchanged ones at the end.
+void find_stale_tail(const LayoutContext& context, const FlowArguments& args, const StoryCacheEntry& entry,
+                     const std::vector<BlockResult>& old, std::size_t b, std::ptrdiff_t shift,
+                     bool frames_same, const std::optional<DeferredFlow>& deferred, StaleTail& stale) {
+    const std::size_t count = args.blocks->size();
+    const std::size_t old_count = old.size();
+    const std::ptrdiff_t aligned = static_cast<std::ptrdiff_t>(old_count) + shift;
+    if (frames_same && b + 1 < old_count && aligned > 0 && aligned <= static_cast<std::ptrdiff_t>(count)) {
+        stale.origin = b + 1;
+        std::size_t t = old_count;
+        auto u = static_cast<std::size_t>(aligned);
+        while (t > stale.origin && u > b + 1 && old[t - 1].content_key == (*args.content_keys)[u - 1]) {
+            --t;
+            --u;
+        }
+        stale.reusable_from = u;
+        stale.shift = shift;
+        stale.resyncable = shift == 0 && old_count == count;
+        if (deferred && !deferred->numbered) stale.resync_before = deferred->from;
+        if (args.may_defer) stale.needed_through_page = context.needed_through_page;
+        stale.end = entry.end;
+        stale.overset = entry.overset;
+        stale.blocks = std::span<const BlockResult>(old).subspan(stale.origin);
+    }
 }
 
 }  // namespace
@@ -456,24 +495,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
     // were unchanged too when the story had as many.
     const auto shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(entry.block_count);
-    const std::ptrdiff_t aligned = static_cast<std::ptrdiff_t>(old_count) + shift;
-    if (frames_same && b + 1 < old_count && aligned > 0 && aligned <= static_cast<std::ptrdiff_t>(count)) {
-        stale.origin = b + 1;
-        std::size_t t = old_count;
-        auto u = static_cast<std::size_t>(aligned);
-        while (t > stale.origin && u > b + 1 && old[t - 1].content_key == (*args.content_keys)[u - 1]) {
-            --t;
-            --u;
-        }
-        stale.reusable_from = u;
-        stale.shift = shift;
-        stale.resyncable = shift == 0 && old_count == count;
-        if (deferred && !deferred->numbered) stale.resync_before = deferred->from;
-        if (args.may_defer) stale.needed_through_page = context.needed_through_page;
-        stale.end = entry.end;
-        stale.overset = entry.overset;
-        stale.blocks = std::span<const BlockResult>(old).subspan(stale.origin);
-    }
+    find_stale_tail(context, args, entry, old, b, shift, frames_same, deferred, stale);
     // Once the flow ends, its results go in among the old ones.
     const auto settle = [&] {
         splice_results(old, front, std::move(entry.blocks), stale.kept_from);
