@@ -11,7 +11,8 @@
 
 namespace quirel_app::editor::text {
 
-// Cut and the find sheet's Change are steps of their own, never merged into the typing before them.
+// Cut and the find sheet's Change are steps of their own, never merged into the typing before them:
+// merged, one Undo would take back the typing too, and the text they were made from could not be reached.
 enum class TypingStep : std::uint8_t { MayMerge, OwnStep };
 
 // Replaces the caret's selection by the text; short texts without a line feed join the typing step.

@@ -12,7 +12,9 @@
 #include "quirel_app/editor/commands/picture_in_text.hpp"
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/commands/tests/picture_samples.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/text/typing.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::commands {
@@ -247,6 +249,29 @@ TEST_F(ObjectsFixture, CutTakesTextRangesAndObjects) {
     copy(true);
     EXPECT_EQ(find_document_item(doc(), 10), nullptr);
     EXPECT_TRUE(selection().empty());
+}
+
+// Undo after a Cut brings back the cut text and nothing else: the typing on either side of it stays
+// in steps of its own, however quickly it came.
+TEST_F(ObjectsFixture, ACutRightAfterTypingIsUndoneAlone) {
+    const Id frame = text_frame();
+    const Id story = layout::model::as_text_frame(item(frame))->story;
+    const auto type = [&](std::string_view text) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            text::insert_text_at_caret(e, text, w, cx);
+        });
+    };
+    tab().caret = TextCaret{frame, story, {0, 5}, {0, 5}};
+    type("!");
+    tab().caret = TextCaret{frame, story, {0, 1}, {0, 6}};
+    copy(true);
+    type("j");
+    EXPECT_EQ(h.app.clipboard().read_text(), "ello!");
+    const std::vector<std::string> undone[] = {{"body:Hj"}, {"body:H"}, {"body:Hello!"}, {"body:Hello"}};
+    for (const auto& text : undone) {
+        EXPECT_EQ(frame_paragraphs(frame), text);
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
+    }
 }
 
 TEST_F(ObjectsFixture, PlacedTextFollowsTheCaretsParagraphOrFillsTheMargins) {

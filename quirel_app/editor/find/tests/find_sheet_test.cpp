@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quirel_app/editor/find/find_sheet.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 
@@ -141,6 +142,9 @@ TEST_F(FindSheets, AShortChangeRightAfterTypingIsAStepOfItsOwn) {
     const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
     EXPECT_EQ(block_text(*story, 0), "d xy");
     EXPECT_EQ(tab().history().steps.size(), steps + 1);
+    // Undo takes back the change alone, the typing before it stays.
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
+    EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 0), "A1 xy");
 }
 
 TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
