@@ -5,21 +5,16 @@
 #include <map>
 #include <memory>
 #include <utility>
-
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
+#include "layout/compose/block_resolution.hpp"
 #include "layout/compose/flow_blocks.hpp"
 #include "layout/compose/frame_build.hpp"
+#include "layout/compose/gathered_story.hpp"
 
 namespace layout::compose {
 
 namespace {
 
 using text_engine::ColumnRect;
-
-// Below this many blocks, comparing them with their memos on one thread is quicker than sharing it out.
-constexpr std::size_t kBlocksComparedAlone = 256;
 
 geometry::Affine affine_of(const std::array<double, 6>& t) {
     return {t[0], t[1], t[2], t[3], t[4], t[5]};
@@ -30,148 +25,6 @@ void move_line(text_engine::ComposedLine& line, float amount) {
     for (auto& run : line.glyph_runs)
         for (auto& g : run.glyphs) g.y += amount;
     for (auto& d : line.decorations) d.y += amount;
-}
-
-// The expansions are held by the entry's memos, which outlive the pass; reading them through plain
-// pointers spares touching every block's count on each pass.
-struct Pass {
-    std::vector<const ExpandedBlock*> resolved;
-    std::vector<std::uint64_t> keys;
-    std::vector<bool> keeps;
-    std::vector<std::size_t> with_objects;    // blocks that hold inline objects
-    std::vector<std::size_t> with_footnotes;  // blocks that hold footnote references
-    std::vector<std::size_t> run_breaks;      // as the flow reads them
-};
-
-ExpansionInputs expansion_inputs(const model::Document& document, const CompositionJob& job) {
-    return ExpansionInputs{document.styles, document.variables, document.info, job};
-}
-
-bool same_expansion_inputs(const ExpansionInputs& inputs, const model::Document& document,
-                           const CompositionJob& job) {
-    return inputs.styles == document.styles && inputs.variables == document.variables &&
-           inputs.info == document.info && inputs.job == job;
-}
-
-constexpr std::size_t kBlocksFetchedAhead = 4;
-
-void fetch_runs(const model::Block& block) {
-    if (const auto* para = std::get_if<model::Para>(&block)) __builtin_prefetch(para->runs.data());
-}
-
-void fetch_run_contents(const model::Block& block) {
-    const auto* para = std::get_if<model::Para>(&block);
-    if (para == nullptr) return;
-    for (const model::Run& run : para->runs) {
-        __builtin_prefetch(run.text.data());
-        __builtin_prefetch(&run.props.get());
-    }
-}
-
-constexpr std::size_t kNoMemo = static_cast<std::size_t>(-1);
-
-// How the memos of the last pass line up with the blocks now: for each block, the block its memo was made
-// from (kNoMemo: none), and 1 where the two are already known to be the same.
-struct MemoAlignment {
-    std::vector<std::size_t> old;
-    std::vector<char> same;
-    bool moved = false;  // some memo now belongs to a block at another index
-};
-
-// Blocks in chunks the story shares with the blocks last expanded are the very same blocks, wherever
-// those chunks moved. Between such runs, blocks as many as before line up one to one; where an edit
-// inserted or removed some, the blocks on either side of it are matched from the front and from the
-// back while they compare equal (or, over a long stretch, all matched from the back, as after it).
-MemoAlignment align_memos(const model::BlockList& expanded, const model::BlockList& blocks) {
-    MemoAlignment out{std::vector<std::size_t>(blocks.size(), kNoMemo), std::vector<char>(blocks.size(), 0)};
-    auto match = [&](std::size_t i, std::size_t o, char same) {
-        out.old[i] = o;
-        out.same[i] = same;
-        out.moved |= i != o;
-    };
-    auto align_gap = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
-        const std::size_t la = a1 - a0;
-        const std::size_t lb = b1 - b0;
-        if (la == lb) {
-            for (std::size_t k = 0; k < la; ++k) match(a0 + k, b0 + k, 0);
-            return;
-        }
-        std::size_t front = 0;
-        if (la + lb <= kBlocksComparedAlone)
-            for (; front < std::min(la, lb) && expanded[b0 + front] == blocks[a0 + front]; ++front)
-                match(a0 + front, b0 + front, 1);
-        for (std::size_t k = 0; k < std::min(la, lb) - front; ++k) match(a1 - 1 - k, b1 - 1 - k, 0);
-    };
-    std::size_t a = 0;
-    std::size_t b = 0;
-    for (const base::SharedRun& run : shared_runs(blocks, expanded)) {
-        align_gap(a, run.at_a, b, run.at_b);
-        for (std::size_t k = 0; k < run.count; ++k) match(run.at_a + k, run.at_b + k, 1);
-        a = run.at_a + run.count;
-        b = run.at_b + run.count;
-    }
-    align_gap(a, blocks.size(), b, expanded.size());
-    return out;
-}
-
-// The memos moved to the blocks they were made for, as aligned, in place: a fresh list for a long story
-// is most of a megabyte of new pages on every Return. Aligned memos keep their order, so those moving
-// towards the back move from the back first and those moving towards the front from the front first,
-// each before its place is taken.
-void move_memos(std::vector<ExpansionMemo>& memos, const MemoAlignment& alignment) {
-    if (!alignment.moved && memos.size() == alignment.old.size()) return;
-    const std::vector<std::size_t>& old = alignment.old;
-    const std::size_t from_count = memos.size();
-    const auto source = [&](std::size_t i) { return old[i] < from_count ? old[i] : kNoMemo; };
-    if (memos.size() < old.size()) memos.resize(old.size());
-    for (std::size_t i = old.size(); i-- > 0;)
-        if (const std::size_t o = source(i); o != kNoMemo && o < i) memos[i] = std::move(memos[o]);
-    for (std::size_t i = 0; i < old.size(); ++i)
-        if (const std::size_t o = source(i); o != kNoMemo && o > i) memos[i] = std::move(memos[o]);
-    for (std::size_t i = 0; i < old.size(); ++i)
-        if (source(i) == kNoMemo) memos[i] = ExpansionMemo{};
-    memos.resize(old.size());
-}
-
-// Whether each block is still the one its memo was made from; whether the memo can stand for it is the
-// caller's to tell. Blocks not already known to be the same are compared by value, which is most of the
-// cost of a pass after an edit that copied many blocks; they are independent, so they are compared on
-// all cores when there are many.
-std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::BlockList& expanded,
-                                   const model::Story& story, MemoAlignment alignment) {
-    const std::size_t n = story.blocks.size();
-    std::vector<char> same = std::move(alignment.same);
-    const std::vector<std::size_t>& old = alignment.old;
-    const auto compared = [&](std::size_t i) { return old[i] != kNoMemo && !same[i]; };
-    auto compare = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            if (!compared(i)) continue;
-            // A memo that cannot stand for its block spares comparing it.
-            if (!memos[i].expanded || memos[i].page_dependent) continue;
-            // The runs and their texts are scattered over the heap: their fetches are started a few
-            // blocks ahead, the runs first, so that the misses overlap instead of queueing.
-            if (const std::size_t ahead = i + 2 * kBlocksFetchedAhead; ahead < to && compared(ahead)) {
-                fetch_runs(expanded[old[ahead]]);
-                fetch_runs(story.blocks[ahead]);
-            }
-            if (const std::size_t ahead = i + kBlocksFetchedAhead; ahead < to && compared(ahead)) {
-                fetch_run_contents(expanded[old[ahead]]);
-                fetch_run_contents(story.blocks[ahead]);
-            }
-            same[i] = expanded[old[i]] == story.blocks[i];
-        }
-    };
-    // Most edits leave a chunk or two to compare: waking the other cores for those costs more than it
-    // spares.
-    std::size_t to_compare = 0;
-    for (std::size_t i = 0; i < n && to_compare < kBlocksComparedAlone; ++i) to_compare += compared(i);
-    if (to_compare < kBlocksComparedAlone) {
-        compare(0, n);
-        return same;
-    }
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, kBlocksComparedAlone / 4),
-                      [&](const tbb::blocked_range<std::size_t>& r) { compare(r.begin(), r.end()); });
-    return same;
 }
 
 // Whether `now` holds the frames of `before` unchanged but for the pages they lie on, as after pages were
@@ -224,73 +77,6 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
         return text != nullptr && text->balance;
     });
     return built;
-}
-
-void note_block(Pass& pass, std::size_t i, const ExpansionMemo& memo) {
-    pass.resolved.push_back(memo.expanded.get());
-    pass.keys.push_back(memo.content_key);
-    pass.keeps.push_back(memo.keeps_with_next);
-    if (memo.has_objects) pass.with_objects.push_back(i);
-    if (memo.has_footnotes) pass.with_footnotes.push_back(i);
-    if (memo.breaks_run) pass.run_breaks.push_back(i);
-}
-
-// Expands every block and computes its key. A block that is unchanged since the last pass, with the
-// same numbering before it and the same inputs, and that shows nothing page-dependent, takes its
-// earlier expansion and key: both would come out the same.
-Pass resolve_blocks(const model::Document& document, const CompositionJob& job, const model::Story& story,
-                    StoryCacheEntry& entry, std::optional<std::uint64_t> template_page,
-                    const std::vector<ChainFrame>& chain, const VariableValues& values) {
-    if (!entry.expansion_inputs || !same_expansion_inputs(*entry.expansion_inputs, document, job)) {
-        entry.expansions.clear();
-        entry.expanded_blocks.clear();
-        entry.expansion_inputs = expansion_inputs(document, job);
-    }
-    std::vector<ExpansionMemo>& memos = entry.expansions;
-    const model::BlockList& expanded = entry.expanded_blocks;
-    // The memos follow their blocks to where those stand now.
-    if (memos.size() != expanded.size()) memos.clear();
-    MemoAlignment alignment = align_memos(expanded, story.blocks);
-    move_memos(memos, alignment);
-    memos.resize(story.blocks.size());
-    const std::vector<char> same = unchanged_blocks(memos, expanded, story, std::move(alignment));
-    Pass pass;
-    NumberingState numbering;
-    pass.resolved.reserve(story.blocks.size());
-    pass.keys.reserve(story.blocks.size());
-    pass.keeps.reserve(story.blocks.size());
-    auto next_block = story.blocks.begin();
-    for (std::size_t i = 0; i < story.blocks.size(); ++i) {
-        const auto block_at = next_block++;
-        ExpansionMemo& memo = memos[i];
-        // An expansion that shows nothing page-dependent is the same on any page, so the page is not
-        // looked up for it: that would read every block's last result.
-        if (same[i] && memo.expanded && !memo.page_dependent && memo.numbering_before == numbering) {
-            numbering = memo.numbering_after;
-            note_block(pass, i, memo);
-            continue;
-        }
-        const auto& block = *block_at;
-        const std::uint64_t page = expansion_page(entry, i, template_page, chain);
-        memo.numbering_before = numbering;
-        auto resolved = std::make_shared<ExpandedBlock>();
-        const auto* para = std::get_if<model::Para>(&block);
-        if (para != nullptr)
-            *resolved = expand_paragraph(document, job, *para, numbering, page, values);
-        else
-            resolved->table = true;
-        memo.breaks_run = para == nullptr || para->start != model::ParaStart::Anywhere;
-        memo.numbering_after = numbering;
-        memo.content_key = content_key(*resolved, block, document.styles);
-        memo.page_dependent = resolved->page_dependent;
-        memo.keeps_with_next = !resolved->table && resolved->paragraph.style.keep.with_next > 0;
-        memo.has_objects = !resolved->objects.empty();
-        memo.has_footnotes = !resolved->footnotes.empty();
-        memo.expanded = std::move(resolved);
-        note_block(pass, i, memo);
-    }
-    entry.expanded_blocks = story.blocks;
-    return pass;
 }
 
 // Balances the columns of the last frame that holds text, when its item asks for it.
@@ -399,7 +185,7 @@ void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions
     }
 }
 
-void place_inline_objects(ComposedStory& out, const Pass& pass) {
+void place_inline_objects(ComposedStory& out, const ResolvedBlocks& pass) {
     for (const std::size_t b : pass.with_objects) {
         for (const auto& object : pass.resolved[b]->objects) {
             const StoryLine* holder = nullptr;
@@ -529,7 +315,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.pages_renumbered = before && before != built && entry.frame_keys == before->keys &&
                             entry.frame_keys != built->keys && only_pages_renumbered(*before, *built);
 
-    Pass pass;
+    ResolvedBlocks pass;
     for (int run = 0; run < 3; ++run) {
         pass = resolve_blocks(document, job, story, entry, template_page, chain, values);
         args.resolved = &pass.resolved;
@@ -553,94 +339,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
     }
-    out.placements.assign(story.blocks.size(), BlockPlacement{});
-    // Built much as the last result: blocks inserted or removed are taken to be where the first text or
-    // run differs, so that the chunks after stay shared.
-    const std::size_t shown = std::min(entry.blocks.size(), story.blocks.size());
-    std::size_t runs = 0;
-    for (std::size_t i = 0; i < shown; ++i)
-        if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content))
-            runs += lines->line_count != 0;
-    out.lines.reuse_runs(entry.last_lines, static_cast<std::ptrdiff_t>(runs) -
-                                               static_cast<std::ptrdiff_t>(entry.last_lines.run_count()));
-    out.texts = entry.last_texts;
-    auto texts_added = static_cast<std::ptrdiff_t>(story.blocks.size()) -
-                       static_cast<std::ptrdiff_t>(entry.last_texts.size());
-    if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
-    const std::shared_ptr<const std::string>& no_text = entry.no_text;
-    // Block i's text; only a text other than the last result's is written, copying its chunk.
-    auto set_text = [&out, &texts_added](std::size_t i, const std::shared_ptr<const std::string>& text) {
-        if (texts_added != 0 && i < out.texts.size() && out.texts[i] != text) {
-            const auto at = out.texts.begin() + static_cast<std::ptrdiff_t>(i);
-            if (texts_added > 0)
-                out.texts.insert(at, static_cast<std::size_t>(texts_added), text);
-            else
-                out.texts.erase(
-                    at, at + std::min(-texts_added, static_cast<std::ptrdiff_t>(out.texts.size() - i)));
-            texts_added = 0;
-        }
-        if (i == out.texts.size())
-            out.texts.push_back(text);
-        else if (out.texts[i] != text)
-            out.texts.make_mut(i) = text;
-    };
-    for (auto& frame : chain) frame.content_bottom = frame.y0;
-    auto lower_bottoms = [&chain](const BlockLines& lines) {
-        lines.bottoms.each([&chain](const FrameBottom& b) {
-            if (b.frame < chain.size())
-                chain[b.frame].content_bottom = std::max(chain[b.frame].content_bottom, b.bottom);
-        });
-    };
-    // One walk over the blocks: each is read once while it is in cache.
-    bool in_frame_order = true;
-    std::optional<std::uint64_t> last_frame;
-    for (std::size_t i = 0; i < shown; ++i) {
-        const BlockResult& result = entry.blocks[i];
-        if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
-            lower_bottoms(*lines);
-            set_text(i, lines->text);
-            if (lines->line_count != 0) {
-                in_frame_order = in_frame_order && lines->in_frame_order &&
-                                 (!last_frame || lines->first_frame >= *last_frame);
-                last_frame = lines->last_frame;
-            }
-            if (lines->line_count != 0 && lines->first_frame < chain.size()) {
-                const auto& t = chain[lines->first_frame].transform;
-                out.placements[i] = {1, chain[lines->first_frame].page_index,
-                                     t[1] * lines->first_x + t[3] * lines->first_top + t[5]};
-            }
-            if (lines->line_count != 0 && lines->numbered != i) {
-                const std::size_t at = out.lines.size();
-                auto& elsewhere = out.numbered_elsewhere;
-                if (!elsewhere.empty() && elsewhere.back().line_end == at &&
-                    elsewhere.back().last_block < lines->numbered)
-                    elsewhere.back().last_block = lines->numbered;
-                else
-                    elsewhere.push_back({at, at, lines->numbered, lines->numbered});
-                elsewhere.back().line_end = at + lines->line_count;
-            }
-            out.lines.append(lines->lines, lines->line_count);
-        } else {
-            const auto& table = std::get<TableLayout>(result.content);
-            if (!table.fragments.empty() && table.fragments.front().frame < chain.size()) {
-                const auto& fragment = table.fragments.front();
-                const auto& t = chain[fragment.frame].transform;
-                out.placements[i] = {1, chain[fragment.frame].page_index,
-                                     t[1] * fragment.x0 + t[3] * fragment.y0 + t[5]};
-            }
-            out.table_layouts.push_back(table);
-            set_text(i, no_text);
-        }
-    }
-    out.lines.drop_leftover_runs();
-    entry.last_lines = out.lines;
-    for (std::size_t i = shown; i < story.blocks.size(); ++i) set_text(i, no_text);
-    out.texts.resize(story.blocks.size());
-    entry.last_texts = out.texts;
-    for (std::size_t i = shown; i < entry.blocks.size(); ++i)
-        if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content)) lower_bottoms(*lines);
-    out.lines_in_frame_order = in_frame_order;
-    out.frames = std::move(chain);
+    gather_story(out, entry, story.blocks.size(), std::move(chain), built);
     align_vertically(out, regions);
     for (const auto& table : out.table_layouts)
         for (const auto& fragment : table.fragments)

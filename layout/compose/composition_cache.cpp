@@ -177,6 +177,19 @@ bool recheck_pages(StoryCacheEntry& entry, const std::vector<ChainFrame>& frames
     return again;
 }
 
+void note_changed_results(StoryCacheEntry& entry, ChangedResults change) {
+    if (!entry.changed) {
+        entry.changed = change;
+        return;
+    }
+    // Both changes as one from the results last gathered: past both of their ends, in the results between
+    // them, the results are the same as before the first and as after the second.
+    const ChangedResults first = *entry.changed;
+    const std::size_t between = std::max(first.to_new, change.to_old);
+    entry.changed = ChangedResults{std::min(first.from, change.from), between - first.to_new + first.to_old,
+                                   between - change.to_old + change.to_new};
+}
+
 bool same_cursor(const text_engine::LayoutCursor& a, const text_engine::LayoutCursor& b) {
     if (a.has_position != b.has_position || a.region != b.region || a.carried_space != b.carried_space)
         return false;

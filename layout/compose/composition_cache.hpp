@@ -111,6 +111,19 @@ struct ExpansionMemo {
     std::uint64_t content_key = 0;
 };
 
+// Every block of a story as one pass expanded it, as the flow reads them. The expansions are held by the
+// entry's memos, which outlive the pass; reading them through plain pointers spares touching every
+// block's count on each pass.
+struct ResolvedBlocks {
+    std::vector<const ExpandedBlock*> resolved;
+    std::vector<std::uint64_t> keys;
+    std::vector<bool> keeps;
+    std::vector<std::size_t> with_objects;    // blocks that hold inline objects
+    std::vector<std::size_t> with_footnotes;  // blocks that hold footnote references
+    std::vector<std::size_t> run_breaks;      // as the flow reads them
+    std::size_t page_dependent = 0;           // blocks whose expansion shows something page-dependent
+};
+
 // A flow stopped before `from`, past the pages needed then: the results from `from` on are still those of
 // an earlier composition, and the flow goes on at `cursor`. With `numbered` false, some of those results
 // hold lines numbered for blocks inserted or removed before them, so they are only moved, never taken
@@ -144,6 +157,33 @@ struct BuiltFrames {
                     const std::vector<double>& reservations_now) const;
 };
 
+// The results a flow changed since the story's result was last gathered from them: those before `from`
+// are the same, and so are those from `to_old` on, which now stand from `to_new` on.
+struct ChangedResults {
+    std::size_t from = 0;
+    std::size_t to_old = 0;
+    std::size_t to_new = 0;
+};
+
+// What the story's result read of one block's result, beside the others in one list, so that gathering the
+// result again after a few blocks changed reads none of the other results.
+struct GatheredBlock {
+    std::uint64_t numbered = 0;
+    std::uint64_t first_frame = 0;
+    std::uint64_t last_frame = 0;
+    std::uint32_t line_count = 0;
+    bool in_frame_order = true;
+};
+
+// The story's result as last gathered from the block results, by block, and the frames it was gathered
+// in; the lines and texts are the entry's `last_lines` and `last_texts`.
+struct GatheredStory {
+    std::shared_ptr<const BuiltFrames> frames;
+    std::vector<GatheredBlock> blocks;
+    std::vector<BlockPlacement> placements;
+    std::vector<double> bottoms;  // each chain frame's content bottom from its lines alone
+};
+
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
     std::vector<BlockResult> blocks;
@@ -151,8 +191,9 @@ struct StoryCacheEntry {
     text_engine::LayoutCursor end;
     bool overset = false;
     std::optional<ExpansionInputs> expansion_inputs;
-    std::vector<ExpansionMemo> expansions;  // by block
-    model::BlockList expanded_blocks;       // the blocks the expansions were made from, sharing chunks
+    std::vector<ExpansionMemo> expansions;   // by block
+    model::BlockList expanded_blocks;        // the blocks the expansions were made from, sharing chunks
+    std::optional<ResolvedBlocks> resolved;  // the last pass over those blocks, with those memos
     std::optional<DeferredFlow> deferred;
     std::shared_ptr<const BuiltFrames> built_frames;
     // The lines and texts of the last result, which the next one is built as much like as its blocks
@@ -160,7 +201,14 @@ struct StoryCacheEntry {
     StoryLines last_lines;
     ComposedTexts last_texts;
     std::shared_ptr<const std::string> no_text;
+    // Set when the last result was gathered with no table and no more results than blocks; with it, what the
+    // flows changed since, none when nothing did.
+    std::optional<GatheredStory> gathered;
+    std::optional<ChangedResults> changed;
 };
+
+// Notes that results [from, to_old) were replaced by [from, to_new), after what was noted before.
+void note_changed_results(StoryCacheEntry& entry, ChangedResults change);
 
 // The frames of a story's thread in placement order as last found, kept while the pages, the object
 // styles and the thread stay the same: finding them looks up every item of every page. The copy of the

@@ -85,6 +85,46 @@ void StoryLines::drop_leftover_runs() {
     runs_added_ = 0;
 }
 
+void StoryLines::replace_runs(std::size_t first, std::size_t removed,
+                              std::span<const std::shared_ptr<const Run>> added) {
+    const std::size_t from_line = run_begin(first);
+    const std::size_t removed_lines = removed == 0 ? 0 : run_ends_[first + removed - 1] - from_line;
+    const std::size_t kept = std::min(removed, added.size());
+    const auto at = static_cast<std::ptrdiff_t>(first + kept);
+    if (added.size() > removed) {
+        const std::size_t more = added.size() - removed;
+        runs_.insert(runs_.begin() + at, more, {});
+        firsts_.insert(firsts_.begin() + at, more, nullptr);
+        run_ends_.insert(run_ends_.begin() + at, more, 0);
+    } else {
+        const auto end = static_cast<std::ptrdiff_t>(first + removed);
+        runs_.erase(runs_.begin() + at, runs_.begin() + end);
+        firsts_.erase(firsts_.begin() + at, firsts_.begin() + end);
+        run_ends_.erase(run_ends_.begin() + at, run_ends_.begin() + end);
+    }
+    std::size_t line = from_line;
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const std::size_t r = first + k;
+        if (runs_[r] != added[k]) runs_.make_mut(r) = std::const_pointer_cast<Run>(added[k]);
+        firsts_[r] = added[k]->data();
+        line += added[k]->size();
+        run_ends_[r] = line;
+    }
+    const std::ptrdiff_t moved =
+        static_cast<std::ptrdiff_t>(line - from_line) - static_cast<std::ptrdiff_t>(removed_lines);
+    for (std::size_t r = first + added.size(); r < run_ends_.size(); ++r)
+        run_ends_[r] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run_ends_[r]) + moved);
+    size_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(size_) + moved);
+    // The step lines from the first replaced run on are looked up again.
+    by_step_.resize((from_line + kStep - 1) / kStep);
+    std::size_t r = first;
+    while (by_step_.size() * kStep < size_) {
+        while (run_ends_[r] <= by_step_.size() * kStep) ++r;
+        by_step_.push_back(static_cast<std::uint32_t>(r));
+    }
+    last_run_growable_ = false;
+}
+
 StoryLine& StoryLines::mutable_at(std::size_t i) {
     const std::size_t r = run_of(i);
     std::shared_ptr<Run>& run = runs_.make_mut(r);

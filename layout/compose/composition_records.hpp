@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -186,6 +187,9 @@ class StoryLines {
     // was appended.
     void reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added = 0);
     void drop_leftover_runs();
+    // Runs [first, first + removed) of a list built whole become `added`; the runs around stay shared.
+    void replace_runs(std::size_t first, std::size_t removed,
+                      std::span<const std::shared_ptr<const Run>> added);
 
     // How many lines from the front this list and `other` hold as the very same objects; runs both share
     // at the same place count whole, without reading their lines.

@@ -498,6 +498,8 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     find_stale_tail(context, args, entry, old, b, shift, frames_same, deferred, stale);
     // Once the flow ends, its results go in among the old ones.
     const auto settle = [&] {
+        const std::size_t kept_from = std::clamp(stale.kept_from, front, old.size());
+        note_changed_results(entry, {front, kept_from, front + entry.blocks.size()});
         splice_results(old, front, std::move(entry.blocks), stale.kept_from);
         entry.blocks = std::move(old);
     };

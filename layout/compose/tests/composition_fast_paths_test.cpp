@@ -142,6 +142,9 @@ std::string describe(const ComposedStory& story, std::optional<std::uint64_t> th
     }
     for (const auto& f : story.frames) put(out, static_cast<float>(f.content_bottom));
     out += story.overset ? " overset" : " fits";
+    out += story.lines_in_frame_order ? " in frame order" : " out of frame order";
+    for (const auto& run : story.numbered_elsewhere)
+        for (std::uint64_t v : {run.line_begin, run.line_end, run.first_block, run.last_block}) put(out, v);
     for (const auto& object : story.inline_objects) {
         out += "\nobject";
         for (std::uint64_t v : {object.item.id, object.frame, object.block, object.anchor}) put(out, v);
@@ -291,7 +294,8 @@ TEST(CompositionFastPaths, ResultsShareCachedLinesAndNeverSeeVerticalAlignmentIn
 }
 
 // A book's chain: pages of one frame each, all alike but the first, which is narrower. Body paragraphs
-// are justified and hyphenated with widow and orphan control; some are headings kept with the next.
+// are justified and hyphenated with widow and orphan control; some are headings kept with the next, some
+// numbered.
 model::Document book_document(std::size_t pages, std::size_t paragraphs) {
     model::Document doc;
     model::ParagraphStyle heading;
@@ -319,6 +323,8 @@ model::Document book_document(std::size_t pages, std::size_t paragraphs) {
         para.props->keep = model::Keep{0, false, 2, 2};
         para.props->indent_first = 12.0f;
         if (i % 9 == 4) para.style = "Heading";
+        // Short numbered lists, whose numbers an edit before them may change.
+        if (i % 9 == 6 || i % 9 == 7) para.list = model::List{model::Numbered{}, 0, 18.0};
         story.blocks.emplace_back(std::move(para));
     }
     doc.stories.push_back(base::Cow<model::Story>(std::move(story)));
@@ -657,6 +663,59 @@ TEST(StoryLines, BuiltAgainFromTheLastSharesItsRunsAndLeavesThemUnchanged) {
         if (c.order.back() == 299) {
             EXPECT_EQ(&built.back(), &last.back()) << c.name;
         }
+    }
+}
+
+// Runs replaced in a list built whole, at the front, in the middle and at the end, by as many, more or
+// fewer: the list reads as if appended anew, every line found through runs of any size, the runs around
+// the replaced ones are the very same lines, and the list replaced from is unchanged.
+TEST(StoryLines, RunsReplacedInPlaceReadAsAppendedAnew) {
+    auto run_of = [](std::uint64_t first, std::size_t size) {
+        auto run = std::make_shared<StoryLines::Run>(size);
+        for (std::size_t k = 0; k < size; ++k) (*run)[k].block = first + k;
+        return run;
+    };
+    std::vector<std::shared_ptr<const StoryLines::Run>> runs;
+    for (std::uint64_t r = 0; r < 200; ++r) runs.push_back(run_of(r * 100, 1 + (r * 7) % 19));
+    StoryLines last;
+    for (const auto& run : runs) last.append(run);
+    const std::vector<StoryLine> before(last.begin(), last.end());
+    struct Case {
+        std::size_t first;
+        std::size_t removed;
+        std::vector<std::size_t> added;  // sizes of new runs
+    };
+    for (const Case& c :
+         {Case{0, 1, {3}}, Case{0, 0, {1, 9}}, Case{57, 1, {1}}, Case{57, 1, {40, 2}}, Case{57, 3, {}},
+          Case{57, 2, {8}}, Case{199, 1, {}}, Case{200, 0, {5}}, Case{120, 80, {2}}, Case{0, 200, {1}}}) {
+        const std::string name = std::to_string(c.first) + "+" + std::to_string(c.removed) + " by " +
+                                 std::to_string(c.added.size());
+        std::vector<std::shared_ptr<const StoryLines::Run>> added;
+        for (const std::size_t size : c.added) added.push_back(run_of(100000 + 100 * added.size(), size));
+        std::vector<std::shared_ptr<const StoryLines::Run>> order(runs.begin(), runs.begin() + c.first);
+        order.insert(order.end(), added.begin(), added.end());
+        order.insert(order.end(), runs.begin() + static_cast<std::ptrdiff_t>(c.first + c.removed),
+                     runs.end());
+        std::vector<std::uint64_t> expected;
+        for (const auto& run : order)
+            for (const StoryLine& line : *run) expected.push_back(line.block);
+
+        StoryLines replaced = last;
+        replaced.replace_runs(c.first, c.removed, added);
+        ASSERT_EQ(replaced.size(), expected.size()) << name;
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(replaced[i].block, expected[i]) << name;
+        std::size_t i = 0;
+        for (const StoryLine& line : replaced) ASSERT_EQ(line.block, expected[i++]) << name;
+        if (c.first + c.removed < runs.size()) {
+            EXPECT_EQ(&replaced.back(), &last.back()) << name;
+        }
+        if (c.first > 0) {
+            EXPECT_EQ(&replaced.front(), &last.front()) << name;
+        }
+        replaced.push_back(StoryLine{});
+        EXPECT_EQ(replaced.size(), expected.size() + 1) << name;
+        ASSERT_EQ(last.size(), before.size());
+        for (std::size_t k = 0; k < before.size(); ++k) ASSERT_EQ(last[k].block, before[k].block) << name;
     }
 }
 

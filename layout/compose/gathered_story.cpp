@@ -1,0 +1,261 @@
+#include "layout/compose/gathered_story.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace layout::compose {
+
+namespace {
+
+GatheredBlock gathered_block(const BlockResult& result) {
+    GatheredBlock out;
+    if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
+        out.numbered = lines->numbered;
+        out.first_frame = lines->first_frame;
+        out.last_frame = lines->last_frame.value_or(0);
+        out.line_count = static_cast<std::uint32_t>(lines->line_count);
+        out.in_frame_order = lines->in_frame_order;
+    }
+    return out;
+}
+
+BlockPlacement placement_of(const BlockResult& result, const std::vector<ChainFrame>& chain) {
+    if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
+        if (lines->line_count == 0 || lines->first_frame >= chain.size()) return {};
+        const auto& t = chain[lines->first_frame].transform;
+        return {1, chain[lines->first_frame].page_index,
+                t[1] * lines->first_x + t[3] * lines->first_top + t[5]};
+    }
+    const auto& table = std::get<TableLayout>(result.content);
+    if (table.fragments.empty() || table.fragments.front().frame >= chain.size()) return {};
+    const auto& fragment = table.fragments.front();
+    const auto& t = chain[fragment.frame].transform;
+    return {1, chain[fragment.frame].page_index, t[1] * fragment.x0 + t[3] * fragment.y0 + t[5]};
+}
+
+void lower_bottoms(const BlockResult& result, std::vector<double>& bottoms) {
+    if (const auto* lines = std::get_if<BlockLines>(&result.content))
+        lines->bottoms.each([&bottoms](const FrameBottom& b) {
+            if (b.frame < bottoms.size()) bottoms[b.frame] = std::max(bottoms[b.frame], b.bottom);
+        });
+}
+
+// Whether every line lies in the frame of the line before it or a later one, and the runs of lines
+// numbered for other blocks than their own.
+void note_order_and_numbering(ComposedStory& out, const std::vector<GatheredBlock>& blocks) {
+    bool in_frame_order = true;
+    bool any = false;
+    std::uint64_t last_frame = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const GatheredBlock& block = blocks[i];
+        if (block.line_count == 0) continue;
+        in_frame_order = in_frame_order && block.in_frame_order && (!any || block.first_frame >= last_frame);
+        any = true;
+        last_frame = block.last_frame;
+        if (block.numbered != i) {
+            auto& elsewhere = out.numbered_elsewhere;
+            if (!elsewhere.empty() && elsewhere.back().line_end == at &&
+                elsewhere.back().last_block < block.numbered)
+                elsewhere.back().last_block = block.numbered;
+            else
+                elsewhere.push_back({at, at, block.numbered, block.numbered});
+            elsewhere.back().line_end = at + block.line_count;
+        }
+        at += block.line_count;
+    }
+    out.lines_in_frame_order = in_frame_order;
+}
+
+// Results [from, to_old) of a list become `make(i)` for i in [from, to_new).
+template <typename T, typename Make>
+void splice(std::vector<T>& list, const ChangedResults& change, Make make) {
+    const std::size_t removed = change.to_old - change.from;
+    const std::size_t added = change.to_new - change.from;
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(change.from);
+    if (added > removed)
+        list.insert(at + static_cast<std::ptrdiff_t>(removed), added - removed, T{});
+    else
+        list.erase(at + static_cast<std::ptrdiff_t>(added), at + static_cast<std::ptrdiff_t>(removed));
+    for (std::size_t i = change.from; i < change.to_new; ++i) list[i] = make(i);
+}
+
+// The frames some lines of `blocks` [from, to) lie in, first and last; none when they hold no line.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> frames_reached(
+    const std::vector<GatheredBlock>& blocks, std::size_t from, std::size_t to) {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (blocks[i].line_count == 0) continue;
+        if (!out) out.emplace(blocks[i].first_frame, blocks[i].last_frame);
+        out->first = std::min(out->first, blocks[i].first_frame);
+        out->second = std::max(out->second, blocks[i].last_frame);
+    }
+    return out;
+}
+
+std::pair<std::uint64_t, std::uint64_t> joined(std::optional<std::pair<std::uint64_t, std::uint64_t>> a,
+                                               std::pair<std::uint64_t, std::uint64_t> b) {
+    if (!a) return b;
+    return {std::min(a->first, b.first), std::max(a->second, b.second)};
+}
+
+std::size_t runs_in(const std::vector<GatheredBlock>& blocks, std::size_t from, std::size_t to) {
+    return static_cast<std::size_t>(std::count_if(blocks.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  blocks.begin() + static_cast<std::ptrdiff_t>(to),
+                                                  [](const GatheredBlock& b) { return b.line_count != 0; }));
+}
+
+// The result gathered again from the last one, reading only the changed results and, for the content
+// bottoms of the frames they reach, the results beside them in those frames. False when the last
+// gathering does not fit the results now or their lines leave frame order; then nothing was changed.
+bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                    std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built) {
+    const std::size_t results = entry.blocks.size();
+    if (!entry.gathered || entry.gathered->frames != built || results > block_count) return false;
+    GatheredStory& last = *entry.gathered;
+    const std::size_t before = last.blocks.size();
+    const ChangedResults change = entry.changed.value_or(ChangedResults{before, before, before});
+    if (change.from > change.to_old || change.to_old > before || change.to_new > results ||
+        before - change.to_old != results - change.to_new)
+        return false;
+    for (std::size_t i = change.from; i < change.to_new; ++i)
+        if (!std::holds_alternative<BlockLines>(entry.blocks[i].content)) return false;
+
+    std::vector<GatheredBlock> blocks = last.blocks;
+    const auto reached_before = frames_reached(blocks, change.from, change.to_old);
+    const std::size_t first_run = runs_in(blocks, 0, change.from);
+    const std::size_t removed_runs = runs_in(blocks, change.from, change.to_old);
+    splice(blocks, change, [&](std::size_t i) { return gathered_block(entry.blocks[i]); });
+    note_order_and_numbering(out, blocks);
+    if (!out.lines_in_frame_order) {
+        out.numbered_elsewhere.clear();
+        return false;
+    }
+
+    std::vector<double> bottoms = last.bottoms;
+    if (const auto reached_now = frames_reached(blocks, change.from, change.to_new);
+        reached_before || reached_now) {
+        // In frame order, the other results that reach these frames lie just before and after the changed
+        // ones.
+        const auto [low, high] = reached_now ? joined(reached_before, *reached_now) : *reached_before;
+        for (std::uint64_t f = low; f <= high && f < chain.size(); ++f) bottoms[f] = chain[f].y0;
+        for (std::size_t i = change.from; i < change.to_new; ++i) lower_bottoms(entry.blocks[i], bottoms);
+        for (std::size_t i = change.from; i-- > 0;) {
+            if (blocks[i].line_count == 0) continue;
+            if (blocks[i].last_frame < low) break;
+            lower_bottoms(entry.blocks[i], bottoms);
+        }
+        for (std::size_t i = change.to_new; i < results; ++i) {
+            if (blocks[i].line_count == 0) continue;
+            if (blocks[i].first_frame > high) break;
+            lower_bottoms(entry.blocks[i], bottoms);
+        }
+    }
+
+    std::vector<std::shared_ptr<const StoryLines::Run>> runs;
+    for (std::size_t i = change.from; i < change.to_new; ++i)
+        if (const auto& lines = std::get<BlockLines>(entry.blocks[i].content); lines.line_count != 0)
+            runs.push_back(lines.lines);
+    out.lines = entry.last_lines;
+    out.lines.replace_runs(first_run, removed_runs, runs);
+
+    out.texts = entry.last_texts;
+    if (change.to_new > change.to_old)
+        out.texts.insert(out.texts.begin() + static_cast<std::ptrdiff_t>(change.to_old),
+                         change.to_new - change.to_old, entry.no_text);
+    else
+        out.texts.erase(out.texts.begin() + static_cast<std::ptrdiff_t>(change.to_new),
+                        out.texts.begin() + static_cast<std::ptrdiff_t>(change.to_old));
+    for (std::size_t i = change.from; i < change.to_new; ++i) {
+        const auto& text = std::get<BlockLines>(entry.blocks[i].content).text;
+        if (out.texts[i] != text) out.texts.make_mut(i) = text;
+    }
+    // Blocks past the results, which the frames did not reach, show no text.
+    out.texts.resize(std::min(out.texts.size(), block_count));
+    while (out.texts.size() < block_count) out.texts.push_back(entry.no_text);
+
+    splice(last.placements, change, [&](std::size_t i) { return placement_of(entry.blocks[i], chain); });
+    last.placements.resize(block_count);
+    out.placements = last.placements;
+    last.blocks = std::move(blocks);
+    last.bottoms = bottoms;
+    for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
+    return true;
+}
+
+// The result gathered from every block result.
+void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built) {
+    out.placements.assign(block_count, BlockPlacement{});
+    // Built much as the last result: blocks inserted or removed are taken to be where the first text or
+    // run differs, so that the chunks after stay shared.
+    const std::size_t shown = std::min(entry.blocks.size(), block_count);
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < shown; ++i)
+        if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content))
+            runs += lines->line_count != 0;
+    out.lines.reuse_runs(entry.last_lines, static_cast<std::ptrdiff_t>(runs) -
+                                               static_cast<std::ptrdiff_t>(entry.last_lines.run_count()));
+    out.texts = entry.last_texts;
+    auto texts_added =
+        static_cast<std::ptrdiff_t>(block_count) - static_cast<std::ptrdiff_t>(entry.last_texts.size());
+    const std::shared_ptr<const std::string>& no_text = entry.no_text;
+    // Block i's text; only a text other than the last result's is written, copying its chunk.
+    auto set_text = [&out, &texts_added](std::size_t i, const std::shared_ptr<const std::string>& text) {
+        if (texts_added != 0 && i < out.texts.size() && out.texts[i] != text) {
+            const auto at = out.texts.begin() + static_cast<std::ptrdiff_t>(i);
+            if (texts_added > 0)
+                out.texts.insert(at, static_cast<std::size_t>(texts_added), text);
+            else
+                out.texts.erase(
+                    at, at + std::min(-texts_added, static_cast<std::ptrdiff_t>(out.texts.size() - i)));
+            texts_added = 0;
+        }
+        if (i == out.texts.size())
+            out.texts.push_back(text);
+        else if (out.texts[i] != text)
+            out.texts.make_mut(i) = text;
+    };
+    std::vector<double> bottoms(chain.size());
+    for (std::size_t f = 0; f < chain.size(); ++f) bottoms[f] = chain[f].y0;
+    std::vector<GatheredBlock> blocks;
+    blocks.reserve(shown);
+    // One walk over the blocks: each is read once while it is in cache.
+    for (std::size_t i = 0; i < shown; ++i) {
+        const BlockResult& result = entry.blocks[i];
+        blocks.push_back(gathered_block(result));
+        out.placements[i] = placement_of(result, chain);
+        if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
+            lower_bottoms(result, bottoms);
+            set_text(i, lines->text);
+            out.lines.append(lines->lines, lines->line_count);
+        } else {
+            out.table_layouts.push_back(std::get<TableLayout>(result.content));
+            set_text(i, no_text);
+        }
+    }
+    out.lines.drop_leftover_runs();
+    for (std::size_t i = shown; i < block_count; ++i) set_text(i, no_text);
+    out.texts.resize(block_count);
+    for (std::size_t i = shown; i < entry.blocks.size(); ++i) lower_bottoms(entry.blocks[i], bottoms);
+    note_order_and_numbering(out, blocks);
+    for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
+    entry.gathered.reset();
+    if (shown == entry.blocks.size() && out.table_layouts.empty())
+        entry.gathered = GatheredStory{built, std::move(blocks), out.placements, std::move(bottoms)};
+}
+
+}  // namespace
+
+void gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                  std::vector<ChainFrame> chain, const std::shared_ptr<const BuiltFrames>& built) {
+    if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
+    if (!gather_changes(out, entry, block_count, chain, built))
+        gather_all(out, entry, block_count, chain, built);
+    entry.changed.reset();
+    entry.last_lines = out.lines;
+    entry.last_texts = out.texts;
+    out.frames = std::move(chain);
+}
+
+}  // namespace layout::compose

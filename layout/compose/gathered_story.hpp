@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "layout/compose/composition_cache.hpp"
+
+namespace layout::compose {
+
+// Gathers a story's lines, texts, block placements and tables from the entry's block results into `out`,
+// and `chain` as its frames with their content bottoms. When the frames are the ones of the last
+// gathering, only the results the flows changed since are read: a key typed in a long story changes a
+// few of thousands.
+void gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                  std::vector<ChainFrame> chain, const std::shared_ptr<const BuiltFrames>& built);
+
+}  // namespace layout::compose
