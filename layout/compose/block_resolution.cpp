@@ -248,13 +248,16 @@ std::optional<ResolvedBlocks> resolve_changes(const BlockInputs& in, const model
     for (std::size_t k = 0; k < std::min(la, lb) - equal_front; ++k) old[la - 1 - k] = b1 - 1 - k;
     if (la == lb)
         for (std::size_t k = 0; k < la; ++k) old[k] = front + k;
-    std::vector<ExpansionMemo> between(la);
-    for (std::size_t k = 0; k < la; ++k)
-        if (old[k] != kNoMemo) between[k] = std::move(memos[old[k]]);
-    const auto at = memos.begin() + static_cast<std::ptrdiff_t>(front);
-    memos.erase(at, at + static_cast<std::ptrdiff_t>(lb));
-    memos.insert(memos.begin() + static_cast<std::ptrdiff_t>(front), std::make_move_iterator(between.begin()),
-                 std::make_move_iterator(between.end()));
+    // As many blocks as before keep their memos in place; otherwise the memos after them move.
+    if (la != lb) {
+        std::vector<ExpansionMemo> between(la);
+        for (std::size_t k = 0; k < la; ++k)
+            if (old[k] != kNoMemo) between[k] = std::move(memos[old[k]]);
+        const auto at = memos.begin() + static_cast<std::ptrdiff_t>(front);
+        memos.erase(at, at + static_cast<std::ptrdiff_t>(lb));
+        memos.insert(memos.begin() + static_cast<std::ptrdiff_t>(front),
+                     std::make_move_iterator(between.begin()), std::make_move_iterator(between.end()));
+    }
     for (std::size_t k = 0; k < la; ++k) {
         if (old[k] == kNoMemo || same[k]) continue;
         const ExpansionMemo& memo = memos[front + k];

@@ -323,7 +323,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         args.keeps = &pass.keeps;
         args.run_breaks = &pass.run_breaks;
         if (!flow_blocks(context, args, entry)) break;
-        if (!recheck_pages(entry, chain) || run == 2) break;
+        // Only page-dependent expansions can come out otherwise on the pages the flow found.
+        if (pass.page_dependent == 0 || !recheck_pages(entry, chain) || run == 2) break;
     }
     args.resolved = &pass.resolved;
     args.content_keys = &pass.keys;
