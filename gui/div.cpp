@@ -96,10 +96,15 @@ void Div::prepaint(Bounds bounds, Window& window, App& app) {
     const Point origin = bounds.origin + (scrolls ? state_->scroll_offset : Point{});
     const bool styled_text = !text.empty();
     if (styled_text) window.push_text_style(text);
+    if (scrolls)
+        window.push_scroll_area({bounds, window.layout_content_size(layout_id_), &state_->scroll_offset,
+                                 layout.overflow_x == Overflow::Scroll,
+                                 layout.overflow_y == Overflow::Scroll});
     for (std::size_t i = 0; i < children_.size(); ++i) {
         children_[i]->prepaint(window.layout_bounds(window.layout_child(layout_id_, i)).offset(origin),
                                window, app);
     }
+    if (scrolls) window.pop_scroll_area();
     if (styled_text) window.pop_text_style();
     if (hitbox_) window.pop_hitbox_parent();
     if (clips) window.pop_hit_mask();

@@ -293,6 +293,35 @@ void Window::pop_opacity() {
     scene_.primitives.push_back(PopOpacity{});
 }
 
+namespace {
+
+// How far an offset moves along one axis so that [start, end) is in [view_start, view_end), its start
+// first.
+float reveal_by(float start, float end, float view_start, float view_end) {
+    if (start < view_start) return view_start - start;
+    if (end > view_end) return -std::min(end - view_end, start - view_start);
+    return 0;
+}
+
+}  // namespace
+
+void Window::scroll_into_view(Bounds bounds) {
+    if (scroll_areas_.empty()) return;
+    const ScrollArea& area = scroll_areas_.back();
+    const Point before = *area.offset;
+    if (area.x) {
+        const float by = reveal_by(bounds.left(), bounds.right(), area.bounds.left(), area.bounds.right());
+        area.offset->x =
+            std::clamp(before.x + by, -std::max(0.0f, area.content.width - area.bounds.size.width), 0.0f);
+    }
+    if (area.y) {
+        const float by = reveal_by(bounds.top(), bounds.bottom(), area.bounds.top(), area.bounds.bottom());
+        area.offset->y =
+            std::clamp(before.y + by, -std::max(0.0f, area.content.height - area.bounds.size.height), 0.0f);
+    }
+    if (*area.offset != before) refresh();
+}
+
 HitboxId Window::insert_hitbox(Bounds bounds, bool opaque) {
     hitboxes_.push_back(
         {bounds.intersect(content_mask()), opaque, hitbox_parents_.empty() ? 0 : hitbox_parents_.back()});

@@ -210,6 +210,21 @@ class Window {
     void pop_group(const std::string& name) { groups_[name].pop_back(); }
     bool group_hovered(const std::string& name) const;
 
+    // --- scrolling into view
+    // A scrolling box being prepared: its box, how far its content reaches and where its offset is kept.
+    struct ScrollArea {
+        Bounds bounds;
+        Size content;
+        Point* offset;
+        bool x = false, y = false;
+    };
+    void push_scroll_area(ScrollArea area) { scroll_areas_.push_back(area); }
+    void pop_scroll_area() { scroll_areas_.pop_back(); }
+    // For an element being prepared: the innermost scrolling box around it moves its offset so that
+    // `bounds` (as laid out this frame) is in its box from the next frame, its start first where it is
+    // larger. Nothing outside a scrolling box.
+    void scroll_into_view(Bounds bounds);
+
     // --- listeners registered during paint, for this frame only
     void on_mouse_event(MouseListener listener) { mouse_listeners_.push_back(std::move(listener)); }
     void push_dispatch_node(std::optional<FocusId> focus, std::string key_context);
@@ -379,6 +394,7 @@ class Window {
 
     std::vector<Hitbox> hitboxes_;
     std::vector<HitboxId> hitbox_parents_;
+    std::vector<ScrollArea> scroll_areas_;
     std::set<HitboxId> hovered_;
     std::set<HitboxId> wheel_targets_;
     Point mouse_{-1, -1};

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/div.hpp"
@@ -314,6 +316,48 @@ TEST(Elements, ScrollKeepsItsOffsetWithinTheContent) {
     EXPECT_FLOAT_EQ(input.bounds_of("9")->bottom(), 200) << "the offset is kept across frames";
     input.scroll({100, 100}, {0, 100});
     EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, 0);
+}
+
+// A row asks the list around it to show it: the list scrolls by the least that does, and shows the
+// start of a row taller than itself.
+TEST(Elements, AChildBroughtIntoViewScrollsTheListAroundItByTheLeastNeeded) {
+    struct Case {
+        int row;
+        float scrolled_first;  // the wheel's lines before the ask
+        float top;             // where the row's top ends
+    };
+    for (const Case c : {Case{6, 0, 150}, Case{1, -100, 0}, Case{4, 0, 0}, Case{2, 0, 100}}) {
+        bool reveal = false;
+        Harness h([&](Window&, Context<FunctionView>&) {
+            std::vector<AnyElement> rows;
+            for (int i = 0; i < 10; ++i) {
+                auto row = div().id(i).relative().h(px(i == 4 ? 300 : 50)).flex_none();
+                if (i == c.row) {
+                    auto asks = canvas<int>(
+                        [&](Bounds bounds, Window& w, App&) {
+                            if (std::exchange(reveal, false)) w.scroll_into_view(bounds);
+                            return 0;
+                        },
+                        [](Bounds, int&, Window&, App&) {});
+                    std::move(row).child(
+                        AnyElement(std::make_unique<Canvas<int>>(std::move(asks).absolute().size_full())));
+                }
+                rows.push_back(std::move(row).into_element());
+            }
+            return div()
+                .size_full()
+                .child(div().id("list").w(px(200)).h(px(200)).flex_col().overflow_y_scroll().children(
+                    std::move(rows)))
+                .into_element();
+        });
+        auto input = h.input();
+        input.scroll({100, 100}, {0, c.scrolled_first});
+        reveal = true;
+        h.window().refresh();
+        h.app.run_until_idle();  // the frame that asks
+        h.app.run_until_idle();  // the next, drawn with the list moved
+        EXPECT_FLOAT_EQ(input.bounds_of(std::to_string(c.row))->origin.y, c.top) << "row " << c.row;
+    }
 }
 
 // Rows with a background hide the list from the hover, yet the wheel over them scrolls it; a box

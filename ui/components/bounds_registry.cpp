@@ -28,10 +28,25 @@ void clear_window_bounds(gui::Window& window, gui::App& app) {
                   [id = window.id()](const auto& entry) { return entry.first.window == id; });
 }
 
+void request_reveal(std::optional<std::string_view> name, gui::Window& window, gui::App& app) {
+    auto& reveals = bounds_registry(app).reveals;
+    if (name) {
+        reveals.insert_or_assign(window.id(), std::string(*name));
+        window.refresh();
+    } else {
+        reveals.erase(window.id());
+    }
+}
+
 gui::AnyElement bounds_publisher(std::string name) {
     auto layer = gui::canvas<int>(
         [name = std::move(name)](gui::Bounds bounds, gui::Window& window, gui::App& app) {
             record_bounds(name, bounds, window, app);
+            auto& reveals = bounds_registry(app).reveals;
+            if (const auto it = reveals.find(window.id()); it != reveals.end() && it->second == name) {
+                reveals.erase(it);
+                window.scroll_into_view(bounds);
+            }
             return 0;
         },
         [](gui::Bounds, int&, gui::Window&, gui::App&) {});

@@ -28,6 +28,8 @@ struct BoundsRegistry {
         }
     };
     std::unordered_map<Key, gui::Bounds, KeyHash> entries;
+    // Per window, the name whose element is brought into view when next prepared.
+    std::unordered_map<gui::WindowId, std::string> reveals;
 };
 
 // The App's registry, created empty on first use.
@@ -42,8 +44,12 @@ std::optional<gui::Bounds> target_bounds(gui::Window& window, std::string_view n
 // Forgets the window's entries, keeping other windows'.
 void clear_window_bounds(gui::Window& window, gui::App& app);
 
+// Asks the scrolling box around the element published as `name` to bring it into view when it is
+// next prepared; replaces the window's earlier ask. None: forgets the window's ask.
+void request_reveal(std::optional<std::string_view> name, gui::Window& window, gui::App& app);
+
 // An invisible layer covering its parent that records the parent's bounds under `name` each
-// time it is prepared.
+// time it is prepared, and brings the parent into view when asked.
 gui::AnyElement bounds_publisher(std::string name);
 
 }  // namespace ui::components

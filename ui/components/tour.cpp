@@ -50,6 +50,13 @@ gui::AnyElement tour_button(const char* id, std::string_view label, button::Butt
     return std::move(b).into_element();
 }
 
+// The scrolling box around the current step's target shows it.
+void reveal_step(const Tour& tour, gui::Window& window, gui::App& app) {
+    request_reveal(
+        tour.running() ? std::optional<std::string_view>(tour.steps[*tour.current].target) : std::nullopt,
+        window, app);
+}
+
 }  // namespace
 
 gui::Point coach_card_origin(gui::Bounds target, gui::Size viewport) {
@@ -98,12 +105,14 @@ void start_tour(Tour& tour, std::vector<TourStep> steps, gui::Window& window, gu
     tour.current = 0;
     tour.misses = 0;
     window.focus(tour.focus_handle);
+    reveal_step(tour, window, cx.app());
     cx.notify();
 }
 
 void tour_finish(Tour& tour, bool skipped, gui::Window& window, gui::Context<Tour>& cx) {
     if (!tour.current) return;
     tour.current.reset();
+    reveal_step(tour, window, cx.app());
     if (auto previous = std::exchange(tour.previous_focus, std::nullopt))
         window.focus(gui::FocusHandle(*previous));
     cx.emit(TourFinished{skipped});
@@ -115,16 +124,18 @@ void tour_next(Tour& tour, gui::Window& window, gui::Context<Tour>& cx) {
     if (*tour.current + 1 < tour.steps.size()) {
         ++*tour.current;
         tour.misses = 0;
+        reveal_step(tour, window, cx.app());
         cx.notify();
     } else {
         tour_finish(tour, false, window, cx);
     }
 }
 
-void tour_back(Tour& tour, gui::Window&, gui::Context<Tour>& cx) {
+void tour_back(Tour& tour, gui::Window& window, gui::Context<Tour>& cx) {
     if (!tour.current || *tour.current == 0) return;
     --*tour.current;
     tour.misses = 0;
+    reveal_step(tour, window, cx.app());
     cx.notify();
 }
 

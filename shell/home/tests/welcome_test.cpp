@@ -126,6 +126,29 @@ TEST_F(Welcome, StartAsANewcomerShowsHomeWithAnEmptySearchAndTheTour) {
     EXPECT_FALSE(h.has("welcome"));
 }
 
+// In a low window the recent files start below its edge: their step scrolls them up into view, and
+// the card points at where they are drawn then.
+TEST(WelcomeTour, AStepWhoseTargetIsBelowTheWindowScrollsItIntoView) {
+    HomeHarness h(testing::application_lists(), {1400, 560}, false);
+    ASSERT_TRUE(h.input().click("welcome-start"));
+    h.redraw();
+    const auto recent = [&] { return h.bounds("start-recent-grid").value_or(*h.bounds("recent-empty")); };
+    ASSERT_GT(recent().bottom(), 560);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(h.input().click("tour-next"));
+        h.redraw();
+    }
+    ASSERT_EQ(*h.state().tour.read(h.app()).current, 2u);
+    h.redraw();
+    const gui::Bounds shown = recent();
+    EXPECT_GE(shown.top(), 0);
+    EXPECT_LE(shown.bottom(), 560);
+    const gui::Bounds coach = *h.bounds("coach");
+    EXPECT_TRUE(coach.left() >= shown.right() || coach.right() <= shown.left() ||
+                coach.top() >= shown.bottom() || coach.bottom() <= shown.top())
+        << "the card is beside the target";
+}
+
 TEST_F(Welcome, OffersNothingWhenAnsweredOrNotOffered) {
     EXPECT_TRUE(h.has("welcome-sheet"));
     change_shell_setting(h.app(), [](ShellSettings& s) { s.welcomed = true; });
