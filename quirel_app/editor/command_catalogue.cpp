@@ -1,5 +1,6 @@
 #include "quirel_app/editor/command_catalogue.hpp"
 
+#include <iterator>
 #include <string>
 
 #include "quirel_app/editor/actions/catalogue.hpp"
@@ -16,10 +17,8 @@ CommandRow row(std::string_view title, std::string_view search_terms, std::strin
     return {title, search_terms, keys, gui::BoxedAction::of(A{})};
 }
 
-}  // namespace
-
-std::vector<CommandRow> command_catalogue() {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+// Files and documents, what goes into their text, finding and spelling.
+std::vector<CommandRow> document_commands(const texts::Catalogue& t) {
     return {
         row<quirel::NewDocument>(t.win_menu_new_document, "New Document", "secondary-n"),
         row<quirel::Open>(t.win_menu_open, "Open", "secondary-o"),
@@ -71,6 +70,12 @@ std::vector<CommandRow> command_catalogue() {
         row<quirel::CheckSpelling>(t.win_menu_check_spelling, "Check Spelling", ""),
         row<quirel::ToggleSpelling>(t.win_menu_spelling, "Dynamic Spelling", ""),
         row<quirel::StepRepeat>(t.objcmd_step_title, "Step and Repeat", ""),
+    };
+}
+
+// Pages, and arranging, shaping and fitting objects.
+std::vector<CommandRow> page_and_object_commands(const texts::Catalogue& t) {
+    return {
         row<quirel::AddPage>(t.win_menu_add_page, "Insert Page", "secondary-shift-p"),
         row<quirel::InsertPages>(t.win_menu_insert_pages, "Insert Pages", ""),
         row<quirel::ApplyTemplate>(t.win_menu_apply_template, "Apply Parent Page", ""),
@@ -107,6 +112,12 @@ std::vector<CommandRow> command_catalogue() {
         row<quirel::CenterContent>(t.win_menu_center_content, "Center Content", ""),
         row<quirel::Unthread>(t.win_menu_unthread, "Unthread Text Frames", ""),
         row<quirel::Autoflow>(t.win_menu_autoflow, "Autoflow, Overset Text", ""),
+    };
+}
+
+// Tables, breaks, markers, placeholder text, type styles, case and special characters.
+std::vector<CommandRow> text_commands(const texts::Catalogue& t) {
+    return {
         row<quirel::InsertTable>(t.win_menu_insert_table, "Insert Table", "secondary-alt-shift-t"),
         row<quirel::InsertPageNumber>(t.win_menu_this_page_number, "Current Page Number Marker",
                                       "secondary-alt-shift-n"),
@@ -126,6 +137,12 @@ std::vector<CommandRow> command_catalogue() {
         row<quirel::InsertThinSpace>(t.win_menu_thin_space, "Thin Space", ""),
         row<quirel::InsertNbHyphen>(t.win_menu_nb_hyphen, "Nonbreaking Hyphen", ""),
         row<quirel::InsertSoftHyphen>(t.win_menu_soft_hyphen, "Discretionary Hyphen", ""),
+    };
+}
+
+// Zoom, what the view shows, and the tools.
+std::vector<CommandRow> view_and_tool_commands(const texts::Catalogue& t) {
+    return {
         row<quirel::ZoomIn>(t.win_menu_zoom_in, "Zoom In", "secondary-="),
         row<quirel::ZoomOut>(t.win_menu_zoom_out, "Zoom Out", "secondary--"),
         row<quirel::FitPage>(t.win_menu_fit_page, "Fit Page in Window", "secondary-0"),
@@ -160,6 +177,21 @@ std::vector<CommandRow> command_catalogue() {
         row<quirel::ToolHand>(t.bars_tool_hand, "Hand Tool", "h"),
         row<quirel::ToolZoom>(t.bars_tool_zoom, "Zoom Tool", "z"),
     };
+}
+
+void append(std::vector<CommandRow>& rows, std::vector<CommandRow> more) {
+    rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+}  // namespace
+
+std::vector<CommandRow> command_catalogue() {
+    const auto& t = texts::current_texts<texts::Catalogue>();
+    std::vector<CommandRow> rows = document_commands(t);
+    append(rows, page_and_object_commands(t));
+    append(rows, text_commands(t));
+    append(rows, view_and_tool_commands(t));
+    return rows;
 }
 
 bool command_matches(const CommandRow& row, std::string_view query) {
