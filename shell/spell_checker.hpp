@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ class SpellChecker {
     // Accepted in every language until the process ends.
     virtual void ignore_word(std::string_view word) = 0;
     virtual std::vector<std::string> spelling_languages() = 0;
+    // Changes when dictionaries are installed or removed; the checker then uses those there are.
+    virtual std::uint64_t dictionaries_version() { return 0; }
 };
 
 // The process's one checker, made on first use: the installed Hunspell dictionaries, with the

@@ -147,28 +147,8 @@ std::vector<DictionaryFiles> find_dictionaries(const std::filesystem::path& fold
 SystemSpellChecker::SystemSpellChecker(std::vector<DictionaryFiles> dictionaries,
                                        std::optional<std::filesystem::path> words_file,
                                        std::string fallback_language)
-    : words_file_(std::move(words_file)) {
-    // Names linked to the same files share one handle.
-    std::vector<std::filesystem::path> opened_paths;
-    for (DictionaryFiles& files : dictionaries) {
-        std::error_code error;
-        std::filesystem::path canonical = std::filesystem::canonical(files.dic, error);
-        if (error) canonical = files.dic;
-        auto same = std::ranges::find(opened_paths, canonical);
-        languages_.push_back(files.language);
-        if (same != opened_paths.end()) {
-            dictionary_of_language_.push_back(static_cast<std::size_t>(same - opened_paths.begin()));
-            continue;
-        }
-        dictionary_of_language_.push_back(opened_paths.size());
-        opened_paths.push_back(canonical);
-        auto dictionary = std::make_unique<Dictionary>();
-        dictionary->files = std::move(files);
-        dictionaries_.push_back(std::move(dictionary));
-    }
-    fallback_ = match_spell_language(fallback_language, languages_);
-    if (!fallback_ && !languages_.empty()) fallback_ = 0;
-
+    : fallback_language_(std::move(fallback_language)), words_file_(std::move(words_file)) {
+    use_dictionaries(std::move(dictionaries));
     if (words_file_) {
         if (auto content = read_small_file(*words_file_)) {
             std::set<std::string> seen;
@@ -186,23 +166,71 @@ SystemSpellChecker::SystemSpellChecker(std::vector<DictionaryFiles> dictionaries
     }
 }
 
+SystemSpellChecker::SystemSpellChecker(std::filesystem::path folder,
+                                       std::optional<std::filesystem::path> words_file,
+                                       std::string fallback_language)
+    : SystemSpellChecker(find_dictionaries(folder), std::move(words_file), std::move(fallback_language)) {
+    std::error_code error;
+    folder_time_ = std::filesystem::last_write_time(folder, error);
+    folder_ = std::move(folder);
+}
+
 SystemSpellChecker::~SystemSpellChecker() = default;
 
-SystemSpellChecker::Dictionary* SystemSpellChecker::dictionary_for(std::string_view language) {
-    std::optional<std::size_t> match;
-    {
-        std::lock_guard lock(cache_mutex_);
-        auto cached = language_cache_.find(std::string(language));
-        if (cached != language_cache_.end()) {
-            match = cached->second;
-        } else {
-            match = match_spell_language(language, languages_);
-            language_cache_.emplace(std::string(language), match);
+void SystemSpellChecker::use_dictionaries(std::vector<DictionaryFiles> dictionaries) {
+    languages_.clear();
+    dictionary_of_language_.clear();
+    dictionaries_.clear();
+    language_cache_.clear();
+    // Names linked to the same files share one handle.
+    std::vector<std::filesystem::path> opened_paths;
+    for (DictionaryFiles& files : dictionaries) {
+        std::error_code error;
+        std::filesystem::path canonical = std::filesystem::canonical(files.dic, error);
+        if (error) canonical = files.dic;
+        auto same = std::ranges::find(opened_paths, canonical);
+        languages_.push_back(files.language);
+        if (same != opened_paths.end()) {
+            dictionary_of_language_.push_back(static_cast<std::size_t>(same - opened_paths.begin()));
+            continue;
         }
+        dictionary_of_language_.push_back(opened_paths.size());
+        opened_paths.push_back(canonical);
+        auto dictionary = std::make_shared<Dictionary>();
+        dictionary->files = std::move(files);
+        dictionaries_.push_back(std::move(dictionary));
+    }
+    fallback_ = match_spell_language(fallback_language_, languages_);
+    if (!fallback_ && !languages_.empty()) fallback_ = 0;
+}
+
+std::uint64_t SystemSpellChecker::dictionaries_version() {
+    if (!folder_) return 0;
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(*folder_, error);
+    std::lock_guard lock(cache_mutex_);
+    if (time != folder_time_) {
+        folder_time_ = time;
+        use_dictionaries(find_dictionaries(*folder_));
+        ++version_;
+    }
+    return version_;
+}
+
+std::shared_ptr<SystemSpellChecker::Dictionary> SystemSpellChecker::dictionary_for(
+    std::string_view language) {
+    std::lock_guard lock(cache_mutex_);
+    std::optional<std::size_t> match;
+    auto cached = language_cache_.find(std::string(language));
+    if (cached != language_cache_.end()) {
+        match = cached->second;
+    } else {
+        match = match_spell_language(language, languages_);
+        language_cache_.emplace(std::string(language), match);
     }
     if (!match) match = fallback_;
     if (!match) return nullptr;
-    return dictionaries_[dictionary_of_language_[*match]].get();
+    return dictionaries_[dictionary_of_language_[*match]];
 }
 
 bool SystemSpellChecker::is_ignored(std::string_view word) {
@@ -212,7 +240,7 @@ bool SystemSpellChecker::is_ignored(std::string_view word) {
 
 bool SystemSpellChecker::check_word(std::string_view word, std::string_view language) {
     if (word.empty() || word.size() > max_checked_word || is_ignored(word)) return true;
-    Dictionary* dictionary = dictionary_for(language);
+    const std::shared_ptr<Dictionary> dictionary = dictionary_for(language);
     if (dictionary == nullptr) return true;
     std::lock_guard lock(dictionary->mutex);
     Hunspell* handle = dictionary->ready(*this);
@@ -225,7 +253,7 @@ bool SystemSpellChecker::check_word(std::string_view word, std::string_view lang
 std::vector<std::string> SystemSpellChecker::word_guesses(std::string_view word, std::string_view language) {
     std::vector<std::string> guesses;
     if (word.empty() || word.size() > max_checked_word) return guesses;
-    Dictionary* dictionary = dictionary_for(language);
+    const std::shared_ptr<Dictionary> dictionary = dictionary_for(language);
     if (dictionary == nullptr) return guesses;
     std::lock_guard lock(dictionary->mutex);
     Hunspell* handle = dictionary->ready(*this);
@@ -264,6 +292,7 @@ void SystemSpellChecker::ignore_word(std::string_view word) {
 }
 
 std::vector<std::string> SystemSpellChecker::spelling_languages() {
+    std::lock_guard lock(cache_mutex_);
     return languages_;
 }
 
@@ -272,7 +301,7 @@ std::shared_ptr<SpellChecker> spell_checker() {
         std::optional<std::filesystem::path> words;
         if (auto folder = platform::data_dir()) words = *folder / "learned-words.txt";
         return std::make_shared<SystemSpellChecker>(
-            find_dictionaries(system_dictionary_folder), std::move(words),
+            std::filesystem::path(system_dictionary_folder), std::move(words),
             std::string(texts::language_code(texts::system_language())));
     }();
     return checker;

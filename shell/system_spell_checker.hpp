@@ -36,6 +36,9 @@ class SystemSpellChecker final : public SpellChecker {
     // `fallback_language` serves codes that no dictionary matches.
     SystemSpellChecker(std::vector<DictionaryFiles> dictionaries,
                        std::optional<std::filesystem::path> words_file, std::string fallback_language);
+    // The dictionaries of `folder`, looked for again when the folder changes.
+    SystemSpellChecker(std::filesystem::path folder, std::optional<std::filesystem::path> words_file,
+                       std::string fallback_language);
     ~SystemSpellChecker() override;
 
     bool check_word(std::string_view word, std::string_view language) override;
@@ -43,20 +46,29 @@ class SystemSpellChecker final : public SpellChecker {
     void learn_word(std::string_view word) override;
     void ignore_word(std::string_view word) override;
     std::vector<std::string> spelling_languages() override;
+    std::uint64_t dictionaries_version() override;
 
   private:
     struct Dictionary;
 
-    // The dictionary serving a code; none when nothing is installed.
-    Dictionary* dictionary_for(std::string_view language);
+    // Under `cache_mutex_`: takes `dictionaries` in place of those there were.
+    void use_dictionaries(std::vector<DictionaryFiles> dictionaries);
+    // The dictionary serving a code; none when nothing is installed. A check under way keeps its
+    // dictionary while the set changes.
+    std::shared_ptr<Dictionary> dictionary_for(std::string_view language);
     bool is_ignored(std::string_view word);
 
+    std::string fallback_language_;
+    std::optional<std::filesystem::path> folder_;
+    std::filesystem::file_time_type folder_time_;
+    std::uint64_t version_ = 0;
+
+    // Guards the dictionaries, their languages and the version.
+    std::mutex cache_mutex_;
     std::vector<std::string> languages_;
     std::vector<std::size_t> dictionary_of_language_;
-    std::vector<std::unique_ptr<Dictionary>> dictionaries_;
+    std::vector<std::shared_ptr<Dictionary>> dictionaries_;
     std::optional<std::size_t> fallback_;
-
-    std::mutex cache_mutex_;
     std::unordered_map<std::string, std::optional<std::size_t>> language_cache_;
 
     std::mutex words_mutex_;

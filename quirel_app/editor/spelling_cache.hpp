@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,8 @@ struct SpellingCache {
     std::shared_ptr<shell::SpellChecker> checker;
     std::mutex mutex;
     std::unordered_map<WordKey, bool, WordKeyHash, WordKeyEqual> results;
+    // The checker's dictionaries the results were given with.
+    std::uint64_t dictionaries_version = 0;
 };
 
 // One pass that may send only so many new words to the checker.

@@ -27,13 +27,24 @@ SpellingCache& spelling_service(Editor& editor) {
     if (!editor.spelling) {
         editor.spelling = std::make_shared<SpellingCache>();
         editor.spelling->checker = shell::spell_checker();
+        editor.spelling->dictionaries_version = editor.spelling->checker->dictionaries_version();
     }
-    return *editor.spelling;
+    SpellingCache& cache = *editor.spelling;
+    // A dictionary installed or removed changes the answers: every word is asked again.
+    if (const std::uint64_t version = cache.checker->dictionaries_version();
+        version != cache.dictionaries_version) {
+        cache.dictionaries_version = version;
+        clear_spelling_cache(cache);
+        ++editor.spelling_generation;
+        editor.spelling_marks.reset();
+    }
+    return cache;
 }
 
 MarksResult spelling_marks(Editor& editor, bool limited, std::optional<std::vector<std::uint64_t>> pages) {
     DocumentTab* tab = editor.current();
     if (!tab) return {std::make_shared<const std::vector<layout::compose::SpellingMark>>(), true};
+    SpellingCache& cache = spelling_service(editor);
     const StepLayout& layout = current_layout(*tab);
     const MarksCache key{nullptr,
                          false,
@@ -51,7 +62,6 @@ MarksResult spelling_marks(Editor& editor, bool limited, std::optional<std::vect
         cached->pages == key.pages) {
         return {cached->marks, true};
     }
-    SpellingCache& cache = spelling_service(editor);
     CheckBudget budget{cache};
     const text_engine::WordChecker check =
         limited ? text_engine::WordChecker([&budget](std::string_view word, std::string_view language) {

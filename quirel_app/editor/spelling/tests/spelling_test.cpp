@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -265,6 +266,56 @@ TEST_F(EditorSpelling, AParagraphsLanguagePicksItsDictionaryAndASwitchChecksAgai
     EXPECT_GT(marked(1).size(), 1u) << "checked in German";
     texts::set_ui_language(texts::Language::English);
     EXPECT_EQ(marked(1), std::vector<std::size_t>{14}) << "checked again in English";
+}
+
+// A dictionary installed while the program runs is used at the next pass, and one removed is no
+// longer: the marks of an English paragraph follow the German-only folder, then English, then German.
+TEST_F(EditorSpelling, MarksAreCheckedAgainWhenADictionaryIsInstalledOrRemoved) {
+    const std::filesystem::path system = shell::system_dictionary_folder;
+    for (const char* file : {"en_US.dic", "en_US.aff", "de_DE.dic", "de_DE.aff"})
+        if (!std::filesystem::exists(system / file)) GTEST_SKIP() << "no en_US or de_DE dictionary";
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "installed-dictionaries";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"de_DE.dic", "de_DE.aff"})
+        std::filesystem::create_symlink(system / file, folder / file);
+    // The folder's time as a later install leaves it, whatever the clock's steps.
+    auto touched = std::filesystem::last_write_time(folder);
+    const auto touch = [&] {
+        touched += std::chrono::seconds(1);
+        std::filesystem::last_write_time(folder, touched);
+    };
+    run([&](Editor& e, gui::Window&, EditorContext&) {
+        e.spelling->checker =
+            std::make_shared<shell::SystemSpellChecker>(folder, std::nullopt, std::string("de_DE"));
+        e.spelling->dictionaries_version = e.spelling->checker->dictionaries_version();
+    });
+    auto state = framed_state({});
+    layout::model::Para english = editor::testing::paragraph("The garden of teh house");
+    layout::model::CharProps american;
+    american.language = std::optional<std::string>("en-US");
+    english.runs[0].props = american;
+    auto& blocks = state.layout.stories.make_mut(0).make_mut().blocks;
+    blocks.clear();
+    blocks.push_back(english);
+    open(std::move(state));
+    const auto marked = [&] {
+        const MarksResult result =
+            run([](Editor& e, gui::Window&, EditorContext&) { return spelling_marks(e, false); });
+        std::vector<std::size_t> starts;
+        for (const auto& mark : *result.marks) starts.push_back(mark.start);
+        return starts;
+    };
+    EXPECT_GT(marked().size(), 1u) << "checked in German, the only dictionary";
+    for (const char* file : {"en_US.dic", "en_US.aff"})
+        std::filesystem::create_symlink(system / file, folder / file);
+    touch();
+    EXPECT_EQ(marked(), std::vector<std::size_t>{14}) << "only \"teh\", in English once installed";
+    for (const char* file : {"en_US.dic", "en_US.aff"}) std::filesystem::remove(folder / file);
+    touch();
+    EXPECT_GT(marked().size(), 1u) << "in German again once removed";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
