@@ -157,11 +157,12 @@ void Div::paint(Window& window, App& app) {
         frame_node = window.push_frame_node(std::move(node));
     }
     const bool dispatches = e.focus_ || !e.key_down_.empty() || !e.key_up_.empty() || !e.actions_.empty() ||
-                            !e.key_context_.empty();
+                            !e.key_context_.empty() || e.keeps_tab_;
     if (dispatches) {
         window.push_dispatch_node(e.focus_ ? std::optional<FocusId>(e.focus_->id()) : std::nullopt,
                                   e.key_context_);
     }
+    if (e.keeps_tab_) window.keep_tab_inside();
     if (e.focus_) window.register_tab_stop(*e.focus_);
     if (style.cursor && hitbox_) window.set_cursor_style(*style.cursor, hitbox_);
 

@@ -331,6 +331,10 @@ class Div final : public Element {
     Div&& track_focus(FocusHandle handle) && {
         return set([&] { x().focus_ = std::move(handle); });
     }
+    // A modal box: while it is the last one drawn, Tab and Shift+Tab go round its controls only.
+    Div&& keep_tab_inside() && {
+        return set([&] { x().keeps_tab_ = true; });
+    }
     // A view shown after the hover delay; a hoverable one stays while the pointer is over it.
     Div&& tooltip(std::function<AnyElement(Window&, App&)> build) && {
         return set([&] {
@@ -481,6 +485,7 @@ class Div final : public Element {
         std::vector<std::function<void(Window&)>> actions_;
         std::string key_context_;
         std::optional<FocusHandle> focus_;
+        bool keeps_tab_ = false;
         std::function<AnyElement(Window&, App&)> tooltip_;
         bool tooltip_hoverable_ = false;
         std::optional<DragSource> drag_;

@@ -148,6 +148,7 @@ void Window::begin_frame() {
     std::swap(dispatch_nodes_, spent_.dispatch_nodes);
     dispatch_stack_.clear();
     tab_stops_.clear();
+    tab_ring_ = -1;
     deferred_.clear();
     tooltip_claimed_ = false;
     std::swap(previous_scene_, scene_);
@@ -210,6 +211,7 @@ void Window::draw(App& app) {
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Deferred& a, const Deferred& b) { return a.priority < b.priority; });
     root->paint(*this, app);
+    first_layer_node_ = dispatch_nodes_.size();
     for (const Deferred& d : layers) {
         frame_nodes_.clear();
         d.element->paint(*this, app);
@@ -454,11 +456,29 @@ bool Window::contains_focused(FocusId id) const {
 }
 
 void Window::register_tab_stop(const FocusHandle& handle) {
-    if (handle.valid() && handle.is_tab_stop()) tab_stops_.push_back(handle);
+    if (!handle.valid() || !handle.is_tab_stop()) return;
+    tab_stops_.push_back({handle, dispatch_stack_.empty() ? -1 : dispatch_stack_.back()});
 }
 
-namespace {
-std::vector<FocusHandle> tab_order(std::vector<FocusHandle> stops) {
+void Window::keep_tab_inside() {
+    if (!dispatch_stack_.empty()) tab_ring_ = dispatch_stack_.back();
+}
+
+std::vector<FocusHandle> Window::tab_order() const {
+    const auto inside_ring = [&](int node) {
+        for (; node >= 0; node = dispatch_nodes_[static_cast<std::size_t>(node)].parent) {
+            if (node == tab_ring_) return true;
+        }
+        return false;
+    };
+    // A popover opened from the modal is drawn as a layer over it, outside its tree.
+    const auto above_ring = [&](int node) {
+        return node > tab_ring_ && static_cast<std::size_t>(node) >= first_layer_node_;
+    };
+    std::vector<FocusHandle> stops;
+    for (const auto& stop : tab_stops_) {
+        if (tab_ring_ < 0 || inside_ring(stop.node) || above_ring(stop.node)) stops.push_back(stop.handle);
+    }
     std::stable_sort(stops.begin(), stops.end(), [](const FocusHandle& a, const FocusHandle& b) {
         // Positive indices first in their order, then the rest in painting order.
         const int ai = a.tab_index() > 0 ? a.tab_index() : 1 << 30;
@@ -467,10 +487,9 @@ std::vector<FocusHandle> tab_order(std::vector<FocusHandle> stops) {
     });
     return stops;
 }
-}  // namespace
 
 void Window::focus_next() {
-    auto order = tab_order(tab_stops_);
+    const auto order = tab_order();
     if (order.empty()) return;
     std::size_t next = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -480,7 +499,7 @@ void Window::focus_next() {
 }
 
 void Window::focus_previous() {
-    auto order = tab_order(tab_stops_);
+    const auto order = tab_order();
     if (order.empty()) return;
     std::size_t previous = order.size() - 1;
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -254,6 +254,8 @@ class Window {
     bool focus_visible() const { return focus_visible_ && focused_.has_value(); }
     bool contains_focused(FocusId id) const;
     void register_tab_stop(const FocusHandle& handle);
+    // The element being painted is modal: Tab stays among its stops while it is the last such drawn.
+    void keep_tab_inside();
     void focus_next();
     void focus_previous();
 
@@ -332,6 +334,8 @@ class Window {
     void update_hover();
     std::vector<int> focus_path() const;
     int unfocused_dispatch_node() const;
+    // The stops Tab goes round, in order: those inside the last modal element drawn, if any.
+    std::vector<FocusHandle> tab_order() const;
     void keep_focus_on_drawn();
     bool dispatch_action_erased(std::type_index type, const void* action, App& app);
     void dispatch_key(const KeyEvent& event, App& app);
@@ -417,7 +421,14 @@ class Window {
     std::vector<FocusId> focus_ancestors_;
     std::optional<FocusId> focus_before_;
     bool focus_drawn_ = false;  // the focused element was drawn in the last frame
-    std::vector<FocusHandle> tab_stops_;
+    struct TabStop {
+        FocusHandle handle;
+        int node = -1;  // its dispatch node
+    };
+    std::vector<TabStop> tab_stops_;
+    int tab_ring_ = -1;  // the dispatch node of the last modal element drawn
+    // Dispatch nodes from here on are of the layers drawn over the tree: popovers, tooltips.
+    std::size_t first_layer_node_ = 0;
 
     Instant last_click_time_{};
     std::optional<std::uint32_t> last_click_system_time_;

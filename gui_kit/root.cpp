@@ -149,6 +149,7 @@ gui::AnyElement Root::render_dialog(const OpenDialog& dialog, gui::Window& windo
                    .id(gui::ElementId("dialog-" + std::to_string(id)))
                    .role(gui::Role::Dialog)
                    .track_focus(dialog.focus)
+                   .keep_tab_inside()
                    .key_context(std::string(dialog_context))
                    .w(gui::px(options.width))
                    .max_w(gui::percent(100))

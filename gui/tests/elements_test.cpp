@@ -177,6 +177,59 @@ TEST(Elements, TabOrderFocusVisibleAndActionsFromTheFocusedElement) {
     EXPECT_FALSE(h.window().focus_visible()) << "focus from the mouse is not shown as a ring";
 }
 
+TEST(Elements, TabGoesRoundTheLastModalDrawnAndThePopoverOpenedFromIt) {
+    FocusHandle behind, under_modal, ok, cancel, choice, after;
+    bool popover = false;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        auto field = [](const char* id, const FocusHandle& f) {
+            return div().id(id).w(px(50)).h(px(20)).track_focus(f);
+        };
+        auto sheet =
+            div().id("sheet").keep_tab_inside().child(field("ok", ok)).child(field("cancel", cancel));
+        if (popover) std::move(sheet).child(deferred(field("choice", choice)));
+        return div()
+            .size_full()
+            .child(field("behind", behind))
+            .child(div().id("under").keep_tab_inside().child(field("under-modal", under_modal)))
+            .child(std::move(sheet))
+            .child(field("after", after))
+            .into_element();
+    });
+    for (auto* f : {&behind, &under_modal, &ok, &cancel, &choice, &after}) *f = h.app.new_focus_handle();
+    h.window().refresh();
+    h.app.run_until_idle();
+    auto input = h.input();
+    const auto focused = [&] {
+        for (auto [name, f] : {std::pair{"behind", &behind},
+                               {"under-modal", &under_modal},
+                               {"ok", &ok},
+                               {"cancel", &cancel},
+                               {"choice", &choice},
+                               {"after", &after}}) {
+            if (f->is_focused(h.window())) return std::string(name);
+        }
+        return std::string("nothing");
+    };
+    const auto presses = [&](int count, Modifiers modifiers) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < count; ++i) {
+            input.press("tab", modifiers);
+            seen.push_back(focused());
+        }
+        return seen;
+    };
+    using Names = std::vector<std::string>;
+    // From the window behind, Tab enters the modal drawn last and stays there, both ways.
+    input.click("behind");
+    EXPECT_EQ(presses(3, {}), (Names{"ok", "cancel", "ok"}));
+    EXPECT_EQ(presses(3, Modifiers{.shift = true}), (Names{"cancel", "ok", "cancel"}));
+    // A popover the modal opened is drawn above it, and Tab reaches it.
+    popover = true;
+    (void)h.view.update(h.app, [](FunctionView&, Context<FunctionView>& cx) { cx.notify(); });
+    h.app.run_until_idle();
+    EXPECT_EQ(presses(3, {}), (Names{"choice", "ok", "cancel"}));
+}
+
 TEST(Elements, TheFocusOfAnElementThatGoesPassesToItsNearestDrawnAncestorOrBack) {
     FocusHandle panel, chip, field, toast_close;
     bool chip_shown = true, toast_shown = true;

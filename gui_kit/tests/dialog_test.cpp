@@ -108,6 +108,21 @@ TEST(Dialog, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"export", "other"}));
 }
 
+TEST(Dialog, TabAndShiftTabNeverLeaveTheDialog) {
+    testing::KitHarness h(page, {600, 400});
+    auto input = h.input();
+    ASSERT_TRUE(input.click("opener"));
+    const auto opener = h.window().focused();
+    open_dialog(h.window(), h.app, dialog_of_width(320));
+    h.app.run_until_idle();
+    for (const bool shift : {false, true}) {
+        for (int i = 0; i < 4; ++i) {
+            input.press("tab", gui::Modifiers{.shift = shift});
+            EXPECT_NE(h.window().focused(), opener) << (shift ? "Shift+Tab " : "Tab ") << i + 1;
+        }
+    }
+}
+
 TEST(DialogDeathTest, OpeningADialogWithoutTheKitRootIsFatal) {
     EXPECT_DEATH(
         {

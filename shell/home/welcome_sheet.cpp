@@ -204,6 +204,7 @@ gui::AnyElement welcome_sheet(const WelcomeInputs& inputs, const ShellSettings& 
     return gui::div()
         .id("welcome")
         .track_focus(shown->focus)
+        .keep_tab_inside()
         .absolute()
         .top(gui::px(0))
         .left(gui::px(0))
