@@ -1,5 +1,7 @@
 #include "doc/edit_step.hpp"
 
+#include "texts/catalogue.hpp"
+
 namespace doc {
 
 std::string_view UndoLabel::text() const {

@@ -8,7 +8,11 @@
 
 #include "doc_format/document_state.hpp"
 #include "layout/model/ids.hpp"
-#include "texts/catalogue.hpp"
+
+// Declared only: the catalogue changes with every new message, and most of the editor includes this.
+namespace texts {
+struct Catalogue;
+}
 
 namespace doc {
 

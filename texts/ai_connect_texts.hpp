@@ -10,8 +10,8 @@ namespace texts {
 // AI Connect's texts: the menu items, the settings page and its set-up actions, the title-bar chip
 // and the approval dialog. The assistants' error replies are fixed English and not here.
 struct AiConnectTexts {
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/ai_connect.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/ai_connect.inc"
 #undef FOLVANE_MESSAGE
 
     // The record of the interface language of the moment.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "texts/areas/all.hpp"
 #include "texts/language.hpp"
 #include "texts/lookup.hpp"
 #include "texts/shell_catalogue.hpp"
@@ -9,12 +10,10 @@
 namespace texts {
 
 // The main application's texts: editor, workspace, inspector, sheets, commands, undo labels, toasts, help,
-// presets and samples.
-struct Catalogue {
+// presets and samples. Each area is a record of its own (texts/areas/<area>.hpp), so a source that
+// shows one area can take and include just that one.
+struct Catalogue : FOLVANE_CATALOGUE_AREAS {
     const ShellCatalogue& shell;
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/catalogue.def"
-#undef FOLVANE_MESSAGE
 };
 
 extern const Catalogue catalogues[language_count];

@@ -9,8 +9,8 @@ namespace texts {
 
 // The custom-colour picker's texts.
 struct ColourPickerCatalogue {
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/colour_picker.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/colour_picker.inc"
 #undef FOLVANE_MESSAGE
 };
 

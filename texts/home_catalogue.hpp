@@ -10,11 +10,11 @@ namespace texts {
 
 // The home view's texts: start screen, welcome sheet, and the guide and tour settings.
 struct HomeCatalogue {
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/home.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/home.inc"
 #undef FOLVANE_MESSAGE
-#define FOLVANE_PLURAL(field, ...) PluralForms field;
-#include "texts/messages/home_plurals.def"
+#define FOLVANE_PLURAL(field) PluralForms field;
+#include "texts/fields/home_plurals.inc"
 #undef FOLVANE_PLURAL
 
     // The record of the current interface language.

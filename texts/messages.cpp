@@ -5,7 +5,10 @@
 namespace texts {
 namespace {
 
-// One table per catalogue, from the same lists as the records.
+// One table per catalogue, from the same lists as the records; the main catalogue's areas stand one
+// after another in its table.
+#define FOLVANE_AREA_BEGIN(area, Type)
+#define FOLVANE_AREA_END
 #define FOLVANE_MESSAGE(field, ...) +1
 constexpr std::size_t ui_common_count = 0
 #include "texts/messages/ui_common.def"
@@ -82,6 +85,9 @@ constexpr PluralMessage plural_table[] = {
 #include "texts/messages/home_plurals.def"
 };
 #undef FOLVANE_PLURAL
+
+#undef FOLVANE_AREA_BEGIN
+#undef FOLVANE_AREA_END
 
 }  // namespace
 

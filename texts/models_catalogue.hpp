@@ -9,8 +9,8 @@ namespace texts {
 
 // The on-device models' texts: names, descriptions, the Models page, toasts and acknowledgements.
 struct ModelsCatalogue {
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/models.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/models.inc"
 #undef FOLVANE_MESSAGE
 };
 

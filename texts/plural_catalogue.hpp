@@ -8,8 +8,8 @@ namespace texts {
 
 // The main application's counted messages; pass an entry to plural_text.
 struct PluralCatalogue {
-#define FOLVANE_PLURAL(field, ...) PluralForms field;
-#include "texts/messages/plurals.def"
+#define FOLVANE_PLURAL(field) PluralForms field;
+#include "texts/fields/plurals.inc"
 #undef FOLVANE_PLURAL
 };
 

@@ -11,8 +11,8 @@ namespace texts {
 // The shell's texts: application and window menus, settings, updates, dates and times.
 struct ShellCatalogue {
     const UiCommonCatalogue& common;
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/shell.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/shell.inc"
 #undef FOLVANE_MESSAGE
 };
 

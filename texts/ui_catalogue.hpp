@@ -9,8 +9,8 @@ namespace texts {
 
 // The widget library's texts: tour coach marks, tooltips, toasts, layer list, tabs, number fields.
 struct UiCatalogue {
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/ui.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/ui.inc"
 #undef FOLVANE_MESSAGE
 };
 

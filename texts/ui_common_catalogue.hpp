@@ -9,8 +9,8 @@ namespace texts {
 
 // "OK", "Cancel", "Close" and "Menu", shared by the whole program.
 struct UiCommonCatalogue {
-#define FOLVANE_MESSAGE(field, ...) std::string_view field;
-#include "texts/messages/ui_common.def"
+#define FOLVANE_MESSAGE(field) std::string_view field;
+#include "texts/fields/ui_common.inc"
 #undef FOLVANE_MESSAGE
 };
 

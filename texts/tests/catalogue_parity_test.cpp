@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "texts/areas/document.hpp"
+#include "texts/areas/pages.hpp"
+#include "texts/areas/style_sheets.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/messages.hpp"
 
@@ -132,6 +135,17 @@ TEST(MainCatalogue, UnreadableSentenceIsTheDamagedOneWithTheSystemText) {
         EXPECT_EQ(texts.open_error_unreadable, std::string(texts.open_error_damaged) + " ({text})");
         EXPECT_NE(texts.open_error_unsupported.find("DOCX"), std::string_view::npos);
     }
+}
+
+TEST(MainCatalogue, AnAreaLookedUpAloneIsThatAreaOfTheWholeCatalogue) {
+    for (std::size_t index = 0; index < language_count; ++index) {
+        const auto language = static_cast<Language>(index);
+        const Catalogue& whole = texts_of<Catalogue>(language);
+        EXPECT_EQ(&texts_of<DocumentTexts>(language), static_cast<const DocumentTexts*>(&whole));
+        EXPECT_EQ(&texts_of<PagesTexts>(language), static_cast<const PagesTexts*>(&whole));
+        EXPECT_EQ(&texts_of<StyleSheetsTexts>(language), static_cast<const StyleSheetsTexts*>(&whole));
+    }
+    EXPECT_EQ(texts_of<PagesTexts>(Language::German).undo_pages_add, "Seiten hinzufügen");
 }
 
 }  // namespace

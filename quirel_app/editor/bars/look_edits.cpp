@@ -5,6 +5,7 @@
 #include "layout/compose/object_style.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/items/item_changes.hpp"
+#include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::bars {
 

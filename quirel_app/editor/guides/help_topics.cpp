@@ -46,7 +46,8 @@ struct GuideRow {
     std::optional<ArticleDemo> demo;  // none opens the new-document sheet
 };
 
-template <Text field>
+// Any field of the catalogue; each is a member of its area's record.
+template <auto field>
 std::string_view text_of() {
     return texts::current_texts<Catalogue>().*field;
 }

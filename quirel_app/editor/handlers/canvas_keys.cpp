@@ -11,6 +11,7 @@
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
