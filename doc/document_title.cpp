@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 
 namespace doc {
 
@@ -26,7 +26,7 @@ std::optional<std::string> path_file_name(const std::filesystem::path& path) {
 
 std::string document_title(const std::filesystem::path& path) {
     if (auto name = path_file_name(path)) return std::move(*name);
-    return std::string(texts::current_texts<texts::Catalogue>().untitled);
+    return std::string(texts::current_texts<texts::DocumentTexts>().untitled);
 }
 
 }  // namespace doc

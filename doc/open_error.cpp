@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 #include "texts/fill_placeholders.hpp"
 
 namespace doc {
@@ -67,7 +67,7 @@ OpenErrorKind open_error_kind(const ProjectFileError& error) {
 }
 
 std::string OpenErrorKind::message() const {
-    const auto& texts = texts::current_texts<texts::Catalogue>();
+    const auto& texts = texts::current_texts<texts::DocumentTexts>();
     switch (kind_) {
         case Kind::Damaged:
             return std::string(texts.open_error_damaged);

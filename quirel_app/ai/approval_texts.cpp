@@ -7,7 +7,7 @@
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "shell/ai/approval.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/ai_tools.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/plural_catalogue.hpp"
 
@@ -18,8 +18,8 @@ namespace {
 namespace model = layout::model;
 using texts::fill_placeholders;
 
-const texts::Catalogue& text() {
-    return texts::current_texts<texts::Catalogue>();
+const texts::AiToolsTexts& text() {
+    return texts::current_texts<texts::AiToolsTexts>();
 }
 
 std::string number(std::uint64_t n) {

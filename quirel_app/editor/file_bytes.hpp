@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/regular_file.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 
 namespace quirel_app::editor {
 
@@ -19,7 +19,8 @@ std::expected<std::vector<Byte>, std::string> read_file_or_reason(const std::fil
     auto bytes = base::read_file_bounded<Byte>(path, limit);
     if (bytes) return std::move(*bytes);
     if (bytes.error().too_large)
-        return std::unexpected(std::string(texts::current_texts<texts::Catalogue>().open_error_too_large));
+        return std::unexpected(
+            std::string(texts::current_texts<texts::DocumentTexts>().open_error_too_large));
     return std::unexpected(std::move(bytes.error().file.text));
 }
 

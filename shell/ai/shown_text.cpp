@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/ai_tools.hpp"
 #include "texts/fill_placeholders.hpp"
 
 namespace shell::ai {
@@ -48,7 +48,7 @@ bool has_visible_character(std::string_view text) {
 
 std::string shown_assistant_name(std::string_view name) {
     if (has_visible_character(name)) return std::string(name);
-    return std::string(texts::current_texts<texts::Catalogue>().ai_unnamed_assistant);
+    return std::string(texts::current_texts<texts::AiToolsTexts>().ai_unnamed_assistant);
 }
 
 std::string isolated(std::string_view text) {

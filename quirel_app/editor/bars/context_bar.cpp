@@ -17,7 +17,8 @@
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/bars.hpp"
+#include "texts/areas/controls.hpp"
 #include "ui/palette.hpp"
 
 namespace quirel_app::editor {
@@ -87,7 +88,7 @@ gui::AnyElement toggle(std::string id, gui::Div label, bool on,
 
 std::vector<gui::AnyElement> text_controls(Editor& editor, const text::TextAttrs& attrs, EditorContext& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::BarsTexts>();
     const auto weak = cx.weak_entity();
     const doc_format::DocumentState* state = view_document(editor);
     const layout::model::StyleList<layout::model::ParagraphStyle> no_styles;
@@ -139,7 +140,8 @@ std::vector<gui::AnyElement> text_controls(Editor& editor, const text::TextAttrs
 }
 
 std::vector<gui::AnyElement> picture_controls(gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& bars_texts = texts::current_texts<texts::BarsTexts>();
+    const auto& controls_texts = texts::current_texts<texts::ControlsTexts>();
     const auto button = [&](std::string id, std::string_view label,
                             std::function<void(gui::Window&, gui::App&)> click) {
         return widgets::icon_label_button(std::move(id), std::string(label), std::nullopt, app)
@@ -149,11 +151,11 @@ std::vector<gui::AnyElement> picture_controls(gui::App& app) {
             .into_element();
     };
     std::vector<gui::AnyElement> out;
-    out.push_back(button("ctx-place", t.bars_place_picture, dispatch<quirel::Place>()));
-    out.push_back(button("ctx-fill", t.option_fill_frame, dispatch<quirel::FitFill>()));
-    out.push_back(button("ctx-fit", t.option_show_all, dispatch<quirel::FitContent>()));
-    out.push_back(button("ctx-frame", t.bars_frame_to_picture, dispatch<quirel::FitFrame>()));
-    out.push_back(button("ctx-center", t.option_centre_it, dispatch<quirel::CenterContent>()));
+    out.push_back(button("ctx-place", bars_texts.bars_place_picture, dispatch<quirel::Place>()));
+    out.push_back(button("ctx-fill", controls_texts.option_fill_frame, dispatch<quirel::FitFill>()));
+    out.push_back(button("ctx-fit", controls_texts.option_show_all, dispatch<quirel::FitContent>()));
+    out.push_back(button("ctx-frame", bars_texts.bars_frame_to_picture, dispatch<quirel::FitFrame>()));
+    out.push_back(button("ctx-center", controls_texts.option_centre_it, dispatch<quirel::CenterContent>()));
     return out;
 }
 
@@ -168,7 +170,7 @@ std::vector<gui::AnyElement> shape_controls(const Editor& editor, EditorContext&
         },
         app));
     if (editor.tool.sub != kPolygon) return out;
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::BarsTexts>();
     widgets::NumField sides;
     sides.value = editor.polygon_sides;
     sides.id = "ctx-sides";
@@ -209,7 +211,7 @@ std::string style_button_label(const std::optional<std::string>& style,
             std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.id == *style; });
         if (found != styles.end()) return style_display_name(found->id, found->name);
     }
-    return std::string(texts::current_texts<texts::Catalogue>().bars_several_styles);
+    return std::string(texts::current_texts<texts::BarsTexts>().bars_several_styles);
 }
 
 std::vector<gui_kit::MenuItem> style_menu_items(

@@ -9,7 +9,8 @@
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/widgets/num_field.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/bars.hpp"
+#include "texts/areas/controls.hpp"
 
 namespace quirel_app::editor::bars {
 
@@ -38,7 +39,7 @@ gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item,
     const doc_format::Units units = state ? state->settings->units : doc_format::Units::Millimetres;
     const double per_unit = points_per_unit(units);
     const geometry::Rect box = layout::model::item_extent(item);
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::BarsTexts>();
     const auto weak = cx.weak_entity();
     const layout::model::Id id = item.id;
 
@@ -80,7 +81,7 @@ gui::AnyElement geometry_fields(Editor& editor, const layout::model::Item& item,
                          .w(gui::percent(100))
                          .tooltip([](gui::Window&, gui::App& app) {
                              return widgets::text_tooltip(
-                                 app, std::string(texts::current_texts<texts::Catalogue>().option_turn));
+                                 app, std::string(texts::current_texts<texts::ControlsTexts>().option_turn));
                          })
                          .child(std::move(turn).into_element())
                          .into_element()))

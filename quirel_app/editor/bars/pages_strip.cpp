@@ -16,7 +16,7 @@
 #include "quirel_app/editor/commands/pages.hpp"
 #include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/bars.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/interface_mode.hpp"
 #include "ui/palette.hpp"
@@ -84,7 +84,7 @@ bool fits(const StripPlan& plan, const layout::model::Document& document, std::s
 std::shared_ptr<const StripPlan> strip_plan(const DocumentTab& tab, gui::Window& window, gui::App& app,
                                             std::shared_ptr<const StripPlan> kept) {
     const layout::model::Document& document = tab.history().current_state().layout;
-    const std::string_view label_template = texts::current_texts<texts::Catalogue>().bars_spread_label;
+    const std::string_view label_template = texts::current_texts<texts::BarsTexts>().bars_spread_label;
     // The spread's label: text of size 12 that does not wrap, in the window's interface font.
     gui::TextStyle style = window.text_style();
     style.size = 12;

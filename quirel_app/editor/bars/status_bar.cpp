@@ -21,7 +21,7 @@
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/bars.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/plural.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -59,7 +59,7 @@ gui::AnyElement fit_label(std::string id, std::string text) {
 }
 
 gui::AnyElement page_navigation(const DocumentTab* tab, const layout::model::Document* document) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::BarsTexts>();
     const std::size_t pages = document ? document->pages.size() : 0;
     const std::size_t current = tab ? tab->current_page : 0;
     const PageButtons off = tab ? page_buttons(current, pages) : PageButtons{};
@@ -92,7 +92,7 @@ gui::AnyElement print_check_pill(std::size_t findings, EditorContext& cx) {
     const ui::UiPalette& palette = ui::ui_palette(cx.app());
     const bool clean = findings == 0;
     const std::string text =
-        clean ? std::string(texts::current_texts<texts::Catalogue>().bars_ready_to_print)
+        clean ? std::string(texts::current_texts<texts::BarsTexts>().bars_ready_to_print)
               : texts::plural_text(texts::current_texts<texts::PluralCatalogue>().things_to_check,
                                    capped(findings));
     auto pill = gui::div()
@@ -118,7 +118,7 @@ gui::AnyElement print_check_pill(std::size_t findings, EditorContext& cx) {
         .child(click_layer(
             cx.weak_entity(), [](Editor& e, gui::Window&, EditorContext& c) { open_print_check(e, c); },
             [](gui::Window&, gui::App& app) {
-                const auto& t = texts::current_texts<texts::Catalogue>();
+                const auto& t = texts::current_texts<texts::BarsTexts>();
                 return widgets::text_tooltip(app, std::string(t.bars_print_check), std::nullopt,
                                              std::string(t.bars_print_check_hint));
             }))
@@ -132,7 +132,7 @@ std::string zoom_label(double zoom) {
 }
 
 std::vector<gui_kit::MenuItem> zoom_menu_items() {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::BarsTexts>();
     using gui_kit::MenuItem;
     return {
         MenuItem::action_item(std::string(t.bars_zoom_in), gui::BoxedAction::of(quirel::ZoomIn{})),
@@ -150,7 +150,7 @@ PageButtons page_buttons(std::size_t current, std::size_t pages) {
 std::string page_of_text(const layout::model::Document* document, std::size_t current) {
     const std::string page = document ? layout::model::page_label(*document, current) : std::string();
     const std::string count = std::to_string(document ? document->pages.size() : 0);
-    return texts::fill_placeholders(texts::current_texts<texts::Catalogue>().bars_page_of,
+    return texts::fill_placeholders(texts::current_texts<texts::BarsTexts>().bars_page_of,
                                     {{"page", page}, {"count", count}});
 }
 

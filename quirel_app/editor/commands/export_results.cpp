@@ -11,7 +11,8 @@
 #include "base/utf8.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "shell/ai/pending_call.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/export.hpp"
+#include "texts/areas/pages.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -40,7 +41,7 @@ bool is_pdf(ExportKind kind) {
 
 void finish_export(Editor& editor, ExportOutcome outcome, ExportKind kind, OptionalPendingCall hook,
                    gui::Window&, EditorContext& cx) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::ExportTexts>();
     if (const auto* written = std::get_if<ExportWritten>(&outcome)) {
         const std::string name = written->paths.empty() ? std::string() : last_name(written->paths.front());
         if (is_pdf(kind)) mark_learned(editor, "export", cx.app());
@@ -64,7 +65,7 @@ void finish_export(Editor& editor, ExportOutcome outcome, ExportKind kind, Optio
 }
 
 void finish_print(Editor&, std::string_view reason, gui::Window&, EditorContext& cx) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::PagesTexts>();
     ui::show_toast({.message = texts::fill_placeholders(text.pages_print_not_started, {{"reason", reason}}),
                     .sticky = true},
                    cx.app());
@@ -72,7 +73,7 @@ void finish_print(Editor&, std::string_view reason, gui::Window&, EditorContext&
 
 void finish_package(Editor&, extras::PackageOutcome outcome, std::filesystem::path folder, gui::Window&,
                     EditorContext& cx) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::ExportTexts>();
     if (const auto* done = std::get_if<extras::PackageDone>(&outcome)) {
         ui::show_toast({.message = texts::fill_placeholders(text.package_done,
                                                             {{"name", last_name(folder)},

@@ -5,7 +5,8 @@
 #include "layout/scene/export_job_context.hpp"
 #include "platform/documents_dir.hpp"
 #include "quirel_app/editor/export/export_paths.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::commands {
@@ -14,13 +15,14 @@ gui_kit::SavePanelOptions export_panel_options(const DocumentTab& tab, ExportKin
     const auto& file = tab.session.file_path;
     std::filesystem::path folder =
         file && file->has_parent_path() ? file->parent_path() : platform::ready_documents_dir();
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& document_texts = texts::current_texts<texts::DocumentTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     std::string stem = path_stem(tab.session.display_name);
-    if (stem.empty()) stem = std::string(text.untitled);
+    if (stem.empty()) stem = std::string(document_texts.untitled);
     const std::string extension(kind_extension(kind));
     return gui_kit::SavePanelOptions(std::move(folder), stem + "." + extension,
-                                     std::string(text.save_replace_question), extension,
-                                     std::string(text.win_export));
+                                     std::string(document_texts.save_replace_question), extension,
+                                     std::string(window_texts.win_export));
 }
 
 void start_export(Editor& editor, ExportRequest request, OptionalPendingCall hook, ExportFinished finished,

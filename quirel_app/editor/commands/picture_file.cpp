@@ -10,7 +10,7 @@
 #include "image_import/png_encode.hpp"
 #include "image_import/sniff.hpp"
 #include "quirel_app/editor/file_bytes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/objects.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {
@@ -34,7 +34,7 @@ constexpr std::array<NamedFormat, 24> named_formats{{
 }};
 
 std::string unreadable() {
-    return std::string(texts::current_texts<texts::Catalogue>().picture_unreadable);
+    return std::string(texts::current_texts<texts::ObjectsTexts>().picture_unreadable);
 }
 
 // Only the header is read: the side limits and the allocation limit, but no pixel count.

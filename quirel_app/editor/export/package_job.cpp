@@ -13,7 +13,7 @@
 #include "quirel_app/editor/export/package_fonts.hpp"
 #include "quirel_app/editor/export/replace_file_safely.hpp"
 #include "shell/pdf_export.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/export.hpp"
 
 namespace quirel_app::editor::extras {
 
@@ -44,7 +44,7 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 PackageNames current_package_names() {
-    const auto& texts = texts::current_texts<texts::Catalogue>();
+    const auto& texts = texts::current_texts<texts::ExportTexts>();
     return PackageNames{std::string(texts.package_pictures_folder), std::string(texts.package_picture_word),
                         std::string(texts.package_font_list_name),
                         std::string(texts.package_font_list_header)};

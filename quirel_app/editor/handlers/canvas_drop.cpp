@@ -4,7 +4,7 @@
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/objects.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::handlers {
@@ -70,7 +70,7 @@ void on_canvas_drop(Editor& editor, const std::vector<std::filesystem::path>& pa
                 break;
         }
         ui::show_toast(
-            {std::string(texts::current_texts<texts::Catalogue>().place_unsupported), std::nullopt, true},
+            {std::string(texts::current_texts<texts::ObjectsTexts>().place_unsupported), std::nullopt, true},
             cx.app());
     }
 }

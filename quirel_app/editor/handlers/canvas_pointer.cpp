@@ -13,7 +13,7 @@
 #include "quirel_app/editor/pointer/pen_tool.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "shell/settings_store.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/canvas_input.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::handlers {
@@ -205,7 +205,7 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
     std::optional<StepLayout> storage;
     const auto view = ce::editor_hit_view(editor, storage);
     if (const auto pending = std::exchange(editor.pending_thread, std::nullopt)) {
-        ui::dismiss_toast_saying(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint,
+        ui::dismiss_toast_saying(texts::current_texts<texts::CanvasInputTexts>().canvas_input_continue_hint,
                                  cx.app());
         if (view) continue_thread(editor, *pending, *view, p.x, p.y, window, cx);
         return;
@@ -217,8 +217,9 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
         if (const auto story = ce::story_port_at_point(*view, p.x, p.y)) {
             ce::end_text_editing(editor, cx);
             editor.pending_thread = *story;
-            ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint)},
-                           cx.app());
+            ui::show_toast(
+                {std::string(texts::current_texts<texts::CanvasInputTexts>().canvas_input_continue_hint)},
+                cx.app());
             cx.notify();
             return;
         }

@@ -12,7 +12,9 @@
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "quirel_app/editor/spelling/spell_sheet.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/commands.hpp"
+#include "texts/areas/pages.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 #include "ui/toast.hpp"
 
@@ -64,7 +66,7 @@ void on_data_merge(Editor& editor, const quirel::DataMerge&, gui::Window& window
         cx.app(), window.id(),
         gui_kit::OpenPanelOptions(
             true, false, false, std::nullopt, {},
-            gui_kit::panel_title(texts::current_texts<texts::Catalogue>().win_menu_data_merge)));
+            gui_kit::panel_title(texts::current_texts<texts::WindowTexts>().win_menu_data_merge)));
     tasks::merge_source_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel),
                                      [](Editor& e, std::filesystem::path path, gui::Window& w,
                                         EditorContext& ecx) { open_merge_source(e, path, w, ecx); });
@@ -111,13 +113,15 @@ void on_open_library(Editor& editor, const quirel::OpenLibrary&, gui::Window& wi
 }
 
 void on_add_to_library(Editor& editor, const quirel::AddToLibrary&, gui::Window& window, EditorContext& cx) {
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& commands_texts = texts::current_texts<texts::CommandsTexts>();
+    const auto& pages_texts = texts::current_texts<texts::PagesTexts>();
     if (!editor.current() || selection_ids(editor).empty()) {
-        ui::show_toast({std::string(text.cmd_library_select_first)}, cx.app());
+        ui::show_toast({std::string(commands_texts.cmd_library_select_first)}, cx.app());
         return;
     }
     gui::App& app = cx.app();
-    library::AddSheet sheet{cx.weak_entity(), text_input(app, std::string(text.pages_library_default_name))};
+    library::AddSheet sheet{cx.weak_entity(),
+                            text_input(app, std::string(pages_texts.pages_library_default_name))};
     sheet.name_input.update(
         app, [](gui_kit::InputState& input, gui::Context<gui_kit::InputState>&) { input.edit.select_all(); });
     const gui::FocusHandle focus = sheet.name_input.read(app).focus;

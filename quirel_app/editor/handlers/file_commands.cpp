@@ -6,8 +6,10 @@
 #include "quirel_app/editor/saving/saving.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
 #include "quirel_app/editor/tasks/save_tasks.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/commands.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
+#include "texts/ui_common_catalogue.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -25,7 +27,7 @@ void on_new_document(Editor& editor, const quirel::NewDocument&, gui::Window& wi
 }
 
 void on_open(Editor&, const quirel::Open&, gui::Window& window, EditorContext& cx) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     auto panel = gui_kit::prompt_for_paths(
         cx.app(), window.id(),
         gui_kit::OpenPanelOptions(true, false, true, std::nullopt, {}, gui_kit::panel_title(t.win_menu_open),
@@ -51,7 +53,7 @@ void on_save_copy(Editor& editor, const quirel::SaveCopy&, gui::Window& window, 
 void on_revert(Editor& editor, const quirel::Revert&, gui::Window& window, EditorContext& cx) {
     const DocumentTab* tab = editor.current();
     if (!tab || !tab->session.file_path || tab->session.imported) return;
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::CommandsTexts>();
     gui_kit::PromptOptions options(
         gui_kit::PromptLevel::Warning, std::string(text.cmd_revert_question),
         std::string(text.cmd_revert_detail),

@@ -16,7 +16,8 @@
 #include "quirel_app/editor/look/screen_colours.hpp"
 #include "quirel_app/editor/saving/saving.hpp"
 #include "quirel_app/editor/tasks/print_tasks.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
+#include "texts/areas/export.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 
@@ -91,11 +92,12 @@ void on_package(Editor& editor, const quirel::Package&, gui::Window& window, Edi
     if (!copy || !content) return;
     const std::string stem = name_stem(*tab);
     const auto& file = tab->session.file_path;
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& document_texts = texts::current_texts<texts::DocumentTexts>();
+    const auto& export_texts = texts::current_texts<texts::ExportTexts>();
     gui_kit::SavePanelOptions options(
         file && file->has_parent_path() ? file->parent_path() : platform::ready_documents_dir(),
-        texts::fill_placeholders(text.package_suggested_name, {{"name", stem}}),
-        std::string(text.save_replace_question));
+        texts::fill_placeholders(export_texts.package_suggested_name, {{"name", stem}}),
+        std::string(document_texts.save_replace_question));
     extras::PackageInput input;
     input.content = std::move(*content);
     input.document = std::move(copy->document);
@@ -121,7 +123,7 @@ void on_ink_plates(Editor& editor, const quirel::InkPlates&, gui::Window& window
 }
 
 std::vector<ink_plates::LabelledPlate> ink_plate_list(const layout::model::Document& document) {
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::ExportTexts>();
     std::vector<ink_plates::LabelledPlate> plates = {
         {std::string(text.plates_all_inks), AllInks{}},     {std::string(text.plate_cyan), ProcessPlate{0}},
         {std::string(text.plate_magenta), ProcessPlate{1}}, {std::string(text.plate_yellow), ProcessPlate{2}},

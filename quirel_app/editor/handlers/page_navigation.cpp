@@ -4,7 +4,7 @@
 #include "quirel_app/editor/commands/prompt_edits.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/numbers_sheet.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/commands.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor {
@@ -54,7 +54,7 @@ void on_last_page(Editor& editor, const quirel::LastPage&, gui::Window& window, 
 void on_go_to_page(Editor& editor, const quirel::GoToPage&, gui::Window& window, EditorContext& cx) {
     const auto count = page_count(editor);
     if (!count) return;
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::CommandsTexts>();
     sheets::NumbersSheet sheet;
     sheet.title = std::string(text.cmd_go_to_title);
     sheet.fields.push_back({std::string(text.cmd_go_to_field),

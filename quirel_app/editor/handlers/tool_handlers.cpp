@@ -6,7 +6,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
 #include "shell/active_guide.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/canvas_input.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -65,7 +65,7 @@ void on_cancel_tool(Editor& editor, const quirel::CancelTool&, gui::Window& wind
         pointer::finish_pen_path(editor, false, window, cx);
     } else if (editor.pending_thread) {
         editor.pending_thread.reset();
-        ui::dismiss_toast_saying(texts::current_texts<texts::Catalogue>().canvas_input_continue_hint,
+        ui::dismiss_toast_saying(texts::current_texts<texts::CanvasInputTexts>().canvas_input_continue_hint,
                                  cx.app());
         cx.notify();
     } else if (document_open(editor) && editor.current()->caret) {

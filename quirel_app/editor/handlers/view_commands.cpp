@@ -8,7 +8,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/settings_store.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/commands.hpp"
 #include "texts/lookup.hpp"
 #include "ui/interface_mode.hpp"
 
@@ -71,7 +71,7 @@ void on_command_palette(Editor&, const quirel::CommandPalette&, gui::Window& win
     bind_palette_enter(app);
     auto input = app.new_entity<gui_kit::InputState>([&](gui::Context<gui_kit::InputState>&) {
         gui_kit::InputState state(app);
-        state.placeholder = std::string(texts::current_texts<texts::Catalogue>().cmd_palette_placeholder);
+        state.placeholder = std::string(texts::current_texts<texts::CommandsTexts>().cmd_palette_placeholder);
         return state;
     });
     auto palette = app.new_entity<sheets::Palette>([&](gui::Context<sheets::Palette>& pcx) {

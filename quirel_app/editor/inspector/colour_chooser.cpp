@@ -9,7 +9,7 @@
 #include "quirel_app/editor/inspector/swatch_look.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 #include "ui/color/custom_color.hpp"
 
 namespace quirel_app::editor::inspector {
@@ -30,7 +30,7 @@ gui::Div tipped(gui::Div chip, std::string tip) {
 gui::AnyElement colour_chooser(std::string prefix, const std::optional<model::Paint>& current,
                                const model::Document& document, std::vector<model::Id> items,
                                PaintTarget target, gui::WeakEntity<Editor> editor, gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::InspectorObjectTexts& text = texts::current_texts<texts::InspectorObjectTexts>();
     const bool none = !current || std::holds_alternative<model::NoPaint>(*current);
     const model::Solid* solid = current ? std::get_if<model::Solid>(&*current) : nullptr;
     const model::SwatchRef* chosen = solid ? std::get_if<model::SwatchRef>(&solid->color) : nullptr;

@@ -9,7 +9,7 @@
 #include "quirel_app/editor/inspector/object_rows.hpp"
 #include "quirel_app/editor/inspector/wrap_section.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 #include "ui/interface_mode.hpp"
 
 namespace quirel_app::editor::inspector {
@@ -18,7 +18,7 @@ namespace model = layout::model;
 
 namespace {
 
-using texts::Catalogue;
+using texts::InspectorObjectTexts;
 
 std::pair<std::string, std::string> tip(std::string_view title, std::string_view description) {
     return {std::string(title), std::string(description)};
@@ -27,7 +27,7 @@ std::pair<std::string, std::string> tip(std::string_view title, std::string_view
 gui::AnyElement along_the_shape(const model::PathText& path, model::Id id, doc_format::Units unit,
                                 EditorContext& cx) {
     gui::App& app = cx.app();
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     return widgets::section_title(std::string(text.inspobj_along_shape), app)
         .child(widgets::labeled_num_row(std::string(text.inspobj_starts_at),
                                         plain_number("path-start", path.start * 100.0, "%", 0,
@@ -57,7 +57,7 @@ std::optional<gui::AnyElement> frame_section(Editor& editor, const model::Item& 
     if (frame->path) return along_the_shape(*frame->path, item.id, unit, cx);
 
     gui::App& app = cx.app();
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     const gui::WeakEntity<Editor> handle = cx.weak_entity();
     const auto look = layout::compose::resolve_object_style(state->layout.styles.objects, item);
     // The segments offer one to four columns; a frame with more marks none.

@@ -10,7 +10,7 @@
 #include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/lists/template_list.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_tabs.hpp"
 #include "ui/color_math.hpp"
 #include "ui/components/tooltip.hpp"
 #include "ui/palette.hpp"
@@ -36,7 +36,7 @@ ui::widgets::ClickCallback id_click(const gui::WeakEntity<Editor>& editor, model
 
 gui::AnyElement master_row(const model::Master& master, const MasterRowContext& context, gui::Window&,
                            gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const std::string key = std::to_string(master.id);
     const auto uses = std::ranges::count_if(
         context.document.pages, [&](const model::Page& page) { return page.master == master.id; });

@@ -12,7 +12,7 @@
 #include "quirel_app/editor/inspector/object_rows.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 
 namespace quirel_app::editor::inspector {
 
@@ -20,7 +20,7 @@ namespace model = layout::model;
 
 namespace {
 
-using texts::Catalogue;
+using texts::InspectorObjectTexts;
 
 // A switch with its explanation as the tooltip.
 gui::AnyElement tipped_switch(std::string id, bool on, std::string_view label, std::string_view tip,
@@ -39,7 +39,7 @@ gui::AnyElement num_row(design::NumRow row, gui::App& app) {
 }
 
 gui::AnyElement shadow_group(const ObjectShown& shown, gui::App& app) {
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     const std::optional<model::Shadow>& shadow = shown.look.shadow;
     auto group = gui::div().flex_col().gap(gui::px(6));
     std::move(group).child(tipped_switch("obj-shadow", shadow.has_value(), text.inspobj_shadow,
@@ -69,7 +69,7 @@ gui::AnyElement shadow_group(const ObjectShown& shown, gui::App& app) {
 }
 
 gui::AnyElement soft_and_fade_group(const ObjectShown& shown, gui::App& app) {
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     const double feather = shown.look.feather;
     const std::optional<layout::compose::ResolvedFade>& fade = shown.look.fade;
     auto group = gui::div().flex_col().gap(gui::px(6));
@@ -104,7 +104,7 @@ gui::AnyElement soft_and_fade_group(const ObjectShown& shown, gui::App& app) {
 }  // namespace
 
 std::vector<gui::AnyElement> effects_group(const ObjectShown& shown, gui::App& app) {
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     std::vector<gui::AnyElement> rows;
     rows.push_back(widgets::labeled_num_row(std::string(text.inspobj_see_through),
                                             plain_number("obj-opacity", shown.look.opacity * 100.0, "%", 0,

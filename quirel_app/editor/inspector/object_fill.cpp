@@ -11,7 +11,7 @@
 #include "quirel_app/editor/look/screen_colours.hpp"
 #include "quirel_app/editor/widgets/colour_rows.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 
 namespace quirel_app::editor::inspector {
 
@@ -35,7 +35,7 @@ widgets::RowAction saved_click(design::Click click, bool option) {
 }
 
 gui::AnyElement saved_row(const ObjectShown& shown, const model::Paint& fill, gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::InspectorObjectTexts& text = texts::current_texts<texts::InspectorObjectTexts>();
     auto row = gui::div().flex_row().flex_wrap().gap(gui::px(4));
     const std::vector<doc_format::Saved> saved = saved_gradients(shown.state.layout);
     for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -56,7 +56,7 @@ gui::AnyElement saved_row(const ObjectShown& shown, const model::Paint& fill, gu
 }  // namespace
 
 std::vector<gui::AnyElement> fill_group(const ObjectShown& shown, gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::InspectorObjectTexts& text = texts::current_texts<texts::InspectorObjectTexts>();
     const model::Document& document = shown.state.layout;
     const std::optional<model::Paint>& fill = shown.look.fill;
     const model::Solid* solid = fill ? std::get_if<model::Solid>(&*fill) : nullptr;

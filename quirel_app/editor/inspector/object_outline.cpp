@@ -7,7 +7,7 @@
 #include "quirel_app/editor/inspector/object_groups.hpp"
 #include "quirel_app/editor/inspector/object_rows.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 
 namespace quirel_app::editor::inspector {
 
@@ -24,7 +24,7 @@ bool has_corners(const model::Item& item) {
 }  // namespace
 
 std::vector<gui::AnyElement> outline_group(const ObjectShown& shown, gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::InspectorObjectTexts& text = texts::current_texts<texts::InspectorObjectTexts>();
     const layout::compose::ResolvedStroke& stroke = shown.look.stroke;
     std::vector<gui::AnyElement> rows;
     rows.push_back(

@@ -18,7 +18,8 @@
 #include "quirel_app/editor/look/screen_colours.hpp"
 #include "quirel_app/editor/widgets/list_rows.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_tabs.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/plural_catalogue.hpp"
 #include "ui/color_math.hpp"
 #include "ui/components/layers.hpp"
@@ -69,21 +70,23 @@ gui::Div editor_button(std::string id, std::string_view label, std::optional<std
 }
 
 gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor>& editor, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& inspector_tabs_texts = texts::current_texts<texts::InspectorTabsTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     const std::size_t pages = tab.history().current_state().layout.pages.size();
     const std::size_t current = tab.current_page;
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(pages, UINT32_MAX));
     auto buttons =
         button_row(4)
-            .child(action_button<quirel::InsertPages>("pg-insert", t.win_menu_insert_pages, "icons/plus.svg",
-                                                      app))
-            .child(action_button<quirel::DuplicatePage>("pg-dup", t.win_menu_duplicate_page, "icons/copy.svg",
-                                                        app))
+            .child(action_button<quirel::InsertPages>("pg-insert", window_texts.win_menu_insert_pages,
+                                                      "icons/plus.svg", app))
+            .child(action_button<quirel::DuplicatePage>("pg-dup", window_texts.win_menu_duplicate_page,
+                                                        "icons/copy.svg", app))
+            .child(action_button<quirel::DeletePage>("pg-del", window_texts.win_menu_delete_page,
+                                                     "icons/trash.svg", app))
             .child(
-                action_button<quirel::DeletePage>("pg-del", t.win_menu_delete_page, "icons/trash.svg", app))
-            .child(action_button<quirel::GoToPage>("pg-go", t.win_menu_go_to_page, std::nullopt, app))
-            .child(action_button<quirel::ApplyTemplate>("pg-template", t.inpages_use_template,
-                                                        "icons/layout-template.svg", app));
+                action_button<quirel::GoToPage>("pg-go", window_texts.win_menu_go_to_page, std::nullopt, app))
+            .child(action_button<quirel::ApplyTemplate>(
+                "pg-template", inspector_tabs_texts.inpages_use_template, "icons/layout-template.svg", app));
     using Move = void (*)(Editor&, std::size_t, gui::Window&, EditorContext&);
     const auto move = [&](std::string id, std::string_view label, std::string_view icon, Move body) {
         return editor_button(
@@ -91,14 +94,15 @@ gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor
             [current, body](Editor& e, gui::Window& w, EditorContext& cx) { body(e, current, w, cx); }, app);
     };
     if (current > 0)
-        std::move(buttons).child(move("pg-up", t.inpages_move_earlier, "icons/arrow-up.svg", bars::on_pg_up));
+        std::move(buttons).child(
+            move("pg-up", inspector_tabs_texts.inpages_move_earlier, "icons/arrow-up.svg", bars::on_pg_up));
     if (current + 1 < pages)
-        std::move(buttons).child(
-            move("pg-down", t.inpages_move_later, "icons/arrow-down.svg", bars::on_pg_down));
+        std::move(buttons).child(move("pg-down", inspector_tabs_texts.inpages_move_later,
+                                      "icons/arrow-down.svg", bars::on_pg_down));
     if (ui::interface_mode(app) != 0)
-        std::move(buttons).child(
-            action_button<quirel::Sections>("pg-sections", t.win_menu_page_numbering, std::nullopt, app));
-    return widgets::section_title(std::string(t.win_tab_pages), app)
+        std::move(buttons).child(action_button<quirel::Sections>(
+            "pg-sections", window_texts.win_menu_page_numbering, std::nullopt, app));
+    return widgets::section_title(std::string(window_texts.win_tab_pages), app)
         .child(gui::div()
                    .text_size(gui::px(12))
                    .text_color(gui_kit::theme_color(app, "muted.foreground"))
@@ -110,7 +114,8 @@ gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor
 
 gui::AnyElement templates_block(const DocumentTab& tab, const gui::WeakEntity<Editor>& editor,
                                 gui::Window& window, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& inspector_tabs_texts = texts::current_texts<texts::InspectorTabsTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     const model::Document& document = tab.history().current_state().layout;
     const inspector::MasterRowContext context{
         .document = document,
@@ -122,24 +127,25 @@ gui::AnyElement templates_block(const DocumentTab& tab, const gui::WeakEntity<Ed
     for (const model::Master& master : document.masters)
         std::move(rows).child(inspector::master_row(master, context, window, app));
     auto buttons = button_row(6)
-                       .child(action_button<quirel::NewMaster>("master-new", t.win_menu_new_template,
-                                                               "icons/plus.svg", app))
-                       .child(editor_button("master-none", t.win_no_template, std::nullopt, editor,
+                       .child(action_button<quirel::NewMaster>(
+                           "master-new", window_texts.win_menu_new_template, "icons/plus.svg", app))
+                       .child(editor_button("master-none", window_texts.win_no_template, std::nullopt, editor,
                                             lists::on_master_none, app));
     if (tab.history().edited_template)
-        std::move(buttons).child(
-            action_button<quirel::BackToPages>("master-back", t.win_back_to_pages, std::nullopt, app));
-    ui::components::section::HelpSection section{.children = {},
-                                                 .id = gui::ElementId("templates"),
-                                                 .title = std::string(t.inpages_templates),
-                                                 .body = std::string(t.inpages_templates_hint)};
+        std::move(buttons).child(action_button<quirel::BackToPages>(
+            "master-back", window_texts.win_back_to_pages, std::nullopt, app));
+    ui::components::section::HelpSection section{
+        .children = {},
+        .id = gui::ElementId("templates"),
+        .title = std::string(inspector_tabs_texts.inpages_templates),
+        .body = std::string(inspector_tabs_texts.inpages_templates_hint)};
     section.children.push_back(std::move(rows).into_element());
     section.children.push_back(std::move(buttons).into_element());
     return std::move(section).into_element();
 }
 
 gui::AnyElement colour_row(const model::Layer& target, const gui::WeakEntity<Editor>& editor, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const std::string colour = ascii_lowercase(target.color);
     auto row = gui::div()
                    .flex_row()
@@ -179,7 +185,7 @@ gui::AnyElement colour_row(const model::Layer& target, const gui::WeakEntity<Edi
 
 gui::AnyElement layers_block(const Editor& editor, const DocumentTab& tab,
                              const gui::WeakEntity<Editor>& handle, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const auto& layers = tab.history().current_state().layout.layers;
     const auto active = editor.active_layer
                             ? std::ranges::find(layers, *editor.active_layer, &model::Layer::id)
@@ -232,7 +238,7 @@ gui::AnyElement layers_block(const Editor& editor, const DocumentTab& tab,
 }
 
 gui::AnyElement history_block(const DocumentTab& tab, const gui::WeakEntity<Editor>& editor, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const auto& history = tab.history();
     const std::size_t steps = history.steps.size();
     const auto jump = lists::history_row_action(editor);

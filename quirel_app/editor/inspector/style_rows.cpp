@@ -13,7 +13,7 @@
 #include "quirel_app/editor/lists/object_style_list.hpp"
 #include "quirel_app/editor/lists/style_list.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_tabs.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/plural_catalogue.hpp"
 #include "ui/components/tooltip.hpp"
@@ -58,7 +58,7 @@ std::uint32_t paragraph_style_uses(const model::Document& document, const std::s
 }
 
 std::string object_style_display_name(const model::ObjectStyle& style) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     if (style.id == "shaded-box" && style.name == "Shaded box") return std::string(t.instyles_shaded_box);
     if (style.id == "basic-frame" && style.name == "Basic graphics frame")
         return std::string(t.instyles_plain_frame);
@@ -67,7 +67,7 @@ std::string object_style_display_name(const model::ObjectStyle& style) {
 
 gui::AnyElement para_style_row(const model::ParagraphStyle& style, const ParaRowContext& context,
                                gui::Window& window, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const model::ParaFormat format =
         model::resolve_para_format(context.document.styles.sheet, style.id, model::ParaProps{});
     const float size = format.character.size;
@@ -106,7 +106,7 @@ gui::AnyElement para_style_row(const model::ParagraphStyle& style, const ParaRow
 
 gui::AnyElement char_style_row(const model::CharacterStyle& style, const gui::WeakEntity<Editor>& editor,
                                gui::Window& window, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const std::string id = "cstyle-" + style.id;
     const std::string name = style_display_name(style.id, style.name);
     return style_row_base(id, app)
@@ -129,7 +129,7 @@ gui::AnyElement char_style_row(const model::CharacterStyle& style, const gui::We
 
 gui::AnyElement object_style_row(const model::ObjectStyle& style, const std::optional<std::string>& current,
                                  const gui::WeakEntity<Editor>& editor, gui::Window& window, gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const std::string id = "ostyle-" + style.id;
     const std::string name = object_style_display_name(style);
     const bool selected = current == style.id;

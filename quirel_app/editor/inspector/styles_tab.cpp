@@ -11,7 +11,7 @@
 #include "quirel_app/editor/lists/object_style_list.hpp"
 #include "quirel_app/editor/lists/style_list.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_tabs.hpp"
 
 // The Styles tab: the frame, paragraph and character styles, each under its title with its buttons.
 namespace quirel_app::editor {
@@ -59,7 +59,7 @@ gui::AnyElement inspector_styles(Editor& editor, gui::Window& window, EditorCont
     const DocumentTab* tab = editor.current();
     if (!tab) return gui::div().into_element();
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
     const model::Document& document = tab->history().current_state().layout;
     const doc::Selection& selection = tab->history().selection;
     const auto attrs = text::text_attrs_at_caret(editor);

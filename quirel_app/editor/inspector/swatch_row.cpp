@@ -11,7 +11,8 @@
 #include "quirel_app/editor/design/swatch_controls.hpp"
 #include "quirel_app/editor/inspector/swatch_look.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/design.hpp"
+#include "texts/areas/inspector_object.hpp"
 #include "ui/widgets/icon_button.hpp"
 
 namespace quirel_app::editor::inspector {
@@ -21,7 +22,7 @@ namespace model = layout::model;
 namespace {
 
 std::string_view model_label(const model::Color& colour) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::InspectorObjectTexts>();
     if (std::holds_alternative<model::Spot>(colour)) return text.inspobj_spot_colour;
     const model::Process& process = std::get<model::Process>(colour);
     if (std::holds_alternative<model::Rgb>(process)) return text.inspobj_model_rgb;
@@ -67,7 +68,7 @@ gui::AnyElement swatch_row(const model::Swatch& swatch, gui::WeakEntity<Editor> 
         std::move(row).child(ui::widgets::IconButton{
             .icon = gui::svg().path("icons/trash.svg"),
             .id = gui::ElementId("swatch-del-" + id),
-            .tooltip_text = std::string(texts::current_texts<texts::Catalogue>().design_delete_colour_hint),
+            .tooltip_text = std::string(texts::current_texts<texts::DesignTexts>().design_delete_colour_hint),
             .on_click = std::make_shared<const ui::widgets::ClickCallback>(std::move(remove))});
     }
     return std::move(row).into_element();

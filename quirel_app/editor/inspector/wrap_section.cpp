@@ -11,14 +11,14 @@
 #include "quirel_app/editor/options/editor_options.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 
 namespace quirel_app::editor::inspector {
 
 gui::AnyElement wrap_section(const Editor& editor, layout::model::Id item, layout::model::WrapMode mode,
                              double gap, EditorContext& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::InspectorObjectTexts& text = texts::current_texts<texts::InspectorObjectTexts>();
     const doc_format::DocumentState* state = view_document(editor);
     const doc_format::Units unit = state ? state->settings->units : doc_format::Units::Millimetres;
 

@@ -6,7 +6,7 @@
 #include "layout/model/default_document.hpp"
 #include "layout/model/item_copy.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/pages.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 #include "ui/toast.hpp"
@@ -14,8 +14,8 @@
 namespace quirel_app::editor::library {
 namespace {
 
-const texts::Catalogue& catalogue() {
-    return texts::current_texts<texts::Catalogue>();
+const texts::PagesTexts& catalogue() {
+    return texts::current_texts<texts::PagesTexts>();
 }
 
 // Where the bytes went, or none.

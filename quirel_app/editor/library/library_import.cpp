@@ -8,7 +8,7 @@
 #include "base/utf8.hpp"
 #include "doc_format/library_item.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/objects.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 #include "ui/toast.hpp"
@@ -53,7 +53,7 @@ void import_library_items(const std::vector<std::filesystem::path>& paths,
     }
     if (sheet.upgrade()) load_library(app, sheet);
     if (failed && !failed->empty() && editor.upgrade()) {
-        const texts::Catalogue& c = texts::current_texts<texts::Catalogue>();
+        const texts::ObjectsTexts& c = texts::current_texts<texts::ObjectsTexts>();
         ui::show_toast({.message = texts::fill_placeholders(c.library_item_unreadable, {{"name", *failed}}),
                         .sticky = true},
                        app);

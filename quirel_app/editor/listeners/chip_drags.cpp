@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "gui/view.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/listeners.hpp"
 
 namespace quirel_app::editor {
 
@@ -27,7 +27,7 @@ DragView<Drag> chip_drag(std::function<shell::SharedText(const Drag&)> label) {
 
 DragView<PageChipDrag> page_chip_drag() {
     return chip_drag<PageChipDrag>([](const PageChipDrag&) {
-        return shell::SharedText(texts::current_texts<texts::Catalogue>().listeners_move_page);
+        return shell::SharedText(texts::current_texts<texts::ListenersTexts>().listeners_move_page);
     });
 }
 

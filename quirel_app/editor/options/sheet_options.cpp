@@ -1,7 +1,7 @@
 #include "quirel_app/editor/options/sheet_options.hpp"
 
 #include "base/utf8.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/design.hpp"
 
 namespace quirel_app::editor::options {
 
@@ -66,7 +66,7 @@ SheetOptionClick xref_format_chosen(Fields<CrossRefSheetFields> sheet) {
 
 model::TabAlign tab_align_of(std::uint8_t value) {
     if (value < 3) return {static_cast<model::TabAlignKind>(value), U'.'};
-    const std::string_view separator = texts::current_texts<texts::Catalogue>().design_decimal_separator;
+    const std::string_view separator = texts::current_texts<texts::DesignTexts>().design_decimal_separator;
     std::size_t at = 0;
     const char32_t first = separator.empty() ? U'.' : base::utf8::next(separator, at);
     return {model::TabAlignKind::Decimal, first};

@@ -9,7 +9,7 @@
 #include "layout/model/style_resolve.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/objects.hpp"
 #include "ui/color_math.hpp"
 #include "ui/toast.hpp"
 
@@ -44,7 +44,7 @@ std::vector<PaletteColour> extras_palette(const model::SwatchBook& book) {
 void open_para_extras(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::optional<text::TextAttrs> attrs = text::text_attrs_at_caret(editor);
     if (!attrs) {
-        ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().click_into_text_first)},
+        ui::show_toast({std::string(texts::current_texts<texts::ObjectsTexts>().click_into_text_first)},
                        cx.app());
         return;
     }

@@ -17,7 +17,7 @@
 #include "quirel_app/editor/widgets/num_field.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "shell/card_picture.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/pages.hpp"
 #include "texts/lookup.hpp"
 #include "ui/components/segmented.hpp"
 
@@ -40,7 +40,7 @@ std::string destination_label(const platform::PrintDestination& destination) {
     return destination.instance.empty() ? destination.name : destination.name + "/" + destination.instance;
 }
 
-std::string_view paper_label(std::size_t index, const texts::Catalogue& text) {
+std::string_view paper_label(std::size_t index, const texts::PagesTexts& text) {
     switch (index) {
         case 0:
             return "A4";
@@ -191,7 +191,7 @@ PrintPreview print_preview_job(const std::filesystem::path& copy, pdf_engine::En
 
 gui::AnyElement PrintSheet::render(gui::Window&, gui::Context<PrintSheet>& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::PagesTexts& text = texts::current_texts<texts::PagesTexts>();
 
     const gui::WeakEntity<PrintSheet> self = cx.weak_entity();
 
@@ -214,7 +214,7 @@ gui::AnyElement PrintSheet::render(gui::Window&, gui::Context<PrintSheet>& cx) {
     auto paper_button = gui_kit::Button("print-paper")
                             .label(std::string(paper_label(paper, text)))
                             .dropdown_menu([self, chosen = paper](gui::Window&, gui::App&) {
-                                const texts::Catalogue& t = texts::current_texts<texts::Catalogue>();
+                                const texts::PagesTexts& t = texts::current_texts<texts::PagesTexts>();
                                 std::vector<gui_kit::MenuItem> items;
                                 for (std::size_t i = 0; i < paper_choices().size(); ++i) {
                                     gui_kit::MenuItem item;

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/pages.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 #include "ui/toast.hpp"
@@ -39,7 +39,7 @@ bool print_in_progress() {
 }
 
 void report_print_failure(std::string_view reason, gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::PagesTexts& text = texts::current_texts<texts::PagesTexts>();
     ui::show_toast({.message = texts::fill_placeholders(text.pages_print_not_started, {{"reason", reason}}),
                     .sticky = true},
                    app);
@@ -82,7 +82,7 @@ void submit_print(const PrintSheetContent& sheet, const PrintChoices& choices,
         report_print_failure(missing ? std::string(kPrintServiceMissing) : job.error().to_string(), app);
         return;
     }
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::PagesTexts& text = texts::current_texts<texts::PagesTexts>();
     const platform::PrintDestination& to = choices.destination;
     const std::string printer = to.instance.empty() ? to.name : to.name + "/" + to.instance;
     ui::show_toast({.message = texts::fill_placeholders(text.pages_print_sent, {{"printer", printer}})}, app);

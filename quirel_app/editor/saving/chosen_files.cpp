@@ -2,7 +2,7 @@
 
 #include "quirel_app/editor/saving/host_answers.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -13,7 +13,7 @@ void open_chosen_files(Editor& editor, const std::vector<std::filesystem::path>&
         if (path.filename() != ".." && can_open_document(path)) {
             open_path(editor, path, window, cx);
         } else {
-            ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().chosen_file_refused),
+            ui::show_toast({std::string(texts::current_texts<texts::DocumentTexts>().chosen_file_refused),
                             std::nullopt, true},
                            cx.app());
         }

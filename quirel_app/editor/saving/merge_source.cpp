@@ -8,7 +8,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/extras/merge_sheet.hpp"
 #include "quirel_app/editor/file_bytes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -18,8 +18,8 @@ void refuse(std::string message, gui::App& app) {
     ui::show_toast({std::move(message), std::nullopt, true}, app);
 }
 
-const texts::Catalogue& catalogue() {
-    return texts::current_texts<texts::Catalogue>();
+const texts::DocumentTexts& catalogue() {
+    return texts::current_texts<texts::DocumentTexts>();
 }
 
 void paragraph_field_names(const layout::model::Para& para, std::vector<std::string>& names) {

@@ -8,7 +8,7 @@
 #include "quirel_app/document/document_session.hpp"
 #include "quirel_app/document/open_refusal.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
 
@@ -18,7 +18,7 @@ namespace {
 std::expected<doc::DocumentSession, doc::OpenErrorKind> read_recovered(const doc::RecoveryEntry& entry) {
     auto package = doc::read_journal(entry.document);
     if (!package) return std::unexpected(document::log_refused_quirel_file(std::move(package.error())));
-    std::string name = texts::fill_placeholders(texts::current_texts<texts::Catalogue>().recovered_name,
+    std::string name = texts::fill_placeholders(texts::current_texts<texts::DocumentTexts>().recovered_name,
                                                 {{"name", entry.name}});
     return document::check_document_integrity(std::move(*package), std::nullopt, std::move(name));
 }

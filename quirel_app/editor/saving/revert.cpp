@@ -4,7 +4,7 @@
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/app_loops.hpp"
 #include "shell/app_info.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/document.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
 
@@ -65,7 +65,7 @@ void open_startup_documents(Editor& editor, const std::vector<std::filesystem::p
     if (entries.empty()) return;
     std::string names;
     for (const auto& entry : entries) names += (names.empty() ? "" : ", ") + entry.name;
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::DocumentTexts>();
     gui_kit::PromptOptions options(
         gui_kit::PromptLevel::Warning, std::string(text.recover_title),
         texts::fill_placeholders(

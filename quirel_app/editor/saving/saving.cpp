@@ -13,7 +13,9 @@
 #include "quirel_app/editor/saving/job_bodies.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/settings_store.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/commands.hpp"
+#include "texts/areas/document.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
 
@@ -45,16 +47,18 @@ gui_kit::SavePanelOptions save_panel_options(const DocumentTab& tab) {
     } else {
         folder = platform::ready_documents_dir();
     }
-    const auto& text = texts::current_texts<texts::Catalogue>();
-    return gui_kit::SavePanelOptions(std::move(folder),
-                                     name_stem(tab) + "." + std::string(document_extension),
-                                     std::string(text.save_replace_question), std::string(document_extension),
-                                     gui_kit::panel_title(text.win_menu_save_as));
+    const auto& document_texts = texts::current_texts<texts::DocumentTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
+    return gui_kit::SavePanelOptions(
+        std::move(folder), name_stem(tab) + "." + std::string(document_extension),
+        std::string(document_texts.save_replace_question), std::string(document_extension),
+        gui_kit::panel_title(window_texts.win_menu_save_as));
 }
 
 std::string name_stem(const DocumentTab& tab) {
     std::string stem = document::file_stem(tab.session.display_name).value_or(std::string());
-    if (stem.empty() || stem == "..") stem = std::string(texts::current_texts<texts::Catalogue>().untitled);
+    if (stem.empty() || stem == "..")
+        stem = std::string(texts::current_texts<texts::DocumentTexts>().untitled);
     return stem;
 }
 
@@ -88,13 +92,15 @@ void save_copy(Editor& editor, std::uint32_t serial, gui::Window& window, Editor
     const auto index = tab_with_serial(editor, serial);
     if (!index) return;
     // A copy always starts in the documents folder, whatever folder the document lives in.
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& commands_texts = texts::current_texts<texts::CommandsTexts>();
+    const auto& document_texts = texts::current_texts<texts::DocumentTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     gui_kit::SavePanelOptions options(
         platform::ready_documents_dir(),
-        texts::fill_placeholders(text.cmd_copy_name, {{"name", name_stem(editor.tabs[*index])}}) + "." +
-            std::string(document_extension),
-        std::string(text.save_replace_question), std::string(document_extension),
-        gui_kit::panel_title(text.win_menu_save_copy));
+        texts::fill_placeholders(commands_texts.cmd_copy_name, {{"name", name_stem(editor.tabs[*index])}}) +
+            "." + std::string(document_extension),
+        std::string(document_texts.save_replace_question), std::string(document_extension),
+        gui_kit::panel_title(window_texts.win_menu_save_copy));
     auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), std::move(options));
     tasks::save_copy_task<Editor>(cx.app(), window.id(), cx.weak_entity(), std::move(panel), serial,
                                   save_copy_to_chosen_path);
@@ -137,7 +143,7 @@ void save_to_path(Editor& editor, std::uint32_t serial, std::filesystem::path pa
 
 void finish_save(Editor& editor, SaveResult result, tasks::SaveNote note, tasks::FollowUp then,
                  gui::Window& window, EditorContext& cx) {
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::DocumentTexts>();
     if (!result) {
         ui::show_toast({texts::fill_placeholders(text.save_failed, {{"reason", result.error().to_string()}}),
                         std::nullopt, true},

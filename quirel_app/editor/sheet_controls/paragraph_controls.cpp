@@ -4,7 +4,7 @@
 
 #include "quirel_app/document/control_edits.hpp"
 #include "quirel_app/editor/numbers.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/controls.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheet_controls {
@@ -46,7 +46,7 @@ void auto_nested_style_changed(auto_styles::AutoStylesSheet& sheet, const std::o
 std::vector<gui_kit::MenuItem> auto_nested_style_menu(
     std::vector<gui_kit::MenuItem> menu, const auto_styles::AutoStylesSheet& sheet,
     const SheetFields<auto_styles::AutoStylesSheet>& fields) {
-    const auto& texts = texts::current_texts<texts::Catalogue>();
+    const auto& texts = texts::current_texts<texts::ControlsTexts>();
     menu.push_back(
         fields.item(std::string(texts.option_off), std::optional<std::string>(), auto_nested_style_changed));
     for (const auto& [id, name] : sheet.character_styles)

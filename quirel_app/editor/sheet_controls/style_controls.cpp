@@ -4,14 +4,14 @@
 #include <array>
 
 #include "quirel_app/editor/sheets/style_edits.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/sheet_controls.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheet_controls {
 namespace {
 
-const texts::Catalogue& catalogue() {
-    return texts::current_texts<texts::Catalogue>();
+const texts::SheetControlsTexts& catalogue() {
+    return texts::current_texts<texts::SheetControlsTexts>();
 }
 
 // At most 600 families, each written as a `Value`.

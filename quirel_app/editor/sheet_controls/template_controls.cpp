@@ -1,6 +1,6 @@
 #include "quirel_app/editor/sheet_controls/template_controls.hpp"
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/sheet_controls.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheet_controls {
@@ -20,7 +20,7 @@ void template_pages_template_changed(TemplatePagesSheetFields& fields, const Tem
 std::vector<gui_kit::MenuItem> template_based_menu(std::vector<gui_kit::MenuItem> menu,
                                                    const TemplateSheetFields& fields,
                                                    const SheetFields<TemplateSheetFields>& sheet) {
-    const auto& texts = texts::current_texts<texts::Catalogue>();
+    const auto& texts = texts::current_texts<texts::SheetControlsTexts>();
     menu.push_back(sheet.item(std::string(texts.sheet_menu_nothing), std::optional<layout::model::Id>(),
                               template_based_changed));
     for (const auto& [id, name] : fields.templates)
@@ -32,7 +32,7 @@ std::vector<gui_kit::MenuItem> template_pages_menu(std::vector<gui_kit::MenuItem
                                                    const TemplatePagesSheetFields& fields,
                                                    const SheetFields<TemplatePagesSheetFields>& sheet) {
     if (fields.offers_same_as_before) {
-        const auto& texts = texts::current_texts<texts::Catalogue>();
+        const auto& texts = texts::current_texts<texts::SheetControlsTexts>();
         menu.push_back(sheet.item(std::string(texts.sheet_menu_same_as_before),
                                   TemplateChoice{commands::PageTemplateChoice::SameAsBefore, 0},
                                   template_pages_template_changed));

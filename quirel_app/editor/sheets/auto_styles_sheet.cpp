@@ -6,7 +6,7 @@
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/paragraphs.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::auto_styles {
@@ -43,7 +43,7 @@ void open_auto_styles(Editor& editor, gui::Window& window, EditorContext& cx) {
     const auto style = id ? std::find_if(paragraph_styles.begin(), paragraph_styles.end(),
                                          [&](const layout::model::ParagraphStyle& s) { return s.id == *id; })
                           : paragraph_styles.end();
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::ParagraphsTexts>();
     if (style == paragraph_styles.end()) {
         ui::show_toast({std::string(text.toast_no_paragraph_style)}, cx.app());
         return;

@@ -9,7 +9,7 @@
 #include "gui/view.hpp"
 #include "gui_kit/button.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/sheet_rows.hpp"
 
 namespace quirel_app::editor::widgets {
 namespace {
@@ -112,7 +112,8 @@ struct SavedGradientChip {
             gui_kit::button(id)
                 .label(name)
                 .selected(selected)
-                .tooltip(std::string(texts::current_texts<texts::Catalogue>().sheet_row_saved_gradient_tip))
+                .tooltip(
+                    std::string(texts::current_texts<texts::SheetRowsTexts>().sheet_row_saved_gradient_tip))
                 .on_click([press, position = position, on_fill = std::move(on_fill),
                            on_remove = std::move(on_remove)](gui::Window& w, gui::App& a) {
                     const RowAction& action = std::exchange(press->alt, false) ? on_remove : on_fill;

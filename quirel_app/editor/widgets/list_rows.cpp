@@ -6,7 +6,7 @@
 #include "gui_kit/style.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/sheet_rows.hpp"
 #include "ui/components/kbd.hpp"
 #include "ui/palette.hpp"
 #include "ui/widgets/icon_button.hpp"
@@ -56,7 +56,7 @@ gui::AnyElement history_step_row(const HistoryStep& step, RowAction on_jump, gui
 
 gui::AnyElement book_file_row(const std::filesystem::path& path, std::size_t position, std::size_t count,
                               BookRowActions actions, gui::App& app) {
-    const auto& texts = texts::current_texts<texts::Catalogue>();
+    const auto& texts = texts::current_texts<texts::SheetRowsTexts>();
     return gui::div()
         .flex_row()
         .gap(gui::px(6))
@@ -88,14 +88,14 @@ gui::AnyElement book_file_row(const std::filesystem::path& path, std::size_t pos
 gui::AnyElement library_item_row(std::string_view name, std::size_t position, RowAction on_place,
                                  RowAction on_remove, gui::App& app) {
     // The press stops at the remove button, so the row never counts it as its own click.
-    auto remove =
-        gui::div()
-            .flex_none()
-            .on_mouse_down(gui::MouseButton::Left, [](const gui::MouseDownEvent&, gui::Window& w,
-                                                      gui::App&) { w.stop_propagation(); })
-            .child(row_icon_button("lib-remove", position, "icons/trash.svg",
-                                   texts::current_texts<texts::Catalogue>().sheet_row_remove_from_library,
-                                   false, std::move(on_remove)));
+    auto remove = gui::div()
+                      .flex_none()
+                      .on_mouse_down(gui::MouseButton::Left, [](const gui::MouseDownEvent&, gui::Window& w,
+                                                                gui::App&) { w.stop_propagation(); })
+                      .child(row_icon_button(
+                          "lib-remove", position, "icons/trash.svg",
+                          texts::current_texts<texts::SheetRowsTexts>().sheet_row_remove_from_library, false,
+                          std::move(on_remove)));
     return gui::div()
         .id(indexed_id("lib-item", static_cast<std::int64_t>(position)))
         .role(gui::Role::ListItem)

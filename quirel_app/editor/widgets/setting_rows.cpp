@@ -11,7 +11,7 @@
 #include "quirel_app/editor/widgets/num_field.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/sheet_rows.hpp"
 
 namespace quirel_app::editor::widgets {
 namespace {
@@ -97,7 +97,7 @@ std::optional<gui::AnyElement> template_pages_row(std::size_t index, std::uint8_
                                                   const std::array<double, 2>& numbers,
                                                   NumberAction on_change, gui::App& app) {
     if (index >= numbers.size()) return std::nullopt;
-    const auto& texts = texts::current_texts<texts::Catalogue>();
+    const auto& texts = texts::current_texts<texts::SheetRowsTexts>();
     const std::string_view labels[2][2] = {{texts.sheet_row_from_page, texts.sheet_row_to_page},
                                            {texts.sheet_row_how_many, texts.sheet_row_after_page}};
     return labeled_num_row(std::string(labels[mode == 0 ? 0 : 1][index]),

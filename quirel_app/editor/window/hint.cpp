@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/window.hpp"
 
 namespace quirel_app::editor::window {
 
 std::string_view hint_text(const HintState& s) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     if (s.continue_pending) return t.win_hint_continue;
     if (s.caret) return t.win_hint_caret;
     if (s.editing_template) return t.win_hint_template;

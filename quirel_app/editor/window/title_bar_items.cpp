@@ -21,7 +21,7 @@
 #include "shell/settings/settings_window.hpp"
 #include "shell/settings_store.hpp"
 #include "texts/ai_connect_texts.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/chrome/doc_title.hpp"
 #include "ui/chrome/title_bar.hpp"
@@ -86,7 +86,7 @@ gui::AnyElement back_to_pages_link(gui::Window& window, gui::App& app) {
                     });
     if (hovered->on) std::move(link).underline();
     return std::move(link)
-        .child(gui::text(std::string(texts::current_texts<texts::Catalogue>().win_back_to_pages)))
+        .child(gui::text(std::string(texts::current_texts<texts::WindowTexts>().win_back_to_pages)))
         .into_element();
 }
 
@@ -97,7 +97,7 @@ std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Wind
     const auto master = std::find_if(masters.begin(), masters.end(),
                                      [&](const layout::model::Master& m) { return m.id == *edited; });
     if (master == masters.end()) return std::nullopt;
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     return gui::div()
         .id("master-banner")
         .flex()
@@ -159,7 +159,7 @@ OverflowItem ai_connect_chip(const shell::ai::Session& session, gui::Window& win
 }
 
 OverflowItem mode_switch(gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     const bool advanced = ui::interface_mode(app) != 0;
     ui::components::segmented::SegmentedControl control{
         .segments = {{std::string(t.win_mode_simple)}, {std::string(t.win_mode_advanced)}},
@@ -184,7 +184,7 @@ OverflowItem mode_switch(gui::App& app) {
 }
 
 OverflowItem search_button() {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     MenuEntry entry{"search-menu", std::string(t.win_find_command)};
     entry.icon = gui_kit::icon_index("icons/search.svg");
     entry.action = dispatching<quirel::CommandPalette>();
@@ -195,7 +195,7 @@ OverflowItem search_button() {
 }
 
 OverflowItem help_button(const Editor& editor, const gui::WeakEntity<Editor>& handle) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     auto toggle = [handle](gui::Window& w, gui::App& app) {
         (void)update_editor(handle, w, app, [](Editor& e, gui::Window&, EditorContext& cx) {
             workspace::toggle_help_menu(e, cx);
@@ -213,7 +213,7 @@ OverflowItem help_button(const Editor& editor, const gui::WeakEntity<Editor>& ha
 }
 
 OverflowItem export_button() {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     ui::components::button::Button button{
         .id = "export",
         .label = std::string(t.win_export),
@@ -243,7 +243,7 @@ std::vector<gui::AnyElement> title_leading(const Editor& editor, gui::Window& wi
     std::vector<gui::AnyElement> items;
     const DocumentTab* tab = editor.current();
     if (!tab) return items;
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     items.push_back(
         action_button<quirel::ShowStart>("home", "icons/house.svg", std::string(t.win_start_screen))
             .into_element());

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "texts/ai_connect_texts.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/fill_placeholders.hpp"
 
 namespace quirel_app::editor::window {
 
 std::string document_status(const DocumentTab& tab) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     const auto& history = tab.history();
     // A file of another format is only read: the document has no file of its own until it is saved.
     if (history.saved_step == history.current_step)
@@ -24,7 +24,7 @@ bool tab_marked_unsaved(const DocumentTab& tab) {
 }
 
 HistoryButton undo_button(const doc::DocumentHistory& history) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     if (history.current_step == 0) return {std::string(t.win_undo), false};
     return {texts::fill_placeholders(t.win_undo_step,
                                      {{"step", history.steps[history.current_step].label.text()}}),
@@ -32,7 +32,7 @@ HistoryButton undo_button(const doc::DocumentHistory& history) {
 }
 
 HistoryButton redo_button(const doc::DocumentHistory& history) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     const std::size_t next = history.current_step + 1;
     if (next >= history.steps.size()) return {std::string(t.win_redo), false};
     return {texts::fill_placeholders(t.win_redo_step, {{"step", history.steps[next].label.text()}}), true};

@@ -22,7 +22,7 @@
 #include "quirel_app/editor/window/title_texts.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "shell/settings_store.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/components/bounds_registry.hpp"
 #include "ui/components/button.hpp"
@@ -114,7 +114,7 @@ gui::AnyElement context_bar_row(Editor& editor, gui::Window& window, EditorConte
 
 gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorContext& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     // Only the spreads near the row's scroll position are built; the rest keep their space.
     ShownStrip shown = shown_strip_spreads(editor, window, cx);
     ui::components::button::Button add{.id = "add-pages", .label = std::string(t.win_add_pages)};
@@ -159,7 +159,7 @@ gui::AnyElement print_check_page(Editor& editor, gui::Window& window, EditorCont
     std::vector<gui::AnyElement> rows = print_check_list(editor, window, cx);
     if (!rows.empty()) return gui::div().flex().flex_col().children(std::move(rows)).into_element();
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     const gui::Rgba positive = ui::ui_palette(app).green;
     return gui::div()
         .id("ready-to-print")
@@ -233,7 +233,7 @@ gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx
 }  // namespace
 
 std::vector<std::string> inspector_tab_labels(bool advanced, std::uint8_t current) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     std::vector<std::string> labels{std::string(t.win_tab_design), std::string(t.win_tab_styles),
                                     std::string(t.win_tab_pages)};
     if (advanced || current == 3) labels.emplace_back(t.win_tab_print_check);
@@ -241,7 +241,7 @@ std::vector<std::string> inspector_tab_labels(bool advanced, std::uint8_t curren
 }
 
 std::string page_template_text(const layout::model::Document& document, std::size_t page) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::WindowTexts>();
     if (page < document.pages.size()) {
         if (const auto id = document.pages[page].master) {
             const auto found = std::find_if(document.masters.begin(), document.masters.end(),

@@ -5,13 +5,13 @@
 
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/canvas/text_at_point.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/canvas_menu.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 namespace {
 
 using gui_kit::MenuItem;
-using texts::Catalogue;
+using texts::CanvasMenuTexts;
 
 constexpr std::size_t kMostSuggestions = 6;
 
@@ -34,7 +34,7 @@ MenuItem command(std::string_view label) {
 }
 
 void add_spelling(std::vector<MenuItem>& items, const gui::WeakEntity<Editor>& editor,
-                  const spelling::SpellingLookup& word, const Catalogue& t) {
+                  const spelling::SpellingLookup& word, const CanvasMenuTexts& t) {
     if (word.suggestions.empty()) {
         MenuItem none = handled(std::string(t.canvas_menu_no_suggestions), {});
         none.disabled = true;
@@ -68,7 +68,7 @@ void add_spelling(std::vector<MenuItem>& items, const gui::WeakEntity<Editor>& e
 
 std::vector<MenuItem> canvas_context_menu(const gui::WeakEntity<Editor>& editor, gui::Window& window,
                                           gui::App& app) {
-    const Catalogue& t = texts::current_texts<Catalogue>();
+    const CanvasMenuTexts& t = texts::current_texts<CanvasMenuTexts>();
     std::vector<MenuItem> items;
     if (auto strong = editor.upgrade()) {
         const std::optional<spelling::SpellingLookup> word =

@@ -12,7 +12,8 @@
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/widgets/list_rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/export.hpp"
+#include "texts/areas/sheets_export.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::extras {
@@ -37,8 +38,8 @@ gui::AnyElement chapter_list(const BookSheetFields& book, const Fields& fields, 
                     .overflow_y_scroll();
     if (book.documents.empty())
         return std::move(list)
-            .child(sheets::sheet_note(std::string(texts::current_texts<texts::Catalogue>().book_no_chapters),
-                                      app))
+            .child(sheets::sheet_note(
+                std::string(texts::current_texts<texts::ExportTexts>().book_no_chapters), app))
             .into_element();
     const widgets::BookRowActions actions{on_row(fields, sheet_controls::book_up_clicked),
                                           on_row(fields, sheet_controls::book_down_clicked),
@@ -53,7 +54,7 @@ gui::AnyElement chapter_list(const BookSheetFields& book, const Fields& fields, 
 
 gui::AnyElement book_sheet_render(BookSheet& sheet, gui::Window&, gui::Context<BookSheet>& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::SheetsExportTexts>();
     const gui::WeakEntity<BookSheet> self = cx.weak_entity();
     const Fields fields(self, &BookSheet::fields);
 

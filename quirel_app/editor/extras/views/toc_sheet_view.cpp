@@ -7,13 +7,13 @@
 #include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
 #include "quirel_app/editor/sheets/text_limit.hpp"
 #include "quirel_app/editor/widgets/setting_rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 
 namespace quirel_app::editor::extras {
 
 gui::AnyElement toc_sheet_render(TocSheet& sheet, gui::Window&, gui::Context<TocSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const sheet_controls::SheetFields<TocSheet> fields(cx.weak_entity());
 
     auto list =

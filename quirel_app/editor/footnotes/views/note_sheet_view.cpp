@@ -3,13 +3,13 @@
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 
 namespace quirel_app::editor::footnotes {
 
 gui::AnyElement note_sheet_render(NoteSheet& sheet, gui::Window&, gui::Context<NoteSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     std::vector<gui::AnyElement> rows;
     rows.push_back(sheet.text_field().into_element());
     auto confirm = sheets::confirm_sheet(cx.weak_entity(), [](const NoteSheet& s, gui::App& a) {

@@ -9,7 +9,7 @@
 #include "quirel_app/editor/sheets/document_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/doc_sheets.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::grid_sheet {
@@ -28,7 +28,7 @@ std::optional<sheets::SheetStep> grid_step(const GridSheet& sheet, gui::App&) {
 
 gui::AnyElement grid_sheet_render(GridSheet& sheet, gui::Window&, gui::Context<GridSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::DocSheetsTexts>();
     const sheet_controls::SheetFields<GridSheetFields> fields(cx.weak_entity(), &GridSheet::fields);
     const doc_format::Units unit = sheet.fields.unit;
     const auto row = [&](std::string_view label, std::string id, double points,

@@ -3,13 +3,13 @@
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 
 namespace quirel_app::editor::index {
 
 gui::AnyElement index_sheet_render(IndexSheet& sheet, gui::Window&, gui::Context<IndexSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     std::vector<gui::AnyElement> rows;
     rows.push_back(sheets::sheet_note(std::string(t.textsheets_index_explain), app).into_element());
     rows.push_back(sheets::input_under_label(std::string(t.textsheets_index_term),

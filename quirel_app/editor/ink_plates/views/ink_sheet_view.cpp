@@ -12,7 +12,7 @@
 #include "quirel_app/editor/options/sheet_options.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/sheets_export.hpp"
 #include "texts/lookup.hpp"
 #include "texts/ui_catalogue.hpp"
 #include "ui/palette.hpp"
@@ -59,7 +59,7 @@ gui::AnyElement preview_box(const PlatePreview& preview, gui::App& app) {
 
 gui::AnyElement ink_sheet_render(InkSheet& sheet, gui::Window&, gui::Context<InkSheet>& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const texts::SheetsExportTexts& text = texts::current_texts<texts::SheetsExportTexts>();
     const bool all_inks = sheet.chosen < sheet.plates.size() &&
                           std::holds_alternative<AllInks>(sheet.plates[sheet.chosen].plate);
 

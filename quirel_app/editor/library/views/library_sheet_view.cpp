@@ -10,7 +10,7 @@
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/widgets/list_rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/tools.hpp"
 #include "texts/lookup.hpp"
 #include "ui/unicode_space.hpp"
 
@@ -18,7 +18,7 @@ namespace quirel_app::editor::sheets {
 gui::AnyElement library_sheet_render(library::LibrarySheet& sheet, gui::Window&,
                                      gui::Context<library::LibrarySheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::ToolsTexts>();
     const auto weak = cx.weak_entity();
     auto list = gui::div().id("lib-items").flex_col().max_h(gui::px(360)).overflow_y_scroll();
     for (std::size_t i = 0; i < sheet.listing.size(); ++i) {
@@ -58,7 +58,7 @@ gui::AnyElement library_sheet_render(library::LibrarySheet& sheet, gui::Window&,
 gui::AnyElement add_sheet_render(library::AddSheet& sheet, gui::Window&,
                                  gui::Context<library::AddSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::ToolsTexts>();
     SheetClick add = confirm_sheet(cx.weak_entity(), [](const library::AddSheet& s, gui::App& a) {
         return SheetStep([name = std::string(ui::trim_unicode_space(s.name_input.read(a).text()))](
                              Editor& e, gui::Window& w, EditorContext& ecx) {

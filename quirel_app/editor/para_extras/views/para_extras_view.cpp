@@ -12,7 +12,7 @@
 #include "quirel_app/editor/widgets/colour_rows.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 
 namespace quirel_app::editor::para_extras {
 namespace {
@@ -53,7 +53,7 @@ gui::AnyElement para_extras_rows(ParaExtrasSheet& sheet, std::size_t index, std:
                                  const Fields& fields, const std::vector<widgets::ColourChoice>& choices,
                                  gui::App& app) {
     static constexpr const char* keys[] = {"above", "below", "border"};
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const std::string key = std::string("extras-") + keys[index];
     const std::optional<model::ParaRule>& rule = rule_at(sheet, index);
     const bool shown = rule && rule->on;
@@ -112,7 +112,7 @@ ParaExtrasRequest request_of(const ParaExtrasSheet& sheet) {
 gui::AnyElement para_extras_sheet_render(ParaExtrasSheet& sheet, gui::Window&,
                                          gui::Context<ParaExtrasSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const Fields fields(cx.weak_entity());
     const std::vector<widgets::ColourChoice> choices = colour_choices(sheet);
     const auto& drop = widgets::option_set(widgets::OptionSet::para_extras);

@@ -3,13 +3,13 @@
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 
 namespace quirel_app::editor::refs {
 
 gui::AnyElement anchor_sheet_render(AnchorSheet& sheet, gui::Window&, gui::Context<AnchorSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     std::vector<gui::AnyElement> rows;
     rows.push_back(sheets::input_under_label(std::string(t.textsheets_anchor_name),
                                              gui_kit::TextInput("anchor-name", sheet.name_input), 6, app));

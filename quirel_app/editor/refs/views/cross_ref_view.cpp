@@ -7,14 +7,14 @@
 #include "quirel_app/editor/widgets/list_rows.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 
 namespace quirel_app::editor::refs {
 
 namespace model = layout::model;
 
 model::CrossRef cross_ref_of(const ReferenceTarget& target, std::uint8_t format) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     model::CrossRef reference;
     if (target.kind == ReferenceTarget::Kind::Anchor)
         reference.target = model::Anchor{target.key};
@@ -29,7 +29,7 @@ model::CrossRef cross_ref_of(const ReferenceTarget& target, std::uint8_t format)
 
 gui::AnyElement cross_ref_sheet_render(CrossRefSheet& sheet, gui::Window&, gui::Context<CrossRefSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const sheet_controls::SheetFields<CrossRefSheet> fields(cx.weak_entity());
 
     auto list = gui::div().id("xref-targets").flex_col().max_h(gui::px(300)).overflow_y_scroll();

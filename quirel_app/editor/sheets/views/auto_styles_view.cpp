@@ -15,7 +15,9 @@
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
 #include "text_engine/lower_case.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/controls.hpp"
+#include "texts/areas/sheet_rows.hpp"
+#include "texts/areas/text_sheets.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/unicode_space.hpp"
 
@@ -70,23 +72,26 @@ ParsedRules parse_rule_lines(std::string_view text,
 gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
                                          gui::Context<AutoStylesSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& controls_texts = texts::current_texts<texts::ControlsTexts>();
+    const auto& sheet_rows_texts = texts::current_texts<texts::SheetRowsTexts>();
+    const auto& text_sheets_texts = texts::current_texts<texts::TextSheetsTexts>();
     const sheet_controls::SheetFields<AutoStylesSheet> fields(cx.weak_entity());
 
-    std::string nested_label(t.option_off);
+    std::string nested_label(controls_texts.option_off);
     for (const auto& [id, name] : sheet.character_styles)
         if (sheet.nested_style && id == *sheet.nested_style) nested_label = name;
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheets::sheet_note(std::string(t.textsheets_auto_explain), app).into_element());
     rows.push_back(
-        gui::div()
-            .text_size(gui::px(13))
-            .font_weight(600)
-            .child_text(texts::fill_placeholders(t.textsheets_auto_style, {{"style", sheet.style_name}}))
-            .into_element());
+        sheets::sheet_note(std::string(text_sheets_texts.textsheets_auto_explain), app).into_element());
+    rows.push_back(gui::div()
+                       .text_size(gui::px(13))
+                       .font_weight(600)
+                       .child_text(texts::fill_placeholders(text_sheets_texts.textsheets_auto_style,
+                                                            {{"style", sheet.style_name}}))
+                       .into_element());
     rows.push_back(widgets::labeled_dropdown_row(
-        std::string(t.textsheets_auto_opening),
+        std::string(text_sheets_texts.textsheets_auto_opening),
         gui_kit::button("auto-nested-style")
             .label(nested_label)
             .dropdown_menu([styles = sheet.character_styles, fields](gui::Window&, gui::App&) {
@@ -98,7 +103,7 @@ gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
     if (sheet.nested_style) {
         const auto& until = widgets::option_set(widgets::OptionSet::auto_styles);
         rows.push_back(widgets::labeled_div_row(
-            std::string(t.textsheets_auto_up_to),
+            std::string(text_sheets_texts.textsheets_auto_up_to),
             gui::div().flex_col().grow().child(widgets::option_group<std::uint8_t>(
                 app, widgets::option_items<std::uint8_t>(widgets::OptionSet::auto_styles),
                 static_cast<std::uint8_t>(sheet.nested_until), options::auto_until_chosen(fields),
@@ -110,8 +115,8 @@ gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
             count.value = sheet.nested_count;
             count.id = "auto-count";
             count.on_change = fields.number(&sheet_controls::auto_count_changed);
-            rows.push_back(
-                widgets::labeled_num_row(std::string(t.sheet_row_how_many), std::move(count), app));
+            rows.push_back(widgets::labeled_num_row(std::string(sheet_rows_texts.sheet_row_how_many),
+                                                    std::move(count), app));
         }
     }
     rows.push_back(
@@ -125,7 +130,7 @@ gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
                        .flex_none()
                        .text_size(gui::px(13))
                        .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                       .child_text(std::string(t.textsheets_auto_matching)))
+                       .child_text(std::string(text_sheets_texts.textsheets_auto_matching)))
             .child(gui::div().grow().shrink(1).min_w(gui::px(0)).child(sheet.rules_field().into_element()))
             .into_element());
 
@@ -139,8 +144,8 @@ gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
         });
     });
     return sheets::sheet_frame(
-        std::string(t.textsheets_auto_title), std::move(rows),
-        sheets::sheet_buttons(std::string(t.textsheets_apply), std::move(confirm), app), app);
+        std::string(text_sheets_texts.textsheets_auto_title), std::move(rows),
+        sheets::sheet_buttons(std::string(text_sheets_texts.textsheets_apply), std::move(confirm), app), app);
 }
 
 }  // namespace quirel_app::editor::auto_styles

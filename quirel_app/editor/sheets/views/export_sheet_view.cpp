@@ -14,7 +14,9 @@
 #include "quirel_app/editor/widgets/export_cards.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/pages.hpp"
+#include "texts/areas/sheets_export.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 #include "ui/interface_mode.hpp"
 
@@ -64,7 +66,7 @@ gui::AnyElement page_field(std::string id, std::string label, double value, widg
 
 void add_page_rows(std::vector<gui::AnyElement>& rows, const ExportSheetRequest& values, const Fields& fields,
                    gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::PagesTexts>();
     const widgets::OptionSetRow& ranges = widgets::option_set(widgets::OptionSet::export_1);
     rows.push_back(track_row(
         std::string(text.pages_print_pages),
@@ -85,7 +87,7 @@ void add_page_rows(std::vector<gui::AnyElement>& rows, const ExportSheetRequest&
 
 void add_pdf_rows(std::vector<gui::AnyElement>& rows, const ExportRequest& request, const Fields& fields,
                   gui::App& app) {
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::SheetsExportTexts>();
     rows.push_back(gui_kit::checkbox("export-bleed", request.bleed, std::string(text.export_sheet_bleed),
                                      fields.toggle(sheet_controls::export_bleed_changed)));
     // The simple interface still sends the two it does not show.
@@ -100,7 +102,7 @@ void add_pdf_rows(std::vector<gui::AnyElement>& rows, const ExportRequest& reque
 gui::AnyElement dpi_row(std::uint32_t dpi, const Fields& fields, gui::App& app) {
     const widgets::OptionSetRow& set = widgets::option_set(widgets::OptionSet::export_2);
     return track_row(
-        std::string(texts::current_texts<texts::Catalogue>().export_sheet_dpi),
+        std::string(texts::current_texts<texts::SheetsExportTexts>().export_sheet_dpi),
         widgets::option_group(app, widgets::option_items<std::uint32_t>(set.set), dpi,
                               options::export_dpi_chosen(fields), set.prefix, widgets::option_colors(app)),
         app);
@@ -110,7 +112,7 @@ gui::AnyElement dpi_row(std::uint32_t dpi, const Fields& fields, gui::App& app) 
 
 gui::AnyElement export_sheet_render(ExportSheet& sheet, gui::Window&, gui::Context<ExportSheet>& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& text = texts::current_texts<texts::Catalogue>();
+    const auto& text = texts::current_texts<texts::WindowTexts>();
     const Fields fields(cx.weak_entity(), &ExportSheet::fields);
     const ExportRequest& request = sheet.fields.request;
 

@@ -8,7 +8,7 @@
 #include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "quirel_app/editor/widgets/glyph_cell.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/tools.hpp"
 #include "texts/lookup.hpp"
 #include "texts/ui_catalogue.hpp"
 
@@ -17,7 +17,7 @@ namespace quirel_app::editor::sheets {
 gui::AnyElement glyph_sheet_render(glyphs::GlyphSheet& sheet, gui::Window&,
                                    gui::Context<glyphs::GlyphSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::ToolsTexts>();
     const auto& set_row = widgets::option_set(widgets::OptionSet::glyphs);
     const auto listener = options::glyph_set_chosen(
         options::Fields<options::GlyphSheetFields>(cx.weak_entity(), &glyphs::GlyphSheet::glyph_set));

@@ -12,7 +12,8 @@
 #include "quirel_app/editor/sheets/document_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/doc_sheets.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -46,23 +47,24 @@ std::string_view info_language_name(std::string_view code) {
 
 gui::AnyElement info_sheet_render(InfoSheet& sheet, gui::Window&, gui::Context<InfoSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& text = texts::current_texts<texts::Catalogue>();
+    const auto& doc_sheets_texts = texts::current_texts<texts::DocSheetsTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     const sheet_controls::SheetFields<sheet_controls::InfoSheetFields> fields(cx.weak_entity(),
                                                                               &InfoSheet::fields);
     std::vector<gui::AnyElement> rows;
-    rows.push_back(widgets::labeled_input_row(std::string(text.docsheet_info_title),
+    rows.push_back(widgets::labeled_input_row(std::string(doc_sheets_texts.docsheet_info_title),
                                               gui_kit::TextInput("info-title", sheet.title_input), app));
-    rows.push_back(widgets::labeled_input_row(std::string(text.docsheet_info_author),
+    rows.push_back(widgets::labeled_input_row(std::string(doc_sheets_texts.docsheet_info_author),
                                               gui_kit::TextInput("info-author", sheet.author_input), app));
     rows.push_back(sheet_menu_row(
-        std::string(text.docsheet_info_language), "doc-language",
+        std::string(doc_sheets_texts.docsheet_info_language), "doc-language",
         std::string(info_language_name(sheet.fields.language)),
         [fields](gui::Window&, gui::App&) { return sheet_controls::language_menu({}, fields); }, app));
-    rows.push_back(sheet_note(std::string(text.docsheet_info_note), app).into_element());
-    return sheet_frame(
-        std::string(text.win_menu_file_info), std::move(rows),
-        sheet_buttons(std::string(text.docsheet_apply), confirm_sheet(cx.weak_entity(), info_step), app),
-        app);
+    rows.push_back(sheet_note(std::string(doc_sheets_texts.docsheet_info_note), app).into_element());
+    return sheet_frame(std::string(window_texts.win_menu_file_info), std::move(rows),
+                       sheet_buttons(std::string(doc_sheets_texts.docsheet_apply),
+                                     confirm_sheet(cx.weak_entity(), info_step), app),
+                       app);
 }
 
 }  // namespace quirel_app::editor::sheets

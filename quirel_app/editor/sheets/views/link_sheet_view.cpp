@@ -7,14 +7,14 @@
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/text_sheets.hpp"
 #include "ui/palette.hpp"
 
 namespace quirel_app::editor::sheets {
 
 gui::AnyElement link_sheet_render(LinkSheet& sheet, gui::Window&, gui::Context<LinkSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
 
     auto field = gui::div()
                      .relative()

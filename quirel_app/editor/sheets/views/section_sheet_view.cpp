@@ -13,7 +13,9 @@
 #include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/object_commands.hpp"
+#include "texts/areas/style_sheets.hpp"
+#include "texts/areas/window.hpp"
 #include "ui/unicode_space.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -29,18 +31,21 @@ PageNumbering section_sheet_request(const SectionSheet& sheet, std::string_view 
 
 gui::AnyElement section_sheet_render(SectionSheet& sheet, gui::Window&, gui::Context<SectionSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& object_commands_texts = texts::current_texts<texts::ObjectCommandsTexts>();
+    const auto& style_sheets_texts = texts::current_texts<texts::StyleSheetsTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     const gui::WeakEntity<SectionSheet> self = cx.weak_entity();
     const sheet_controls::SheetFields<SectionSheet> controls(self);
 
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheet_note(std::string(t.stylesheet_section_note), app).into_element());
+    rows.push_back(sheet_note(std::string(style_sheets_texts.stylesheet_section_note), app).into_element());
     widgets::NumField first;
     first.id = "section-first";
     first.value = sheet.start_number;
     first.decimals = 0;
     first.on_change = controls.number([](SectionSheet& s, double v) { s.start_number = v; });
-    rows.push_back(widgets::labeled_num_row(std::string(t.stylesheet_start_at), std::move(first), app));
+    rows.push_back(
+        widgets::labeled_num_row(std::string(style_sheets_texts.stylesheet_start_at), std::move(first), app));
     const widgets::OptionListener<std::uint8_t> chosen =
         std::make_shared<const std::function<void(const std::uint8_t&, gui::Window&, gui::App&)>>(
             [controls](const std::uint8_t& style, gui::Window& w, gui::App& a) {
@@ -48,14 +53,14 @@ gui::AnyElement section_sheet_render(SectionSheet& sheet, gui::Window&, gui::Con
             });
     const widgets::OptionSet set = widgets::OptionSet::section_sheet;
     rows.push_back(
-        widgets::labeled_div_row(std::string(t.stylesheet_style),
+        widgets::labeled_div_row(std::string(style_sheets_texts.stylesheet_style),
                                  gui::div().flex_col().grow().child(widgets::option_group<std::uint8_t>(
                                      app, widgets::option_items<std::uint8_t>(set), sheet.style, chosen,
                                      widgets::option_set(set).prefix, widgets::option_colors(app))),
                                  app));
-    rows.push_back(widgets::labeled_input_row(std::string(t.stylesheet_prefix),
+    rows.push_back(widgets::labeled_input_row(std::string(style_sheets_texts.stylesheet_prefix),
                                               gui_kit::TextInput("section-prefix", sheet.prefix_input), app));
-    rows.push_back(widgets::labeled_input_row(std::string(t.stylesheet_section_marker),
+    rows.push_back(widgets::labeled_input_row(std::string(style_sheets_texts.stylesheet_section_marker),
                                               gui_kit::TextInput("section-marker", sheet.marker_input), app));
 
     const SheetClick apply =
@@ -66,8 +71,8 @@ gui::AnyElement section_sheet_render(SectionSheet& sheet, gui::Window&, gui::Con
                 apply_page_numbering(e, request, w, ecx);
             };
         });
-    return sheet_frame(std::string(t.win_menu_page_numbering), std::move(rows),
-                       sheet_buttons(std::string(t.objcmd_apply), apply, app), app);
+    return sheet_frame(std::string(window_texts.win_menu_page_numbering), std::move(rows),
+                       sheet_buttons(std::string(object_commands_texts.objcmd_apply), apply, app), app);
 }
 
 }  // namespace quirel_app::editor::sheets

@@ -5,7 +5,7 @@
 #include "quirel_app/editor/command_catalogue.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 #include "ui/components/kbd.hpp"
 
@@ -46,7 +46,7 @@ gui::AnyElement shortcuts_render(Shortcuts&, gui::Window&, gui::Context<Shortcut
     return gui::div()
         .flex_col()
         .gap(gui::px(8))
-        .child(sheet_title(std::string(texts::current_texts<texts::Catalogue>().win_menu_shortcuts), app))
+        .child(sheet_title(std::string(texts::current_texts<texts::WindowTexts>().win_menu_shortcuts), app))
         .child(
             gui::div().id("shortcuts-scroll").max_h(gui::px(520)).overflow_y_scroll().child(std::move(grid)))
         .into_element();

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "quirel_app/editor/handlers/sheet_opening.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 #include "ui/unicode_space.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -67,7 +67,7 @@ model::Color swatch_sheet_colour(const SwatchSheet& sheet) {
 
 SwatchRequest swatch_sheet_request(const SwatchSheet& sheet, std::string_view typed_name) {
     std::string name(ui::trim_unicode_space(typed_name));
-    if (name.empty()) name = texts::current_texts<texts::Catalogue>().inspobj_new_colour;
+    if (name.empty()) name = texts::current_texts<texts::InspectorObjectTexts>().inspobj_new_colour;
     model::Color colour = swatch_sheet_colour(sheet);
     if (auto* spot = std::get_if<model::Spot>(&colour)) spot->name = name;
     SwatchRequest request{.edit = std::nullopt, .name = std::move(name), .color = std::move(colour)};
@@ -87,7 +87,7 @@ void open_new_colour_window(Editor& editor, std::uint8_t mode, std::optional<std
                       .channels = start.channels,
                       .kept = std::move(start.kept)};
     sheet.name_input.update(cx.app(), [](gui_kit::InputState& input, auto&) {
-        input.placeholder = texts::current_texts<texts::Catalogue>().inspobj_new_colour;
+        input.placeholder = texts::current_texts<texts::InspectorObjectTexts>().inspobj_new_colour;
     });
     open_sheet(editor, std::move(sheet), swatch_sheet_width, window, cx);
 }

@@ -10,13 +10,13 @@
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/views/swatch_sheet.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/inspector_object.hpp"
 
 namespace quirel_app::editor::sheets {
 
 namespace {
 
-using texts::Catalogue;
+using texts::InspectorObjectTexts;
 
 gui::Rgba preview_colour(const layout::model::Color& colour) {
     const color_management::Rgb8 rgb = color_management::display_rgb(colour);
@@ -25,7 +25,7 @@ gui::Rgba preview_colour(const layout::model::Color& colour) {
 
 gui::AnyElement channel_fields(const SwatchSheet& sheet, const gui::WeakEntity<SwatchSheet>& self,
                                gui::App& app) {
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     const sheet_controls::SheetFields<sheet_controls::SwatchSheetFields> fields(self, &SwatchSheet::channels);
     const std::array<std::pair<char, std::string_view>, 4> channels{{{'C', text.inspobj_channel_c},
                                                                      {'M', text.inspobj_channel_m},
@@ -54,7 +54,7 @@ gui::AnyElement channel_fields(const SwatchSheet& sheet, const gui::WeakEntity<S
 
 gui::AnyElement SwatchSheet::render(gui::Window&, gui::Context<SwatchSheet>& cx) {
     gui::App& app = cx.app();
-    const Catalogue& text = texts::current_texts<Catalogue>();
+    const InspectorObjectTexts& text = texts::current_texts<InspectorObjectTexts>();
     const gui::WeakEntity<SwatchSheet> self = cx.weak_entity();
     const sheet_controls::SheetFields<sheet_controls::SwatchSheetFields> fields(self, &SwatchSheet::channels);
 

@@ -9,7 +9,8 @@
 #include "quirel_app/editor/sheet_widths.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/design_tab.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -17,15 +18,17 @@ using sheet_controls::TableSheetFields;
 
 gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& t = texts::current_texts<texts::Catalogue>();
+    const auto& design_tab_texts = texts::current_texts<texts::DesignTabTexts>();
+    const auto& window_texts = texts::current_texts<texts::WindowTexts>();
     const sheet_controls::SheetFields<TableSheetFields> fields(cx.weak_entity(), &TableSheet::size);
     std::vector<gui::AnyElement> rows;
-    rows.push_back(sheet_note(std::string(t.dtab_insert_table_note), app).into_element());
+    rows.push_back(sheet_note(std::string(design_tab_texts.dtab_insert_table_note), app).into_element());
     using Change = void (*)(TableSheetFields&, double);
     const std::tuple<std::string_view, const char*, double, Change> counts[] = {
-        {t.dtab_rows, "table-rows", size.rows, sheet_controls::table_rows_changed},
-        {t.dtab_columns, "table-cols", size.columns, sheet_controls::table_cols_changed},
-        {t.dtab_heading_rows, "table-header", size.heading_rows, sheet_controls::table_header_changed},
+        {design_tab_texts.dtab_rows, "table-rows", size.rows, sheet_controls::table_rows_changed},
+        {design_tab_texts.dtab_columns, "table-cols", size.columns, sheet_controls::table_cols_changed},
+        {design_tab_texts.dtab_heading_rows, "table-header", size.heading_rows,
+         sheet_controls::table_header_changed},
     };
     SheetClick insert =
         confirm_sheet(cx.weak_entity(), [](const TableSheet& s, gui::App&) -> std::optional<SheetStep> {
@@ -43,8 +46,8 @@ gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
                                                        .on_enter = insert,
                                                        .focus_on_open = id == std::get<1>(counts[0])},
                                      app));
-    return sheet_frame(std::string(t.win_menu_insert_table), std::move(rows),
-                       sheet_buttons(std::string(t.dtab_insert), std::move(insert), app), app);
+    return sheet_frame(std::string(window_texts.win_menu_insert_table), std::move(rows),
+                       sheet_buttons(std::string(design_tab_texts.dtab_insert), std::move(insert), app), app);
 }
 
 void open_table_sheet(Editor& editor, std::optional<geometry::Rect> placement, gui::Window& window,

@@ -8,14 +8,15 @@
 #include "quirel_app/editor/sheet_controls/table_sheets.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/design_tab.hpp"
+#include "texts/areas/object_commands.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheets {
 
 gui::AnyElement TextSheet::render(gui::Window&, gui::Context<TextSheet>& cx) {
     gui::App& app = cx.app();
-    const texts::Catalogue& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::ObjectCommandsTexts>();
     std::vector<gui::AnyElement> rows;
     rows.push_back(gui_kit::TextInput("text-sheet-text", text_input).rows(4).into_element());
     return sheet_frame(title, std::move(rows),
@@ -70,7 +71,7 @@ void open_cell_text_sheet(Editor& editor, gui::Window& window, EditorContext& cx
     std::optional<std::string> text = cell_text(editor, cell);
     if (!text) return;
     TextSheet sheet;
-    sheet.title = std::string(texts::current_texts<texts::Catalogue>().dtab_change_cell_text);
+    sheet.title = std::string(texts::current_texts<texts::DesignTabTexts>().dtab_change_cell_text);
     sheet.text_input = new_text_input(cx.app(), true, std::move(*text));
     sheet.on_apply = std::make_shared<const TextSheet::Apply>(
         [confirm = sheet_controls::confirm_cell_text(cx.weak_entity(), cell, sheet.text_input)](

@@ -14,7 +14,8 @@
 #include "quirel_app/editor/tabs/tabs_sheet.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/objects.hpp"
+#include "texts/areas/text_sheets.hpp"
 #include "ui/palette.hpp"
 #include "ui/toast.hpp"
 
@@ -37,7 +38,7 @@ std::uint8_t leader_value(const std::optional<char32_t>& leader) {
 gui::AnyElement stop_row(const model::TabStop& stop, std::size_t i,
                          const SheetFields<TabsSheetFields>& fields, const widgets::OptionColors& colors,
                          gui::App& app) {
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const std::string index = std::to_string(i);
 
     widgets::NumField position;
@@ -96,7 +97,7 @@ std::vector<model::TabStop> normalized_tab_stops(std::vector<model::TabStop> sto
 
 gui::AnyElement TabsSheet::render(gui::Window&, gui::Context<TabsSheet>& cx) {
     gui::App& app = cx.app();
-    const auto& t = texts::current_texts<texts::Catalogue>();
+    const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const SheetFields<TabsSheetFields> fields(cx.weak_entity(), &TabsSheet::fields);
     const widgets::OptionColors colors = widgets::option_colors(app);
 
@@ -135,7 +136,7 @@ void open_tabs_sheet_window(Editor& editor, gui::Window& window, EditorContext& 
     gui::App& app = cx.app();
     const std::optional<text::TextAttrs> attrs = text::text_attrs_at_caret(editor);
     if (!attrs) {
-        ui::show_toast({std::string(texts::current_texts<texts::Catalogue>().click_into_text_first)}, app);
+        ui::show_toast({std::string(texts::current_texts<texts::ObjectsTexts>().click_into_text_first)}, app);
         return;
     }
     TabsSheet sheet;
