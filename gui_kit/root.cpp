@@ -1,5 +1,7 @@
 #include "gui_kit/root.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
 #include "gui/div.hpp"
 #include "gui_kit/actions.hpp"
@@ -74,6 +76,14 @@ gui::Entity<Root> required_root(gui::Window& window, gui::App& app) {
     auto root = root_of(app, window.id());
     if (!root) base::fatal("a dialog opens only in a window whose kit root was set up");
     return *root;
+}
+
+bool is_open(gui::App& app, gui::WindowId window, DialogId id) {
+    const auto root = root_of(app, window);
+    if (!root) return false;
+    const auto& dialogs = root->read(app).dialogs();
+    return std::any_of(dialogs.begin(), dialogs.end(),
+                       [id](const Root::OpenDialog& d) { return d.id == id; });
 }
 }  // namespace
 
@@ -172,6 +182,15 @@ gui::AnyElement Root::render_dialog(const OpenDialog& dialog, gui::Window& windo
         if (event.key != "enter" || event.modifiers.any()) return;
         if (w.dispatch_action(PressDefault{}, app)) w.stop_propagation();
     });
+    // A press handled against the last frame, which still shows a dialog closed since (the third of a
+    // quick triple click that closed it), ends here: a control of the dialog gone would take the focus,
+    // and the keys after it would reach nothing.
+    std::move(box).on_mouse_down(
+        gui::MouseButton::Left,
+        [id, window_id](const gui::MouseDownEvent&, gui::Window& w, gui::App& app) {
+            if (!is_open(app, window_id, id)) w.stop_propagation();
+        },
+        gui::DispatchPhase::Capture);
     if (options.content) std::move(box).child(options.content(window, app));
     auto layer = gui::div()
                      .absolute()

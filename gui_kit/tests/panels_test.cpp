@@ -243,6 +243,27 @@ TEST_F(DrawnFilePanels, DoubleClicksEnterFoldersAndOpenFilesAndEnterConfirmsACho
     EXPECT_EQ(open_dialog_count(h.app, h.window_id), 0u);
 }
 
+// A quick triple click on a file, handled before the next frame: the double click opens the file and
+// closes the panel, and the third press still finds the panel's row in the last frame. It must not
+// take the focus back into the panel that is gone, where the keys that follow would reach nothing.
+TEST_F(DrawnFilePanels, AClickOnAPanelAlreadyClosedLeavesTheFocusWhereThePanelGaveItBack) {
+    PanelFolder folder("gui_kit_panel_closed");
+    ask_open(folder.root);
+    ASSERT_FALSE(h.window().focused() == std::nullopt);  // the panel's, the window had none before
+    const gui::Point row = h.bounds("panel-entry-1")->center();
+    h.clock->advance(std::chrono::seconds(1));
+    for (int press = 0; press < 3; ++press) {
+        h.window().dispatch_mouse(gui::MouseDownEvent{gui::MouseButton::Left, row, {}, 1, std::nullopt},
+                                  h.app);
+        h.window().dispatch_mouse(gui::MouseUpEvent{gui::MouseButton::Left, row, {}, 1}, h.app);
+    }
+    EXPECT_EQ(open_dialog_count(h.app, h.window_id), 0u);
+    EXPECT_EQ(h.window().focused(), std::nullopt);
+    h.app.run_until_idle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], OpenPanelResult(std::vector<std::filesystem::path>{folder.root / "Top.qrld"}));
+}
+
 TEST_F(DrawnFilePanels, ATypedOrPastedPathIsEnteredOrOpened) {
     PanelFolder folder("gui_kit_panel_path");
     ask_open(folder.root / "Sub");
