@@ -490,9 +490,17 @@ TEST_F(RealStart, TheFirstSaveOnAFreshAccountGoesToANewDocumentsFolder) {
     while (!std::filesystem::exists(saved) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(std::filesystem::exists(saved));
-    // The file is in place before the window hears the save has ended (its title then drops the
-    // extension it proposed); a quit in between would ask about unsaved work.
-    EXPECT_TRUE(title_has(id, "\"notes\"")) << property(id, "WM_NAME");
+    // The file is in place before the window hears the save has ended, which then puts it among the
+    // recent documents; a quit in between would ask about unsaved work.
+    const auto recent_text = [&] {
+        std::ifstream in(data() / "recent.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_TRUE(eventually([&] { return recent_text().find(saved.string()) != std::string::npos; }))
+        << recent_text();
+    EXPECT_TRUE(title_has(id, "\"notes.qrld\"")) << property(id, "WM_NAME");
     ::kill(pid_, SIGTERM);
     EXPECT_EQ(exit_status(60s), 0);
 }
