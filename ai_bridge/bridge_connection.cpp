@@ -261,7 +261,6 @@ class ConnectionServer {
 
     // Writes the answers the app has given; false when the client is gone.
     bool write_answers() {
-        bool answered = false;
         for (auto call = in_flight_.begin(); call != in_flight_.end();) {
             auto got = call->reply.try_recv();
             if (!got && got.error() != base::RecvError::Disconnected) {
@@ -274,12 +273,12 @@ class ConnectionServer {
                                                 "The app stopped the call before answering it."});
             const std::uint64_t id = call->id;
             call = in_flight_.erase(call);
-            answered = true;
+            // The table hears the call has left the app before the client hears its answer, so a
+            // place freed by the answer is free for whoever connects next.
+            touch();
             if (!write_frame(fd_, protocol::write_reply(protocol::Reply{id, std::move(result)})))
                 return false;
         }
-        // Idle time counts from the last answer too.
-        if (answered) touch();
         return true;
     }
 
