@@ -136,6 +136,8 @@ std::expected<ContextPtr, ColorError> load_profile_context(const std::filesystem
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got > kMostProfileBytes) return std::unexpected(ColorError(ColorError::Kind::ProfileTooLarge));
     bytes.resize(got);
+    // The read buffer is the size limit; the context keeps the profile's bytes only.
+    bytes.shrink_to_fit();
 
     cmsHPROFILE handle = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     if (!handle) return std::unexpected(ColorError(ColorError::Kind::ProfileUnparsable));
@@ -173,13 +175,33 @@ std::expected<ContextPtr, ColorError> default_cmyk_profile() {
     return load_profile_context(kDefaultCmykProfilePath);
 }
 
+namespace {
+
+// Read on the first call that needs it and kept for the process; the flag tells whether that call came.
+struct DefaultCmyk {
+    std::once_flag once;
+    std::optional<ContextPtr> context;
+    std::atomic<bool> loaded{false};
+};
+
+DefaultCmyk& default_cmyk() {
+    static DefaultCmyk holder;
+    return holder;
+}
+
+}  // namespace
+
 std::optional<ContextPtr> default_cmyk_context() {
-    static const std::optional<ContextPtr> context = []() -> std::optional<ContextPtr> {
-        auto loaded = default_cmyk_profile();
-        if (!loaded) return std::nullopt;
-        return *loaded;
-    }();
-    return context;
+    DefaultCmyk& holder = default_cmyk();
+    std::call_once(holder.once, [&holder] {
+        if (auto loaded = default_cmyk_profile()) holder.context = *loaded;
+        holder.loaded.store(true, std::memory_order_release);
+    });
+    return holder.context;
+}
+
+bool default_cmyk_loaded() {
+    return default_cmyk().loaded.load(std::memory_order_acquire);
 }
 
 ContextPtr generic_cmyk_context() {

@@ -78,6 +78,8 @@ std::u32string clean_profile_name(std::u32string text);
 
 // Built on first use; the default CMYK context is none when its file could not be used.
 std::optional<ContextPtr> default_cmyk_context();
+// Whether the default CMYK context was asked for yet in this process.
+bool default_cmyk_loaded();
 ContextPtr generic_cmyk_context();
 ContextPtr lab_context();
 ContextPtr srgb_context();

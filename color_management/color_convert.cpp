@@ -111,7 +111,7 @@ const ContextPtr& source_context(const ColorConverter& converter, ChannelKind ki
         case ChannelKind::Gray:
             return converter.gray;
         case ChannelKind::Cmyk:
-            return converter.cmyk;
+            return cmyk_context(converter);
         case ChannelKind::Lab:
             return converter.lab;
         case ChannelKind::Rgb:
@@ -200,8 +200,16 @@ ColorConverter new_color_converter(ContextPtr rgb, ContextPtr cmyk, ContextPtr g
 }
 
 ColorConverter default_color_converter() {
-    auto cmyk = default_cmyk_context();
-    return new_color_converter(srgb_context(), cmyk ? *cmyk : generic_cmyk_context(), gray_context());
+    return new_color_converter(srgb_context(), nullptr, gray_context());
+}
+
+const ContextPtr& cmyk_context(const ColorConverter& converter) {
+    if (converter.cmyk) return converter.cmyk;
+    static const ContextPtr fallback = [] {
+        auto cmyk = default_cmyk_context();
+        return cmyk ? *cmyk : generic_cmyk_context();
+    }();
+    return fallback;
 }
 
 std::size_t cached_conversions(const ColorConverter& converter) {

@@ -83,7 +83,7 @@ struct ConversionCache;
 // conversions. Copies share the cache.
 struct ColorConverter {
     ContextPtr rgb;
-    ContextPtr cmyk;
+    ContextPtr cmyk;  // none: the default CMYK context, read when a CMYK colour first needs it
     ContextPtr gray;
     ContextPtr lab;
     std::shared_ptr<ConversionCache> cache;
@@ -93,6 +93,8 @@ struct ColorConverter {
 
 ColorConverter new_color_converter(ContextPtr rgb, ContextPtr cmyk, ContextPtr gray);
 ColorConverter default_color_converter();
+// The converter's CMYK context, the default one (or the generic model without it) when it has none.
+const ContextPtr& cmyk_context(const ColorConverter& converter);
 
 // Entries in the converter's cache; for tests of its bound.
 std::size_t cached_conversions(const ColorConverter& converter);

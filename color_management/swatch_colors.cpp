@@ -55,7 +55,7 @@ std::expected<std::array<float, 4>, ColorError> convert_swatch_color(const Color
             return std::array<float, 4>{cmyk->c * t, cmyk->m * t, cmyk->y * t, cmyk->k * t};
         }
     }
-    BASE_TRY_INTO(values, convert_color(converter, color, *converter.cmyk));
+    BASE_TRY_INTO(values, convert_color(converter, color, *cmyk_context(converter)));
     std::array<float, 4> out{};
     // A converter whose CMYK context has fewer channels gives zeros for the missing inks.
     for (std::size_t i = 0; i < 4 && i < values->size(); ++i) out[i] = (*values)[i];

@@ -141,10 +141,9 @@ struct OutputTarget {
 
 std::expected<OutputTarget, ExportError> output_target(const PdfOptions& options) {
     OutputTarget out;
-    if (std::holds_alternative<std::monostate>(options.output_intent)) {
-        auto cmyk = cm::default_cmyk_context();
-        out.target = cmyk ? *cmyk : cm::generic_cmyk_context();
-    } else if (const auto* context = std::get_if<cm::ContextPtr>(&options.output_intent)) {
+    // Without an intent colours are not converted: the default profile is read once a CMYK one is drawn.
+    if (std::holds_alternative<std::monostate>(options.output_intent)) return out;
+    if (const auto* context = std::get_if<cm::ContextPtr>(&options.output_intent)) {
         if (!*context || (*context)->channels != cm::ChannelKind::Cmyk)
             return std::unexpected(ExportError::ProfileNotCmykFile);
         out.target = *context;

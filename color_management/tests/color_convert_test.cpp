@@ -1,4 +1,5 @@
 #include "color_management/color_convert.hpp"
+#include "color_management/swatch_colors.hpp"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -60,6 +61,23 @@ TEST(ConvertColor, AbsoluteColorimetryScalesByTheWhitesAndIsStaged) {
     ASSERT_TRUE(paper);
     EXPECT_LT(paper->g, 250);  // the paper's own tone shows
     EXPECT_EQ(cached_is_direct(converter, *converter.cmyk, *srgb_context()), false);
+}
+
+TEST(ConvertColor, TheDefaultConverterReadsTheCmykProfileOnlyForCmykColours) {
+    if (default_cmyk_loaded()) GTEST_SKIP() << "an earlier test in this process read the profile";
+    ColorConverter converter = default_color_converter();
+    ASSERT_TRUE(convert_color_rgb8(converter, rgb(0.2f, 0.4f, 0.6f), *srgb_context()));
+    ASSERT_TRUE(convert_color_rgb8(converter, Color{Process{Gray{0.3f}}}, *srgb_context()));
+    EXPECT_FALSE(default_cmyk_loaded());
+
+    const Color ink = cmyk(0, 0.6f, 0.9f, 0.1f);
+    auto got = convert_color_rgb8(converter, ink, *srgb_context());
+    EXPECT_TRUE(default_cmyk_loaded());
+    auto system = default_cmyk_context();
+    ColorConverter given =
+        new_color_converter(srgb_context(), system ? *system : generic_cmyk_context(), gray_context());
+    EXPECT_EQ(got, convert_color_rgb8(given, ink, *srgb_context()));
+    EXPECT_EQ(convert_swatch_color(converter, rgb(1, 0, 0)), convert_swatch_color(given, rgb(1, 0, 0)));
 }
 
 TEST(ConvertColor, CmykThroughTheSystemProfileMatchesTheEngine) {

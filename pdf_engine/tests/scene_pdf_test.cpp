@@ -282,6 +282,30 @@ TEST(ExportPdf, ATargetThatIsNotCmykFailsBeforeDrawing) {
     EXPECT_EQ(export_pdf(document, {}, options).error(), model::ExportError::NoPages);
 }
 
+TEST(ExportPdf, AnExportWithoutIntentReadsTheCmykProfileOnlyForACmykColour) {
+    if (cm::default_cmyk_loaded()) GTEST_SKIP() << "an earlier test in this process read the profile";
+    ASSERT_TRUE(export_pdf(pages_of(1, false), {}, PdfOptions{}));
+    EXPECT_FALSE(cm::default_cmyk_loaded());
+
+    // The converter such an export draws with.
+    ExportContext context;
+    context.srgb = cm::srgb_context();
+    context.converter = cm::new_color_converter(context.srgb, nullptr, cm::gray_context());
+    ASSERT_TRUE(std::holds_alternative<RgbColor>(output_color(context, rgb(1, 0, 0))));
+    EXPECT_FALSE(cm::default_cmyk_loaded());
+    const PdfColor ink = output_color(context, cmyk(0, 1, 1, 0));
+    EXPECT_TRUE(cm::default_cmyk_loaded());
+    auto system = cm::default_cmyk_context();
+    ExportContext given = context;
+    given.converter = cm::new_color_converter(context.srgb, system ? *system : cm::generic_cmyk_context(),
+                                              cm::gray_context());
+    const RgbColor got = std::get<RgbColor>(ink);
+    const RgbColor expected = std::get<RgbColor>(output_color(given, cmyk(0, 1, 1, 0)));
+    EXPECT_EQ(got.r, expected.r);
+    EXPECT_EQ(got.g, expected.g);
+    EXPECT_EQ(got.b, expected.b);
+}
+
 TEST(ExportPdf, SpreadsSitSideBySideWithTheBleedOfEachSide) {
     model::Document document = pages_of(3, true);
     document.info.title = "  ";
