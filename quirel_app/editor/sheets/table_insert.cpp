@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/story_edit.hpp"
@@ -22,6 +24,15 @@ namespace model = layout::model;
 
 constexpr double kDefaultTableWidth = 298.0;
 constexpr double kLeastTableWidth = 40.0;
+// The style Table Options shows for a table without one; given at once, the canvas shows its look.
+constexpr std::string_view kNewTableStyle = "basic-table";
+
+model::Table styled_table(std::uint64_t rows, std::uint64_t columns, std::uint64_t heading_rows,
+                          double width) {
+    model::Table table = model::new_table(rows, columns, heading_rows, width);
+    table.style = std::string(kNewTableStyle);
+    return table;
+}
 
 // The width a table gets in a frame: the frame's less two points, never under 40.
 double width_in(const model::Rect& bounds) {
@@ -77,7 +88,7 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
     if (!placement && tab->caret) {
         const TextCaret caret = *tab->caret;
         model::Table table =
-            model::new_table(row_count, column_count, heading_count, caret_table_width(shown, caret.story));
+            styled_table(row_count, column_count, heading_count, caret_table_width(shown, caret.story));
         const bool added = object_edit(
             editor, window, cx, &texts::Catalogue::undo_table, [&](doc_format::DocumentState& state) {
                 model::insert_table_block(state.layout, caret.story, caret.head.paragraph, caret.head.offset,
@@ -98,7 +109,7 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
     const model::Rect bounds = placement ? placement->bounds : margin_frame(*tab, shown, row_count);
     const doc_format::DocumentState* view = view_document(editor);
     const model::Id layer = canvas_edit::new_item_layer(editor, view ? view->layout : shown);
-    model::Table table = model::new_table(row_count, column_count, heading_count, width_in(bounds));
+    model::Table table = styled_table(row_count, column_count, heading_count, width_in(bounds));
     std::optional<model::Id> story;
     object_edit_selecting(
         editor, window, cx, &texts::Catalogue::undo_table,

@@ -384,6 +384,8 @@ TEST_F(SheetEdits, ATableAtTheCaretTakesItsFrameWidth) {
     const model::Table& table = std::get<model::Table>(changed.blocks[1]);
     EXPECT_NEAR(table.columns[0] * 3, 298.0, 1e-9);
     EXPECT_NEAR(table.columns[0], 99.33, 0.01);
+    // The style Table Options shows it with, so the canvas draws that style's look.
+    EXPECT_EQ(table.style, "basic-table");
 }
 
 TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
@@ -402,7 +404,11 @@ TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
     EXPECT_EQ(page->item->bounds.y0, setup.margins.top);
     EXPECT_EQ(page->item->bounds.y1 - page->item->bounds.y0, 100.0);
     // It grows with its table, rows added or cells grown.
-    EXPECT_TRUE(std::get<model::TextFrame>(page->item->kind).auto_height);
+    const model::TextFrame& frame = std::get<model::TextFrame>(page->item->kind);
+    EXPECT_TRUE(frame.auto_height);
+    const model::Story* story = model::find_story(document(*this), frame.story);
+    ASSERT_TRUE(story && !story->blocks.empty());
+    EXPECT_EQ(std::get<model::Table>(story->blocks[0]).style, "basic-table");
     EXPECT_EQ(read().tool, Tool{});
     EXPECT_EQ(sheets::table_count(-1), 0u);
     EXPECT_EQ(sheets::table_count(2.9), 2u);
