@@ -308,7 +308,8 @@ void listen_to_hover(Window& window, const Div::Extras& e, const SharedState& st
                 if (hover) hover(now, w, app);
                 if (tooltip) {
                     if (now && !w.active_drag()) {
-                        ActiveTooltip request{tooltip, w.mouse_position(), hoverable, hitbox, key, {}};
+                        ActiveTooltip request{tooltip, w.mouse_position(), hoverable, hitbox, key,
+                                              {},      std::nullopt};
                         state->tooltip_task =
                             app.spawn(show_tooltip_after_delay(app, w.id(), std::move(request)));
                     } else {

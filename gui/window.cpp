@@ -756,13 +756,17 @@ void Window::show_tooltip(ActiveTooltip tooltip) {
 }
 
 void Window::claim_tooltip(std::uint64_t source_key, HitboxId hitbox) {
-    if (!tooltip_ || tooltip_->source_key == 0 || tooltip_->source_key != source_key) return;
+    if (!tooltip_ || tooltip_->source_key == 0 || tooltip_->source_key != source_key || hitbox == 0) return;
     tooltip_->source = hitbox;
+    // A control that moved (scrolled, still under the pointer or not) leaves its tooltip behind.
+    const Point origin = hitboxes_[hitbox - 1].bounds.origin;
+    if (tooltip_->source_origin && *tooltip_->source_origin != origin) return;
+    tooltip_->source_origin = origin;
     tooltip_claimed_ = true;
 }
 
-// A tooltip goes when its control is gone, covered, or no longer under the pointer (a scroll moved
-// it away); one whose element has no lasting identity is left to the pointer's moves.
+// A tooltip goes when its control is gone, covered, moved (a scroll) or no longer under the pointer;
+// one whose element has no lasting identity is left to the pointer's moves.
 bool Window::tooltip_still_wanted() const {
     if (!tooltip_ || tooltip_->source_key == 0) return true;
     const bool over_source = tooltip_claimed_ && is_hovered(tooltip_->source);

@@ -51,8 +51,9 @@ struct ActiveTooltip {
     Point position;
     bool hoverable = false;
     HitboxId source = 0;
-    std::uint64_t source_key = 0;  // the asking element's, lasting across frames; 0: none
-    Bounds bounds;                 // where it was drawn last
+    std::uint64_t source_key = 0;        // the asking element's, lasting across frames; 0: none
+    Bounds bounds;                       // where it was drawn last
+    std::optional<Point> source_origin;  // where the asking element was when the tooltip was first drawn
 };
 
 // One window: its root view, the frame it draws and the input it dispatches.

@@ -298,7 +298,7 @@ TEST(Elements, TheFocusOfAnElementThatGoesPassesToItsNearestDrawnAncestorOrBack)
     EXPECT_TRUE(chip.is_focused(h.window()));
 }
 
-TEST(Elements, ATooltipGoesWhenItsControlIsCoveredOrMovesFromUnderThePointer) {
+TEST(Elements, ATooltipGoesWhenItsControlIsCoveredOrMoves) {
     bool covered = false;
     float top = 0;
     Harness h([&](Window&, Context<FunctionView>&) {
@@ -341,12 +341,18 @@ TEST(Elements, ATooltipGoesWhenItsControlIsCoveredOrMovesFromUnderThePointer) {
     covered = false;
     rebuild();
 
-    // Scrolled away from under the pointer, which did not move.
-    show_tip();
-    ASSERT_TRUE(input.bounds_of("tip"));
-    top = 100;
-    rebuild();
-    EXPECT_FALSE(input.bounds_of("tip"));
+    // Scrolled a little, still under the pointer that did not move, or away from under it.
+    for (const float moved_to : {10.0f, 100.0f}) {
+        top = 0;
+        rebuild();
+        show_tip();
+        ASSERT_TRUE(input.bounds_of("tip"));
+        rebuild();
+        EXPECT_TRUE(input.bounds_of("tip")) << "a frame that moves nothing keeps it";
+        top = moved_to;
+        rebuild();
+        EXPECT_FALSE(input.bounds_of("tip")) << "moved to " << moved_to;
+    }
 }
 
 TEST(Elements, ScrollKeepsItsOffsetWithinTheContent) {
