@@ -10,6 +10,7 @@
 #include "geometry/rect.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/scene/page_raster.hpp"
+#include "quirel_app/editor/tool.hpp"
 
 namespace quirel_app::editor {
 
@@ -69,8 +70,6 @@ struct TurnGesture {
     geometry::Point pivot;
     double start_angle = 0;  // radians
 };
-
-enum class TransformMode : std::uint8_t { Turn, Scale, Slant };
 
 struct TransformGesture {
     doc_format::DocumentState base;

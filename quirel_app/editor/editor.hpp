@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/try.hpp"
 #include "canvas/pool/render_pool.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "doc_format/document_state.hpp"
@@ -29,6 +30,7 @@
 #include "quirel_app/editor/marks_cache.hpp"
 #include "quirel_app/editor/spelling_cache.hpp"
 #include "quirel_app/editor/story_offsets.hpp"
+#include "quirel_app/editor/tool.hpp"
 #include "shell/preferences.hpp"
 #include "ui/components/tour.hpp"
 
@@ -40,13 +42,6 @@ struct LearnPanel;
 }
 
 namespace quirel_app::editor {
-
-// The current tool: a kind byte (0 the selection tool) and a sub byte.
-struct Tool {
-    std::uint8_t kind = 0;
-    std::uint8_t sub = 0;
-    friend bool operator==(const Tool&, const Tool&) = default;
-};
 
 struct PenPoint {
     geometry::Point at;
@@ -109,12 +104,11 @@ struct Editor {
     layout::model::CopiedItems copied;  // the object clipboard, shared by the tabs
     Tool tool;
     bool tool_chosen = false;
-    Tool rail_choice;
     std::optional<PenPath> pen_path;
     std::uint16_t polygon_sides = 6;
     bool polygon_star = false;
     bool ellipse_frame = false;
-    std::uint8_t last_shape = 0;                  // the shape tool's sub-kind last chosen
+    ShapeTool last_shape = ShapeTool::Rectangle;  // the shape tool's sub-kind last chosen
     std::optional<geometry::Point> last_pointer;  // over the canvas, in document points
     std::optional<gui::Point> context_click;      // window point of the last secondary press there
     bool pointer_over_canvas = false;             // at the last pointer move
@@ -182,8 +176,7 @@ gui::Entity<Editor> new_editor(gui::App& app, gui::WindowId window, EditorOption
 template <typename F>
 std::expected<void, gui::Error> update_editor(const gui::WeakEntity<Editor>& handle, gui::Window& window,
                                               gui::App& app, F&& f) {
-    auto editor = handle.upgrade();
-    if (!editor) return std::unexpected(editor.error());
+    BASE_TRY_INTO(editor, handle.upgrade());
     editor->update(app, [&](Editor& e, EditorContext& cx) { f(e, window, cx); });
     return {};
 }

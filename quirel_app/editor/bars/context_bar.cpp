@@ -27,10 +27,6 @@ namespace bars {
 
 namespace {
 
-constexpr std::uint8_t kTransformTool = 2;
-constexpr std::uint8_t kShapeTool = 5;
-constexpr std::uint8_t kPolygon = 2;
-
 template <typename F>
 std::function<void(gui::Window&, gui::App&)> on_editor(gui::WeakEntity<Editor> editor, F f) {
     return [editor = std::move(editor), f = std::move(f)](gui::Window& window, gui::App& app) {
@@ -169,7 +165,7 @@ std::vector<gui::AnyElement> shape_controls(const Editor& editor, EditorContext&
             workspace::choose_shape_kind(e, value, c);
         },
         app));
-    if (editor.tool.sub != kPolygon) return out;
+    if (shape_of(editor.tool) != ShapeTool::Polygon) return out;
     const auto& t = texts::current_texts<texts::BarsTexts>();
     widgets::NumField sides;
     sides.value = editor.polygon_sides;
@@ -197,10 +193,10 @@ std::vector<gui::AnyElement> shape_controls(const Editor& editor, EditorContext&
 ContextControls context_controls(bool text_attributes, std::size_t selected, bool picture_selected,
                                  const Tool& tool) {
     if (text_attributes) return ContextControls::Text;
-    if (selected == 1 && tool.kind != kTransformTool)
+    if (selected == 1 && tool.kind != ToolKind::Transform)
         return picture_selected ? ContextControls::Picture : ContextControls::Geometry;
-    if (tool.kind == kTransformTool) return ContextControls::Transform;
-    if (tool.kind == kShapeTool) return ContextControls::Shape;
+    if (tool.kind == ToolKind::Transform) return ContextControls::Transform;
+    if (tool.kind == ToolKind::Shape) return ContextControls::Shape;
     return ContextControls::None;
 }
 

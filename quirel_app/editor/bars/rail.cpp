@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "gui/div.hpp"
 #include "gui/text_system.hpp"
@@ -58,7 +59,8 @@ RailTool picture_entry(const Editor& editor) {
 
 RailTool shapes_entry(const Editor& editor) {
     using C = texts::Catalogue;
-    const std::size_t last = editor.last_shape < kShapeIds.size() ? editor.last_shape : 0;
+    const std::size_t shape = std::to_underlying(editor.last_shape);
+    const std::size_t last = shape < kShapeIds.size() ? shape : 0;
     RailTool entry = tool(std::string(kShapeIds[last]), &C::bars_tool_shapes, &C::bars_tip_shapes,
                           "icons/shapes.svg", "M");
     entry.alternates = {
@@ -189,8 +191,10 @@ std::string rail_selected_id(const Tool& tool) {
     static constexpr std::array<std::string_view, 12> kByKind = {"select", "direct",   "transform", "text",
                                                                  "frame",  "",         "table",     "picker",
                                                                  "pen",    "gradient", "hand",      "zoom"};
-    if (tool.kind == 5) return std::string(kShapeIds[tool.sub < kShapeIds.size() ? tool.sub : 0]);
-    return tool.kind < kByKind.size() ? std::string(kByKind[tool.kind]) : std::string();
+    if (tool.kind == ToolKind::Shape)
+        return std::string(kShapeIds[tool.sub < kShapeIds.size() ? tool.sub : 0]);
+    const std::size_t kind = std::to_underlying(tool.kind);
+    return kind < kByKind.size() ? std::string(kByKind[kind]) : std::string();
 }
 
 void choose_rail_tool(const gui::WeakEntity<Editor>& editor, const std::string& id, gui::Window& window,

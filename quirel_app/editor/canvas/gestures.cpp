@@ -175,7 +175,7 @@ void canvas_press(Editor& editor, PressKeys keys, gui::Window& window, EditorCon
     if (found == nullptr) return;
     const model::Item item = *found;
     if (keys.clicks > 1 && double_click(editor, *view, item, hit->placement, window, cx, x, y)) return;
-    if (editor.tool.kind == kDirectSelectionTool && has_picture(item)) {
+    if (editor.tool.kind == ToolKind::DirectSelection && has_picture(item)) {
         set_selection(editor, {item.id}, cx);
         editor.gesture = MovePictureGesture{state_in_view(editor), {x, y}, item.id};
         return;

@@ -10,15 +10,6 @@
 
 namespace quirel_app::editor::canvas_edit {
 
-// Tool kinds the canvas tells apart.
-inline constexpr std::uint8_t kSelectionTool = 0;
-inline constexpr std::uint8_t kDirectSelectionTool = 1;
-inline constexpr std::uint8_t kTransformTool = 2;
-inline constexpr std::uint8_t kTextTool = 3;
-inline constexpr std::uint8_t kFrameTool = 4;
-inline constexpr std::uint8_t kShapeTool = 5;
-inline constexpr std::uint8_t kTableTool = 6;
-
 // The id of the topmost direct member of a group hit at a document point; none for other items.
 std::optional<layout::model::Id> hit_group_child(geometry::Point point, geometry::Point page_origin,
                                                  double tolerance, const layout::model::Item& group);

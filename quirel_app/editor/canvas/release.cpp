@@ -31,7 +31,6 @@ constexpr double kMarqueeMinimum = 2.0;
 constexpr double kClickSize = 4.0;
 constexpr double kDefaultSize = 72.0;
 constexpr double kGuideReach = 200.0;
-constexpr std::uint8_t kLineShape = 3;
 
 void commit_preview(Editor& editor, std::optional<Preview>& preview, doc::CatalogueText label,
                     std::vector<model::Id> selection, gui::Window& window, EditorContext& cx) {
@@ -102,17 +101,18 @@ model::Id take_item_id(model::Document& d) {
 }
 
 model::Shape tool_shape(const Editor& editor) {
-    switch (editor.tool.sub) {
-        case 1:
+    switch (shape_of(editor.tool)) {
+        case ShapeTool::Ellipse:
             return model::Ellipse{};
-        case 2:
+        case ShapeTool::Polygon:
             return model::Polygon{std::clamp<std::uint16_t>(editor.polygon_sides, 3, 100),
                                   editor.polygon_star ? 0.45 : 0.0};
-        case kLineShape:
+        case ShapeTool::Line:
             return model::Line{};
-        default:
-            return model::Rectangle{};
+        case ShapeTool::Rectangle:
+            break;
     }
+    return model::Rectangle{};
 }
 
 void release_create(Editor& editor, const CreateGesture& create, gui::Window& window, EditorContext& cx) {
@@ -122,13 +122,13 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     const Point a{create.start.x - placement.x, create.start.y - placement.y};
     const Point b{create.current.x - placement.x, create.current.y - placement.y};
     model::Rect rect = model::Rect::from_corners(a, b);
-    const std::uint8_t tool = editor.tool.kind;
-    const bool line = tool == kShapeTool && editor.tool.sub == kLineShape;
+    const ToolKind tool = editor.tool.kind;
+    const bool line = is_shape(editor.tool, ShapeTool::Line);
     const model::Document& current = tab->history().current_state().layout;
     if (rect.width() < kClickSize && rect.height() < kClickSize && !line) {
-        if (tool == kTextTool)
+        if (tool == ToolKind::Text)
             rect = column_frame(current, placement.page_index, a);
-        else if (tool == kFrameTool || tool == kShapeTool || tool == kTableTool)
+        else if (tool == ToolKind::Frame || tool == ToolKind::Shape || tool == ToolKind::Table)
             rect = model::Rect{a.x, a.y, a.x, a.y}.inflated(kDefaultSize / 2);
         else
             return;
@@ -136,7 +136,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     const std::optional<model::Id> edited = tab->history().edited_template;
     const model::PlacementTarget target = new_item_target(edited, placement.page_index);
     const model::Id layer = new_item_layer(editor, current);
-    if (tool == kTableTool) {
+    if (tool == ToolKind::Table) {
         if (editor.services && editor.services->open_table_sheet_window)
             editor.services->open_table_sheet_window(editor, rect, window, cx);
         return;
@@ -146,7 +146,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     model::Document& d = state.layout;
     std::optional<model::Id> made;
     doc::CatalogueText label = &Catalogue::undo_shape;
-    if (tool == kTextTool) {
+    if (tool == ToolKind::Text) {
         label = &Catalogue::undo_text_frame;
         made = model::new_story_frame(d, target, rect, {}, layer);
     } else if (std::vector<model::Item>* items = model::target_items(d, target)) {
@@ -154,7 +154,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
         item.id = take_item_id(d);
         item.layer = layer;
         item.bounds = line ? model::Rect{a.x, a.y, b.x, b.y} : rect;
-        if (tool == kFrameTool) {
+        if (tool == ToolKind::Frame) {
             label = &Catalogue::undo_picture_frame;
             item.kind = model::ImageFrame{};
             if (editor.ellipse_frame) item.frame_shape = model::Ellipse{};
@@ -174,8 +174,8 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     if (!added && tab->history().steps.size() != steps_before) canvas_refresh(editor, window, cx);
     if (!added) return;
     // The text tool stays, so the next click makes or enters another frame; the caret goes in this one.
-    if (tool != kTextTool) editor.tool = Tool{};
-    if (tool != kTextTool || !made) return;
+    if (tool != ToolKind::Text) editor.tool = Tool{};
+    if (tool != ToolKind::Text || !made) return;
     const model::Item* frame = find_document_item(tab->history().current_state().layout, *made);
     if (const model::TextFrame* text = frame ? model::as_text_frame(*frame) : nullptr)
         tab->caret = TextCaret{*made, text->story, {}, {}};

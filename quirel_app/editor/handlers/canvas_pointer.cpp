@@ -21,11 +21,6 @@ namespace {
 
 namespace ce = canvas_edit;
 
-constexpr std::uint8_t kEyedropperTool = 7;
-constexpr std::uint8_t kPenTool = 8;
-constexpr std::uint8_t kGradientTool = 9;
-constexpr std::uint8_t kHandTool = 10;
-constexpr std::uint8_t kZoomTool = 11;
 constexpr double kRulerBand = 20.0;
 constexpr float kWheelLine = 24.0f;
 
@@ -68,7 +63,7 @@ bool text_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
     DocumentTab& tab = *editor.current();
     std::optional<StepLayout> storage;
     const auto view = ce::editor_hit_view(editor, storage);
-    const bool text_tools = editor.tool.kind == ce::kSelectionTool || editor.tool.kind == ce::kTextTool;
+    const bool text_tools = editor.tool.kind == ToolKind::Selection || editor.tool.kind == ToolKind::Text;
     if (!view || !text_tools || !ce::text_frame_at_point(*view, p.x, p.y)) {
         ce::end_text_editing(editor, cx);
         return false;
@@ -96,8 +91,8 @@ bool text_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
 bool cell_press(Editor& editor, const gui::MouseDownEvent& event, const ce::HitView& view, geometry::Point p,
                 EditorContext& cx) {
     DocumentTab& tab = *editor.current();
-    const bool text_tool = editor.tool.kind == ce::kTextTool;
-    if (!text_tool && editor.tool.kind != ce::kSelectionTool) return false;
+    const bool text_tool = editor.tool.kind == ToolKind::Text;
+    if (!text_tool && editor.tool.kind != ToolKind::Selection) return false;
     const auto hit = ce::table_cell_at_point(view, p.x, p.y);
     if (!hit) return false;
     const bool in_table = text::working_in_table(tab) && tab.cell_selection->story == hit->story &&
@@ -127,15 +122,14 @@ void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
                 EditorContext& cx) {
     const ce::PressKeys keys{event.modifiers.shift, event.modifiers.alt, event.click_count};
     switch (editor.tool.kind) {
-        case ce::kSelectionTool:
-        case ce::kDirectSelectionTool:
+        case ToolKind::Selection:
+        case ToolKind::DirectSelection:
             ce::canvas_press(editor, keys, window, cx, p.x, p.y);
             return;
-        case ce::kTransformTool:
-            ce::transform_tool_press(editor, static_cast<TransformMode>(editor.tool.sub), keys, window, cx,
-                                     p.x, p.y);
+        case ToolKind::Transform:
+            ce::transform_tool_press(editor, transform_of(editor.tool), keys, window, cx, p.x, p.y);
             return;
-        case ce::kTextTool: {
+        case ToolKind::Text: {
             std::optional<StepLayout> storage;
             const auto view = ce::editor_hit_view(editor, storage);
             if (view && ce::text_frame_at_point(*view, p.x, p.y)) {
@@ -150,26 +144,26 @@ void tool_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
             ce::begin_create_drag(editor, p.x, p.y);
             return;
         }
-        case ce::kFrameTool:
-        case ce::kShapeTool:
-        case ce::kTableTool:
+        case ToolKind::Frame:
+        case ToolKind::Shape:
+        case ToolKind::Table:
             ce::begin_create_drag(editor, p.x, p.y);
             return;
-        case kPenTool:
+        case ToolKind::Pen:
             if (event.click_count <= 1)
                 pointer::pen_click(editor, p.x, p.y, window, cx);
             else
                 pointer::finish_pen_path(editor, false, window, cx);
             return;
-        case kGradientTool:
+        case ToolKind::Gradient:
             pointer::begin_gradient_drag(editor, cx, p.x, p.y);
             return;
-        case kZoomTool: {
+        case ToolKind::Zoom: {
             const geometry::Point at = canvas::doc_to_screen(viewport_of(editor, cx.app()), p.x, p.y);
             pointer::zoom_canvas_step(editor, cx.app(), event.modifiers.alt ? -1 : 1, at);
             return;
         }
-        case kEyedropperTool:
+        case ToolKind::Eyedropper:
             ce::apply_look_click(editor, window, cx, p.x, p.y);
             return;
         default:
@@ -189,7 +183,7 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
     window.focus(editor.canvas_focus);
     DocumentTab* tab = editor.current();
     if (!tab) return;
-    if (editor.space_panning || editor.tool.kind == kHandTool) {
+    if (editor.space_panning || editor.tool.kind == ToolKind::Hand) {
         editor.gesture_anchor = {1, {event.position.x, event.position.y}};
         cx.notify();
         return;
@@ -210,9 +204,9 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
         if (view) continue_thread(editor, *pending, *view, p.x, p.y, window, cx);
         return;
     }
-    const bool thread_tools = editor.tool.kind == ce::kSelectionTool ||
-                              editor.tool.kind == ce::kDirectSelectionTool ||
-                              editor.tool.kind == ce::kTextTool;
+    const bool thread_tools = editor.tool.kind == ToolKind::Selection ||
+                              editor.tool.kind == ToolKind::DirectSelection ||
+                              editor.tool.kind == ToolKind::Text;
     if (view && thread_tools) {
         if (const auto story = ce::story_port_at_point(*view, p.x, p.y)) {
             ce::end_text_editing(editor, cx);
@@ -224,7 +218,7 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
             return;
         }
     }
-    const bool line_tools = editor.tool.kind == ce::kSelectionTool || editor.tool.kind == ce::kTextTool;
+    const bool line_tools = editor.tool.kind == ToolKind::Selection || editor.tool.kind == ToolKind::Text;
     if (view && line_tools && !ce::handle_at_point(*view, p.x, p.y)) {
         if (const auto line = ce::canvas_hover_info(*view, p.x, p.y)) {
             ce::end_text_editing(editor, cx);

@@ -17,47 +17,48 @@ namespace {
 void choose_tool(Editor& editor, Tool tool, bool end_text, bool keep_sub, EditorContext& cx) {
     if (end_text) canvas_edit::end_text_editing(editor, cx);
     editor.pending_thread.reset();
-    if (tool.kind != 8) editor.pen_path.reset();
+    if (tool.kind != ToolKind::Pen) editor.pen_path.reset();
     editor.tool.kind = tool.kind;
     if (!keep_sub) editor.tool.sub = tool.sub;
-    if (tool.kind == 5) editor.last_shape = tool.sub;
+    if (tool.kind == ToolKind::Shape) editor.last_shape = shape_of(tool);
     editor.tool_chosen = true;
     cx.notify();
 }
 
 bool drawing_with_pen(const Editor& editor) {
-    return editor.tool.kind == 8 && editor.pen_path.has_value();
+    return editor.tool.kind == ToolKind::Pen && editor.pen_path.has_value();
 }
 
 }  // namespace
 
-#define FOLVANE_TOOL(type, handler, kind, sub, end_text, keep_sub)                       \
+#define FOLVANE_TOOL(type, handler, tool, end_text, keep_sub)                            \
     void handler(Editor& editor, const quirel::type&, gui::Window&, EditorContext& cx) { \
-        choose_tool(editor, Tool{kind, sub}, end_text, keep_sub, cx);                    \
+        choose_tool(editor, tool, end_text, keep_sub, cx);                               \
     }
 
-FOLVANE_TOOL(ToolSelect, on_tool_select, 0, 0, false, true)
-FOLVANE_TOOL(ToolDirect, on_tool_direct, 1, 0, true, true)
-FOLVANE_TOOL(ToolTurn, on_tool_turn, 2, 0, true, false)
-FOLVANE_TOOL(ToolScale, on_tool_scale, 2, 1, true, false)
-FOLVANE_TOOL(ToolText, on_tool_text, 3, 0, false, true)
-FOLVANE_TOOL(ToolFrame, on_tool_frame, 4, 0, true, true)
-FOLVANE_TOOL(ToolRect, on_tool_rect, 5, 0, true, false)
-FOLVANE_TOOL(ToolEllipse, on_tool_ellipse, 5, 1, true, false)
-FOLVANE_TOOL(ToolPolygon, on_tool_polygon, 5, 2, true, false)
-FOLVANE_TOOL(ToolLine, on_tool_line, 5, 3, true, false)
-FOLVANE_TOOL(ToolTable, on_tool_table, 6, 0, true, true)
-FOLVANE_TOOL(ToolEyedropper, on_tool_eyedropper, 7, 0, true, true)
-FOLVANE_TOOL(ToolPen, on_tool_pen, 8, 0, true, true)
-FOLVANE_TOOL(ToolGradient, on_tool_gradient, 9, 0, true, true)
-FOLVANE_TOOL(ToolHand, on_tool_hand, 10, 0, true, true)
-FOLVANE_TOOL(ToolZoom, on_tool_zoom, 11, 0, true, true)
+FOLVANE_TOOL(ToolSelect, on_tool_select, Tool{ToolKind::Selection}, false, true)
+FOLVANE_TOOL(ToolDirect, on_tool_direct, Tool{ToolKind::DirectSelection}, true, true)
+FOLVANE_TOOL(ToolTurn, on_tool_turn, transform_tool(TransformMode::Turn), true, false)
+FOLVANE_TOOL(ToolScale, on_tool_scale, transform_tool(TransformMode::Scale), true, false)
+FOLVANE_TOOL(ToolText, on_tool_text, Tool{ToolKind::Text}, false, true)
+FOLVANE_TOOL(ToolFrame, on_tool_frame, Tool{ToolKind::Frame}, true, true)
+FOLVANE_TOOL(ToolRect, on_tool_rect, shape_tool(ShapeTool::Rectangle), true, false)
+FOLVANE_TOOL(ToolEllipse, on_tool_ellipse, shape_tool(ShapeTool::Ellipse), true, false)
+FOLVANE_TOOL(ToolPolygon, on_tool_polygon, shape_tool(ShapeTool::Polygon), true, false)
+FOLVANE_TOOL(ToolLine, on_tool_line, shape_tool(ShapeTool::Line), true, false)
+FOLVANE_TOOL(ToolTable, on_tool_table, Tool{ToolKind::Table}, true, true)
+FOLVANE_TOOL(ToolEyedropper, on_tool_eyedropper, Tool{ToolKind::Eyedropper}, true, true)
+FOLVANE_TOOL(ToolPen, on_tool_pen, Tool{ToolKind::Pen}, true, true)
+FOLVANE_TOOL(ToolGradient, on_tool_gradient, Tool{ToolKind::Gradient}, true, true)
+FOLVANE_TOOL(ToolHand, on_tool_hand, Tool{ToolKind::Hand}, true, true)
+FOLVANE_TOOL(ToolZoom, on_tool_zoom, Tool{ToolKind::Zoom}, true, true)
 
 #undef FOLVANE_TOOL
 
 void on_tool_transform(Editor& editor, const quirel::ToolTransform&, gui::Window&, EditorContext& cx) {
-    const std::uint8_t sub = editor.tool.kind == 2 ? editor.tool.sub : 0;
-    choose_tool(editor, Tool{2, sub}, true, false, cx);
+    const TransformMode mode =
+        editor.tool.kind == ToolKind::Transform ? transform_of(editor.tool) : TransformMode::Turn;
+    choose_tool(editor, transform_tool(mode), true, false, cx);
 }
 
 void on_cancel_tool(Editor& editor, const quirel::CancelTool&, gui::Window& window, EditorContext& cx) {
@@ -74,7 +75,7 @@ void on_cancel_tool(Editor& editor, const quirel::CancelTool&, gui::Window& wind
         shell::clear_pending_global(cx.app());
     } else {
         set_selection(editor, {}, cx);
-        editor.tool.kind = 0;
+        editor.tool.kind = ToolKind::Selection;
         cx.notify();
     }
 }

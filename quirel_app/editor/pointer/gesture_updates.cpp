@@ -149,8 +149,7 @@ struct Update {
 
     void operator()(TransformGesture& g) {
         const Point c = page_pivot(g.pivot);
-        const Affine m = ::canvas::handle_drag_transform(static_cast<::canvas::TransformMode>(g.mode), shift,
-                                                         g.pivot, g.press, p);
+        const Affine m = ::canvas::handle_drag_transform(g.mode, shift, g.pivot, g.press, p);
         const Affine applied = Affine::translate(c.x, c.y) * m * Affine::translate(-c.x, -c.y);
         doc_format::DocumentState state = doc_format::clone_document_state(g.base);
         model::edit_items(state.layout, g.items, applied);

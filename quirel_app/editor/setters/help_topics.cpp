@@ -9,17 +9,13 @@ namespace quirel_app::editor::setters {
 
 namespace {
 
-constexpr std::uint8_t selection_tool = 0;
-constexpr std::uint8_t text_tool = 3;
-constexpr std::uint8_t frame_tool = 4;
-
 constexpr std::uint8_t styles_tab = 1;
 constexpr std::uint8_t pages_tab = 2;
 
-void choose_tool(Editor& editor, std::uint8_t kind, EditorContext& cx) {
+void choose_tool(Editor& editor, ToolKind kind, EditorContext& cx) {
     editor.pending_thread.reset();
     editor.pen_path.reset();
-    editor.tool = Tool{.kind = kind, .sub = 0};
+    editor.tool = Tool{kind};
     editor.tool_chosen = true;
     cx.notify();
 }
@@ -33,16 +29,16 @@ void show_tab(Editor& editor, std::uint8_t tab, EditorContext& cx) {
 }  // namespace
 
 void help_text_tool(Editor& editor, EditorContext& cx) {
-    choose_tool(editor, text_tool, cx);
+    choose_tool(editor, ToolKind::Text, cx);
 }
 
 void help_selection_tool(Editor& editor, EditorContext& cx) {
-    choose_tool(editor, selection_tool, cx);
+    choose_tool(editor, ToolKind::Selection, cx);
 }
 
 void help_threads(Editor& editor, EditorContext& cx) {
     if (!shell::current_settings(cx.app()).threads) update_settings(cx, &show_threads);
-    choose_tool(editor, selection_tool, cx);
+    choose_tool(editor, ToolKind::Selection, cx);
 }
 
 void help_styles_tab(Editor& editor, EditorContext& cx) {
@@ -56,7 +52,7 @@ void help_pages_tab(Editor& editor, EditorContext& cx) {
 void help_frame_tool(Editor& editor, EditorContext& cx) {
     editor.marked_range.reset();
     canvas_edit::end_text_editing(editor, cx);
-    choose_tool(editor, frame_tool, cx);
+    choose_tool(editor, ToolKind::Frame, cx);
 }
 
 }  // namespace quirel_app::editor::setters

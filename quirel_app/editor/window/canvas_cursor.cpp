@@ -4,9 +4,6 @@ namespace quirel_app::editor::window {
 
 namespace {
 
-constexpr std::uint8_t kSelect = 0, kDirect = 1, kTransform = 2, kText = 3, kEyedropper = 7, kHand = 10,
-                       kZoom = 11;
-
 gui::CursorStyle handle_cursor(ResizeHandle handle) {
     switch (handle) {
         case ResizeHandle::TopLeft:
@@ -33,25 +30,25 @@ gui::CursorStyle line_cursor(canvas_edit::TableLineKind kind) {
 }  // namespace
 
 gui::CursorStyle canvas_cursor(const CursorState& s) {
-    if (s.space_held || s.tool.kind == kHand || s.middle_pan) return gui::CursorStyle::Grab;
+    if (s.space_held || s.tool.kind == ToolKind::Hand || s.middle_pan) return gui::CursorStyle::Grab;
     if (s.continue_pending) return gui::CursorStyle::Crosshair;
     if (!s.pointer) return gui::CursorStyle::Arrow;
     switch (s.tool.kind) {
-        case kSelect:
-        case kDirect:
+        case ToolKind::Selection:
+        case ToolKind::DirectSelection:
             if (s.control_point) return gui::CursorStyle::PointingHand;
             if (s.handle) return handle_cursor(*s.handle);
             if (s.table_line) return line_cursor(*s.table_line);
             if (s.caret && s.text_frame) return gui::CursorStyle::IBeam;
             return gui::CursorStyle::Arrow;
-        case kTransform:
+        case ToolKind::Transform:
             return s.selected ? gui::CursorStyle::Crosshair : gui::CursorStyle::Arrow;
-        case kText:
+        case ToolKind::Text:
             if (s.table_line) return line_cursor(*s.table_line);
             if (s.text_frame || s.path_text) return gui::CursorStyle::IBeam;
             return gui::CursorStyle::Crosshair;
-        case kEyedropper:
-        case kZoom:
+        case ToolKind::Eyedropper:
+        case ToolKind::Zoom:
             return gui::CursorStyle::PointingHand;
         default:
             return gui::CursorStyle::Crosshair;
@@ -69,8 +66,9 @@ CursorState cursor_state(Editor& editor) {
     if (!tab) return state;
     state.caret = tab->caret.has_value();
     state.selected = !selection_ids(editor).empty();
-    const bool select_tools = state.tool.kind == kSelect || state.tool.kind == kDirect;
-    if (!state.pointer || (!select_tools && state.tool.kind != kText)) return state;
+    const bool select_tools =
+        state.tool.kind == ToolKind::Selection || state.tool.kind == ToolKind::DirectSelection;
+    if (!state.pointer || (!select_tools && state.tool.kind != ToolKind::Text)) return state;
     std::optional<StepLayout> storage;
     const std::optional<canvas_edit::HitView> view = canvas_edit::editor_hit_view(editor, storage);
     if (!view) return state;

@@ -13,28 +13,35 @@ std::string_view hint_text(const HintState& s) {
     if (s.editing_template) return t.win_hint_template;
     if (s.overset_selected) return t.win_hint_overset;
     switch (s.tool.kind) {
-        case 0:
+        case ToolKind::Selection:
             return s.selected ? t.win_hint_select_some : t.win_hint_select_none;
-        case 1:
+        case ToolKind::DirectSelection:
             return t.win_hint_direct;
-        case 2:
+        case ToolKind::Transform:
             if (!s.selected) return t.win_hint_transform_none;
-            return s.tool.sub == 0 ? t.win_hint_turn : s.tool.sub == 1 ? t.win_hint_resize : t.win_hint_slant;
-        case 3:
+            switch (transform_of(s.tool)) {
+                case TransformMode::Turn:
+                    return t.win_hint_turn;
+                case TransformMode::Scale:
+                    return t.win_hint_resize;
+                default:
+                    return t.win_hint_slant;
+            }
+        case ToolKind::Text:
             return t.win_hint_text;
-        case 4:
+        case ToolKind::Frame:
             return t.win_hint_frame;
-        case 5:
-            return s.tool.sub == 3 ? t.win_hint_line : t.win_hint_shape;
-        case 6:
+        case ToolKind::Shape:
+            return is_shape(s.tool, ShapeTool::Line) ? t.win_hint_line : t.win_hint_shape;
+        case ToolKind::Table:
             return t.win_hint_table;
-        case 7:
+        case ToolKind::Eyedropper:
             return t.win_hint_eyedropper;
-        case 8:
+        case ToolKind::Pen:
             return s.pen_drawing ? t.win_hint_pen_drawing : t.win_hint_pen_start;
-        case 9:
+        case ToolKind::Gradient:
             return t.win_hint_gradient;
-        case 10:
+        case ToolKind::Hand:
             return t.win_hint_hand;
         default:
             return t.win_hint_zoom;

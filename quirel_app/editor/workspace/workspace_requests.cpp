@@ -18,20 +18,30 @@ struct RailButton {
 };
 
 constexpr RailButton kRailButtons[] = {
-    {"select", {{0, 0}}}, {"direct", {{1, 0}}},   {"transform", {{2, 0}}},
-    {"text", {{3, 0}}},   {"frame", {{4, 0}}},    {"ellipse-frame", {{4, 0}, true}},
-    {"rect", {{5, 0}}},   {"ellipse", {{5, 1}}},  {"polygon", {{5, 2}}},
-    {"line", {{5, 3}}},   {"table", {{6, 0}}},    {"picker", {{7, 0}}},
-    {"pen", {{8, 0}}},    {"gradient", {{9, 0}}}, {"hand", {{10, 0}}},
-    {"zoom", {{11, 0}}},
+    {"select", {Tool{ToolKind::Selection}}},
+    {"direct", {Tool{ToolKind::DirectSelection}}},
+    {"transform", {transform_tool(TransformMode::Turn)}},
+    {"text", {Tool{ToolKind::Text}}},
+    {"frame", {Tool{ToolKind::Frame}}},
+    {"ellipse-frame", {Tool{ToolKind::Frame}, true}},
+    {"rect", {shape_tool(ShapeTool::Rectangle)}},
+    {"ellipse", {shape_tool(ShapeTool::Ellipse)}},
+    {"polygon", {shape_tool(ShapeTool::Polygon)}},
+    {"line", {shape_tool(ShapeTool::Line)}},
+    {"table", {Tool{ToolKind::Table}}},
+    {"picker", {Tool{ToolKind::Eyedropper}}},
+    {"pen", {Tool{ToolKind::Pen}}},
+    {"gradient", {Tool{ToolKind::Gradient}}},
+    {"hand", {Tool{ToolKind::Hand}}},
+    {"zoom", {Tool{ToolKind::Zoom}}},
 };
 
 // The effects of choosing a tool other than the selection, text and frame tools.
 void leave_for(Editor& editor, Tool tool, EditorContext& cx) {
     editor.marked_range.reset();
     canvas_edit::end_text_editing(editor, cx);
-    if (tool.kind != kPenTool) editor.pen_path.reset();
-    if (tool.kind == canvas_edit::kShapeTool) editor.last_shape = tool.sub;
+    if (tool.kind != ToolKind::Pen) editor.pen_path.reset();
+    if (tool.kind == ToolKind::Shape) editor.last_shape = shape_of(tool);
 }
 
 void make_current(Editor& editor, Tool tool, EditorContext& cx) {
@@ -57,9 +67,9 @@ void choose_tool(Editor& editor, std::string_view name, EditorContext& cx) {
     const std::optional<RailTool> choice = rail_tool(name);
     if (!choice) return;
     const Tool tool = choice->tool;
-    if (tool.kind == canvas_edit::kSelectionTool || tool.kind == canvas_edit::kTextTool) {
+    if (tool.kind == ToolKind::Selection || tool.kind == ToolKind::Text) {
         editor.pen_path.reset();
-    } else if (tool.kind == canvas_edit::kFrameTool) {
+    } else if (tool.kind == ToolKind::Frame) {
         editor.ellipse_frame = choice->ellipse_frame;
         editor.marked_range.reset();
         canvas_edit::end_text_editing(editor, cx);
@@ -71,13 +81,13 @@ void choose_tool(Editor& editor, std::string_view name, EditorContext& cx) {
 }
 
 void choose_transform_mode(Editor& editor, std::uint8_t mode, EditorContext& cx) {
-    const Tool tool{canvas_edit::kTransformTool, mode};
+    const Tool tool{ToolKind::Transform, mode};
     leave_for(editor, tool, cx);
     make_current(editor, tool, cx);
 }
 
 void choose_shape_kind(Editor& editor, std::uint8_t shape, EditorContext& cx) {
-    const Tool tool{canvas_edit::kShapeTool, shape};
+    const Tool tool{ToolKind::Shape, shape};
     leave_for(editor, tool, cx);
     make_current(editor, tool, cx);
 }

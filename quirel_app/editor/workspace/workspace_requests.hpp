@@ -10,8 +10,6 @@
 // its state, never the document.
 namespace quirel_app::editor::workspace {
 
-inline constexpr std::uint8_t kPenTool = 8;
-
 // The tool a rail button's name chooses, with whether it is the elliptical frame; none for other names.
 struct RailTool {
     Tool tool;

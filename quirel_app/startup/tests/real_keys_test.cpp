@@ -40,7 +40,7 @@ TEST_F(RealKeys, CtrlSAnswersAfterAClickedControlGoesAway) {
     expect_save_answers("a toast's close button");
     // The tool keys reach the canvas again too.
     keys("t");
-    EXPECT_TRUE(wait_for([&] { return editor().read(*app_).tool.kind == 3; })) << dump();
+    EXPECT_TRUE(wait_for([&] { return editor().read(*app_).tool.kind == editor::ToolKind::Text; })) << dump();
 }
 
 TEST_F(RealKeys, EnterPressesTheExportSheetsExportButton) {

@@ -31,17 +31,19 @@ TEST(ContextBar, ChoosesItsControlsInOrder) {
         ContextControls expected;
     };
     const Case cases[] = {
-        {true, 1, false, {0, 0}, ContextControls::Text},        // a text frame without a caret
-        {true, 0, false, {2, 0}, ContextControls::Text},        // a caret with the transform tool
-        {false, 1, false, {2, 1}, ContextControls::Transform},  // one object, the transform tool
-        {false, 2, false, {0, 0}, ContextControls::None},       // two with the selection tool
-        {false, 1, true, {0, 0}, ContextControls::Picture},     // one picture
-        {false, 1, false, {0, 0}, ContextControls::Geometry},   // one other object
-        {false, 0, false, {5, 2}, ContextControls::Shape},      // nothing, the shape tool
+        {true, 1, false, Tool{ToolKind::Selection}, ContextControls::Text},  // a text frame without a caret
+        {true, 0, false, transform_tool(TransformMode::Turn),
+         ContextControls::Text},  // a caret with the transform tool
+        {false, 1, false, transform_tool(TransformMode::Scale),
+         ContextControls::Transform},  // one object, the transform tool
+        {false, 2, false, Tool{ToolKind::Selection}, ContextControls::None},    // two with the selection tool
+        {false, 1, true, Tool{ToolKind::Selection}, ContextControls::Picture},  // one picture
+        {false, 1, false, Tool{ToolKind::Selection}, ContextControls::Geometry},    // one other object
+        {false, 0, false, shape_tool(ShapeTool::Polygon), ContextControls::Shape},  // nothing, the shape tool
     };
     for (const Case& c : cases)
         EXPECT_EQ(bars::context_controls(c.text, c.selected, c.picture, c.tool), c.expected)
-            << c.text << " " << c.selected << " " << int(c.tool.kind);
+            << c.text << " " << c.selected << " " << static_cast<int>(c.tool.kind);
 }
 
 TEST(ContextBar, MenusNameStylesAndAtMost600Families) {
@@ -143,7 +145,7 @@ TEST_F(ContextBarView, TheStyleTogglesShowWhatTheyDo) {
 }
 
 TEST_F(ContextBarView, SidesAreRoundedAndKeptTo3To100) {
-    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{5, 2}; });
+    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = shape_tool(ShapeTool::Polygon); });
     redraw();
     ASSERT_TRUE(shows("ctx-star"));
     const std::pair<const char*, std::uint16_t> cases[] = {{"2", 3}, {"250", 100}, {"4.5", 5}};

@@ -46,10 +46,10 @@ TEST_F(Rail, SixToolsSimplyAndTwelveWithASeparatorInTheAdvancedMode) {
 
 TEST_F(Rail, AShapeFromTheFlyOutBecomesTheShapesButton) {
     bars::choose_rail_tool(editor.downgrade(), "ellipse", h.window(), h.app);
-    EXPECT_EQ(read().tool, (Tool{5, 1}));
+    EXPECT_EQ(read().tool, shape_tool(ShapeTool::Ellipse));
     EXPECT_EQ(std::get<RailTool>(entries(false)[3]).id, "ellipse");
     EXPECT_EQ(bars::rail_selected_id(read().tool), "ellipse");
-    EXPECT_EQ(bars::rail_selected_id(Tool{4, 0}), "frame");
+    EXPECT_EQ(bars::rail_selected_id(Tool{ToolKind::Frame}), "frame");
 }
 
 TEST_F(Rail, ChipsShowTheFirstItemsColours) {

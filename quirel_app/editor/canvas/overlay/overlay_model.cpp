@@ -30,12 +30,6 @@ constexpr double kHoverReach = 50.0;
 constexpr double kGuideOverhang = 20.0;
 constexpr double kShownMargin = 200.0;  // view pixels around the view whose pages are still overlaid
 
-constexpr std::uint8_t kSelectionTool = 0;
-constexpr std::uint8_t kDirectTool = 1;
-constexpr std::uint8_t kShapeTool = 5;
-constexpr std::uint8_t kLineShape = 3;
-constexpr std::uint8_t kPenTool = 8;
-
 OverlayQuad box(double x0, double y0, double x1, double y1) {
     return {Point{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
@@ -179,7 +173,7 @@ void add_drag(CanvasOverlay& overlay, const Editor& editor) {
         overlay.marquee = OverlaySegment{marquee->start, marquee->current};
     } else if (const auto* create = std::get_if<CreateGesture>(&*editor.gesture)) {
         overlay.create_rect = {create->start, create->current};
-        const bool line = editor.tool.kind == kShapeTool && editor.tool.sub == kLineShape;
+        const bool line = is_shape(editor.tool, ShapeTool::Line);
         overlay.create_kind = line ? canvas::CreateKind::Line : canvas::CreateKind::Rectangle;
     } else if (const auto* guide = std::get_if<GuideGesture>(&*editor.gesture)) {
         overlay.guide_drag = canvas::GuideDrag{guide->vertical, guide->position};
@@ -189,7 +183,7 @@ void add_drag(CanvasOverlay& overlay, const Editor& editor) {
 }
 
 void add_pen(CanvasOverlay& overlay, const Editor& editor) {
-    if (editor.tool.kind != kPenTool || !editor.pen_path) return;
+    if (editor.tool.kind != ToolKind::Pen || !editor.pen_path) return;
     std::vector<PenPoint> points = editor.pen_path->points;
     const bool dragging_handle = editor.gesture && std::holds_alternative<PenHandleGesture>(*editor.gesture);
     if (!dragging_handle && editor.last_pointer) points.push_back({*editor.last_pointer, {0, 0}});
@@ -276,7 +270,8 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
     const bool editing_template = tab->history().edited_template.has_value();
     const std::span<const model::Id> selection = tab->history().selection;
     const bool hover_allowed =
-        (editor.tool.kind == kSelectionTool || editor.tool.kind == kDirectTool) && !editor.gesture;
+        (editor.tool.kind == ToolKind::Selection || editor.tool.kind == ToolKind::DirectSelection) &&
+        !editor.gesture;
 
     for (const PagePlacement& at : placements) {
         if (!editing_template)
@@ -298,7 +293,7 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
                          preview,
                          display.threads};
     for (const layout::compose::ComposedStory& story : stories) add_story_ports(overlay, story, text, placer);
-    add_selection(overlay, document, placements, selection, editor.tool.kind == kDirectTool,
+    add_selection(overlay, document, placements, selection, editor.tool.kind == ToolKind::DirectSelection,
                   tab->caret.has_value());
     add_caret(overlay, document, stories, text, placer);
     if (display.hidden_chars && !preview) {

@@ -86,7 +86,7 @@ TEST_F(PressTest, DoubleClicksByKind) {
 }
 
 TEST_F(PressTest, DirectSelectionMovesThePicture) {
-    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{kDirectSelectionTool, 0}; });
+    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{ToolKind::DirectSelection}; });
     press(350, 150);
     EXPECT_EQ(gesture(), kMovePicture);
     EXPECT_EQ(selection(), (std::vector<model::Id>{11}));

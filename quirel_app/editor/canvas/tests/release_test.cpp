@@ -123,23 +123,23 @@ TEST_F(ReleaseTest, GuidesNearThePageOnly) {
 }
 
 TEST_F(ReleaseTest, CreatesFramesAndShapes) {
-    create({kShapeTool, 0}, {100, 700}, {200, 760});
+    create(shape_tool(ShapeTool::Rectangle), {100, 700}, {200, 760});
     EXPECT_EQ(last_label(), "Shape");
     const model::Id rect = selection().at(0);
     EXPECT_EQ(item(rect)->bounds, (model::Rect{100, 700, 200, 760}));
     EXPECT_EQ(read().tool, Tool{});
 
-    create({kShapeTool, 3}, {300, 760}, {250, 700});  // drawn up and left
+    create(shape_tool(ShapeTool::Line), {300, 760}, {250, 700});  // drawn up and left
     EXPECT_EQ(item(selection().at(0))->bounds, (model::Rect{300, 760, 250, 700}));
-    create({kShapeTool, 3}, {300, 760}, {301, 761});  // a click: still press to release
+    create(shape_tool(ShapeTool::Line), {300, 760}, {301, 761});  // a click: still press to release
     EXPECT_EQ(item(selection().at(0))->bounds, (model::Rect{300, 760, 301, 761}));
 
-    create({kFrameTool, 0}, {400, 700}, {401, 701});  // a click: a 72 pt square about it
+    create(Tool{ToolKind::Frame}, {400, 700}, {401, 701});  // a click: a 72 pt square about it
     EXPECT_EQ(last_label(), "Picture frame");
     EXPECT_EQ(item(selection().at(0))->bounds, (model::Rect{364, 664, 436, 736}));
     EXPECT_EQ(read().tool, Tool{});
 
-    create({kTextTool, 0}, {50, 720}, {50, 720});  // a click fills the column from there down
+    create(Tool{ToolKind::Text}, {50, 720}, {50, 720});  // a click fills the column from there down
     EXPECT_EQ(last_label(), "Text frame");
     const model::Item* frame = item(selection().at(0));
     ASSERT_TRUE(frame && model::as_text_frame(*frame));
@@ -148,12 +148,12 @@ TEST_F(ReleaseTest, CreatesFramesAndShapes) {
     ASSERT_TRUE(tab().caret);
     EXPECT_EQ(tab().caret->story, model::as_text_frame(*frame)->story);
     EXPECT_EQ(tab().caret->head, (model::TextPos{0, 0}));
-    EXPECT_EQ(read().tool, (Tool{kTextTool, 0}));  // the text tool stays, only the caret is placed
+    EXPECT_EQ(read().tool, Tool{ToolKind::Text});  // the text tool stays, only the caret is placed
 
     const std::size_t before = steps();
-    create({kTableTool, 0}, {100, 700}, {200, 760});
+    create(Tool{ToolKind::Table}, {100, 700}, {200, 760});
     EXPECT_EQ(steps(), before);
-    create({kSelectionTool, 0}, {100, 700}, {101, 701});  // a click with another tool makes nothing
+    create(Tool{ToolKind::Selection}, {100, 700}, {101, 701});  // a click with another tool makes nothing
     EXPECT_EQ(steps(), before);
 }
 

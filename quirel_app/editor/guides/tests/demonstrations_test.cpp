@@ -53,10 +53,10 @@ TEST_F(Demonstrations, FlowLeavesTextFlowLinesOnAndChoosesTheSelectTool) {
     for (const bool threads_before : {true, false}) {
         SCOPED_TRACE(threads_before);
         shell::change_preference(h.app, [&](shell::Preferences& p) { p.threads = threads_before; });
-        run([](Editor& e, gui::Window&, EditorContext&) { e.tool = {3, 0}; });
+        run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{ToolKind::Text}; });
         show_me("flow");
         EXPECT_TRUE(shell::current_settings(h.app).threads);
-        EXPECT_EQ(read().tool.kind, 0);
+        EXPECT_EQ(read().tool.kind, ToolKind::Selection);
     }
 }
 
@@ -68,11 +68,11 @@ TEST_F(Demonstrations, EachSetUpPutsTheEditorInItsState) {
     show_me("styles");
     EXPECT_EQ(read().inspector_tab, 1);
     show_me("frames");
-    EXPECT_EQ(read().tool.kind, 3);
+    EXPECT_EQ(read().tool.kind, ToolKind::Text);
     show_me("pictures");
-    EXPECT_EQ(read().tool.kind, 4);
+    EXPECT_EQ(read().tool.kind, ToolKind::Frame);
     show_me("export");
-    EXPECT_EQ(read().tool.kind, 0);
+    EXPECT_EQ(read().tool.kind, ToolKind::Selection);
 }
 
 TEST_F(Demonstrations, TheCoachMarkComesAt350MillisecondsInTheLanguageOfThePress) {

@@ -27,13 +27,11 @@ TEST_F(TourHint, TheSetUpRunsFirstAndTheHintIsTheTourOnlyStep350MillisecondsLate
         ui::components::tour::start_tour(t, {{"a", "A", "a"}, {"b", "B", "b"}}, h.window(), cx);
     });
     GuidedTask task{"flyer",
-                    [](Editor& e, gui::Window&, EditorContext&) {
-                        e.tool = {3, 0};
-                    },
+                    [](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{ToolKind::Text}; },
                     {"tool-text", "Add text", "Click in a frame and type."}};
     run([&](Editor& e, gui::Window& w, EditorContext& cx) { start_task_hint(e, task, w, cx); });
     h.app.run_until_idle();
-    EXPECT_EQ(read().tool, (Tool{3, 0}));  // the text tool
+    EXPECT_EQ(read().tool, Tool{ToolKind::Text});  // the text tool
     EXPECT_EQ(tour().steps.size(), 2u);
     pass(349ms);
     EXPECT_EQ(tour().steps.size(), 2u);

@@ -251,7 +251,7 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
         EXPECT_EQ(read().tool, Tool{});
     }
     act<quirel::ToolEllipse>(on_tool_ellipse);
-    EXPECT_EQ(read().tool, (Tool{5, 1}));
+    EXPECT_EQ(read().tool, shape_tool(ShapeTool::Ellipse));
     EXPECT_TRUE(read().tabs.empty());
 
     // The table and tab sheets' openers have guards of their own; Text Frame Options shows the Design tab.
@@ -483,14 +483,14 @@ TEST_F(ObjectCommands, SelectAllSkipsLockedAndSelectsTextUpToATable) {
 TEST_F(ObjectCommands, ToolsAndEscape) {
     act<quirel::ToolScale>(on_tool_scale);
     act<quirel::ToolTransform>(on_tool_transform);
-    EXPECT_EQ(read().tool, (Tool{2, 1}));
+    EXPECT_EQ(read().tool, transform_tool(TransformMode::Scale));
     act<quirel::ToolSelect>(on_tool_select);
     act<quirel::ToolTransform>(on_tool_transform);
-    EXPECT_EQ(read().tool, (Tool{2, 0}));
+    EXPECT_EQ(read().tool, transform_tool(TransformMode::Turn));
     act<quirel::ToolEllipse>(on_tool_ellipse);
     act<quirel::ToolSelect>(on_tool_select);
-    EXPECT_EQ(read().tool, (Tool{0, 1}));
-    EXPECT_EQ(read().last_shape, 1);
+    EXPECT_EQ(read().tool, (Tool{ToolKind::Selection, std::to_underlying(ShapeTool::Ellipse)}));
+    EXPECT_EQ(read().last_shape, ShapeTool::Ellipse);
 
     open_items({box(1, 0, 0, 1, 1)});
     tab().caret = TextCaret{std::nullopt, 30, {0, 0}, {0, 0}};
@@ -502,7 +502,7 @@ TEST_F(ObjectCommands, ToolsAndEscape) {
     select({1});
     act<quirel::CancelTool>(on_cancel_tool);
     EXPECT_TRUE(read().current()->history().selection.empty());
-    EXPECT_EQ(read().tool, (Tool{0, 0}));
+    EXPECT_EQ(read().tool, Tool{ToolKind::Selection});
 }
 
 TEST_F(ObjectCommands, EnterStartsTypingOnlyInATextFrame) {

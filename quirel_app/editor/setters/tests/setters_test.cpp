@@ -129,12 +129,12 @@ TEST_F(Settings, TheThreadsTopicNeverHidesThreads) {
                 cx, [shown](shell::Preferences& p) { p.threads = shown; }, effects);
         });
         run([](Editor& e, gui::Window&, EditorContext& cx) {
-            e.tool = Tool{.kind = 3, .sub = 0};
+            e.tool = Tool{ToolKind::Text};
             e.pen_path = PenPath{};
             help_threads(e, cx);
         });
         EXPECT_TRUE(preferences().threads) << "shown before: " << shown;
-        EXPECT_EQ(read().tool, (Tool{.kind = 0, .sub = 0}));
+        EXPECT_EQ(read().tool, Tool{ToolKind::Selection});
         EXPECT_TRUE(read().tool_chosen);
         EXPECT_FALSE(read().pen_path);
     }
@@ -151,7 +151,7 @@ TEST_F(Settings, TheFrameToolTopicLeavesTheTextAndTheTabTopicsShowPanels) {
     EXPECT_FALSE(tab().caret);
     EXPECT_FALSE(tab().history().merge_time);
     EXPECT_FALSE(read().marked_range);
-    EXPECT_EQ(read().tool, (Tool{.kind = 4, .sub = 0}));
+    EXPECT_EQ(read().tool, Tool{ToolKind::Frame});
 
     run([](Editor& e, gui::Window&, EditorContext& cx) {
         e.panels_shown = false;

@@ -392,7 +392,7 @@ TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
     open_story({paragraph("x")});
     tab().caret.reset();
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        e.tool = Tool{3, 0};
+        e.tool = Tool{ToolKind::Text};
         sheets::insert_table_from_sheet(e, std::nullopt, 4, 2, 1, w, cx);
     });
     const auto& selection = tab().history().selection;

@@ -97,30 +97,31 @@ TEST(CanvasCursor, TheFirstRuleThatAppliesWins) {
         CursorState state;
         CursorStyle cursor;
     };
-    const auto tool = [](std::uint8_t kind) { return Tool{kind, 0}; };
     const Case cases[] = {
         {{.space_held = true, .continue_pending = true}, CursorStyle::Grab},
-        {{.tool = tool(10)}, CursorStyle::Grab},
+        {{.tool = Tool{ToolKind::Hand}}, CursorStyle::Grab},
         {{.middle_pan = true}, CursorStyle::Grab},
         {{.continue_pending = true, .pointer = true}, CursorStyle::Crosshair},
-        {{.tool = tool(3)}, CursorStyle::Arrow},
+        {{.tool = Tool{ToolKind::Text}}, CursorStyle::Arrow},
         {{.pointer = true, .control_point = true, .handle = ResizeHandle::TopLeft},
          CursorStyle::PointingHand},
         {{.pointer = true, .table_line = canvas_edit::TableLineKind::Column}, CursorStyle::ResizeLeftRight},
-        {{.pointer = true, .tool = tool(1), .table_line = canvas_edit::TableLineKind::Row},
+        {{.pointer = true,
+          .tool = Tool{ToolKind::DirectSelection},
+          .table_line = canvas_edit::TableLineKind::Row},
          CursorStyle::ResizeUpDown},
         {{.pointer = true, .caret = true, .text_frame = true}, CursorStyle::IBeam},
         {{.pointer = true, .text_frame = true}, CursorStyle::Arrow},
-        {{.pointer = true, .tool = tool(2), .selected = true}, CursorStyle::Crosshair},
-        {{.pointer = true, .tool = tool(2)}, CursorStyle::Arrow},
-        {{.pointer = true, .tool = tool(3), .table_line = canvas_edit::TableLineKind::Row},
+        {{.pointer = true, .tool = Tool{ToolKind::Transform}, .selected = true}, CursorStyle::Crosshair},
+        {{.pointer = true, .tool = Tool{ToolKind::Transform}}, CursorStyle::Arrow},
+        {{.pointer = true, .tool = Tool{ToolKind::Text}, .table_line = canvas_edit::TableLineKind::Row},
          CursorStyle::ResizeUpDown},
-        {{.pointer = true, .tool = tool(3), .path_text = true}, CursorStyle::IBeam},
-        {{.pointer = true, .tool = tool(3)}, CursorStyle::Crosshair},
-        {{.pointer = true, .tool = tool(7)}, CursorStyle::PointingHand},
-        {{.pointer = true, .tool = tool(11)}, CursorStyle::PointingHand},
-        {{.pointer = true, .tool = tool(4)}, CursorStyle::Crosshair},
-        {{.pointer = true, .tool = tool(9)}, CursorStyle::Crosshair},
+        {{.pointer = true, .tool = Tool{ToolKind::Text}, .path_text = true}, CursorStyle::IBeam},
+        {{.pointer = true, .tool = Tool{ToolKind::Text}}, CursorStyle::Crosshair},
+        {{.pointer = true, .tool = Tool{ToolKind::Eyedropper}}, CursorStyle::PointingHand},
+        {{.pointer = true, .tool = Tool{ToolKind::Zoom}}, CursorStyle::PointingHand},
+        {{.pointer = true, .tool = Tool{ToolKind::Frame}}, CursorStyle::Crosshair},
+        {{.pointer = true, .tool = Tool{ToolKind::Gradient}}, CursorStyle::Crosshair},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(canvas_cursor(cases[i].state), cases[i].cursor) << i;

@@ -301,7 +301,6 @@ TEST(HintText, TheFirstRuleThatAppliesWins) {
         HintState state;
         std::string_view hint;
     };
-    const auto tool = [](std::uint8_t kind, std::uint8_t sub = 0) { return Tool{kind, sub}; };
     const Case cases[] = {
         {{.continue_pending = true, .caret = true},
          "Click an empty text frame or a page to continue the text there. Esc cancels."},
@@ -313,28 +312,31 @@ TEST(HintText, TheFirstRuleThatAppliesWins) {
         {{.selected = true},
          "Drag to move, drag a handle to resize, just outside a corner to turn. Shift keeps the shape."},
         {{}, "Click a frame to pick it, double-click to type in it."},
-        {{.tool = tool(1)}, "Drag a picture to choose the part of it the frame shows."},
-        {{.tool = tool(2)}, "Click something to select it, then drag to change it."},
-        {{.selected = true, .tool = tool(2, 0)},
+        {{.tool = Tool{ToolKind::DirectSelection}},
+         "Drag a picture to choose the part of it the frame shows."},
+        {{.tool = Tool{ToolKind::Transform}}, "Click something to select it, then drag to change it."},
+        {{.selected = true, .tool = transform_tool(TransformMode::Turn)},
          "Drag around the selection to turn it. Shift keeps steps of 15°."},
-        {{.selected = true, .tool = tool(2, 1)},
+        {{.selected = true, .tool = transform_tool(TransformMode::Scale)},
          "Drag away from the centre to make it bigger, towards it to make it smaller. Shift keeps the "
          "proportions."},
-        {{.selected = true, .tool = tool(2, 2)}, "Drag sideways to slant the selection."},
-        {{.tool = tool(3)},
+        {{.selected = true, .tool = transform_tool(TransformMode::Slant)},
+         "Drag sideways to slant the selection."},
+        {{.tool = Tool{ToolKind::Text}},
          "Drag to draw a text frame, click into one to type, or click the edge of a shape to type along it."},
-        {{.tool = tool(4)}, "Drag to draw a picture frame, then drop a picture on it."},
-        {{.tool = tool(5, 3)}, "Drag from where the line starts to where it ends."},
-        {{.tool = tool(5, 1)}, "Drag to draw. Shift makes it even."},
-        {{.tool = tool(6)}, "Drag where the table goes, then choose rows and columns."},
-        {{.tool = tool(7)}, "Select frames first, then click the one whose colours they should take."},
-        {{.tool = tool(8)}, "Click to place the first point. Drag to pull out a curve."},
-        {{.pen_drawing = true, .tool = tool(8)},
+        {{.tool = Tool{ToolKind::Frame}}, "Drag to draw a picture frame, then drop a picture on it."},
+        {{.tool = shape_tool(ShapeTool::Line)}, "Drag from where the line starts to where it ends."},
+        {{.tool = shape_tool(ShapeTool::Ellipse)}, "Drag to draw. Shift makes it even."},
+        {{.tool = Tool{ToolKind::Table}}, "Drag where the table goes, then choose rows and columns."},
+        {{.tool = Tool{ToolKind::Eyedropper}},
+         "Select frames first, then click the one whose colours they should take."},
+        {{.tool = Tool{ToolKind::Pen}}, "Click to place the first point. Drag to pull out a curve."},
+        {{.pen_drawing = true, .tool = Tool{ToolKind::Pen}},
          "Click the first point to close the shape. Enter, Escape or a double-click keeps an open line."},
-        {{.tool = tool(9)},
+        {{.tool = Tool{ToolKind::Gradient}},
          "Drag across a frame or shape: the gradient runs from where you press to where you let go."},
-        {{.tool = tool(10)}, "Drag to move around the pages."},
-        {{.tool = tool(11)}, "Click to zoom in, Alt-click to zoom out."},
+        {{.tool = Tool{ToolKind::Hand}}, "Drag to move around the pages."},
+        {{.tool = Tool{ToolKind::Zoom}}, "Click to zoom in, Alt-click to zoom out."},
     };
     for (const Case& c : cases) EXPECT_EQ(hint_text(c.state), c.hint) << c.hint;
 }

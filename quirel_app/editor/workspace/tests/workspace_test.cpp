@@ -110,12 +110,12 @@ TEST_F(Workspace, OnlyThePenKeepsItsPath) {
     };
     choose("pen");
     EXPECT_TRUE(read().pen_path);
-    EXPECT_EQ(read().tool, (Tool{8, 0}));
+    EXPECT_EQ(read().tool, Tool{ToolKind::Pen});
     choose("rect");
     EXPECT_FALSE(read().pen_path);
-    EXPECT_EQ(read().tool, (Tool{5, 0}));
+    EXPECT_EQ(read().tool, shape_tool(ShapeTool::Rectangle));
     choose("ellipse");
-    EXPECT_EQ(read().last_shape, 1);
+    EXPECT_EQ(read().last_shape, ShapeTool::Ellipse);
     const Tool before = read().tool;
     choose("lasso");
     EXPECT_EQ(read().tool, before) << "an unknown name chooses nothing";
@@ -137,13 +137,13 @@ TEST_F(Workspace, TheTextToolKeepsTheCaretAndTheHandEndsTyping) {
     EXPECT_FALSE(tab().caret);
     EXPECT_FALSE(read().marked_range);
     EXPECT_EQ(tab().history().merge_key, 0u);
-    EXPECT_EQ(read().tool, (Tool{10, 0}));
+    EXPECT_EQ(read().tool, Tool{ToolKind::Hand});
 }
 
 TEST_F(Workspace, TheEllipticalFrameLastsUntilThePlainFrameIsChosen) {
     run([](Editor& e, gui::Window&, EditorContext& cx) { choose_tool(e, "ellipse-frame", cx); });
     EXPECT_TRUE(read().ellipse_frame);
-    EXPECT_EQ(read().tool, (Tool{4, 0}));
+    EXPECT_EQ(read().tool, Tool{ToolKind::Frame});
     run([](Editor& e, gui::Window&, EditorContext& cx) { choose_tool(e, "frame", cx); });
     EXPECT_FALSE(read().ellipse_frame);
 }

@@ -252,7 +252,7 @@ TEST_F(OverlayModel, TheSelectedCellIsPlacedOnItsFramesPage) {
 
 TEST_F(OverlayModel, DragsAndThePenShowTheirPreviews) {
     run([](Editor& e, gui::Window&, EditorContext&) {
-        e.tool = {5, 3};
+        e.tool = shape_tool(ShapeTool::Line);
         e.gesture = CreateGesture{{10, 10}, {50, 30}, {}};
     });
     CanvasOverlay o = overlay();
@@ -260,7 +260,7 @@ TEST_F(OverlayModel, DragsAndThePenShowTheirPreviews) {
     EXPECT_EQ(o.create_rect.b, (geometry::Point{50, 30}));
     run([](Editor& e, gui::Window&, EditorContext&) {
         e.gesture.reset();
-        e.tool = {8, 0};
+        e.tool = Tool{ToolKind::Pen};
         e.pen_path = PenPath{{{{0, 0}, {0, 0}}, {{100, 0}, {0, 20}}}, {}};
         e.last_pointer = geometry::Point{200, 0};
     });

@@ -85,7 +85,7 @@ TEST_F(CanvasInput, ARulerBandPressStartsAGuideUnlessPreviewing) {
 
 TEST_F(CanvasInput, HandAndMiddlePressesAnchorAPanInsteadOfTheTool) {
     run([](Editor& e, gui::Window&, EditorContext&) {
-        e.tool = {8, 0};
+        e.tool = Tool{ToolKind::Pen};
         e.space_panning = true;
     });
     press(110, 110);
@@ -208,7 +208,7 @@ TEST_F(CanvasInput, TheEyedropperPressGivesTheSelectionTheLookUnderThePointer) {
     state.layout.pages.make_mut(0).items.make_mut().push_back(red);
     open(std::move(state));
     run([](Editor& e, gui::Window&, EditorContext& cx) {
-        e.tool = {7, 0};
+        e.tool = Tool{ToolKind::Eyedropper};
         set_selection(e, {10}, cx);
     });
     const std::size_t before = steps();
@@ -223,7 +223,7 @@ TEST_F(CanvasInput, TheEyedropperPressGivesTheSelectionTheLookUnderThePointer) {
 }
 
 TEST_F(CanvasInput, TheTextToolPutsTextAlongAShapesEdgeElseDrawsAFrame) {
-    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = {3, 0}; });
+    run([](Editor& e, gui::Window&, EditorContext&) { e.tool = Tool{ToolKind::Text}; });
     const std::size_t before = steps();
     press(110, 110);
     EXPECT_EQ(steps(), before) << "inside the box, away from its edge";
@@ -481,9 +481,9 @@ TEST_F(CanvasInput, AClickOnTheThirdFrameOfAThreadPutsTheCaretAtTheClickedCharac
     const auto third = std::ranges::find(layout.placements, 2u, &layout::scene::PagePlacement::page_index);
     ASSERT_NE(third, layout.placements.end());
 
-    for (const int tool : {canvas_edit::kTextTool, canvas_edit::kSelectionTool}) {
+    for (const ToolKind tool : {ToolKind::Text, ToolKind::Selection}) {
         tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
-        run([&](Editor& e, gui::Window&, EditorContext&) { e.tool.kind = static_cast<std::uint8_t>(tool); });
+        run([&](Editor& e, gui::Window&, EditorContext&) { e.tool.kind = tool; });
         const auto drawn = layout::compose::caret_geometry(
             *layout.document, composed, model::find_story(document(), 60)->blocks,
             {first_on_third->block, first_on_third->line.start});
@@ -491,9 +491,9 @@ TEST_F(CanvasInput, AClickOnTheThirdFrameOfAThreadPutsTheCaretAtTheClickedCharac
         const geometry::Point at = canvas::doc_to_screen(viewport(), third->x + drawn->top.x + 0.5,
                                                          third->y + (drawn->top.y + drawn->bottom.y) / 2);
         press(static_cast<float>(at.x), static_cast<float>(at.y));
-        ASSERT_TRUE(tab().caret) << "tool " << tool;
+        ASSERT_TRUE(tab().caret) << "tool " << static_cast<int>(tool);
         EXPECT_EQ(caret().head, (TextPos{first_on_third->block, first_on_third->line.start}))
-            << "tool " << tool << ": the first character of the third frame";
+            << "tool " << static_cast<int>(tool) << ": the first character of the third frame";
         EXPECT_EQ(tab().current_page, 2u);
     }
 }
@@ -596,7 +596,7 @@ TEST_F(CanvasInput, FieldTextAndCanvasLabelsStayInTheLanguageTheyWereMadeIn) {
          }},
         {"Shape",
          [](Editor& e, gui::Window& w, EditorContext& cx) {
-             e.tool = {5, 0};
+             e.tool = shape_tool(ShapeTool::Rectangle);
              e.snap_active = false;
              canvas_edit::begin_create_drag(e, 300, 300);
              std::get<CreateGesture>(*e.gesture).current = {360, 340};
