@@ -53,7 +53,7 @@ bool something_answers(const sockaddr_un& address) {
 }  // namespace
 
 std::expected<int, BridgeError> listen_on_bridge_socket(const BridgePaths& paths) {
-    if (auto made = make_private_folder(paths.folder); !made) return std::unexpected(made.error());
+    BASE_TRY(make_private_folder(paths.folder));
     BASE_TRY_INTO(address, socket_address(paths.socket));
     if (something_answers(*address)) return std::unexpected(BridgeError::address_in_use());
     ::unlink(paths.socket.c_str());  // a stale socket of a copy that crashed

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/try.hpp"
+
 namespace ai_bridge {
 
 namespace {
@@ -38,7 +40,7 @@ struct Fd {
 
 std::expected<std::string, BridgeError> make_session_secret(const std::filesystem::path& path) {
     std::array<std::uint8_t, session_secret_length / 2> bytes{};
-    if (auto filled = fill_random(bytes); !filled) return std::unexpected(filled.error());
+    BASE_TRY(fill_random(bytes));
     static constexpr char digits[] = "0123456789abcdef";
     std::string secret;
     secret.reserve(session_secret_length);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
+
 namespace archive {
 namespace {
 // Entries of a file up to this packed size are read whole, which lets the fast decoders run.
@@ -29,7 +31,7 @@ std::expected<std::span<const std::byte>, Error> PackedInput::contiguous() {
         return all;
     }
     buffer_.resize(length);
-    if (auto read = source_.read(offset_, buffer_); !read) return std::unexpected(read.error());
+    BASE_TRY(source_.read(offset_, buffer_));
     offset_ += remaining_;
     remaining_ = 0;
     return std::span<const std::byte>(buffer_);
@@ -40,7 +42,7 @@ std::expected<std::span<const std::byte>, Error> PackedInput::next() {
     if (source_.view() != nullptr) return contiguous();
     const auto length = static_cast<std::size_t>(std::min(remaining_, piece_size));
     buffer_.resize(length);
-    if (auto read = source_.read(offset_, buffer_); !read) return std::unexpected(read.error());
+    BASE_TRY(source_.read(offset_, buffer_));
     offset_ += length;
     remaining_ -= length;
     return std::span<const std::byte>(buffer_);

@@ -32,7 +32,7 @@ std::expected<const std::byte*, Error> bytes_at(const Source& source, std::uint6
                                                 std::size_t length, std::vector<std::byte>& buffer) {
     if (source.view() != nullptr) return source.view() + offset;
     buffer.resize(length);
-    if (auto read = source.read(offset, buffer); !read) return std::unexpected(read.error());
+    BASE_TRY(source.read(offset, buffer));
     return buffer.data();
 }
 
@@ -66,14 +66,13 @@ std::expected<DirectoryPlace, Error> find_directory(const Source& source) {
     bool zip64 = false;
     if (record >= zip64_locator_size) {
         std::array<std::byte, zip64_locator_size> locator{};
-        if (auto read = source.read(record - zip64_locator_size, locator); !read)
-            return std::unexpected(read.error());
+        BASE_TRY(source.read(record - zip64_locator_size, locator));
         if (load32(locator.data()) == zip64_locator_signature) {
             const std::uint64_t at = load64(locator.data() + 8);
             const std::uint64_t limit = record - zip64_locator_size;
             std::array<std::byte, zip64_end_record_size> z{};
             if (at <= limit && limit - at >= zip64_end_record_size) {
-                if (auto read = source.read(at, z); !read) return std::unexpected(read.error());
+                BASE_TRY(source.read(at, z));
                 if (load32(z.data()) == zip64_end_signature) {
                     if (load32(z.data() + 16) != 0 || load32(z.data() + 20) != 0) {
                         return std::unexpected(
@@ -247,7 +246,7 @@ std::expected<std::uint64_t, Error> ZipReader::data_offset(const Entry& entry) c
         return damaged("it overlaps another entry or the directory");
     }
     std::array<std::byte, local_header_size> h{};
-    if (auto read = source_.read(entry.local_offset, h); !read) return std::unexpected(read.error());
+    BASE_TRY(source_.read(entry.local_offset, h));
     if (load32(h.data()) != local_signature) return damaged("bad signature");
 
     const std::uint16_t flags = load16(h.data() + 6);
@@ -262,9 +261,7 @@ std::expected<std::uint64_t, Error> ZipReader::data_offset(const Entry& entry) c
     if (name_length > 0) {
         std::string name(name_length, '\0');
         auto bytes = std::as_writable_bytes(std::span(name));
-        if (auto read = source_.read(entry.local_offset + local_header_size, bytes); !read) {
-            return std::unexpected(read.error());
-        }
+        BASE_TRY(source_.read(entry.local_offset + local_header_size, bytes));
         if (name != entry.raw_name) return damaged("the name differs from the directory");
     }
     // Entries written with a data descriptor may carry zeros here; the directory holds the values.

@@ -366,13 +366,10 @@ std::expected<float, ColorError> context_black_point(const ColorContext& context
     std::array<float, 4> device{};
     std::array<float, 3> xyz{};
     if (cmyk) {
-        if (auto r = from_pcs(*transforms, xyz, device); !r) return std::unexpected(r.error());
+        BASE_TRY(from_pcs(*transforms, xyz, device));
         xyz = {};
     }
-    if (auto r =
-            to_pcs(*transforms, std::span<const float>(device.data(), channel_count(context.channels)), xyz);
-        !r)
-        return std::unexpected(r.error());
+    BASE_TRY(to_pcs(*transforms, std::span<const float>(device.data(), channel_count(context.channels)), xyz));
     const float black = xyz[1] < 0.0f ? 0.0f : xyz[1];
     const std::lock_guard guard(context.black_points.lock);
     context.black_points.slots[slot] = black;
@@ -438,10 +435,9 @@ std::expected<std::vector<float>, ColorError> convert_color(const ColorConverter
     } else {
         const auto& staged = std::get<StagedConversion>(*prepared);
         std::array<float, 3> xyz{};
-        if (auto r = to_pcs(staged.source, std::span<const float>(device.values.data(), in_count), xyz); !r)
-            return std::unexpected(r.error());
+        BASE_TRY(to_pcs(staged.source, std::span<const float>(device.values.data(), in_count), xyz));
         apply_xyz_scale(staged.scale, xyz);
-        if (auto r = from_pcs(staged.destination, xyz, out); !r) return std::unexpected(r.error());
+        BASE_TRY(from_pcs(staged.destination, xyz, out));
         white = staged.white_preservation;
     }
     if (white != kNoWhitePreservation &&

@@ -6,6 +6,7 @@
 
 #include "base/json_parse.hpp"
 #include "base/parallel_each.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "doc/package_reader.hpp"
 #include "doc_format/read_manifest.hpp"
@@ -73,8 +74,7 @@ std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage 
                                                                 bool check_mimetype_entry,
                                                                 DocumentForm form) {
     if (check_mimetype_entry) {
-        if (auto checked = check_mimetype(unpacked.mimetype); !checked)
-            return std::unexpected(checked.error());
+        BASE_TRY(check_mimetype(unpacked.mimetype));
     }
 
     if (!unpacked.manifest) return std::unexpected(ProjectFileError::damaged("no manifest"));

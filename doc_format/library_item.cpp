@@ -11,6 +11,7 @@
 #include "base/json_parse.hpp"
 #include "base/json_read.hpp"
 #include "base/json_write.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "doc_format/content.hpp"
 #include "doc_format/document_json.hpp"
@@ -118,8 +119,7 @@ std::expected<FileRecord, Failure> read_file_record(const Value& value) {
             const std::size_t i = file_key_index(member.key());
             if (i == file_keys.size()) continue;
             seen[i] = true;
-            if (auto read = read_field(i, member.value, file, pointer_token(member.key())); !read)
-                return std::unexpected(std::move(read.error()));
+            BASE_TRY(read_field(i, member.value, file, pointer_token(member.key())));
         }
         for (std::size_t i = 0; i < required_file_keys; ++i)
             if (!seen[i]) return fail(ReadError::missing_field(file_keys[i]), "");
@@ -128,8 +128,7 @@ std::expected<FileRecord, Failure> read_file_record(const Value& value) {
     if (value.is_array()) {
         const auto items = value.items();
         for (std::size_t i = 0; i < items.size() && i < file_keys.size(); ++i)
-            if (auto read = read_field(i, items[i], file, "/" + std::to_string(i)); !read)
-                return std::unexpected(std::move(read.error()));
+            BASE_TRY(read_field(i, items[i], file, "/" + std::to_string(i)));
         if (items.size() < required_file_keys)
             return fail(
                 ReadError::invalid_length(items.size(), json::struct_with_elements("File", file_keys.size())),
@@ -219,7 +218,7 @@ std::string LibraryItemError::to_string() const {
 std::expected<std::string, LibraryItemError> write_library_item(std::string_view name,
                                                                 const model::Document& document) {
     using enum LibraryItemError::Kind;
-    if (auto counted = check_item_count(document); !counted) return std::unexpected(counted.error());
+    BASE_TRY(check_item_count(document));
     {
         // What the reader will check, on a copy: the item lists and stories are shared until changed.
         model::Document checked = document;
@@ -282,7 +281,7 @@ std::expected<LibraryItem, LibraryItemError> read_library_item(std::string_view 
 
     auto document = document_from_json_value(*file->document);
     if (!document) return std::unexpected(LibraryItemError(Document, std::move(document.error())));
-    if (auto counted = check_item_count(*document); !counted) return std::unexpected(counted.error());
+    BASE_TRY(check_item_count(*document));
 
     std::size_t picture_text = 0;
     for (model::PictureAsset& asset : document->assets) {

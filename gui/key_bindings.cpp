@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
 #include "gui/app.hpp"
 
 namespace gui {
@@ -9,8 +10,7 @@ namespace gui {
 std::expected<KeyBinding, KeystrokeError> bind_key(std::string_view keystrokes, BoxedAction action,
                                                    std::shared_ptr<const KeyContextPredicate> context,
                                                    std::optional<std::string> input) {
-    auto parsed = parse_keystrokes(keystrokes);
-    if (!parsed) return std::unexpected(parsed.error());
+    BASE_TRY_INTO(parsed, parse_keystrokes(keystrokes));
     return KeyBinding{std::move(*parsed), std::move(action), std::move(context), std::move(input)};
 }
 

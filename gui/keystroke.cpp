@@ -7,6 +7,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "base/try.hpp"
+
 namespace gui {
 namespace {
 
@@ -89,8 +91,7 @@ std::expected<std::vector<Keystroke>, KeystrokeError> parse_keystrokes(std::stri
         std::size_t end = at;
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
         if (end == at) break;
-        auto keystroke = parse_keystroke(text.substr(at, end - at));
-        if (!keystroke) return std::unexpected(keystroke.error());
+        BASE_TRY_INTO(keystroke, parse_keystroke(text.substr(at, end - at)));
         keystrokes.push_back(std::move(*keystroke));
         at = end;
     }

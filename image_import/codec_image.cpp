@@ -1,5 +1,6 @@
 #include "image_import/codec_image.hpp"
 
+#include "base/try.hpp"
 #include "image_import/limits.hpp"
 
 namespace image_import {
@@ -95,8 +96,7 @@ PictureError image_error_text(const CodecError& error) {
 }
 
 std::expected<PicturePixels, PictureError> pixels_from_codec(CodecImage image, const DecodeLimits& limits) {
-    if (auto checked = check_picture_size(image.width, image.height, 4, limits); !checked)
-        return std::unexpected(checked.error());
+    BASE_TRY(check_picture_size(image.width, image.height, 4, limits));
     const Layout layout = layout_of(image.colour_type);
     const std::uint64_t expected_samples =
         saturating_mul(saturating_mul(image.width, image.height), layout.channels);

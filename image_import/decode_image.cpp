@@ -109,9 +109,7 @@ std::expected<PictureInfo, PictureError> read_picture_info(std::span<const std::
         case SniffedFormat::Psd: {
             BASE_TRY_INTO(header, read_psd_header(data));
             const unsigned sample_bytes = header->depth == 16 ? 2 : header->depth == 32 ? 4 : 1;
-            if (auto checked = check_picture_size(header->width, header->height, sample_bytes, limits);
-                !checked)
-                return std::unexpected(checked.error());
+            BASE_TRY(check_picture_size(header->width, header->height, sample_bytes, limits));
             return PictureInfo{format, header->width, header->height};
         }
         default: {

@@ -101,8 +101,7 @@ std::expected<PictureSize, PictureError> declared_size(heif_image_handle* handle
     const int width = heif_image_handle_get_width(handle);
     const int height = heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0) return std::unexpected(PictureError::message("the image has no pixels"));
-    if (auto checked = check_picture_size(width, height, 8, limits); !checked)
-        return std::unexpected(checked.error());
+    BASE_TRY(check_picture_size(width, height, 8, limits));
     return PictureSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
@@ -118,7 +117,7 @@ std::expected<DecodedPicture, PictureError> decode_heif(std::span<const std::uin
                                                         const DecodeLimits& limits) {
     BASE_TRY_INTO(opened, open_primary(data, limits));
     heif_image_handle* handle = opened->handle.get();
-    if (auto size = declared_size(handle, limits); !size) return std::unexpected(size.error());
+    BASE_TRY(declared_size(handle, limits));
     const int luma_bits = heif_image_handle_get_luma_bits_per_pixel(handle);
     const bool wide = luma_bits > 8;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
@@ -132,10 +131,7 @@ std::expected<DecodedPicture, PictureError> decode_heif(std::span<const std::uin
     // The decoded image is the turned one, so its own sides count.
     const int out_width = heif_image_get_primary_width(decoded);
     const int out_height = heif_image_get_primary_height(decoded);
-    if (auto checked =
-            check_picture_size(std::max(out_width, 0), std::max(out_height, 0), wide ? 8 : 4, limits);
-        !checked)
-        return std::unexpected(checked.error());
+    BASE_TRY(check_picture_size(std::max(out_width, 0), std::max(out_height, 0), wide ? 8 : 4, limits));
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     if (!plane || stride <= 0) return std::unexpected(heif_platform());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/allocation.hpp"
+#include "base/try.hpp"
 #include "image_import/limits.hpp"
 
 namespace image_import {
@@ -257,8 +258,7 @@ std::expected<PicturePixels, PictureError> decode_psd_merged(const PsdHeader& he
     if (method >= 2) {
         PsdRowReader probe = zip_row_reader(data.subspan(2), false, width, used * height, bytes_per_sample);
         for (std::uint64_t y = 0; y < used * height; ++y) {
-            if (auto decoded = decode_psd_channel(probe, row); !decoded)
-                return std::unexpected(decoded.error());
+            BASE_TRY(decode_psd_channel(probe, row));
         }
     }
     SampleBuffer samples;
@@ -300,8 +300,7 @@ std::expected<PicturePixels, PictureError> decode_psd_merged(const PsdHeader& he
             reader = &direct;
         }
         for (std::uint64_t y = 0; y < height; ++y) {
-            if (auto decoded = decode_psd_channel(*reader, row); !decoded)
-                return std::unexpected(decoded.error());
+            BASE_TRY(decode_psd_channel(*reader, row));
             std::visit(
                 [&](auto& buffer) {
                     if constexpr (!std::is_same_v<std::decay_t<decltype(buffer)>, std::vector<F16>>)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "base/try.hpp"
 #include "models/model_records_read.hpp"
 
 namespace models {
@@ -91,8 +92,7 @@ std::expected<ModelList, ModelError> read_model_manifest(std::string_view text) 
     if (list.model.empty() || list.model.size() > max_models)
         return std::unexpected(manifest_error("model count"));
     for (std::size_t i = 0; i < list.model.size(); ++i) {
-        if (auto checked = check_model(list.model, i); !checked)
-            return std::unexpected(std::move(checked.error()));
+        BASE_TRY(check_model(list.model, i));
     }
     return std::move(list);
 }

@@ -137,8 +137,7 @@ Read<R> read_record(const toml::table& table, const std::array<Field<R>, N>& fie
         }
         const auto index = static_cast<std::size_t>(found - keys.begin());
         seen[index] = true;
-        if (auto read = fields[index].read(record, *node); !read)
-            return std::unexpected(std::move(read.error()));
+        BASE_TRY(fields[index].read(record, *node));
     }
     for (std::size_t i = 0; i < N; ++i) {
         if (fields[i].required && !seen[i]) {

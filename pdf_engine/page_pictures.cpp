@@ -42,8 +42,7 @@ std::expected<void, PdfError> render_one(PdfEngine& engine, const PagePicturesRe
     const auto found = engine.documents.find(request.document);
     if (found == engine.documents.end()) return std::unexpected(PdfError::NotOpen{});
     PdfDocumentRecord& record = found->second;
-    const auto resolved = resolve_page(*record.pages, PageByIndex{page});
-    if (!resolved) return std::unexpected(resolved.error());
+    BASE_TRY_INTO(resolved, resolve_page(*record.pages, PageByIndex{page}));
     BASE_TRY_INTO(loaded, loaded_page(*engine.pdfium, record, resolved->second.index));
 
     PdfiumLibrary& pdfium = *engine.pdfium;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/try.hpp"
 #include "pdf_engine/font_embed.hpp"
 #include "pdf_engine/pdf_metadata.hpp"
 #include "pdf_engine/pdf_object_writer.hpp"
@@ -217,8 +218,7 @@ std::expected<std::string, PdfExportError> PdfPageWriter::finish(const PdfWriteI
     for (std::size_t i = 0; i < resources_.shadings.size(); ++i)
         write_shading(writer, resources_.shadings[i], numbers.shadings[i]);
     write_pictures(writer, input.images, numbers);
-    if (auto embedded = embed_fonts(resources_, writer, numbers.fonts); !embedded)
-        return std::unexpected(embedded.error());
+    BASE_TRY(embed_fonts(resources_, writer, numbers.fonts));
     const std::optional<std::int32_t> outline = write_outline(writer, input.outline, targets);
 
     writer.begin_object(2).begin_dict();

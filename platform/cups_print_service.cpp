@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/try.hpp"
 #include "platform/printing.hpp"
 
 namespace platform {
@@ -28,7 +29,7 @@ class CupsPrintService final : public PrintService {
   public:
     std::expected<std::vector<PrintDestination>, PrintError> destinations() override {
         Connection connection;
-        if (auto connected = connect(connection); !connected) return std::unexpected(connected.error());
+        BASE_TRY(connect(connection));
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(connection.http, &dests);
         if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
@@ -48,7 +49,7 @@ class CupsPrintService final : public PrintService {
                                               const std::filesystem::path& file, const std::string& title,
                                               const PrintJobOptions& job_options) override {
         Connection connection;
-        if (auto connected = connect(connection); !connected) return std::unexpected(connected.error());
+        BASE_TRY(connect(connection));
         cups_option_t* options = nullptr;
         int option_count = 0;
         const std::string copies_text = std::to_string(job_options.copies < 1 ? 1 : job_options.copies);

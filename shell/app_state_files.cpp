@@ -78,8 +78,7 @@ std::expected<WindowState, StateFileError> read_window_json(std::string_view tex
                 root->size(), json::struct_with_elements("WindowState", window_keys.size()))));
         }
         for (std::size_t i = 0; i < window_keys.size(); ++i) {
-            if (auto read = read_window_field(i, (*root)[i], window); !read)
-                return std::unexpected(read.error());
+            BASE_TRY(read_window_field(i, (*root)[i], window));
         }
         return window;
     }
@@ -90,7 +89,7 @@ std::expected<WindowState, StateFileError> read_window_json(std::string_view tex
         const json::Value* value = root->find(window_keys[i]);
         if (value == nullptr)
             return std::unexpected(StateFileError(json::ReadError::missing_field(window_keys[i])));
-        if (auto read = read_window_field(i, *value, window); !read) return std::unexpected(read.error());
+        BASE_TRY(read_window_field(i, *value, window));
     }
     return window;
 }

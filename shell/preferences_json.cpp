@@ -173,8 +173,7 @@ std::expected<Preferences, StateFileError> read_preferences_json(std::string_vie
                 root->size(), json::struct_with_elements("Preferences", fields.size()))));
         }
         for (std::size_t i = 0; i < root->size(); ++i) {
-            if (auto read = fields[i].read((*root)[i], preferences); !read)
-                return std::unexpected(read.error());
+            BASE_TRY(fields[i].read((*root)[i], preferences));
         }
         return preferences;
     }
@@ -183,7 +182,7 @@ std::expected<Preferences, StateFileError> read_preferences_json(std::string_vie
     }
     for (const Field& field : fields) {
         if (const json::Value* value = root->find(field.key)) {
-            if (auto read = field.read(*value, preferences); !read) return std::unexpected(read.error());
+            BASE_TRY(field.read(*value, preferences));
         }
     }
     return preferences;

@@ -11,6 +11,7 @@
 
 #include "base/file_io.hpp"
 #include "base/log.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "doc/package_limits.hpp"
 #include "doc/package_reader.hpp"
@@ -113,12 +114,10 @@ std::expected<std::filesystem::path, SampleError> write_folder(const SampleEntry
     for (const CompanionFile& companion : entry.companions) {
         const auto companion_name = last_component(companion.file_name);
         if (!companion_name) return failure(SampleError::Kind::NoCompanionName);
-        if (auto written = write_file(*own / *companion_name, companion.bytes, O_TRUNC); !written)
-            return std::unexpected(written.error());
+        BASE_TRY(write_file(*own / *companion_name, companion.bytes, O_TRUNC));
     }
     const auto document = *own / name;
-    if (auto written = write_file(document, entry.package, O_TRUNC); !written)
-        return std::unexpected(written.error());
+    BASE_TRY(write_file(document, entry.package, O_TRUNC));
     return document;
 }
 

@@ -188,7 +188,7 @@ inline Read<const Value*> expect_data(const Variant& variant, std::string_view f
 template <typename Enum, std::size_t N>
 Read<Enum> read_unit_enum(const Value& value, const std::array<std::string_view, N>& names) {
     BASE_TRY_INTO(variant, base::json::read_variant(value, names));
-    if (auto unit = expect_unit(*variant); !unit) return std::unexpected(std::move(unit.error()));
+    BASE_TRY(expect_unit(*variant));
     return static_cast<Enum>(variant->index);
 }
 

@@ -9,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
 
@@ -111,8 +112,7 @@ std::expected<void, CodecFailure> check_declared_window(std::span<const std::uin
 
 CodecExpected<CodecHeader> exr_header(std::span<const std::uint8_t> data, const DecodeContext& context) {
     try {
-        if (auto checked = check_declared_window(data, context); !checked)
-            return std::unexpected(checked.error());
+        BASE_TRY(check_declared_window(data, context));
         MemoryStream stream(data);
         Imf::RgbaInputFile file(stream, 1);
         return header_of(file);
@@ -123,12 +123,11 @@ CodecExpected<CodecHeader> exr_header(std::span<const std::uint8_t> data, const 
 
 CodecExpected<CodecResult> decode_exr(std::span<const std::uint8_t> data, const DecodeContext& context) {
     try {
-        if (auto checked = check_declared_window(data, context); !checked)
-            return std::unexpected(checked.error());
+        BASE_TRY(check_declared_window(data, context));
         MemoryStream stream(data);
         Imf::RgbaInputFile file(stream, 1);
         const CodecHeader header = header_of(file);
-        if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());
+        BASE_TRY(check_header(header, context));
         const Imath::Box2i window = file.dataWindow();
         const unsigned channels = header.colour_type == CodecColourType::Rgba32F ? 4 : 3;
         const std::uint32_t band = 16;

@@ -83,7 +83,7 @@ CodecExpected<CodecResult> decode_gif(std::span<const std::uint8_t> data, const 
     BASE_TRY_INTO(opened, open_gif(input));
     GifFileType* gif = opened->get();
     const CodecHeader header = header_of(gif);
-    if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());
+    BASE_TRY(check_header(header, context));
 
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {

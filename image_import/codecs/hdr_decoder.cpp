@@ -113,7 +113,7 @@ CodecExpected<CodecHeader> hdr_header(std::span<const std::uint8_t> data, const 
 CodecExpected<CodecResult> decode_hdr(std::span<const std::uint8_t> data, const DecodeContext& context) {
     BASE_TRY_INTO(layout, read_layout(data));
     const CodecHeader header = layout->header;
-    if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());
+    BASE_TRY(check_header(header, context));
     std::vector<std::uint8_t> quads(std::size_t{header.width} * 4);
     GrowingRows<float> rows(std::size_t{header.width} * 3, header.height);
     std::size_t at = layout->pixels_at;

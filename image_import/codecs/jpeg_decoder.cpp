@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
 
@@ -158,7 +159,7 @@ CodecExpected<CodecResult> decode_jpeg(std::span<const std::uint8_t> data, const
     JpegReader reader;
     if (!read_header(reader, data, context.memory_cap)) return std::unexpected(reader_failure(reader));
     const CodecHeader header = header_of(reader);
-    if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());
+    BASE_TRY(check_header(header, context));
     // A progressive file is decoded into whole-picture coefficient buffers, reserved up front; its
     // data holds at least one bit for each 8 × 8 block, so a header claiming more is refused.
     if (reader.info.progressive_mode &&

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/try.hpp"
 #include "image_import/codecs/codec.hpp"
 #include "image_import/growing_rows.hpp"
 
@@ -168,7 +169,7 @@ CodecExpected<CodecResult> decode_png(std::span<const std::uint8_t> data, const 
     int passes = 1;
     if (!open(reader, context)) return std::unexpected(memory_failure());
     if (!read_header(reader, header, passes)) return std::unexpected(reader_failure(reader));
-    if (auto checked = check_header(header, context); !checked) return std::unexpected(checked.error());
+    BASE_TRY(check_header(header, context));
 
     if (passes > 1) {
         PngReader probe(data);

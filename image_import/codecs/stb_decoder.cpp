@@ -55,7 +55,7 @@ CodecExpected<CodecHeader> stb_header(std::span<const std::uint8_t> data, const 
 
 CodecExpected<CodecResult> decode_stb(std::span<const std::uint8_t> data, const DecodeContext& context) {
     BASE_TRY_INTO(header, stb_header(data, context));
-    if (auto checked = check_header(*header, context); !checked) return std::unexpected(checked.error());
+    BASE_TRY(check_header(*header, context));
     if (std::uint64_t{header->width} * header->height > max_pixels_per_byte * data.size())
         return std::unexpected(
             codec_failure(CodecError::Kind::Decoding, "the data is too short for its picture size"));

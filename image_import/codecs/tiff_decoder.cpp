@@ -234,8 +234,7 @@ CodecExpected<CodecResult> decode_tiff(std::span<const std::uint8_t> data, const
     TiffHandle tiff = open_tiff(file, context.memory_cap);
     if (!tiff) return std::unexpected(tiff_failure(file, "not a readable TIFF file"));
     const Layout layout = layout_of(tiff.get());
-    if (auto checked = check_header(layout.header, context); !checked)
-        return std::unexpected(checked.error());
+    BASE_TRY(check_header(layout.header, context));
 
     CodecResult result;
     result.image.colour_type = layout.header.colour_type;

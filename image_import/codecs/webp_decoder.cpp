@@ -55,7 +55,7 @@ CodecExpected<CodecHeader> webp_header(std::span<const std::uint8_t> data, const
 
 CodecExpected<CodecResult> decode_webp(std::span<const std::uint8_t> data, const DecodeContext& context) {
     BASE_TRY_INTO(header, webp_header(data, context));
-    if (auto checked = check_header(*header, context); !checked) return std::unexpected(checked.error());
+    BASE_TRY(check_header(*header, context));
     // The decoder fills the whole picture at once: a container that ends before its declared
     // size is refused before that buffer exists.
     if (data.size() >= 12) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/try.hpp"
 #include "layout/compose/document_composition.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/pages.hpp"
@@ -120,11 +121,9 @@ std::expected<std::uint64_t, ModelError> autoflow(model::Document& document, mod
         const model::Story* story = model::find_story(document, story_id);
         if (story == nullptr || story->frames.empty()) return std::unexpected(ModelError::NoSuchStory);
         model::Id last = story->frames.back();
-        const auto holder = page_holding(document, last);
-        if (!holder) return std::unexpected(holder.error());
+        BASE_TRY_INTO(holder, page_holding(document, last));
         const std::optional<model::Id> master = document.pages[*holder].master;
-        const auto first = model::insert_pages(document, *holder, n, master);
-        if (!first) return std::unexpected(first.error());
+        BASE_TRY_INTO(first, model::insert_pages(document, *holder, n, master));
 
         for (std::size_t i = *first; i < *first + n; ++i) {
             // In a document with a text frame on every page the new page already continues the story in
@@ -135,13 +134,11 @@ std::expected<std::uint64_t, ModelError> autoflow(model::Document& document, mod
                 ++added;
                 continue;
             }
-            const auto frame = model::add_page_text_frame(document, i, margin_frame(document, i), {});
-            if (!frame) return std::unexpected(frame.error());
+            BASE_TRY_INTO(frame, model::add_page_text_frame(document, i, margin_frame(document, i), {}));
             if (model::Item* item = model::find_layout_item_mut(document, *frame))
                 if (model::TextFrame* text = model::as_text_frame(*item))
                     text->columns = document.setup.columns;
-            if (auto threaded = model::thread_frames(document, last, *frame); !threaded)
-                return std::unexpected(threaded.error());
+            BASE_TRY(model::thread_frames(document, last, *frame));
             last = *frame;
             new_frames.push_back(*frame);
             ++added;

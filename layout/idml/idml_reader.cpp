@@ -83,19 +83,9 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
             return {};
         };
     };
-    if (auto r =
-            for_each_part(*package, designmap_part_paths(root, "Preferences"), simple(read_idml_preferences));
-        !r) {
-        return std::unexpected(r.error());
-    }
-    if (auto r = for_each_part(*package, designmap_part_paths(root, "Graphic"), simple(read_idml_colours));
-        !r) {
-        return std::unexpected(r.error());
-    }
-    if (auto r = for_each_part(*package, designmap_part_paths(root, "Styles"), simple(read_idml_styles));
-        !r) {
-        return std::unexpected(r.error());
-    }
+    BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Preferences"), simple(read_idml_preferences)));
+    BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Graphic"), simple(read_idml_colours)));
+    BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Styles"), simple(read_idml_styles)));
 
     // Every page item of the package is counted before any is built, so a package of too many is refused
     // at the cost of one part tree.
@@ -109,7 +99,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     };
     const IdmlPackage::Totals before_count = package->totals();
     for (const auto* paths : {&master_paths, &spread_paths}) {
-        if (auto r = for_each_part(*package, *paths, count_items); !r) return std::unexpected(r.error());
+        BASE_TRY(for_each_part(*package, *paths, count_items));
     }
     package->restore(before_count);
 
@@ -126,9 +116,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
         }
         return read_idml_spread(state, tree.document->root(), info);
     };
-    if (auto r = for_each_part(*package, master_paths, read_master); !r) {
-        return std::unexpected(r.error());
-    }
+    BASE_TRY(for_each_part(*package, master_paths, read_master));
     for (const auto& [self, base] : based_on) {
         const auto a = state.template_ids.find(self);
         const auto b = state.template_ids.find(base);
@@ -142,9 +130,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     auto read_spread = [&](const IdmlXml& tree) {
         return read_idml_spread(state, tree.document->root(), std::nullopt);
     };
-    if (auto r = for_each_part(*package, spread_paths, read_spread); !r) {
-        return std::unexpected(r.error());
-    }
+    BASE_TRY(for_each_part(*package, spread_paths, read_spread));
 
     state.hyperlinks = read_idml_hyperlinks(root, state.page_ids);
     StoryParts parts;
@@ -154,9 +140,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
         parts[std::move(key)] = read_idml_story(state, tree.document->root());
         return {};
     };
-    if (auto r = for_each_part(*package, designmap_part_paths(root, "Story"), read_story_part); !r) {
-        return std::unexpected(r.error());
-    }
+    BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Story"), read_story_part));
     assemble_idml_stories(state, std::move(parts));
 
     Document& document = state.document;

@@ -70,7 +70,7 @@ std::expected<Walk, PatternError> search_paragraph(const Para& para, const Regex
     bool not_empty = false;
     RegexScratch scratch;
     while (from <= text.size()) {
-        if (auto late = past(deadline); !late) return std::unexpected(late.error());
+        BASE_TRY(past(deadline));
         const std::size_t last_start = deadline ? from + kStartsPerStep : Regex::kAnyStart;
         auto found = regex.find(text, from, not_empty, true, scratch, last_start);
         if (!found) return std::unexpected(PatternError{found.error().message});

@@ -147,8 +147,7 @@ class Download {
             if (error.is<UpdateError::Cancelled>()) return std::unexpected(Cancelled{});
             return std::unexpected(ModelError::Download{error.to_string()});
         }
-        if (auto placed = move_into_place(item, part); !placed)
-            return std::unexpected(std::move(placed.error()));
+        BASE_TRY(move_into_place(item, part));
         done_before_ += item.file->size;
         return {};
     }
