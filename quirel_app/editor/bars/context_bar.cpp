@@ -127,7 +127,7 @@ std::vector<gui::AnyElement> text_controls(Editor& editor, const text::TextAttrs
                          dispatch<quirel::Underline>(), app));
 
     out.push_back(segmented(
-        150, widgets::OptionSet::context_bar_3, attrs.alignment, weak,
+        150, widgets::OptionSet::context_bar_3, std::to_underlying(attrs.alignment), weak,
         [](Editor& e, std::uint8_t value, gui::Window& w, EditorContext& c) {
             text::set_alignment(e, value, w, c);
         },

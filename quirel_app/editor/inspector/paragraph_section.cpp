@@ -9,6 +9,7 @@
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/lists/style_list.hpp"
 #include "quirel_app/editor/options/editor_options.hpp"
+#include "quirel_app/editor/text/align_choice.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/widgets/option_group.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
@@ -59,7 +60,8 @@ std::optional<gui::AnyElement> paragraph_section(Editor& editor, gui::Window&, E
     const auto& align = widgets::option_set(widgets::OptionSet::paragraph_1);
     std::move(section).child(widgets::option_group<std::uint8_t>(
         app, widgets::option_items<std::uint8_t>(widgets::OptionSet::paragraph_1),
-        lists::sheet_alignment(para.align), options::para_align_chosen(weak), align.prefix, colors));
+        std::to_underlying(text::align_choice(para.align)), options::para_align_chosen(weak), align.prefix,
+        colors));
 
     std::move(section)
         .child(number_row(std::string(text_sheets_texts.textsheets_space_before), "para-before",

@@ -29,7 +29,7 @@ using texts::Catalogue;
 // What the group shows of the selected cell; a position without a record is a plain cell.
 struct CellLook {
     std::optional<std::uint64_t> fill_swatch;
-    std::uint8_t alignment = 0;  // 0 left, 1 centred, 2 right
+    AlignKind alignment = AlignKind::Left;
     bool bold = false;
 };
 
@@ -45,10 +45,8 @@ CellLook cell_look(const layout::model::Table& table, const CellSelection& cell)
             look.fill_swatch = swatch->id;
     if (!found->paragraphs.empty()) {
         const layout::model::Para& first = found->paragraphs.front();
-        if (first.props->align) {
-            if (first.props->align->kind == AlignKind::Center) look.alignment = 1;
-            if (first.props->align->kind == AlignKind::Right) look.alignment = 2;
-        }
+        if (first.props->align && first.props->align->kind != AlignKind::Justify)
+            look.alignment = first.props->align->kind;
         if (!first.runs.empty() && first.runs.front().props->font)
             look.bold = first.runs.front().props->font->weight >= 600;
     }
@@ -116,8 +114,9 @@ gui::AnyElement design_table_group(Editor& editor, const CellSelection& cell, gu
             .child(widgets::labeled_element_row(
                 std::string(t.dtab_alignment),
                 widgets::option_group<std::uint8_t>(
-                    app, widgets::option_items<std::uint8_t>(widgets::OptionSet::design_2), look.alignment,
-                    options::cell_align_chosen(weak, address), "cell-align", widgets::option_colors(app)),
+                    app, widgets::option_items<std::uint8_t>(widgets::OptionSet::design_2),
+                    std::to_underlying(look.alignment), options::cell_align_chosen(weak, address),
+                    "cell-align", widgets::option_colors(app)),
                 app))
             .child(gui_kit::checkbox("cell-bold", look.bold, std::string(t.dtab_bold),
                                      design::cell_bold_toggled(weak, address)));

@@ -14,6 +14,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
+#include "quirel_app/editor/text/align_choice.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "text_engine/lower_case.hpp"
 #include "texts/catalogue.hpp"
@@ -67,20 +68,6 @@ std::unordered_set<std::string> used_paragraph_styles(const model::Document& doc
 }
 
 }  // namespace
-
-std::uint8_t sheet_alignment(model::Align align) {
-    switch (align.kind) {
-        case model::AlignKind::Left:
-            return 0;
-        case model::AlignKind::Center:
-            return 1;
-        case model::AlignKind::Right:
-            return 2;
-        case model::AlignKind::Justify:
-            return align.last_line == model::AlignKind::Justify ? 4 : 3;
-    }
-    return 0;
-}
 
 std::string new_style_id(std::string_view name, const model::StyleSheet& sheet) {
     const std::string lower = text_engine::lower_case(name);
@@ -161,7 +148,7 @@ sheets::SaveParaStyle para_style_sheet_seed(const model::Document& document,
     seed.indent_first = para.indent_first;
     seed.bold = format.character.font.weight >= 600;
     seed.italic = format.character.font.italic;
-    seed.alignment = sheet_alignment(para.align);
+    seed.alignment = text::align_choice(para.align);
     seed.contents = sample.has_toc_level;
     seed.contents_level = std::min<std::uint8_t>(sample.toc_level, 3);
     return seed;

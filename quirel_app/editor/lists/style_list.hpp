@@ -17,9 +17,6 @@ namespace quirel_app::editor::lists {
 // A paragraph style id for the name: lower case, each character that is neither a letter nor a digit
 // a "-" ("style" when nothing else is left), then "-2", "-3"… until no paragraph or character style
 // has it.
-// The alignment choice of a paragraph: 0 left, 1 centre, 2 right, 3 justified, 4 justified throughout.
-std::uint8_t sheet_alignment(layout::model::Align align);
-
 std::string new_style_id(std::string_view name, const layout::model::StyleSheet& sheet);
 // A new style named `name` from the paragraph's own settings and its first run's, based on the
 // paragraph's style; the paragraph takes it and drops its own settings. Nothing for a table block.

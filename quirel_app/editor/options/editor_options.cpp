@@ -7,6 +7,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/object_edits.hpp"
+#include "quirel_app/editor/sheets/cell_edits.hpp"
 #include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
@@ -138,10 +139,9 @@ OptionClick frame_cols_chosen(gui::WeakEntity<Editor> editor) {
 OptionClick cell_align_chosen(gui::WeakEntity<Editor> editor, CellAddress address) {
     return on_editor(
         std::move(editor), [address](Editor& e, std::uint8_t kind, gui::Window& window, EditorContext& cx) {
-            const model::Align align{static_cast<model::AlignKind>(std::min<std::uint8_t>(kind, 2)),
-                                     model::AlignKind::Left};
-            edit_table_cell(e, address, window, cx,
-                            [&](model::Cell& cell) { document::set_cell_alignment(cell, align); });
+            const auto alignment =
+                static_cast<model::AlignKind>(std::min(kind, std::to_underlying(model::AlignKind::Right)));
+            sheets::apply_cell_alignment(e, address, alignment, window, cx);
         });
 }
 

@@ -110,7 +110,8 @@ SheetOptionClick extras_drop_lines_chosen(Fields<para_extras::ParaExtrasSheet> s
 }
 
 SheetOptionClick style_align_chosen(Fields<StyleSheetFields> sheet) {
-    return on_fields(std::move(sheet), [](StyleSheetFields& f, std::uint8_t align) { f.align = align; });
+    return on_fields(std::move(sheet),
+                     [](StyleSheetFields& f, std::uint8_t align) { f.align = text::AlignChoice{align}; });
 }
 
 SheetOptionClick style_toc_chosen(Fields<StyleSheetFields> sheet) {

@@ -13,6 +13,7 @@
 #include "gui_kit/toggles.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
+#include "quirel_app/editor/text/align_choice.hpp"
 
 // The paragraph and character style sheets' controls.
 namespace quirel_app::editor::sheet_controls {
@@ -31,8 +32,8 @@ struct StyleSheetFields {
     double indent_first = 0;
     bool bold = false;
     bool italic = false;
-    std::uint8_t align = 0;      // 0 left, 1 centre, 2 right, 3 justified
-    std::uint8_t toc_level = 0;  // 0 not listed, 1 to 3
+    text::AlignChoice align = text::AlignChoice::Left;  // every justified alignment is Justify
+    std::uint8_t toc_level = 0;                         // 0 not listed, 1 to 3
     std::optional<std::string> based_on;
     std::optional<std::string> next;
     std::vector<OfferedStyle> styles;

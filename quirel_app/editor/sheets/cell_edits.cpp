@@ -4,11 +4,9 @@
 
 namespace quirel_app::editor::sheets {
 
-void apply_cell_alignment(Editor& editor, const CellAddress& address, std::uint8_t alignment,
+void apply_cell_alignment(Editor& editor, const CellAddress& address, layout::model::AlignKind alignment,
                           gui::Window& window, EditorContext& cx) {
-    const layout::model::Align align = alignment == 5   ? layout::model::Align::center()
-                                       : alignment == 6 ? layout::model::Align::right()
-                                                        : layout::model::Align::left();
+    const layout::model::Align align{alignment, layout::model::AlignKind::Left};
     edit_table_cell(editor, address, window, cx,
                     [&](layout::model::Cell& cell) { document::set_cell_alignment(cell, align); });
 }

@@ -32,21 +32,6 @@ void set_shown_settings(model::CharProps& props, const CharStyleSettings& settin
     props.caps = set_when(settings.capitals, model::Caps::AllCaps);
 }
 
-model::Align stored_alignment(std::uint8_t kind) {
-    switch (kind) {
-        case 0:
-            return model::Align::left();
-        case 1:
-            return model::Align::center();
-        case 2:
-            return model::Align::right();
-        case 4:
-            return model::Align::justify(model::AlignKind::Justify);
-        default:
-            return model::Align::justify(model::AlignKind::Left);
-    }
-}
-
 void clear_char_style(std::span<model::Para> paragraphs, const std::string& id) {
     for (model::Para& para : paragraphs)
         for (model::Run& run : para.runs)
@@ -129,7 +114,7 @@ void save_para_style(model::Document& document, const SaveParaStyle& request) {
         para.space_before = request.space_before;
         para.space_after = request.space_after;
         para.leading = model::Leading::fixed(request.leading);
-        para.align = stored_alignment(request.alignment);
+        para.align = text::align_of(request.alignment);
         model::CharProps& character = style.props.character;
         character.size = request.size;
         character.font = model::FontRequest{.family = request.family,

@@ -7,6 +7,7 @@
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/text/align_choice.hpp"
 
 namespace quirel_app::editor::sheets {
 
@@ -43,7 +44,7 @@ struct SaveParaStyle {
     std::string family;
     bool bold = false;
     bool italic = false;
-    std::uint8_t alignment = 0;  // 0 left, 1 centred, 2 right, 3 justified, 4 justified throughout
+    text::AlignChoice alignment = text::AlignChoice::Left;
     bool contents = false;
     std::uint8_t contents_level = 1;
 };

@@ -99,34 +99,6 @@ EditResult edit_covered_runs(const Editor& editor, doc_format::DocumentState& st
     return {};
 }
 
-std::optional<layout::model::Align> stored_alignment(std::uint8_t kind) {
-    switch (kind) {
-        case 0:
-            return layout::model::Align{AlignKind::Left, AlignKind::Left};
-        case 1:
-            return layout::model::Align{AlignKind::Center, AlignKind::Left};
-        case 2:
-            return layout::model::Align{AlignKind::Right, AlignKind::Left};
-        case 4:
-            return layout::model::Align{AlignKind::Justify, AlignKind::Justify};
-        default:
-            return layout::model::Align{AlignKind::Justify, AlignKind::Left};
-    }
-}
-
-std::uint8_t alignment_index(const layout::model::Align& align) {
-    switch (align.kind) {
-        case AlignKind::Left:
-            return 0;
-        case AlignKind::Center:
-            return 1;
-        case AlignKind::Right:
-            return 2;
-        default:
-            return 3;
-    }
-}
-
 }  // namespace
 
 std::string change_text_case(std::string_view text, CaseKind kind, CaseState& state) {
@@ -193,7 +165,7 @@ std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor) {
     attrs.bold = attrs.character.font.weight >= 600;
     attrs.italic = attrs.character.font.italic;
     attrs.underline = attrs.character.underline;
-    attrs.alignment = alignment_index(attrs.resolved.format.paragraph.align);
+    attrs.alignment = std::min(align_choice(attrs.resolved.format.paragraph.align), AlignChoice::Justify);
     return attrs;
 }
 
@@ -282,10 +254,10 @@ void apply_text_style(Editor& editor, const std::string& style, bool clear, gui:
         learn_text);
 }
 
-void set_alignment(Editor& editor, std::uint8_t kind, gui::Window& window, EditorContext& cx) {
+void set_alignment(Editor& editor, std::uint8_t choice, gui::Window& window, EditorContext& cx) {
     const std::vector<TextTarget> targets = current_text_selection(editor);
     if (targets.empty()) return;
-    const auto align = stored_alignment(kind);
+    const layout::model::Align align = align_of(AlignChoice{choice});
     object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_align),
                 [&](doc_format::DocumentState& state) {
                     for (const TextTarget& target : targets) {

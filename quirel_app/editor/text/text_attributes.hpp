@@ -9,6 +9,7 @@
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/text/align_choice.hpp"
 
 namespace quirel_app::editor::text {
 
@@ -24,7 +25,7 @@ struct TextAttrs {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::uint8_t alignment = 0;  // 0 left, 1 centred, 2 right, 3 justified
+    AlignChoice alignment = AlignChoice::Left;  // every justified alignment is Justify
 };
 
 std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor);
@@ -47,7 +48,7 @@ void apply_text_style(Editor& editor, const std::string& style, bool clear, gui:
                       EditorContext& cx);
 // Clamped to 1..1296 pt.
 void set_type_size(Editor& editor, float size, gui::Window& window, EditorContext& cx);
-// 0 left, 1 centred, 2 right, 3 justified with the last line left, 4 justified throughout.
-void set_alignment(Editor& editor, std::uint8_t kind, gui::Window& window, EditorContext& cx);
+// `choice` is an AlignChoice's byte.
+void set_alignment(Editor& editor, std::uint8_t choice, gui::Window& window, EditorContext& cx);
 
 }  // namespace quirel_app::editor::text

@@ -134,7 +134,7 @@ TEST(ParaStyleSheetSeed, TheEffectiveFormatWithAutoLeadingInPoints) {
     EXPECT_EQ(seed.based_on, "body");
     EXPECT_FLOAT_EQ(seed.size, 20.0f);
     EXPECT_FLOAT_EQ(seed.leading, 30.0f);
-    EXPECT_EQ(seed.alignment, 4);
+    EXPECT_EQ(seed.alignment, text::AlignChoice::AllLines);
     EXPECT_TRUE(seed.bold);
     EXPECT_TRUE(seed.italic);
     EXPECT_EQ(seed.family, "Serif");

@@ -100,7 +100,7 @@ TEST_F(OptionRows, StyleAndContentsRows) {
     click(style_toc_chosen(fields(&OptionSheet::style)), std::uint8_t{2});
     click(toc_level_chosen(fields(&OptionSheet::toc), 1), std::uint8_t{3});
     click(toc_level_chosen(fields(&OptionSheet::toc), 2), std::uint8_t{1});
-    EXPECT_EQ(read_sheet().style.align, 3);
+    EXPECT_EQ(read_sheet().style.align, text::AlignChoice::Justify);
     EXPECT_EQ(read_sheet().style.toc_level, 2);
     EXPECT_EQ(read_sheet().toc[1].level, 3);
     EXPECT_EQ(read_sheet().toc[0].level, 0);

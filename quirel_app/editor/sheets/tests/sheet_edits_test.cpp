@@ -351,7 +351,7 @@ TEST_F(SheetEdits, CellBoldOnAnEmptyCellAddsAnArialRun) {
     const CellAddress address{kStory, 0, {1, 1}};
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
         sheets::apply_cell_bold(e, address, true, w, cx);
-        sheets::apply_cell_alignment(e, address, 6, w, cx);
+        sheets::apply_cell_alignment(e, address, model::AlignKind::Right, w, cx);
     });
     const model::Table& table = std::get<model::Table>(story().blocks[0]);
     const model::Cell& cell = *std::find_if(table.cells.begin(), table.cells.end(),

@@ -90,7 +90,7 @@ StyleSheet para_style_sheet(const SaveParaStyle& seed) {
     f.indent_first = seed.indent_first;
     f.bold = seed.bold;
     f.italic = seed.italic;
-    f.align = std::min<std::uint8_t>(seed.alignment, 3);  // every justified kind shows as "Justify"
+    f.align = std::min(seed.alignment, text::AlignChoice::Justify);
     f.toc_level = seed.contents ? std::min<std::uint8_t>(seed.contents_level, 3) : 0;
     f.based_on = seed.based_on;
     f.next = seed.next;
@@ -168,8 +168,8 @@ gui::AnyElement StyleSheet::render(gui::Window&, gui::Context<StyleSheet>& cx) {
         std::move(grid).child(widgets::labeled_num_row(std::string(t.*row.label), std::move(field), app));
     }
     rows.push_back(std::move(grid).into_element());
-    rows.push_back(segments(std::string(t.dtab_alignment), widgets::OptionSet::style_1, fields.align,
-                            options::style_align_chosen(controls), app));
+    rows.push_back(segments(std::string(t.dtab_alignment), widgets::OptionSet::style_1,
+                            std::to_underlying(fields.align), options::style_align_chosen(controls), app));
     rows.push_back(sheet_menu_row(
         std::string(t.stylesheet_based_on), "style-based",
         offered_name(shown, fields.based_on, t.sheet_menu_nothing),

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
@@ -102,11 +103,18 @@ TEST_F(Attributes, AttributesReadTheRunAndTheAlignmentIndex) {
     p.runs[0].props->size = 18.0f;
     open_story({p});
     put_caret({0, 1});
-    for (std::uint8_t kind : {0, 1, 2, 3, 4}) {
-        edit([&](Editor& e, gui::Window& w, EditorContext& cx) { text::set_alignment(e, kind, w, cx); });
+    using text::AlignChoice;
+    const std::pair<AlignChoice, AlignChoice> chosen_and_shown[] = {
+        {AlignChoice::Left, AlignChoice::Left},        {AlignChoice::Centre, AlignChoice::Centre},
+        {AlignChoice::Right, AlignChoice::Right},      {AlignChoice::Justify, AlignChoice::Justify},
+        {AlignChoice::AllLines, AlignChoice::Justify},
+    };
+    for (const auto& [chosen, shown] : chosen_and_shown) {
+        const std::uint8_t option = std::to_underlying(chosen);
+        edit([&](Editor& e, gui::Window& w, EditorContext& cx) { text::set_alignment(e, option, w, cx); });
         const auto attrs = text::text_attrs_at_caret(read());
         ASSERT_TRUE(attrs);
-        EXPECT_EQ(attrs->alignment, std::min<std::uint8_t>(kind, 3));
+        EXPECT_EQ(attrs->alignment, shown);
         EXPECT_TRUE(attrs->bold);
         EXPECT_EQ(attrs->size, 18.0f);
         EXPECT_EQ(attrs->family, "DejaVu Sans");

@@ -50,7 +50,7 @@ TEST_F(ParaStyleSheetView, OpensOnResolvedValuesAndStoresThemExplicitly) {
     open("note");
     EXPECT_FLOAT_EQ(read().fields.leading, 15.0);  // 1.5 times 10 pt
     EXPECT_TRUE(read().fields.bold);
-    EXPECT_EQ(read().fields.align, 3);
+    EXPECT_EQ(read().fields.align, text::AlignChoice::Justify);
     EXPECT_EQ(shown("style-next"), "Same style");
     type_into("style-before", "5000");
     EXPECT_EQ(read().fields.space_before, 1000);
