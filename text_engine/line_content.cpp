@@ -348,8 +348,8 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
 
     // 7. Alignment offset.
     float offset = 0.0f;
-    if (input.alignment == 5) offset = (input.available - w) / 2.0f;
-    if (input.alignment == 6) offset = input.available - w;
+    if (input.alignment == LineAlignment::Center) offset = (input.available - w) / 2.0f;
+    if (input.alignment == LineAlignment::Right) offset = input.available - w;
 
     // 8. Placement, cluster spans and decorations.
     float pen = input.origin + offset;
@@ -374,8 +374,8 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
     if (runs.empty()) {
         float x = input.origin;
         bool rtl = shaped.base_level % 2 == 1;
-        if (input.alignment == 5) x += input.available / 2.0f;
-        if (input.alignment == 6 || rtl) x += input.available;
+        if (input.alignment == LineAlignment::Center) x += input.available / 2.0f;
+        if (input.alignment == LineAlignment::Right || rtl) x += input.available;
         line.clusters.push_back({static_cast<std::uint32_t>(ls), static_cast<std::uint32_t>(ls), x, x,
                                  static_cast<std::uint8_t>(rtl ? 1 : 0)});
     }

@@ -30,7 +30,7 @@ struct LineContentInput {
     bool justified = false;
     float ratio = 0.0f;      // the breaker's, on a justified line; else 0
     float available = 1.0f;  // width between the indents
-    std::uint8_t alignment = 4;
+    LineAlignment alignment = LineAlignment::Left;
     float origin = 0.0f;  // slot x0 plus the indent
     float baseline = 0.0f;
     float max_size = 12.0f;  // largest format size of the paragraph, for letter spacing

@@ -191,6 +191,19 @@ PreparedParagraph prepare_from(const ParagraphInput& paragraph, const ShapedPara
     return out;
 }
 
+// Where a line of a paragraph justified with its last line aligned goes when it is not stretched: the
+// last line, and a line ended by a forced break.
+LineAlignment unjustified(LineAlignment alignment) {
+    switch (alignment) {
+        case LineAlignment::JustifyLastCenter:
+            return LineAlignment::Center;
+        case LineAlignment::JustifyLastRight:
+            return LineAlignment::Right;
+        default:
+            return LineAlignment::Left;
+    }
+}
+
 float largest_span_size(const std::vector<StyledRun>& spans) {
     float max_size = 0.0f;
     for (const auto& span : spans) max_size = std::max(max_size, span.style.size);
@@ -266,7 +279,7 @@ void add_drop_cap(const ShapedParagraph& shaped, const LineContentInput& input, 
     cap_input.hyphenated = false;
     cap_input.justified = false;
     cap_input.ratio = 0.0f;
-    cap_input.alignment = 4;
+    cap_input.alignment = LineAlignment::Left;
     cap_input.origin = origin;
     cap_input.baseline = baseline;
     build_line_content(shaped, cap_input, cap);
@@ -328,8 +341,7 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
             return ParagraphRelayout{*line};
     }
 
-    LineAlignment alignment = line_alignment_of(style.align);
-    auto code = static_cast<std::uint8_t>(alignment);
+    const LineAlignment alignment = line_alignment_of(style.align);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const BreakLine& b = lines[i];
         const LineSlot& slot = final_slots[i];
@@ -343,13 +355,13 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
         float available = std::max(slot.x1 - slot.x0 - indent - style.indent_right, 1.0f);
         bool last = i + 1 == lines.size();
         bool justified = false;
-        std::uint8_t line_code = code;
-        if (code == 3) {
+        LineAlignment line_alignment = alignment;
+        if (alignment == LineAlignment::JustifyAll) {
             justified = true;
-            if (last) line_code = 4;
-        } else if (code < 3) {
+            if (last) line_alignment = LineAlignment::Left;
+        } else if (alignment < LineAlignment::JustifyAll) {
             justified = !last && b.forced == 0;
-            if (!justified) line_code = static_cast<std::uint8_t>(code + 4);
+            if (!justified) line_alignment = unjustified(alignment);
         }
 
         ComposedLine line;
@@ -360,7 +372,7 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
         input.justified = justified;
         input.ratio = justified ? b.ratio : 0.0f;
         input.available = available;
-        input.alignment = line_code;
+        input.alignment = line_alignment;
         input.origin = slot.x0 + indent;
         input.baseline = slot.baseline;
         input.max_size = max_size;

@@ -132,13 +132,13 @@ TEST(LineContent, RunsInVisualOrderAndClusterCarets) {
 
     // A centred line wider than its measure starts left of the indent.
     Line centred;
-    centred.input.alignment = 5;
+    centred.input.alignment = LineAlignment::Center;
     centred.input.available = 50.0f;
     centred.input.origin = 100.0f;
     auto wide = centred.build(fake_runs("abcdefghij", {{10, 0}}), 0, 10);
     EXPECT_FLOAT_EQ(wide.glyph_runs[0].glyphs[0].x, 75.0f);
     // An empty line still has a caret, at the right for a right-aligned one.
-    centred.input.alignment = 6;
+    centred.input.alignment = LineAlignment::Right;
     auto empty = centred.build(fake_runs("", {}), 0, 0);
     ASSERT_EQ(empty.clusters.size(), 1u);
     EXPECT_FLOAT_EQ(empty.clusters[0].x0, 150.0f);
