@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/try.hpp"
 #include "image_import/limits.hpp"
 
 namespace image_import {
@@ -16,15 +17,10 @@ constexpr std::size_t max_layer_blocks = 4096;
 constexpr unsigned max_channels = 56;
 constexpr std::int64_t far_outside = 300000;
 
-#define TRY_ASSIGN(name, expression)                                   \
-    auto name##_result = (expression);                                 \
-    if (!name##_result) return std::unexpected(name##_result.error()); \
+// `name` is the call's value, not its result.
+#define TRY_ASSIGN(name, expression)          \
+    BASE_TRY_INTO(name##_result, expression); \
     auto name = std::move(*name##_result)
-
-#define TRY(expression)                                                                     \
-    do {                                                                                    \
-        if (auto result_ = (expression); !result_) return std::unexpected(result_.error()); \
-    } while (false)
 
 PictureError fail(const char* text) {
     return PictureError::message(text);
@@ -95,17 +91,17 @@ std::expected<void, PictureError> read_mask(std::span<const std::uint8_t> data, 
     PsdCursor mask(data);
     TRY_ASSIGN(rect, read_rect(mask));
     layer.mask_rect = rect;
-    TRY(mask.read_u8());
+    BASE_TRY(mask.read_u8());
     TRY_ASSIGN(flags, mask.read_u8());
     if (data.size() >= 36 && (flags & 0x10) != 0) {
         TRY_ASSIGN(parameters, mask.read_u8());
         for (auto [bit, bytes] : {std::pair{1, 1}, std::pair{2, 8}, std::pair{4, 1}, std::pair{8, 8}}) {
-            if ((parameters & bit) != 0) TRY(mask.skip_bytes(bytes));
+            if ((parameters & bit) != 0) BASE_TRY(mask.skip_bytes(bytes));
         }
     }
     if (mask.remaining() > 17) {
-        TRY(mask.read_u8());
-        TRY(mask.read_u8());
+        BASE_TRY(mask.read_u8());
+        BASE_TRY(mask.read_u8());
         TRY_ASSIGN(real, read_rect(mask));
         layer.real_mask_rect = real;
     }
@@ -131,7 +127,7 @@ std::expected<PsdLayer, PictureError> read_layer_record(PsdCursor& cursor, const
     TRY_ASSIGN(opacity, cursor.read_u8());
     TRY_ASSIGN(clipping, cursor.read_u8());
     TRY_ASSIGN(flags, cursor.read_u8());
-    TRY(cursor.read_u8());
+    BASE_TRY(cursor.read_u8());
     layer.opacity = opacity;
     layer.clipping = clipping;
     layer.flags = flags;
@@ -144,9 +140,9 @@ std::expected<PsdLayer, PictureError> read_layer_record(PsdCursor& cursor, const
     PsdCursor extra(extra_bytes);
     TRY_ASSIGN(mask_size, extra.read_u32_be());
     TRY_ASSIGN(mask_bytes, extra.take_bytes(mask_size));
-    TRY(read_mask(mask_bytes, layer));
+    BASE_TRY(read_mask(mask_bytes, layer));
     TRY_ASSIGN(ranges_size, extra.read_u32_be());
-    TRY(extra.skip_bytes(ranges_size));
+    BASE_TRY(extra.skip_bytes(ranges_size));
     TRY_ASSIGN(name, read_pascal_string(extra, 4));
     layer.name.assign(name.begin(), name.end());
     TRY_ASSIGN(blocks, read_psd_layer_blocks(extra, header.is_psb, limits.max_decoded_bytes));
@@ -158,10 +154,10 @@ std::expected<PsdLayer, PictureError> read_layer_record(PsdCursor& cursor, const
     layer.blocks = std::move(blocks);
 
     const std::uint64_t sample_bytes = bytes_per_sample(header);
-    TRY(check_rect(layer.rect, header, limits,
-                   sample_bytes * (mode_colour_channels(header.colour_mode) + 1)));
+    BASE_TRY(check_rect(layer.rect, header, limits,
+                        sample_bytes * (mode_colour_channels(header.colour_mode) + 1)));
     for (const auto& mask : {layer.mask_rect, layer.real_mask_rect}) {
-        if (mask) TRY(check_rect(*mask, header, limits, sample_bytes));
+        if (mask) BASE_TRY(check_rect(*mask, header, limits, sample_bytes));
     }
     return layer;
 }
@@ -201,7 +197,7 @@ std::expected<std::span<const std::uint8_t>, PictureError> read_pascal_string(Ps
     TRY_ASSIGN(length, cursor.read_u8());
     TRY_ASSIGN(bytes, cursor.take_bytes(length));
     const unsigned used = 1u + length;
-    if (alignment > 1 && used % alignment != 0) TRY(cursor.skip_bytes(alignment - used % alignment));
+    if (alignment > 1 && used % alignment != 0) BASE_TRY(cursor.skip_bytes(alignment - used % alignment));
     return bytes;
 }
 
@@ -234,7 +230,7 @@ std::expected<PsdHeader, PictureError> read_psd_header(std::span<const std::uint
     if (!tag_is(signature, "8BPS")) return std::unexpected(fail("not a PSD file"));
     TRY_ASSIGN(version, cursor.read_u16_be());
     if (version != 1 && version != 2) return std::unexpected(fail("unknown PSD version"));
-    TRY(cursor.skip_bytes(6));
+    BASE_TRY(cursor.skip_bytes(6));
     TRY_ASSIGN(channels, cursor.read_u16_be());
     TRY_ASSIGN(height, cursor.read_u32_be());
     TRY_ASSIGN(width, cursor.read_u32_be());
@@ -261,12 +257,12 @@ std::expected<std::vector<PsdResource>, PictureError> read_psd_resources(
         TRY_ASSIGN(name, read_pascal_string(cursor, 2));
         TRY_ASSIGN(size, cursor.read_u32_be());
         if (size > keep_limit) {
-            TRY(cursor.skip_bytes(size));
+            BASE_TRY(cursor.skip_bytes(size));
         } else {
             TRY_ASSIGN(data, cursor.take_bytes(size));
             resources.push_back({id, name, data});
         }
-        if (size % 2 == 1 && cursor.remaining() > 0) TRY(cursor.skip_bytes(1));
+        if (size % 2 == 1 && cursor.remaining() > 0) BASE_TRY(cursor.skip_bytes(1));
         if (resources.size() > max_resources) return std::unexpected(fail("too many image resources"));
     }
     return resources;
@@ -294,7 +290,7 @@ std::expected<std::vector<LayerBlock>, PictureError> read_psd_layer_blocks(PsdCu
         if (length > max_block_bytes) return std::unexpected(fail("a layer block is larger than allowed"));
         TRY_ASSIGN(data, cursor.take_bytes(length));
         blocks.push_back({key, data});
-        while (cursor.remaining() > 0 && cursor.peek() == 0) TRY(cursor.skip_bytes(1));
+        while (cursor.remaining() > 0 && cursor.peek() == 0) BASE_TRY(cursor.skip_bytes(1));
         if (blocks.size() > max_layer_blocks) return std::unexpected(fail("too many layer blocks"));
     }
     return blocks;
@@ -316,7 +312,7 @@ std::expected<PsdLayers, PictureError> read_psd_layers(std::span<const std::uint
         result.layers.push_back(std::move(layer));
     }
     for (const PsdLayer& layer : result.layers) {
-        for (const PsdLayerChannel& channel : layer.channels) TRY(cursor.skip_bytes(channel.length));
+        for (const PsdLayerChannel& channel : layer.channels) BASE_TRY(cursor.skip_bytes(channel.length));
     }
     return result;
 }
@@ -325,12 +321,12 @@ std::expected<DecodedPicture, PictureError> decode_psd(std::span<const std::uint
                                                        const DecodeLimits& limits) {
     TRY_ASSIGN(header, read_psd_header(data));
     if (!supported(header)) return std::unexpected(PictureError::unreadable());
-    TRY(check_picture_size(header.width, header.height, bytes_per_sample(header), limits));
+    BASE_TRY(check_picture_size(header.width, header.height, bytes_per_sample(header), limits));
 
     PsdCursor cursor(data);
-    TRY(cursor.skip_bytes(26));
+    BASE_TRY(cursor.skip_bytes(26));
     TRY_ASSIGN(mode_data_length, cursor.read_u32_be());
-    TRY(cursor.skip_bytes(mode_data_length));
+    BASE_TRY(cursor.skip_bytes(mode_data_length));
     TRY_ASSIGN(resources_length, cursor.read_u32_be());
     TRY_ASSIGN(resource_bytes, cursor.take_bytes(resources_length));
     TRY_ASSIGN(resources, read_psd_resources(resource_bytes, limits.max_metadata_bytes));
@@ -347,7 +343,7 @@ std::expected<DecodedPicture, PictureError> decode_psd(std::span<const std::uint
         layers = std::move(first);
         if (section.remaining() >= 4) {
             TRY_ASSIGN(mask_length, section.read_u32_be());
-            TRY(section.skip_bytes(std::min<std::uint64_t>(mask_length, section.remaining())));
+            BASE_TRY(section.skip_bytes(std::min<std::uint64_t>(mask_length, section.remaining())));
         }
         auto blocks = read_psd_layer_blocks(section, header.is_psb, limits.max_decoded_bytes);
         if (blocks && layers.layers.empty()) {
