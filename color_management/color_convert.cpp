@@ -369,7 +369,8 @@ std::expected<float, ColorError> context_black_point(const ColorContext& context
         BASE_TRY(from_pcs(*transforms, xyz, device));
         xyz = {};
     }
-    BASE_TRY(to_pcs(*transforms, std::span<const float>(device.data(), channel_count(context.channels)), xyz));
+    BASE_TRY(
+        to_pcs(*transforms, std::span<const float>(device.data(), channel_count(context.channels)), xyz));
     const float black = xyz[1] < 0.0f ? 0.0f : xyz[1];
     const std::lock_guard guard(context.black_points.lock);
     context.black_points.slots[slot] = black;

@@ -83,7 +83,8 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
             return {};
         };
     };
-    BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Preferences"), simple(read_idml_preferences)));
+    BASE_TRY(
+        for_each_part(*package, designmap_part_paths(root, "Preferences"), simple(read_idml_preferences)));
     BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Graphic"), simple(read_idml_colours)));
     BASE_TRY(for_each_part(*package, designmap_part_paths(root, "Styles"), simple(read_idml_styles)));
 

@@ -131,8 +131,7 @@ PrintCopyResult store_print_copy(std::string_view pdf, std::string_view stem, co
             if (errno == EEXIST) continue;
             return std::unexpected(error_text(errno));
         }
-        if (auto written = write_copy(folder.fd, name, file, pdf); !written)
-            return std::unexpected(written.error());
+        BASE_TRY(write_copy(folder.fd, name, file, pdf));
         return *copies / name / file;
     }
     return std::unexpected(std::string(no_place_for_print_copy));
