@@ -9,6 +9,7 @@
 #include "gui/view.hpp"
 #include "gui_kit/icons.hpp"
 #include "gui_kit/root.hpp"
+#include "layout/samples/sample_document.hpp"
 #include "shell/app_host.hpp"
 #include "shell/app_info.hpp"
 #include "shell/home/start_screen.hpp"
@@ -40,9 +41,9 @@ struct BenchContent final : shell::AppContent {
     shell::SharedText subject() const override { return "page layout"; }
     std::vector<shell::StartCard> tasks() const override {
         std::vector<shell::StartCard> list;
-        for (const char* id : {"flyer", "poster", "trifold", "menu", "newsletter", "card", "booklet"})
-            list.push_back(
-                card(id, std::string("Make a ") + id, "A short description of the task.", "leaflet a5"));
+        for (const std::string_view id : layout::samples::sample_ids)
+            list.push_back(card(std::string(id), "Make a " + std::string(id),
+                                "A short description of the task.", "leaflet a5"));
         return list;
     }
     std::vector<shell::StartCard> presets() const override {

@@ -18,6 +18,7 @@
 #include "doc_format/limits.hpp"
 #include "doc_format/read_document.hpp"
 #include "doc_format/text_limits.hpp"
+#include "layout/model/library_listing.hpp"
 
 namespace doc_format {
 namespace {
@@ -27,7 +28,6 @@ namespace model = layout::model;
 using json::ReadError;
 using json::Value;
 
-constexpr std::string_view library_format = "quirel-library";
 constexpr std::uint32_t library_version = 1;
 
 constexpr std::array<std::string_view, 5> file_keys = {"format", "version", "name", "document", "pictures"};
@@ -242,7 +242,11 @@ std::expected<std::string, LibraryItemError> write_library_item(std::string_view
     }
 
     std::string out;
-    out += R"({"format":"quirel-library","version":1,"name":)";
+    out += R"({"format":")";
+    out += model::kLibraryFormat;
+    out += R"(","version":)";
+    out += std::to_string(library_version);
+    out += R"(,"name":)";
     json::write_string(cut, out);
     out += R"(,"document":)";
     if (auto written = write_document_json(document, out); !written)
@@ -276,7 +280,7 @@ std::expected<LibraryItem, LibraryItemError> read_library_item(std::string_view 
     if (!parsed) return std::unexpected(LibraryItemError(Json, parsed.error().to_string()));
     auto file = parse_file(bytes, *parsed);
     if (!file) return std::unexpected(LibraryItemError(Json, std::move(file.error())));
-    if (file->format != library_format) return std::unexpected(LibraryItemError(NotALibraryItem));
+    if (file->format != model::kLibraryFormat) return std::unexpected(LibraryItemError(NotALibraryItem));
     if (file->version > library_version) return std::unexpected(LibraryItemError(NewerVersion));
 
     auto document = document_from_json_value(*file->document);

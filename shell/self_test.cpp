@@ -22,10 +22,6 @@ const std::array<SelfTestCheckEntry, 4> checks{{
     {"EPUB", &check_epub},
 }};
 
-constexpr std::array<std::string_view, 8> document_names{
-    "sample", "flyer", "poster", "trifold", "menu", "newsletter", "card", "booklet",
-};
-
 }  // namespace
 
 CheckOutcome not_available() {
@@ -44,10 +40,10 @@ std::expected<std::vector<SelfTestDocument>, std::string> self_test_documents() 
     BASE_TRY_INTO(sample, doc_format::read_content(unpacked ? unpacked->contents.document : empty,
                                                    unpacked ? unpacked->contents.chunks : no_chunks));
     std::vector<SelfTestDocument> documents;
-    documents.push_back({std::string(document_names[0]), std::move(*sample)});
+    documents.push_back({"sample", std::move(*sample)});
     for (std::size_t index = 0; index < layout::samples::kSampleCount; ++index)
         documents.push_back(
-            {std::string(document_names[index + 1]), layout::samples::build_sample_document(index)});
+            {std::string(layout::samples::sample_ids[index]), layout::samples::build_sample_document(index)});
     return documents;
 }
 

@@ -6,6 +6,7 @@
 #include "doc/history.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
+#include "layout/samples/sample_document.hpp"
 #include "shell/active_guide.hpp"
 #include "ui/toast.hpp"
 
@@ -13,9 +14,6 @@ namespace quirel_app::editor {
 namespace {
 
 using layout::model::Id;
-
-constexpr std::string_view sample_names[] = {"flyer",      "poster", "trifold", "menu",
-                                             "newsletter", "card",   "booklet"};
 
 // Whether the stories are equal. An edit at the caret changes the blocks from the caret's paragraph on, so
 // they are compared from there first and a typed letter is told apart without walking the story before it.
@@ -128,9 +126,9 @@ void after_caret_commit(Editor& editor, bool changed, gui::Window& window, Edito
 
 void mark_learned(Editor& editor, std::string_view task, gui::App& app) {
     const DocumentTab* tab = editor.current();
-    if (!tab || tab->sample >= std::size(sample_names)) return;
+    if (!tab || tab->sample >= layout::samples::sample_ids.size()) return;
     if (!app.has_global<shell::ActiveGuide>()) return;
-    const std::string id = "quirel-" + std::string(sample_names[tab->sample]);
+    const std::string id = "quirel-" + std::string(layout::samples::sample_ids[tab->sample]);
     const auto& guide = app.global<shell::ActiveGuide>().guide;
     if (!guide || guide->id.view() != id || guide->done.contains(shell::SharedText(task))) return;
     app.update_global<shell::ActiveGuide>(
