@@ -107,13 +107,13 @@ void set_paint(PdfResources& resources, std::string& content, ResourceUsage& usa
                           pdf_coordinate(linear->y1),
                           0,
                           0};
-        shading.kind = 1;
+        shading.kind = ShadingKind::Linear;
     } else {
         const auto& radial = std::get<RadialPaint>(paint);
         shading.coords = {
             pdf_coordinate(radial.cx), pdf_coordinate(radial.cy), 0,
             pdf_coordinate(radial.cx), pdf_coordinate(radial.cy), pdf_coordinate(radial.radius)};
-        shading.kind = 0;
+        shading.kind = ShadingKind::Radial;
     }
     resources.shadings.push_back(std::move(shading));
     const std::size_t index = resources.shadings.size() - 1;

@@ -124,10 +124,11 @@ struct SeparationRecord {
     std::string name;
     CmykColor alternate;
 };
+enum class ShadingKind : std::uint8_t { Radial = 0, Linear = 1 };
 struct ShadingRecord {
     std::vector<GradientStop> stops;
     std::array<float, 6> coords{};
-    std::uint8_t kind = 0;  // 0 radial, 1 linear
+    ShadingKind kind = ShadingKind::Radial;
     // From the coordinates' space to the default space of the stream that paints the pattern: a pattern
     // ignores the content's own "cm", so a page's shading needs the page's flip; a form's space is already
     // the flipped one where the form is drawn.

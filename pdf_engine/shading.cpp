@@ -105,7 +105,7 @@ void write_shading(PdfObjectWriter& writer, const ShadingRecord& shading, std::i
     writer.end_array();
     writer.end_dict().end_object();
 
-    const bool linear = shading.kind == 1;
+    const bool linear = shading.kind == ShadingKind::Linear;
     writer.begin_object(number).begin_dict();
     writer.key("Type").name("Pattern");
     writer.key("PatternType").integer(2);

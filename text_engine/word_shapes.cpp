@@ -106,6 +106,10 @@ bool gpos_has_feature(hb_face_t* face, hb_tag_t feature) {
     }
 }
 
+// GPOS lookup types.
+constexpr std::uint16_t kPairAdjustment = 2;
+constexpr std::uint16_t kExtension = 9;
+
 // Whether a GPOS lookup (through extension lookups) is pair kerning that moves only the first glyph
 // of a pair, so that it never passes over the second.
 bool first_glyph_pair_lookup(Bytes gpos, unsigned index) {
@@ -116,15 +120,15 @@ bool first_glyph_pair_lookup(Bytes gpos, unsigned index) {
     const std::size_t lookup = std::size_t{*list} + *offset;
     const auto type = read_u16(gpos, lookup);
     const auto count = read_u16(gpos, lookup + 4);
-    if (!type || !count || *count == 0 || (*type != 2 && *type != 9)) return false;
+    if (!type || !count || *count == 0 || (*type != kPairAdjustment && *type != kExtension)) return false;
     for (std::size_t i = 0; i < *count; ++i) {
         const auto sub = read_u16(gpos, lookup + 6 + 2 * i);
         if (!sub) return false;
         std::size_t at = lookup + *sub;
-        if (*type == 9) {
+        if (*type == kExtension) {
             const auto wrapped = read_u16(gpos, at + 2);
             const auto extension = read_u32(gpos, at + 4);
-            if (!wrapped || !extension || *wrapped != 2) return false;
+            if (!wrapped || !extension || *wrapped != kPairAdjustment) return false;
             at += *extension;
         }
         const auto second = read_u16(gpos, at + 6);  // valueFormat2

@@ -20,7 +20,7 @@ std::string write(const ShadingRecord& shading) {
 }
 
 ShadingRecord linear(std::vector<GradientStop> stops) {
-    return ShadingRecord{std::move(stops), {0, 0, 100, 0, 0, 0}, 1};
+    return ShadingRecord{std::move(stops), {0, 0, 100, 0, 0, 0}, ShadingKind::Linear};
 }
 
 TEST(Shading, TwoStopsMixingGrayAndRgb) {
@@ -81,7 +81,7 @@ TEST(Shading, StopsAreBroughtToCmyk) {
 TEST(Shading, RadialCoordinatesAndManyStops) {
     std::vector<GradientStop> stops;
     for (int i = 0; i < 25; ++i) stops.push_back({i / 24.0f, PdfColor{GrayColor{i / 24.0f}}});
-    ShadingRecord radial{stops, {5, 6, 0, 5, 6, 20}, 0};
+    ShadingRecord radial{stops, {5, 6, 0, 5, 6, 20}, ShadingKind::Radial};
     PdfObjectWriter writer;
     writer.start_numbers(2);
     write_shading(writer, radial, 1);
