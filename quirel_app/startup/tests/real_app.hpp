@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "doc/history.hpp"
@@ -124,6 +125,24 @@ class RealApp : public ::testing::Test {
     }
     void click_id(std::string_view id, int clicks = 1) {
         click([this, id] { return node(id); }, clicks);
+    }
+    // Wheels the panel under the element until the element shows in the window, as a person scrolls to
+    // a button below the fold, and clicks it.
+    void scroll_to_and_click(std::string_view id) {
+        ASSERT_TRUE(wait_for([&] { return node(id) != nullptr; })) << dump();
+        const float bottom = main()->viewport_size().height;
+        for (int turns = 0; turns < 40 && node(id)->bounds.bottom() > bottom - 40; ++turns) {
+            const gui::Point at{node(id)->bounds.center().x, bottom - 60};
+            ASSERT_TRUE(xdotool({"mousemove", "--window", x11_, std::to_string(int(at.x)),
+                                 std::to_string(int(at.y)), "click", "--repeat", "3", "5"}));
+        }
+        // Clicked where it comes to rest.
+        float y = -1;
+        ASSERT_TRUE(wait_for([&] {
+            const float now = node(id)->bounds.origin.y;
+            return std::exchange(y, now) == now && !main()->needs_draw();
+        }));
+        click_id(id);
     }
     void drag(gui::Point from, gui::Point to) {
         ASSERT_TRUE(xdotool({"mousemove", "--window", x11_, std::to_string(int(from.x)),

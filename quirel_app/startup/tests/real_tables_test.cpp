@@ -81,25 +81,6 @@ class RealTables : public testing::RealApp {
         ASSERT_TRUE(wait_for([&] { return node("tb-row-below") != nullptr; })) << dump();
     }
 
-    // Wheels the panel under the element until the element shows in the window, as a person scrolls to
-    // a button below the fold, and clicks it.
-    void scroll_to_and_click(std::string_view id) {
-        ASSERT_TRUE(wait_for([&] { return node(id) != nullptr; })) << dump();
-        const float bottom = main()->viewport_size().height;
-        for (int turns = 0; turns < 40 && node(id)->bounds.bottom() > bottom - 40; ++turns) {
-            const gui::Point at{node(id)->bounds.center().x, bottom - 60};
-            ASSERT_TRUE(xdotool({"mousemove", "--window", x11_, std::to_string(int(at.x)),
-                                 std::to_string(int(at.y)), "click", "--repeat", "3", "5"}));
-        }
-        // Clicked where it comes to rest.
-        float y = -1;
-        ASSERT_TRUE(wait_for([&] {
-            const float now = node(id)->bounds.origin.y;
-            return std::exchange(y, now) == now && !main()->needs_draw();
-        }));
-        click_id(id);
-    }
-
     // The window's last composition of the table's story once it shows `rows` rows of the table.
     const compose::ComposedStory* composed(model::Id story, std::size_t rows) {
         const auto editor = editor::active_editor(*app_);
