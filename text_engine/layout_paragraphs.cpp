@@ -10,6 +10,7 @@ namespace text_engine {
 namespace {
 
 using layout::model::LeadingKind;
+using layout::model::VerticalAlign;
 
 // Clamps `value` into lo..hi, or sets the default when it is not finite; true when it changed.
 bool make_safe(float& value, float lo, float hi, float fallback) {
@@ -101,8 +102,11 @@ void justify_vertically(const std::vector<TextRegion>& regions, const std::vecto
                         bool overflowed, std::vector<ComposedLine>& lines) {
     std::vector<std::size_t> in_region;
     for (const auto& region : regions) {
-        std::uint8_t mode = region.frame < frames.size() ? frames[region.frame].vertical_align : 0;
-        if (mode == 0 || mode > 3 || (mode == 3 && overflowed) || std::isinf(region.bottom)) continue;
+        const VerticalAlign align =
+            region.frame < frames.size() ? frames[region.frame].vertical_align : VerticalAlign::Top;
+        const bool moves = align == VerticalAlign::Center || align == VerticalAlign::Bottom ||
+                           (align == VerticalAlign::Justify && !overflowed);
+        if (!moves || std::isinf(region.bottom)) continue;
         in_region.clear();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].frame == region.frame && lines[i].column == region.column) in_region.push_back(i);
@@ -110,8 +114,8 @@ void justify_vertically(const std::vector<TextRegion>& regions, const std::vecto
         if (in_region.empty()) continue;
         const ComposedLine& last = lines[in_region.back()];
         float slack = std::max(region.bottom - (last.baseline + last.descent), 0.0f);
-        if (mode == 1 || mode == 2) {
-            float amount = mode == 1 ? slack * 0.5f : slack;
+        if (align != VerticalAlign::Justify) {
+            float amount = align == VerticalAlign::Center ? slack * 0.5f : slack;
             for (std::size_t i : in_region) move_line(lines[i], amount);
         } else if (in_region.size() > 1) {
             float step = slack / static_cast<float>(in_region.size() - 1);

@@ -10,6 +10,7 @@
 
 #include "geometry/path.hpp"
 #include "layout/model/text_format.hpp"
+#include "layout/model/vertical_align.hpp"
 #include "text_engine/font_handle.hpp"
 
 namespace text_engine {
@@ -48,7 +49,7 @@ struct Frame {
     std::uint16_t columns = 1;  // 0 is taken as 1
     float gutter = 0.0f;
     float inset = 0.0f;
-    std::uint8_t vertical_align = 0;  // 0 top, 1 centre, 2 bottom, 3 justify
+    layout::model::VerticalAlign vertical_align = layout::model::VerticalAlign::Top;
     std::vector<geometry::Path> exclusions;
     bool auto_height = false;
     std::optional<BaselineGrid> baseline_grid;

@@ -131,8 +131,10 @@ void balance_columns(LayoutContext& context, FlowArguments args, StoryCacheEntry
 }
 
 bool aligns_vertically(const ChainFrame& frame, bool overset) {
-    const std::uint8_t a = frame.vertical_align;
-    return a != 0 && a <= 3 && !(a == 3 && overset) && !frame.auto_height;
+    const model::VerticalAlign a = frame.vertical_align;
+    const bool moves = a == model::VerticalAlign::Center || a == model::VerticalAlign::Bottom ||
+                       (a == model::VerticalAlign::Justify && !overset);
+    return moves && !frame.auto_height;
 }
 
 void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions) {
@@ -158,12 +160,12 @@ void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions
         const auto found = columns.find({region.frame, region.column});
         if (found == columns.end() || found->second.empty()) continue;
         const std::vector<std::size_t>& lines = found->second;
-        const std::uint8_t a = out.frames[region.frame].vertical_align;
+        const model::VerticalAlign a = out.frames[region.frame].vertical_align;
         const auto& last = out.lines[lines.back()].line;
         const double free = std::max(region.bottom - (last.baseline + last.descent), 0.0);
         moved[region.frame] = true;
-        if (a == 1 || a == 2) {
-            const float amount = static_cast<float>(a == 1 ? free / 2.0 : free);
+        if (a != model::VerticalAlign::Justify) {
+            const float amount = static_cast<float>(a == model::VerticalAlign::Center ? free / 2.0 : free);
             for (std::size_t i : lines) move_line(out.lines.mutable_at(i).line, amount);
         } else if (lines.size() > 1) {
             for (std::size_t n = 0; n < lines.size(); ++n)

@@ -41,7 +41,7 @@ struct ChainFrame {
     std::uint64_t item_id = 0;
     double content_bottom = 0.0;
     std::shared_ptr<const FrameTextPath> text_path;
-    std::uint8_t vertical_align = 0;  // 0 top, 1 centre, 2 bottom, 3 justify
+    model::VerticalAlign vertical_align = model::VerticalAlign::Top;
     bool auto_height = false;
     bool from_template = false;
     bool overset = false;

@@ -516,7 +516,8 @@ void write_frame_debug_text(const text_engine::Frame& frame, std::uint64_t numbe
     write_f32(frame.inset, out);
     put(out, ",vertical_align:");
     static constexpr std::string_view names[] = {"Top", "Center", "Bottom", "Justify"};
-    put(out, frame.vertical_align < 4 ? names[frame.vertical_align] : "Top");
+    const auto align = static_cast<std::size_t>(frame.vertical_align);
+    put(out, align < std::size(names) ? names[align] : "Top");
     put(out, ",exclusions:[");
     for (std::size_t i = 0; i < frame.exclusions.size(); ++i) {
         if (i) out.push_back(',');

@@ -148,7 +148,7 @@ std::vector<text_engine::Frame> build_frames(const model::Document& document,
         else
             frame.shape = text_engine::FrameRect{cf.x0, cf.y0, cf.x1, cf.y1};
         frame.inset = 0.0f;
-        frame.vertical_align = 0;
+        frame.vertical_align = model::VerticalAlign::Top;
         frame.auto_height = cf.auto_height;
         const auto& t = cf.transform;
         if (grid_usable && t[0] == 1.0 && t[1] == 0.0 && t[2] == 0.0 && t[3] == 1.0)

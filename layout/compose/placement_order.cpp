@@ -38,7 +38,7 @@ std::vector<ChainFrameRef> compose_placement_order(const model::FrameLookup& loo
         frame.transform = {t.a, t.b, t.c, t.d, t.e, t.f};
         frame.page_index = entry.page;
         frame.item_id = item.id;
-        frame.vertical_align = static_cast<std::uint8_t>(text.vertical);
+        frame.vertical_align = text.vertical;
         frame.auto_height = text.auto_height;
         frame.from_template = from_template;
         if (text.path) {

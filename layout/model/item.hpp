@@ -14,6 +14,7 @@
 #include "layout/model/extra.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/insets.hpp"
+#include "layout/model/vertical_align.hpp"
 
 namespace layout::model {
 
@@ -23,8 +24,6 @@ using geometry::Point;
 using geometry::Rect;
 
 struct Item;
-
-enum class VerticalAlign : std::uint8_t { Top, Center, Bottom, Justify };
 
 // Text set along the frame's outline instead of inside it.
 struct PathText {

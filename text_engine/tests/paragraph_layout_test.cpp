@@ -267,27 +267,28 @@ TEST(LayoutParagraphs, DropCaps) {
 
 TEST(LayoutParagraphs, VerticalJustification) {
     std::vector<ParagraphInput> paragraphs{paragraph("aaa bbb ccc")};
-    auto place = [&](std::uint8_t mode, double height) {
+    using layout::model::VerticalAlign;
+    auto place = [&](VerticalAlign mode, double height) {
         Frame f = columns_of(3, height);
         f.vertical_align = mode;
         return lay(paragraphs, {f});
     };
-    auto top = place(0, 100);
+    auto top = place(VerticalAlign::Top, 100);
     float bottom = top.lines[2].baseline + top.lines[2].descent;
-    auto centre = place(1, 100);
+    auto centre = place(VerticalAlign::Center, 100);
     EXPECT_NEAR(centre.lines[0].baseline - top.lines[0].baseline, (100 - bottom) / 2, 1e-4);
     EXPECT_NEAR(centre.lines[0].glyph_runs[0].glyphs[0].y, centre.lines[0].baseline, 1e-4);
-    auto low = place(2, 100);
+    auto low = place(VerticalAlign::Bottom, 100);
     EXPECT_NEAR(low.lines[2].baseline + low.lines[2].descent, 100.0f, 1e-3);
-    auto spread = place(3, 100);
+    auto spread = place(VerticalAlign::Justify, 100);
     EXPECT_NEAR(spread.lines[0].baseline, top.lines[0].baseline, 1e-4);
     EXPECT_NEAR(spread.lines[2].baseline + spread.lines[2].descent, 100.0f, 1e-3);
-    auto overflowing = place(3, 20);
+    auto overflowing = place(VerticalAlign::Justify, 20);
     EXPECT_EQ(overflowing.overflow.flag, 1u);
     EXPECT_FLOAT_EQ(overflowing.lines[0].baseline, top.lines[0].baseline);
     auto single = lay({paragraph("a")}, {[&] {
                           Frame f = columns_of(3, 100);
-                          f.vertical_align = 3;
+                          f.vertical_align = VerticalAlign::Justify;
                           return f;
                       }()});
     EXPECT_FLOAT_EQ(single.lines[0].baseline, top.lines[0].baseline);
