@@ -17,9 +17,7 @@
 #include "bench/bench_main.hpp"
 #include "bench/novel_pdf_job.hpp"
 #include "bench/novel_text.hpp"
-#include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/pdf_export.hpp"
-#include "text_engine/font_collection.hpp"
 
 namespace {
 
@@ -90,8 +88,7 @@ void BM_NovelToPdf(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const layout::model::Document document = bench::novel_pdf_document(bench::novel_paragraphs());
-        layout::compose::LayoutContext context(text_engine::scan_system_fonts());
-        const auto composition = layout::scene::export_job_context(context, "", document);
+        const auto composition = bench::novel_pdf_composition(document);
         if (composition.empty() || composition.front().overset) {
             state.SkipWithError("the novel does not fit its pages");
             break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bench/novel_document.hpp"
+#include "layout/scene/export_job_context.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace bench {
 
@@ -10,6 +12,11 @@ layout::model::Document novel_pdf_document(const std::vector<std::string>& parag
     std::size_t chars = 0;
     for (const std::string& paragraph : paragraphs) chars += paragraph.size();
     return novel_document(chars / 4500 + 2, paragraphs);
+}
+
+std::vector<layout::compose::ComposedStory> novel_pdf_composition(const layout::model::Document& document) {
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    return layout::scene::export_job_context(context, "", document);
 }
 
 pdf_engine::PdfOptions novel_pdf_options(const std::vector<layout::compose::ComposedStory>& composition) {

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "bench/novel_pdf_job.hpp"
-#include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/pdf_export.hpp"
-#include "text_engine/font_collection.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -26,8 +24,7 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) paragraphs.push_back(std::move(line));
     const layout::model::Document document = bench::novel_pdf_document(paragraphs);
-    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
-    const auto composition = layout::scene::export_job_context(context, "", document);
+    const auto composition = bench::novel_pdf_composition(document);
     if (composition.empty() || composition.front().overset) {
         std::fprintf(stderr, "novel_to_pdf: the novel does not fit its pages\n");
         return 1;

@@ -1,6 +1,5 @@
 #include "pdf_engine/pdf_export.hpp"
 
-#include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "layout/model/page_geometry.hpp"
 #include "layout/scene/item_scene.hpp"
 #include "layout/scene/text_frame_scene.hpp"
+#include "pdf_engine/page_pipeline.hpp"
 #include "pdf_engine/pdf_page_writer.hpp"
 #include "pdf_engine/pdf_writer.hpp"
 #include "pdf_engine/scene_pdf.hpp"
@@ -233,45 +233,31 @@ PdfPage draw_spread(std::span<const PdfPart> parts, const Runs& runs, const Spre
 void write_pages(std::span<const PdfPart> parts, const Runs& runs, SpreadLook look, ExportContext& context,
                  PdfPageWriter& writer) {
     struct Slot {
-        std::size_t spread = 0;
+        std::size_t index = 0;
         ExportContext context;
         PdfPage page;
         PdfResources resources;
         PageDraft draft;
     };
-    using SlotPtr = std::unique_ptr<Slot>;
     std::mutex taking;  // the export's context and the writer's resources, between the in-order steps
-    std::size_t next = 0;
     const auto threads = static_cast<std::size_t>(std::max(tbb::this_task_arena::max_concurrency(), 1));
-    tbb::parallel_pipeline(
-        2 * threads + 2,
-        tbb::make_filter<void,
-                         Slot*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& control) -> Slot* {
-            if (next == runs.spreads.size()) {
-                control.stop();
-                return nullptr;
-            }
-            auto slot = std::make_unique<Slot>();
-            slot->spread = next++;
-            return slot.release();
-        }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::parallel, [&](Slot* slot) {
-            slot->context = page_context(context);
-            slot->page = draw_spread(parts, runs, runs.spreads[slot->spread], look, slot->context);
-            return slot;
-        }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::serial_in_order, [&](Slot* slot) {
+    stream_pages<Slot>(
+        runs.spreads.size(), 2 * threads + 2,
+        [&](Slot& slot) {
+            slot.context = page_context(context);
+            slot.page = draw_spread(parts, runs, runs.spreads[slot.index], look, slot.context);
+        },
+        [&](Slot& slot) {
             const std::lock_guard lock(taking);
-            merge_page_context(context, slot->context, slot->page.nodes);
-            slot->context = ExportContext{};
-            slot->resources = writer.page_resources(context.pictures.size());
-            return slot;
-        }) & tbb::make_filter<Slot*, Slot*>(tbb::filter_mode::parallel, [&](Slot* slot) {
-            slot->draft = writer.write(slot->page, std::move(slot->resources));
-            return slot;
-        }) & tbb::make_filter<Slot*, void>(tbb::filter_mode::serial_in_order, [&](Slot* slot) {
-            const SlotPtr owned(slot);
+            merge_page_context(context, slot.context, slot.page.nodes);
+            slot.context = ExportContext{};
+            slot.resources = writer.page_resources(context.pictures.size());
+        },
+        [&](Slot& slot) { slot.draft = writer.write(slot.page, std::move(slot.resources)); },
+        [&](Slot& slot) {
             const std::lock_guard lock(taking);
-            writer.take(std::move(slot->draft), slot->page);
-        }));
+            writer.take(std::move(slot.draft), slot.page);
+        });
 }
 
 // Each titled part's entry, and the headings of every part below it.

@@ -1,7 +1,6 @@
 #include "pdf_engine/pdf_metadata.hpp"
 
 #include <fmt/format.h>
-#include <sodium.h>
 
 #include <algorithm>
 
@@ -17,18 +16,27 @@ std::string effective_title(std::string_view title, bool pdfx) {
     return std::string(title);
 }
 
-DocumentId document_identifier(const std::vector<std::string_view>& page_contents) {
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    for (std::string_view content : page_contents) {
-        const std::string_view head = content.substr(0, 4096);
-        crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(head.data()), head.size());
-    }
+DocumentIdentifier::DocumentIdentifier() {
+    crypto_hash_sha256_init(&state_);
+}
+
+void DocumentIdentifier::add_page(std::string_view content) {
+    const std::string_view head = content.substr(0, 4096);
+    crypto_hash_sha256_update(&state_, reinterpret_cast<const unsigned char*>(head.data()), head.size());
+}
+
+DocumentId DocumentIdentifier::finish() {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
-    crypto_hash_sha256_final(&state, digest.data());
+    crypto_hash_sha256_final(&state_, digest.data());
     DocumentId id{};
     std::copy_n(digest.begin(), id.size(), id.begin());
     return id;
+}
+
+DocumentId document_identifier(const std::vector<std::string_view>& page_contents) {
+    DocumentIdentifier identifier;
+    for (std::string_view content : page_contents) identifier.add_page(content);
+    return identifier.finish();
 }
 
 std::string identifier_text(const DocumentId& id) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sodium.h>
+
 #include "pdf_engine/pdf_date.hpp"
 #include "pdf_engine/pdf_object_writer.hpp"
 
@@ -28,6 +30,17 @@ std::string effective_title(std::string_view title, bool pdfx);
 
 // The first 16 bytes of SHA-256 over the first 4096 bytes of every page's content, in page order.
 DocumentId document_identifier(const std::vector<std::string_view>& page_contents);
+
+// The same, given the pages one by one as they are written, so that no page's content is kept for it.
+class DocumentIdentifier {
+  public:
+    DocumentIdentifier();
+    void add_page(std::string_view content);
+    DocumentId finish();
+
+  private:
+    crypto_hash_sha256_state state_;
+};
 
 // 32 lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12.
 std::string identifier_text(const DocumentId& id);

@@ -188,13 +188,13 @@ void write_name(std::string& out, std::string_view name) {
 
 namespace {
 
-std::string compress_with(libdeflate_compressor* compressor, std::string_view data) {
-    std::string out(libdeflate_zlib_compress_bound(compressor, data.size()), '\0');
+std::string compress_with(libdeflate_compressor* compressor, std::string_view data, std::string& room) {
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+    if (room.size() < bound) room.resize(bound);
     const std::size_t size =
-        libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
+        libdeflate_zlib_compress(compressor, data.data(), data.size(), room.data(), bound);
     if (size == 0) base::fatal("deflate of an in-memory buffer did not fit its bound");
-    out.resize(size);
-    return out;
+    return std::string(room.data(), size);
 }
 
 libdeflate_compressor* new_compressor() {
@@ -211,7 +211,7 @@ void Deflater::CompressorFree::operator()(libdeflate_compressor* compressor) con
 
 std::string Deflater::deflate(std::string_view data) {
     if (!compressor_) compressor_.reset(new_compressor());
-    return compress_with(compressor_.get(), data);
+    return compress_with(compressor_.get(), data, room_);
 }
 
 std::string deflate6(std::string_view data) {

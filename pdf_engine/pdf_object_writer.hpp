@@ -11,7 +11,8 @@ struct libdeflate_compressor;
 namespace pdf_engine {
 
 // Deflate at level 6 in the zlib format, with one compressor made on first use and kept for the
-// streams it packs: for one thread at a time.
+// streams it packs: for one thread at a time. A packed stream takes only its own bytes, however long
+// the file keeps it.
 class Deflater {
   public:
     std::string deflate(std::string_view data);
@@ -21,6 +22,7 @@ class Deflater {
         void operator()(libdeflate_compressor* compressor) const;
     };
     std::unique_ptr<libdeflate_compressor, CompressorFree> compressor_;
+    std::string room_;  // as large as the largest stream's bound so far
 };
 
 // Serialises the objects of one PDF file into one growing buffer and remembers where each object

@@ -77,7 +77,7 @@ PdfResources PdfPageWriter::page_resources(std::size_t pictures) {
     return out;
 }
 
-WrittenPage PdfPageWriter::written(PdfResources& resources, const PdfPage& page) const {
+WrittenPage PdfPageWriter::written(PdfResources& resources, const PdfPage& page, std::string& head) const {
     WrittenPage out;
     out.media = page_media_rect(page);
     out.bleed = page.bleed;
@@ -103,14 +103,14 @@ WrittenPage PdfPageWriter::written(PdfResources& resources, const PdfPage& page)
         return uri && !link_uri_allowed(*uri);
     });
     out.packed = deflaters_.local().deflate(content);
-    out.head = content.substr(0, kHeadBytes);
+    head = content.substr(0, kHeadBytes);
     return out;
 }
 
 PageDraft PdfPageWriter::write(const PdfPage& page, PdfResources resources) const {
     PageDraft draft;
     draft.made = std::move(resources);
-    draft.page = written(draft.made, page);
+    draft.page = written(draft.made, page, draft.head);
     return draft;
 }
 
@@ -139,8 +139,9 @@ void PdfPageWriter::take(PageDraft draft, const PdfPage& page) {
         std::move(made.forms.begin(), made.forms.end(), std::back_inserter(resources_.forms));
         pages_.push_back(std::move(draft.page));
     } else {
-        pages_.push_back(written(resources_, page));
+        pages_.push_back(written(resources_, page, draft.head));
     }
+    identifier_.add_page(draft.head);
 }
 
 std::expected<std::string, PdfExportError> PdfPageWriter::finish(const PdfWriteInput& input) {
@@ -229,10 +230,7 @@ std::expected<std::string, PdfExportError> PdfPageWriter::finish(const PdfWriteI
     writer.end_dict();
     writer.end_object();
 
-    std::vector<std::string_view> contents;
-    contents.reserve(pages_.size());
-    for (const WrittenPage& page : pages_) contents.push_back(page.head);
-    const DocumentId id = document_identifier(contents);
+    const DocumentId id = identifier_.finish();
     DocumentDescription description{effective_title(input.title, pdfx_), input.author, input.creator,
                                     input.date, pdfx_};
     const std::int32_t metadata = writer.allocate();

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "pdf_engine/errors.hpp"
+#include "pdf_engine/pdf_metadata.hpp"
 #include "pdf_engine/pdf_object_writer.hpp"
 #include "pdf_engine/pdf_write_input.hpp"
 
 namespace pdf_engine {
 
-// What the document writer keeps of one page once its content is written: the stream compressed, the
-// head of it for the document identifier, and what the page dictionary names.
+// What the document writer keeps of one page once its content is written: the stream compressed and
+// what the page dictionary names.
 struct WrittenPage {
     std::string packed;
-    std::string head;
     ResourceUsage usage;
     std::vector<LinkRecord> links;
     PdfRect media;
@@ -31,6 +31,7 @@ struct WrittenPage {
 struct PageDraft {
     WrittenPage page;
     PdfResources made;
+    std::string head;  // the start of the content, for the document identifier
 };
 
 // Writes the pages of one file on any number of threads and takes them in page order, so that the
@@ -56,10 +57,11 @@ class PdfPageWriter {
     std::expected<std::string, PdfExportError> finish(const PdfWriteInput& input);
 
   private:
-    WrittenPage written(PdfResources& resources, const PdfPage& page) const;
+    WrittenPage written(PdfResources& resources, const PdfPage& page, std::string& head) const;
 
     PdfResources resources_;
     std::vector<WrittenPage> pages_;
+    DocumentIdentifier identifier_;                                // fed as pages are taken
     mutable tbb::enumerable_thread_specific<Deflater> deflaters_;  // one for each thread writing pages
     bool pdfx_ = false;
 };
