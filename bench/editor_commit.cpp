@@ -13,7 +13,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Session : bench::EditorSession {
     // Moves an item of the middle page by one point, back and forth: the rectangle (last) or the frame.
     void move_item(double by, bool frame = false) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
                             auto& items = s.layout.pages.make_mut(page).items.make_mut();
                             (frame ? items.front() : items.back()).transform.e += by;

@@ -21,7 +21,7 @@
 #include "layout/model/document.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/text_edit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace {
 
@@ -109,7 +109,7 @@ DocumentState one_character_edit(const DocumentState& current, std::size_t n) {
     return next;
 }
 
-constexpr doc::CatalogueText typing_label = &texts::Catalogue::undo_move;
+constexpr doc::UndoText typing_label = &texts::UndoTexts::undo_move;
 
 // Without a budget no old step is dropped during the run, so new_bytes is what one more step holds.
 doc::DocumentHistory fresh_history() {

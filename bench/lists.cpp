@@ -13,7 +13,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/lists/history_list.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct HistorySession : bench::EditorSession {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             open_new_document(e, doc_format::document_from_layout(std::move(book)), "Book", no_sample, w, cx);
             for (std::size_t i = 0; i < edits; ++i) {
-                object_edit(e, w, cx, &texts::Catalogue::undo_move,
+                object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                             [&](doc_format::DocumentState& s) -> EditResult {
                                 s.layout.pages.make_mut(i % pages).items.make_mut().front().transform.e += 1;
                                 return {};

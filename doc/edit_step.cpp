@@ -1,12 +1,12 @@
 #include "doc/edit_step.hpp"
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace doc {
 
 std::string_view UndoLabel::text() const {
-    if (const auto* field = std::get_if<CatalogueText>(&text_)) {
-        return texts::current_texts<texts::Catalogue>().*(*field);
+    if (const auto* field = std::get_if<UndoText>(&text_)) {
+        return texts::current_texts<texts::UndoTexts>().*(*field);
     }
     return std::get<std::string>(text_);
 }

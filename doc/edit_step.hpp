@@ -9,9 +9,9 @@
 #include "doc_format/document_state.hpp"
 #include "layout/model/ids.hpp"
 
-// Declared only: the catalogue changes with every new message, and most of the editor includes this.
+// Declared only: most of the editor includes this, and the labels gain a message with every new step.
 namespace texts {
-struct Catalogue;
+struct UndoTexts;
 }
 
 namespace doc {
@@ -19,14 +19,14 @@ namespace doc {
 // The selected items, in the order they were selected.
 using Selection = std::vector<layout::model::Id>;
 
-// A text of the main catalogue, named by its field so that it follows the interface language.
-using CatalogueText = std::string_view texts::Catalogue::*;
+// An undo label, named by its field so that it follows the interface language.
+using UndoText = std::string_view texts::UndoTexts::*;
 
 // What the Undo and Redo commands and the history list show for a step: a catalogue text, or a text
 // built at run time (the assistant tools name their edits themselves).
 class UndoLabel {
   public:
-    UndoLabel(CatalogueText text) : text_(text) {}  // NOLINT: implicit by design
+    UndoLabel(UndoText text) : text_(text) {}  // NOLINT: implicit by design
     explicit UndoLabel(std::string owned) : text_(std::move(owned)) {}
 
     // The label in the current interface language.
@@ -35,7 +35,7 @@ class UndoLabel {
     friend bool operator==(const UndoLabel&, const UndoLabel&) = default;
 
   private:
-    std::variant<CatalogueText, std::string> text_;
+    std::variant<UndoText, std::string> text_;
 };
 
 // One step of a document's history: the document after the edit and what undo and redo restore.

@@ -114,7 +114,7 @@ DocumentHistory new_document_history(DocumentState state, UndoLabel label) {
     return history;
 }
 
-bool commit_step(DocumentHistory& history, CatalogueText label, DocumentState state, Selection selection,
+bool commit_step(DocumentHistory& history, UndoText label, DocumentState state, Selection selection,
                  MonotonicTime now, StateCheck check) {
     return commit(history, label, std::move(state), std::move(selection), now, check);
 }
@@ -125,8 +125,8 @@ bool commit_labeled_step(DocumentHistory& history, std::string label, DocumentSt
                   StateCheck::Compare);
 }
 
-bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, CatalogueText label,
-                          DocumentState state, MonotonicTime now, StateCheck check) {
+bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, UndoText label, DocumentState state,
+                          MonotonicTime now, StateCheck check) {
     if (unchanged(history, state, check)) return false;
     drop_unused_pictures(state);
     // A reading earlier than the last one (the clock went backwards) merges too.

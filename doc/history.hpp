@@ -57,7 +57,7 @@ DocumentHistory new_document_history(doc_format::DocumentState state, UndoLabel 
 enum class StateCheck : std::uint8_t { Compare, KnownChanged };
 
 // Commits an edit. False when the state equals the current one: then only the selection may change.
-bool commit_step(DocumentHistory& history, CatalogueText label, doc_format::DocumentState state,
+bool commit_step(DocumentHistory& history, UndoText label, doc_format::DocumentState state,
                  Selection selection, MonotonicTime now, StateCheck check = StateCheck::Compare);
 
 // The same with a label built at run time.
@@ -66,7 +66,7 @@ bool commit_labeled_step(DocumentHistory& history, std::string label, doc_format
 
 // Commits a typing-like edit that keeps the selection, folding it into the current step when it follows
 // the previous one of the same key within the merge window. True when the state changed.
-bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, CatalogueText label,
+bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, UndoText label,
                           doc_format::DocumentState state, MonotonicTime now,
                           StateCheck check = StateCheck::Compare);
 

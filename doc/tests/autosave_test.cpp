@@ -9,7 +9,7 @@
 #include "doc/recovery_store.hpp"
 #include "doc/session_folder.hpp"
 #include "doc/tests/fixtures.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace doc {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using namespace fixtures;
 using namespace std::chrono_literals;
 
-constexpr CatalogueText label = &texts::Catalogue::undo_move;
+constexpr UndoText label = &texts::UndoTexts::undo_move;
 const MonotonicTime t0 = MonotonicTime{} + 1000s;
 
 DocumentSession open_session(std::int32_t number, std::string name) {

@@ -7,7 +7,7 @@
 
 #include "doc/history.hpp"
 #include "layout/model/document.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/language.hpp"
 
 namespace doc {
@@ -17,7 +17,7 @@ namespace model = layout::model;
 using namespace std::chrono_literals;
 using doc_format::DocumentState;
 
-constexpr CatalogueText move_label = &texts::Catalogue::undo_move;
+constexpr UndoText move_label = &texts::UndoTexts::undo_move;
 const MonotonicTime t0 = MonotonicTime{} + 1000s;
 
 // Every edit of these tests is told apart by the document's id counter.

@@ -3,26 +3,26 @@
 #include <string_view>
 #include <variant>
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/samples.hpp"
 
 namespace layout::samples {
 namespace {
 
 struct StandardRow {
-    std::string_view texts::Catalogue::*name;
+    std::string_view texts::SamplesTexts::*name;
     model::Cmyk value;
 };
 
 constexpr StandardRow standard_rows[] = {
-    {&texts::Catalogue::swatch_paper, {0.0f, 0.0f, 0.0f, 0.0f}},
-    {&texts::Catalogue::swatch_black, {0.0f, 0.0f, 0.0f, 1.0f}},
-    {&texts::Catalogue::swatch_cyan, {1.0f, 0.0f, 0.0f, 0.0f}},
-    {&texts::Catalogue::swatch_magenta, {0.0f, 1.0f, 0.0f, 0.0f}},
-    {&texts::Catalogue::swatch_yellow, {0.0f, 0.0f, 1.0f, 0.0f}},
-    {&texts::Catalogue::swatch_red, {0.0f, 1.0f, 1.0f, 0.0f}},
-    {&texts::Catalogue::swatch_green, {0.75f, 0.0f, 1.0f, 0.0f}},
-    {&texts::Catalogue::swatch_blue, {1.0f, 0.8f, 0.0f, 0.0f}},
-    {&texts::Catalogue::swatch_grey, {0.0f, 0.0f, 0.0f, 0.5f}},
+    {&texts::SamplesTexts::swatch_paper, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_black, {0.0f, 0.0f, 0.0f, 1.0f}},
+    {&texts::SamplesTexts::swatch_cyan, {1.0f, 0.0f, 0.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_magenta, {0.0f, 1.0f, 0.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_yellow, {0.0f, 0.0f, 1.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_red, {0.0f, 1.0f, 1.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_green, {0.75f, 0.0f, 1.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_blue, {1.0f, 0.8f, 0.0f, 0.0f}},
+    {&texts::SamplesTexts::swatch_grey, {0.0f, 0.0f, 0.0f, 0.5f}},
 };
 
 // Only process CMYK colours count; spot colours and other models keep their names.
@@ -37,7 +37,7 @@ bool is_process_cmyk(const model::Swatch& swatch, const model::Cmyk& value) {
 
 void default_swatches(model::Document& document) {
     const texts::Language language = texts::current_language();
-    const texts::Catalogue& catalogue = texts::texts_of<texts::Catalogue>(language);
+    const texts::SamplesTexts& catalogue = texts::texts_of<texts::SamplesTexts>(language);
 
     for (const StandardRow& row : standard_rows) {
         for (model::Swatch& swatch : document.swatches.swatches) {

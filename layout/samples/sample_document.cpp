@@ -91,7 +91,7 @@ void build_items(std::size_t index, SampleKit& kit) {
 
 doc_format::DocumentState build_sample_document(std::size_t index) {
     if (index >= kSampleCount) base::fatal("a sample index names one of the built-in samples");
-    const texts::Catalogue& catalogue = texts::current_texts<texts::Catalogue>();
+    const texts::SamplesTexts& catalogue = texts::current_texts<texts::SamplesTexts>();
     const SamplePage& page = sample_pages[index];
 
     model::Document document = model::default_styles(sample_setup(page));

@@ -7,7 +7,7 @@
 
 #include "layout/model/document.hpp"
 #include "layout/model/placement_target.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/samples.hpp"
 
 namespace layout::samples::detail {
 
@@ -18,7 +18,7 @@ inline constexpr double kBleed = 8.503937007874017;
 // the first page's content area and the layer every item goes on.
 struct SampleKit {
     model::Document& document;
-    const texts::Catalogue& texts;
+    const texts::SamplesTexts& texts;
     std::uint64_t lake = 0;
     std::uint64_t sand = 0;
     model::Rect content;  // first page: L, T, R, B

@@ -7,7 +7,7 @@
 #include "doc/open_error.hpp"
 #include "doc_format/read_document.hpp"
 #include "quirel_app/document/open_refusal.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::document {
 
@@ -15,7 +15,7 @@ doc::DocumentSession new_document_session(doc_format::DocumentState state,
                                           std::optional<std::filesystem::path> path, std::string display_name,
                                           doc_format::PackageInfo package, bool saved, bool imported) {
     doc::DocumentSession session;
-    session.history = doc::new_document_history(std::move(state), &texts::Catalogue::undo_opened);
+    session.history = doc::new_document_history(std::move(state), &texts::UndoTexts::undo_opened);
     if (!saved) session.history.saved_step.reset();
     session.display_name = std::move(display_name);
     session.file_path = std::move(path);

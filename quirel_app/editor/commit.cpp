@@ -66,7 +66,7 @@ bool object_edit_selecting(
     const bool added = std::holds_alternative<std::string>(label)
                            ? doc::commit_labeled_step(history, std::get<std::string>(std::move(label)),
                                                       std::move(copy), std::move(selection), now)
-                           : doc::commit_step(history, std::get<doc::CatalogueText>(label), std::move(copy),
+                           : doc::commit_step(history, std::get<doc::UndoText>(label), std::move(copy),
                                               std::move(selection), now);
     invalidate_step_cache(editor);
     if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
@@ -76,7 +76,7 @@ bool object_edit_selecting(
 }
 
 bool caret_edit(
-    Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label, CaretCommit commit,
+    Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label, CaretCommit commit,
     const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change) {
     DocumentTab* tab = editor.current();
     if (!tab || !tab->caret) return false;

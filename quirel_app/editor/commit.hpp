@@ -16,7 +16,7 @@
 namespace quirel_app::editor {
 
 // An undo label: a catalogue text, or one built at run time (the assistant's edits).
-using EditLabel = std::variant<doc::CatalogueText, std::string>;
+using EditLabel = std::variant<doc::UndoText, std::string>;
 
 // Why an edit changed nothing. A message is shown as a toast; without one the edit ends silently.
 struct EditRefusal {
@@ -51,7 +51,7 @@ enum class CaretCommit : std::uint8_t { MergeTyping, NewStep };
 // with the selected range already deleted and the position there, and returns the position after what
 // it inserted. True when the state changed.
 bool caret_edit(
-    Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label, CaretCommit commit,
+    Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label, CaretCommit commit,
     const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change);
 
 // After a text edit at the caret has committed: a new step refreshes the canvas and ticks the text task,

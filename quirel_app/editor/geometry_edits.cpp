@@ -7,7 +7,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/undo_label.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 
@@ -41,7 +41,7 @@ void turn_item(model::Item& item, double degrees) {
 
 void set_object_geometry(Editor& editor, gui::Window& window, EditorContext& cx, model::Id id,
                          std::string_view field, double value) {
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_resize),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_resize),
                 [&](doc_format::DocumentState& state) -> EditResult {
                     const model::Item* item = model::find_layout_item_mut(state.layout, id);
                     if (!item || std::isnan(value)) return {};
@@ -62,7 +62,7 @@ void set_object_turn(Editor& editor, gui::Window& window, EditorContext& cx, dou
     const DocumentTab* tab = editor.current();
     if (!tab) return;
     const std::vector<model::Id> selection = tab->history().selection;
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_turn),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_turn),
                 [&](doc_format::DocumentState& state) -> EditResult {
                     for (const model::Id id : selection) {
                         if (model::Item* item = model::find_layout_item_mut(state.layout, id))

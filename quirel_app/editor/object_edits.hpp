@@ -17,7 +17,7 @@ namespace quirel_app::editor {
 
 using layout::model::Id;
 
-bool edit_selected_objects(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
+bool edit_selected_objects(Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label,
                            std::span<const Id> ids, const items::ItemChange& change);
 
 // Shadow rows: points for x, y and blur, percent for the strength.
@@ -65,7 +65,7 @@ void apply_chosen_colour(Editor& editor, gui::Window& window, EditorContext& cx,
                          std::uint8_t red, std::uint8_t green, std::uint8_t blue, PaintTarget target);
 // A soft-edge or fade control's change, labelled "Soft edges" or "Fade" by the caller.
 void apply_object_change(Editor& editor, gui::Window& window, EditorContext& cx, std::span<const Id> ids,
-                         const items::ItemChange& change, doc::CatalogueText label);
+                         const items::ItemChange& change, doc::UndoText label);
 void set_text_wrap(Editor& editor, gui::Window& window, EditorContext& cx, Id id,
                    layout::model::WrapMode mode);
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "quirel_app/editor/commit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 
 bool edit_table_block(Editor& editor, layout::model::Id story, std::size_t block, gui::Window& window,
                       EditorContext& cx, const std::function<void(layout::model::Table&)>& change) {
-    return object_edit(editor, window, cx, &texts::Catalogue::undo_table,
+    return object_edit(editor, window, cx, &texts::UndoTexts::undo_table,
                        [&](doc_format::DocumentState& state) -> EditResult {
                            const layout::model::Story* found = layout::model::find_story(state.layout, story);
                            if (!found || block >= found->blocks.size() ||

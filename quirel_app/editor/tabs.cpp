@@ -12,6 +12,7 @@
 #include "shell/recent_files.hpp"
 #include "shell/settings_store.hpp"
 #include "text_engine/font_collection.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/ui_common_catalogue.hpp"
@@ -140,7 +141,7 @@ void confirm_close_document(Editor& editor, std::uint32_t serial, gui::Window& w
 void open_new_document(Editor& editor, doc_format::DocumentState state, std::optional<std::string> name,
                        std::uint8_t sample, gui::Window& window, EditorContext& cx) {
     doc::DocumentSession session;
-    session.history = doc::new_document_history(std::move(state), &texts::Catalogue::undo_opened);
+    session.history = doc::new_document_history(std::move(state), &texts::UndoTexts::undo_opened);
     session.display_name =
         name ? *name + ".qrld" : std::string(texts::current_texts<texts::Catalogue>().untitled);
     open_document_tab(editor, std::move(session), sample, window, cx);

@@ -1,11 +1,11 @@
 #include "quirel_app/editor/undo_label.hpp"
 
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 
-std::string undo_label(doc::CatalogueText text) {
-    return std::string(texts::current_texts<texts::Catalogue>().*text);
+std::string undo_label(doc::UndoText text) {
+    return std::string(texts::current_texts<texts::UndoTexts>().*text);
 }
 
 }  // namespace quirel_app::editor

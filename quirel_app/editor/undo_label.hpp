@@ -7,6 +7,6 @@
 namespace quirel_app::editor {
 
 // An undo label in the language current now, kept with the step as that text.
-std::string undo_label(doc::CatalogueText text);
+std::string undo_label(doc::UndoText text);
 
 }  // namespace quirel_app::editor

@@ -13,7 +13,7 @@
 #include "layout/samples/sample_document.hpp"
 #include "layout/samples/sample_kit.hpp"
 #include "pdf_engine/picture_encode.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/samples.hpp"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
     doc_format::DocumentState state = layout::samples::build_sample_document(2);
     model::Document& document = state.layout;
-    const texts::Catalogue& catalogue = texts::current_texts<texts::Catalogue>();
+    const texts::SamplesTexts& catalogue = texts::current_texts<texts::SamplesTexts>();
     layout::samples::detail::SampleKit kit{document,
                                            catalogue,
                                            0,

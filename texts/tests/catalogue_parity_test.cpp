@@ -8,6 +8,7 @@
 #include "texts/areas/document.hpp"
 #include "texts/areas/pages.hpp"
 #include "texts/areas/style_sheets.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/messages.hpp"
 
@@ -145,7 +146,7 @@ TEST(MainCatalogue, AnAreaLookedUpAloneIsThatAreaOfTheWholeCatalogue) {
         EXPECT_EQ(&texts_of<PagesTexts>(language), static_cast<const PagesTexts*>(&whole));
         EXPECT_EQ(&texts_of<StyleSheetsTexts>(language), static_cast<const StyleSheetsTexts*>(&whole));
     }
-    EXPECT_EQ(texts_of<PagesTexts>(Language::German).undo_pages_add, "Seiten hinzufügen");
+    EXPECT_EQ(texts_of<UndoTexts>(Language::German).undo_pages_add, "Seiten hinzufügen");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ bool holds_anchored_object(const model::Document& document, const AnchoredObject
 
 }  // namespace
 
-bool commit_canvas_edit(Editor& editor, doc::CatalogueText label, doc_format::DocumentState state,
+bool commit_canvas_edit(Editor& editor, doc::UndoText label, doc_format::DocumentState state,
                         std::vector<model::Id> selection, gui::Window& window, EditorContext& cx) {
     DocumentTab* tab = editor.current();
     if (tab == nullptr) return false;
@@ -47,7 +47,7 @@ bool commit_canvas_edit(Editor& editor, doc::CatalogueText label, doc_format::Do
     return added;
 }
 
-bool add_guide(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
+bool add_guide(Editor& editor, doc::UndoText label, gui::Window& window, EditorContext& cx,
                const GuideRequest& request) {
     return object_edit(
         editor, window, cx, undo_label(label), [&](doc_format::DocumentState& state) -> EditResult {
@@ -64,7 +64,7 @@ bool add_guide(Editor& editor, doc::CatalogueText label, gui::Window& window, Ed
         });
 }
 
-bool release_anchored_item(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
+bool release_anchored_item(Editor& editor, doc::UndoText label, gui::Window& window, EditorContext& cx,
                            const AnchoredObjectRequest& request) {
     DocumentTab* tab = editor.current();
     if (tab == nullptr || !holds_anchored_object(tab->history().current_state().layout, request))
@@ -82,7 +82,7 @@ bool release_anchored_item(Editor& editor, doc::CatalogueText label, gui::Window
     return commit_canvas_edit(editor, label, std::move(copy), {id}, window, cx);
 }
 
-bool delete_items(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
+bool delete_items(Editor& editor, doc::UndoText label, gui::Window& window, EditorContext& cx,
                   std::span<const model::Id> ids) {
     DocumentTab* tab = editor.current();
     if (tab == nullptr) return false;

@@ -16,7 +16,7 @@ namespace quirel_app::editor::canvas_edit {
 // Commits a state with its label and selection, drops the cached layout and refreshes the canvas when a
 // step was added or the selection changed; without a current tab the state is dropped. True when a step
 // was added.
-bool commit_canvas_edit(Editor& editor, doc::CatalogueText label, doc_format::DocumentState state,
+bool commit_canvas_edit(Editor& editor, doc::UndoText label, doc_format::DocumentState state,
                         std::vector<layout::model::Id> selection, gui::Window& window, EditorContext& cx);
 
 struct GuideRequest {
@@ -28,7 +28,7 @@ struct GuideRequest {
 };
 
 // Adds a ruler guide to a page or a template side; an unknown target adds no step.
-bool add_guide(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
+bool add_guide(Editor& editor, doc::UndoText label, gui::Window& window, EditorContext& cx,
                const GuideRequest& request);
 
 struct AnchoredObjectRequest {
@@ -41,11 +41,11 @@ struct AnchoredObjectRequest {
 
 // Takes an object anchored in text out of its story and puts it, selected and with a new id, on a page.
 // When the story, paragraph, object run or page does not exist nothing changes.
-bool release_anchored_item(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
+bool release_anchored_item(Editor& editor, doc::UndoText label, gui::Window& window, EditorContext& cx,
                            const AnchoredObjectRequest& request);
 
 // Removes the items (inside groups too) and commits with nothing selected.
-bool delete_items(Editor& editor, doc::CatalogueText label, gui::Window& window, EditorContext& cx,
+bool delete_items(Editor& editor, doc::UndoText label, gui::Window& window, EditorContext& cx,
                   std::span<const layout::model::Id> ids);
 
 // The position, from the cursor, of the first item whose id is the first of `ids`; the cursor is left past

@@ -6,7 +6,7 @@
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/items/item_changes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 namespace {
@@ -78,7 +78,7 @@ void apply_look_click(Editor& editor, gui::Window& window, EditorContext& cx, do
     std::vector<model::Id> targets = selection_ids(editor);
     std::erase(targets, clicked->id);
     if (targets.empty()) return;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_look,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_look,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     items::change_items(state.layout, targets, items::picked_look_change(look.appearance));
                     if (look.text) apply_text(state.layout, targets, *look.text);

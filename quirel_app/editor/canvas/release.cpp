@@ -17,6 +17,7 @@
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::canvas_edit {
@@ -32,7 +33,7 @@ constexpr double kClickSize = 4.0;
 constexpr double kDefaultSize = 72.0;
 constexpr double kGuideReach = 200.0;
 
-void commit_preview(Editor& editor, std::optional<Preview>& preview, doc::CatalogueText label,
+void commit_preview(Editor& editor, std::optional<Preview>& preview, doc::UndoText label,
                     std::vector<model::Id> selection, gui::Window& window, EditorContext& cx) {
     if (preview)
         commit_canvas_edit(editor, label, std::move(preview->state), std::move(selection), window, cx);
@@ -46,7 +47,8 @@ void release_move(Editor& editor, MoveGesture& move, std::optional<Preview>& pre
         return;
     }
     if (!move.duplicate) {
-        commit_canvas_edit(editor, &Catalogue::undo_move, std::move(preview->state), move.items, window, cx);
+        commit_canvas_edit(editor, &texts::UndoTexts::undo_move, std::move(preview->state), move.items,
+                           window, cx);
         return;
     }
     const std::optional<Point> offset =
@@ -55,7 +57,8 @@ void release_move(Editor& editor, MoveGesture& move, std::optional<Preview>& pre
     const Point d = offset.value_or(Point{});
     doc_format::DocumentState state = doc_format::clone_document_state(move.base);
     std::vector<model::Id> copies = model::duplicate_items(state.layout, move.items, d.x, d.y);
-    commit_canvas_edit(editor, &Catalogue::undo_duplicate, std::move(state), std::move(copies), window, cx);
+    commit_canvas_edit(editor, &texts::UndoTexts::undo_duplicate, std::move(state), std::move(copies), window,
+                       cx);
 }
 
 void release_marquee(Editor& editor, const Marquee& marquee, EditorContext& cx) {
@@ -145,9 +148,9 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
     doc_format::DocumentState state = doc_format::clone_document_state(tab->history().current_state());
     model::Document& d = state.layout;
     std::optional<model::Id> made;
-    doc::CatalogueText label = &Catalogue::undo_shape;
+    doc::UndoText label = &texts::UndoTexts::undo_shape;
     if (tool == ToolKind::Text) {
-        label = &Catalogue::undo_text_frame;
+        label = &texts::UndoTexts::undo_text_frame;
         made = model::new_story_frame(d, target, rect, {}, layer);
     } else if (std::vector<model::Item>* items = model::target_items(d, target)) {
         model::Item item;
@@ -155,7 +158,7 @@ void release_create(Editor& editor, const CreateGesture& create, gui::Window& wi
         item.layer = layer;
         item.bounds = line ? model::Rect{a.x, a.y, b.x, b.y} : rect;
         if (tool == ToolKind::Frame) {
-            label = &Catalogue::undo_picture_frame;
+            label = &texts::UndoTexts::undo_picture_frame;
             item.kind = model::ImageFrame{};
             if (editor.ellipse_frame) item.frame_shape = model::Ellipse{};
             item.appearance.fill = model::NoPaint{};
@@ -200,7 +203,7 @@ void release_guide(Editor& editor, const GuideGesture& guide, gui::Window& windo
     request.target = edited ? *edited : placement->page_index;
     request.position = d;
     request.vertical = guide.vertical;
-    add_guide(editor, &Catalogue::undo_guide, window, cx, request);
+    add_guide(editor, &texts::UndoTexts::undo_guide, window, cx, request);
 }
 
 }  // namespace
@@ -217,32 +220,33 @@ void canvas_release(Editor& editor, gui::Window& window, EditorContext& cx) {
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, TableColumnLine> || std::is_same_v<G, TableRowLine>) {
-                commit_preview(editor, preview, &Catalogue::undo_table_line, selection_ids(editor), window,
-                               cx);
+                commit_preview(editor, preview, &texts::UndoTexts::undo_table_line, selection_ids(editor),
+                               window, cx);
             } else if constexpr (std::is_same_v<G, Marquee>) {
                 release_marquee(editor, g, cx);
             } else if constexpr (std::is_same_v<G, MoveGesture>) {
                 release_move(editor, g, preview, window, cx);
             } else if constexpr (std::is_same_v<G, ResizeGesture>) {
-                commit_preview(editor, preview, &Catalogue::undo_resize, {g.item}, window, cx);
+                commit_preview(editor, preview, &texts::UndoTexts::undo_resize, {g.item}, window, cx);
             } else if constexpr (std::is_same_v<G, TurnGesture>) {
-                commit_preview(editor, preview, &Catalogue::undo_turn, g.items, window, cx);
+                commit_preview(editor, preview, &texts::UndoTexts::undo_turn, g.items, window, cx);
             } else if constexpr (std::is_same_v<G, TransformGesture>) {
-                const doc::CatalogueText label = g.mode == TransformMode::Turn    ? &Catalogue::undo_turn
-                                                 : g.mode == TransformMode::Scale ? &Catalogue::undo_resize
-                                                                                  : &Catalogue::undo_slant;
+                const doc::UndoText label = g.mode == TransformMode::Turn    ? &texts::UndoTexts::undo_turn
+                                            : g.mode == TransformMode::Scale ? &texts::UndoTexts::undo_resize
+                                                                             : &texts::UndoTexts::undo_slant;
                 commit_preview(editor, preview, label, g.items, window, cx);
             } else if constexpr (std::is_same_v<G, CreateGesture>) {
                 release_create(editor, g, window, cx);
             } else if constexpr (std::is_same_v<G, MovePictureGesture>) {
-                commit_preview(editor, preview, &Catalogue::undo_move_picture, {g.item}, window, cx);
+                commit_preview(editor, preview, &texts::UndoTexts::undo_move_picture, {g.item}, window, cx);
             } else if constexpr (std::is_same_v<G, MovePointGesture>) {
-                commit_preview(editor, preview, &Catalogue::undo_move_point, {g.item}, window, cx);
+                commit_preview(editor, preview, &texts::UndoTexts::undo_move_point, {g.item}, window, cx);
             } else if constexpr (std::is_same_v<G, GuideGesture>) {
                 release_guide(editor, g, window, cx);
             } else if constexpr (std::is_same_v<G, GradientDirectionGesture>) {
                 if (!preview) canvas_refresh(editor, window, cx);
-                commit_preview(editor, preview, &Catalogue::undo_gradient_direction, {g.item}, window, cx);
+                commit_preview(editor, preview, &texts::UndoTexts::undo_gradient_direction, {g.item}, window,
+                               cx);
             } else {
                 cx.notify();
             }

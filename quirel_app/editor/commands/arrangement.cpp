@@ -8,7 +8,7 @@
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/undo_label.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {
@@ -51,7 +51,7 @@ std::vector<Id> selected(const Editor& editor) {
     return selection_ids(editor);
 }
 
-void commit_edit(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
+void commit_edit(Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label,
                  const std::function<void(Document&, std::span<const Id>)>& change) {
     const std::vector<Id> ids = selected(editor);
     object_edit(editor, window, cx, undo_label(label), [&](doc_format::DocumentState& state) -> EditResult {
@@ -200,28 +200,28 @@ void arrange_items(Document& document, std::span<const Id> ids, ArrangeMode mode
 void align_objects(Editor& editor, gui::Window& window, EditorContext& cx, AlignKind kind, bool to_page) {
     const std::optional<Rect> page =
         to_page || selection_ids(editor).size() == 1 ? std::optional(current_page_box(editor)) : std::nullopt;
-    commit_edit(editor, window, cx, &texts::Catalogue::undo_align,
+    commit_edit(editor, window, cx, &texts::UndoTexts::undo_align,
                 [&](Document& d, std::span<const Id> ids) { align_items(d, ids, kind, page); });
 }
 
 void distribute_objects(Editor& editor, gui::Window& window, EditorContext& cx, bool across) {
-    commit_edit(editor, window, cx, &texts::Catalogue::undo_align,
+    commit_edit(editor, window, cx, &texts::UndoTexts::undo_align,
                 [&](Document& d, std::span<const Id> ids) { distribute_items(d, ids, across); });
 }
 
 void flip_objects(Editor& editor, gui::Window& window, EditorContext& cx, bool across) {
-    commit_edit(editor, window, cx, &texts::Catalogue::undo_flip,
+    commit_edit(editor, window, cx, &texts::UndoTexts::undo_flip,
                 [&](Document& d, std::span<const Id> ids) { flip_items(d, ids, across); });
 }
 
 void rotate_objects(Editor& editor, gui::Window& window, EditorContext& cx, double degrees) {
-    commit_edit(editor, window, cx, &texts::Catalogue::undo_turn,
+    commit_edit(editor, window, cx, &texts::UndoTexts::undo_turn,
                 [&](Document& d, std::span<const Id> ids) { rotate_items(d, ids, degrees); });
 }
 
 void arrange_objects(Editor& editor, gui::Window& window, EditorContext& cx, ArrangeMode mode,
                      std::int64_t step) {
-    commit_edit(editor, window, cx, &texts::Catalogue::undo_arrange,
+    commit_edit(editor, window, cx, &texts::UndoTexts::undo_arrange,
                 [&](Document& d, std::span<const Id> ids) { arrange_items(d, ids, mode, step); });
 }
 

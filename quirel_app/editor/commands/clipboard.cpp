@@ -10,7 +10,7 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/typing.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {
@@ -32,7 +32,7 @@ void paste_as_frame(Editor& editor, gui::Window& window, EditorContext& cx, cons
     const layout::model::PlacementTarget target = placement_target(*tab, view->layout);
     const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_paste,
+        editor, window, cx, &texts::UndoTexts::undo_paste,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             if (auto frame = paste_text_frame(state.layout, target, layer, text, centre))
                 selection = std::vector{*frame};
@@ -122,7 +122,7 @@ void copy_selection(Editor& editor, gui::Window& window, EditorContext& cx, bool
     editor.copied = layout::model::copy_items(view->layout, ids, tab->current_page);
     if (std::string text = copied_text(editor.copied); !text.empty())
         cx.app().clipboard().write_text(std::move(text));
-    if (cut) canvas_edit::delete_items(editor, &texts::Catalogue::undo_cut, window, cx, ids);
+    if (cut) canvas_edit::delete_items(editor, &texts::UndoTexts::undo_cut, window, cx, ids);
 }
 
 void paste_clipboard(Editor& editor, gui::Window& window, EditorContext& cx, bool in_place) {
@@ -151,7 +151,7 @@ void paste_clipboard(Editor& editor, gui::Window& window, EditorContext& cx, boo
                          ? 12.0
                          : 0.0;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_paste,
+        editor, window, cx, &texts::UndoTexts::undo_paste,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             selection =
                 layout::model::import_item_resources(state.layout, target, editor.copied, layer, d, d);

@@ -10,6 +10,7 @@
 #include "quirel_app/editor/commands/path_items.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/undo_label.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
 
@@ -98,7 +99,7 @@ void combine_shapes(Editor& editor, gui::Window& window, EditorContext& cx, Comb
         return;
     }
     const std::vector<layout::model::Id> ids = selection_ids(editor);
-    object_edit_selecting(editor, window, cx, undo_label(&texts::Catalogue::undo_combine_shapes),
+    object_edit_selecting(editor, window, cx, undo_label(&texts::UndoTexts::undo_combine_shapes),
                           [&](doc_format::DocumentState& state,
                               std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
                               const auto id = combine_items(state.layout, ids, op);

@@ -11,7 +11,7 @@
 #include "layout/model/pages.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
 #include "ui/toast.hpp"
@@ -68,7 +68,7 @@ void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size
     std::optional<std::size_t> first;
     std::size_t added_count = 0;
     const bool added =
-        object_edit(editor, window, cx, &texts::Catalogue::undo_pages_add,
+        object_edit(editor, window, cx, &texts::UndoTexts::undo_pages_add,
                     [&](doc_format::DocumentState& state) -> EditResult {
                         Document& document = state.layout;
                         std::optional<Id> master;
@@ -102,7 +102,7 @@ void add_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size
 
 void apply_template_to_pages(Editor& editor, gui::Window& window, EditorContext& cx,
                              std::span<const std::size_t> pages, bool has_template, Id template_id) {
-    object_edit(editor, window, cx, &texts::Catalogue::undo_pages_template,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_pages_template,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     set_page_template(state.layout, pages,
                                       has_template ? std::optional<Id>(template_id) : std::nullopt);
@@ -112,7 +112,7 @@ void apply_template_to_pages(Editor& editor, gui::Window& window, EditorContext&
 
 void move_pages(Editor& editor, gui::Window& window, EditorContext& cx, std::size_t from, std::size_t to) {
     if (from == to) return;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_pages_move,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_pages_move,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     move_page(state.layout, from, to);
                     return {};
@@ -141,7 +141,7 @@ void autoflow_story(Editor& editor, gui::Window& window, EditorContext& cx) {
     std::shared_ptr<layout::compose::LayoutContext> context = tab->text_context.layout;
     const layout::compose::CompositionJob job{.file_name = tab->text_context.name,
                                               .date = layout::compose::today_utc()};
-    object_edit(editor, window, cx, &texts::Catalogue::undo_pages_autoflow,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_pages_autoflow,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     if (context) result = layout::compose::autoflow(state.layout, *story, *context, job);
                     return {};

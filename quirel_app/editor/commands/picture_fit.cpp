@@ -7,7 +7,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/undo_label.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {
@@ -91,7 +91,7 @@ void fit_items(layout::model::Document& document, std::span<const layout::model:
 
 void fit_content(Editor& editor, gui::Window& window, EditorContext& cx, std::uint8_t kind) {
     const std::vector<layout::model::Id> ids = selection_ids(editor);
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_picture_fit),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_picture_fit),
                 [&](doc_format::DocumentState& state) -> EditResult {
                     fit_items(state.layout, ids, kind);
                     return {};

@@ -9,6 +9,7 @@
 #include "quirel_app/editor/commands/picture_file.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/inline_insert.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
 
@@ -54,7 +55,7 @@ void insert_object_at_caret(
     const TextCaret caret = *tab->caret;
     std::optional<layout::model::TextPos> after;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_object_in_text,
+        editor, window, cx, &texts::UndoTexts::undo_object_in_text,
         [&](doc_format::DocumentState& state,
             std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
             layout::model::Document& document = state.layout;

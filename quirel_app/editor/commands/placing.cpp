@@ -18,6 +18,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/file_bytes.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
@@ -65,7 +66,7 @@ void place_picture(Editor& editor, const std::filesystem::path& path, gui::Windo
     const geometry::Point centre = view_center_on_page(editor, cx.app());
     const Rect box = margin_box(editor, view->layout);
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_place,
+        editor, window, cx, &texts::UndoTexts::undo_place,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             if (auto id =
                     place_picture_into(state.layout, *picture, path, selected, target, layer, box, centre))
@@ -95,7 +96,7 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
     const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     const std::optional<TextCaret> caret = editor.current()->caret;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_place,
+        editor, window, cx, &texts::UndoTexts::undo_place,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             auto& blocks = imported->blocks;
             if (caret) {
@@ -140,7 +141,7 @@ void place_table(Editor& editor, const std::filesystem::path& path, gui::Window&
     const auto target = placement_target(*editor.current(), view->layout);
     const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_table,
+        editor, window, cx, &texts::UndoTexts::undo_table,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             if (caret) {
                 layout::model::insert_table_block(state.layout, caret->story, caret->head.paragraph,
@@ -266,7 +267,7 @@ void place_library_item(Editor& editor, const std::filesystem::path& path, gui::
     const auto target = placement_target(*editor.current(), view->layout);
     const Id layer = canvas_edit::new_item_layer(editor, view->layout);
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_place_library_item,
+        editor, window, cx, &texts::UndoTexts::undo_place_library_item,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             selection = layout::model::import_item_resources(state.layout, target, copied, layer, 0, 0);
             return {};

@@ -12,7 +12,7 @@
 #include "quirel_app/editor/commands/arrangement.hpp"
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {
@@ -57,7 +57,7 @@ void go_to_page_number(Editor& editor, std::span<const double> values, std::size
 void slant_selection(Editor& editor, std::span<const double> values, gui::Window& window, EditorContext& cx) {
     const double k = std::tan(std::clamp(value_at(values, 0), -80.0, 80.0) * 0.017453292519943295);
     const std::vector<layout::model::Id> ids = selection_ids(editor);
-    object_edit(editor, window, cx, &texts::Catalogue::undo_slant,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_slant,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     turn_items(state.layout, ids, [k](geometry::Point centre) {
                         return geometry::Affine{1, 0, k, 1, -k * centre.y, 0};
@@ -74,7 +74,7 @@ void step_and_repeat(Editor& editor, std::span<const double> values, std::uint8_
     const double dy = value_at(values, 2) * points_per_unit(unit);
     const std::uint64_t counted = rounded_count(value_at(values, 0));
     const std::uint64_t n = counted == 0 ? 1 : std::min<std::uint64_t>(counted, 500);
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::undo_step_and_repeat,
+    object_edit_selecting(editor, window, cx, &texts::UndoTexts::undo_step_and_repeat,
                           [&](doc_format::DocumentState& state,
                               std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
                               std::vector<layout::model::Id> copies;
@@ -91,7 +91,7 @@ void step_and_repeat(Editor& editor, std::span<const double> values, std::uint8_
 
 void set_cell_text(Editor& editor, const CellSelection& cell, std::string_view text, gui::Window& window,
                    EditorContext& cx) {
-    object_edit(editor, window, cx, &texts::Catalogue::undo_table,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_table,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     layout::model::Story* story = layout::model::find_story_mut(state.layout, cell.story);
                     if (!story || cell.block >= story->blocks.size()) return {};
@@ -116,7 +116,7 @@ void insert_glyph(Editor& editor, char32_t character, gui::Window& window, Edito
     if (!tab || !tab->caret) return;
     const std::string utf8 = base::utf8::encode(character);
     const auto styles = tab->history().current_state().layout.styles.sheet.paragraph_styles;
-    caret_edit(editor, window, cx, &texts::Catalogue::undo_typing, CaretCommit::NewStep,
+    caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, CaretCommit::NewStep,
                [&](layout::model::Story& story, layout::model::TextPos at) {
                    return layout::model::insert_story_text(styles, story.blocks, at, utf8);
                });

@@ -2,7 +2,7 @@
 
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/object_edits.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::design {
 
@@ -36,7 +36,7 @@ Toggle frame_flag_toggled(gui::WeakEntity<Editor> editor, FrameFlag flag, Id ite
     return editor_toggle(
         std::move(editor), [flag, item](Editor& e, bool, gui::Window& window, EditorContext& cx) {
             const Id ids[] = {item};
-            edit_selected_objects(e, window, cx, &texts::Catalogue::undo_frame, ids,
+            edit_selected_objects(e, window, cx, &texts::UndoTexts::undo_frame, ids,
                                   items::text_frame_change([flag](layout::model::TextFrame& frame) {
                                       bool& stored =
                                           flag == FrameFlag::AutoHeight ? frame.auto_height : frame.balance;
@@ -49,7 +49,7 @@ void apply_to_shown_item(const gui::WeakEntity<Editor>& editor, Id item, const P
                          gui::Window& window, gui::App& app) {
     (void)update_editor(editor, window, app, [&](Editor& e, gui::Window& w, EditorContext& cx) {
         const Id ids[] = {item};
-        edit_selected_objects(e, w, cx, &texts::Catalogue::undo_frame, ids, items::path_text_change(change));
+        edit_selected_objects(e, w, cx, &texts::UndoTexts::undo_frame, ids, items::path_text_change(change));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/items/item_changes.hpp"
 #include "quirel_app/editor/look/screen_colours.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 
@@ -31,7 +32,7 @@ Click on_gradient_save(gui::WeakEntity<Editor> editor, model::Paint shown) {
                 {texts::fill_placeholders(texts::current_texts<texts::Catalogue>().design_saved_gradient_name,
                                           {{"n", std::to_string(list.size() + 1)}}),
                  shown});
-            object_edit(e, window, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& state) {
+            object_edit(e, window, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& state) {
                 store_saved_gradients(state.layout, list);
                 return EditResult{};
             });
@@ -44,7 +45,7 @@ Click on_saved_gradient_chip(gui::WeakEntity<Editor> editor, Ids ids, model::Pai
                                                EditorContext& cx) {
         if (!e.current()) return;
         const bool forget = option_click(event);
-        object_edit(e, window, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& state) {
+        object_edit(e, window, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& state) {
             if (!forget) {
                 items::change_items(state.layout, ids, items::fill_change(saved));
                 return EditResult{};

@@ -7,6 +7,7 @@
 #include "quirel_app/editor/items/box_changes.hpp"
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/object_edits.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::design {
@@ -24,7 +25,7 @@ NumChange items_number(gui::WeakEntity<Editor> editor, Ids ids, ItemsBody body, 
 }
 
 Toggle items_toggle(gui::WeakEntity<Editor> editor, Ids ids, items::ItemChange (*change)(bool),
-                    doc::CatalogueText label) {
+                    doc::UndoText label) {
     return editor_toggle(std::move(editor), [ids = std::move(ids), change, label](
                                                 Editor& e, bool on, gui::Window& window, EditorContext& cx) {
         apply_object_change(e, window, cx, ids, change(on), label);
@@ -96,7 +97,7 @@ Toggle shadow_toggled(gui::WeakEntity<Editor> editor, Ids ids) {
 
 Toggle soft_edges_toggled(gui::WeakEntity<Editor> editor, Ids ids) {
     return items_toggle(std::move(editor), std::move(ids), &items::soft_edge_switch_change,
-                        &texts::Catalogue::undo_soft_edges);
+                        &texts::UndoTexts::undo_soft_edges);
 }
 
 NumChange soft_width_changed(gui::WeakEntity<Editor> editor, doc_format::Units unit, Ids ids) {
@@ -104,13 +105,13 @@ NumChange soft_width_changed(gui::WeakEntity<Editor> editor, doc_format::Units u
         std::move(editor), [ids = std::move(ids), factor = points_per_unit(unit)](
                                Editor& e, double value, gui::Window& window, EditorContext& cx) {
             apply_object_change(e, window, cx, ids, items::soft_edge_width_change(value * factor),
-                                &texts::Catalogue::undo_soft_edges);
+                                &texts::UndoTexts::undo_soft_edges);
         });
 }
 
 Toggle fade_toggled(gui::WeakEntity<Editor> editor, Ids ids) {
     return items_toggle(std::move(editor), std::move(ids), &items::fade_switch_change,
-                        &texts::Catalogue::undo_fade);
+                        &texts::UndoTexts::undo_fade);
 }
 
 Select action_clicked(gui::BoxedAction action) {

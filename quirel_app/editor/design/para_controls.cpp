@@ -3,6 +3,7 @@
 #include "layout/model/three_state.hpp"
 #include "quirel_app/editor/design/text_walks.hpp"
 #include "quirel_app/editor/para_extras/para_extras_sheet.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor::design {
@@ -53,7 +54,7 @@ Select para_language_chosen(gui::WeakEntity<Editor> editor, std::optional<std::s
                                                                      EditorContext& cx) {
         const layout::model::ThreeState<std::string> language =
             code ? layout::model::ThreeState<std::string>(*code) : layout::model::set_to_none<std::string>();
-        change_selected_runs(e, window, cx, &texts::Catalogue::undo_language,
+        change_selected_runs(e, window, cx, &texts::UndoTexts::undo_language,
                              [&](layout::model::CharProps& props) { props.language = language; });
     });
 }

@@ -11,7 +11,7 @@
 #include "layout/scene/export_job_context.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/object_edits.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::design {
 
@@ -84,7 +84,7 @@ Select on_fits_grow(gui::WeakEntity<Editor> editor, model::Id story) {
         if (!tab || !tab->text_context.layout) return;
         layout::compose::LayoutContext& context = *tab->text_context.layout;
         const std::string name = tab->text_context.name;
-        object_edit(e, window, cx, &texts::Catalogue::undo_design_taller_frame,
+        object_edit(e, window, cx, &texts::UndoTexts::undo_design_taller_frame,
                     [&](doc_format::DocumentState& state) -> EditResult {
                         grow_last_frame(context, name, state.layout, story);
                         return {};
@@ -98,7 +98,7 @@ Select on_fits_shrink(gui::WeakEntity<Editor> editor, model::Id story) {
         if (!tab || !tab->text_context.layout) return;
         layout::compose::LayoutContext& context = *tab->text_context.layout;
         const std::string name = tab->text_context.name;
-        object_edit(e, window, cx, &texts::Catalogue::undo_design_smaller_text,
+        object_edit(e, window, cx, &texts::UndoTexts::undo_design_smaller_text,
                     [&](doc_format::DocumentState& state) -> EditResult {
                         shrink_story_to_fit(context, name, state.layout, story);
                         return {};

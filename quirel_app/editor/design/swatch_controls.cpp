@@ -5,6 +5,7 @@
 #include "quirel_app/editor/design/swatch_refs.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/object_edits.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
@@ -30,7 +31,7 @@ Click on_colour_chip(gui::WeakEntity<Editor> editor, Ids ids, PaintTarget target
     return editor_click(std::move(editor),
                         [ids = std::move(ids), target, swatch](Editor& e, const gui::ClickEvent&,
                                                                gui::Window& window, EditorContext& cx) {
-                            edit_selected_objects(e, window, cx, &texts::Catalogue::undo_colour, ids,
+                            edit_selected_objects(e, window, cx, &texts::UndoTexts::undo_colour, ids,
                                                   items::part_swatch_change(target, swatch));
                             mark_learned(e, learn_colour, cx.app());
                         });
@@ -40,7 +41,7 @@ Click on_no_colour_chip(gui::WeakEntity<Editor> editor, Ids ids, PaintTarget tar
     return editor_click(std::move(editor),
                         [ids = std::move(ids), target](Editor& e, const gui::ClickEvent&, gui::Window& window,
                                                        EditorContext& cx) {
-                            edit_selected_objects(e, window, cx, &texts::Catalogue::undo_colour, ids,
+                            edit_selected_objects(e, window, cx, &texts::UndoTexts::undo_colour, ids,
                                                   items::part_no_colour_change(target));
                         });
 }
@@ -95,7 +96,7 @@ Click on_swatch_delete(gui::WeakEntity<Editor> editor, std::uint64_t swatch) {
     return editor_click(std::move(editor), [swatch](Editor& e, const gui::ClickEvent&, gui::Window& window,
                                                     EditorContext& cx) {
         if (!e.current()) return;
-        object_edit(e, window, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& state) {
+        object_edit(e, window, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& state) {
             delete_swatch(state.layout, swatch);
             return EditResult{};
         });
@@ -107,7 +108,7 @@ Click on_delete_unused_swatches(gui::WeakEntity<Editor> editor) {
                                               EditorContext& cx) {
         std::size_t removed = 0;
         if (e.current())
-            object_edit(e, window, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& state) {
+            object_edit(e, window, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& state) {
                 removed = delete_unused_swatches(state.layout);
                 return EditResult{};
             });

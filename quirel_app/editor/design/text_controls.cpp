@@ -7,7 +7,7 @@
 #include "quirel_app/editor/design/text_walks.hpp"
 #include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::design {
 
@@ -37,7 +37,7 @@ NumChange text_tracking_changed(gui::WeakEntity<Editor> editor) {
     return editor_number(
         std::move(editor), [](Editor& e, double value, gui::Window& window, EditorContext& cx) {
             const float tracking = static_cast<float>(std::clamp(value, -500.0, 2000.0));
-            change_selected_runs(e, window, cx, &texts::Catalogue::undo_spacing,
+            change_selected_runs(e, window, cx, &texts::UndoTexts::undo_spacing,
                                  [tracking](CharProps& props) { props.tracking = tracking; });
         });
 }
@@ -46,7 +46,7 @@ NumChange text_shift_changed(gui::WeakEntity<Editor> editor) {
     return editor_number(
         std::move(editor), [](Editor& e, double value, gui::Window& window, EditorContext& cx) {
             const float shift = static_cast<float>(std::clamp(value, -500.0, 500.0));
-            change_selected_runs(e, window, cx, &texts::Catalogue::undo_spacing,
+            change_selected_runs(e, window, cx, &texts::UndoTexts::undo_spacing,
                                  [shift](CharProps& props) { props.baseline_shift = shift; });
         });
 }
@@ -75,7 +75,7 @@ void set_text_look(CharProps& props, TextLook look, bool on) {
 
 void apply_char_setting(Editor& editor, const std::function<void(CharProps&, bool)>& setter, bool value,
                         gui::Window& window, EditorContext& cx) {
-    change_selected_runs(editor, window, cx, &texts::Catalogue::undo_design_text_look,
+    change_selected_runs(editor, window, cx, &texts::UndoTexts::undo_design_text_look,
                          [&](CharProps& props) { setter(props, value); });
 }
 
@@ -94,7 +94,7 @@ Click on_text_colour_chip(gui::WeakEntity<Editor> editor, std::uint64_t swatch) 
         // for an id whose successor does not fit.
         const std::uint32_t paint =
             swatch < std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(swatch + 1) : 0;
-        change_selected_runs(e, window, cx, &texts::Catalogue::undo_colour,
+        change_selected_runs(e, window, cx, &texts::UndoTexts::undo_colour,
                              [paint](CharProps& props) { props.paint = paint; });
         mark_learned(e, learn_colour, cx.app());
     });

@@ -2,7 +2,7 @@
 
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/object_edits.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::design {
 
@@ -41,7 +41,7 @@ NumChange object_text_changed(gui::WeakEntity<Editor> editor, Ids ids, document:
             apply_object_change(
                 e, window, cx, ids,
                 [&](layout::model::Item& item) { document::apply_fade_setter(item, setter, value); },
-                &texts::Catalogue::undo_fade);
+                &texts::UndoTexts::undo_fade);
         });
 }
 

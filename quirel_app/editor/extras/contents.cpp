@@ -11,6 +11,7 @@
 #include "layout/scene/export_job_context.hpp"
 #include "layout/scene/table_of_contents.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "ui/toast.hpp"
@@ -60,7 +61,7 @@ void apply_toc_sheet(Editor& editor, const std::string& title, const std::vector
     const std::size_t current_page = tab->current_page;
     bool placed = false;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_pages_contents,
+        editor, window, cx, &texts::UndoTexts::undo_pages_contents,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             Document& document = state.layout;
             // Only the levels the user changed are stored: a row left at 0 would otherwise give its style

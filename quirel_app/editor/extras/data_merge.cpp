@@ -12,6 +12,7 @@
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/extras/collections.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
@@ -177,7 +178,7 @@ void run_data_merge(Editor& editor, std::shared_ptr<const MergeTable> table, boo
     MergeResult result;
     if (tab && table) {
         const std::size_t page = tab->current_page;
-        object_edit(editor, window, cx, &texts::Catalogue::undo_pages_merge,
+        object_edit(editor, window, cx, &texts::UndoTexts::undo_pages_merge,
                     [&](doc_format::DocumentState& state) -> EditResult {
                         result = merge_pages(state.layout, page, *table, keep);
                         return {};

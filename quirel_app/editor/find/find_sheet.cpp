@@ -6,6 +6,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/find/text_hits.hpp"
 #include "quirel_app/editor/text/typing.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -84,7 +85,7 @@ std::expected<std::uint64_t, layout::model::PatternError> change_all_matches(
     const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx) {
     if (DocumentTab* tab = editor.current()) tab->caret.reset();
     std::expected<std::uint64_t, layout::model::PatternError> result = 0;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_change_all,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_change_all,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     result = layout::model::replace_all(state.layout.stories, pattern, replacement, options);
                     if (!result) return std::unexpected(EditRefusal{});

@@ -4,6 +4,7 @@
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
 namespace {

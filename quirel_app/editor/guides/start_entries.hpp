@@ -9,7 +9,10 @@
 #include "doc_format/document_state.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "shell/active_guide.hpp"
-#include "texts/catalogue.hpp"
+
+namespace texts {
+struct Catalogue;
+}
 
 // What the start screen's rows do in the front editor: samples, templates, presets, the new-document
 // sheet.

@@ -11,7 +11,7 @@
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/settings_store.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -61,7 +61,7 @@ void delete_at_caret(Editor& editor, const layout::model::BlockList& blocks, boo
                                       : layout::compose::step_char(blocks, caret.head, forward);
         caret.anchor = other;
     }
-    caret_edit(editor, window, cx, &texts::Catalogue::undo_typing, CaretCommit::MergeTyping,
+    caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, CaretCommit::MergeTyping,
                [](layout::model::Story&, TextPos at) { return at; });
 }
 
@@ -185,7 +185,7 @@ bool nudge_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
     doc::DocumentHistory& history = tab->history();
     doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
     layout::model::move_items(copy.layout, history.selection, dx, dy);
-    if (doc::commit_or_merge_step(history, doc::merge_key_nudge, &texts::Catalogue::undo_move,
+    if (doc::commit_or_merge_step(history, doc::merge_key_nudge, &texts::UndoTexts::undo_move,
                                   std::move(copy), cx.app().now())) {
         invalidate_step_cache(editor);
         canvas_refresh(editor, window, cx);

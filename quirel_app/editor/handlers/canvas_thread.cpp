@@ -11,7 +11,7 @@
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/canvas_thread.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -102,7 +102,7 @@ void continue_thread(Editor& editor, model::Id story, const canvas_edit::HitView
     const model::Rect rect = continuation_rect(shown, page, px, py, taken);
     const model::Id layer = canvas_edit::new_item_layer(editor, shown);
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::canvas_input_undo_continue,
+        editor, window, cx, &texts::UndoTexts::canvas_input_undo_continue,
         [&](doc_format::DocumentState& state,
             std::optional<std::vector<model::Id>>& selection) -> EditResult {
             model::Document& d = state.layout;

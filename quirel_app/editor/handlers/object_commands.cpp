@@ -14,6 +14,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/handlers/item_visitors.hpp"
 #include "quirel_app/editor/sheets/numbers_sheet.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/plural.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -76,7 +77,7 @@ void on_group(Editor& editor, const quirel::Group&, gui::Window& window, EditorC
     if (!document_open(editor)) return;
     const std::vector<model::Id> ids = selection_ids(editor);
     object_edit_selecting(
-        editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_group),
+        editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_group),
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             if (const auto group = group_items(state.layout, ids)) selection = std::vector<model::Id>{*group};
             return EditResult{};
@@ -87,7 +88,7 @@ void on_ungroup(Editor& editor, const quirel::Ungroup&, gui::Window& window, Edi
     if (!document_open(editor)) return;
     const std::vector<model::Id> ids = selection_ids(editor);
     object_edit_selecting(
-        editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_ungroup),
+        editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_ungroup),
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             selection = ungroup_items(state.layout, ids);
             return EditResult{};
@@ -98,7 +99,7 @@ void on_lock(Editor& editor, const quirel::Lock&, gui::Window& window, EditorCon
     if (!document_open(editor)) return;
     const std::vector<model::Id> ids = selection_ids(editor);
     object_edit_selecting(
-        editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_lock),
+        editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_lock),
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             for (const model::Id id : ids)
                 if (model::Item* item = model::find_layout_item_mut(state.layout, id))
@@ -111,7 +112,7 @@ void on_lock(Editor& editor, const quirel::Lock&, gui::Window& window, EditorCon
 void on_unlock_all(Editor& editor, const quirel::UnlockAll&, gui::Window& window, EditorContext& cx) {
     if (!document_open(editor)) return;
     const std::size_t page = editor.current()->current_page;
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_unlock),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_unlock),
                 [&](doc_format::DocumentState& state) {
                     if (page >= state.layout.pages.size()) return EditResult{};
                     const bool any_locked =
@@ -131,7 +132,7 @@ void on_clear_transform(Editor& editor, const quirel::ClearTransform&, gui::Wind
                         EditorContext& cx) {
     if (!document_open(editor)) return;
     const std::vector<model::Id> ids = selection_ids(editor);
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_turn),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_turn),
                 [&](doc_format::DocumentState& state) {
                     for (const model::Id id : ids) {
                         const model::Item* found = find_document_item(state.layout, id);
@@ -191,7 +192,7 @@ void on_duplicate(Editor& editor, const quirel::Duplicate&, gui::Window& window,
     if (!document_open(editor)) return;
     const std::vector<model::Id> ids = selection_ids(editor);
     object_edit_selecting(
-        editor, window, cx, undo_label(&texts::Catalogue::undo_duplicate),
+        editor, window, cx, undo_label(&texts::UndoTexts::undo_duplicate),
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             if (!ids.empty()) selection = model::duplicate_items(state.layout, ids, 12.0, 12.0);
             return EditResult{};
@@ -204,7 +205,7 @@ void on_delete(Editor& editor, const quirel::Delete&, gui::Window& window, Edito
     if (ids.empty()) return;
     const auto& plurals = texts::current_texts<texts::PluralCatalogue>();
     object_edit_selecting(
-        editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_delete),
+        editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_delete),
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             model::remove_items(state.layout, ids);
             selection = std::vector<model::Id>{};

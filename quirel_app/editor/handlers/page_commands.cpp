@@ -5,6 +5,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/document_sheets.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "ui/toast.hpp"
@@ -44,7 +45,7 @@ void on_delete_page(Editor& editor, const quirel::DeletePage&, gui::Window& wind
         return;
     }
     const std::size_t page = tab->current_page;
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::cmd_undo_delete_pages,
+    object_edit_selecting(editor, window, cx, &texts::UndoTexts::cmd_undo_delete_pages,
                           [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) {
                               const std::size_t pages[] = {page};
                               (void)layout::model::delete_pages(state.layout, pages);
@@ -57,7 +58,7 @@ void on_duplicate_page(Editor& editor, const quirel::DuplicatePage&, gui::Window
     const DocumentTab* tab = editor.current();
     if (!tab) return;
     const std::size_t page = tab->current_page;
-    const bool added = object_edit(editor, window, cx, &texts::Catalogue::cmd_undo_duplicate_page,
+    const bool added = object_edit(editor, window, cx, &texts::UndoTexts::cmd_undo_duplicate_page,
                                    [&](doc_format::DocumentState& state) {
                                        (void)layout::model::duplicate_page(state.layout, page);
                                        return EditResult{};
@@ -72,7 +73,7 @@ void on_clear_guides(Editor& editor, const quirel::ClearGuides&, gui::Window& wi
     const std::optional<Id> edited = tab->history().edited_template;
     const std::size_t count = tab->history().current_state().layout.pages.size();
     const std::size_t page = count == 0 ? 0 : std::min(tab->current_page, count - 1);
-    object_edit(editor, window, cx, &texts::Catalogue::undo_guide, [&](doc_format::DocumentState& state) {
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_guide, [&](doc_format::DocumentState& state) {
         layout::model::Document& document = state.layout;
         if (edited) {
             for (layout::model::Master& master : document.masters) {

@@ -7,6 +7,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/handlers/page_handlers.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
@@ -58,7 +59,7 @@ void on_new_master(Editor& editor, const quirel::NewMaster&, gui::Window& window
     if (!editor.current()) return;
     std::optional<model::Id> made;
     object_edit(
-        editor, window, cx, &texts::Catalogue::undo_new_template, [&](doc_format::DocumentState& state) {
+        editor, window, cx, &texts::UndoTexts::undo_new_template, [&](doc_format::DocumentState& state) {
             model::Document& document = state.layout;
             model::Master master;
             master.prefix = next_template_prefix(document);
@@ -101,7 +102,7 @@ void on_override_template(Editor& editor, const quirel::OverrideTemplate&, gui::
     }
     const std::size_t page = pointed->page;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::cmd_undo_template_item,
+        editor, window, cx, &texts::UndoTexts::cmd_undo_template_item,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             if (hit) {
                 if (auto copy = model::override_master_item(state.layout, page, *hit))

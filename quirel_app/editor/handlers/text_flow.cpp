@@ -16,6 +16,7 @@
 #include "quirel_app/editor/sheets/auto_styles_sheet.hpp"
 #include "quirel_app/editor/story_editor/story_editor_sheet.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -37,7 +38,7 @@ void on_unthread(Editor& editor, const quirel::Unthread&, gui::Window& window, E
     if (selection.empty()) return;
     const model::Id target = selection.front();
     object_edit(
-        editor, window, cx, &texts::Catalogue::textcmd_undo_unthread, [&](doc_format::DocumentState& state) {
+        editor, window, cx, &texts::UndoTexts::textcmd_undo_unthread, [&](doc_format::DocumentState& state) {
             model::Document& document = state.layout;
             const model::Item* frame = find_frame_mut(document, target);
             if (!frame) return EditResult{};

@@ -5,6 +5,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -61,7 +62,7 @@ void place_text_on_path(Editor& editor, std::optional<model::Id> target, gui::Wi
     const model::Id id = *target;
     std::optional<model::Id> story;
     object_edit_selecting(
-        editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_text_on_path),
+        editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_text_on_path),
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& chosen) {
             story = shape_to_text_frame(state.layout, id, true);
             chosen = std::vector<model::Id>{id};
@@ -84,7 +85,7 @@ void on_text_in_shape(Editor& editor, const quirel::TextInShape&, gui::Window& w
         return;
     }
     std::optional<model::Id> story;
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::objcmd_undo_text_in_shape),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::objcmd_undo_text_in_shape),
                 [&](doc_format::DocumentState& state) {
                     story = shape_to_text_frame(state.layout, selection.front(), false);
                     return EditResult{};

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/extras/contents.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -53,7 +54,7 @@ void on_generate_index(Editor& editor, const quirel::GenerateIndex&, gui::Window
     }
     const std::size_t current_page = tab.current_page;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::textcmd_undo_index,
+        editor, window, cx, &texts::UndoTexts::textcmd_undo_index,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             model::Document& document = state.layout;
             model::BlockList blocks = index_paragraphs(extras::collect_index_entries(composed, document));

@@ -16,6 +16,7 @@
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tasks/open_panel_tasks.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -149,7 +150,7 @@ void on_release_object(Editor& editor, const quirel::ReleaseObject&, gui::Window
     if (!run) return show_refusal(refusal, cx.app());
     const auto request = laid_out_object(*laid_out, caret, *run);
     if (!request) return;
-    canvas_edit::release_anchored_item(editor, &texts::Catalogue::textcmd_undo_release, window, cx, *request);
+    canvas_edit::release_anchored_item(editor, &texts::UndoTexts::textcmd_undo_release, window, cx, *request);
     if (DocumentTab* tab = editor.current()) tab->caret.reset();
     cx.notify();
 }

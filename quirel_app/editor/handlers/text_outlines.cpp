@@ -14,6 +14,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -119,7 +120,7 @@ void on_create_outlines(Editor& editor, const quirel::CreateOutlines&, gui::Wind
     if (!laid_out || !laid_out->composition || !laid_out->document) return;
     std::vector<model::Id> made;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::textcmd_undo_outlines,
+        editor, window, cx, &texts::UndoTexts::textcmd_undo_outlines,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& after) {
             model::Document& document = state.layout;
             for (const model::Id id : selection) {

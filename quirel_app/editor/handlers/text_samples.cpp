@@ -12,6 +12,7 @@
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "text_engine/font_lookup.hpp"
 #include "text_engine/word_check.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -97,7 +98,7 @@ void on_placeholder(Editor& editor, const quirel::Placeholder&, gui::Window& win
         tab.caret.reset();
         cx.notify();
     }
-    object_edit(editor, window, cx, &texts::Catalogue::textcmd_undo_sample_text,
+    object_edit(editor, window, cx, &texts::UndoTexts::textcmd_undo_sample_text,
                 [&](doc_format::DocumentState& state) {
                     for (const model::Id id : stories)
                         if (model::Story* story = model::find_story_mut(state.layout, id))

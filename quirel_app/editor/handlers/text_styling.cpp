@@ -10,7 +10,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -23,7 +23,7 @@ using WriteSetting = std::function<void(model::CharProps&, const model::TextForm
 
 // Sets the setting over the text the command means: a collapsed caret's paragraph, the caret's range, or
 // the whole stories of the selected frames. Table cells keep their format.
-void toggle_over_selection(Editor& editor, doc::CatalogueText label, const WriteSetting& write,
+void toggle_over_selection(Editor& editor, doc::UndoText label, const WriteSetting& write,
                            gui::Window& window, EditorContext& cx) {
     if (!document_open(editor)) return;
     const std::vector<text::TextTarget> targets = text::current_text_selection(editor);
@@ -77,7 +77,7 @@ void on_bold(Editor& editor, const quirel::Bold&, gui::Window& window, EditorCon
     const auto attrs = text::text_attrs_at_caret(editor);
     const std::uint16_t weight = attrs && attrs->bold ? 400 : 700;
     toggle_over_selection(
-        editor, &texts::Catalogue::textcmd_undo_bold,
+        editor, &texts::UndoTexts::textcmd_undo_bold,
         [&](model::CharProps& props, const model::TextFormat& f) {
             props.font = model::FontRequest{f.font.family, weight, f.font.italic, f.font.width};
         },
@@ -88,7 +88,7 @@ void on_italic(Editor& editor, const quirel::Italic&, gui::Window& window, Edito
     const auto attrs = text::text_attrs_at_caret(editor);
     const bool italic = !(attrs && attrs->italic);
     toggle_over_selection(
-        editor, &texts::Catalogue::textcmd_undo_italic,
+        editor, &texts::UndoTexts::textcmd_undo_italic,
         [&](model::CharProps& props, const model::TextFormat& f) {
             props.font = model::FontRequest{f.font.family, f.font.weight, italic, f.font.width};
         },
@@ -99,7 +99,7 @@ void on_underline(Editor& editor, const quirel::Underline&, gui::Window& window,
     const auto attrs = text::text_attrs_at_caret(editor);
     const bool underline = !(attrs && attrs->underline);
     toggle_over_selection(
-        editor, &texts::Catalogue::textcmd_undo_underline,
+        editor, &texts::UndoTexts::textcmd_undo_underline,
         [&](model::CharProps& props, const model::TextFormat&) { props.underline = underline; }, window, cx);
 }
 

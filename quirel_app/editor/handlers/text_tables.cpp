@@ -10,6 +10,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
@@ -66,7 +67,7 @@ void on_text_to_table(Editor& editor, const quirel::TextToTable&, gui::Window& w
     }
     const double width = table_width(document, model::find_story(document, story_id));
     bool made = false;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_table, [&](doc_format::DocumentState& state) {
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_table, [&](doc_format::DocumentState& state) {
         model::Story* story = model::find_story_mut(state.layout, story_id);
         if (!story || story->blocks.empty()) return EditResult{};
         last = std::min(last, story->blocks.size() - 1);

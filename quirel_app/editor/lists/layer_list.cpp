@@ -8,6 +8,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/workspace/layer_edits.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 
@@ -133,13 +134,13 @@ void on_layer_new(Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!state) return;
     std::string name = texts::fill_placeholders(texts::current_texts<texts::Catalogue>().lists_new_layer_name,
                                                 {{"n", std::to_string(state->layout.layers.size() + 1)}});
-    document_step(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+    document_step(editor, window, cx, &texts::UndoTexts::workspace_undo_layer,
                   [&](model::Document& d) { add_layer(d, std::move(name)); });
 }
 
 void on_layer_del(model::Id layer, Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    object_edit_selecting(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+    object_edit_selecting(editor, window, cx, &texts::UndoTexts::workspace_undo_layer,
                           [&](doc_format::DocumentState& state,
                               std::optional<std::vector<model::Id>>& selection) -> EditResult {
                               delete_layer(state.layout, layer);
@@ -151,14 +152,14 @@ void on_layer_del(model::Id layer, Editor& editor, gui::Window& window, EditorCo
 void on_layer_move(model::Id layer, Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
     const std::vector<model::Id> ids = selection_ids(editor);
-    document_step(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+    document_step(editor, window, cx, &texts::UndoTexts::workspace_undo_layer,
                   [&](model::Document& d) { move_items_to_layer(d, ids, layer); });
 }
 
 void on_layer_colour(model::Id layer, const std::string& colour, Editor& editor, gui::Window& window,
                      EditorContext& cx) {
     if (!editor.current()) return;
-    document_step(editor, window, cx, &texts::Catalogue::workspace_undo_layer, [&](model::Document& d) {
+    document_step(editor, window, cx, &texts::UndoTexts::workspace_undo_layer, [&](model::Document& d) {
         const auto found = std::ranges::find(d.layers, layer, &model::Layer::id);
         if (found != d.layers.end()) found->color = colour;
     });

@@ -28,7 +28,7 @@ inline bool option_click(const gui::ClickEvent& click) {
 
 // One step with the label changing a copy of the current document; the surviving selection stays. An
 // unchanged copy adds no step.
-inline void document_step(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
+inline void document_step(Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label,
                           const std::function<void(layout::model::Document&)>& change) {
     object_edit(editor, window, cx, label, [&](doc_format::DocumentState& state) -> EditResult {
         change(state.layout);

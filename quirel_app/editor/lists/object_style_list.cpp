@@ -6,6 +6,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/lists/list_listener.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
@@ -86,7 +87,7 @@ void on_ostyle_row(const std::string& style, Editor& editor, gui::Window& window
                        cx.app());
         return;
     }
-    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+    document_step(editor, window, cx, &texts::UndoTexts::lists_undo_frame_style,
                   [&](model::Document& d) { apply_object_style(d, ids, style); });
 }
 
@@ -97,20 +98,20 @@ void on_ostyle_new(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::string name =
         texts::fill_placeholders(texts::current_texts<texts::Catalogue>().lists_new_frame_style_name,
                                  {{"n", std::to_string(state->layout.styles.objects.size() + 1)}});
-    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+    document_step(editor, window, cx, &texts::UndoTexts::lists_undo_frame_style,
                   [&](model::Document& d) { object_style_from_item(d, ids, name); });
 }
 
 void on_ostyle_redefine(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::vector<model::Id> ids = selection_ids(editor);
     if (!editor.current() || ids.empty()) return;
-    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+    document_step(editor, window, cx, &texts::UndoTexts::lists_undo_frame_style,
                   [&](model::Document& d) { redefine_object_style(d, ids); });
 }
 
 void on_ostyle_delete(const std::string& style, Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    document_step(editor, window, cx, &texts::Catalogue::lists_undo_frame_style,
+    document_step(editor, window, cx, &texts::UndoTexts::lists_undo_frame_style,
                   [&](model::Document& d) { delete_object_style(d, style); });
 }
 

@@ -17,6 +17,7 @@
 #include "quirel_app/editor/text/align_choice.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "text_engine/lower_case.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 
@@ -192,20 +193,20 @@ void on_style_from(Editor& editor, gui::Window& window, EditorContext& cx) {
     const std::size_t count = current_step_document(editor)->layout.styles.sheet.paragraph_styles.size();
     const std::string name = texts::fill_placeholders(
         texts::current_texts<texts::Catalogue>().lists_new_style_name, {{"n", std::to_string(count + 1)}});
-    document_step(editor, window, cx, &texts::Catalogue::undo_text_style,
+    document_step(editor, window, cx, &texts::UndoTexts::undo_text_style,
                   [&](model::Document& d) { style_from_paragraph(d, at->story, at->paragraph, name); });
 }
 
 void on_style_redefine(Editor& editor, gui::Window& window, EditorContext& cx) {
     const auto at = text::text_attrs_at_caret(editor);
     if (!at) return;
-    document_step(editor, window, cx, &texts::Catalogue::undo_text_style,
+    document_step(editor, window, cx, &texts::UndoTexts::undo_text_style,
                   [&](model::Document& d) { redefine_paragraph_style(d, at->story, at->paragraph); });
 }
 
 void on_style_unused(Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    document_step(editor, window, cx, &texts::Catalogue::undo_text_style, delete_unused_paragraph_styles);
+    document_step(editor, window, cx, &texts::UndoTexts::undo_text_style, delete_unused_paragraph_styles);
 }
 
 }  // namespace quirel_app::editor::lists

@@ -7,7 +7,7 @@
 #include "quirel_app/editor/commands/pages.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::lists {
 
@@ -100,7 +100,7 @@ void on_master_del(model::Id id, Editor& editor, gui::Window& window, EditorCont
     DocumentTab* tab = editor.current();
     if (!tab) return;
     if (tab->history().edited_template == id) set_edited_template(editor, std::nullopt, window, cx);
-    object_edit(editor, window, cx, &texts::Catalogue::lists_undo_delete_template,
+    object_edit(editor, window, cx, &texts::UndoTexts::lists_undo_delete_template,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     delete_template(state.layout, id);
                     return {};

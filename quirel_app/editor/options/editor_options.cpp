@@ -11,7 +11,7 @@
 #include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::options {
 
@@ -34,7 +34,7 @@ OptionClick on_editor(gui::WeakEntity<Editor> editor, Body body) {
 }
 
 // A change of each selected item (groups walked), one step when anything changed.
-OptionClick on_selection(gui::WeakEntity<Editor> editor, doc::CatalogueText label,
+OptionClick on_selection(gui::WeakEntity<Editor> editor, doc::UndoText label,
                          std::function<items::ItemChange(std::uint8_t)> change) {
     return on_editor(std::move(editor),
                      [label, change = std::move(change)](Editor& e, std::uint8_t value, gui::Window& window,
@@ -94,7 +94,7 @@ OptionClick obj_fill_kind_chosen(gui::WeakEntity<Editor> editor) {
     return on_editor(
         std::move(editor), [](Editor& e, std::uint8_t kind, gui::Window& window, EditorContext& cx) {
             const std::vector<model::Id> ids = selection_ids(e);
-            object_edit(e, window, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& state) {
+            object_edit(e, window, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& state) {
                 for (const model::Id id : ids) convert_fill_kind(state.layout, id, kind == 1);
                 return EditResult{};
             });
@@ -102,37 +102,37 @@ OptionClick obj_fill_kind_chosen(gui::WeakEntity<Editor> editor) {
 }
 
 OptionClick obj_gradient_shape_chosen(gui::WeakEntity<Editor> editor) {
-    return on_selection(std::move(editor), &texts::Catalogue::undo_colour, [](std::uint8_t kind) {
+    return on_selection(std::move(editor), &texts::UndoTexts::undo_colour, [](std::uint8_t kind) {
         return items::gradient_kind_change(static_cast<model::GradientKind>(kind));
     });
 }
 
 OptionClick obj_dash_chosen(gui::WeakEntity<Editor> editor) {
-    return on_selection(std::move(editor), &texts::Catalogue::undo_outline, [](std::uint8_t dash) {
+    return on_selection(std::move(editor), &texts::UndoTexts::undo_outline, [](std::uint8_t dash) {
         return items::dash_change(static_cast<model::DashStyle>(dash));
     });
 }
 
 OptionClick obj_arrow_chosen(gui::WeakEntity<Editor> editor, bool end) {
-    return on_selection(std::move(editor), &texts::Catalogue::undo_outline, [end](std::uint8_t arrow) {
+    return on_selection(std::move(editor), &texts::UndoTexts::undo_outline, [end](std::uint8_t arrow) {
         return items::arrowhead_change(end, static_cast<model::Arrowhead>(arrow));
     });
 }
 
 OptionClick wrap_mode_chosen(gui::WeakEntity<Editor> editor) {
-    return on_selection(std::move(editor), &texts::Catalogue::undo_text_around, [](std::uint8_t mode) {
+    return on_selection(std::move(editor), &texts::UndoTexts::undo_text_around, [](std::uint8_t mode) {
         return items::wrap_mode_change(static_cast<model::WrapMode>(mode));
     });
 }
 
 OptionClick frame_vertical_chosen(gui::WeakEntity<Editor> editor) {
-    return on_selection(std::move(editor), &texts::Catalogue::undo_frame, [](std::uint8_t vertical) {
+    return on_selection(std::move(editor), &texts::UndoTexts::undo_frame, [](std::uint8_t vertical) {
         return items::frame_vertical_change(static_cast<model::VerticalAlign>(vertical));
     });
 }
 
 OptionClick frame_cols_chosen(gui::WeakEntity<Editor> editor) {
-    return on_selection(std::move(editor), &texts::Catalogue::undo_frame,
+    return on_selection(std::move(editor), &texts::UndoTexts::undo_frame,
                         [](std::uint8_t columns) { return items::frame_columns_change(columns); });
 }
 

@@ -1,7 +1,7 @@
 #include "quirel_app/editor/para_extras/para_extras_edit.hpp"
 
 #include "quirel_app/editor/text/paragraph_edits.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::para_extras {
 
@@ -12,7 +12,7 @@ void apply_para_extras(Editor& editor, const ParaExtrasRequest& request, gui::Wi
     const std::optional<DropCap> drop_cap =
         request.drop_cap.lines == 0 ? std::nullopt : std::optional<DropCap>(request.drop_cap);
     edit_selected_paragraphs(
-        editor, window, cx, &texts::Catalogue::undo_paragraph, [&](layout::model::Para& para) {
+        editor, window, cx, &texts::UndoTexts::undo_paragraph, [&](layout::model::Para& para) {
             para.props->drop_cap = layout::model::ThreeState<DropCap>(std::in_place, drop_cap);
             *para.decor = request.decor;
         });

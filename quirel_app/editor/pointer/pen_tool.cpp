@@ -13,7 +13,7 @@
 #include "quirel_app/editor/commands/path_items.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/pointer/canvas_zoom.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::pointer {
 
@@ -104,7 +104,7 @@ void finish_pen_path(Editor& editor, bool closed, gui::Window& window, EditorCon
     const std::optional<model::Id> made = add_pen_shape(state.layout, path, closed, target, layer);
     std::vector<model::Id> selection =
         made ? std::vector<model::Id>{*made} : surviving_selection(tab->history().selection, state.layout);
-    canvas_edit::commit_canvas_edit(editor, &texts::Catalogue::pointer_undo_pen, std::move(state),
+    canvas_edit::commit_canvas_edit(editor, &texts::UndoTexts::pointer_undo_pen, std::move(state),
                                     std::move(selection), window, cx);
 }
 

@@ -7,7 +7,7 @@
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/inline_insert.hpp"
 #include "quirel_app/editor/text/paragraph_edits.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::refs {
 namespace {
@@ -21,7 +21,7 @@ layout::model::Run object_run(model::RunSpecial special) {
 }
 
 // A caret edit that changes the caret's story in place and sets the caret afterwards; no story, no step.
-void story_edit_at_caret(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
+void story_edit_at_caret(Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label,
                          const std::function<TextCaret(model::Story&, const TextCaret&)>& change) {
     DocumentTab* tab = editor.current();
     if (!tab || !tab->caret) return;
@@ -45,7 +45,7 @@ void insert_anchor_from_sheet(Editor& editor, const std::string& name, gui::Wind
 }
 
 void insert_index_entry(Editor& editor, const std::string& term, gui::Window& window, EditorContext& cx) {
-    story_edit_at_caret(editor, window, cx, &texts::Catalogue::undo_index_entry,
+    story_edit_at_caret(editor, window, cx, &texts::UndoTexts::undo_index_entry,
                         [&](model::Story& story, const TextCaret& caret) {
                             const model::TextPos place = text::ordered_range(caret).second;
                             const auto after =
@@ -61,7 +61,7 @@ void apply_footnote_sheet(Editor& editor, std::optional<std::size_t> footnote, c
         text::insert_inline_at_caret(editor, object_run(model::Footnote{text}), window, cx);
         return;
     }
-    story_edit_at_caret(editor, window, cx, &texts::Catalogue::undo_edit_footnote,
+    story_edit_at_caret(editor, window, cx, &texts::UndoTexts::undo_edit_footnote,
                         [&](model::Story& story, const TextCaret& caret) {
                             const std::size_t at = caret.head.paragraph;
                             auto* para = at < story.blocks.size()
@@ -75,7 +75,7 @@ void apply_footnote_sheet(Editor& editor, std::optional<std::size_t> footnote, c
 
 void apply_tab_stops(Editor& editor, const std::vector<model::TabStop>& stops, gui::Window& window,
                      EditorContext& cx) {
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_tab_stops,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_tab_stops,
                              [&](model::Para& para) { para.props->tabs = stops; });
 }
 

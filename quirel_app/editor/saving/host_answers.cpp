@@ -16,6 +16,7 @@
 #include "shell/recent_files.hpp"
 #include "shell/samples.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/catalogue.hpp"
 
 namespace quirel_app::editor {
 namespace {

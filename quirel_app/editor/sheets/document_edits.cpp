@@ -8,6 +8,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/sheets/text_limit.hpp"
 #include "quirel_app/editor/tabs.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/toast.hpp"
@@ -19,7 +20,7 @@ namespace model = layout::model;
 
 constexpr std::size_t kMostBasedOnChain = 32;
 
-void document_edit(Editor& editor, gui::Window& window, EditorContext& cx, doc::CatalogueText label,
+void document_edit(Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label,
                    const std::function<void(doc_format::DocumentState&)>& change) {
     object_edit(editor, window, cx, label, [&](doc_format::DocumentState& state) {
         change(state);
@@ -129,13 +130,13 @@ void set_style_patterns(model::Document& document, const std::string& style,
 
 void apply_page_numbering(Editor& editor, const PageNumbering& request, gui::Window& window,
                           EditorContext& cx) {
-    document_edit(editor, window, cx, &texts::Catalogue::undo_page_numbering,
+    document_edit(editor, window, cx, &texts::UndoTexts::undo_page_numbering,
                   [&](doc_format::DocumentState& state) { put_section(state.layout, request); });
 }
 
 void apply_file_info(Editor& editor, const std::string& title, const std::string& author,
                      const std::string& language, gui::Window& window, EditorContext& cx) {
-    document_edit(editor, window, cx, &texts::Catalogue::undo_file_info,
+    document_edit(editor, window, cx, &texts::UndoTexts::undo_file_info,
                   [&](doc_format::DocumentState& state) {
                       state.layout.info.title = first_chars(title, 500);
                       state.layout.info.author = first_chars(author, 500);
@@ -145,7 +146,7 @@ void apply_file_info(Editor& editor, const std::string& title, const std::string
 
 void apply_template_settings(Editor& editor, const TemplateSettings& request, gui::Window& window,
                              EditorContext& cx) {
-    document_edit(editor, window, cx, &texts::Catalogue::undo_new_template,
+    document_edit(editor, window, cx, &texts::UndoTexts::undo_new_template,
                   [&](doc_format::DocumentState& state) { set_template_settings(state.layout, request); });
 }
 
@@ -157,13 +158,13 @@ void apply_document_setup(Editor& editor, const layout::samples::NewDocumentSett
         open_new_document(editor, std::move(state), std::nullopt, no_sample, window, cx);
         return;
     }
-    document_edit(editor, window, cx, &texts::Catalogue::undo_document_setup,
+    document_edit(editor, window, cx, &texts::UndoTexts::undo_document_setup,
                   [&](doc_format::DocumentState& state) { set_document_setup(state, settings, unit); });
 }
 
 void set_baseline_grid(Editor& editor, double start, double increment, gui::Window& window,
                        EditorContext& cx) {
-    document_edit(editor, window, cx, &texts::Catalogue::undo_baseline_grid,
+    document_edit(editor, window, cx, &texts::UndoTexts::undo_baseline_grid,
                   [&](doc_format::DocumentState& state) {
                       state.layout.setup.baseline_grid.start = start;
                       state.layout.setup.baseline_grid.increment = increment;
@@ -173,7 +174,7 @@ void set_baseline_grid(Editor& editor, double start, double increment, gui::Wind
 void set_auto_styles(Editor& editor, const std::string& style, std::vector<model::GrepRule> rules,
                      std::optional<model::NestedStyle> nested, std::size_t left_out, gui::Window& window,
                      EditorContext& cx) {
-    document_edit(editor, window, cx, &texts::Catalogue::undo_text_style,
+    document_edit(editor, window, cx, &texts::UndoTexts::undo_text_style,
                   [&](doc_format::DocumentState& state) {
                       set_style_patterns(state.layout, style, std::move(rules), std::move(nested));
                   });

@@ -6,7 +6,7 @@
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::sheets {
 namespace {
@@ -52,7 +52,7 @@ void apply_link(Editor& editor, const std::optional<model::Link>& link, gui::Win
     if (!text_range && tab->history().selection.empty()) return;
     const std::optional<TextCaret> caret = text_range ? tab->caret : std::nullopt;
     const std::vector<model::Id> selection = tab->history().selection;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_link, [&](doc_format::DocumentState& state) {
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_link, [&](doc_format::DocumentState& state) {
         if (caret)
             link_text(state.layout, *caret, link);
         else
@@ -76,7 +76,7 @@ std::uint64_t put_swatch(model::SwatchBook& book, const SwatchRequest& request) 
 }
 
 void apply_swatch(Editor& editor, const SwatchRequest& request, gui::Window& window, EditorContext& cx) {
-    object_edit(editor, window, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& state) {
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& state) {
         put_swatch(state.layout.swatches, request);
         return EditResult{};
     });

@@ -6,7 +6,7 @@
 #include "layout/model/story_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/sheets/text_limit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::sheets {
 namespace {
@@ -53,7 +53,7 @@ bool uses_char_style(const model::Story& story, const std::string& id) {
 
 void style_edit(Editor& editor, gui::Window& window, EditorContext& cx,
                 const std::function<void(model::Document&)>& change) {
-    object_edit(editor, window, cx, &texts::Catalogue::undo_text_style,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_text_style,
                 [&](doc_format::DocumentState& state) {
                     change(state.layout);
                     return EditResult{};

@@ -15,7 +15,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/items/item_changes.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::sheets {
 namespace {
@@ -90,7 +90,7 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
         model::Table table =
             styled_table(row_count, column_count, heading_count, caret_table_width(shown, caret.story));
         const bool added = object_edit(
-            editor, window, cx, &texts::Catalogue::undo_table, [&](doc_format::DocumentState& state) {
+            editor, window, cx, &texts::UndoTexts::undo_table, [&](doc_format::DocumentState& state) {
                 model::insert_table_block(state.layout, caret.story, caret.head.paragraph, caret.head.offset,
                                           std::move(table));
                 return EditResult{};
@@ -112,7 +112,7 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
     model::Table table = styled_table(row_count, column_count, heading_count, width_in(bounds));
     std::optional<model::Id> story;
     object_edit_selecting(
-        editor, window, cx, &texts::Catalogue::undo_table,
+        editor, window, cx, &texts::UndoTexts::undo_table,
         [&](doc_format::DocumentState& state, std::optional<std::vector<model::Id>>& selection) {
             model::BlockList blocks;
             blocks.emplace_back(std::move(table));

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/sheets/text_limit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/unicode_space.hpp"
 
 namespace quirel_app::editor::extras {
@@ -101,7 +101,7 @@ bool apply_table_options_to(model::Document& document, const TableOptionsRequest
 
 void apply_table_options(Editor& editor, const TableOptionsRequest& request, gui::Window& window,
                          EditorContext& cx) {
-    object_edit(editor, window, cx, &texts::Catalogue::undo_table, [&](doc_format::DocumentState& state) {
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_table, [&](doc_format::DocumentState& state) {
         // A refused request still commits the unchanged copy, which adds no step.
         apply_table_options_to(state.layout, request);
         return EditResult{};

@@ -10,7 +10,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "layout/compose/word_chars.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::story_editor {
 namespace {
@@ -192,7 +192,7 @@ bool apply_story_text(BlockList& blocks, std::string_view text) {
 void apply_story_editor_text(Editor& editor, layout::model::Id story, std::string_view text,
                              gui::Window& window, EditorContext& cx) {
     if (!editor.current()) return;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_story_editor,
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_story_editor,
                 [&](doc_format::DocumentState& state) {
                     if (layout::model::Story* found = layout::model::find_story_mut(state.layout, story))
                         apply_story_text(found->blocks, text);

@@ -19,7 +19,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/tests/temp_folder.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 
@@ -59,7 +59,7 @@ inline std::shared_ptr<EditorServices> recording_services(std::shared_ptr<Servic
         if (!std::filesystem::exists(path)) return std::unexpected(doc::OpenErrorKind::unreadable("missing"));
         doc::DocumentSession session;
         session.history =
-            doc::new_document_history(doc_format::document_from_layout({}), &texts::Catalogue::undo_opened);
+            doc::new_document_history(doc_format::document_from_layout({}), &texts::UndoTexts::undo_opened);
         session.file_path = path;
         session.display_name = path.stem().string();
         return session;

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/active_guide.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -17,7 +18,7 @@ using layout::model::Id;
 using layout::model::TextPos;
 using testing::EditorFixture;
 
-constexpr doc::CatalogueText move_label = &texts::Catalogue::undo_move;
+constexpr doc::UndoText move_label = &texts::UndoTexts::undo_move;
 
 struct EditorCore : EditorFixture {
     // Commits the change as an object edit; true when it added a step.

@@ -17,6 +17,7 @@
 #include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         ASSERT_GE(wholly_on_2.size(), 2u);
         on_page_2 = wholly_on_2.back();
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
                             c.change(s);
                             return {};
@@ -243,7 +244,7 @@ TEST_F(StepLayouts, APageTakenOverBeforeItIsDrawnHoldsOnlyTheNewStep) {
     const std::weak_ptr<const ComposedStories> earlier = current_layout(tab()).composition;
     const layout::scene::SharedPageSceneCell page_1 = current_layout(tab()).page_scenes[1];
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) -> EditResult {
             s.layout.pages.make_mut(0).items.make_mut()[0].transform.e += 5;
             return {};
         });
@@ -285,7 +286,7 @@ TEST_F(StepLayouts, PagesPastTheCaretAreFinishedInSlicesAsAFullBuildLaysThem) {
     tab().caret = TextCaret{std::nullopt, 30, {block, 4}, {block, 4}};
     // Return at the caret: every line after it moves down.
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_move, [&](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [&](doc_format::DocumentState& s) -> EditResult {
             layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles,
                                            s.layout.stories.make_mut(0).make_mut().blocks, block, 4);
             return {};
@@ -334,7 +335,7 @@ TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
     };
     auto edit = [&](auto change) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
                             change(s, s.layout.stories.make_mut(0).make_mut().blocks);
                             return {};

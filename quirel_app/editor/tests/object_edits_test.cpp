@@ -12,6 +12,7 @@
 #include "quirel_app/editor/geometry_edits.hpp"
 #include "quirel_app/editor/items/box_changes.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(ObjectEdits, EachMemberStoresWhatItsFieldMeans) {
         {"fade angle -30",
          [&](auto& e, auto& w, auto& cx) {
              apply_object_change(e, w, cx, ten, items::fade_field_change(items::FadeField::Angle, -30),
-                                 &texts::Catalogue::undo_fade);
+                                 &texts::UndoTexts::undo_fade);
          },
          [](const model::Item& i) {
              return i.appearance.fade == model::Fade{true, 0.0f, 1.0f, 330.0};
@@ -117,7 +118,7 @@ TEST_F(ObjectEdits, EachMemberStoresWhatItsFieldMeans) {
          "Colour"},
     };
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) -> EditResult {
             model::find_layout_item_mut(s.layout, 10)->appearance.fill =
                 model::Solid{model::SwatchRef{5}, 0.5f};
             return {};
@@ -149,7 +150,7 @@ TEST_F(ObjectEdits, GroupsAreWalkedAndMissingItemsAddNoStep) {
 
 TEST_F(ObjectEdits, TurnBringsEachSelectedItemToTheAngleAboutItsCentre) {
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) -> EditResult {
             model::find_layout_item_mut(s.layout, 11)->transform = geometry::Affine::rotate(0.7);
             return {};
         });

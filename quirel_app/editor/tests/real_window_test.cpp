@@ -6,6 +6,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(RealEditorWindow, CtrlZAndCtrlShiftZUndoAndRedoAnEdit) {
         *app_, *id, {{}, {}, testing::recording_services(std::make_shared<testing::ServiceLog>()), nullptr});
     editor_.update(*app_, [&](Editor& e, EditorContext& cx) {
         open_new_document(e, testing::sample_state(), std::nullopt, no_sample, window, cx);
-        object_edit(e, window, cx, &texts::Catalogue::undo_move,
+        object_edit(e, window, cx, &texts::UndoTexts::undo_move,
                     [](doc_format::DocumentState& s) -> EditResult {
                         s.layout.pages.make_mut(0).items.make_mut().clear();
                         return {};

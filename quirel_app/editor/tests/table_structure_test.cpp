@@ -4,6 +4,7 @@
 #include "quirel_app/editor/table_cell_edit.hpp"
 #include "quirel_app/editor/table_structure.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(TableButtons, HeadingRowsAreRoundedBoundedAndAtMostTheRowCount) {
         apply_header_rows(e, kStory, 0, header_rows_from_field(9), w, cx);
     });
     EXPECT_EQ(std::get<model::Table>(story().blocks[0]).header_rows, 6u);
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_table));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_table));
 
     // A block that is not a table, or a cell that is not there, adds no step.
     const std::size_t before = steps();

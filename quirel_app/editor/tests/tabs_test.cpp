@@ -9,6 +9,7 @@
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {
@@ -28,7 +29,7 @@ struct Tabs : EditorFixture {
     void make_unsaved(std::size_t index) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             switch_document_tab(e, index, w, cx);
-            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                         [](doc_format::DocumentState& s) -> EditResult {
                             ++s.layout.next_id;
                             return {};
@@ -115,7 +116,7 @@ TEST_F(Tabs, AnUnsavedDocumentIsJournaledAsItOpensAndItsFilesGoWithTheTab) {
     auto previous = doc::install_recovery_folder(std::move(claimed));
     auto opened = [&](bool saved) {
         doc::DocumentSession session;
-        session.history = doc::new_document_history(testing::sample_state(), &texts::Catalogue::undo_opened);
+        session.history = doc::new_document_history(testing::sample_state(), &texts::UndoTexts::undo_opened);
         if (!saved) session.history.saved_step.reset();
         session.display_name = "Recovered";
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {

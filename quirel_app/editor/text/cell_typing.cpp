@@ -12,7 +12,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/table_structure.hpp"
 #include "quirel_app/editor/text/typing.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::text {
 namespace {
@@ -97,11 +97,11 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
         const doc::MonotonicTime now = cx.app().now();
         if (merge) {
             changed =
-                doc::commit_or_merge_step(history, doc::merge_key_typing, &texts::Catalogue::undo_typing,
+                doc::commit_or_merge_step(history, doc::merge_key_typing, &texts::UndoTexts::undo_typing,
                                           std::move(copy), now, doc::StateCheck::KnownChanged);
         } else {
             history.merge_time.reset();
-            changed = doc::commit_step(history, &texts::Catalogue::undo_typing, std::move(copy),
+            changed = doc::commit_step(history, &texts::UndoTexts::undo_typing, std::move(copy),
                                        history.selection, now, doc::StateCheck::KnownChanged);
         }
     }

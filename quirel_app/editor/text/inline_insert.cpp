@@ -5,7 +5,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::text {
 
@@ -38,7 +38,7 @@ void type_paragraph_break(Editor& editor, layout::model::ParaStart start, gui::W
     const DocumentTab* tab = editor.current();
     if (!tab || !tab->caret) return;
     const auto& styles = tab->history().current_state().layout.styles.sheet.paragraph_styles;
-    caret_edit(editor, window, cx, &texts::Catalogue::undo_typing, CaretCommit::NewStep,
+    caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, CaretCommit::NewStep,
                [&](Story& story, TextPos at) {
                    const auto split =
                        layout::model::split_paragraph(styles, story.blocks, at.paragraph, at.offset);
@@ -51,7 +51,7 @@ void type_paragraph_break(Editor& editor, layout::model::ParaStart start, gui::W
 
 void insert_inline_at_caret(Editor& editor, layout::model::Run run, gui::Window& window, EditorContext& cx) {
     caret_edit(
-        editor, window, cx, &texts::Catalogue::undo_typing, CaretCommit::NewStep,
+        editor, window, cx, &texts::UndoTexts::undo_typing, CaretCommit::NewStep,
         [&](Story& story, TextPos at) { return insert_object_run(story, at, std::move(run)).value_or(at); });
 }
 
@@ -61,7 +61,7 @@ void insert_text_variable(Editor& editor, const std::string& name, layout::model
     if (!tab || !tab->caret) return;
     const TextCaret caret = *tab->caret;
     std::optional<TextPos> after;
-    object_edit(editor, window, cx, &texts::Catalogue::undo_typing, [&](doc_format::DocumentState& state) {
+    object_edit(editor, window, cx, &texts::UndoTexts::undo_typing, [&](doc_format::DocumentState& state) {
         auto& variables = state.layout.variables;
         if (std::none_of(variables.begin(), variables.end(), [&](const auto& v) { return v.name == name; })) {
             definition.name = name;

@@ -8,7 +8,7 @@
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -46,7 +46,7 @@ bool edit_selected_paragraphs(Editor& editor, gui::Window& window, EditorContext
 void set_bullet_list(Editor& editor, bool on, gui::Window& window, EditorContext& cx) {
     const std::optional<layout::model::List> list =
         on ? std::optional(layout::model::List{layout::model::Bullet{U'\u2022'}, 0, 14.0}) : std::nullopt;
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_list,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_list,
                              [&](Para& para) { para.list = list; });
 }
 
@@ -58,7 +58,7 @@ void set_hyphenation(Editor& editor, bool on, gui::Window& window, EditorContext
                                                  .max_consecutive = 3,
                                                  .capitalized = true,
                                                  .penalty = 50.0f};
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_paragraph,
                              [&](Para& para) { para.props->hyphenation = hyphenation; });
 }
 
@@ -67,19 +67,19 @@ void set_drop_cap(Editor& editor, std::uint8_t lines, std::uint8_t chars, gui::W
     const layout::model::ThreeState<layout::model::DropCap> drop_cap =
         lines == 0 ? layout::model::set_to_none<layout::model::DropCap>()
                    : layout::model::ThreeState<layout::model::DropCap>(layout::model::DropCap{lines, chars});
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_paragraph,
                              [&](Para& para) { para.props->drop_cap = drop_cap; });
 }
 
 void set_grid_alignment(Editor& editor, bool on, gui::Window& window, EditorContext& cx) {
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_paragraph,
                              [&](Para& para) { para.props->grid = on; });
 }
 
 void set_keep_with_next(Editor& editor, bool on, gui::Window& window, EditorContext& cx) {
     const layout::model::Keep keep{
         .with_next = static_cast<std::uint8_t>(on ? 2 : 0), .together = false, .widows = 1, .orphans = 1};
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_paragraph,
                              [&](Para& para) { para.props->keep = keep; });
 }
 
@@ -94,7 +94,7 @@ void open_tab_stops(Editor& editor, gui::Window& window, EditorContext& cx) {
 void set_paragraph_length(Editor& editor, ParagraphLength which, double value, gui::Window& window,
                           EditorContext& cx) {
     const float length = static_cast<float>(std::clamp(value, -2000.0, 2000.0));
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_paragraph, [&](Para& para) {
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_paragraph, [&](Para& para) {
         layout::model::ParaProps& props = *para.props;
         switch (which) {
             case ParagraphLength::IndentLeft:
@@ -118,7 +118,7 @@ void set_paragraph_length(Editor& editor, ParagraphLength which, double value, g
 
 void set_leading(Editor& editor, double value, gui::Window& window, EditorContext& cx) {
     const auto leading = layout::model::Leading::fixed(static_cast<float>(std::clamp(value, 1.0, 2000.0)));
-    edit_selected_paragraphs(editor, window, cx, &texts::Catalogue::undo_spacing,
+    edit_selected_paragraphs(editor, window, cx, &texts::UndoTexts::undo_spacing,
                              [&](Para& para) { para.props->leading = leading; });
 }
 
@@ -167,19 +167,19 @@ bool edit_selected_runs(Editor& editor, gui::Window& window, EditorContext& cx, 
 
 void set_tracking(Editor& editor, float tracking, gui::Window& window, EditorContext& cx) {
     edit_selected_runs(
-        editor, window, cx, &texts::Catalogue::undo_spacing,
+        editor, window, cx, &texts::UndoTexts::undo_spacing,
         [&](const layout::model::Styles&, const Para&, Run& run) { run.props->tracking = tracking; });
 }
 
 void set_language(Editor& editor, const std::string& tag, gui::Window& window, EditorContext& cx) {
-    edit_selected_runs(editor, window, cx, &texts::Catalogue::undo_language,
+    edit_selected_runs(editor, window, cx, &texts::UndoTexts::undo_language,
                        [&](const layout::model::Styles&, const Para&, Run& run) {
                            run.props->language = layout::model::ThreeState<std::string>(tag);
                        });
 }
 
 void set_font_family(Editor& editor, const std::string& family, gui::Window& window, EditorContext& cx) {
-    edit_selected_runs(editor, window, cx, &texts::Catalogue::undo_font,
+    edit_selected_runs(editor, window, cx, &texts::UndoTexts::undo_font,
                        [&](const layout::model::Styles& styles, const Para& para, Run& run) {
                            const layout::model::TextFormat base =
                                layout::model::resolve_style(styles, para).format.character;

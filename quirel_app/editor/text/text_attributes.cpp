@@ -12,7 +12,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/undo_label.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::text {
 namespace {
@@ -173,7 +173,7 @@ void change_case(Editor& editor, CaseKind kind, gui::Window& window, EditorConte
     const DocumentTab* tab = editor.current();
     if (!tab || !tab->caret || tab->caret->anchor == tab->caret->head) return;
     const TextCaret caret = *tab->caret;
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_capitals),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_capitals),
                 [&](doc_format::DocumentState& state) {
                     Story* story = layout::model::find_story_mut(state.layout, caret.story);
                     if (!story) return EditResult{};
@@ -200,7 +200,7 @@ void change_case(Editor& editor, CaseKind kind, gui::Window& window, EditorConte
 void apply_char_style(Editor& editor, std::optional<std::string> style, gui::Window& window,
                       EditorContext& cx) {
     if (current_text_selection(editor).empty()) return;
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_text_style),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_text_style),
                 [&](doc_format::DocumentState& state) {
                     return edit_covered_runs(
                         editor, state,
@@ -220,7 +220,7 @@ void apply_char_style(Editor& editor, std::optional<std::string> style, gui::Win
 void set_type_size(Editor& editor, float size, gui::Window& window, EditorContext& cx) {
     if (current_text_selection(editor).empty()) return;
     const float clamped = std::clamp(size, 1.0f, 1296.0f);
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_type_size),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_type_size),
                 [&](doc_format::DocumentState& state) {
                     return edit_covered_runs(
                         editor, state,
@@ -238,7 +238,7 @@ void apply_text_style(Editor& editor, const std::string& style, bool clear, gui:
     const std::vector<TextTarget> targets = current_text_selection(editor);
     if (targets.empty()) return;
     object_edit(
-        editor, window, cx, undo_label(&texts::Catalogue::undo_text_style),
+        editor, window, cx, undo_label(&texts::UndoTexts::undo_text_style),
         [&](doc_format::DocumentState& state) {
             for (const TextTarget& target : targets) {
                 const Story* story = layout::model::find_story(state.layout, target.story);
@@ -258,7 +258,7 @@ void set_alignment(Editor& editor, std::uint8_t choice, gui::Window& window, Edi
     const std::vector<TextTarget> targets = current_text_selection(editor);
     if (targets.empty()) return;
     const layout::model::Align align = align_of(AlignChoice{choice});
-    object_edit(editor, window, cx, undo_label(&texts::Catalogue::undo_align),
+    object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_align),
                 [&](doc_format::DocumentState& state) {
                     for (const TextTarget& target : targets) {
                         Story* story = layout::model::find_story_mut(state.layout, target.story);

@@ -6,7 +6,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::text {
 namespace {
@@ -39,7 +39,7 @@ void insert_text_at_caret(Editor& editor, std::string_view text, gui::Window& wi
     const DocumentTab* tab = editor.current();
     if (!tab || !tab->caret) return;
     const doc_format::DocumentState& state = tab->history().current_state();
-    caret_edit(editor, window, cx, &texts::Catalogue::undo_typing, commit,
+    caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, commit,
                [&](Story& story, TextPos at) { return insert_into(state, story, at, owned); });
 }
 
@@ -53,7 +53,7 @@ void insert_text_labeled(Editor& editor, std::optional<TextCaret> caret, std::st
     if (text_pos_less(tab->caret->head, tab->caret->anchor)) tab->caret->head = tab->caret->anchor;
     const std::string owned(text);
     const doc_format::DocumentState& state = tab->history().current_state();
-    caret_edit(editor, window, cx, &texts::Catalogue::undo_spelling_fix, CaretCommit::NewStep,
+    caret_edit(editor, window, cx, &texts::UndoTexts::undo_spelling_fix, CaretCommit::NewStep,
                [&](Story& story, TextPos at) { return insert_into(state, story, at, owned); });
 }
 
@@ -95,7 +95,7 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
         tab->caret->head = to;
         const CaretCommit commit =
             clean.find('\n') == std::string::npos ? CaretCommit::MergeTyping : CaretCommit::NewStep;
-        caret_edit(editor, window, cx, &texts::Catalogue::undo_typing, commit,
+        caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, commit,
                    [&](Story& s, TextPos at) { return insert_into(state, s, at, clean); });
     }
     tab = editor.current();

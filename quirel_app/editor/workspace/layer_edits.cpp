@@ -6,7 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::workspace {
 
@@ -19,7 +19,7 @@ void edit_layer(Editor& editor, std::string_view id_text, gui::Window& window, E
                 const std::function<void(model::Layer&)>& change) {
     const std::optional<model::Id> id = parse_layer_id(id_text);
     if (!id) return;
-    object_edit(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+    object_edit(editor, window, cx, &texts::UndoTexts::workspace_undo_layer,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     auto& layers = state.layout.layers;
                     const auto layer = std::ranges::find(layers, *id, &model::Layer::id);
@@ -76,7 +76,7 @@ void move_layer(Editor& editor, std::size_t from, std::size_t to, std::size_t sh
         return display < shown ? shown - 1 - display : std::size_t{0};
     };
     const std::size_t source = document_index(from), target = document_index(to);
-    object_edit(editor, window, cx, &texts::Catalogue::workspace_undo_layer,
+    object_edit(editor, window, cx, &texts::UndoTexts::workspace_undo_layer,
                 [&](doc_format::DocumentState& state) -> EditResult {
                     auto& layers = state.layout.layers;
                     if (source >= layers.size() || source == target) return {};

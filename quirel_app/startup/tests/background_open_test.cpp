@@ -11,7 +11,7 @@
 #include "quirel_app/startup/editor_window.hpp"
 #include "shell/app_info.hpp"
 #include "shell/settings_store.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/appearance.hpp"
 
 namespace quirel_app::startup {
@@ -66,7 +66,7 @@ TEST(OpenInBackground, TheWindowDrawsTheNameBeforeTheReadEndsThenTheFileOpensOrS
                 if (!readable) return std::unexpected(doc::OpenErrorKind::damaged());
                 doc::DocumentSession session;
                 session.history = doc::new_document_history(layout::samples::build_blank_document({}),
-                                                            &texts::Catalogue::undo_opened);
+                                                            &texts::UndoTexts::undo_opened);
                 session.display_name = p.filename().string();
                 session.file_path = p;
                 session.imported = true;  // as a DOCX is, so no recent list is written

@@ -6,6 +6,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/committing_edits.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 namespace {
@@ -14,7 +15,7 @@ namespace model = layout::model;
 using editor::testing::EditorFixture;
 using editor::testing::shape;
 
-constexpr doc::CatalogueText kLabel = &texts::Catalogue::undo_move;
+constexpr doc::UndoText kLabel = &texts::UndoTexts::undo_move;
 
 // Story 30's first paragraph holds "ab", a page number (run 1), then an anchored box 77 (run 2).
 doc_format::DocumentState anchored_state(model::Id next_id) {

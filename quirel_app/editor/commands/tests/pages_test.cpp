@@ -8,6 +8,7 @@
 #include "layout/model/story_edit.hpp"
 #include "quirel_app/editor/commands/pages.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::commands {
@@ -97,7 +98,7 @@ TEST_F(PagesFixture, AddPagesCountsTemplatesAndTheLimit) {
             continue;
         }
         EXPECT_TRUE(lines.empty());
-        EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_pages_add));
+        EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_pages_add));
         EXPECT_EQ(log->shown_pages, std::vector<std::size_t>{c.after + 1});
         const std::optional<Id> master = doc().pages[c.after + 1].master;
         const std::optional<Id> expected = c.choice == PageTemplateChoice::None    ? std::nullopt
@@ -146,7 +147,7 @@ TEST_F(PagesFixture, MovingAPageRenumbersItsLinks) {
     run([&](Editor& e, gui::Window& w, EditorContext& cx) { move_pages(e, w, cx, 1, 9); });
     EXPECT_EQ(order(), (std::vector<std::pair<Id, std::uint64_t>>{{100, 0}, {102, 1}, {101, 2}}));
     EXPECT_EQ(tab().current_page, 9u);
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_pages_move));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_pages_move));
 }
 
 TEST_F(PagesFixture, AutoflowOfAStoryThatFitsReportsNone) {

@@ -12,6 +12,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/extras/contents.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::extras {
@@ -80,7 +81,7 @@ TEST_F(ContentsFixture, LevelsAddAFrameOverTheMarginsThenRefillIt) {
     EXPECT_EQ(item.bounds, contents_frame_box(doc(), 1));
     EXPECT_EQ(doc().pages[1].items.get().size(), 1u);
     EXPECT_EQ(texts_of(frame), (std::vector<std::string>{"toc-title", "toc1", "toc2"}));
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_pages_contents));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_pages_contents));
 
     // Dropping the second level refills the same frame; no frame is added.
     apply("Contents", {{"h1", 1}, {"h2", 0}});
@@ -104,7 +105,7 @@ TEST_F(ContentsFixture, ApplyingAgainAfterASectionPrefixWritesTheNewPageLabels) 
 
     // The contents are written when applied, not kept in step: a new prefix shows after the next apply.
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_page_numbering, [](doc_format::DocumentState& state) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_page_numbering, [](doc_format::DocumentState& state) {
             layout::model::Section section;
             section.prefix = "A-";
             state.layout.sections = {section};

@@ -10,8 +10,8 @@
 #include "quirel_app/editor/handlers/document_sheets.hpp"
 #include "quirel_app/editor/sheet_controls/book_library_controls.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
-#include "texts/areas/pages.hpp"
 #include "texts/areas/tools.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 #include "ui/palette.hpp"
@@ -40,7 +40,6 @@ std::vector<std::string> merge_sheet_fields(const extras::MergeSheet& sheet) {
 
 gui::AnyElement MergeSheetView::render(gui::Window& window, gui::Context<MergeSheetView>& cx) {
     gui::App& app = cx.app();
-    const auto& pages_texts = texts::current_texts<texts::PagesTexts>();
     const auto& tools_texts = texts::current_texts<texts::ToolsTexts>();
     const std::vector<std::string> fields = merge_sheet_fields(sheet);
     std::vector<std::string> missing;
@@ -74,9 +73,9 @@ gui::AnyElement MergeSheetView::render(gui::Window& window, gui::Context<MergeSh
                                                        Editor& e, gui::Window& w, EditorContext& ecx) {
         extras::run_data_merge(e, table, keep, w, ecx);
     });
-    return sheet_frame(std::string(pages_texts.undo_pages_merge), std::move(rows),
-                       sheet_buttons(std::string(tools_texts.tools_merge_make_pages), std::move(make), app),
-                       app);
+    return sheet_frame(
+        std::string(texts::current_texts<texts::UndoTexts>().undo_pages_merge), std::move(rows),
+        sheet_buttons(std::string(tools_texts.tools_merge_make_pages), std::move(make), app), app);
 }
 
 void open_merge_sheet(Editor& editor, extras::MergeSheet sheet, gui::Window& window, EditorContext& cx) {

@@ -7,6 +7,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -70,7 +71,7 @@ struct Dispatch : testing::EditorFixture {
         open();
         for (int i = 0; i < 2; ++i) {
             run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-                object_edit(e, w, cx, &texts::Catalogue::undo_move,
+                object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                             [](doc_format::DocumentState& s) -> EditResult {
                                 ++s.layout.next_id;
                                 return {};

@@ -10,6 +10,7 @@
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/numbers_sheet.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/catalogue.hpp"
 #include "texts/language.hpp"
 #include "ui/toast.hpp"
 
@@ -88,7 +89,7 @@ TEST_F(ObjectCommands, WithoutADocumentOnlyToolsAndTheShapesRefusalShow) {
     {                                                                                                     \
 #type, [](Editor & e, gui::Window & w, EditorContext & cx) { handler(e, quirel::type{}, w, cx); } \
     }
-    const auto toast_text = [](doc::CatalogueText text) {
+    const auto toast_text = [](std::string_view texts::Catalogue::*text) {
         return std::string(texts::current_texts<texts::Catalogue>().*text);
     };
     // clang-format off

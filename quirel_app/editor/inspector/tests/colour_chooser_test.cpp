@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quirel_app/editor/inspector/tests/object_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(ChooserAndWrap, AnInlineColourSelectsNoChipAndThePickerStoresRgb) {
     open(state_with({item}));
     const model::Swatch& black = document().swatches.swatches[1];
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& s) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& s) {
             s.layout.pages.make_mut(0).items.make_mut()[0].appearance.fill = model::Solid{black.color, 1.0f};
             return EditResult{};
         });

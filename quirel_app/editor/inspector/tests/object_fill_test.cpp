@@ -3,6 +3,7 @@
 #include "quirel_app/editor/design/gradient_controls.hpp"
 #include "quirel_app/editor/inspector/tests/object_fixture.hpp"
 #include "quirel_app/editor/look/screen_colours.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(ObjectFill, SaveGradientStopsAtTwoHundred) {
     EXPECT_TRUE(selected("gradient-saved-0"));
 
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_colour, [&](doc_format::DocumentState& s) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_colour, [&](doc_format::DocumentState& s) {
             std::vector<doc_format::Saved> full(kMostSavedGradients, saved_gradients(s.layout)[0]);
             design::store_saved_gradients(s.layout, full);
             return EditResult{};

@@ -10,6 +10,7 @@
 #include "quirel_app/editor/bars/tests/bars_fixture.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/interface_mode.hpp"
 
 namespace quirel_app::editor::testing {
@@ -70,7 +71,7 @@ struct ObjectFixture : BarsFixture {
     const model::Appearance& look(model::Id id) { return item(id).appearance; }
     void set_units(doc_format::Units units) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_look, [&](doc_format::DocumentState& state) {
+            object_edit(e, w, cx, &texts::UndoTexts::undo_look, [&](doc_format::DocumentState& state) {
                 doc_format::settings_make_mut(state).units = units;
                 return EditResult{};
             });

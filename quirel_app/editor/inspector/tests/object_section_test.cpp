@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quirel_app/editor/inspector/tests/object_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(ObjectSection, AnItemDeletedAfterDrawingIsSkipped) {
     open_with({box(1, {0, 0, 50, 50}), box(2, {60, 0, 50, 50})}, {1, 2});
     // Gone from the document while the section drawn before still holds its id.
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_look, [](doc_format::DocumentState& state) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_look, [](doc_format::DocumentState& state) {
             auto& items = state.layout.pages.make_mut(0).items.make_mut();
             items.erase(items.begin() + 1);
             return EditResult{};

@@ -15,6 +15,7 @@
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/tests/temp_folder.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/tests/language_guard.hpp"
 
 namespace quirel_app::editor::inspector::testing {
@@ -65,7 +66,7 @@ struct TabFixture : texts::LanguageTest {
     // Commits a change of the document as a step of its own.
     void edit(const std::function<void(model::Document&)>& change) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_text_style,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_text_style,
                         [&](doc_format::DocumentState& s) -> EditResult {
                             change(s.layout);
                             return {};

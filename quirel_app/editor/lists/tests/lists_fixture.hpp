@@ -6,6 +6,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::lists {
 namespace model = layout::model;
@@ -38,7 +39,7 @@ struct ListFixture : editor::testing::EditorFixture {
     // Commits a change of the document as a step of its own.
     void edit(const std::function<void(model::Document&)>& change) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_text_style,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_text_style,
                         [&](doc_format::DocumentState& s) -> EditResult {
                             change(s.layout);
                             return {};

@@ -12,6 +12,7 @@
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::print_check {
 namespace {
@@ -230,7 +231,7 @@ TEST_F(PrintCheckCacheTest, OneComputationPerDocumentState) {
     EXPECT_EQ(tab().print_check.computations, 1u);
 
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_look, [](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_look, [](doc_format::DocumentState& s) -> EditResult {
             s.layout.pages.make_mut(0).items.make_mut()[0].bounds.x0 = 50;
             return {};
         });
@@ -277,7 +278,7 @@ TEST_F(PrintCheckCacheTest, NoNewDocumentStartsWithAMissingFont) {
     // A family no system has is still missing.
     open(doc_format::document_from_layout(document_with({})));
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_look, [](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_look, [](doc_format::DocumentState& s) -> EditResult {
             s.layout.styles.sheet.base_character.font.family = "Gone Serif";
             return {};
         });

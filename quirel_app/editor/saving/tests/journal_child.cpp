@@ -12,7 +12,7 @@
 #include "doc/session_folder.hpp"
 #include "doc_format/document_state.hpp"
 #include "layout/model/default_document.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 64;
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     document.pages.resize(1);
     std::vector<doc::DocumentSession> sessions(1);
     sessions[0].history = doc::new_document_history(doc_format::document_from_layout(std::move(document)),
-                                                    &texts::Catalogue::undo_opened);
+                                                    &texts::UndoTexts::undo_opened);
     sessions[0].history.saved_step.reset();
     sessions[0].display_name = argv[2];
     sessions[0].autosave.session_number = 1;

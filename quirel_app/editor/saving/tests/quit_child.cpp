@@ -16,7 +16,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/saving/quitting.hpp"
 #include "quirel_app/editor/tabs.hpp"
-#include "texts/catalogue.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace editor = quirel_app::editor;
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         document.pages.resize(1);
         editor::open_new_document(e, doc_format::document_from_layout(std::move(document)), argv[2],
                                   editor::no_sample, h.window(), cx);
-        editor::object_edit(e, h.window(), cx, &texts::Catalogue::undo_text_style,
+        editor::object_edit(e, h.window(), cx, &texts::UndoTexts::undo_text_style,
                             [](doc_format::DocumentState& s) -> editor::EditResult {
                                 s.layout.pages.resize(2);
                                 return {};

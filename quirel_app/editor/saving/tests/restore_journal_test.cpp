@@ -7,6 +7,7 @@
 #include "quirel_app/editor/saving/revert.hpp"
 #include "quirel_app/editor/saving/saving.hpp"
 #include "quirel_app/editor/saving/tests/saving_fixture.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/language.hpp"
 
 namespace quirel_app::editor {
@@ -70,7 +71,7 @@ struct Restore : testing::SavingFixture {
         if (!claimed) return {};
         auto ours = doc::install_recovery_folder(std::move(claimed));
         std::vector<doc::DocumentSession> sessions(1);
-        sessions[0].history = doc::new_document_history(kept, &texts::Catalogue::undo_opened);
+        sessions[0].history = doc::new_document_history(kept, &texts::UndoTexts::undo_opened);
         sessions[0].history.saved_step.reset();
         sessions[0].display_name = "Brochure.qrld";
         sessions[0].file_path = original;

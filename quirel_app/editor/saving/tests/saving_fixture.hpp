@@ -13,6 +13,7 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/saving/closing.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/areas/undo.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::testing {
@@ -96,7 +97,7 @@ struct SavingFixture : EditorFixture {
     }
     void edit() {
         run([](Editor& e, gui::Window& w, EditorContext& cx) {
-            object_edit(e, w, cx, &texts::Catalogue::undo_move,
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                         [](doc_format::DocumentState& s) -> EditResult {
                             ++s.layout.next_id;
                             return {};

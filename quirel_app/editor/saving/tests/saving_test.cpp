@@ -6,6 +6,7 @@
 #include "quirel_app/editor/saving/revert.hpp"
 #include "quirel_app/editor/saving/saving.hpp"
 #include "quirel_app/editor/saving/tests/saving_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -28,7 +29,7 @@ struct Saving : SavingFixture {
     }
     void open_imported(const std::filesystem::path& path) {
         doc::DocumentSession session;
-        session.history = doc::new_document_history(testing::sample_state(), &texts::Catalogue::undo_opened);
+        session.history = doc::new_document_history(testing::sample_state(), &texts::UndoTexts::undo_opened);
         session.history.saved_step.reset();
         session.display_name = path.filename().string();
         session.file_path = path;

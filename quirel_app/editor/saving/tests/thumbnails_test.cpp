@@ -30,7 +30,8 @@ TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) { switch_document_tab(e, i, w, cx); });
         ASSERT_TRUE(render());
         const auto& picture = tab().thumbnails.at(0).picture;
-        EXPECT_EQ(std::pair(picture->width, picture->height), i == 0 ? std::pair(114, 160) : std::pair(160, 114));
+        EXPECT_EQ(std::pair(picture->width, picture->height),
+                  i == 0 ? std::pair(114, 160) : std::pair(160, 114));
         EXPECT_TRUE(std::ranges::all_of(picture->pixels, [](std::uint32_t p) { return p >> 24 == 255u; }));
     }
     // Fresh pages are not rendered again, nor after a change that leaves them as they were; a change on
@@ -42,7 +43,7 @@ TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
     edit();
     EXPECT_FALSE(start());
     run([](Editor& e, gui::Window& w, EditorContext& cx) {
-        object_edit(e, w, cx, &texts::Catalogue::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) -> EditResult {
             s.layout.pages.make_mut(0).items.make_mut().push_back(testing::shape(900));
             return {};
         });
@@ -62,6 +63,7 @@ TEST_F(Thumbnails, FiveHundredPagesCacheTheFirstFourHundred) {
 }  // namespace quirel_app::editor
 
 #include "quirel_app/editor/saving/font_families.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
 namespace {

@@ -9,8 +9,8 @@
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/views/tool_sheet_views.hpp"
 #include "quirel_app/editor/widgets/rows.hpp"
-#include "texts/areas/find_spell.hpp"
 #include "texts/areas/tools.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/areas/window.hpp"
 #include "texts/lookup.hpp"
 #include "texts/ui_common_catalogue.hpp"
@@ -19,7 +19,6 @@ namespace quirel_app::editor::sheets {
 namespace {
 
 gui::AnyElement find_buttons(gui::WeakEntity<FindSheet> sheet) {
-    const auto& find_spell_texts = texts::current_texts<texts::FindSpellTexts>();
     const auto& tools_texts = texts::current_texts<texts::ToolsTexts>();
     return gui::div()
         .flex_row()
@@ -40,7 +39,7 @@ gui::AnyElement find_buttons(gui::WeakEntity<FindSheet> sheet) {
                    .style(gui_kit::ButtonStyle::Outlined)
                    .on_click(sheet_controls::find_change_one_clicked(sheet)))
         .child(gui_kit::Button("find-change-all")
-                   .label(std::string(find_spell_texts.undo_change_all))
+                   .label(std::string(texts::current_texts<texts::UndoTexts>().undo_change_all))
                    .style(gui_kit::ButtonStyle::Primary)
                    .on_click(sheet_controls::find_change_all_clicked(sheet)))
         .into_element();

@@ -3,6 +3,7 @@
 #include "layout/compose/story_queries.hpp"
 #include "quirel_app/editor/story_editor/story_editor_edit.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(StoryEditor, UnchangedTextAddsNoStepAndRemovesTheCaret) {
     EXPECT_FALSE(tab().caret);
     apply("ab\nd");
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_story_editor));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_story_editor));
     EXPECT_EQ(plain(), "ab\u2029d");
 }
 

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/story_editor/story_editor_edit.hpp"
 #include "texts/areas/object_commands.hpp"
 #include "texts/areas/text_caret.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -27,9 +28,9 @@ gui::AnyElement story_editor_render(story_editor::StoryEditor& sheet, gui::Windo
     std::vector<gui::AnyElement> rows;
     rows.push_back(sheet_note(std::string(text_caret_texts.story_editor_explanation), app).into_element());
     rows.push_back(sheet.text_field().into_element());
-    return sheet_frame(std::string(text_caret_texts.undo_story_editor), std::move(rows),
-                       sheet_buttons(std::string(object_commands_texts.objcmd_apply), std::move(apply), app),
-                       app);
+    return sheet_frame(
+        std::string(texts::current_texts<texts::UndoTexts>().undo_story_editor), std::move(rows),
+        sheet_buttons(std::string(object_commands_texts.objcmd_apply), std::move(apply), app), app);
 }
 
 }  // namespace quirel_app::editor::sheets

@@ -3,6 +3,7 @@
 #include "layout/model/tables.hpp"
 #include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(ParagraphEdits, HyphenationIsReplacedWholeAndTablesAreLeftAlone) {
         EXPECT_EQ(h.penalty, 50.0f);
     }
     EXPECT_EQ(std::get<model::Table>(story().blocks[1]), table);
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_paragraph));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_paragraph));
 }
 
 TEST_F(ParagraphEdits, SwitchesStoreTheirWholeSetting) {
@@ -51,7 +52,7 @@ TEST_F(ParagraphEdits, SwitchesStoreTheirWholeSetting) {
     EXPECT_EQ(p.props->drop_cap, model::ThreeState<model::DropCap>(model::DropCap{3, 2}));
     EXPECT_EQ(p.props->keep, (model::Keep{.with_next = 0, .together = false, .widows = 1, .orphans = 1}));
     EXPECT_EQ(*p.list, (std::optional(model::List{model::Bullet{U'\u2022'}, 0, 14.0})));
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_list));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_list));
     EXPECT_EQ(para_at(*this, 0), paragraph("a"));
 }
 

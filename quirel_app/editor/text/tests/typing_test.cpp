@@ -3,6 +3,7 @@
 #include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "quirel_app/editor/text/typing.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(Typing, ShortTextsMergeLongerOnesAndCutsDoNot) {
     advance(std::chrono::milliseconds(100));
     type("y");
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_typing));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_typing));
     type("xyz");
     EXPECT_EQ(steps(), before + 2);
     type("q");
@@ -81,7 +82,7 @@ TEST_F(Typing, LabeledInsertTakesTheAnchorAsStartAndNeverMerges) {
     });
     EXPECT_EQ(plain(), "the cat");
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::Catalogue::undo_spelling_fix));
+    EXPECT_EQ(tab().history().steps.back().label, doc::UndoLabel(&texts::UndoTexts::undo_spelling_fix));
     run([&](Editor& e, gui::Window& w, EditorContext& cx) {
         text::insert_text_labeled(e, TextCaret{std::nullopt, kStory, {0, 3}, {0, 0}}, "!", w, cx);
     });

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/window/title_bar_items.hpp"
 #include "quirel_app/editor/window/title_texts.hpp"
 #include "shell/app_info.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::window::testing {
 namespace {
@@ -31,11 +32,11 @@ TEST_F(RootTest, TheStatusFollowsTheHistory) {
     EXPECT_TRUE(has("export"));
     run([](Editor& e, gui::Window&, EditorContext&) {
         auto& history = e.current()->history();
-        doc::commit_step(history, &texts::Catalogue::win_tab_design, e.current()->history().current_state(),
-                         {}, std::chrono::steady_clock::now());
+        doc::commit_step(history, &texts::UndoTexts::undo_move, e.current()->history().current_state(), {},
+                         std::chrono::steady_clock::now());
         auto state = history.current_state();
         state.layout.pages.resize(4);
-        doc::commit_step(history, &texts::Catalogue::win_add_pages, std::move(state), {},
+        doc::commit_step(history, &texts::UndoTexts::undo_pages_add, std::move(state), {},
                          std::chrono::steady_clock::now());
     });
     h.redraw();
@@ -88,7 +89,7 @@ TEST_F(RootTest, UndoAndRedoNameTheirSteps) {
         auto& history = e.current()->history();
         auto state = history.current_state();
         state.layout.pages.resize(5);
-        doc::commit_step(history, &texts::Catalogue::win_add_pages, std::move(state), {},
+        doc::commit_step(history, &texts::UndoTexts::undo_pages_add, std::move(state), {},
                          std::chrono::steady_clock::now());
     });
     h.redraw();

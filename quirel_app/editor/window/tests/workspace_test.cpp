@@ -16,6 +16,7 @@
 #include "quirel_app/editor/window/workspace.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "shell/settings_store.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::window::testing {
 namespace {
@@ -26,7 +27,7 @@ void commit_page_change(Editor& e, std::size_t pages) {
     auto& history = e.current()->history();
     auto state = history.current_state();
     state.layout.pages.resize(pages);
-    doc::commit_step(history, &texts::Catalogue::win_add_pages, std::move(state), {},
+    doc::commit_step(history, &texts::UndoTexts::undo_pages_add, std::move(state), {},
                      std::chrono::steady_clock::now());
     invalidate_step_cache(e);
 }

@@ -5,6 +5,7 @@
 #include "quirel_app/editor/handlers/tests/documents/document_fixture.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/sheets/numbers_sheet.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(PageCommands, AddPageFollowsTheCurrentPagesTemplateAndUndoesInOneStep) {
     EXPECT_EQ(doc().pages[4].master, std::optional<Id>(21));
     EXPECT_EQ(log->shown_pages.back(), 4u);
     EXPECT_EQ(read().current()->history().steps.back().label,
-              doc::UndoLabel(&texts::Catalogue::undo_pages_add));
+              doc::UndoLabel(&texts::UndoTexts::undo_pages_add));
     act<quirel::Undo>(on_undo);
     EXPECT_EQ(doc().pages.size(), 10u);
 }

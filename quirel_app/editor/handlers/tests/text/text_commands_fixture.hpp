@@ -12,6 +12,7 @@
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "texts/catalogue.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor::testing {
