@@ -8,6 +8,7 @@
 #include "bench/bench_main.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/story_edit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/extras/data_merge.hpp"
 
 namespace {

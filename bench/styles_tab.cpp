@@ -11,6 +11,7 @@
 #include "gui_kit/root.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/tabs.hpp"
 

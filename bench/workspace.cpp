@@ -10,6 +10,7 @@
 #include "layout/model/default_document.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/window/window_services.hpp"
 #include "shell/app_info.hpp"

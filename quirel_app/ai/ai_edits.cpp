@@ -9,6 +9,7 @@
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/ai/ai_export.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 

@@ -10,7 +10,7 @@
 #include "layout/model/find_change.hpp"
 #include "layout/model/ids.hpp"
 #include "quirel_app/ai/tool_args.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "shell/ai/ai_host.hpp"
 #include "shell/ai/pending_call.hpp"
 

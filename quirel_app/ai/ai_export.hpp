@@ -2,7 +2,7 @@
 
 #include "gui/window.hpp"
 #include "quirel_app/ai/tool_args.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "shell/ai/pending_call.hpp"
 
 namespace quirel_app::ai {

@@ -18,6 +18,7 @@
 #include "quirel_app/ai/read_replies.hpp"
 #include "quirel_app/ai/tool_args.hpp"
 #include "quirel_app/editor/canvas/committing_edits.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "shell/main_window.hpp"

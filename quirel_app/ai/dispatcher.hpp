@@ -10,7 +10,7 @@
 #include "gui/entity.hpp"
 #include "gui/task.hpp"
 #include "layout/model/find_change.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "shell/ai/ai_host.hpp"
 
 namespace quirel_app::ai {

@@ -7,6 +7,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/samples/sample_document.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "shell/active_guide.hpp"
 #include "ui/toast.hpp"
 

@@ -11,7 +11,7 @@
 #include "doc_format/document_state.hpp"
 #include "layout/model/story.hpp"
 #include "layout/model/text_edit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
 

@@ -2,13 +2,9 @@
 
 #include <functional>
 
-#include "gui/app.hpp"
-#include "gui/window.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
-
-struct Editor;
-using EditorContext = gui::Context<Editor>;
 
 // Work that waited for the user and comes back to the editor: it runs at most once and is dropped
 // unrun on cancel or failure.

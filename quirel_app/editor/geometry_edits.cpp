@@ -6,6 +6,7 @@
 #include "layout/model/item_edit.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/undo_label.hpp"
 #include "texts/areas/undo.hpp"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "layout/model/ids.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The position, size and turn fields of the inspector and the context bar.
 namespace quirel_app::editor {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "doc/history.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "layout/model/ids.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
 

@@ -5,7 +5,8 @@
 
 #include "doc/autosave.hpp"
 #include "doc/open_error.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
+#include "quirel_app/editor/step_layout.hpp"
 
 namespace quirel_app::editor {
 

@@ -8,7 +8,7 @@
 #include "doc/edit_step.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/item.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/items/item_changes.hpp"
 
 // The inspector's object, frame and wrap edits: one item change on the items the section shows (groups

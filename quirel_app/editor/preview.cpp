@@ -6,6 +6,7 @@
 
 #include "layout/compose/object_style.hpp"
 #include "layout/model/item_lookup.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/pages_redrawn.hpp"
 
 namespace quirel_app::editor {

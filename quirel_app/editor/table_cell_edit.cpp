@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {

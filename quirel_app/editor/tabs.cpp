@@ -8,6 +8,7 @@
 
 #include "doc/recovery_store.hpp"
 #include "platform/data_dir.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "shell/active_guide.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/settings_store.hpp"

@@ -9,7 +9,8 @@
 
 #include "doc/autosave.hpp"
 #include "doc_format/document_state.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/continuation.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
 

@@ -5,6 +5,7 @@
 
 #include "gui/div.hpp"
 #include "layout/model/item_edit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/geometry_edits.hpp"
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/widgets/num_field.hpp"

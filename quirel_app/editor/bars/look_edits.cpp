@@ -4,6 +4,7 @@
 
 #include "layout/compose/object_style.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/items/item_changes.hpp"
 #include "texts/areas/undo.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The fill-and-outline chips and the "Reset" link under the tool rail.
 namespace quirel_app::editor::bars {

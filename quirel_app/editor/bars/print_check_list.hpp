@@ -6,7 +6,7 @@
 
 #include "gui/element.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/print_finding.hpp"
 
 namespace quirel_app::editor::bars {

@@ -8,7 +8,7 @@
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "quirel_app/editor/bars/scroll_follow.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The regions of the workspace that are built beside it: the workspace lays them out, each
 // region's own file builds its content.

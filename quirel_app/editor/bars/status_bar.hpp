@@ -8,7 +8,8 @@
 #include "gui_kit/menu.hpp"
 #include "layout/compose/story_queries.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::bars {
 

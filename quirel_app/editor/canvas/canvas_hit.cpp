@@ -10,6 +10,7 @@
 #include "layout/model/item_edit.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/templates.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "text_engine/path_measure.hpp"
 
 namespace quirel_app::editor::canvas_edit {

@@ -7,7 +7,9 @@
 
 #include "canvas/hit_test.hpp"
 #include "layout/model/item.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/canvas_gesture.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/step_layout.hpp"
 
 namespace quirel_app::editor::canvas_edit {

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "text_engine/path_measure.hpp"
 
 namespace quirel_app::editor::canvas_edit {

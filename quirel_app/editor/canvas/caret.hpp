@@ -7,7 +7,7 @@
 #include "layout/model/document.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 

@@ -8,6 +8,7 @@
 #include "layout/model/item_remove.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/undo_label.hpp"
 
 namespace quirel_app::editor::canvas_edit {

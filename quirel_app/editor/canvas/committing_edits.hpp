@@ -9,7 +9,7 @@
 #include "doc/edit_step.hpp"
 #include "doc_format/document_state.hpp"
 #include "layout/model/item.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 

@@ -6,7 +6,7 @@
 #include "geometry/point.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 

@@ -1,4 +1,5 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "layout/model/document.hpp"
 #include "layout/model/placement_target.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 

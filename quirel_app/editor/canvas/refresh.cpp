@@ -7,6 +7,7 @@
 #include "canvas/pool/tile_job.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "gui_kit/theme.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "ui/appearance.hpp"
 
 namespace quirel_app::editor::canvas_edit {

@@ -7,7 +7,9 @@
 #include "geometry/rect.hpp"
 #include "gui/color.hpp"
 #include "layout/scene/page_raster.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
+#include "quirel_app/editor/editor_services.hpp"
+#include "quirel_app/editor/step_layout.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 

@@ -17,6 +17,7 @@
 #include "quirel_app/editor/canvas/gestures.hpp"
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 

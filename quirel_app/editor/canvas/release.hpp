@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 

@@ -7,6 +7,7 @@
 #include "layout/model/item_edit.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/undo_label.hpp"
 #include "texts/areas/undo.hpp"
 

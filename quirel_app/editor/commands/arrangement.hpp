@@ -8,7 +8,7 @@
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
 #include "layout/model/item_lookup.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::commands {
 

@@ -7,7 +7,8 @@
 #include "layout/model/document.hpp"
 #include "layout/model/item_copy.hpp"
 #include "layout/model/placement_target.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::commands {
 

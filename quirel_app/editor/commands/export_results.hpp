@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "gui/window.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/export/book_export_job.hpp"
 #include "quirel_app/editor/export/export_request.hpp"
 #include "quirel_app/editor/export/export_task.hpp"

@@ -4,6 +4,7 @@
 
 #include "layout/scene/export_job_context.hpp"
 #include "platform/documents_dir.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/export/export_paths.hpp"
 #include "texts/areas/document.hpp"
 #include "texts/areas/window.hpp"

@@ -2,7 +2,8 @@
 
 #include "gui/window.hpp"
 #include "gui_kit/panels.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/export/export_request.hpp"
 #include "quirel_app/editor/export/export_task.hpp"
 

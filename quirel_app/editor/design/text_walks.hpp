@@ -4,7 +4,7 @@
 
 #include "layout/model/text_props.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The run walk of the Design tab's text and paragraph sections: a caret without selected text covers
 // the paragraph it stands in.

@@ -11,6 +11,7 @@
 #include "layout/model/pages.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/extras/collections.hpp"
 #include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"

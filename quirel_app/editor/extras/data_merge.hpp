@@ -8,7 +8,7 @@
 
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/extras/collections.hpp"
 
 namespace quirel_app::editor::extras {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gui/window.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/export/book_export_task.hpp"
 
 namespace quirel_app::editor::extras {

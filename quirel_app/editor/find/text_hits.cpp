@@ -1,6 +1,7 @@
 #include "quirel_app/editor/find/text_hits.hpp"
 
 #include "layout/model/item_lookup.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::find {
 

@@ -2,7 +2,7 @@
 
 #include "layout/model/ids.hpp"
 #include "layout/model/text_edit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::find {
 

@@ -2,6 +2,7 @@
 
 #include "layout/samples/blank_document.hpp"
 #include "layout/samples/sample_document.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "shell/settings_store.hpp"
 #include "texts/catalogue.hpp"

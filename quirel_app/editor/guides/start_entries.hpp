@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "doc_format/document_state.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/continuation.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "shell/active_guide.hpp"
 
 namespace texts {

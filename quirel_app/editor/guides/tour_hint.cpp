@@ -1,5 +1,6 @@
 #include "quirel_app/editor/guides/tour_hint.hpp"
 
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tasks/tour_step.hpp"
 
 namespace quirel_app::editor {

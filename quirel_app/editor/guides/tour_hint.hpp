@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/continuation.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "ui/components/tour.hpp"
 
 // A guided task's hint: one coach mark, shown a moment after the task's set-up.

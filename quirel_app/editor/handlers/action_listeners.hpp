@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "gui/app.hpp"
 #include "gui/div.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 
 namespace quirel_app::editor {

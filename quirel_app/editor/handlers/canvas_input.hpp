@@ -8,7 +8,7 @@
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // What a press, a key, the wheel, a pinch or a dropped file does on the canvas.
 namespace quirel_app::editor::handlers {

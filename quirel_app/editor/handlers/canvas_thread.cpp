@@ -10,6 +10,7 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/canvas_thread.hpp"
 #include "texts/areas/undo.hpp"
 

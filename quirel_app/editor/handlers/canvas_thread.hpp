@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::handlers {
 

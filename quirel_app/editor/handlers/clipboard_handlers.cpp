@@ -5,6 +5,7 @@
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 

@@ -1,5 +1,6 @@
 #include "gui_kit/panels.hpp"
 #include "quirel_app/document/file_kind.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/saving/chosen_files.hpp"
 #include "quirel_app/editor/saving/revert.hpp"

@@ -1,5 +1,6 @@
 #include "quirel_app/editor/handlers/frame.hpp"
 
+#include "quirel_app/editor/editor.hpp"
 #include "ui/toast.hpp"
 
 namespace quirel_app::editor {

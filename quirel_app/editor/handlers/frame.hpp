@@ -4,7 +4,7 @@
 
 #include "doc/edit_step.hpp"
 #include "gui/app.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/undo_label.hpp"
 
 namespace quirel_app::editor {

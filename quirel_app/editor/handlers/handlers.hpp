@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quirel_app/editor/actions/catalogue.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "shell/shell_actions.hpp"
 
 namespace quirel_app::editor {

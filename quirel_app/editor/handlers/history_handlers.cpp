@@ -1,3 +1,4 @@
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/tabs.hpp"

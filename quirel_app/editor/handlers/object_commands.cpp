@@ -10,6 +10,7 @@
 #include "quirel_app/editor/commands/picture_fit.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/handlers/item_visitors.hpp"

@@ -1,6 +1,7 @@
 #include "quirel_app/editor/handlers/output_reports.hpp"
 
 #include "platform/printing.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/printing/print_sheet.hpp"
 
 namespace quirel_app::editor {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/ink_plates/ink_sheet.hpp"
 #include "quirel_app/editor/printing/print_slot.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"

@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/sheets/numbers_sheet.hpp"
 #include "texts/areas/commands.hpp"

@@ -1,5 +1,6 @@
 #include "quirel_app/editor/setters/settings_toggles.hpp"
 
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 
 namespace quirel_app::editor {

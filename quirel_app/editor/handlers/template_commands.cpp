@@ -4,6 +4,7 @@
 #include "canvas/hit_test.hpp"
 #include "layout/model/templates.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/handlers/page_handlers.hpp"
 #include "quirel_app/editor/history_stepping.hpp"

@@ -2,6 +2,7 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"

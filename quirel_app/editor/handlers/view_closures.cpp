@@ -2,6 +2,7 @@
 
 #include "gui_kit/root.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor {
 

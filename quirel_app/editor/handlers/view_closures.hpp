@@ -2,7 +2,7 @@
 
 #include "gui/action.hpp"
 #include "gui/window.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
 

@@ -11,7 +11,7 @@
 #include "layout/model/color.hpp"
 #include "layout/model/item.hpp"
 #include "quirel_app/editor/document_tab.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // What the Design tab draws itself; the rest comes from the sections in inspector.hpp. Everything is
 // built anew each frame from the editor.

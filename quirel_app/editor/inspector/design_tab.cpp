@@ -2,6 +2,7 @@
 #include <variant>
 
 #include "gui/div.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"

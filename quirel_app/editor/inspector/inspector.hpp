@@ -5,7 +5,7 @@
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "layout/model/item.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The inspector's tab bodies, and the sections the Design tab stacks under each other.
 namespace quirel_app::editor {

@@ -3,7 +3,7 @@
 #include "gui/element.hpp"
 #include "layout/model/ids.hpp"
 #include "layout/model/item.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::inspector {
 

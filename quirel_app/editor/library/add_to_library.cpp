@@ -5,6 +5,7 @@
 #include "doc_format/library_item.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/item_copy.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
 #include "texts/areas/pages.hpp"
 #include "texts/fill_placeholders.hpp"

@@ -4,7 +4,7 @@
 
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::library {
 

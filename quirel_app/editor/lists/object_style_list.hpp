@@ -4,7 +4,7 @@
 #include <string>
 
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The Styles tab's object style rows and buttons.
 namespace quirel_app::editor::lists {

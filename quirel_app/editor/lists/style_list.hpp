@@ -7,7 +7,7 @@
 
 #include "gui/events.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/sheets/style_edits.hpp"
 
 // The Styles tab's paragraph and character style rows and buttons.

@@ -6,7 +6,7 @@
 
 #include "gui/events.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The Pages tab's page template rows and header buttons.
 namespace quirel_app::editor::lists {

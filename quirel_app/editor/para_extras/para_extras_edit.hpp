@@ -2,7 +2,7 @@
 
 #include "gui/window.hpp"
 #include "layout/model/text_props.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::para_extras {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "canvas/viewport.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::pointer {
 

@@ -2,7 +2,7 @@
 
 #include "canvas/view/tile_canvas.hpp"
 #include "geometry/point.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // What the editor, the workspace and the command handlers change on the page canvas, each one update of
 // the canvas entity that ends by repainting it. Anchors and points are view pixels.

@@ -1,6 +1,7 @@
 #include "quirel_app/editor/pointer/canvas_zoom.hpp"
 
 #include "base/fatal.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::pointer {
 

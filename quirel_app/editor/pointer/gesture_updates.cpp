@@ -13,6 +13,7 @@
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/pointer/gradient_tool.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
 #include "quirel_app/editor/pointer/table_line_drag.hpp"

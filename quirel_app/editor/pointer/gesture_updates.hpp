@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/point.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::pointer {
 

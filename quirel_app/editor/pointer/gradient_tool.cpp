@@ -7,6 +7,7 @@
 #include "layout/compose/object_style.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/pointer/canvas_zoom.hpp"
 #include "quirel_app/editor/preview.hpp"
 

@@ -5,7 +5,7 @@
 #include "doc_format/document_state.hpp"
 #include "geometry/affine.hpp"
 #include "geometry/point.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The gradient tool: a drag over an item sets the angle of its gradient fill, previewed on every move
 // and committed by the release.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/point.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The pen tool: clicks add points to the editor's pen path, a drag right after a click pulls out that
 // point's handle, and the finished path becomes one shape in one step.

@@ -3,6 +3,7 @@
 #include "canvas/viewport.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/canvas/release.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/pointer/canvas_view.hpp"
 #include "quirel_app/editor/pointer/canvas_zoom.hpp"
 #include "quirel_app/editor/pointer/gesture_updates.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/events.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The window's pointer listeners of the page canvas between a press and its release: where the pointer
 // is, the hand tool's pan, and the running gesture's preview, never a history step.

@@ -14,6 +14,7 @@
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/templates.hpp"
 #include "layout/model/text_format.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "shell/settings_store.hpp"
 
 namespace quirel_app::editor::print_check {

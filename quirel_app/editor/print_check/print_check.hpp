@@ -10,7 +10,7 @@
 #include "gui/app.hpp"
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/print_finding.hpp"
 
 // The print check: what would spoil a printed copy of the current document.

@@ -8,7 +8,7 @@
 #include "base/channel.hpp"
 #include "gui/app.hpp"
 #include "platform/printing.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/tasks/print_copy.hpp"
 #include "quirel_app/editor/tasks/print_tasks.hpp"
 

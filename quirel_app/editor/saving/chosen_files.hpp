@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
 

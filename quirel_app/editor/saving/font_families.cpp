@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quirel_app/editor/editor.hpp"
 #include "text_engine/font_collection.hpp"
 
 namespace quirel_app::editor {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor {
 

@@ -6,6 +6,7 @@
 #include "docimport/text_decoding.hpp"
 #include "layout/compose/story_queries.hpp"
 #include "layout/model/item_lookup.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/extras/merge_sheet.hpp"
 #include "quirel_app/editor/file_bytes.hpp"
 #include "texts/areas/document.hpp"

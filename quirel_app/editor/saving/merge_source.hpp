@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doc_format/document_state.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The file chosen for a data merge: read within its limit, parsed into rows, and shown in the merge sheet
 // with the placeholders of the current page.

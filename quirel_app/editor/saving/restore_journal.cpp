@@ -7,6 +7,7 @@
 #include "doc/journal_restore.hpp"
 #include "quirel_app/document/document_session.hpp"
 #include "quirel_app/document/open_refusal.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "texts/areas/document.hpp"
 #include "texts/fill_placeholders.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc/recovery_store.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 
 namespace quirel_app::editor {

@@ -1,6 +1,7 @@
 #include "quirel_app/editor/saving/revert.hpp"
 
 #include "gui_kit/panels.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tasks/app_loops.hpp"
 #include "shell/app_info.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "doc/recovery_store.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // Putting whole documents back: the saved version of a tab, and the copies kept from an earlier run.
 namespace quirel_app::editor {

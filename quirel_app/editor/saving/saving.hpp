@@ -8,7 +8,8 @@
 
 #include "doc/project_file_error.hpp"
 #include "gui_kit/panels.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/document_tab.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/tasks/follow_up.hpp"
 #include "quirel_app/editor/tasks/save_tasks.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "layout/scene/page_raster.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // The small pictures of the pages of the tab in view, rendered in the background after it changes.
 namespace quirel_app::editor {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/setters/settings_toggles.hpp"
 
 namespace quirel_app::editor::setters {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // What a help topic prepares in the editor before it is read; each ends with a redraw.
 namespace quirel_app::editor::setters {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "shell/preferences.hpp"
 #include "shell/settings_store.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "gui/window.hpp"
 #include "layout/model/text_props.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/table_cell_edit.hpp"
 
 namespace quirel_app::editor::sheets {

@@ -6,6 +6,7 @@
 
 #include "layout/model/pages.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheets/text_limit.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "texts/areas/undo.hpp"

@@ -10,7 +10,7 @@
 #include "layout/model/document.hpp"
 #include "layout/model/styles.hpp"
 #include "layout/samples/blank_document.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::sheets {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheets/table_insert.hpp"
 
 namespace quirel_app::editor::sheets {

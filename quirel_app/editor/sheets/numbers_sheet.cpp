@@ -1,6 +1,7 @@
 #include "quirel_app/editor/sheets/numbers_sheet.hpp"
 
 #include "gui/div.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 
 namespace quirel_app::editor::sheets {

@@ -9,7 +9,7 @@
 
 #include "gui/app.hpp"
 #include "gui/element.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/sheet_widths.hpp"
 
 namespace quirel_app::editor::sheets {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "layout/compose/story_spelling.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/marks_cache.hpp"
 #include "quirel_app/editor/spelling_cache.hpp"
 

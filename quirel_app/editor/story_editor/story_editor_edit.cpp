@@ -10,6 +10,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "layout/compose/word_chars.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::story_editor {

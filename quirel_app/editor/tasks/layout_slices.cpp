@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/tasks/frame.hpp"
 
 namespace quirel_app::editor::tasks {
@@ -19,6 +20,8 @@ void start_layout_slices(Editor&, std::uint32_t serial, gui::Window& window, Edi
                });
 }
 
-void install_layout_slices(EditorServices& services) { services.start_layout_slices = start_layout_slices; }
+void install_layout_slices(EditorServices& services) {
+    services.start_layout_slices = start_layout_slices;
+}
 
 }  // namespace quirel_app::editor::tasks

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 
 namespace quirel_app::editor::tasks {

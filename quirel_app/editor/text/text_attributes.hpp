@@ -8,7 +8,7 @@
 #include "gui/window.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/text/align_choice.hpp"
 
 namespace quirel_app::editor::text {

@@ -1,4 +1,5 @@
 #include "quirel_app/editor/window/canvas_cursor.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::window {
 

@@ -4,7 +4,7 @@
 
 #include "gui/style.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 namespace quirel_app::editor::window {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quirel_app/editor/editor.hpp"
 #include "texts/areas/window.hpp"
 
 namespace quirel_app::editor::window {

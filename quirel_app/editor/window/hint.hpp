@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
+#include "quirel_app/editor/tool.hpp"
 
 namespace quirel_app::editor::window {
 

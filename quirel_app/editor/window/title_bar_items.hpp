@@ -4,7 +4,7 @@
 
 #include "gui/element.hpp"
 #include "gui/window.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "ui/components/overflow.hpp"
 
 namespace quirel_app::editor::window {

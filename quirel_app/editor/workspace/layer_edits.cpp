@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::workspace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "layout/model/ids.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 
 // What the layer list asks of the editor. The list names layers by their ids as text and shows them in
 // the opposite order of the document's, the last layer at the top.

@@ -6,6 +6,7 @@
 
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "shell/settings_store.hpp"
 
 namespace quirel_app::editor::workspace {

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
+#include "quirel_app/editor/tool.hpp"
 
 // What the tool rail, the context bar, the inspector's tab row and the help button ask of the editor:
 // its state, never the document.

@@ -4,6 +4,7 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commands/arrangement.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {

@@ -5,6 +5,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/commands/combine.hpp"
 #include "quirel_app/editor/commands/picture_fit.hpp"
+#include "quirel_app/editor/editor.hpp"
 
 namespace quirel_app::editor::commands {
 namespace {

@@ -6,7 +6,7 @@
 #include "gui/element.hpp"
 #include "gui/view.hpp"
 #include "gui/window.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/extras/merge_sheet.hpp"
 
 namespace quirel_app::editor::sheets {

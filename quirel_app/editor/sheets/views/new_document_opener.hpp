@@ -5,7 +5,7 @@
 
 #include "doc_format/document_state.hpp"
 #include "gui/window.hpp"
-#include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/sheet_controls/export_new_controls.hpp"
 
 namespace quirel_app::editor::sheets {

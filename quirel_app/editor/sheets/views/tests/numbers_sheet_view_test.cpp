@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui_kit/tests/kit_harness.hpp"
+#include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheets/views/numbers_sheet_view.hpp"
 #include "texts/tests/language_guard.hpp"
 
