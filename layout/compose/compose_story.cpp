@@ -1,5 +1,6 @@
 #include "layout/compose/compose_story.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "layout/compose/compose_into_frames.hpp"
@@ -30,8 +31,10 @@ std::vector<ChainFrameRef> story_chain_frames(const model::Document& document, c
 ComposedStory compose_story(LayoutContext& context, const model::Document& document,
                             const CompositionJob& job, model::Id story_id,
                             std::optional<std::uint64_t> template_page, std::vector<ChainFrameRef> frames) {
-    const model::Story* story = model::find_story(document, story_id);
-    if (story == nullptr || frames.empty()) return {};
+    const auto held = std::find_if(document.stories.begin(), document.stories.end(),
+                                   [&](const base::Cow<model::Story>& s) { return s->id == story_id; });
+    if (held == document.stories.end() || frames.empty()) return {};
+    const model::Story* story = &held->get();
     if (frames.front().frame.text_path)
         return compose_on_path(context, document, job, *story, template_page,
                                std::move(frames.front().frame));
@@ -48,7 +51,7 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
     frames.clear();
 
     const StoryCacheKey key{story_id, template_page};
-    if (note_and_ref_blocks(context.note_and_ref_blocks, *story).footnotes == 0) {
+    if (note_and_ref_blocks(context.note_and_ref_blocks, *held).footnotes == 0) {
         context.footnote_passes.erase(key);
         ComposedStory out;
         compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {});

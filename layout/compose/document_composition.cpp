@@ -68,7 +68,7 @@ void gather_running_headers(const model::Document& document, const std::vector<C
 
 bool document_has_cross_refs(LayoutContext& context, const model::Document& document) {
     return std::any_of(document.stories.begin(), document.stories.end(), [&](const auto& story) {
-        return note_and_ref_blocks(context.note_and_ref_blocks, *story).cross_refs > 0;
+        return note_and_ref_blocks(context.note_and_ref_blocks, story).cross_refs > 0;
     });
 }
 

@@ -30,7 +30,11 @@ std::uint8_t block_kinds(const model::Block& block) {
 
 }  // namespace
 
-void NoteAndRefBlocks::update(const model::BlockList& now) {
+void NoteAndRefBlocks::update(const base::Cow<model::Story>& story_now) {
+    if (story == story_now.shared()) return;
+    const model::BlockList none;
+    const model::BlockList& blocks = story ? story->blocks : none;
+    const model::BlockList& now = story_now->blocks;
     // Blocks in chunks shared with those looked at last keep their kinds, wherever those chunks moved;
     // only the blocks of the other chunks are read.
     const std::vector<base::SharedRun> runs = shared_runs(now, blocks);
@@ -69,12 +73,13 @@ void NoteAndRefBlocks::update(const model::BlockList& now) {
             cross_refs += (k & kCrossRef) != 0;
         }
     }
-    blocks = now;
+    story = story_now.shared();
 }
 
-const NoteAndRefBlocks& note_and_ref_blocks(NoteAndRefBlocksByStory& memos, const model::Story& story) {
-    NoteAndRefBlocks& memo = memos[story.id];
-    memo.update(story.blocks);
+const NoteAndRefBlocks& note_and_ref_blocks(NoteAndRefBlocksByStory& memos,
+                                            const base::Cow<model::Story>& story) {
+    NoteAndRefBlocks& memo = memos[story->id];
+    memo.update(story);
     return memo;
 }
 

@@ -46,12 +46,16 @@ std::size_t story_offset_from(const layout::model::BlockList& blocks, TextPos po
 }
 
 void StoryOffsets::count(const BlockList& blocks) {
-    // After an edit in place, each chunk stands where it stood, the one copied or not.
+    // After an edit in place, each chunk stands where it stood, the one copied or not. The blocks counted
+    // last are not taken again: a copy of the list costs a count on every chunk.
     if (blocks.chunk_count() == counted_.chunk_count()) {
+        bool changed = false;
         for (std::size_t c = 0; c < blocks.chunk_count(); ++c)
-            if (blocks.chunk(c).data() != counted_.chunk(c).data())
+            if (blocks.chunk(c).data() != counted_.chunk(c).data()) {
                 chunk_bytes_[c] = chunk_bytes(blocks.chunk(c));
-        counted_ = blocks;
+                changed = true;
+            }
+        if (changed) counted_ = blocks;
         return;
     }
     // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the bytes counted then.

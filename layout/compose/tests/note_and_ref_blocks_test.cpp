@@ -46,13 +46,13 @@ constexpr std::size_t kBlocks = 12 * kChunk;
 
 TEST(NoteAndRefBlocks, KeptAcrossEditsTheyCountAsAFreshLook) {
     // Enough blocks for several chunks, notes in a few of them.
-    model::Story story;
-    story.id = 3;
+    base::Cow<model::Story> story;
+    story.make_mut().id = 3;
     for (std::size_t i = 0; i < kBlocks; ++i)
-        story.blocks.push_back(i % 7 == 5 ? footnote_para()
-                               : i % 53 == 9
-                                   ? cross_ref_para()
-                                   : model::new_paragraph(std::nullopt, "Plain " + std::to_string(i)));
+        story.make_mut().blocks.push_back(
+            i % 7 == 5    ? footnote_para()
+            : i % 53 == 9 ? cross_ref_para()
+                          : model::new_paragraph(std::nullopt, "Plain " + std::to_string(i)));
     struct Edit {
         const char* name;
         std::function<void(model::BlockList&)> apply;
@@ -73,10 +73,10 @@ TEST(NoteAndRefBlocks, KeptAcrossEditsTheyCountAsAFreshLook) {
     };
     NoteAndRefBlocksByStory memos;
     for (const auto& edit : edits) {
-        edit.apply(story.blocks);
+        edit.apply(story.make_mut().blocks);
         const NoteAndRefBlocks& memo = note_and_ref_blocks(memos, story);
-        EXPECT_EQ(memo.footnotes, counted<model::Footnote>(story.blocks)) << edit.name;
-        EXPECT_EQ(memo.cross_refs, counted<model::CrossRef>(story.blocks)) << edit.name;
+        EXPECT_EQ(memo.footnotes, counted<model::Footnote>(story->blocks)) << edit.name;
+        EXPECT_EQ(memo.cross_refs, counted<model::CrossRef>(story->blocks)) << edit.name;
     }
     EXPECT_EQ(note_and_ref_blocks(memos, story).footnotes, 0u);
 }
