@@ -145,7 +145,25 @@ std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, cons
     return same;
 }
 
+// Block i in a sorted list of blocks when `in`, else not.
+void mark(std::vector<std::size_t>& list, std::size_t i, bool in) {
+    const auto at = std::lower_bound(list.begin(), list.end(), i);
+    const bool there = at != list.end() && *at == i;
+    if (in && !there) list.insert(at, i);
+    if (!in && there) list.erase(at);
+}
+
+// Block i noted in the pass: appended, or in a pass that already holds every block, written over.
 void note_block(ResolvedBlocks& pass, std::size_t i, const ExpansionMemo& memo) {
+    if (i < pass.resolved.size()) {
+        pass.resolved[i] = memo.expanded.get();
+        pass.keys[i] = memo.content_key;
+        pass.keeps[i] = memo.keeps_with_next;
+        mark(pass.with_objects, i, memo.has_objects);
+        mark(pass.with_footnotes, i, memo.has_footnotes);
+        mark(pass.run_breaks, i, memo.breaks_run);
+        return;
+    }
     pass.resolved.push_back(memo.expanded.get());
     pass.keys.push_back(memo.content_key);
     pass.keeps.push_back(memo.keeps_with_next);
@@ -209,19 +227,19 @@ constexpr std::size_t kBlocksBetweenSharedAtMost = 512;
 // The pass made from the last one when the story holds the blocks last expanded in the same chunks at
 // its front and back, and none of them shows anything page-dependent: only the blocks between those
 // chunks are compared and expanded, and the blocks after them as far as their numbering differs from
-// the last pass's. None when the story does not allow it.
-std::optional<ResolvedBlocks> resolve_changes(const BlockInputs& in, const model::Story& story,
-                                              StoryCacheEntry& entry) {
-    if (!entry.resolved || entry.resolved->page_dependent != 0) return std::nullopt;
+// the last pass's. With as many blocks as before, the last pass is changed in place, so a keystroke
+// copies none of its lists. False, with nothing changed, when the story does not allow it.
+bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCacheEntry& entry) {
+    if (!entry.resolved || entry.resolved->page_dependent != 0) return false;
     const ResolvedBlocks& last = *entry.resolved;
     std::vector<ExpansionMemo>& memos = entry.expansions;
     const model::BlockList& expanded = entry.expanded_blocks;
     const model::BlockList& blocks = story.blocks;
     const std::size_t n = blocks.size();
     const std::size_t m = expanded.size();
-    if (n == 0 || m == 0 || memos.size() != m || last.keys.size() != m) return std::nullopt;
+    if (n == 0 || m == 0 || memos.size() != m || last.keys.size() != m) return false;
     const std::vector<base::SharedRun> runs = shared_runs(blocks, expanded);
-    if (runs.empty()) return std::nullopt;
+    if (runs.empty()) return false;
     const std::size_t front = runs.front().at_a == 0 && runs.front().at_b == 0 ? runs.front().count : 0;
     const base::SharedRun& tail = runs.back();
     std::size_t back = tail.at_a + tail.count == n && tail.at_b + tail.count == m ? tail.count : 0;
@@ -229,7 +247,7 @@ std::optional<ResolvedBlocks> resolve_changes(const BlockInputs& in, const model
     // Blocks [front, a1) now stand where [front, b1) stood.
     const std::size_t a1 = n - back;
     const std::size_t b1 = m - back;
-    if ((a1 - front) + (b1 - front) > kBlocksBetweenSharedAtMost) return std::nullopt;
+    if ((a1 - front) + (b1 - front) > kBlocksBetweenSharedAtMost) return false;
     const auto shift = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(m);
 
     // The memos of the blocks between, matched as after any edit: one to one when as many, else from the
@@ -264,6 +282,23 @@ std::optional<ResolvedBlocks> resolve_changes(const BlockInputs& in, const model
         if (memo.expanded && !memo.page_dependent) same[k] = expanded[old[k]] == blocks[front + k];
     }
 
+    NumberingState numbering = front > 0 ? memos[front - 1].numbering_after : NumberingState{};
+    // Past the blocks between, every block is the one its memo was made from, and the memos follow one
+    // another: once the numbering before one is the memo's, the rest are as in the last pass.
+    auto resolve_from_front = [&](ResolvedBlocks& pass) {
+        std::size_t i = front;
+        for (auto block = blocks.begin() + static_cast<std::ptrdiff_t>(front); i < n; ++i, ++block) {
+            const bool shared = i >= a1;
+            if (shared && memos[i].numbering_before == numbering) break;
+            resolve_block(in, i, *block, shared || same[i - front], memos[i], numbering, pass);
+        }
+        return i;
+    };
+    if (la == lb) {
+        resolve_from_front(*entry.resolved);
+        return true;
+    }
+
     ResolvedBlocks pass;
     pass.resolved.reserve(n);
     pass.keys.reserve(n);
@@ -275,15 +310,7 @@ std::optional<ResolvedBlocks> resolve_changes(const BlockInputs& in, const model
     append_moved(pass.with_objects, last.with_objects, 0, front, 0);
     append_moved(pass.with_footnotes, last.with_footnotes, 0, front, 0);
     append_moved(pass.run_breaks, last.run_breaks, 0, front, 0);
-    NumberingState numbering = front > 0 ? memos[front - 1].numbering_after : NumberingState{};
-    std::size_t i = front;
-    for (auto block = blocks.begin() + prefix; i < n; ++i, ++block) {
-        // Past the blocks between, every block is the one its memo was made from, and the memos follow
-        // one another: once the numbering before one is the memo's, the rest are as in the last pass.
-        const bool shared = i >= a1;
-        if (shared && memos[i].numbering_before == numbering) break;
-        resolve_block(in, i, *block, shared || same[i - front], memos[i], numbering, pass);
-    }
+    const std::size_t i = resolve_from_front(pass);
     const auto rest = static_cast<std::ptrdiff_t>(i) - shift;
     pass.resolved.insert(pass.resolved.end(), last.resolved.begin() + rest, last.resolved.end());
     pass.keys.insert(pass.keys.end(), last.keys.begin() + rest, last.keys.end());
@@ -292,15 +319,16 @@ std::optional<ResolvedBlocks> resolve_changes(const BlockInputs& in, const model
     append_moved(pass.with_objects, last.with_objects, from_old, m, shift);
     append_moved(pass.with_footnotes, last.with_footnotes, from_old, m, shift);
     append_moved(pass.run_breaks, last.run_breaks, from_old, m, shift);
-    return pass;
+    entry.resolved = std::move(pass);
+    return true;
 }
 
 }  // namespace
 
-ResolvedBlocks resolve_blocks(const model::Document& document, const CompositionJob& job,
-                              const model::Story& story, StoryCacheEntry& entry,
-                              std::optional<std::uint64_t> template_page,
-                              const std::vector<ChainFrame>& chain, const VariableValues& values) {
+const ResolvedBlocks& resolve_blocks(const model::Document& document, const CompositionJob& job,
+                                     const model::Story& story, StoryCacheEntry& entry,
+                                     std::optional<std::uint64_t> template_page,
+                                     const std::vector<ChainFrame>& chain, const VariableValues& values) {
     if (!entry.expansion_inputs || !same_expansion_inputs(*entry.expansion_inputs, document, job)) {
         entry.expansions.clear();
         entry.expanded_blocks.clear();
@@ -312,13 +340,12 @@ ResolvedBlocks resolve_blocks(const model::Document& document, const Composition
     const model::BlockList& expanded = entry.expanded_blocks;
     // The memos follow their blocks to where those stand now.
     if (memos.size() != expanded.size()) memos.clear();
-    std::optional<ResolvedBlocks> changed = resolve_changes(in, story, entry);
-    if (!changed) {
+    if (!resolve_changes(in, story, entry)) {
         MemoAlignment alignment = align_memos(expanded, story.blocks);
         move_memos(memos, alignment);
         memos.resize(story.blocks.size());
         const std::vector<char> same = unchanged_blocks(memos, expanded, story, std::move(alignment));
-        ResolvedBlocks& pass = changed.emplace();
+        ResolvedBlocks& pass = entry.resolved.emplace();
         NumberingState numbering;
         pass.resolved.reserve(story.blocks.size());
         pass.keys.reserve(story.blocks.size());
@@ -328,8 +355,7 @@ ResolvedBlocks resolve_blocks(const model::Document& document, const Composition
             resolve_block(in, i, *block, same[i], memos[i], numbering, pass);
     }
     entry.expanded_blocks = story.blocks;
-    entry.resolved = *changed;
-    return std::move(*changed);
+    return *entry.resolved;
 }
 
 }  // namespace layout::compose

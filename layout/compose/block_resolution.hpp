@@ -12,10 +12,11 @@ namespace layout::compose {
 // Expands every block and computes its key. A block that is unchanged since the last pass, with the
 // same numbering before it and the same inputs, and that shows nothing page-dependent, takes its
 // earlier expansion and key: both would come out the same. When the story shares all but a few chunks
-// with the blocks last expanded, only the blocks between are looked at.
-ResolvedBlocks resolve_blocks(const model::Document& document, const CompositionJob& job,
-                              const model::Story& story, StoryCacheEntry& entry,
-                              std::optional<std::uint64_t> template_page,
-                              const std::vector<ChainFrame>& chain, const VariableValues& values);
+// with the blocks last expanded, only the blocks between are looked at. The pass is the entry's own,
+// kept until the next.
+const ResolvedBlocks& resolve_blocks(const model::Document& document, const CompositionJob& job,
+                                     const model::Story& story, StoryCacheEntry& entry,
+                                     std::optional<std::uint64_t> template_page,
+                                     const std::vector<ChainFrame>& chain, const VariableValues& values);
 
 }  // namespace layout::compose

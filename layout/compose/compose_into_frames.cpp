@@ -317,21 +317,22 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.pages_renumbered = before && before != built && entry.frame_keys == before->keys &&
                             entry.frame_keys != built->keys && only_pages_renumbered(*before, *built);
 
-    ResolvedBlocks pass;
+    // The entry's own pass, which stays put until the next resolve.
+    const ResolvedBlocks* pass = nullptr;
     for (int run = 0; run < 3; ++run) {
-        pass = resolve_blocks(document, job, story, entry, template_page, chain, values);
-        args.resolved = &pass.resolved;
-        args.content_keys = &pass.keys;
-        args.keeps = &pass.keeps;
-        args.run_breaks = &pass.run_breaks;
+        pass = &resolve_blocks(document, job, story, entry, template_page, chain, values);
+        args.resolved = &pass->resolved;
+        args.content_keys = &pass->keys;
+        args.keeps = &pass->keeps;
+        args.run_breaks = &pass->run_breaks;
         if (!flow_blocks(context, args, entry)) break;
         // Only page-dependent expansions can come out otherwise on the pages the flow found.
-        if (pass.page_dependent == 0 || !recheck_pages(entry, chain) || run == 2) break;
+        if (pass->page_dependent == 0 || !recheck_pages(entry, chain) || run == 2) break;
     }
-    args.resolved = &pass.resolved;
-    args.content_keys = &pass.keys;
-    args.keeps = &pass.keeps;
-    args.run_breaks = &pass.run_breaks;
+    args.resolved = &pass->resolved;
+    args.content_keys = &pass->keys;
+    args.keeps = &pass->keeps;
+    args.run_breaks = &pass->run_breaks;
     if (built->balanced) balance_columns(context, args, entry, frames, frame_keys, items, chain);
     context.variables = std::move(values);
 
@@ -351,11 +352,11 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                 bottom = std::max(bottom, fragment.y1);
             }
     if (!out.frames.empty()) out.frames.back().overset = entry.overset;
-    store_entry(context, key, std::move(entry));
-    place_inline_objects(out, pass);
-    for (const std::size_t b : pass.with_footnotes)
-        for (const auto& note : pass.resolved[b]->footnotes)
+    place_inline_objects(out, *pass);
+    for (const std::size_t b : pass->with_footnotes)
+        for (const auto& note : pass->resolved[b]->footnotes)
             out.footnote_refs.push_back({note.text, b, note.offset, note.number});
+    store_entry(context, key, std::move(entry));
 }
 
 }  // namespace layout::compose
