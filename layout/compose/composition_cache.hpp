@@ -172,6 +172,7 @@ struct GatheredBlock {
     std::uint64_t first_frame = 0;
     std::uint64_t last_frame = 0;
     std::uint32_t line_count = 0;
+    std::uint32_t runs_before = 0;  // blocks before this one that hold lines
     bool in_frame_order = true;
 };
 
@@ -182,6 +183,8 @@ struct GatheredStory {
     std::vector<GatheredBlock> blocks;
     std::vector<BlockPlacement> placements;
     std::vector<double> bottoms;  // each chain frame's content bottom from its lines alone
+    // Every line in frame order and numbered for its own block, as after any finished flow.
+    bool plain = false;
 };
 
 struct StoryCacheEntry {

@@ -41,15 +41,18 @@ void lower_bottoms(const BlockResult& result, std::vector<double>& bottoms) {
 }
 
 // Whether every line lies in the frame of the line before it or a later one, and the runs of lines
-// numbered for other blocks than their own.
-void note_order_and_numbering(ComposedStory& out, const std::vector<GatheredBlock>& blocks) {
+// numbered for other blocks than their own; each block told how many before it hold lines.
+void note_order_and_numbering(ComposedStory& out, std::vector<GatheredBlock>& blocks) {
     bool in_frame_order = true;
     bool any = false;
     std::uint64_t last_frame = 0;
     std::size_t at = 0;
+    std::uint32_t runs = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const GatheredBlock& block = blocks[i];
+        GatheredBlock& block = blocks[i];
+        block.runs_before = runs;
         if (block.line_count == 0) continue;
+        ++runs;
         in_frame_order = in_frame_order && block.in_frame_order && (!any || block.first_frame >= last_frame);
         any = true;
         last_frame = block.last_frame;
@@ -105,6 +108,36 @@ std::size_t runs_in(const std::vector<GatheredBlock>& blocks, std::size_t from, 
                                                   [](const GatheredBlock& b) { return b.line_count != 0; }));
 }
 
+// The changed results written over the last gathered blocks when they can stand there without a look at
+// any other block: as many as before, each holding lines before and now, numbered for itself and in
+// frame order with the blocks around it, in a gathering where every line was so. Then the runs before
+// each block and the numbering of the rest stay as they were. False, with nothing changed, otherwise.
+bool gather_in_place(GatheredStory& last, const StoryCacheEntry& entry, const ChangedResults& change) {
+    if (!last.plain || change.to_new != change.to_old || change.from == change.to_new) return false;
+    std::vector<GatheredBlock> fresh;
+    for (std::size_t i = change.from; i < change.to_new; ++i) {
+        GatheredBlock block = gathered_block(entry.blocks[i]);
+        const GatheredBlock& was = last.blocks[i];
+        if (block.line_count == 0 || was.line_count == 0 || block.numbered != i || !block.in_frame_order)
+            return false;
+        if (!fresh.empty() && fresh.back().last_frame > block.first_frame) return false;
+        block.runs_before = was.runs_before;
+        fresh.push_back(block);
+    }
+    for (std::size_t i = change.from; i-- > 0;) {
+        if (last.blocks[i].line_count == 0) continue;
+        if (last.blocks[i].last_frame > fresh.front().first_frame) return false;
+        break;
+    }
+    for (std::size_t i = change.to_new; i < last.blocks.size(); ++i) {
+        if (last.blocks[i].line_count == 0) continue;
+        if (fresh.back().last_frame > last.blocks[i].first_frame) return false;
+        break;
+    }
+    std::copy(fresh.begin(), fresh.end(), last.blocks.begin() + static_cast<std::ptrdiff_t>(change.from));
+    return true;
+}
+
 // The result gathered again from the last one, reading only the changed results and, for the content
 // bottoms of the frames they reach, the results beside them in those frames. False when the last
 // gathering does not fit the results now or their lines leave frame order; then nothing was changed.
@@ -121,16 +154,28 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     for (std::size_t i = change.from; i < change.to_new; ++i)
         if (!std::holds_alternative<BlockLines>(entry.blocks[i].content)) return false;
 
-    std::vector<GatheredBlock> blocks = last.blocks;
-    const auto reached_before = frames_reached(blocks, change.from, change.to_old);
-    const std::size_t first_run = runs_in(blocks, 0, change.from);
-    const std::size_t removed_runs = runs_in(blocks, change.from, change.to_old);
-    splice(blocks, change, [&](std::size_t i) { return gathered_block(entry.blocks[i]); });
-    note_order_and_numbering(out, blocks);
-    if (!out.lines_in_frame_order) {
-        out.numbered_elsewhere.clear();
-        return false;
+    const auto reached_before = frames_reached(last.blocks, change.from, change.to_old);
+    std::size_t first_run = 0;
+    std::size_t removed_runs = 0;
+    std::vector<GatheredBlock> spliced;
+    if (gather_in_place(last, entry, change)) {
+        first_run = last.blocks[change.from].runs_before;
+        removed_runs = change.to_old - change.from;
+        out.lines_in_frame_order = true;
+    } else {
+        spliced = last.blocks;
+        first_run = runs_in(spliced, 0, change.from);
+        removed_runs = runs_in(spliced, change.from, change.to_old);
+        splice(spliced, change, [&](std::size_t i) { return gathered_block(entry.blocks[i]); });
+        note_order_and_numbering(out, spliced);
+        if (!out.lines_in_frame_order) {
+            out.numbered_elsewhere.clear();
+            return false;
+        }
+        last.blocks = std::move(spliced);
     }
+    last.plain = out.numbered_elsewhere.empty();
+    const std::vector<GatheredBlock>& blocks = last.blocks;
 
     std::vector<double> bottoms = last.bottoms;
     if (const auto reached_now = frames_reached(blocks, change.from, change.to_new);
@@ -177,7 +222,6 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     splice(last.placements, change, [&](std::size_t i) { return placement_of(entry.blocks[i], chain); });
     last.placements.resize(block_count);
     out.placements = last.placements;
-    last.blocks = std::move(blocks);
     last.bottoms = bottoms;
     for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
     return true;
@@ -242,7 +286,8 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
     for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
     entry.gathered.reset();
     if (shown == entry.blocks.size() && out.table_layouts.empty())
-        entry.gathered = GatheredStory{built, std::move(blocks), out.placements, std::move(bottoms)};
+        entry.gathered = GatheredStory{built, std::move(blocks), out.placements, std::move(bottoms),
+                                       out.lines_in_frame_order && out.numbered_elsewhere.empty()};
 }
 
 }  // namespace

@@ -232,6 +232,34 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
     }
 }
 
+// At the end of the text that fits, an edit moves a paragraph's lines out of the frames or into them,
+// so a block gains or loses all its lines while no block is added or removed.
+TEST(CompositionFastPaths, ABlockThatGainsOrLosesAllItsLinesGivesThePlainResult) {
+    model::Document doc = mixed_document(200);
+    LayoutContext& context = testing::clean_context();
+    const ComposedStory first = compose(context, doc);
+    ASSERT_TRUE(first.overset);
+    std::size_t last_placed = 0;
+    for (const StoryLine& line : first.lines) last_placed = std::max<std::size_t>(last_placed, line.block);
+    ASSERT_GT(last_placed, 2u);
+    struct Edit {
+        const char* name;
+        std::size_t block;
+        std::size_t words;
+    } edits[] = {
+        {"the last paragraph that fits pushed out by a longer one before it", last_placed - 1, 400},
+        {"the paragraph before made short again, so it comes back", last_placed - 1, 3},
+        {"the first paragraph past the frames typed into", last_placed + 1, 60},
+    };
+    for (const Edit& edit : edits) {
+        model::Story* story = model::find_story_mut(doc, kStory);
+        std::get<model::Para>(story->blocks.make_mut(edit.block)).runs.front().text =
+            words(edit.words, edit.block);
+        const ComposedStory incremental = compose(context, doc);
+        EXPECT_EQ(first_difference(describe(incremental), plain(doc)), "") << edit.name;
+    }
+}
+
 // Long enough that the blocks are compared with the cached ones on several threads; a few paragraphs hold
 // inline objects and footnotes, whose results come from the cached expansions.
 model::Document long_document() {
