@@ -18,6 +18,7 @@
 #include "bench/novel_pdf_job.hpp"
 #include "bench/novel_text.hpp"
 #include "pdf_engine/pdf_export.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace {
 
@@ -88,7 +89,7 @@ void BM_NovelToPdf(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const layout::model::Document document = bench::novel_pdf_document(bench::novel_paragraphs());
-        const auto composition = bench::novel_pdf_composition(document);
+        const auto composition = bench::novel_pdf_composition(document, text_engine::scan_system_fonts());
         if (composition.empty() || composition.front().overset) {
             state.SkipWithError("the novel does not fit its pages");
             break;

@@ -4,7 +4,6 @@
 
 #include "bench/novel_document.hpp"
 #include "layout/scene/export_job_context.hpp"
-#include "text_engine/font_collection.hpp"
 
 namespace bench {
 
@@ -14,8 +13,9 @@ layout::model::Document novel_pdf_document(const std::vector<std::string>& parag
     return novel_document(chars / 4500 + 2, paragraphs);
 }
 
-std::vector<layout::compose::ComposedStory> novel_pdf_composition(const layout::model::Document& document) {
-    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+std::vector<layout::compose::ComposedStory> novel_pdf_composition(const layout::model::Document& document,
+                                                                  text_engine::FontCollection fonts) {
+    layout::compose::LayoutContext context(std::move(fonts));
     return layout::scene::export_job_context(context, "", document);
 }
 

@@ -3,11 +3,13 @@
 // Usage: novel_to_pdf NOVEL.md OUT.pdf
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "bench/novel_pdf_job.hpp"
 #include "pdf_engine/pdf_export.hpp"
+#include "text_engine/font_collection.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -19,12 +21,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "novel_to_pdf: cannot read %s\n", argv[1]);
         return 1;
     }
-    // Every line that is not blank is a paragraph, headings too, as the benchmarks set them.
-    std::vector<std::string> paragraphs;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) paragraphs.push_back(std::move(line));
-    const layout::model::Document document = bench::novel_pdf_document(paragraphs);
-    const auto composition = bench::novel_pdf_composition(document);
+    // The font list is read while the text is: neither needs the other.
+    auto fonts = std::async(std::launch::async, text_engine::scan_system_fonts);
+    const layout::model::Document document = [&] {
+        // Every line that is not blank is a paragraph, headings too, as the benchmarks set them.
+        std::vector<std::string> paragraphs;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) paragraphs.push_back(std::move(line));
+        return bench::novel_pdf_document(paragraphs);
+    }();
+    const auto composition = bench::novel_pdf_composition(document, fonts.get());
     if (composition.empty() || composition.front().overset) {
         std::fprintf(stderr, "novel_to_pdf: the novel does not fit its pages\n");
         return 1;
