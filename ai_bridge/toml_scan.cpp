@@ -183,7 +183,7 @@ class Paths {
     }
 
   private:
-    enum Kind : std::uint64_t { implicit_table = 1, table = 2, value = 3 };
+    enum Kind : std::uint64_t { empty = 0, implicit_table = 1, table = 2, value = 3 };
     struct Pending {
         std::uint64_t hash;
         Claim claim;
@@ -205,14 +205,14 @@ class Paths {
         switch (claim) {
             case through:
                 if (kind == value) ok_ = false;
-                if (kind == 0) set(hash, implicit_table);
+                if (kind == empty) set(hash, implicit_table);
                 return;
             case open_table:
-                if (kind != 0 && kind != implicit_table) ok_ = false;
+                if (kind != empty && kind != implicit_table) ok_ = false;
                 set(hash, table);
                 return;
             case define:
-                if (kind != 0) ok_ = false;
+                if (kind != empty) ok_ = false;
                 set(hash, value);
                 return;
         }

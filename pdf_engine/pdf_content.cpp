@@ -224,7 +224,8 @@ void write_nodes(PdfResources& resources, std::string& content, ResourceUsage& u
                 plain("W");
                 plain("n");
             }
-            const bool as_form = depth <= 63 && (!(group->opacity >= 1.0f) || group->blend != 0);
+            const bool as_form = depth <= 63 && (!(group->opacity >= 1.0f) ||
+                                                 group->blend != layout::model::BlendMode::Normal);
             if (as_form) {
                 const std::uint32_t alpha = alpha_of(group->opacity);
                 const std::size_t gs =

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "layout/model/blend_mode.hpp"
 #include "pdf_engine/font_state.hpp"
 
 namespace pdf_engine {
@@ -103,7 +104,7 @@ struct GroupNode {
     std::vector<PdfNode> children;
     std::optional<PdfPath> clip;
     float opacity = 1;
-    std::uint8_t blend = 0;
+    layout::model::BlendMode blend = layout::model::BlendMode::Normal;
 };
 struct LinkNode {
     LinkTarget target;
@@ -117,7 +118,7 @@ struct PdfNode {
 struct GraphicsStateKey {
     std::uint32_t fill_alpha = 1000;
     std::uint32_t stroke_alpha = 1000;
-    std::uint8_t blend = 0;
+    layout::model::BlendMode blend = layout::model::BlendMode::Normal;
     bool operator==(const GraphicsStateKey&) const = default;
 };
 struct SeparationRecord {

@@ -36,8 +36,9 @@ std::string_view bytes_of(const std::vector<std::uint8_t>& data) {
 
 }  // namespace
 
-std::string_view blend_mode_name(std::uint8_t blend) {
-    return blend < kBlendModes.size() ? kBlendModes[blend] : kBlendModes[0];
+std::string_view blend_mode_name(layout::model::BlendMode blend) {
+    const auto index = static_cast<std::size_t>(blend);
+    return index < kBlendModes.size() ? kBlendModes[index] : kBlendModes[0];
 }
 
 std::string colorant_name(std::string_view name, std::size_t index) {

@@ -23,7 +23,7 @@ struct ResourceNumbers {
 };
 
 // The PDF name of a blend mode; "Normal" for numbers past the table.
-std::string_view blend_mode_name(std::uint8_t blend);
+std::string_view blend_mode_name(layout::model::BlendMode blend);
 
 // A separation's colorant: the name's characters "!" to "~" but "#" and "/", at most 60; "Spot" and
 // the index when none is left.

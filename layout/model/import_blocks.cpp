@@ -21,13 +21,14 @@ constexpr std::string_view kImportTableStyle = "basic-table";
 constexpr double kImportTableSpace = 4.0;
 
 std::string style_for(const ImportParagraph& p) {
-    switch (p.style_code) {
-        case 0:
+    switch (p.style) {
+        case ImportStyle::Body:
             return "body";
-        case 2:
-        case 3:
-        case 4:
+        case ImportStyle::CodeBlock:
+        case ImportStyle::PlainText:
+        case ImportStyle::PlainCode:
             return "basic";
+        case ImportStyle::Heading:
         default:
             return p.heading_level == 1 ? "h1" : "h2";
     }
@@ -223,18 +224,20 @@ Para import_paragraph(const Document& document, const ImportParagraph& source) {
 namespace {
 
 Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers) {
-    const bool mono_paragraph = source.style_code == 2 || source.style_code == 4;
+    const bool mono_paragraph =
+        source.style == ImportStyle::CodeBlock || source.style == ImportStyle::PlainCode;
     Para para = new_paragraph(style_for(source), "");
-    switch (source.align_code) {
-        case 1:
+    switch (source.align) {
+        case ImportAlign::Center:
             para.props->align = Align::center();
             break;
-        case 2:
+        case ImportAlign::Right:
             para.props->align = Align::right();
             break;
-        case 3:
+        case ImportAlign::Justify:
             para.props->align = Align::justify(AlignKind::Left);
             break;
+        case ImportAlign::NotGiven:
         default:
             break;
     }

@@ -23,15 +23,19 @@ struct ImportRun {
     friend bool operator==(const ImportRun&, const ImportRun&) = default;
 };
 
+// The paragraph's role; code blocks and plain code are monospaced.
+enum class ImportStyle : std::uint8_t { Body, Heading, CodeBlock, PlainText, PlainCode };
+
+enum class ImportAlign : std::uint8_t { NotGiven, Center, Right, Justify };
+
 struct ImportParagraph {
     std::vector<ImportRun> runs;
     std::optional<std::string> marker;  // a list item's marker as written, such as "1." or "*"
     std::uint8_t list_level = 0;
-    // 0 ordinary; 1 heading; 2, 3 and 4 further block kinds, of which 2 and 4 are monospaced.
-    std::uint8_t style_code = 0;
+    ImportStyle style = ImportStyle::Body;
     std::uint8_t heading_level = 0;  // 1 for a top-level heading
-    std::uint8_t align_code = 0;     // 0 not given, 1 centred, 2 right, 3 justified
-    std::uint8_t indent_level = 0;   // indentation steps of a paragraph that is no list item
+    ImportAlign align = ImportAlign::NotGiven;
+    std::uint8_t indent_level = 0;  // indentation steps of a paragraph that is no list item
     friend bool operator==(const ImportParagraph&, const ImportParagraph&) = default;
 };
 

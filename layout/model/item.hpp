@@ -10,6 +10,7 @@
 #include "geometry/path.hpp"
 #include "geometry/point.hpp"
 #include "geometry/rect.hpp"
+#include "layout/model/blend_mode.hpp"
 #include "layout/model/color.hpp"
 #include "layout/model/extra.hpp"
 #include "layout/model/ids.hpp"
@@ -109,24 +110,6 @@ Rect picture_placement(const ImageFrame& frame, const Rect& bounds, std::uint32_
 
 enum class DashStyle : std::uint8_t { Solid, Dashed, Dotted, Striped };
 enum class Arrowhead : std::uint8_t { None, Triangle, Open, Circle, Bar };
-enum class BlendMode : std::uint8_t {
-    Normal,
-    Multiply,
-    Screen,
-    Overlay,
-    Darken,
-    Lighten,
-    ColorDodge,
-    ColorBurn,
-    SoftLight,
-    HardLight,
-    Difference,
-    Exclusion,
-    Hue,
-    Saturation,
-    Color,
-    Luminosity,
-};
 enum class WrapMode : std::uint8_t { None, BoundingBox, Contour, Jump };
 
 struct Stroke {

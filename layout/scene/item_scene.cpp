@@ -365,7 +365,7 @@ void item_scene(const Document& document, const FrameTextSource& text, const Ite
         GroupNode group;
         group.children = std::move(front);
         group.opacity = look.opacity;
-        group.blend = static_cast<std::uint8_t>(look.blend);
+        group.blend = look.blend;
         nodes.push_back(std::move(group));
     }
 }

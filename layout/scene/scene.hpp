@@ -10,6 +10,7 @@
 #include "geometry/affine.hpp"
 #include "geometry/path.hpp"
 #include "geometry/rect.hpp"
+#include "layout/model/blend_mode.hpp"
 #include "layout/model/color.hpp"
 #include "text_engine/font_handle.hpp"
 
@@ -116,7 +117,7 @@ struct GroupNode {
     std::vector<SceneNode> children;
     std::optional<Path> clip;
     float opacity = 1.0f;
-    std::uint8_t blend = 0;
+    model::BlendMode blend = model::BlendMode::Normal;
     friend bool operator==(const GroupNode&, const GroupNode&) = default;
 };
 

@@ -166,37 +166,37 @@ void clip_to(RasterTarget& target, const Path& clip, const Affine& transform) {
     cairo_clip(cr);
 }
 
-cairo_operator_t blend_operator(std::uint8_t blend) {
+cairo_operator_t blend_operator(model::BlendMode blend) {
     switch (blend) {
-        case 1:
+        case model::BlendMode::Multiply:
             return CAIRO_OPERATOR_MULTIPLY;
-        case 2:
+        case model::BlendMode::Screen:
             return CAIRO_OPERATOR_SCREEN;
-        case 3:
+        case model::BlendMode::Overlay:
             return CAIRO_OPERATOR_OVERLAY;
-        case 4:
+        case model::BlendMode::Darken:
             return CAIRO_OPERATOR_DARKEN;
-        case 5:
+        case model::BlendMode::Lighten:
             return CAIRO_OPERATOR_LIGHTEN;
-        case 6:
+        case model::BlendMode::ColorDodge:
             return CAIRO_OPERATOR_COLOR_DODGE;
-        case 7:
+        case model::BlendMode::ColorBurn:
             return CAIRO_OPERATOR_COLOR_BURN;
-        case 8:
+        case model::BlendMode::SoftLight:
             return CAIRO_OPERATOR_SOFT_LIGHT;
-        case 9:
+        case model::BlendMode::HardLight:
             return CAIRO_OPERATOR_HARD_LIGHT;
-        case 10:
+        case model::BlendMode::Difference:
             return CAIRO_OPERATOR_DIFFERENCE;
-        case 11:
+        case model::BlendMode::Exclusion:
             return CAIRO_OPERATOR_EXCLUSION;
-        case 12:
+        case model::BlendMode::Hue:
             return CAIRO_OPERATOR_HSL_HUE;
-        case 13:
+        case model::BlendMode::Saturation:
             return CAIRO_OPERATOR_HSL_SATURATION;
-        case 14:
+        case model::BlendMode::Color:
             return CAIRO_OPERATOR_HSL_COLOR;
-        case 15:
+        case model::BlendMode::Luminosity:
             return CAIRO_OPERATOR_HSL_LUMINOSITY;
         default:
             return CAIRO_OPERATOR_OVER;
@@ -404,7 +404,8 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
         if (!meets(box.inflated(1.0), cull_box(target))) continue;
         if (const std::optional<MaskPlacement> placed = mask_placement(g, box)) {
             bool found = false;
-            const GlyphMask* mask = target.glyphs.mask(target.cache, font, glyph.glyph, g, placed->phase, found);
+            const GlyphMask* mask =
+                target.glyphs.mask(target.cache, font, glyph.glyph, g, placed->phase, found);
             if (!found) {
                 SharedGlyphMask made = render_glyph_mask(shape, placed->phased);
                 target.cache.store_mask(font, glyph.glyph, g, placed->phase, made);
@@ -474,8 +475,8 @@ const GlyphMask* RenderGlyphs::mask(RasterCache& cache, std::uint64_t font, std:
     return masks_.emplace(key, std::move(*shared)).first->second.get();
 }
 
-void RenderGlyphs::keep_mask(std::uint64_t font, std::uint32_t glyph, const Affine& linear, std::uint8_t phase,
-                             SharedGlyphMask mask) {
+void RenderGlyphs::keep_mask(std::uint64_t font, std::uint32_t glyph, const Affine& linear,
+                             std::uint8_t phase, SharedGlyphMask mask) {
     masks_.insert_or_assign(Key{font, glyph, phase, linear.a, linear.b, linear.c, linear.d}, std::move(mask));
 }
 

@@ -324,7 +324,8 @@ TEST(GlyphRun, BaselinesSplitSegments) {
 
 TEST(GlyphRun, RunsInsideFormsNameTheirFontInTheFormsUsage) {
     Export e({program(dejavu)});
-    GroupNode faded{{PdfNode{run_of({{"A", 0, 0, 36}})}}, std::nullopt, 0.5f, 0};
+    GroupNode faded{
+        {PdfNode{run_of({{"A", 0, 0, 36}})}}, std::nullopt, 0.5f, layout::model::BlendMode::Normal};
     std::vector<LinkRecord> links;
     write_page_content(e.resources, e.content, e.usage, {PdfNode{faded}}, links);
     EXPECT_TRUE(e.usage.fonts.empty());

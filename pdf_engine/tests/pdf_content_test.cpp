@@ -46,15 +46,20 @@ TEST(PageContent, FillsStrokesAndPaths) {
 }
 
 TEST(PageContent, GroupsBecomeFormsWithSharedStates) {
-    GroupNode plain{{PdfNode{FillNode{square(), PdfColor{GrayColor{0.5f}}}}}, std::nullopt, 1, 0};
+    GroupNode plain{{PdfNode{FillNode{square(), PdfColor{GrayColor{0.5f}}}}},
+                    std::nullopt,
+                    1,
+                    layout::model::BlendMode::Normal};
     EXPECT_EQ(write({PdfNode{plain}}).content, "q\nq\n0.5 g\n0 0 m\n10 0 l\n10 10 l\nh\nf\nQ\nQ");
 
     GroupNode faded = plain;
     faded.opacity = 0.5f;
-    const auto w = write({PdfNode{faded}, PdfNode{GroupNode{{PdfNode{faded}}, square(), 0.5f, 0}}});
+    const auto w =
+        write({PdfNode{faded},
+               PdfNode{GroupNode{{PdfNode{faded}}, square(), 0.5f, layout::model::BlendMode::Normal}}});
     EXPECT_EQ(w.content.substr(0, 21), "q\n/GS0 gs\n/Fm0 Do\nQ\nq");
     ASSERT_EQ(w.resources.graphics_states.size(), 1u);
-    EXPECT_EQ(w.resources.graphics_states[0], (GraphicsStateKey{500, 500, 0}));
+    EXPECT_EQ(w.resources.graphics_states[0], (GraphicsStateKey{500, 500, layout::model::BlendMode::Normal}));
     ASSERT_EQ(w.resources.forms.size(), 3u);
     EXPECT_EQ(w.resources.forms[0].content, "q\n0.5 g\n0 0 m\n10 0 l\n10 10 l\nh\nf\nQ");
 
@@ -65,7 +70,7 @@ TEST(PageContent, GroupsBecomeFormsWithSharedStates) {
     for (const Case c : {Case{0.3333f, 333}, Case{0.25f, 250}, Case{1.7f, 1000}}) {
         GroupNode g = plain;
         g.opacity = c.opacity;
-        g.blend = 1;
+        g.blend = layout::model::BlendMode::Multiply;
         EXPECT_EQ(write({PdfNode{g}}).resources.graphics_states.at(0).fill_alpha, c.alpha) << c.opacity;
     }
 }

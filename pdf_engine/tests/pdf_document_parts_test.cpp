@@ -99,8 +99,8 @@ TEST(Resources, NamesAndOrder) {
     EXPECT_EQ(colorant_name(std::string(70, 'a'), 0), std::string(60, 'a'));
     EXPECT_EQ(colorant_name("\xC3\xA9\xC3\xA9", 3), "Spot3");
     EXPECT_EQ(colorant_name("a#b/c", 0), "abc");
-    EXPECT_EQ(blend_mode_name(8), "SoftLight");
-    EXPECT_EQ(blend_mode_name(9), "HardLight");
+    EXPECT_EQ(blend_mode_name(layout::model::BlendMode::SoftLight), "SoftLight");
+    EXPECT_EQ(blend_mode_name(layout::model::BlendMode::HardLight), "HardLight");
 
     ResourceNumbers numbers;
     numbers.fonts = {10, 11, 12};

@@ -256,7 +256,7 @@ PdfWriteInput rich_input() {
                                 true}});
     GroupNode group;
     group.opacity = 0.5f;
-    group.blend = 1;
+    group.blend = layout::model::BlendMode::Multiply;
     group.clip = rectangle(200, 100, 300, 200);
     group.children.push_back({ImageNode{{100, 0, 0, 100, 200, 100}, 0}});
     nodes.push_back({std::move(group)});
@@ -316,7 +316,8 @@ TEST(WritePdf, PagesWrittenOnThePoolAreNumberedInPageOrder) {
                 {FillNode{rectangle(0, 0, 5, 5),
                           PdfColor{SpotColor{"Orange " + std::to_string(p % 3), {0, 0.5f, 1, 0}, 1}}}});
         if (p % 5 == 2)
-            page.nodes.push_back({GroupNode{{PdfNode{run}}, std::nullopt, p % 2 ? 0.25f : 0.75f, 0}});
+            page.nodes.push_back({GroupNode{
+                {PdfNode{run}}, std::nullopt, p % 2 ? 0.25f : 0.75f, layout::model::BlendMode::Normal}});
         input.pages.push_back(std::move(page));
     }
     const auto all = write_pdf(input);

@@ -138,7 +138,7 @@ TEST(EmitSceneNodes, LinksAndGroups) {
         std::map<std::uint64_t, std::uint64_t>{{0, 0}});
     scene::GroupNode group;
     group.opacity = 0.5f;
-    group.blend = 1;
+    group.blend = layout::model::BlendMode::Multiply;
     scene::PathNode path;
     path.path = {geometry::MoveTo{{0, 0}}, geometry::LineTo{{10, 0}}, geometry::LineTo{{10, 10}},
                  geometry::ClosePath{}};
@@ -157,7 +157,7 @@ TEST(EmitSceneNodes, LinksAndGroups) {
     ASSERT_EQ(off.size(), 1u);
     const auto& made = std::get<GroupNode>(off[0].kind);
     EXPECT_EQ(made.opacity, 0.5f);
-    EXPECT_EQ(made.blend, 1);
+    EXPECT_EQ(made.blend, layout::model::BlendMode::Multiply);
     ASSERT_EQ(made.children.size(), 2u);  // the fill, then the stroke
     EXPECT_TRUE(std::holds_alternative<FillNode>(made.children[0].kind));
     EXPECT_TRUE(std::get<StrokeNode>(made.children[1].kind).round_cap);

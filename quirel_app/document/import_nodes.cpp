@@ -10,6 +10,36 @@ namespace {
 
 namespace model = layout::model;
 
+model::ImportStyle paragraph_style(docimport::ImportStyle style) {
+    switch (style) {
+        case docimport::ImportStyle::Body:
+            return model::ImportStyle::Body;
+        case docimport::ImportStyle::Heading:
+            return model::ImportStyle::Heading;
+        case docimport::ImportStyle::CodeBlock:
+            return model::ImportStyle::CodeBlock;
+        case docimport::ImportStyle::PlainText:
+            return model::ImportStyle::PlainText;
+        case docimport::ImportStyle::PlainCode:
+            return model::ImportStyle::PlainCode;
+    }
+    return model::ImportStyle::Body;
+}
+
+model::ImportAlign paragraph_align(docimport::ImportAlign align) {
+    switch (align) {
+        case docimport::ImportAlign::Start:
+            return model::ImportAlign::NotGiven;
+        case docimport::ImportAlign::Center:
+            return model::ImportAlign::Center;
+        case docimport::ImportAlign::Right:
+            return model::ImportAlign::Right;
+        case docimport::ImportAlign::Justify:
+            return model::ImportAlign::Justify;
+    }
+    return model::ImportAlign::NotGiven;
+}
+
 // The importers break lines with a line feed; the model's runs with U+2028.
 std::string model_run_text(const std::string& text) {
     std::string out;
@@ -38,9 +68,9 @@ model::ImportParagraph paragraph_node(const docimport::ImportParagraph& paragrap
         });
     out.marker = paragraph.marker;
     out.list_level = paragraph.list_level;
-    out.style_code = static_cast<std::uint8_t>(paragraph.style);
+    out.style = paragraph_style(paragraph.style);
     out.heading_level = paragraph.heading_level;
-    out.align_code = static_cast<std::uint8_t>(paragraph.align);
+    out.align = paragraph_align(paragraph.align);
     out.indent_level = paragraph.indent;
     return out;
 }

@@ -21,9 +21,9 @@ ImportRun text_run(std::string text, bool bold = false, bool italic = false, boo
     return r;
 }
 
-ImportNode paragraph(std::string text, std::uint8_t style_code = 0) {
+ImportNode paragraph(std::string text, ImportStyle style = ImportStyle::Body) {
     ImportParagraph p;
-    p.style_code = style_code;
+    p.style = style;
     p.runs.push_back(text_run(std::move(text)));
     return ImportNode{p};
 }
@@ -186,26 +186,27 @@ TEST(ImportBlocks, NestedTablesArriveAsTheirParagraphs) {
 
 TEST(ImportParagraph, StylesAlignmentAndIndent) {
     struct Case {
-        std::uint8_t style_code;
+        ImportStyle import_style;
         std::uint8_t heading_level;
         const char* style;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, "body"},
-                                           {1, 1, "h1"},
-                                           {1, 2, "h2"},
-                                           {1, 5, "h2"},
-                                           {7, 1, "h1"},
-                                           {2, 0, "basic"},
-                                           {3, 0, "basic"},
-                                           {4, 0, "basic"}}) {
+    using enum ImportStyle;
+    for (const Case& c : std::vector<Case>{{Body, 0, "body"},
+                                           {Heading, 1, "h1"},
+                                           {Heading, 2, "h2"},
+                                           {Heading, 5, "h2"},
+                                           {static_cast<ImportStyle>(7), 1, "h1"},
+                                           {CodeBlock, 0, "basic"},
+                                           {PlainText, 0, "basic"},
+                                           {PlainCode, 0, "basic"}}) {
         ImportParagraph p;
-        p.style_code = c.style_code;
+        p.style = c.import_style;
         p.heading_level = c.heading_level;
         EXPECT_EQ(run({ImportNode{p}}).result.blocks.size(), 1u);
-        EXPECT_EQ(para_at(run({ImportNode{p}}).result, 0).style, c.style) << int(c.style_code);
+        EXPECT_EQ(para_at(run({ImportNode{p}}).result, 0).style, c.style) << int(c.import_style);
     }
     ImportParagraph p;
-    p.align_code = 3;
+    p.align = ImportAlign::Justify;
     p.indent_level = 30;
     const Imported justified = run({ImportNode{p}});
     const Para& para = para_at(justified.result, 0);
@@ -234,7 +235,7 @@ TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
     EXPECT_EQ(para.runs[0].props->underline, std::nullopt);
 
     ImportParagraph code_block;
-    code_block.style_code = 2;
+    code_block.style = ImportStyle::CodeBlock;
     code_block.runs = {text_run("x")};
     EXPECT_EQ(para_at(run({ImportNode{code_block}}).result, 0).runs[0].props->font,
               (FontRequest{"Courier New", 400, false, 100}));

@@ -95,7 +95,7 @@ TEST(ItemScene, OpacityOrBlendWrapsTheItemInOneGroup) {
         ASSERT_EQ(scene.nodes.size(), 1u);
         EXPECT_EQ(std::holds_alternative<GroupNode>(scene.nodes[0]), c.grouped);
         if (c.grouped) {
-            EXPECT_EQ(std::get<GroupNode>(scene.nodes[0]).blend, static_cast<std::uint8_t>(c.blend));
+            EXPECT_EQ(std::get<GroupNode>(scene.nodes[0]).blend, c.blend);
         }
     }
 }

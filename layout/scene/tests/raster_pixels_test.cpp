@@ -98,7 +98,8 @@ TEST(RasterPixels, GradientStopsInterpolateAndPad) {
 TEST(RasterPixels, GroupDepthLimit) {
     const auto nested = [](int depth) {
         SceneNode node = PathNode{rectangle_path_for_test(), std::nullopt, SolidPaint{rgb(0, 0, 0)}};
-        for (int i = 0; i < depth; ++i) node = GroupNode{{std::move(node)}, std::nullopt, 1.0f, 0};
+        for (int i = 0; i < depth; ++i)
+            node = GroupNode{{std::move(node)}, std::nullopt, 1.0f, model::BlendMode::Normal};
         return node;
     };
     for (const auto& [depth, drawn] : {std::pair{33, true}, std::pair{34, false}}) {
