@@ -84,21 +84,25 @@ void apply_style_range(StoryList& stories, Id story_id, std::size_t first, std::
     for (std::size_t s = 0; s < stories.size(); ++s) {
         if (stories[s]->id != story_id) continue;
         if (first >= stories[s]->blocks.size()) return;
-        BlockList& blocks = stories.make_mut(s).make_mut().blocks;
-        for (std::size_t i = first; i < end && i < blocks.size(); ++i) {
-            Para* para = std::get_if<Para>(&blocks.make_mut(i));
-            if (para == nullptr) continue;
-            para->style = style;
-            if (!clear) continue;
-            para->props = ParaProps{};
-            para->list.reset();
-            for (Run& run : para->runs) {
-                run.style.reset();
-                run.props = CharProps{};
-            }
-            normalize_runs(*para);
-        }
+        apply_style_to_blocks(stories.make_mut(s).make_mut().blocks, first, end, style, clear);
         return;
+    }
+}
+
+void apply_style_to_blocks(BlockList& blocks, std::size_t first, std::size_t end, const std::string& style,
+                           bool clear) {
+    for (std::size_t i = first; i < end && i < blocks.size(); ++i) {
+        Para* para = std::get_if<Para>(&blocks.make_mut(i));
+        if (para == nullptr) continue;
+        para->style = style;
+        if (!clear) continue;
+        para->props = ParaProps{};
+        para->list.reset();
+        for (Run& run : para->runs) {
+            run.style.reset();
+            run.props = CharProps{};
+        }
+        normalize_runs(*para);
     }
 }
 

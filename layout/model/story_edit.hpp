@@ -34,6 +34,9 @@ void insert_table_block(Document& document, Id story, std::size_t paragraph, std
 // settings and their list setting.
 void apply_style_range(StoryList& stories, Id story, std::size_t first, std::size_t end,
                        const std::string& style, bool clear);
+// The same over blocks of a story or a cell.
+void apply_style_to_blocks(BlockList& blocks, std::size_t first, std::size_t end, const std::string& style,
+                           bool clear);
 
 // Deletes a paragraph style ("basic" never), handing its paragraphs (in table cells too) and the styles based
 // on it to its parent.

@@ -21,51 +21,52 @@ using text::TextPos;
 // Writes one character setting over a run, given the format the run shows now.
 using WriteSetting = std::function<void(model::CharProps&, const model::TextFormat& effective)>;
 
-// Sets the setting over the text the command means: a collapsed caret's paragraph, the caret's range, or
-// the whole stories of the selected frames. Table cells keep their format.
+// Sets the setting over the text the command means: a collapsed caret's paragraph (in a story or a
+// table cell), the caret's range, or the whole stories of the selected frames, whose table cells keep
+// their format.
 void toggle_over_selection(Editor& editor, doc::UndoText label, const WriteSetting& write,
                            gui::Window& window, EditorContext& cx) {
     if (!document_open(editor)) return;
     const std::vector<text::TextTarget> targets = text::current_text_selection(editor);
     if (targets.empty()) return;
-    const std::optional<TextCaret> caret = editor.current()->caret;
     object_edit(editor, window, cx, label, [&](doc_format::DocumentState& state) {
         const model::Styles styles = state.layout.styles;
         for (const text::TextTarget& target : targets) {
-            model::Story* story = model::find_story_mut(state.layout, target.story);
-            if (!story || story->blocks.empty()) continue;
-            TextPos start{0, 0};
-            TextPos end = layout::compose::story_end_position(story->blocks);
-            if (target.range) {
-                std::tie(start, end) = *target.range;
-                if (caret && caret->anchor == caret->head) {
-                    start = {caret->head.paragraph, 0};
-                    end = {caret->head.paragraph, std::string::npos};
+            text::change_target_blocks(state.layout, target, [&](model::BlockList& blocks) {
+                if (blocks.empty()) return;
+                TextPos start{0, 0};
+                TextPos end = layout::compose::story_end_position(blocks);
+                if (target.range) {
+                    std::tie(start, end) = *target.range;
+                    if (start == end) {
+                        start = {end.paragraph, 0};
+                        end = {end.paragraph, std::string::npos};
+                    }
                 }
-            }
-            for (std::size_t i = start.paragraph; i <= end.paragraph && i < story->blocks.size(); ++i) {
-                auto* para = std::get_if<model::Para>(&story->blocks.make_mut(i));
-                if (!para) continue;
-                const model::TextFormat base = model::resolve_style(styles, *para).format.character;
-                const std::size_t length = model::paragraph_text_length(*para);
-                if (length == 0) {
-                    model::Run run;
-                    write(*run.props, base);
-                    para->runs.push_back(std::move(run));
-                    continue;
+                for (std::size_t i = start.paragraph; i <= end.paragraph && i < blocks.size(); ++i) {
+                    auto* para = std::get_if<model::Para>(&blocks.make_mut(i));
+                    if (!para) continue;
+                    const model::TextFormat base = model::resolve_style(styles, *para).format.character;
+                    const std::size_t length = model::paragraph_text_length(*para);
+                    if (length == 0) {
+                        model::Run run;
+                        write(*run.props, base);
+                        para->runs.push_back(std::move(run));
+                        continue;
+                    }
+                    const std::size_t s = i == start.paragraph ? std::min(start.offset, length) : 0;
+                    const std::size_t e = i == end.paragraph && end.offset < length ? end.offset : length;
+                    if (s >= e) continue;
+                    const std::size_t first = model::split_run_at(*para, s);
+                    const std::size_t last = model::split_run_at(*para, e);
+                    for (std::size_t r = first; r < last; ++r) {
+                        model::Run& run = para->runs[r];
+                        write(*run.props, model::resolve_char_format(styles.sheet.character_styles, base,
+                                                                     run.style, *run.props));
+                    }
+                    model::normalize_runs(*para);
                 }
-                const std::size_t s = i == start.paragraph ? std::min(start.offset, length) : 0;
-                const std::size_t e = i == end.paragraph && end.offset < length ? end.offset : length;
-                if (s >= e) continue;
-                const std::size_t first = model::split_run_at(*para, s);
-                const std::size_t last = model::split_run_at(*para, e);
-                for (std::size_t r = first; r < last; ++r) {
-                    model::Run& run = para->runs[r];
-                    write(*run.props, model::resolve_char_format(styles.sheet.character_styles, base,
-                                                                 run.style, *run.props));
-                }
-                model::normalize_runs(*para);
-            }
+            });
         }
         return EditResult{};
     });

@@ -52,17 +52,11 @@ void open_para_extras(Editor& editor, gui::Window& window, EditorContext& cx) {
     if (!tab) return;
     const model::Document& document = tab->history().current_state().layout;
     ParaExtrasSheet sheet;
-    const model::Story* story = model::find_story(document, attrs->story);
-    const model::Para* para = story && attrs->paragraph < story->blocks.size()
-                                  ? std::get_if<model::Para>(&story->blocks[attrs->paragraph])
-                                  : nullptr;
-    if (para) {
-        const model::ResolvedParagraph resolved = model::resolve_style(document.styles, *para);
-        sheet.rule_above = resolved.decor.rule_above;
-        sheet.rule_below = resolved.decor.rule_below;
-        sheet.border = resolved.decor.border;
-        if (resolved.decor.shading && *resolved.decor.shading) sheet.shading = **resolved.decor.shading;
-    }
+    const model::ParaDecor& decor = attrs->resolved.decor;
+    sheet.rule_above = decor.rule_above;
+    sheet.rule_below = decor.rule_below;
+    sheet.border = decor.border;
+    if (decor.shading && *decor.shading) sheet.shading = **decor.shading;
     if (const auto& drop = attrs->resolved.format.paragraph.drop_cap) {
         sheet.drop_lines = drop->lines;
         sheet.drop_letters = drop->chars;

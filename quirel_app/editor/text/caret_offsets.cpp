@@ -4,6 +4,7 @@
 
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 
 namespace quirel_app::editor::text {
 namespace {
@@ -17,6 +18,17 @@ void collect_stories(const Item& item, std::vector<Id>& stories) {
     } else if (const auto* group = std::get_if<layout::model::Group>(&item.kind)) {
         for (const Item& child : group->items) collect_stories(child, stories);
     }
+}
+
+template <typename CellList>
+auto find_cell(CellList& cells, CellPosition at) -> decltype(&cells.front()) {
+    const auto found =
+        std::ranges::find_if(cells, [&](const auto& c) { return c.row == at.row && c.column == at.column; });
+    return found == cells.end() ? nullptr : &*found;
+}
+
+const layout::model::Table* table_at(const layout::model::Story& story, std::size_t block) {
+    return block < story.blocks.size() ? std::get_if<layout::model::Table>(&story.blocks[block]) : nullptr;
 }
 
 // Bytes of the UTF-8 character that starts with this byte.
@@ -50,10 +62,49 @@ std::vector<TextTarget> current_text_selection(const Editor& editor) {
     const DocumentTab* tab = editor.current();
     if (!tab) return {};
     if (tab->caret) return {TextTarget{tab->caret->story, ordered_range(*tab->caret)}};
+    if (typing_in_cell(*tab)) {
+        const CellSelection& cell = *tab->cell_selection;
+        return {TextTarget{cell.story, std::pair(*cell.text, *cell.text),
+                           TargetCell{cell.block, {cell.row, cell.column}}}};
+    }
     std::vector<TextTarget> targets;
     for (Id story : stories_of_items(view_document(editor)->layout, tab->history().selection))
         targets.push_back(TextTarget{story, std::nullopt});
     return targets;
+}
+
+std::optional<layout::model::BlockList> target_blocks(const layout::model::Document& document,
+                                                      const TextTarget& target) {
+    const layout::model::Story* story = layout::model::find_story(document, target.story);
+    if (!story) return std::nullopt;
+    if (!target.cell) return story->blocks;
+    const layout::model::Table* table = table_at(*story, target.cell->block);
+    const layout::model::Cell* cell = table ? find_cell(table->cells, target.cell->at) : nullptr;
+    if (!cell) return std::nullopt;
+    return cell_blocks(cell->paragraphs);
+}
+
+std::pair<std::size_t, std::size_t> covered_blocks(const layout::model::BlockList& blocks,
+                                                   const TextTarget& target) {
+    if (!target.range) return {0, blocks.size()};
+    return {target.range->first.paragraph, std::min(target.range->second.paragraph + 1, blocks.size())};
+}
+
+void change_target_blocks(layout::model::Document& document, const TextTarget& target,
+                          const std::function<void(layout::model::BlockList&)>& change) {
+    layout::model::Story* story = layout::model::find_story_mut(document, target.story);
+    if (!story) return;
+    if (!target.cell) {
+        change(story->blocks);
+        return;
+    }
+    if (!table_at(*story, target.cell->block)) return;
+    auto& table = std::get<layout::model::Table>(story->blocks.make_mut(target.cell->block));
+    layout::model::Cell* cell = find_cell(table.cells, target.cell->at);
+    if (!cell) return;
+    layout::model::BlockList blocks = cell_blocks(cell->paragraphs);
+    change(blocks);
+    cell->paragraphs = cell_paragraphs(blocks, cell->paragraphs);
 }
 
 const layout::model::Story* caret_story_in_view(const Editor& editor) {

@@ -20,21 +20,6 @@ namespace {
 namespace model = layout::model;
 using model::TextPos;
 
-// A cell's paragraphs as story blocks, so the story's caret steps and edits serve the cell too. A cell
-// without a paragraph reads as one empty paragraph.
-model::BlockList as_blocks(const std::vector<model::Para>& paragraphs) {
-    std::vector<model::Block> blocks(paragraphs.begin(), paragraphs.end());
-    if (blocks.empty()) blocks.emplace_back(model::Para{});
-    return model::BlockList(std::move(blocks));
-}
-
-std::vector<model::Para> as_paragraphs(const model::BlockList& blocks) {
-    std::vector<model::Para> paragraphs;
-    for (const model::Block& block : blocks)
-        if (const auto* para = std::get_if<model::Para>(&block)) paragraphs.push_back(*para);
-    return paragraphs;
-}
-
 const model::Table* table_of(const model::Document& document, const CellSelection& cell) {
     const model::Story* story = model::find_story(document, cell.story);
     if (!story || cell.block >= story->blocks.size()) return nullptr;
@@ -86,11 +71,9 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
         return c.row == selected.row && c.column == selected.column;
     });
     if (cell == table.cells.end()) return;
-    model::BlockList blocks = as_blocks(cell->paragraphs);
+    model::BlockList blocks = cell_blocks(cell->paragraphs);
     const TextPos after = change(copy.layout, blocks, *selected.text);
-    std::vector<model::Para> paragraphs = as_paragraphs(blocks);
-    if (cell->paragraphs.empty() && paragraphs.size() == 1 && paragraphs.front() == model::Para{})
-        paragraphs.clear();
+    std::vector<model::Para> paragraphs = cell_paragraphs(blocks, cell->paragraphs);
     bool changed = false;
     if (paragraphs != cell->paragraphs) {
         cell->paragraphs = std::move(paragraphs);
@@ -112,6 +95,21 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
 }
 
 }  // namespace
+
+model::BlockList cell_blocks(const std::vector<model::Para>& paragraphs) {
+    std::vector<model::Block> blocks(paragraphs.begin(), paragraphs.end());
+    if (blocks.empty()) blocks.emplace_back(model::Para{});
+    return model::BlockList(std::move(blocks));
+}
+
+std::vector<model::Para> cell_paragraphs(const model::BlockList& blocks,
+                                         const std::vector<model::Para>& before) {
+    std::vector<model::Para> paragraphs;
+    for (const model::Block& block : blocks)
+        if (const auto* para = std::get_if<model::Para>(&block)) paragraphs.push_back(*para);
+    if (before.empty() && paragraphs.size() == 1 && paragraphs.front() == model::Para{}) paragraphs.clear();
+    return paragraphs;
+}
 
 void put_caret_in_first_cell(DocumentTab& tab, model::Id story, std::size_t block) {
     tab.caret.reset();
@@ -159,7 +157,7 @@ void step_in_cell(Editor& editor, bool forward, EditorContext& cx) {
     const model::Cell* cell = selected_cell(state->layout, *tab->cell_selection);
     if (!cell) return;
     tab->cell_selection->text =
-        layout::compose::step_char(as_blocks(cell->paragraphs), *tab->cell_selection->text, forward);
+        layout::compose::step_char(cell_blocks(cell->paragraphs), *tab->cell_selection->text, forward);
     tab->history().merge_time.reset();
     editor.caret_shown = true;
     cx.notify();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "gui/window.hpp"
 #include "layout/model/story.hpp"
@@ -18,6 +19,14 @@ bool typing_in_cell(const DocumentTab& tab);
 
 // True while the keys act in a table: typing in a cell, or a dragged range of cells selected.
 bool working_in_table(const DocumentTab& tab);
+
+// A cell's paragraphs as story blocks, so the story's caret steps and edits serve the cell too. A cell
+// without a paragraph reads as one empty paragraph.
+layout::model::BlockList cell_blocks(const std::vector<layout::model::Para>& paragraphs);
+
+// The blocks' paragraphs, back into a cell that held `before`; an empty cell left empty stays so.
+std::vector<layout::model::Para> cell_paragraphs(const layout::model::BlockList& blocks,
+                                                 const std::vector<layout::model::Para>& before);
 
 // The selected cell's record in the document, or none.
 const layout::model::Cell* selected_cell(const layout::model::Document& document, const CellSelection& cell);

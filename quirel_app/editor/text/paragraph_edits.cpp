@@ -18,12 +18,6 @@ using layout::model::Run;
 using layout::model::Story;
 using text::TextTarget;
 
-// Blocks [first, end) of the story that a target covers.
-std::pair<std::size_t, std::size_t> target_blocks(const TextTarget& target, const Story& story) {
-    if (!target.range) return {0, story.blocks.size()};
-    return {target.range->first.paragraph, std::min(target.range->second.paragraph + 1, story.blocks.size())};
-}
-
 }  // namespace
 
 bool edit_selected_paragraphs(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
@@ -32,13 +26,12 @@ bool edit_selected_paragraphs(Editor& editor, gui::Window& window, EditorContext
     const std::vector<TextTarget> targets = text::current_text_selection(editor);
     if (targets.empty()) return false;
     return object_edit(editor, window, cx, std::move(label), [&](doc_format::DocumentState& state) {
-        for (const TextTarget& target : targets) {
-            Story* story = layout::model::find_story_mut(state.layout, target.story);
-            if (!story) continue;
-            const auto [first, end] = target_blocks(target, *story);
-            for (std::size_t i = first; i < end; ++i)
-                if (Para* para = std::get_if<Para>(&story->blocks.make_mut(i))) change(*para);
-        }
+        for (const TextTarget& target : targets)
+            text::change_target_blocks(state.layout, target, [&](layout::model::BlockList& blocks) {
+                const auto [first, end] = text::covered_blocks(blocks, target);
+                for (std::size_t i = first; i < end; ++i)
+                    if (Para* para = std::get_if<Para>(&blocks.make_mut(i))) change(*para);
+            });
         return EditResult{};
     });
 }
@@ -133,33 +126,33 @@ bool edit_selected_runs(Editor& editor, gui::Window& window, EditorContext& cx, 
         for (const TextTarget& target : targets) {
             const bool bare = target.range && target.range->first == target.range->second;
             if (bare && bare_caret == BareCaret::Skip) continue;
-            Story* story = layout::model::find_story_mut(state.layout, target.story);
-            if (!story) continue;
-            const auto [first, end] = target_blocks(target, *story);
-            for (std::size_t i = first; i < end; ++i) {
-                Para* para = std::get_if<Para>(&story->blocks.make_mut(i));
-                if (!para) continue;
-                const std::size_t length = layout::model::paragraph_text_length(*para);
-                if (length == 0) {
-                    // The run that text typed here later takes its settings from; one, however often.
-                    if (para->runs.empty()) para->runs.emplace_back();
-                    for (Run& run : para->runs) change(styles, *para, run);
-                    continue;
+            text::change_target_blocks(state.layout, target, [&](layout::model::BlockList& blocks) {
+                const auto [first, end] = text::covered_blocks(blocks, target);
+                for (std::size_t i = first; i < end; ++i) {
+                    Para* para = std::get_if<Para>(&blocks.make_mut(i));
+                    if (!para) continue;
+                    const std::size_t length = layout::model::paragraph_text_length(*para);
+                    if (length == 0) {
+                        // The run that text typed here later takes its settings from; one, however often.
+                        if (para->runs.empty()) para->runs.emplace_back();
+                        for (Run& run : para->runs) change(styles, *para, run);
+                        continue;
+                    }
+                    std::size_t from = 0;
+                    std::size_t to = length;
+                    if (target.range && !bare) {
+                        if (i == target.range->first.paragraph)
+                            from = std::min(target.range->first.offset, length);
+                        if (i == target.range->second.paragraph)
+                            to = std::min(target.range->second.offset, length);
+                    }
+                    if (from >= to) continue;
+                    const std::size_t first_run = layout::model::split_run_at(*para, from);
+                    const std::size_t last_run = layout::model::split_run_at(*para, to);
+                    for (std::size_t r = first_run; r < last_run; ++r) change(styles, *para, para->runs[r]);
+                    layout::model::normalize_runs(*para);
                 }
-                std::size_t from = 0;
-                std::size_t to = length;
-                if (target.range && !bare) {
-                    if (i == target.range->first.paragraph)
-                        from = std::min(target.range->first.offset, length);
-                    if (i == target.range->second.paragraph)
-                        to = std::min(target.range->second.offset, length);
-                }
-                if (from >= to) continue;
-                const std::size_t first_run = layout::model::split_run_at(*para, from);
-                const std::size_t last_run = layout::model::split_run_at(*para, to);
-                for (std::size_t r = first_run; r < last_run; ++r) change(styles, *para, para->runs[r]);
-                layout::model::normalize_runs(*para);
-            }
+            });
         }
         return EditResult{};
     });

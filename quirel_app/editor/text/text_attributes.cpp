@@ -51,21 +51,21 @@ struct Covered {
     std::size_t to = 0;
 };
 
-std::vector<Covered> covered_paragraphs(const Story& story, const TextTarget& target,
-                                        const std::optional<TextCaret>& caret) {
+// A collapsed range covers its paragraph whole.
+std::vector<Covered> covered_paragraphs(const layout::model::BlockList& blocks, const TextTarget& target) {
     std::vector<Covered> out;
-    if (story.blocks.empty()) return out;
+    if (blocks.empty()) return out;
     TextPos start{0, 0};
-    TextPos end = layout::compose::story_end_position(story.blocks);
+    TextPos end = layout::compose::story_end_position(blocks);
     if (target.range) {
         std::tie(start, end) = *target.range;
-        if (caret && caret->anchor == caret->head) {
-            start = {caret->head.paragraph, 0};
-            end = {caret->head.paragraph, std::string::npos};
+        if (start == end) {
+            start = {end.paragraph, 0};
+            end = {end.paragraph, std::string::npos};
         }
     }
-    for (std::size_t i = start.paragraph; i <= end.paragraph && i < story.blocks.size(); ++i) {
-        const auto* para = std::get_if<Para>(&story.blocks[i]);
+    for (std::size_t i = start.paragraph; i <= end.paragraph && i < blocks.size(); ++i) {
+        const auto* para = std::get_if<Para>(&blocks[i]);
         if (!para) continue;
         const std::size_t length = layout::model::paragraph_text_length(*para);
         const std::size_t from = i == start.paragraph ? std::min(start.offset, length) : 0;
@@ -79,22 +79,21 @@ std::vector<Covered> covered_paragraphs(const Story& story, const TextTarget& ta
 EditResult edit_covered_runs(const Editor& editor, doc_format::DocumentState& state,
                              const std::function<void(Para&)>& empty_paragraph,
                              const std::function<void(layout::model::Run&)>& change, bool skip_empty_cover) {
-    const DocumentTab* tab = editor.current();
     for (const TextTarget& target : current_text_selection(editor)) {
-        Story* story = layout::model::find_story_mut(state.layout, target.story);
-        if (!story) continue;
-        for (const Covered& c : covered_paragraphs(*story, target, tab->caret)) {
-            Para& para = std::get<Para>(story->blocks.make_mut(c.block));
-            if (para.runs.empty()) {
-                empty_paragraph(para);
-                continue;
+        change_target_blocks(state.layout, target, [&](layout::model::BlockList& blocks) {
+            for (const Covered& c : covered_paragraphs(blocks, target)) {
+                Para& para = std::get<Para>(blocks.make_mut(c.block));
+                if (para.runs.empty()) {
+                    empty_paragraph(para);
+                    continue;
+                }
+                if (skip_empty_cover && c.from >= c.to) continue;
+                const std::size_t first = layout::model::split_run_at(para, c.from);
+                const std::size_t last = layout::model::split_run_at(para, c.to);
+                for (std::size_t r = first; r < last; ++r) change(para.runs[r]);
+                layout::model::normalize_runs(para);
             }
-            if (skip_empty_cover && c.from >= c.to) continue;
-            const std::size_t first = layout::model::split_run_at(para, c.from);
-            const std::size_t last = layout::model::split_run_at(para, c.to);
-            for (std::size_t r = first; r < last; ++r) change(para.runs[r]);
-            layout::model::normalize_runs(para);
-        }
+        });
     }
     return {};
 }
@@ -130,34 +129,29 @@ std::string change_text_case(std::string_view text, CaseKind kind, CaseState& st
 }
 
 std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor) {
-    const DocumentTab* tab = editor.current();
-    if (!tab) return std::nullopt;
+    if (!editor.current()) return std::nullopt;
     const layout::model::Document& document = view_document(editor)->layout;
-    layout::model::Id story_id = 0;
-    TextPos at{0, 0};
-    if (tab->caret) {
-        story_id = tab->caret->story;
-        at = ordered_range(*tab->caret).first;
-    } else {
-        const auto stories = stories_of_items(document, tab->history().selection);
-        if (stories.empty()) return std::nullopt;
-        story_id = stories.front();
-    }
-    const Story* story = layout::model::find_story(document, story_id);
-    if (!story) return std::nullopt;
-    if (at.paragraph >= story->blocks.size() || !std::holds_alternative<Para>(story->blocks[at.paragraph])) {
-        const auto first = std::find_if(story->blocks.begin(), story->blocks.end(),
+    const std::vector<TextTarget> targets = current_text_selection(editor);
+    if (targets.empty()) return std::nullopt;
+    const TextTarget& target = targets.front();
+    const std::optional<layout::model::BlockList> found = target_blocks(document, target);
+    if (!found) return std::nullopt;
+    const layout::model::BlockList& blocks = *found;
+    TextPos at = target.range ? target.range->first : TextPos{0, 0};
+    if (at.paragraph >= blocks.size() || !std::holds_alternative<Para>(blocks[at.paragraph])) {
+        const auto first = std::find_if(blocks.begin(), blocks.end(),
                                         [](const auto& b) { return std::holds_alternative<Para>(b); });
-        if (first == story->blocks.end()) return std::nullopt;
-        at = {static_cast<std::size_t>(first - story->blocks.begin()), 0};
+        if (first == blocks.end()) return std::nullopt;
+        at = {static_cast<std::size_t>(first - blocks.begin()), 0};
     }
-    const Para& para = std::get<Para>(story->blocks[at.paragraph]);
+    const Para& para = std::get<Para>(blocks[at.paragraph]);
     TextAttrs attrs;
-    attrs.story = story_id;
+    attrs.story = target.story;
     attrs.paragraph = at.paragraph;
+    attrs.cell = target.cell;
     attrs.paragraph_style = para.style;
     attrs.resolved = layout::model::resolve_style(document.styles, para);
-    const layout::compose::CharFormat run = layout::compose::run_format_at(story->blocks, at);
+    const layout::compose::CharFormat run = layout::compose::run_format_at(blocks, at);
     attrs.character = layout::model::resolve_char_format(
         document.styles.sheet.character_styles, attrs.resolved.format.character, run.style, run.props);
     attrs.family = attrs.character.font.family;
@@ -240,15 +234,11 @@ void apply_text_style(Editor& editor, const std::string& style, bool clear, gui:
     object_edit(
         editor, window, cx, undo_label(&texts::UndoTexts::undo_text_style),
         [&](doc_format::DocumentState& state) {
-            for (const TextTarget& target : targets) {
-                const Story* story = layout::model::find_story(state.layout, target.story);
-                if (!story) continue;
-                const std::size_t first = target.range ? target.range->first.paragraph : 0;
-                const std::size_t end =
-                    target.range ? target.range->second.paragraph + 1 : story->blocks.size();
-                layout::model::apply_style_range(state.layout.stories, target.story, first,
-                                                 std::min(end, story->blocks.size()), style, clear);
-            }
+            for (const TextTarget& target : targets)
+                change_target_blocks(state.layout, target, [&](layout::model::BlockList& blocks) {
+                    const auto [first, end] = covered_blocks(blocks, target);
+                    layout::model::apply_style_to_blocks(blocks, first, end, style, clear);
+                });
             return EditResult{};
         },
         learn_text);
@@ -260,16 +250,13 @@ void set_alignment(Editor& editor, std::uint8_t choice, gui::Window& window, Edi
     const layout::model::Align align = align_of(AlignChoice{choice});
     object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_align),
                 [&](doc_format::DocumentState& state) {
-                    for (const TextTarget& target : targets) {
-                        Story* story = layout::model::find_story_mut(state.layout, target.story);
-                        if (!story) continue;
-                        const std::size_t first = target.range ? target.range->first.paragraph : 0;
-                        const std::size_t end =
-                            target.range ? target.range->second.paragraph + 1 : story->blocks.size();
-                        for (std::size_t i = first; i < std::min(end, story->blocks.size()); ++i)
-                            if (Para* para = std::get_if<Para>(&story->blocks.make_mut(i)))
-                                para->props->align = align;
-                    }
+                    for (const TextTarget& target : targets)
+                        change_target_blocks(state.layout, target, [&](layout::model::BlockList& blocks) {
+                            const auto [first, end] = covered_blocks(blocks, target);
+                            for (std::size_t i = first; i < end; ++i)
+                                if (Para* para = std::get_if<Para>(&blocks.make_mut(i)))
+                                    para->props->align = align;
+                        });
                     return EditResult{};
                 });
 }

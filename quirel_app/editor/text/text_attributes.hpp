@@ -10,6 +10,7 @@
 #include "layout/model/text_format.hpp"
 #include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/text/align_choice.hpp"
+#include "quirel_app/editor/text/caret_offsets.hpp"
 
 namespace quirel_app::editor::text {
 
@@ -17,6 +18,7 @@ namespace quirel_app::editor::text {
 struct TextAttrs {
     layout::model::Id story = 0;
     std::size_t paragraph = 0;
+    std::optional<TargetCell> cell;  // the paragraph is one of this cell's
     std::optional<std::string> paragraph_style;
     layout::model::ResolvedParagraph resolved;
     layout::model::TextFormat character;

@@ -1,8 +1,15 @@
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "layout/model/story_edit.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/tables.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
+#include "quirel_app/editor/text/paragraph_edits.hpp"
 #include "quirel_app/editor/text/tests/text_fixture.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -118,6 +125,86 @@ TEST_F(Attributes, AttributesReadTheRunAndTheAlignmentIndex) {
         EXPECT_TRUE(attrs->bold);
         EXPECT_EQ(attrs->size, 18.0f);
         EXPECT_EQ(attrs->family, "DejaVu Sans");
+    }
+}
+
+// A selected frame whose story holds a title and then a new table, the caret in the table's first cell,
+// empty, as Insert Table leaves it.
+struct CaretInACell : Attributes {
+    layout::model::Id story_id = 0;
+
+    void open_title_and_table() {
+        doc_format::DocumentState state = story_state({});
+        const auto frame = layout::model::new_story_frame(
+            state.layout, layout::model::PageTarget{0}, {0, 0, 300, 200},
+            {layout::model::new_paragraph("h1", "Title"), layout::model::new_table(2, 2, 1, 298.0)}, 0);
+        ASSERT_TRUE(frame.has_value());
+        story_id = state.layout.stories[state.layout.stories.size() - 1]->id;
+        open(state);
+        tab().history().selection = {*frame};
+        text::put_caret_in_first_cell(tab(), story_id, 1);
+    }
+    const layout::model::Story& frame_story() {
+        return *layout::model::find_story(tab().history().current_state().layout, story_id);
+    }
+    const layout::model::Para& title() { return std::get<layout::model::Para>(frame_story().blocks[0]); }
+    const layout::model::Cell& first_cell() {
+        return std::get<layout::model::Table>(frame_story().blocks[1]).cells[0];
+    }
+};
+
+TEST_F(CaretInACell, TheAttributesAreTheCellsParagraph) {
+    open_title_and_table();
+    const auto attrs = text::text_attrs_at_caret(read());
+    ASSERT_TRUE(attrs);
+    const layout::model::Styles& styles = tab().history().current_state().layout.styles;
+    const float unstyled = layout::model::resolve_style(styles, layout::model::Para{}).format.character.size;
+    ASSERT_NE(layout::model::resolve_style(styles, title()).format.character.size, unstyled);
+    EXPECT_EQ(attrs->paragraph_style, std::nullopt);
+    EXPECT_EQ(attrs->size, unstyled);
+    EXPECT_FALSE(attrs->bold);
+    EXPECT_EQ(attrs->cell, (text::TargetCell{1, {0, 0}}));
+}
+
+TEST_F(CaretInACell, EditsChangeTheCellsParagraphAndLeaveTheFramesText) {
+    using Para = layout::model::Para;
+    const struct {
+        const char* name;
+        std::function<void(Editor&, gui::Window&, EditorContext&)> edit;
+        std::function<bool(const Para&)> done;
+    } cases[] = {
+        {"style",
+         [](Editor& e, gui::Window& w, EditorContext& cx) {
+             text::apply_text_style(e, "caption", false, w, cx);
+         },
+         [](const Para& p) { return p.style == "caption"; }},
+        {"size", [](Editor& e, gui::Window& w, EditorContext& cx) { text::set_type_size(e, 7.0f, w, cx); },
+         [](const Para& p) { return p.runs.size() == 1 && p.runs[0].props->size == 7.0f; }},
+        {"alignment",
+         [](Editor& e, gui::Window& w, EditorContext& cx) {
+             text::set_alignment(e, std::to_underlying(text::AlignChoice::Right), w, cx);
+         },
+         [](const Para& p) { return p.props->align == layout::model::Align::right(); }},
+        {"runs",
+         [](Editor& e, gui::Window& w, EditorContext& cx) {
+             edit_selected_runs(
+                 e, w, cx, &texts::UndoTexts::undo_spacing,
+                 [](const layout::model::Styles&, const Para&, layout::model::Run& run) {
+                     run.props->tracking = 50.0f;
+                 },
+                 BareCaret::WholeParagraph);
+         },
+         [](const Para& p) { return p.runs.size() == 1 && p.runs[0].props->tracking == 50.0f; }},
+        {"leading", [](Editor& e, gui::Window& w, EditorContext& cx) { set_leading(e, 30.0, w, cx); },
+         [](const Para& p) { return p.props->leading == layout::model::Leading::fixed(30.0f); }},
+    };
+    for (const auto& c : cases) {
+        open_title_and_table();
+        const Para before = title();
+        edit(c.edit);
+        EXPECT_EQ(title(), before) << c.name;
+        ASSERT_EQ(first_cell().paragraphs.size(), 1u) << c.name;
+        EXPECT_TRUE(c.done(first_cell().paragraphs[0])) << c.name;
     }
 }
 

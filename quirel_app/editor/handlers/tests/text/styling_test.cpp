@@ -77,6 +77,18 @@ TEST_F(Styling, FramesWithoutACaretChangeWholeStoriesButNotTheirCells) {
     EXPECT_EQ(para(41, 0).runs[0].props->font->weight, 700);
 }
 
+TEST_F(Styling, TheCaretInACellBoldsTheCellsParagraphAndNotItsFramesText) {
+    select({50});
+    tab().caret.reset();
+    tab().cell_selection = CellSelection{40, 2, 0, 0, std::nullopt, model::TextPos{0, 1}};
+    act<quirel::Bold>(on_bold);
+    ASSERT_EQ(cell().paragraphs.size(), 1u);
+    ASSERT_EQ(cell().paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(cell().paragraphs[0].runs[0].props->font->weight, 700);
+    EXPECT_EQ(weights(40, 0), (std::vector<std::uint16_t>{0, 700, 0}));
+    EXPECT_EQ(weights(40, 3), (std::vector<std::uint16_t>{0}));
+}
+
 TEST_F(Styling, UnderlineLeavesTheFontUnset) {
     put_caret(40, {3, 0}, {3, 3});
     act<quirel::Underline>(on_underline);
