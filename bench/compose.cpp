@@ -66,8 +66,7 @@ double line_content_mb(const compose::ComposedStory& composed) {
     for (const auto& story_line : composed.lines) {
         const auto& line = story_line.line;
         bytes += line.clusters.capacity() * sizeof(text_engine::ClusterSpan);
-        for (const auto& run : line.glyph_runs)
-            bytes += run.glyphs.capacity() * sizeof(text_engine::PlacedGlyph);
+        for (const auto& run : line.glyph_runs) bytes += run.glyphs.bytes();
     }
     return static_cast<double>(bytes) / 1e6;
 }
@@ -173,7 +172,9 @@ bool same_composition(const compose::ComposedStory& a, const compose::ComposedSt
             if (g.size() != h.size()) return false;
             for (std::size_t k = 0; k < g.size(); ++k)
                 if (g[k].cluster != h[k].cluster || g[k].glyph != h[k].glyph || g[k].x != h[k].x ||
-                    g[k].y != h[k].y || g[k].advance != h[k].advance)
+                    text_engine::glyph_y(l, l.glyph_runs[r], k) !=
+                        text_engine::glyph_y(m, m.glyph_runs[r], k) ||
+                    g[k].advance != h[k].advance)
                     return false;
         }
     }

@@ -90,12 +90,9 @@ struct ParagraphStart {
     std::size_t lines = 0;
 };
 
+// Its glyphs and decorations sit on its baseline and move with it.
 void move_line(ComposedLine& line, float amount) {
     line.baseline += amount;
-    for (auto& run : line.glyph_runs) {
-        for (auto& g : run.glyphs) g.y += amount;
-    }
-    for (auto& d : line.decorations) d.y += amount;
 }
 
 void justify_vertically(const std::vector<TextRegion>& regions, const std::vector<Frame>& frames,

@@ -12,6 +12,7 @@
 #include "layout/model/text_format.hpp"
 #include "layout/model/vertical_align.hpp"
 #include "text_engine/font_handle.hpp"
+#include "text_engine/glyph_list.hpp"
 
 namespace text_engine {
 
@@ -83,22 +84,13 @@ struct LayoutCursor {
     float carried_space = 0.0f;  // space after of the paragraph laid last
 };
 
-// Offsets within a paragraph are 32-bit: a paragraph's text is far below 4 GiB (a document part is at most
-// 256 MiB), and a character's glyph and caret records are most of a composition's memory.
-struct PlacedGlyph {
-    std::uint32_t cluster = 0;
-    std::uint32_t glyph = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    float advance = 0.0f;
-};
-
 struct GlyphRun {
-    std::vector<PlacedGlyph> glyphs;
+    GlyphList glyphs;
     FontHandle font;
     std::uint64_t style = 0;
     float size = 0.0f;
     float h_scale = 1.0f;
+    float rise = 0.0f;  // the run's baseline below the line's (above when negative), as a superscript's
     std::uint32_t paint = 0;
     std::uint8_t rtl = 0;
     // The run's glyphs give the line's caret spans, one a glyph before `caret_end` (see line_clusters).
@@ -117,7 +109,7 @@ struct ClusterSpan {
 struct LineDecoration {
     float x0 = 0.0f;
     float x1 = 0.0f;
-    float y = 0.0f;
+    float y = 0.0f;  // below the line's baseline
     float thickness = 0.0f;
     std::uint32_t paint = 0;
     std::uint8_t kind = 0;  // 0 underline, 1 strikethrough
@@ -142,6 +134,14 @@ struct ComposedLine {
     std::uint8_t hyphenated = 0;
     std::uint8_t rtl = 0;
 };
+
+// Where glyph i of the run sits on the page's vertical: a line is moved by its baseline alone.
+inline float glyph_y(const ComposedLine& line, const GlyphRun& run, std::size_t i) {
+    return line.baseline + (run.rise + run.glyphs.rise(i));
+}
+inline float decoration_y(const ComposedLine& line, const LineDecoration& decoration) {
+    return line.baseline + decoration.y;
+}
 
 // The line's caret spans in order: those it keeps, else those its runs' glyphs give.
 std::vector<ClusterSpan> line_clusters(const ComposedLine& line);

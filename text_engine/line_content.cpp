@@ -258,15 +258,21 @@ void place_runs(const ShapedParagraph& shaped, const std::vector<LineRun>& runs,
     for (const auto& cut : runs) {
         const ShapedRun& run = shaped.runs[cut.run];
         GlyphRun out;
-        out.glyphs.reserve(cut.glyphs.size());
+        std::vector<PlacedGlyph> placed;
+        std::vector<float> rises;
+        placed.reserve(cut.glyphs.size());
         float run_start = pen;
         for (const auto& glyph : cut.glyphs) {
-            out.glyphs.push_back({static_cast<std::uint32_t>(glyph.cluster), glyph.glyph,
-                                  pen + glyph.x_offset, run.baseline_offset + glyph.y_offset,
-                                  glyph.x_advance});
+            placed.push_back({static_cast<std::uint32_t>(glyph.cluster), glyph.glyph, pen + glyph.x_offset,
+                              glyph.x_advance});
+            if (glyph.y_offset != 0.0f) rises.resize(cut.glyphs.size(), 0.0f);
             pen += glyph.x_advance;
         }
-        append_cluster_spans(text, cut, out.glyphs, le, scratch, spans);
+        if (!rises.empty())
+            for (std::size_t i = 0; i < cut.glyphs.size(); ++i) rises[i] = cut.glyphs[i].y_offset;
+        append_cluster_spans(text, cut, placed, le, scratch, spans);
+        out.glyphs = GlyphList(std::move(placed), std::move(rises));
+        out.rise = run.baseline_offset;
         run_spans.push_back(spans.size());
         bool style_valid = run.span < shaped.spans.size();
         if (style_valid && run.font) {
@@ -379,12 +385,6 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
         line.clusters.push_back({static_cast<std::uint32_t>(ls), static_cast<std::uint32_t>(ls), x, x,
                                  static_cast<std::uint8_t>(rtl ? 1 : 0)});
     }
-
-    // 13. Onto the baseline.
-    for (auto& run : line.glyph_runs) {
-        for (auto& glyph : run.glyphs) glyph.y += input.baseline;
-    }
-    for (auto& decoration : line.decorations) decoration.y += input.baseline;
 }
 
 }  // namespace text_engine

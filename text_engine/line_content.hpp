@@ -31,8 +31,7 @@ struct LineContentInput {
     float ratio = 0.0f;      // the breaker's, on a justified line; else 0
     float available = 1.0f;  // width between the indents
     LineAlignment alignment = LineAlignment::Left;
-    float origin = 0.0f;  // slot x0 plus the indent
-    float baseline = 0.0f;
+    float origin = 0.0f;     // slot x0 plus the indent
     float max_size = 12.0f;  // largest format size of the paragraph, for letter spacing
     const layout::model::Spacing* spacing = nullptr;
     const TabContext* tabs = nullptr;

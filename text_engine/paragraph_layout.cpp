@@ -281,8 +281,11 @@ void add_drop_cap(const ShapedParagraph& shaped, const LineContentInput& input, 
     cap_input.ratio = 0.0f;
     cap_input.alignment = LineAlignment::Left;
     cap_input.origin = origin;
-    cap_input.baseline = baseline;
     build_line_content(shaped, cap_input, cap);
+    // The cap stands on the baseline of its last line.
+    const float drop = baseline - line.baseline;
+    for (auto& run : cap.glyph_runs) run.rise += drop;
+    for (auto& decoration : cap.decorations) decoration.y += drop;
     std::vector<ClusterSpan> spans;
     for (const auto& run : cap.glyph_runs) {
         if (run.glyphs.empty()) continue;
@@ -374,7 +377,6 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
         input.available = available;
         input.alignment = line_alignment;
         input.origin = slot.x0 + indent;
-        input.baseline = slot.baseline;
         input.max_size = max_size;
         input.spacing = &style.spacing;
         input.tabs = &context.tabs;
@@ -464,14 +466,6 @@ std::optional<ParagraphOutcome> move_paragraph_lines(std::uint64_t index, const 
                                                      const RelayoutRequest& request, LayoutResult& result) {
     const layout::model::ParaStyle& style = paragraph.style;
     if (earlier.empty() || style.drop_cap || style.grid) return std::nullopt;
-    // Glyphs and decorations sit at offsets from the baseline that are not kept apart from it; only lines
-    // drawn on the baseline itself move exactly.
-    for (const ComposedLine* line : earlier) {
-        if (!line->decorations.empty()) return std::nullopt;
-        for (const auto& run : line->glyph_runs)
-            for (const auto& g : run.glyphs)
-                if (g.y != line->baseline) return std::nullopt;
-    }
     const std::vector<StyledRun> spans = paragraph_spans(paragraph);
     LineSlots slots;
     slots.start = cursor;
@@ -502,9 +496,8 @@ std::optional<ParagraphOutcome> move_paragraph_lines(std::uint64_t index, const 
     for (std::size_t i = 0; i < earlier.size(); ++i) {
         const LineSlot& slot = final_slots[i];
         const TextRegion& region = regions[slot.region];
+        // Its glyphs and decorations sit on the baseline: they move with it and stay shared.
         ComposedLine line = *earlier[i];
-        for (auto& run : line.glyph_runs)
-            for (auto& g : run.glyphs) g.y = slot.baseline;
         line.paragraph = index;
         line.frame = region.frame;
         line.column = region.column;

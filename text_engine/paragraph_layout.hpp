@@ -44,10 +44,10 @@ ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphI
                                            LayoutResult& result);
 
 // Lays a paragraph out again from its lines of an earlier layout, without shaping or breaking it: the
-// lines keep their breaks and move to their new slots. The caller vouches that the paragraph is unchanged
-// and that every region either layout could reach has one plain shape and width, so that the breaks would
-// come out the same. None when the lines cannot simply move (a drop cap, a baseline grid, glyphs off the
-// baseline, decorations, a line without its slot); the paragraph is then laid out in full.
+// lines keep their breaks and move to their new slots, sharing their glyphs with the earlier ones. The
+// caller vouches that the paragraph is unchanged and that every region either layout could reach has one
+// plain shape and width, so that the breaks would come out the same. None when the lines cannot simply
+// move (a drop cap, a baseline grid, a line without its slot); the paragraph is then laid out in full.
 std::optional<ParagraphOutcome> move_paragraph_lines(std::uint64_t index, const ParagraphInput& paragraph,
                                                      const std::vector<const ComposedLine*>& earlier,
                                                      const std::vector<TextRegion>& regions,

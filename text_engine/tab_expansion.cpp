@@ -93,13 +93,16 @@ std::optional<GlyphRun> leader_glyph_run(const TabLeader& leader, const ShapedPa
     out.h_scale = run.h_scale;
     out.paint = run.span < shaped.spans.size() ? shaped.spans[run.span].style.paint : 0;
     out.rtl = 0;
+    out.rise = run.baseline_offset;
     float limit = origin + leader.x1 - b / 2.0f;
+    std::vector<PlacedGlyph> glyphs;
     for (int k = 0; k < 4096; ++k) {
         float x = origin + leader.x0 + b / 2.0f + static_cast<float>(k) * b;
         if (x + b > limit) break;
-        out.glyphs.push_back({static_cast<std::uint32_t>(run.start), *glyph, x, run.baseline_offset, b});
+        glyphs.push_back({static_cast<std::uint32_t>(run.start), *glyph, x, b});
     }
-    if (out.glyphs.empty()) return std::nullopt;
+    if (glyphs.empty()) return std::nullopt;
+    out.glyphs = GlyphList(std::move(glyphs));
     return out;
 }
 

@@ -20,11 +20,9 @@ geometry::Affine affine_of(const std::array<double, 6>& t) {
     return {t[0], t[1], t[2], t[3], t[4], t[5]};
 }
 
+// Its glyphs and decorations sit on its baseline and move with it.
 void move_line(text_engine::ComposedLine& line, float amount) {
     line.baseline += amount;
-    for (auto& run : line.glyph_runs)
-        for (auto& g : run.glyphs) g.y += amount;
-    for (auto& d : line.decorations) d.y += amount;
 }
 
 // Whether `now` holds the frames of `before` unchanged but for the pages they lie on, as after pages were

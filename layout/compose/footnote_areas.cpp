@@ -64,11 +64,9 @@ FootnoteStyle footnote_style(const model::Document& document) {
     return out;
 }
 
+// Its glyphs and decorations sit on its baseline and move with it.
 void move_down(text_engine::ComposedLine& line, float amount) {
     line.baseline += amount;
-    for (auto& run : line.glyph_runs)
-        for (auto& g : run.glyphs) g.y += amount;
-    for (auto& d : line.decorations) d.y += amount;
 }
 
 }  // namespace

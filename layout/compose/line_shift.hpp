@@ -4,19 +4,14 @@
 
 namespace layout::compose {
 
-// Moves what a composed line draws (glyphs, decorations, clusters) by dx, dy; the line's own position
-// is the caller's to change. Clusters are horizontal spans only.
-inline void shift_line_content(text_engine::ComposedLine& line, float dx, float dy) {
+// Moves what a composed line draws (glyphs, decorations, clusters) right by dx; the line's own position
+// is the caller's to change. Glyphs and decorations sit on the baseline, so they need no vertical move.
+inline void shift_line_content(text_engine::ComposedLine& line, float dx) {
     text_engine::keep_line_clusters(line);  // spans moved apart round as they did before
-    for (auto& run : line.glyph_runs)
-        for (auto& g : run.glyphs) {
-            g.x += dx;
-            g.y += dy;
-        }
+    for (auto& run : line.glyph_runs) run.glyphs.shift(dx);
     for (auto& d : line.decorations) {
         d.x0 += dx;
         d.x1 += dx;
-        d.y += dy;
     }
     for (auto& c : line.clusters) {
         c.x0 += dx;

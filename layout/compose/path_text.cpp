@@ -137,7 +137,7 @@ ComposedStory compose_on_path(LayoutContext& context, const model::Document& doc
         if (i > 0) distance += entry.gap;
         text_engine::ComposedLine& line = entry.line;
         const double from = entry.extent.any ? entry.extent.left : line.x;
-        shift_line_content(line, static_cast<float>(distance - from), 0.0f);
+        shift_line_content(line, static_cast<float>(distance - from));
         line.x = static_cast<float>(distance);
         line.width = static_cast<float>(entry.extent.width);
         line.frame = 0;

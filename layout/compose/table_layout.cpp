@@ -73,7 +73,7 @@ void place_table_row(TableWork& t, std::uint64_t row, std::uint64_t frame, doubl
             line.x += dx;
             line.baseline += dy;
             line.frame = frame;
-            shift_line_content(line, dx, dy);
+            shift_line_content(line, dx);
         }
         out.push_back(std::move(placed));
     }

@@ -193,7 +193,7 @@ void path_route(const Document& document, const ComposedStory& story, std::size_
                         at->point.y - moved.y};
                 }
                 GlyphRunNode node;
-                node.glyphs.push_back(SceneGlyph{texts[i], g.glyph, g.x, g.y});
+                node.glyphs.push_back(SceneGlyph{texts[i], g.glyph, g.x, text_engine::glyph_y(line, run, i)});
                 node.color = run_color(document, run.paint);
                 node.font = run.font;
                 node.transform = t;
@@ -207,6 +207,7 @@ void path_route(const Document& document, const ComposedStory& story, std::size_
             const double end = std::isnan(length) ? deco.x1 : std::min<double>(deco.x1, length);
             if (!(start < end)) continue;
             const double h = std::max(deco.thickness, 0.1f) / 2.0;
+            const double centre = text_engine::decoration_y(line, deco);
             const auto n = static_cast<int>(std::clamp(std::ceil((end - start) * 0.5), 1.0, 4000.0));
             const auto map = [&](double si, double y) {
                 if (auto at = text_engine::point_at_length(geometry.path, si))
@@ -215,14 +216,14 @@ void path_route(const Document& document, const ComposedStory& story, std::size_
             };
             Path polygon;
             for (int i = 0; i <= n; ++i) {
-                const Point p = map(start + i * (end - start) / n, deco.y - h);
+                const Point p = map(start + i * (end - start) / n, centre - h);
                 if (i == 0)
                     polygon.push_back(MoveTo{p});
                 else
                     polygon.push_back(LineTo{p});
             }
             for (int i = n; i >= 0; --i)
-                polygon.push_back(LineTo{map(start + i * (end - start) / n, deco.y + h)});
+                polygon.push_back(LineTo{map(start + i * (end - start) / n, centre + h)});
             polygon.push_back(ClosePath{});
             nodes.push_back(filled(std::move(polygon), run_color(document, deco.paint)));
         }
@@ -294,8 +295,8 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
         GlyphRunNode node;
         node.glyphs.reserve(run.glyphs.size());
         for (std::size_t i = 0; i < run.glyphs.size() && i < texts.size(); ++i)
-            node.glyphs.push_back(
-                SceneGlyph{std::move(texts[i]), run.glyphs[i].glyph, run.glyphs[i].x, run.glyphs[i].y});
+            node.glyphs.push_back(SceneGlyph{std::move(texts[i]), run.glyphs[i].glyph, run.glyphs[i].x,
+                                             text_engine::glyph_y(line, run, i)});
         node.color = run_color(document, run.paint);
         node.font = run.font;
         node.transform = transform;
@@ -305,8 +306,9 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
     }
     for (const text_engine::LineDecoration& deco : line.decorations) {
         const double h = std::max(deco.thickness, 0.1f) * 0.5;
-        nodes.push_back(filled(box_path(deco.x0, deco.y - h, deco.x1, deco.y + h, transform),
-                               run_color(document, deco.paint)));
+        const double y = text_engine::decoration_y(line, deco);
+        nodes.push_back(
+            filled(box_path(deco.x0, y - h, deco.x1, y + h, transform), run_color(document, deco.paint)));
     }
     if (links.empty()) return;
     const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);

@@ -242,7 +242,7 @@ TEST(LayoutParagraphs, DropCaps) {
     EXPECT_EQ(cap.glyphs[0].cluster, 0u);
     EXPECT_FLOAT_EQ(cap.glyphs[0].x, 0.0f);
     EXPECT_GT(first.glyph_runs[1].glyphs[0].x, cap.glyphs[0].x + cap.glyphs[0].advance);
-    EXPECT_FLOAT_EQ(cap.glyphs[0].y, result.lines[2].baseline);
+    EXPECT_FLOAT_EQ(glyph_y(first, cap, 0), result.lines[2].baseline);
     EXPECT_EQ(first.clusters[0].end, 1u);
     // Lines after the drop-cap lines go back to the left edge.
     if (result.lines.size() > 3) {
@@ -254,7 +254,7 @@ TEST(LayoutParagraphs, DropCaps) {
     short_one.style.drop_cap = layout::model::DropCap{3, 1};
     auto two = lay({short_one}, {columns_of(11, 1000)});
     ASSERT_EQ(two.lines.size(), 2u);
-    EXPECT_FLOAT_EQ(two.lines[0].glyph_runs[0].glyphs[0].y, two.lines[0].baseline + 24.0f);
+    EXPECT_FLOAT_EQ(glyph_y(two.lines[0], two.lines[0].glyph_runs[0], 0), two.lines[0].baseline + 24.0f);
 
     for (auto setting :
          {layout::model::DropCap{1, 1}, layout::model::DropCap{3, 0}, layout::model::DropCap{3, 9}}) {
@@ -277,7 +277,7 @@ TEST(LayoutParagraphs, VerticalJustification) {
     float bottom = top.lines[2].baseline + top.lines[2].descent;
     auto centre = place(VerticalAlign::Center, 100);
     EXPECT_NEAR(centre.lines[0].baseline - top.lines[0].baseline, (100 - bottom) / 2, 1e-4);
-    EXPECT_NEAR(centre.lines[0].glyph_runs[0].glyphs[0].y, centre.lines[0].baseline, 1e-4);
+    EXPECT_NEAR(glyph_y(centre.lines[0], centre.lines[0].glyph_runs[0], 0), centre.lines[0].baseline, 1e-4);
     auto low = place(VerticalAlign::Bottom, 100);
     EXPECT_NEAR(low.lines[2].baseline + low.lines[2].descent, 100.0f, 1e-3);
     auto spread = place(VerticalAlign::Justify, 100);
@@ -345,6 +345,11 @@ TEST(MoveParagraphLines, GivesTheLinesLaidAtTheNewPlaceOrNone) {
     up.baseline_shift = 3.0f;
     raised.spans.clear();
     push_styled_text(raised, text, up);
+    ParagraphInput underlined = paragraph(text);
+    TextFormat under = mono();
+    under.underline = true;
+    underlined.spans.clear();
+    push_styled_text(underlined, text, under);
     ParagraphInput kept = paragraph(text);
     kept.style.keep.together = true;
     struct Case {
@@ -361,7 +366,8 @@ TEST(MoveParagraphLines, GivesTheLinesLaidAtTheNewPlaceOrNone) {
         {"split over two regions", &plain, {0, 0.0f, 0, 0.0f}, {1, 34.0f, 1, 0.0f}, true},
         {"kept together, asks to go on", &kept, {0, 0.0f, 0, 0.0f}, {1, 34.0f, 1, 0.0f}, true},
         {"near the last region", &plain, {0, 0.0f, 0, 0.0f}, {0, 0.0f, 3, 0.0f}, false},
-        {"glyphs off the baseline", &raised, {0, 0.0f, 0, 0.0f}, {1, 22.0f, 0, 0.0f}, false},
+        {"raised glyphs", &raised, {0, 0.0f, 0, 0.0f}, {1, 22.0f, 0, 0.0f}, true},
+        {"underlined", &underlined, {1, 10.0f, 0, 0.0f}, {0, 0.0f, 1, 0.0f}, true},
     };
     const RelayoutRequest request{0, 0, 1};
     for (const Case& c : cases) {
@@ -394,11 +400,20 @@ TEST(MoveParagraphLines, GivesTheLinesLaidAtTheNewPlaceOrNone) {
                       std::tie(b.start, b.end, b.frame, b.column, b.x, b.width, b.baseline))
                 << c.name << " line " << i;
             ASSERT_EQ(a.glyph_runs.size(), b.glyph_runs.size()) << c.name;
-            for (std::size_t r = 0; r < a.glyph_runs.size(); ++r)
-                for (std::size_t g = 0; g < a.glyph_runs[r].glyphs.size(); ++g)
-                    EXPECT_EQ(std::tie(a.glyph_runs[r].glyphs[g].x, a.glyph_runs[r].glyphs[g].y),
-                              std::tie(b.glyph_runs[r].glyphs[g].x, b.glyph_runs[r].glyphs[g].y))
+            for (std::size_t r = 0; r < a.glyph_runs.size(); ++r) {
+                const GlyphRun& ra = a.glyph_runs[r];
+                const GlyphRun& rb = b.glyph_runs[r];
+                // The moved line keeps the earlier line's glyphs, not a copy.
+                EXPECT_TRUE(ra.glyphs.shares(earlier[i]->glyph_runs[r].glyphs)) << c.name;
+                ASSERT_EQ(ra.glyphs.size(), rb.glyphs.size()) << c.name;
+                for (std::size_t g = 0; g < ra.glyphs.size(); ++g)
+                    EXPECT_EQ(std::pair(ra.glyphs[g].x, glyph_y(a, ra, g)),
+                              std::pair(rb.glyphs[g].x, glyph_y(b, rb, g)))
                         << c.name;
+            }
+            ASSERT_EQ(a.decorations.size(), b.decorations.size()) << c.name;
+            for (std::size_t d = 0; d < a.decorations.size(); ++d)
+                EXPECT_EQ(decoration_y(a, a.decorations[d]), decoration_y(b, b.decorations[d])) << c.name;
         }
     }
 }

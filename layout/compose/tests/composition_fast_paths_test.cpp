@@ -115,11 +115,12 @@ std::string describe(const ComposedStory& story, std::optional<std::uint64_t> th
             put(out, run.font ? run.font->source_id : 0);
             put(out, run.style);
             put(out, run.size);
-            for (const auto& g : run.glyphs) {
+            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                const auto& g = run.glyphs[i];
                 put(out, std::uint64_t{g.cluster});
                 put(out, std::uint64_t{g.glyph});
                 put(out, g.x);
-                put(out, g.y);
+                put(out, text_engine::glyph_y(line, run, i));
                 put(out, g.advance);
             }
         }
@@ -130,7 +131,7 @@ std::string describe(const ComposedStory& story, std::optional<std::uint64_t> th
         }
         for (const auto& d : line.decorations) {
             put(out, d.x0);
-            put(out, d.y);
+            put(out, text_engine::decoration_y(line, d));
         }
         out += '\n';
     }

@@ -38,12 +38,13 @@ compose::ComposedStory one_frame_story() {
     text_engine::GlyphRun run;
     run.size = 10;
     run.paint = 42 + 1;  // a deleted swatch
-    for (std::uint32_t i = 0; i < 5; ++i)
-        run.glyphs.push_back(text_engine::PlacedGlyph{i, 10 + i, 6.0f * i, 10, 6});
+    std::vector<text_engine::PlacedGlyph> glyphs;
+    for (std::uint32_t i = 0; i < 5; ++i) glyphs.push_back(text_engine::PlacedGlyph{i, 10 + i, 6.0f * i, 6});
+    run.glyphs = text_engine::GlyphList(std::move(glyphs));
     line.line.glyph_runs.push_back(run);
     for (std::uint32_t i = 0; i < 5; ++i)
         line.line.clusters.push_back(text_engine::ClusterSpan{i, i + 1, 6.0f * i, 6.0f * (i + 1)});
-    line.line.decorations.push_back(text_engine::LineDecoration{0, 30, 12, 0.0f, 0});
+    line.line.decorations.push_back(text_engine::LineDecoration{0, 30, 2, 0.0f, 0});  // 12 on the page
     line.links = std::make_shared<const std::vector<compose::LinkRange>>(
         std::vector<compose::LinkRange>{compose::LinkRange{1, 3, UrlLink{"https://folvane.example"}},
                                         compose::LinkRange{9, 12, PageLink{2}}});
