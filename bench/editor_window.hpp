@@ -233,6 +233,32 @@ class Program {
         return read([&](const Editor& e) { return e.canvas ? e.canvas.read(*app_).cache.bytes_used : 0; });
     }
 
+    // What the open document holds in its layout and pictures, in bytes: the composed lines' records, their
+    // glyphs and caret spans, and the strip's thumbnails.
+    struct Held {
+        double lines = 0;
+        double glyphs = 0;
+        double thumbnails = 0;
+    };
+    Held held() {
+        return read([](const Editor& e) {
+            Held out;
+            const auto* tab = e.current();
+            if (!tab || !tab->layout_cache || !tab->layout_cache->composition) return out;
+            for (const auto& story : *tab->layout_cache->composition)
+                for (const auto& entry : story.lines) {
+                    out.lines += double(sizeof(entry));
+                    const auto& line = entry.line;
+                    out.glyphs += double(line.clusters.capacity() * sizeof(line.clusters[0]) +
+                                         line.glyph_runs.capacity() * sizeof(line.glyph_runs[0]));
+                    for (const auto& run : line.glyph_runs) out.glyphs += double(run.glyphs.bytes());
+                }
+            for (const auto& [page, thumbnail] : tab->thumbnails)
+                if (thumbnail.picture) out.thumbnails += double(thumbnail.picture->pixels.capacity() * 4);
+            return out;
+        });
+    }
+
     // The page whose placement holds the middle of the view, none before the layout has one there.
     std::optional<std::size_t> page_in_view() {
         return read([&](const Editor& e) -> std::optional<std::size_t> {

@@ -45,6 +45,8 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     // The thumbnails of the first pages and the rest of the layout fill up after the open; memory is
     // measured from when they are done. Some page may give no thumbnail: past the wait it starts anyway.
     (void)program.wait_for([&] { return program.settled(); }, 60s);
+    const Program::Held held = program.held();
+    const double tiles = double(program.tile_cache_bytes());
     const std::size_t keys = bench::scaled(500, 2);
     std::vector<double> latencies;
     std::vector<double> frames;  // drawn from each press until its frame showed
@@ -91,6 +93,12 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["rss_growth_idle_mb"] = (rss_idle - rss_before) / 1e6;
     state.counters["rss_growth_trimmed_mb"] = (rss_trimmed - rss_before) / 1e6;
     state.counters["heap_growth_mb"] = (heap_after - heap_before) / 1e6;
+    // What the open document holds, before the keys.
+    state.counters["heap_before_mb"] = heap_before / 1e6;
+    state.counters["lines_mb"] = held.lines / 1e6;
+    state.counters["glyphs_mb"] = held.glyphs / 1e6;
+    state.counters["thumbnails_mb"] = held.thumbnails / 1e6;
+    state.counters["tiles_mb"] = tiles / 1e6;
 }
 // Pages, and the page of the caret (counted from 0).
 BENCHMARK(BM_EditorWindowTyping)
