@@ -126,7 +126,7 @@ void App::flush_effects() {
             if (auto* notify = std::get_if<NotifyEffect>(&effect)) {
                 notified_.insert(notify->id);
                 for (auto& [id, window] : windows_) {
-                    if (window->view_rendered(notify->id)) window->refresh();
+                    if (window->view_rendered(notify->id)) window->view_notified(notify->id);
                 }
                 call_listeners(entity_observers_, notify->id, nullptr);
             } else if (auto* emit = std::get_if<EmitEffect>(&effect)) {

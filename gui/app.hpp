@@ -109,6 +109,8 @@ class App {
     decltype(auto) update_global(F&& f);
     template <typename G>
     Subscription observe_global(std::function<void(App&)> observer);
+    // Counts the globals set or updated: a render that reads them may have another result.
+    std::uint64_t globals_changed() const { return globals_changed_; }
 
     // --- effects
     void defer(std::function<void(App&)> job);
@@ -257,6 +259,7 @@ class App {
     std::unordered_map<EntityId, Slot> entities_;
     EntityId next_entity_id_ = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
+    std::uint64_t globals_changed_ = 0;
     std::set<std::type_index> marked_globals_;
     std::uint64_t listener_ids_ = 0;
     std::map<std::uint64_t, std::vector<Listener>> entity_observers_;
@@ -403,6 +406,7 @@ template <typename G>
 void App::set_global(G value) {
     globals_[typeid(G)] = std::make_shared<G>(std::move(value));
     marked_globals_.insert(typeid(G));
+    ++globals_changed_;
     begin_update();
     end_update();
 }
@@ -423,6 +427,7 @@ decltype(auto) App::update_global(F&& f) {
     begin_update();
     Guard guard{*this};
     marked_globals_.insert(typeid(G));
+    ++globals_changed_;
     return f(global<G>(), *this);
 }
 

@@ -127,6 +127,21 @@ void LayoutEngine::compute_fit(LayoutId root, Size available, float rem_size) {
     nodes_[root].size = size;
 }
 
+Size LayoutEngine::measure(LayoutId root, Opt known_width, Opt known_height, Opt available_width,
+                           Opt available_height, float rem_size) {
+    rem_ = rem_size;
+    const Axes room{available_width, available_height};
+    return compute_node(root, {known_width, known_height}, room, room, false);
+}
+
+void LayoutEngine::place(LayoutId root, Size size, float rem_size) {
+    rem_ = rem_size;
+    const Axes box{size.width, size.height};
+    nodes_[root].size = compute_node(root, box, box, box, true);
+    nodes_[root].position = {};
+    measured_ = false;
+}
+
 Edges<float> LayoutEngine::resolve_edges(const Edges<Length>& edges, Opt basis) const {
     return {edges.top.resolve(basis, rem_).value_or(0), edges.right.resolve(basis, rem_).value_or(0),
             edges.bottom.resolve(basis, rem_).value_or(0), edges.left.resolve(basis, rem_).value_or(0)};
@@ -180,6 +195,8 @@ Size LayoutEngine::compute_node(LayoutId id, Axes known, Axes available, Axes pa
     }
     Node& after = nodes_[id];
     if (!perform) {
+        // Measuring under new sizes rewrites a leaf's content size: the tree needs placing again.
+        measured_ = true;
         if (after.cache.size() >= 6) after.cache.erase(after.cache.begin());
         after.cache.push_back({known, available, parent, result});
     } else {

@@ -35,6 +35,14 @@ class LayoutEngine {
     void compute(LayoutId root, Size available, float rem_size);
     // Lays out a root sized by its own style and content, within `available`.
     void compute_fit(LayoutId root, Size available, float rem_size);
+    // For a tree kept across frames: the size of a root under the given sizes and room, measured
+    // without placing anything; the answers are kept until clear(), as nothing of the tree changes.
+    Size measure(LayoutId root, std::optional<float> known_width, std::optional<float> known_height,
+                 std::optional<float> available_width, std::optional<float> available_height, float rem_size);
+    // Places a root's tree within a box of exactly `size`.
+    void place(LayoutId root, Size size, float rem_size);
+    // Whether a measure since the last place() found sizes it had not measured before.
+    bool measured_since_place() const { return measured_; }
     // The border box relative to the parent's border box.
     Bounds bounds(LayoutId id) const { return {nodes_[id].position, nodes_[id].size}; }
     // How far the children reach, padding included, for scrolling.
@@ -83,6 +91,7 @@ class LayoutEngine {
     std::size_t flex_depth_ = 0;
     std::size_t count_ = 0;  // nodes of this frame; the rest wait to be reused
     float rem_ = 16;
+    bool measured_ = false;
 };
 
 }  // namespace gui

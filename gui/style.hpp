@@ -69,6 +69,7 @@ struct TextStyle {
     bool no_wrap = false;
     bool ellipsis = false;
     int line_clamp = 0;  // 0: no limit
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 
     float line_height_px(float rem) const {
         if (!line_height) return std::round(size * 1.3f);

@@ -127,8 +127,10 @@ bool Window::request_close(App& app) {
 
 void Window::begin_frame() {
     engine_.clear();
+    layout_ = &engine_;
     detached_.clear();
     rendered_views_.clear();
+    frame_heard_ = std::exchange(heard_, {});
     global_id_.clear();
     global_hash_ = element_id_hash("");
     global_id_levels_.clear();
@@ -168,13 +170,16 @@ void Window::draw(App& app) {
     AnyElement tooltip = tooltip_ && tooltip_->build ? tooltip_->build(*this, app) : nullptr;
     AnyElement dragged = drag_ && drag_->view ? drag_->view(*this, app) : nullptr;
     push_dispatch_node(std::nullopt, "");
+    requesting_layout_ = true;
     const LayoutId root_layout = root->request_layout(*this, app);
     const LayoutId tooltip_layout = tooltip ? tooltip->request_layout(*this, app) : 0;
     const LayoutId drag_layout = dragged ? dragged->request_layout(*this, app) : 0;
+    requesting_layout_ = false;
     engine_.compute(root_layout, size_, rem_size_);
     // Detached boxes size to their content within the window.
     auto fit = [&](LayoutId id) { engine_.compute_fit(id, size_, rem_size_); };
-    for (LayoutId id : detached_) fit(id);
+    // A kept subtree's detached boxes are in its own engine.
+    for (const auto& [engine, id] : detached_) engine->compute_fit(id, size_, rem_size_);
     if (tooltip) fit(tooltip_layout);
     if (dragged) fit(drag_layout);
 
@@ -259,6 +264,69 @@ void Window::draw_damage() {
         for (const PixelRect& r : drawn_rects_) all = unite(all, r);
         drawn_rects_.assign(1, all);
     }
+}
+
+void Window::mark_view_rendered(EntityId id) {
+    rendered_views_.insert(id);
+    if (requesting_layout_)
+        for (KeptTrace* trace : kept_) trace->views.push_back(id);
+}
+
+void Window::view_notified(EntityId id) {
+    heard_.notified.insert(id);
+    refresh();
+}
+
+Window::KeptContext Window::kept_context() const {
+    return {rem_size_, scale_factor_,  dark_appearance_,       active_,
+            focused_,  focus_visible_, app_.globals_changed(), text_styles_.back()};
+}
+
+bool Window::kept_still_valid(const KeptTrace& trace) const {
+    if (trace.changing || trace.frame == 0 || trace.frame != frames_) return false;
+    if (trace.hears_pointer && frame_heard_.pointer) return false;
+    if (std::ranges::any_of(trace.views, [&](EntityId id) { return frame_heard_.notified.contains(id); }))
+        return false;
+    return std::ranges::none_of(frame_heard_.nodes,
+                                [&](int node) { return node >= trace.first_node && node < trace.end_node; });
+}
+
+void Window::keep_subtree(const KeptTrace& trace) {
+    for (const auto& key : trace.states) {
+        if (state_current_.contains(key)) continue;
+        if (auto node = state_previous_.extract(key); !node.empty()) state_current_.insert(std::move(node));
+    }
+    for (EntityId id : trace.views) rendered_views_.insert(id);
+    // A kept subtree inside one that renders anew: the outer one relies on all it relied on.
+    for (KeptTrace* outer : kept_) {
+        outer->states.insert(outer->states.end(), trace.states.begin(), trace.states.end());
+        outer->views.insert(outer->views.end(), trace.views.begin(), trace.views.end());
+    }
+}
+
+void Window::begin_kept(KeptTrace& trace) {
+    kept_.push_back(&trace);
+}
+
+void Window::end_kept() {
+    kept_.pop_back();
+}
+
+std::size_t Window::begin_kept_paint() {
+    kept_.back()->first_node = static_cast<int>(dispatch_nodes_.size());
+    return mouse_listeners_.size() + file_drop_listeners_.size();
+}
+
+void Window::end_kept_paint(std::size_t listeners) {
+    KeptTrace& trace = *kept_.back();
+    trace.hears_pointer = mouse_listeners_.size() + file_drop_listeners_.size() != listeners;
+    trace.end_node = static_cast<int>(dispatch_nodes_.size());
+    trace.frame = frames_ + 1;
+}
+
+void Window::hear_focus_path() {
+    const auto path = focus_path();
+    heard_.nodes.insert(heard_.nodes.end(), path.begin(), path.end());
 }
 
 void Window::push_element_id(const ElementId& id) {
@@ -509,6 +577,7 @@ void Window::focus_previous() {
 }
 
 void Window::dispatch_mouse(const MouseEvent& incoming, App& app) {
+    heard_.pointer = true;
     MouseEvent event = incoming;
     Point position;
     std::visit([&](const auto& e) { position = e.position; }, event);
@@ -571,6 +640,7 @@ void Window::dispatch_mouse(const MouseEvent& incoming, App& app) {
 
 void Window::dispatch_key_phase(const KeyEvent& event, DispatchPhase phase, App& app) {
     const auto path = focus_path();
+    heard_.nodes.insert(heard_.nodes.end(), path.begin(), path.end());
     // Listeners are copied out: one may redraw the window.
     std::vector<std::vector<KeyListener>> listeners;
     for (int node : path) listeners.push_back(dispatch_nodes_[static_cast<std::size_t>(node)].key_listeners);
@@ -666,6 +736,7 @@ InputHandler* Window::input_handler() const {
 
 void Window::dispatch_text_input(const TextInputEvent& event, App& app) {
     if (!input_handler()) return;
+    hear_focus_path();
     auto handler = input_handler_;
     app.begin_update();
     handler->insert_text(event.text);
@@ -674,6 +745,7 @@ void Window::dispatch_text_input(const TextInputEvent& event, App& app) {
 
 void Window::dispatch_composition(const TextCompositionEvent& event, App& app) {
     if (!input_handler()) return;
+    hear_focus_path();
     auto handler = input_handler_;
     app.begin_update();
     if (event.text.empty()) {
@@ -685,6 +757,7 @@ void Window::dispatch_composition(const TextCompositionEvent& event, App& app) {
 }
 
 void Window::dispatch_file_drop(const FileDropEvent& event, App& app) {
+    heard_.pointer = true;
     app.begin_update();
     mouse_ = event.position;
     propagate_ = true;
@@ -707,6 +780,7 @@ bool Window::dispatch_action_erased(std::type_index type, const void* action, Ap
     bool watched = false;
     app.dispatch_app_action(type, action, DispatchPhase::Capture, watched);
     const auto path = focus_path();
+    heard_.nodes.insert(heard_.nodes.end(), path.begin(), path.end());
     std::vector<ActionListener> capture, bubble;
     for (int node : path) {
         for (const auto& [t, entry] : dispatch_nodes_[static_cast<std::size_t>(node)].action_listeners) {
@@ -736,6 +810,7 @@ bool Window::dispatch_action_erased(std::type_index type, const void* action, Ap
 }
 
 void Window::defer_draw(Element* element, Bounds bounds, int priority) {
+    mark_kept_volatile();
     deferred_.push_back({element, bounds, priority, deferred_.size()});
 }
 

@@ -115,9 +115,15 @@ class Window {
     void set_root(AnyView root) { root_ = std::move(root); }
 
     // --- frames
-    void refresh() { dirty_ = true; }
+    void refresh() {
+        dirty_ = true;
+        mark_kept_volatile();
+    }
     bool needs_draw() const { return dirty_; }
-    void request_animation_frame() { animating_ = true; }
+    void request_animation_frame() {
+        animating_ = true;
+        mark_kept_volatile();
+    }
     void on_next_frame(std::function<void(Window&, App&)> callback) {
         next_frame_.push_back(std::move(callback));
     }
@@ -132,12 +138,14 @@ class Window {
     std::vector<PixelRect> take_drawn_rects() { return std::exchange(drawn_rects_, {}); }
     const FrameRecord& frame_record() const { return record_; }
     bool view_rendered(EntityId id) const { return rendered_views_.contains(id); }
-    void mark_view_rendered(EntityId id) { rendered_views_.insert(id); }
+    void mark_view_rendered(EntityId id);
+    // A view drawn here notified: the window draws again, and what rendered it cannot be kept.
+    void view_notified(EntityId id);
     Rgba clear_color{1, 1, 1, 1};
 
     // --- layout
     LayoutId request_layout(const LayoutStyle& style, std::span<const LayoutId> children) {
-        return engine_.add(style, children);
+        return layout_->add(style, children);
     }
     // For elements with children: the children's boxes are gathered on one stack the window keeps,
     // so no element needs a list of its own. Take a mark, push each child's box, then ask for the
@@ -145,19 +153,63 @@ class Window {
     std::size_t layout_children_mark() const { return layout_children_.size(); }
     void push_layout_child(LayoutId id) { layout_children_.push_back(id); }
     LayoutId request_layout_with_children(const LayoutStyle& style, std::size_t mark) {
-        const LayoutId id = engine_.add(style, std::span<const LayoutId>(layout_children_).subspan(mark));
+        const LayoutId id = layout_->add(style, std::span<const LayoutId>(layout_children_).subspan(mark));
         layout_children_.resize(mark);
         return id;
     }
     // The box of the index-th child given to `id`.
-    LayoutId layout_child(LayoutId id, std::size_t index) const { return engine_.children(id)[index]; }
+    LayoutId layout_child(LayoutId id, std::size_t index) const { return layout_->children(id)[index]; }
     LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure) {
-        return engine_.add_measured(style, std::move(measure));
+        return layout_->add_measured(style, std::move(measure));
     }
     // A box laid out on its own against the window, for anchored layers.
-    void request_detached_layout(LayoutId id) { detached_.push_back(id); }
-    Bounds layout_bounds(LayoutId id) const { return engine_.bounds(id); }
-    Size layout_content_size(LayoutId id) const { return engine_.content_size(id); }
+    void request_detached_layout(LayoutId id) {
+        detached_.push_back({layout_, id});
+        mark_kept_volatile();
+    }
+    Bounds layout_bounds(LayoutId id) const { return layout_->bounds(id); }
+    Size layout_content_size(LayoutId id) const { return layout_->content_size(id); }
+
+    // --- kept subtrees (gui/cached.hpp)
+    // What a kept subtree's last frame relied on beyond its inputs and the window's look.
+    struct KeptTrace {
+        // Element state used while it rendered: carried into every frame that keeps it.
+        std::vector<std::pair<ElementIdHash, std::type_index>> states;
+        std::vector<EntityId> views;  // views rendered inside it
+        // It asked for a redraw or animation frames while drawn, deferred a layer or laid out a
+        // detached box: drawing it again may come out different, so it renders anew.
+        bool changing = false;
+        int first_node = 0, end_node = 0;  // its dispatch nodes in the frame it was last painted
+        bool hears_pointer = false;        // it registered pointer or drop listeners
+        std::uint64_t frame = 0;           // the frame it was last painted in, counted from 1
+    };
+    // What a subtree's render may read of the window and the application besides its inputs.
+    struct KeptContext {
+        float rem = 0, scale = 0;
+        bool dark = false, active = false;
+        std::optional<FocusId> focused;
+        bool focus_visible = false;
+        std::uint64_t globals = 0;
+        TextStyle text;
+        friend bool operator==(const KeptContext&, const KeptContext&) = default;
+    };
+    KeptContext kept_context() const;
+    // True when nothing since the subtree was last painted can have changed what it draws: it was
+    // painted in the last frame, is not changing, no view in it notified, no key, text or action reached
+    // its elements and, if it listens to the pointer, no pointer event reached the window.
+    bool kept_still_valid(const KeptTrace& trace) const;
+    // Takes the last frame's subtree as this frame's: its element state and views carry over.
+    void keep_subtree(const KeptTrace& trace);
+    // Boxes are requested from and read in `engine` until the returned one is put back.
+    LayoutEngine* swap_layout_engine(LayoutEngine* engine) { return std::exchange(layout_, engine); }
+    // Between begin and end, what the window is asked for is written into `trace` and the traces around.
+    void begin_kept(KeptTrace& trace);
+    void end_kept();
+    // Painting of the innermost subtree begun: begin gives the mark that end takes.
+    std::size_t begin_kept_paint();
+    void end_kept_paint(std::size_t mark);
+    // Elements replaced this frame, freed with the rest of the last frame's.
+    void retire(AnyElement element) { spent_.elements.push_back(std::move(element)); }
 
     // --- ids and element state
     void push_element_id(const ElementId& id);
@@ -374,9 +426,23 @@ class Window {
     Rgba drawn_clear_color_;
     MaskCache mask_cache_;
     LayoutEngine engine_;
+    LayoutEngine* layout_ = &engine_;  // where boxes go: the window's, or a kept subtree's own
     std::vector<LayoutId> layout_children_;
-    std::vector<LayoutId> detached_;
+    std::vector<std::pair<LayoutEngine*, LayoutId>> detached_;
     std::set<EntityId> rendered_views_;
+
+    void mark_kept_volatile() {
+        for (KeptTrace* trace : kept_) trace->changing = true;
+    }
+    std::vector<KeptTrace*> kept_;  // the kept subtrees being drawn, the innermost last
+    bool requesting_layout_ = false;
+    // Since the last frame began, and what of it the frame being drawn reads.
+    struct Heard {
+        std::set<EntityId> notified;
+        std::vector<int> nodes;  // dispatch nodes of the last frame that keys, text or actions reached
+        bool pointer = false;
+    } heard_, frame_heard_;
+    void hear_focus_path();
 
     GlobalElementId global_id_;
     ElementIdHash global_hash_ = element_id_hash("");
@@ -461,6 +527,8 @@ class Window {
 template <typename S, typename Init>
 std::shared_ptr<S> Window::element_state(ElementIdHash global, Init&& init) {
     const auto key = std::make_pair(global, std::type_index(typeid(S)));
+    if (requesting_layout_)
+        for (KeptTrace* trace : kept_) trace->states.push_back(key);
     if (auto it = state_current_.find(key); it != state_current_.end())
         return std::static_pointer_cast<S>(it->second);
     // The node moves across whole: no allocation.

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "gui/element.hpp"
+#include "gui/element_id.hpp"
+#include "gui/window.hpp"
+
+namespace gui {
+
+// A subtree rendered from `inputs` alone, kept with its layout from one frame to the next.
+//
+// The rule for keeping it: its inputs compare equal to the last frame's; the window's look, focus and
+// the application's globals (KeptContext) are the same; and Window::kept_still_valid holds (no view in
+// it notified, nothing it listens to heard an event, it asked for no redraw while drawn). Its own room
+// may change: the kept layout is measured and placed again within the new room. A kept subtree is
+// prepainted and painted every frame, so hover, focus, hitboxes and listeners are always this frame's.
+//
+// So `render(inputs, window, app)` must build its elements from the inputs, the window's look and the
+// application's globals only, and do nothing else: entities it reads belong in the inputs.
+template <typename Inputs, typename Render>
+class CachedElement final : public Element {
+  public:
+    CachedElement(ElementId id, Inputs inputs, Render render)
+        : id_(std::move(id)), inputs_(std::move(inputs)), render_(std::move(render)) {}
+
+    LayoutId request_layout(Window& window, App& app) override {
+        window.push_element_id(id_);
+        kept_ = window.element_state<Kept>(window.global_id_hash(), [] { return Kept{}; });
+        Kept& kept = *kept_;
+        const Window::KeptContext context = window.kept_context();
+        if (kept.subtree && kept.inputs == inputs_ && kept.context == context &&
+            window.kept_still_valid(kept.trace)) {
+            window.keep_subtree(kept.trace);
+        } else {
+            if (kept.subtree) window.retire(std::move(kept.subtree));
+            kept.inputs = std::move(inputs_);
+            kept.context = context;
+            kept.trace = {};
+            kept.placed.reset();
+            kept.engine->clear();
+            LayoutEngine* outer = window.swap_layout_engine(kept.engine.get());
+            window.begin_kept(kept.trace);
+            kept.subtree = into_any(render_(*kept.inputs, window, app));
+            kept.root = kept.subtree->request_layout(window, app);
+            window.end_kept();
+            window.swap_layout_engine(outer);
+        }
+        // The box here holds the subtree's own box: its size rules and margins, its padding and
+        // border inside.
+        LayoutStyle style = kept.engine->style(kept.root);
+        style.padding = {};
+        style.border = {};
+        const LayoutId id = window.request_measured_layout(
+            style, [kept = kept_, rem = context.rem](
+                       std::optional<float> known_width, std::optional<float> known_height,
+                       std::optional<float> available_width, std::optional<float> available_height) {
+                return kept->engine->measure(kept->root, known_width, known_height, available_width,
+                                             available_height, rem);
+            });
+        window.pop_element_id();
+        return id;
+    }
+
+    void prepaint(Bounds bounds, Window& window, App& app) override {
+        Kept& kept = *kept_;
+        if (kept.placed != bounds.size || kept.engine->measured_since_place()) {
+            kept.engine->place(kept.root, bounds.size, window.rem_size());
+            kept.placed = bounds.size;
+        }
+        enter(window);
+        kept.subtree->prepaint(bounds, window, app);
+        leave(window);
+    }
+
+    void paint(Window& window, App& app) override {
+        enter(window);
+        const std::size_t mark = window.begin_kept_paint();
+        kept_->subtree->paint(window, app);
+        window.end_kept_paint(mark);
+        leave(window);
+    }
+
+  private:
+    struct Kept {
+        std::optional<Inputs> inputs;
+        Window::KeptContext context;
+        Window::KeptTrace trace;
+        AnyElement subtree;
+        std::unique_ptr<LayoutEngine> engine = std::make_unique<LayoutEngine>();  // its boxes, kept with it
+        LayoutId root = 0;
+        std::optional<Size> placed;
+    };
+
+    void enter(Window& window) {
+        window.push_element_id(id_);
+        outer_ = window.swap_layout_engine(kept_->engine.get());
+        window.begin_kept(kept_->trace);
+    }
+    void leave(Window& window) {
+        window.end_kept();
+        window.swap_layout_engine(outer_);
+        window.pop_element_id();
+    }
+
+    ElementId id_;
+    Inputs inputs_;
+    Render render_;
+    std::shared_ptr<Kept> kept_;
+    LayoutEngine* outer_ = nullptr;
+};
+
+// A subtree kept while `inputs` compare equal (see CachedElement for the rule): `render` is called
+// with the inputs, the window and the application when they change.
+template <typename Inputs, typename Render>
+AnyElement cached(ElementId id, Inputs inputs, Render render) {
+    return std::make_unique<CachedElement<Inputs, Render>>(std::move(id), std::move(inputs),
+                                                           std::move(render));
+}
+
+}  // namespace gui
