@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "gui/cached.hpp"
 #include "gui/div.hpp"
 #include "gui/text_system.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/app_menus.hpp"
 #include "gui_kit/button.hpp"
+#include "texts/language.hpp"
 #include "texts/ui_common_catalogue.hpp"
 
 namespace ui::chrome {
@@ -82,8 +84,25 @@ gui::AnyElement MenuStrip::into_element() && {
     return gui::component(std::move(*this));
 }
 
-gui::AnyElement MenuStrip::render(gui::Window& window, gui::App& app) {
-    return menu_strip_render(*this, window, app);
+namespace {
+
+// All the strip is drawn from besides the installed menus, which are a global of the application.
+struct StripInputs {
+    bool compact = false;
+    float window_height = 0;
+    texts::Language language{};
+    friend bool operator==(const StripInputs&, const StripInputs&) = default;
+};
+
+}  // namespace
+
+gui::AnyElement MenuStrip::render(gui::Window& window, gui::App&) {
+    // Kept from frame to frame: the menus change far less often than the window draws.
+    return gui::cached(gui::ElementId("menu-strip"),
+                       StripInputs{compact, window.viewport_size().height, texts::current_language()},
+                       [](const StripInputs& inputs, gui::Window& w, gui::App& a) {
+                           return menu_strip_render(MenuStrip{inputs.compact}, w, a);
+                       });
 }
 
 gui::AnyElement menu_strip_render(MenuStrip strip, gui::Window& window, gui::App& app) {
