@@ -191,12 +191,12 @@ void Window::draw(App& app) {
         if (at.y + b.size.height > size_.height) at.y = tooltip_->position.y - b.size.height - 4;
         b.origin = at;
         tooltip_->bounds = b;
-        deferred_.push_back({tooltip.get(), b, 1 << 20, deferred_.size()});
+        deferred_.push_back({tooltip.get(), b, 1 << 20, deferred_.size(), &engine_});
     }
     if (dragged) {
         Bounds b = engine_.bounds(drag_layout);
         b.origin = drag_->position - drag_->cursor_offset;
-        deferred_.push_back({dragged.get(), b, 1 << 21, deferred_.size()});
+        deferred_.push_back({dragged.get(), b, 1 << 21, deferred_.size(), &engine_});
     }
     // Deferred layers prepaint after the tree (and may defer further), then paint by priority.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
@@ -204,7 +204,10 @@ void Window::draw(App& app) {
         // The dragged view takes no hits: the drop targets under the pointer stay hovered.
         const bool passes_hits = dragged && d.element == dragged.get();
         if (passes_hits) push_hit_mask({});
+        // A layer deferred from a kept subtree reads its boxes where that subtree keeps them.
+        layout_ = d.engine;
         d.element->prepaint(d.bounds, *this, app);
+        layout_ = &engine_;
         if (passes_hits) pop_hit_mask();
     }
     update_hover();
@@ -219,7 +222,9 @@ void Window::draw(App& app) {
     first_layer_node_ = dispatch_nodes_.size();
     for (const Deferred& d : layers) {
         frame_nodes_.clear();
+        layout_ = d.engine;
         d.element->paint(*this, app);
+        layout_ = &engine_;
     }
     pop_dispatch_node();
     keep_focus_on_drawn();
@@ -811,7 +816,7 @@ bool Window::dispatch_action_erased(std::type_index type, const void* action, Ap
 
 void Window::defer_draw(Element* element, Bounds bounds, int priority) {
     mark_kept_volatile();
-    deferred_.push_back({element, bounds, priority, deferred_.size()});
+    deferred_.push_back({element, bounds, priority, deferred_.size(), layout_});
 }
 
 void Window::start_drag(ActiveDrag drag) {

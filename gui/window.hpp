@@ -379,6 +379,7 @@ class Window {
         Bounds bounds;
         int priority;
         std::size_t order;
+        LayoutEngine* engine;  // where its boxes are
     };
 
     void begin_frame();

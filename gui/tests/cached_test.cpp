@@ -5,6 +5,7 @@
 
 #include "gui/cached.hpp"
 #include "gui/div.hpp"
+#include "gui/elements.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/text.hpp"
 #include "gui/view.hpp"
@@ -145,6 +146,33 @@ TEST(Cached, WhatTheSubtreeReadsChangingRendersItAgain) {
         c.change(f);
         f.redraw();
         c.check(f);
+    }
+}
+
+// A popover drawn from inside a kept subtree is placed after the tree, from the subtree's own boxes.
+TEST(Cached, ALayerDeferredFromTheSubtreeIsLaidOutFromItsBoxes) {
+    Harness h([](Window&, Context<FunctionView>&) {
+        return div()
+            .size_full()
+            .p(px(10))
+            .child(cached(ElementId("panel"), 0,
+                          [](const int&, Window&, App&) {
+                              return div()
+                                  .flex()
+                                  .flex_col()
+                                  .child(div().h(px(30)))
+                                  .child(deferred(div().id("layer").flex().flex_col().child(
+                                      div().id("layer-row").w(px(40)).h(px(15)))))
+                                  .into_element();
+                          }))
+            .into_element();
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        h.window().refresh();
+        h.app.run_until_idle();
+        const FrameNode* row = h.window().frame_record().find("layer-row");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->bounds, (Bounds{{10, 40}, {40, 15}}));
     }
 }
 
