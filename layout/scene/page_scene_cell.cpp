@@ -35,6 +35,18 @@ PageScene outline_of(const PageScene& scene) {
 
 }  // namespace
 
+SharedPageDrawer PageDrawerSlot::drawer() const {
+    const std::lock_guard lock(mutex_);
+    return drawer_;
+}
+
+void PageDrawerSlot::point_to(SharedPageDrawer drawer) const {
+    SharedPageDrawer earlier;
+    const std::lock_guard lock(mutex_);
+    // Dropped after the lock: the last reference may free a whole composition.
+    earlier = std::exchange(drawer_, std::move(drawer));
+}
+
 PageSceneCell::PageSceneCell(SharedPageScene scene)
     : outline_(scene ? outline_of(*scene) : PageScene{}), serial_(next_serial()), scene_(std::move(scene)) {}
 
@@ -46,14 +58,28 @@ PageSceneCell::PageSceneCell(PageScene outline, SharedPageDrawer drawer)
     outline_.nodes.clear();
 }
 
+PageSceneCell::PageSceneCell(PageScene outline, SharedPageDrawerSlot slot)
+    : outline_(std::move(outline)), serial_(next_serial()), slot_(std::move(slot)) {
+    outline_.nodes.clear();
+}
+
+SharedPageDrawer PageSceneCell::current_drawer() const {
+    const std::lock_guard lock(draw_mutex_);
+    if (drawer_) return drawer_;
+    return slot_ ? slot_->drawer() : nullptr;
+}
+
 const SharedPageScene& PageSceneCell::scene() const {
     std::call_once(drawn_, [this] {
         // Taken out, so that what the drawing read is let go as soon as it is done with.
         SharedPageDrawer drawer;
+        SharedPageDrawerSlot slot;
         {
             const std::lock_guard lock(draw_mutex_);
             drawer = std::exchange(drawer_, nullptr);
+            slot = std::exchange(slot_, nullptr);
         }
+        if (!drawer && slot) drawer = slot->drawer();
         if (!drawer) return;
         scene_ = std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
     });
@@ -61,11 +87,7 @@ const SharedPageScene& PageSceneCell::scene() const {
 }
 
 SharedPageScene PageSceneCell::scene_unkept() const {
-    SharedPageDrawer drawer;
-    {
-        const std::lock_guard lock(draw_mutex_);
-        drawer = drawer_;
-    }
+    const SharedPageDrawer drawer = current_drawer();
     if (!drawer) return scene();
     return std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
 }
@@ -75,9 +97,28 @@ void PageSceneCell::draw_from(std::function<PageScene()> draw) const {
 }
 
 void PageSceneCell::draw_from(SharedPageDrawer drawer) const {
+    SharedPageDrawerSlot earlier;
     const std::lock_guard lock(draw_mutex_);
     // Taken by a drawing already, or made from a scene: nothing earlier is held.
-    if (drawer_) drawer_ = std::move(drawer);
+    if (!drawer_ && !slot_) return;
+    drawer_ = std::move(drawer);
+    earlier = std::exchange(slot_, nullptr);
+}
+
+void PageSceneCell::draw_from(SharedPageDrawerSlot slot) const {
+    SharedPageDrawer earlier;
+    const std::lock_guard lock(draw_mutex_);
+    if (!drawer_ && !slot_) return;
+    earlier = std::exchange(drawer_, nullptr);
+    slot_ = std::move(slot);
+}
+
+void PageSceneCell::hold_drawer() const {
+    SharedPageDrawerSlot earlier;
+    const std::lock_guard lock(draw_mutex_);
+    if (!slot_) return;
+    if (!drawer_) drawer_ = slot_->drawer();
+    earlier = std::exchange(slot_, nullptr);
 }
 
 }  // namespace layout::scene

@@ -20,6 +20,21 @@ class PageDrawer {
 
 using SharedPageDrawer = std::shared_ptr<const PageDrawer>;
 
+// The drawer the undrawn cells of a run of layouts share: a layout that takes their cells over points the
+// slot at its own inputs once, rather than each cell.
+class PageDrawerSlot {
+  public:
+    explicit PageDrawerSlot(SharedPageDrawer drawer) : drawer_(std::move(drawer)) {}
+    SharedPageDrawer drawer() const;
+    void point_to(SharedPageDrawer drawer) const;
+
+  private:
+    mutable std::mutex mutex_;
+    mutable SharedPageDrawer drawer_;
+};
+
+using SharedPageDrawerSlot = std::shared_ptr<const PageDrawerSlot>;
+
 // A page's scene, drawn the first time it is read by whichever thread reads it first, so that a page
 // no one looks at is never drawn. Its size and bleed box are known before it is drawn.
 class PageSceneCell {
@@ -30,6 +45,8 @@ class PageSceneCell {
     PageSceneCell(PageScene outline, std::function<PageScene()> draw);
     // The same, the scene made by `drawer` as page `outline.page_index`.
     PageSceneCell(PageScene outline, SharedPageDrawer drawer);
+    // The same, drawn by whatever `slot` holds when it is first read.
+    PageSceneCell(PageScene outline, SharedPageDrawerSlot slot);
 
     const PageScene& outline() const { return outline_; }
     // Draws the scene on the first call; every later call gives the same one.
@@ -43,13 +60,21 @@ class PageSceneCell {
     // hands it that step's inputs, which show the same page, so the earlier step's are let go.
     void draw_from(std::function<PageScene()> draw) const;
     void draw_from(SharedPageDrawer drawer) const;
+    void draw_from(SharedPageDrawerSlot slot) const;
+    // Until drawn, draws from what its slot holds now, whatever the slot is pointed at later.
+    void hold_drawer() const;
 
   private:
+    // Its own drawer, or else the slot's.
+    SharedPageDrawer current_drawer() const;
+
     PageScene outline_;
     std::uint64_t serial_;
     mutable std::once_flag drawn_;
-    mutable std::mutex draw_mutex_;  // guards drawer_, which draw_from may replace while another thread draws
-    mutable SharedPageDrawer drawer_;
+    // Guards drawer_ and slot_, which draw_from may replace while another thread draws.
+    mutable std::mutex draw_mutex_;
+    mutable SharedPageDrawer drawer_;    // when set, draws the page instead of the slot's
+    mutable SharedPageDrawerSlot slot_;  // none once drawn
     mutable SharedPageScene scene_;
 };
 

@@ -110,8 +110,7 @@ std::vector<std::uint64_t> line_frames(const layout::compose::ComposedStory& sto
 class StoryIndex {
   public:
     StoryIndex(const layout::compose::ComposedStory& story, std::size_t pages)
-        : story_(story),
-          frames_(pages, story.frames.size(), [&](std::size_t f) { return story.frames[f].page_index; }) {
+        : story_(story), pages_(pages) {
         if (story.lines_in_frame_order) return;
         const std::vector<std::uint64_t> frames = line_frames(story);
         if (!std::is_sorted(frames.begin(), frames.end()))
@@ -139,11 +138,18 @@ class StoryIndex {
                 static_cast<std::size_t>(last - story_.lines.begin())};
     }
 
-    std::span<const std::size_t> frames_on_page(std::size_t page) const { return frames_[page]; }
+    // Grouped when first asked: an edit asks only for the pages it may have changed, or none.
+    std::span<const std::size_t> frames_on_page(std::size_t page) const {
+        if (!frames_)
+            frames_.emplace(pages_, story_.frames.size(),
+                            [&](std::size_t f) { return story_.frames[f].page_index; });
+        return (*frames_)[page];
+    }
 
   private:
     const layout::compose::ComposedStory& story_;
-    Groups frames_;
+    std::size_t pages_;
+    mutable std::optional<Groups> frames_;
     std::optional<Groups> grouped_;
 };
 
@@ -283,7 +289,74 @@ class SceneReuse {
         return previous_.page_scenes[page];
     }
 
+    bool usable() const { return usable_; }
+
+    // The pages `find` may not take over, in rising order; every other page shows what it showed, so its
+    // cell is kept without a look. Found from the pages that differ and the frames each story's change
+    // reaches, never from a walk over the pages.
+    std::vector<std::size_t> pages_to_check() {
+        const std::size_t count = document_.pages.size();
+        const std::size_t kept =
+            std::min({count, previous_.page_scenes.size(), previous_.document->pages.size()});
+        std::vector<std::size_t> out;
+        for (std::size_t page = kept; page < count; ++page) out.push_back(page);
+        add_changed_pages(previous_.document->pages, document_.pages, kept, out);
+        for (std::size_t k = 0; k < composition_.size(); ++k) add_story_pages(k, out);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        while (!out.empty() && out.back() >= count) out.pop_back();
+        return out;
+    }
+
   private:
+    // Pages below `kept` not held in the same chunk at the same place in both lists and not equal.
+    static void add_changed_pages(const layout::model::PageList& before, const layout::model::PageList& now,
+                                  std::size_t kept, std::vector<std::size_t>& out) {
+        std::size_t from = 0;
+        const auto compare = [&](std::size_t to) {
+            for (std::size_t page = from; page < std::min(to, kept); ++page)
+                if (!(before[page] == now[page])) out.push_back(page);
+        };
+        for (const base::SharedRun& run : shared_runs(now, before)) {
+            if (run.at_a != run.at_b) continue;
+            compare(run.at_a);
+            from = std::max(from, run.at_a + run.count);
+        }
+        compare(kept);
+    }
+
+    // The pages of the frames a story's change may reach, in both compositions: with tables, footnotes,
+    // inline objects, another frame count or lines out of order, every page the story shows. The last
+    // frame is looked at after any change, as its overset mark may follow one anywhere.
+    void add_story_pages(std::size_t k, std::vector<std::size_t>& out) {
+        const auto& now = composition_[k];
+        const auto& before = (*previous_.composition)[k];
+        if (now.template_page) {
+            out.push_back(*now.template_page);
+            return;
+        }
+        const auto add_frame = [&](std::size_t f) {
+            if (f < now.frames.size()) out.push_back(now.frames[f].page_index);
+            if (f < before.frames.size()) out.push_back(before.frames[f].page_index);
+        };
+        const std::size_t frames = std::max(now.frames.size(), before.frames.size());
+        if (frames == 0) return;
+        const bool whole = now.frames.size() != before.frames.size() || !now.table_layouts.empty() ||
+                           !before.table_layouts.empty() || !now.footnote_areas.empty() ||
+                           !before.footnote_areas.empty() || !now.inline_objects.empty() ||
+                           !before.inline_objects.empty();
+        if (whole) {
+            for (std::size_t f = 0; f < frames; ++f) add_frame(f);
+            return;
+        }
+        const StoryChange& changed = change(k);
+        if (changed.frames_before == SIZE_MAX) return;
+        std::size_t last = std::min(changed.frames_after, frames - 1);
+        if (changed.changed_after != SIZE_MAX) last = frames - 1;
+        for (std::size_t f = changed.frames_before; f <= last; ++f) add_frame(f);
+        add_frame(frames - 1);
+    }
+
     // The story record but for its blocks, which are compared page by page: decorations read only the
     // paragraphs of the lines they draw, and of those only what `same_decoration` compares.
     bool same_story(std::size_t k) {
@@ -423,6 +496,46 @@ class SceneInputs final : public layout::scene::PageDrawer {
     mutable std::optional<layout::scene::ComposedText> text_;
 };
 
+// Every page a new cell, drawn from `inputs`.
+void draw_all_anew(StepLayout& result, const Document& document, layout::scene::SharedPageDrawer inputs) {
+    result.drawer_slot = std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
+    result.drawer = std::move(inputs);
+    std::vector<layout::scene::SharedPageSceneCell> cells;
+    cells.reserve(document.pages.size());
+    for (std::size_t page = 0; page < document.pages.size(); ++page)
+        cells.push_back(std::make_shared<const layout::scene::PageSceneCell>(
+            layout::scene::page_outline(document, page), result.drawer_slot));
+    result.page_scenes = std::move(cells);
+}
+
+// The cells of `previous`, those of the pages `reuse` finds changed replaced. The cells taken over draw
+// from their slot, which is pointed at this step's inputs once: a cell taken over before it is drawn
+// would otherwise keep its step's whole composition for as long as later steps take it over.
+void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse& reuse,
+                     const Document& document, layout::scene::SharedPageDrawer inputs) {
+    result.page_scenes = previous.page_scenes;
+    const std::size_t count = document.pages.size();
+    if (result.page_scenes.size() > count) result.page_scenes.resize(count);
+    while (result.page_scenes.size() < count) result.page_scenes.push_back(nullptr);
+    // A slot another step has moved on from still holds cells of that step, which need not show the
+    // pages as this one does: this step's cells move to a slot of their own.
+    const bool newest =
+        previous.drawer_slot && previous.drawer && previous.drawer_slot->drawer() == previous.drawer;
+    result.drawer_slot =
+        newest ? previous.drawer_slot : std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
+    for (const std::size_t page : reuse.pages_to_check()) {
+        if (reuse.find(page)) continue;
+        // The earlier step's cell goes on drawing what it showed there, whatever becomes of the slot.
+        if (page < previous.page_scenes.size()) previous.page_scenes[page]->hold_drawer();
+        result.page_scenes.make_mut(page) = std::make_shared<const layout::scene::PageSceneCell>(
+            layout::scene::page_outline(document, page), result.drawer_slot);
+    }
+    if (!newest)
+        for (const auto& cell : result.page_scenes) cell->draw_from(result.drawer_slot);
+    result.drawer_slot->point_to(inputs);
+    result.drawer = std::move(inputs);
+}
+
 }  // namespace
 
 std::vector<PagePlacement> page_placements(const Document& document) {
@@ -484,6 +597,8 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         result.document = previous->document;
         result.composition = previous->composition;
         result.template_document = previous->template_document;
+        result.drawer = previous->drawer;
+        result.drawer_slot = previous->drawer_slot;
         return result;
     }
 
@@ -495,22 +610,14 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         if (story.deferred_page)
             result.unfinished_from_page =
                 std::min(result.unfinished_from_page.value_or(UINT64_MAX), *story.deferred_page);
-    std::optional<SceneReuse> reuse;
-    if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
     // Pages drawn anew are drawn when first shown, mostly by the canvas's render threads.
     const auto inputs = std::make_shared<const SceneInputs>(document, composition);
-    result.page_scenes.reserve(document->pages.size());
-    for (std::size_t page = 0; page < document->pages.size(); ++page) {
-        layout::scene::SharedPageSceneCell scene = reuse ? reuse->find(page) : nullptr;
-        // A cell taken over before it is drawn would keep its step's whole composition for as long as
-        // later steps take it over: it draws from this step's instead, which shows the same page.
-        if (scene)
-            scene->draw_from(inputs);
-        else
-            scene = std::make_shared<const layout::scene::PageSceneCell>(
-                layout::scene::page_outline(*document, page), inputs);
-        result.page_scenes.push_back(std::move(scene));
-    }
+    std::optional<SceneReuse> reuse;
+    if (previous && !template_key && previous->job == job) reuse.emplace(*previous, *document, *composition);
+    if (reuse && reuse->usable())
+        take_over_cells(result, *previous, *reuse, *document, inputs);
+    else
+        draw_all_anew(result, *document, inputs);
     // Placements follow only from the pages and the setup.
     if (!template_key && previous && !previous->template_key && previous->document &&
         previous->document->setup == document->setup && previous->document->pages == document->pages)
@@ -528,9 +635,12 @@ StepLayout with_pages_redrawn(const StepLayout& previous, std::shared_ptr<const 
     StepLayout result = previous;
     auto inputs = std::make_shared<const SceneInputs>(document, previous.composition);
     for (const std::size_t page : pages)
-        if (page < result.page_scenes.size())
-            result.page_scenes[page] = std::make_shared<const layout::scene::PageSceneCell>(
+        if (page < result.page_scenes.size()) {
+            // The slot may move on from `previous` to a step that draws this page otherwise.
+            previous.page_scenes[page]->hold_drawer();
+            result.page_scenes.make_mut(page) = std::make_shared<const layout::scene::PageSceneCell>(
                 layout::scene::page_outline(*document, page), inputs);
+        }
     result.document = std::move(document);
     return result;
 }

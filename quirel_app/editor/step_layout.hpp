@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/cow_vector.hpp"
 #include "doc_format/document_state.hpp"
 #include "layout/compose/composition_cache.hpp"
 #include "layout/compose/composition_records.hpp"
@@ -21,7 +22,7 @@ using ComposedStories = std::vector<layout::compose::ComposedStory>;
 // first read. Shared parts are immutable once built, so the canvas's render threads may hold them.
 struct StepLayout {
     std::optional<layout::model::Id> template_key;  // set only when a template is really shown
-    std::vector<layout::scene::SharedPageSceneCell> page_scenes;
+    base::CowVector<layout::scene::SharedPageSceneCell> page_scenes;
     std::vector<layout::scene::PagePlacement> placements;
     std::shared_ptr<const layout::model::Document> document;
     std::shared_ptr<const ComposedStories> composition;
@@ -31,6 +32,10 @@ struct StepLayout {
     std::optional<std::uint64_t> edit_count;  // the history's edit count it was built at, when given
     // Where some story's unfinished flow goes on; pages past the needed ones may show earlier lines.
     std::optional<std::uint64_t> unfinished_from_page;
+    // What this step's cells draw from; undrawn cells it took over draw from the slot, which points at
+    // it until a later step takes the cells over.
+    layout::scene::SharedPageDrawer drawer;
+    layout::scene::SharedPageDrawerSlot drawer_slot;
 };
 
 // What composition reads of a tab: its fonts with their caches, and the name file-name variables show.

@@ -257,12 +257,12 @@ TEST_F(StepLayouts, APageTakenOverBeforeItIsDrawnHoldsOnlyTheNewStep) {
     EXPECT_EQ(*page_1->scene(), *full.page_scenes[1]->scene());
 }
 
-// Story 30 through a frame on each of 24 pages, its 200 paragraphs filling them.
-doc_format::DocumentState long_state() {
+// Story 30 through a frame on each of 24 pages, its paragraphs filling about ten of them by default.
+doc_format::DocumentState long_state(int paragraphs = 200) {
     auto state = testing::sample_state();
     auto& d = state.layout;
     layout::model::Story& story = d.stories.make_mut(0).make_mut();
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < paragraphs; ++i)
         story.blocks.push_back(testing::paragraph("A line of the long story, long enough to wrap in it."));
     while (d.pages.size() < 24) d.pages.push_back(layout::model::Page{});
     for (std::size_t page = 0; page < d.pages.size(); ++page) {
@@ -352,7 +352,7 @@ TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
         const std::size_t block = static_cast<std::size_t>(on_page_1 - placements.begin());
         tab().caret = TextCaret{std::nullopt, 30, {block, 4}, {block, 4}};
         std::size_t kept = 0;
-        std::vector<layout::scene::SharedPageSceneCell> before;
+        base::CowVector<layout::scene::SharedPageSceneCell> before;
         // Every page drawn at each step, so that a page kept is one drawn from the step before.
         auto check_pages = [&](const char* step) {
             const StepLayout& laid = current_layout(tab());
@@ -387,6 +387,122 @@ TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
         EXPECT_FALSE(current_layout(tab()).unfinished_from_page) << c.name;
         EXPECT_TRUE(current_layout(tab()).composition->front().numbered_elsewhere.empty()) << c.name;
         EXPECT_GT(kept, 0u) << c.name << ": pages away from the edits are kept";
+    }
+}
+
+// The first block whose lines all lie in the frame on `page` of a layout of long_state.
+std::size_t block_wholly_on(const StepLayout& layout, std::size_t page) {
+    std::map<std::uint64_t, std::set<std::uint64_t>> frames_of_block;
+    for (const auto& line : layout.composition->front().lines)
+        frames_of_block[line.block].insert(line.chain_frame);
+    for (const auto& [block, frames] : frames_of_block)
+        if (frames == std::set<std::uint64_t>{page}) return block;
+    return SIZE_MAX;
+}
+
+TEST_F(StepLayouts, AnEditDrawsAgainOnlyThePagesItChanged) {
+    using Blocks = layout::model::BlockList;
+    struct Case {
+        const char* name;
+        std::function<void(doc_format::DocumentState&, std::size_t block)> edit;  // a block on page 10
+        // The pages that may be drawn again: a page's decorations read the lines on either side, so the
+        // page before a change may be too.
+        std::function<bool(std::size_t page)> may_change;
+    } cases[] = {
+        {"a letter typed",
+         [](doc_format::DocumentState& s, std::size_t block) {
+             layout::model::insert_paragraph_text(
+                 std::get<layout::model::Para>(
+                     s.layout.stories.make_mut(0).make_mut().blocks.make_mut(block)),
+                 0, "x");
+         },
+         [](std::size_t page) { return page == 9 || page == 10; }},
+        {"a Return",
+         [](doc_format::DocumentState& s, std::size_t block) {
+             layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles,
+                                            s.layout.stories.make_mut(0).make_mut().blocks, block, 4);
+         },
+         [](std::size_t page) { return page >= 9; }},
+        {"a paragraph shaded",
+         [](doc_format::DocumentState& s, std::size_t block) {
+             Blocks& blocks = s.layout.stories.make_mut(0).make_mut().blocks;
+             std::get<layout::model::Para>(blocks.make_mut(block)).decor->shading =
+                 std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
+         },
+         [](std::size_t page) { return page >= 9 && page <= 11; }},
+        {"the frame on page 15 narrowed",
+         [](doc_format::DocumentState& s, std::size_t) {
+             s.layout.pages.make_mut(15).items.make_mut().back().bounds.x1 -= 40;
+         },
+         [](std::size_t page) { return page >= 14; }},
+        {"a page added after page 12",
+         [](doc_format::DocumentState& s, std::size_t) {
+             ASSERT_TRUE(layout::model::insert_pages(s.layout, 12, 1, {}));
+         },
+         [](std::size_t page) { return page >= 12; }},
+    };
+    for (const auto& c : cases) {
+        run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
+        // Lines on nearly every page, the story ending before the last frame.
+        open(long_state(420));
+        while (compose_further(tab())) {
+        }
+        const StepLayout before = current_layout(tab());
+        std::vector<const void*> drawn;
+        for (const auto& cell : before.page_scenes) drawn.push_back(cell->scene().get());
+        const std::size_t block = block_wholly_on(before, 10);
+        ASSERT_NE(block, SIZE_MAX) << c.name;
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
+                        [&](doc_format::DocumentState& s) -> EditResult {
+                            c.edit(s, block);
+                            return {};
+                        });
+        });
+        while (compose_further(tab())) {
+        }
+        const StepLayout& after = current_layout(tab());
+        const layout::scene::ComposedText text(*after.document, *after.composition);
+        std::size_t drawn_again = 0;
+        for (std::size_t i = 0; i < after.page_scenes.size(); ++i) {
+            const layout::scene::PageScene full =
+                layout::scene::draw_page_items(*after.document, text, i, false);
+            EXPECT_EQ(*after.page_scenes[i]->scene(), full) << c.name << ", page " << i;
+            const bool again = i >= drawn.size() || after.page_scenes[i]->scene().get() != drawn[i];
+            drawn_again += again;
+            const bool differs = i >= before.page_scenes.size() || !(*before.page_scenes[i]->scene() == full);
+            EXPECT_TRUE(again || !differs) << c.name << ": page " << i << " shows something else";
+            EXPECT_TRUE(!again || c.may_change(i)) << c.name << ": page " << i << " is drawn again";
+        }
+        EXPECT_GT(drawn_again, 0u) << c.name;
+    }
+}
+
+TEST_F(StepLayouts, AnEarlierStepDrawsItsOwnPagesAfterALaterOneTookTheirCellsOver) {
+    open(long_state());
+    while (compose_further(tab())) {
+    }
+    // Nothing of it drawn yet: its cells draw from whatever their slot holds when first read.
+    const StepLayout earlier = current_layout(tab());
+    const std::size_t block = block_wholly_on(earlier, 10);
+    ASSERT_NE(block, SIZE_MAX);
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [&](doc_format::DocumentState& s) -> EditResult {
+            layout::model::insert_paragraph_text(
+                std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks.make_mut(block)),
+                0, "More ");
+            return {};
+        });
+    });
+    const StepLayout& later = current_layout(tab());
+    EXPECT_NE(later.page_scenes[10], earlier.page_scenes[10]);
+    EXPECT_EQ(later.page_scenes[3], earlier.page_scenes[3]);
+    for (const StepLayout* laid : {&earlier, &later}) {
+        const layout::scene::ComposedText text(*laid->document, *laid->composition);
+        for (std::size_t i = 0; i < laid->page_scenes.size(); ++i)
+            EXPECT_EQ(*laid->page_scenes[i]->scene(),
+                      layout::scene::draw_page_items(*laid->document, text, i, false))
+                << (laid == &earlier ? "earlier" : "later") << ", page " << i;
     }
 }
 
