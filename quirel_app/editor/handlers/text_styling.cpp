@@ -34,15 +34,7 @@ void toggle_over_selection(Editor& editor, doc::UndoText label, const WriteSetti
         for (const text::TextTarget& target : targets) {
             text::change_target_blocks(state.layout, target, [&](model::BlockList& blocks) {
                 if (blocks.empty()) return;
-                TextPos start{0, 0};
-                TextPos end = layout::compose::story_end_position(blocks);
-                if (target.range) {
-                    std::tie(start, end) = *target.range;
-                    if (start == end) {
-                        start = {end.paragraph, 0};
-                        end = {end.paragraph, std::string::npos};
-                    }
-                }
+                const auto [start, end] = text::target_span(blocks, target);
                 for (std::size_t i = start.paragraph; i <= end.paragraph && i < blocks.size(); ++i) {
                     auto* para = std::get_if<model::Para>(&blocks.make_mut(i));
                     if (!para) continue;

@@ -55,15 +55,7 @@ struct Covered {
 std::vector<Covered> covered_paragraphs(const layout::model::BlockList& blocks, const TextTarget& target) {
     std::vector<Covered> out;
     if (blocks.empty()) return out;
-    TextPos start{0, 0};
-    TextPos end = layout::compose::story_end_position(blocks);
-    if (target.range) {
-        std::tie(start, end) = *target.range;
-        if (start == end) {
-            start = {end.paragraph, 0};
-            end = {end.paragraph, std::string::npos};
-        }
-    }
+    const auto [start, end] = target_span(blocks, target);
     for (std::size_t i = start.paragraph; i <= end.paragraph && i < blocks.size(); ++i) {
         const auto* para = std::get_if<Para>(&blocks[i]);
         if (!para) continue;
@@ -99,6 +91,13 @@ EditResult edit_covered_runs(const Editor& editor, doc_format::DocumentState& st
 }
 
 }  // namespace
+
+std::pair<TextPos, TextPos> target_span(const layout::model::BlockList& blocks, const TextTarget& target) {
+    if (!target.range) return {TextPos{0, 0}, layout::compose::story_end_position(blocks)};
+    const auto [start, end] = *target.range;
+    if (start != end) return {start, end};
+    return {TextPos{end.paragraph, 0}, TextPos{end.paragraph, std::string::npos}};
+}
 
 std::string change_text_case(std::string_view text, CaseKind kind, CaseState& state) {
     std::string out;

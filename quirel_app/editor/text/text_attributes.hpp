@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gui/window.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -31,6 +32,10 @@ struct TextAttrs {
 };
 
 std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor);
+
+// The paragraphs' span a target covers: the whole story without a range, and a collapsed range's
+// paragraph whole.
+std::pair<TextPos, TextPos> target_span(const layout::model::BlockList& blocks, const TextTarget& target);
 
 enum class CaseKind : std::uint8_t { Capitals, Lower, Title, Sentence };
 
