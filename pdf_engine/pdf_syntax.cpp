@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace pdf_engine {
 
@@ -32,28 +33,44 @@ void write_number(std::string& out, float value) {
     out.append(buffer, result.ptr);
 }
 
+namespace {
+
+// `units` over 10^decimals in fixed notation, with no zero before the point. It is what std::to_chars
+// writes for the nearest double at that precision: a whole number of units below 2^53 and at most six
+// decimals leave that double far closer to the units than half a unit.
+void write_units(std::string& out, double units, int decimals) {
+    auto left = static_cast<std::uint64_t>(std::fabs(units));
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + left % 10);
+        left /= 10;
+    } while (left != 0);
+    while (count <= decimals) digits[count++] = '0';
+    if (units < 0) out += '-';
+    const int whole = count - decimals;
+    // ".5" and "-.5" are numbers too.
+    const int first = decimals > 0 && whole == 1 && digits[count - 1] == '0' ? count - 1 : count;
+    for (int i = first; i-- > decimals;) out += digits[i];
+    if (decimals == 0) return;
+    out += '.';
+    for (int i = decimals; i-- > 0;) out += digits[i];
+}
+
+}  // namespace
+
 double write_rounded(std::string& out, double value, double tolerance) {
     value = std::isfinite(value) ? std::clamp(value, -10000000.0, 10000000.0) : 0.0;
     double scale = 1;
     for (int decimals = 0;; ++decimals, scale *= 10) {
-        const double rounded = std::round(value * scale) / scale;
+        const double units = std::round(value * scale);
+        const double rounded = units / scale;
         if (decimals < 6 && !(std::fabs(rounded - value) <= tolerance)) continue;
         if (rounded == 0) {
             out += '0';
             return 0;
         }
-        char buffer[32];
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-        std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-        // ".5" and "-.5" are numbers too.
-        if (text.starts_with("0.")) {
-            text.remove_prefix(1);
-        } else if (text.starts_with("-0.")) {
-            out += '-';
-            text.remove_prefix(2);
-        }
-        out += text;
+        write_units(out, units, decimals);
         return rounded;
     }
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace pdf_engine {
 namespace {
@@ -46,6 +51,10 @@ TEST(PdfSyntax, RoundedNumbersHaveTheFewestDigitsWithinTheTolerance) {
         {0.25, 0.0005, ".25", 0.25},
         {-0.25, 0.0005, "-.25", -0.25},
         {-0.0001, 0.0005, "0", 0},
+        {0.05, 0.0005, ".05", 0.05},
+        {-0.000123, 0, "-.000123", -0.000123},
+        {100.04, 0.05, "100", 100},
+        {-1234567.25, 0.0005, "-1234567.25", -1234567.25},
         {0.1234567, 0, ".123457", 0.123457},
         {1e-9, 0, "0", 0},
         {123456789, 0.5, "10000000", 10000000},
@@ -55,6 +64,40 @@ TEST(PdfSyntax, RoundedNumbersHaveTheFewestDigitsWithinTheTolerance) {
         std::string out;
         EXPECT_DOUBLE_EQ(write_rounded(out, c.value, c.tolerance), c.read) << c.value;
         EXPECT_EQ(out, c.text) << c.value;
+    }
+}
+
+// Over a sweep of magnitudes and tolerances: the text reads back as the value returned, which lies within
+// the tolerance, and one decimal fewer would not.
+TEST(PdfSyntax, RoundedNumbersReadBackAsTheValueReturned) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> magnitude(-8, 7.5), closeness(-7, 0);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::pow(10.0, magnitude(random)) * (i % 2 ? -1 : 1);
+        const double tolerance = i % 5 == 0 ? 0.0 : std::pow(10.0, closeness(random));
+        std::string out;
+        const double read = write_rounded(out, value, tolerance);
+        std::string text = out;
+        if (text.starts_with('.')) text.insert(0, "0");
+        if (text.starts_with("-.")) text.insert(1, "0");
+        double parsed = NAN;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), parsed).ec, std::errc{}) << out;
+        ASSERT_EQ(parsed, read) << value << " " << out;
+        const double clamped = std::clamp(value, -10000000.0, 10000000.0);
+        if (read == 0) {
+            ASSERT_TRUE(std::fabs(clamped) <= tolerance || std::round(clamped * 1e6) == 0) << value;
+            continue;
+        }
+        const std::size_t point = out.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(out.size() - point - 1);
+        if (decimals < 6) {
+            ASSERT_LE(std::fabs(read - clamped), tolerance) << value << " " << out;
+        }
+        if (decimals > 0) {
+            const double scale = std::pow(10.0, decimals - 1);
+            ASSERT_GT(std::fabs(std::round(clamped * scale) / scale - clamped), tolerance)
+                << value << " " << out;
+        }
     }
 }
 
