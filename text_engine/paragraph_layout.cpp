@@ -1,6 +1,7 @@
 #include "text_engine/paragraph_layout.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -305,6 +306,56 @@ void add_drop_cap(const ShapedParagraph& shaped, const LineContentInput& input, 
     line.start = 0;
 }
 
+// What the content of line i of `count` is made from, in its slot.
+LineContentInput content_input(const layout::model::ParaStyle& style, const BreakerContext& context,
+                               const BreakLine& b, const LineSlot& slot, std::size_t i, std::size_t count,
+                               const std::optional<DropCapPlace>& drop_cap, float max_size,
+                               LineAlignment alignment) {
+    const float indent = (i == 0 ? style.indent_first : 0.0f) + style.indent_left +
+                         (drop_cap && i < drop_cap->lines ? drop_cap->width : 0.0f);
+    const bool last = i + 1 == count;
+    bool justified = false;
+    LineAlignment line_alignment = alignment;
+    if (alignment == LineAlignment::JustifyAll) {
+        justified = true;
+        if (last) line_alignment = LineAlignment::Left;
+    } else if (alignment < LineAlignment::JustifyAll) {
+        justified = !last && b.forced == 0;
+        if (!justified) line_alignment = unjustified(alignment);
+    }
+    LineContentInput input;
+    input.start = b.start;
+    input.end = b.end;
+    input.hyphenated = b.hyphenated != 0;
+    input.justified = justified;
+    input.ratio = justified ? b.ratio : 0.0f;
+    input.available = std::max(slot.x1 - slot.x0 - indent - style.indent_right, 1.0f);
+    input.alignment = line_alignment;
+    input.origin = slot.x0 + indent;
+    input.max_size = max_size;
+    input.spacing = &style.spacing;
+    input.tabs = &context.tabs;
+    return input;
+}
+
+bool same_bits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Line i's content made ahead, when it was made from this very input; the tab stops are the
+// paragraph's in both.
+const ComposedLine* built_line(const PreparedParagraph& prepared, std::size_t i,
+                               const LineContentInput& input) {
+    if (i >= prepared.built_lines.size()) return nullptr;
+    const LineContentInput& made = prepared.built_lines[i].input;
+    const bool same = made.start == input.start && made.end == input.end &&
+                      made.hyphenated == input.hyphenated && made.justified == input.justified &&
+                      same_bits(made.ratio, input.ratio) && same_bits(made.available, input.available) &&
+                      made.alignment == input.alignment && same_bits(made.origin, input.origin) &&
+                      same_bits(made.max_size, input.max_size) && made.spacing == input.spacing;
+    return same ? &prepared.built_lines[i].line : nullptr;
+}
+
 ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& paragraph,
                                  const ShapedParagraph& shaped, const PreparedParagraph& prepared,
                                  const std::vector<TextRegion>& regions, LayoutCursor& cursor,
@@ -353,34 +404,13 @@ ParagraphOutcome place_paragraph(std::uint64_t index, const ParagraphInput& para
             return ParagraphOverflow{index, i == 0 ? 0 : b.start};
         }
         const TextRegion& region = regions[slot.region];
-        float indent = (i == 0 ? style.indent_first : 0.0f) + style.indent_left +
-                       (drop_cap && i < drop_cap->lines ? drop_cap->width : 0.0f);
-        float available = std::max(slot.x1 - slot.x0 - indent - style.indent_right, 1.0f);
-        bool last = i + 1 == lines.size();
-        bool justified = false;
-        LineAlignment line_alignment = alignment;
-        if (alignment == LineAlignment::JustifyAll) {
-            justified = true;
-            if (last) line_alignment = LineAlignment::Left;
-        } else if (alignment < LineAlignment::JustifyAll) {
-            justified = !last && b.forced == 0;
-            if (!justified) line_alignment = unjustified(alignment);
-        }
-
+        const LineContentInput input =
+            content_input(style, context, b, slot, i, lines.size(), drop_cap, max_size, alignment);
         ComposedLine line;
-        LineContentInput input;
-        input.start = b.start;
-        input.end = b.end;
-        input.hyphenated = b.hyphenated != 0;
-        input.justified = justified;
-        input.ratio = justified ? b.ratio : 0.0f;
-        input.available = available;
-        input.alignment = line_alignment;
-        input.origin = slot.x0 + indent;
-        input.max_size = max_size;
-        input.spacing = &style.spacing;
-        input.tabs = &context.tabs;
-        build_line_content(shaped, input, line);
+        if (const ComposedLine* built = built_line(prepared, i, input))
+            line = *built;
+        else
+            build_line_content(shaped, input, line);
 
         line.paragraph = index;
         line.start = b.start;
@@ -423,10 +453,11 @@ PreparedParagraph prepare_paragraph(const ParagraphInput& paragraph, FontCollect
     return out;
 }
 
-void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragraph,
-                       const TextRegion& region) {
+void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragraph, const TextRegion& region,
+                       bool build_lines) {
     prepared.guessed_widths.clear();
     prepared.guessed_lines.clear();
+    prepared.built_lines.clear();
     if (prepared.items.empty() || region.shape_polygon || !region.wrap_polygons.empty()) return;
     TextRegion open = region;
     open.top = 0.0;
@@ -448,6 +479,21 @@ void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragr
     for (std::size_t n = 0; n < slots.cache.size(); ++n)
         prepared.guessed_widths.push_back(break_line_width(context, slots, n));
     prepared.guessed_lines = std::move(lines);
+    if (!build_lines || prepared.has_drop_cap) return;
+    const float max_size = largest_span_size(prepared.shaped.spans);
+    const LineAlignment alignment = line_alignment_of(style.align);
+    const std::vector<BreakLine>& guessed = prepared.guessed_lines;
+    prepared.built_lines.reserve(guessed.size());
+    for (std::size_t i = 0; i < guessed.size(); ++i) {
+        const LineSlot slot = line_slot(slots, i);
+        if (!slot.found) break;
+        PreparedParagraph::BuiltLine built;
+        built.input = content_input(style, context, guessed[i], slot, i, guessed.size(), std::nullopt,
+                                    max_size, alignment);
+        build_line_content(prepared.shaped, built.input, built.line);
+        built.input.tabs = nullptr;  // the context's, gone with it
+        prepared.built_lines.push_back(std::move(built));
+    }
 }
 
 ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphInput& paragraph,

@@ -7,6 +7,7 @@
 #include "text_engine/break_items.hpp"
 #include "text_engine/font_collection.hpp"
 #include "text_engine/layout_records.hpp"
+#include "text_engine/line_content.hpp"
 #include "text_engine/shape_paragraph.hpp"
 
 namespace text_engine {
@@ -27,14 +28,22 @@ struct PreparedParagraph {
     // takes them only where the real slots give exactly those widths, so the lines come out the same.
     std::vector<float> guessed_widths;
     std::vector<BreakLine> guessed_lines;
+    // The content of the guessed lines, made ahead when asked, each with the input it was made from
+    // (its tab stops are the paragraph's own). Layout takes a line's where its input is the same.
+    struct BuiltLine {
+        LineContentInput input;
+        ComposedLine line;
+    };
+    std::vector<BuiltLine> built_lines;
 };
 
 PreparedParagraph prepare_paragraph(const ParagraphInput& paragraph, FontCollection& fonts,
                                     const HyphenationContext& hyphenation);
 
-// Chooses the breaks ahead for lines that each get the whole width of `region` (a plain rectangle).
-void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragraph,
-                       const TextRegion& region);
+// Chooses the breaks ahead for lines that each get the whole width of `region` (a plain rectangle);
+// with `build_lines`, makes those lines' content too, so that placing them only takes it.
+void guess_line_breaks(PreparedParagraph& prepared, const ParagraphInput& paragraph, const TextRegion& region,
+                       bool build_lines = false);
 
 // Lays a prepared paragraph out as `layout_paragraph` does.
 ParagraphOutcome layout_prepared_paragraph(std::uint64_t index, const ParagraphInput& paragraph,

@@ -247,6 +247,10 @@ struct LayoutContext {
     std::uint64_t paragraphs_total = 0;
     // The font collections of the threads that prepare paragraphs ahead, made on first use.
     std::shared_ptr<WorkerFonts> worker_fonts;
+    // Whether those threads make the content of the lines they break ahead too, so that the caller's
+    // thread, which places paragraph after paragraph, only takes it. Set for a whole document's
+    // composition, where that thread bounds the time; an edit lays out few paragraphs and keeps it off.
+    bool build_lines_ahead = false;
     // Per story with footnotes, the cache entries of its footnote passes but the final one, which is in
     // `stories`: every pass keeps frames of its own, so each comes from its own entry.
     std::unordered_map<StoryCacheKey, FootnotePassEntries, StoryCacheKeyHash> footnote_passes;

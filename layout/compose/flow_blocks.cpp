@@ -340,7 +340,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
                 [&inputs, from = j](std::size_t k) -> const text_engine::ParagraphInput& {
                     return inputs[from + k];
                 },
-                guess_region(regions, at.region));
+                guess_region(regions, at.region), context.build_lines_ahead);
         }
         starts.resize(j);
         starts.push_back({at, carried, result.lines.size()});

@@ -60,12 +60,13 @@ struct PreparedAhead::Batch {
 PreparedAhead::PreparedAhead(WorkerFonts& fonts, text_engine::HyphenationContext hyphenation,
                              std::size_t count,
                              std::function<const text_engine::ParagraphInput&(std::size_t)> input,
-                             std::optional<text_engine::TextRegion> guess)
+                             std::optional<text_engine::TextRegion> guess, bool build_lines)
     : fonts_(fonts),
       hyphenation_(std::move(hyphenation)),
       count_(count),
       input_(std::move(input)),
       guess_(std::move(guess)),
+      build_lines_(build_lines),
       batches_((count + kBatch - 1) / kBatch),
       stop_(std::make_shared<std::atomic<bool>>(false)) {}
 
@@ -92,7 +93,7 @@ void PreparedAhead::launch(std::size_t b) {
             const text_engine::ParagraphInput& paragraph = *raw->inputs[k];
             text_engine::PreparedParagraph prepared =
                 text_engine::prepare_paragraph(paragraph, fonts, hyphenation_);
-            if (guess_) text_engine::guess_line_breaks(prepared, paragraph, *guess_);
+            if (guess_) text_engine::guess_line_breaks(prepared, paragraph, *guess_, build_lines_);
             raw->prepared[k] = std::move(prepared);
         });
     });

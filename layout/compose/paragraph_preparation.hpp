@@ -28,10 +28,11 @@ std::size_t preparation_concurrency();
 class PreparedAhead {
   public:
     // `input(j)` gives paragraph j of the run; it is only called on the caller's thread. `guess`, when
-    // given, is the region whose width every line is assumed to get when breaks are chosen ahead.
+    // given, is the region whose width every line is assumed to get when breaks are chosen ahead; with
+    // `build_lines`, those lines' content is made ahead too.
     PreparedAhead(WorkerFonts& fonts, text_engine::HyphenationContext hyphenation, std::size_t count,
                   std::function<const text_engine::ParagraphInput&(std::size_t)> input,
-                  std::optional<text_engine::TextRegion> guess);
+                  std::optional<text_engine::TextRegion> guess, bool build_lines = false);
     PreparedAhead(const PreparedAhead&) = delete;
     PreparedAhead& operator=(const PreparedAhead&) = delete;
     // Waits for work still running; batches not started are dropped.
@@ -50,6 +51,7 @@ class PreparedAhead {
     std::size_t count_;
     std::function<const text_engine::ParagraphInput&(std::size_t)> input_;
     std::optional<text_engine::TextRegion> guess_;
+    bool build_lines_ = false;
     std::vector<std::unique_ptr<Batch>> batches_;
     std::size_t released_ = 0;  // batches before this one are gone
     std::shared_ptr<std::atomic<bool>> stop_;

@@ -1,5 +1,7 @@
 #include "layout/scene/export_job_context.hpp"
 
+#include <utility>
+
 #include "layout/compose/document_composition.hpp"
 
 namespace layout::scene {
@@ -9,7 +11,10 @@ std::vector<compose::ComposedStory> export_job_context(compose::LayoutContext& c
                                                        const model::Document& document) {
     const DocumentVariables variables{std::string(display_name), compose::today_utc()};
     const compose::CompositionJob job{variables.name, variables.today};
-    return compose::compose_document(context, document, job);
+    const bool built_ahead = std::exchange(context.build_lines_ahead, true);
+    auto composed = compose::compose_document(context, document, job);
+    context.build_lines_ahead = built_ahead;
+    return composed;
 }
 
 }  // namespace layout::scene

@@ -335,6 +335,108 @@ TEST(LayoutParagraphs, FramesWithHolesAndHyphenation) {
     for (const auto& line : plain.lines) EXPECT_EQ(line.hyphenated, 0);
 }
 
+// A paragraph prepared with its guessed lines' content made ahead lays out as one whose lines are made in
+// place; the content made ahead is taken where the lines land as guessed, and not where they land
+// elsewhere or break otherwise.
+TEST(LayoutPreparedParagraph, LinesMadeAheadAreTakenOnlyWhereTheyComeOutTheSame) {
+    using layout::model::Align;
+    using layout::model::AlignKind;
+    const std::string text =
+        "Extraordinary hyphenation\tsits beside words that keep on going for line after line, "
+        "so that justification, indents and alignment all have something to work on here.";
+    const auto with = [&](auto change) {
+        ParagraphInput p = paragraph(text);
+        p.style.hyphenation.enabled = true;
+        p.style.hyphenation.min_before = 2;
+        p.style.hyphenation.min_after = 2;
+        change(p);
+        return p;
+    };
+    const ParagraphInput justified =
+        with([](ParagraphInput& p) { p.style.align = Align::justify(AlignKind::Left); });
+    const ParagraphInput all_justified =
+        with([](ParagraphInput& p) { p.style.align = Align::justify(AlignKind::Justify); });
+    const ParagraphInput centred = with([](ParagraphInput& p) { p.style.align = Align::center(); });
+    const ParagraphInput indented = with([](ParagraphInput& p) {
+        p.style.align = Align::right();
+        p.style.indent_first = 12.0f;
+        p.style.indent_left = 6.0f;
+        p.style.indent_right = 9.0f;
+    });
+    const ParagraphInput underlined = with([&](ParagraphInput& p) {
+        TextFormat under = mono();
+        under.underline = true;
+        p.spans.clear();
+        push_styled_text(p, text, under);
+        p.style.align = Align::justify(AlignKind::Right);
+    });
+    const std::vector<TextRegion> guessed = frame_column_regions({columns_of(24, 1000)});
+    Frame moved = columns_of(24, 1000);
+    moved.shape = FrameRect{30, 0, 30 + 24 * char_width() + 0.01, 1000};
+    const std::vector<TextRegion> elsewhere = frame_column_regions({moved});
+    const std::vector<TextRegion> narrower = frame_column_regions({columns_of(19, 1000)});
+    struct Case {
+        const char* name;
+        const ParagraphInput* input;
+        const std::vector<TextRegion>* regions;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"justified", &justified, &guessed, true},
+        {"justified to the last line", &all_justified, &guessed, true},
+        {"centred", &centred, &guessed, true},
+        {"indented on both sides", &indented, &guessed, true},
+        {"underlined", &underlined, &guessed, true},
+        {"moved right, as wide", &justified, &elsewhere, false},
+        {"narrower", &justified, &narrower, false},
+    };
+    const HyphenationContext hyphenation{nullptr, "en-US"};
+    const RelayoutRequest request{0, 0, 1};
+    for (const Case& c : cases) {
+        PreparedParagraph prepared = prepare_paragraph(*c.input, testing::system_collection(), hyphenation);
+        guess_line_breaks(prepared, *c.input, guessed.front(), true);
+        ASSERT_FALSE(prepared.built_lines.empty()) << c.name;
+        LayoutResult ahead;
+        LayoutCursor ahead_at;
+        layout_prepared_paragraph(0, *c.input, prepared, *c.regions, ahead_at, 0.0f, request, ahead);
+        LayoutResult in_place;
+        LayoutCursor in_place_at;
+        layout_paragraph(0, *c.input, *c.regions, in_place_at, 0.0f, request, testing::system_collection(),
+                         hyphenation, in_place);
+        ASSERT_EQ(ahead.lines.size(), in_place.lines.size()) << c.name;
+        ASSERT_GT(ahead.lines.size(), 3u) << c.name;
+        for (std::size_t i = 0; i < ahead.lines.size(); ++i) {
+            const ComposedLine& a = ahead.lines[i];
+            const ComposedLine& b = in_place.lines[i];
+            EXPECT_EQ(std::tie(a.start, a.end, a.x, a.width, a.baseline, a.hyphenated),
+                      std::tie(b.start, b.end, b.x, b.width, b.baseline, b.hyphenated))
+                << c.name << " line " << i;
+            ASSERT_EQ(a.glyph_runs.size(), b.glyph_runs.size()) << c.name << " line " << i;
+            for (std::size_t r = 0; r < a.glyph_runs.size(); ++r) {
+                const GlyphRun& ra = a.glyph_runs[r];
+                const GlyphRun& rb = b.glyph_runs[r];
+                EXPECT_EQ(ra.font, rb.font) << c.name;
+                const bool shared = i < prepared.built_lines.size() &&
+                                    r < prepared.built_lines[i].line.glyph_runs.size() &&
+                                    ra.glyphs.shares(prepared.built_lines[i].line.glyph_runs[r].glyphs);
+                EXPECT_EQ(shared, c.taken) << c.name << " line " << i;
+                ASSERT_EQ(ra.glyphs.size(), rb.glyphs.size()) << c.name << " line " << i;
+                for (std::size_t g = 0; g < ra.glyphs.size(); ++g)
+                    EXPECT_EQ(std::tie(ra.glyphs[g].cluster, ra.glyphs[g].glyph, ra.glyphs[g].x,
+                                       ra.glyphs[g].advance),
+                              std::tie(rb.glyphs[g].cluster, rb.glyphs[g].glyph, rb.glyphs[g].x,
+                                       rb.glyphs[g].advance))
+                        << c.name << " line " << i << " glyph " << g;
+            }
+            ASSERT_EQ(a.decorations.size(), b.decorations.size()) << c.name;
+            for (std::size_t d = 0; d < a.decorations.size(); ++d)
+                EXPECT_EQ(std::tie(a.decorations[d].x0, a.decorations[d].x1, a.decorations[d].y),
+                          std::tie(b.decorations[d].x0, b.decorations[d].x1, b.decorations[d].y))
+                    << c.name;
+        }
+    }
+}
+
 // Lines moved from one place to another are those laid there; where they cannot simply move, none.
 TEST(MoveParagraphLines, GivesTheLinesLaidAtTheNewPlaceOrNone) {
     const std::vector<Frame> frames(5, columns_of(20, 60));
