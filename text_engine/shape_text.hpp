@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text_engine/font_face.hpp"
+#include "text_engine/glyph_list.hpp"
 
 namespace text_engine {
 
@@ -28,9 +29,6 @@ struct ShapeParams {
     bool uppercase = false;
     friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
 };
-
-// The glyph id that draws nothing (inline-object placeholders).
-constexpr std::uint32_t kNoGlyph = 0xFFFFFFFF;
 
 struct ShapedGlyph {
     std::uint64_t cluster = 0;  // byte offset into the whole text

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include "layout/compose/block_resolution.hpp"
 #include "layout/compose/flow_blocks.hpp"
@@ -189,18 +190,18 @@ void place_inline_objects(ComposedStory& out, const ResolvedBlocks& pass) {
     for (const std::size_t b : pass.with_objects) {
         for (const auto& object : pass.resolved[b]->objects) {
             const StoryLine* holder = nullptr;
-            const text_engine::PlacedGlyph* glyph = nullptr;
+            std::optional<text_engine::PlacedGlyph> glyph;
             for (const auto& line : out.lines) {
                 if (line.block != b) continue;
                 for (const auto& run : line.line.glyph_runs) {
                     for (const auto& g : run.glyphs)
                         if (g.cluster == object.offset && g.glyph == 0xFFFFFFFFu) {
-                            glyph = &g;
+                            glyph = g;
                             break;
                         }
-                    if (glyph != nullptr) break;
+                    if (glyph) break;
                 }
-                if (glyph != nullptr) {
+                if (glyph) {
                     holder = &line;
                     break;
                 }
