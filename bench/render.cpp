@@ -68,7 +68,7 @@ std::shared_ptr<const PageScene> text_page(std::size_t lines) {
         for (std::size_t i = line % 7; i < text.size() && x < 555.0f; ++i) {
             const auto glyph =
                 font ? text_engine::glyph_for_char(font, static_cast<unsigned char>(text[i])) : std::nullopt;
-            if (glyph) run.glyphs.push_back(SceneGlyph{std::string(1, text[i]), *glyph, x, y});
+            if (glyph) run.add_glyph(*glyph, x, y, std::string_view(&text[i], 1));
             x += text[i] == ' ' ? 2.5f : 4.6f;
         }
         scene->nodes.push_back(std::move(run));

@@ -294,10 +294,10 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
     if (const auto number = font_number(context, run.font)) {
         GlyphRunNode text;
         text.glyphs.reserve(run.glyphs.size());
-        for (scene::SceneGlyph& glyph : run.glyphs) {
+        for (const scene::SceneGlyph& glyph : run.glyphs) {
             if (glyph.glyph > 0xFFFF) continue;
             text.glyphs.push_back(
-                {std::move(glyph.text), glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
+                {std::string(run.text_of(glyph)), glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
         }
         text.color = color;
         text.skew = run.font->skew;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -54,11 +55,14 @@ struct SceneStroke {
     friend bool operator==(const SceneStroke&, const SceneStroke&) = default;
 };
 
+// A drawn glyph: its id and place. The characters it stands for (the first glyph of a cluster stands for
+// the cluster, the others for none) are a piece of its run's `text`, so a glyph holds no string of its own.
 struct SceneGlyph {
-    std::string text;
     std::uint32_t glyph = 0;
     float x = 0.0f;
     float y = 0.0f;
+    std::uint32_t text_start = 0;
+    std::uint32_t text_size = 0;
     friend bool operator==(const SceneGlyph&, const SceneGlyph&) = default;
 };
 
@@ -71,11 +75,21 @@ struct PathNode {
 
 struct GlyphRunNode {
     std::vector<SceneGlyph> glyphs;
+    std::string text;  // the glyphs' characters, one piece after another
     Color color;
     text_engine::FontHandle font;
     Affine transform;
     float font_size = 12.0f;
     float horizontal_scale = 1.0f;
+    // Adds a glyph standing for `characters`.
+    void add_glyph(std::uint32_t id, float gx, float gy, std::string_view characters) {
+        glyphs.push_back({id, gx, gy, static_cast<std::uint32_t>(text.size()),
+                          static_cast<std::uint32_t>(characters.size())});
+        text += characters;
+    }
+    std::string_view text_of(const SceneGlyph& glyph) const {
+        return std::string_view(text).substr(glyph.text_start, glyph.text_size);
+    }
     friend bool operator==(const GlyphRunNode&, const GlyphRunNode&) = default;
 };
 

@@ -354,7 +354,7 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     MaskBatch masks;
     const auto paint_masks = [&] { masks.paint(cr, cull); };
     for (const SceneGlyph& glyph : node.glyphs) {
-        if (glyph.glyph == 0 && glyph.text.empty()) continue;
+        if (glyph.glyph == 0 && glyph.text_size == 0) continue;
         const Affine g = r * Affine{h * k, 0.0, -t * k, -k, glyph.x, glyph.y};
         if (colored) {
             paint_masks();

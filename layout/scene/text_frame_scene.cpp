@@ -193,7 +193,7 @@ void path_route(const Document& document, const ComposedStory& story, std::size_
                         at->point.y - moved.y};
                 }
                 GlyphRunNode node;
-                node.glyphs.push_back(SceneGlyph{texts[i], g.glyph, g.x, text_engine::glyph_y(line, run, i)});
+                node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), texts[i]);
                 node.color = run_color(document, run.paint);
                 node.font = run.font;
                 node.transform = t;
@@ -291,12 +291,14 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
         std::vector<std::uint64_t> offsets;
         offsets.reserve(run.glyphs.size());
         for (const auto& g : run.glyphs) offsets.push_back(g.cluster);
-        std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
+        const std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
         GlyphRunNode node;
         node.glyphs.reserve(run.glyphs.size());
-        for (std::size_t i = 0; i < run.glyphs.size() && i < texts.size(); ++i)
-            node.glyphs.push_back(SceneGlyph{std::move(texts[i]), run.glyphs[i].glyph, run.glyphs[i].x,
-                                             text_engine::glyph_y(line, run, i)});
+        node.text.reserve(run.glyphs.size());
+        for (std::size_t i = 0; i < run.glyphs.size() && i < texts.size(); ++i) {
+            const text_engine::PlacedGlyph g = run.glyphs[i];
+            node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), texts[i]);
+        }
         node.color = run_color(document, run.paint);
         node.font = run.font;
         node.transform = transform;

@@ -175,7 +175,9 @@ TEST(EmitSceneNodes, GlyphRunsBecomeTextOfOneRegisteredFont) {
     const auto slanted = text_engine::new_font_handle(face, "DejaVu Sans", 12.0f, 1, 0, false);
     scene::GlyphRunNode run;
     run.font = font;
-    run.glyphs = {{"A", 36, 0, 0}, {"?", 70000, 10, 0}, {"B", 37, 20, 0}};
+    run.add_glyph(36, 0, 0, "A");
+    run.add_glyph(70000, 10, 0, "?");
+    run.add_glyph(37, 20, 0, "B");
     run.font_size = 12;
     run.color = rgb(0, 0, 0);
     scene::GlyphRunNode other = run;
@@ -188,6 +190,7 @@ TEST(EmitSceneNodes, GlyphRunsBecomeTextOfOneRegisteredFont) {
     const auto& text = std::get<GlyphRunNode>(out[0].kind);
     ASSERT_EQ(text.glyphs.size(), 2u);  // the id beyond 16 bits is left out
     EXPECT_EQ(text.glyphs[1].glyph, 37);
+    EXPECT_EQ(text.glyphs[1].text, "B");
     EXPECT_EQ(text.font, 0u);
     EXPECT_EQ(std::get<GlyphRunNode>(out[1].kind).font, 0u);
     EXPECT_EQ(std::get<GlyphRunNode>(out[2].kind).font, 1u);
@@ -205,7 +208,8 @@ TEST(EmitSceneNodes, ColourGlyphsComeFirstAndTheRestAsText) {
     scene::GlyphRunNode run;
     run.font = font;
     run.font_size = 20;
-    run.glyphs = {{"\xF0\x9F\x98\x80", *smile, 0, 20}, {"\xF0\x9F\x98\x80", *smile, 25, 20}};
+    run.add_glyph(*smile, 0, 20, "\xF0\x9F\x98\x80");
+    run.add_glyph(*smile, 25, 20, "\xF0\x9F\x98\x80");
     ExportContext context = context_for(false);
     std::vector<PdfNode> out;
     emit_scene_nodes(context, {run}, false, out);
@@ -217,7 +221,7 @@ TEST(EmitSceneNodes, ColourGlyphsComeFirstAndTheRestAsText) {
     // A glyph without a colour form (the space) is written as text after the pictures.
     const auto space = text_engine::glyph_for_char(font, 0x20);
     if (!space) return;
-    run.glyphs.push_back({" ", *space, 50, 20});
+    run.add_glyph(*space, 50, 20, " ");
     out.clear();
     emit_scene_nodes(context, {run}, false, out);
     ASSERT_EQ(out.size(), 3u);

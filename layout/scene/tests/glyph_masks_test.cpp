@@ -142,7 +142,7 @@ TEST(GlyphMasks, RunsMatchOutlineFillsAtQuarterPixels) {
         float x = -3.0f;  // the first glyph hangs off the left edge, the last off the right
         for (const char ch : std::string("Wag&jQ@%gy")) {
             if (auto id = text_engine::glyph_for_char(font, static_cast<unsigned char>(ch)))
-                run.glyphs.push_back(SceneGlyph{std::string(1, ch), *id, x, c.size * 1.125f});
+                run.add_glyph(*id, x, c.size * 1.125f, std::string(1, ch));
             x += c.step;
         }
         auto scene = std::make_shared<PageScene>();
@@ -184,8 +184,8 @@ TEST(GlyphMasks, TilesDrawnTogetherMatchTilesDrawnAlone) {
         run.font_size = 9.0f + static_cast<float>(line % 4);
         run.color = layout::model::Process{layout::model::Rgb{0.1f, 0.2f, 0.6f}};
         for (int i = 0; i < 40; ++i)
-            run.glyphs.push_back(SceneGlyph{"x", static_cast<std::uint32_t>(36 + (i * 7 + line) % 50),
-                                            3.3f + 7.13f * static_cast<float>(i), 12.0f + 14.1f * line});
+            run.add_glyph(static_cast<std::uint32_t>(36 + (i * 7 + line) % 50),
+                          3.3f + 7.13f * static_cast<float>(i), 12.0f + 14.1f * line, "x");
         scene->nodes.push_back(std::move(run));
     }
     TileSource source;

@@ -67,7 +67,7 @@ TEST(TextFrameScene, LineGlyphsDecorationsLinksAndFootnoteRule) {
     ASSERT_EQ(nodes.size(), 4u);
     const auto& run = std::get<GlyphRunNode>(nodes[0]);
     ASSERT_EQ(run.glyphs.size(), 5u);
-    EXPECT_EQ(run.glyphs[1].text, "e");
+    EXPECT_EQ(run.text_of(run.glyphs[1]), "e");
     EXPECT_EQ(run.color, (Color{Process{Cmyk{0, 0, 0, 1}}}));
     EXPECT_EQ(run.transform, (Affine{1, 0, 0, 1, 100, 50}));
     // A thickness of 0 is drawn 0.1 thick.
