@@ -14,46 +14,72 @@ std::uint64_t WordShapeCache::Words::hash(std::string_view key) {
     return std::hash<std::string_view>{}(key);
 }
 
-const WordShapeCache::Piece* WordShapeCache::Words::find(std::string_view key, std::uint64_t hash) const {
-    if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
+const WordShapeCache::Words::Entry* WordShapeCache::Words::Table::find(std::string_view key,
+                                                                       std::uint64_t hash) const {
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const std::uint32_t slot = slots_[at];
+        const std::uint32_t slot = slots[at];
         if (slot == 0) return nullptr;
-        const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && entry.key == key) return &entry.piece;
+        const Entry& entry = entries[slot - 1];
+        if (entry.hash == hash && entry.key == key) return &entry;
     }
+}
+
+const WordShapeCache::Piece& WordShapeCache::Words::Table::add(std::string_view key, std::uint64_t hash,
+                                                               Piece piece, std::span<const Glyph> made) {
+    if ((entries.size() + 1) * 2 > slots.size()) grow();
+    piece.first = static_cast<std::uint32_t>(glyphs.size());
+    piece.count = static_cast<std::uint32_t>(made.size());
+    glyphs.insert(glyphs.end(), made.begin(), made.end());
+    entries.push_back(Entry{hash, std::string(key), piece});
+    if (entries.back().key.capacity() > std::string().capacity())
+        key_bytes += entries.back().key.capacity() + 1;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::uint32_t>(entries.size());
+    return entries.back().piece;
+}
+
+void WordShapeCache::Words::Table::grow() {
+    slots.assign(std::max<std::size_t>(slots.size() * 2, 256), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t at = entries[i].hash & mask;
+        while (slots[at] != 0) at = (at + 1) & mask;
+        slots[at] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+std::size_t WordShapeCache::Words::Table::bytes() const {
+    return slots.capacity() * sizeof(std::uint32_t) + entries.capacity() * sizeof(Entry) +
+           glyphs.capacity() * sizeof(Glyph) + key_bytes;
+}
+
+const WordShapeCache::Piece* WordShapeCache::Words::find(std::string_view key, std::uint64_t hash) {
+    if (const Entry* entry = newer_.find(key, hash)) return &entry->piece;
+    const Entry* old = older_.find(key, hash);
+    if (old == nullptr) return nullptr;
+    return &newer_.add(key, hash, old->piece, older_.glyphs_of(old->piece));
 }
 
 const WordShapeCache::Piece& WordShapeCache::Words::add(std::string_view key, std::uint64_t hash, Piece piece,
                                                         std::span<const Glyph> glyphs) {
-    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-    piece.first = static_cast<std::uint32_t>(glyphs_.size());
-    piece.count = static_cast<std::uint32_t>(glyphs.size());
-    glyphs_.insert(glyphs_.end(), glyphs.begin(), glyphs.end());
-    entries_.push_back(Entry{hash, std::string(key), piece});
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = static_cast<std::uint32_t>(entries_.size());
-    return entries_.back().piece;
+    return newer_.add(key, hash, piece, glyphs);
 }
 
-void WordShapeCache::Words::grow() {
-    slots_.assign(std::max<std::size_t>(slots_.size() * 2, 256), 0);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::size_t at = entries_[i].hash & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = static_cast<std::uint32_t>(i + 1);
-    }
+void WordShapeCache::Words::turn() {
+    older_ = std::exchange(newer_, Table{});
 }
 
-WordShapeCache::WordShapeCache(WordShapeCache&& other) noexcept : fonts_(std::exchange(other.fonts_, {})) {}
+WordShapeCache::WordShapeCache(WordShapeCache&& other) noexcept
+    : budget_(other.budget_), fonts_(std::exchange(other.fonts_, {})) {}
 
 WordShapeCache& WordShapeCache::operator=(WordShapeCache&& other) noexcept {
     if (this != &other) {
         clear();
+        budget_ = other.budget_;
         fonts_ = std::exchange(other.fonts_, {});
     }
     return *this;
@@ -63,19 +89,37 @@ WordShapeCache::~WordShapeCache() {
     clear();
 }
 
+void WordShapeCache::turn_when_full() {
+    std::size_t newer = 0;
+    for (const FontWords& entry : fonts_) newer += entry.words.newer_bytes();
+    if (newer * 2 <= budget_) return;
+    // A font and settings not asked for since the last turn goes with its pieces.
+    std::erase_if(fonts_, [](const FontWords& entry) {
+        if (!entry.used) hb_font_destroy(entry.font);
+        return !entry.used;
+    });
+    for (FontWords& entry : fonts_) {
+        entry.words.turn();
+        entry.used = false;
+    }
+}
+
 WordShapeCache::Words* WordShapeCache::font_words(hb_font_t* font, std::string_view signature) {
-    if (size() >= kLimit) clear();
+    turn_when_full();
     bool known_font = false;
     bool spaces_part = false;
     for (FontWords& entry : fonts_) {
         if (entry.font != font) continue;
-        if (entry.signature == signature) return entry.spaces_part ? &entry.words : nullptr;
+        if (entry.signature == signature) {
+            entry.used = true;
+            return entry.spaces_part ? &entry.words : nullptr;
+        }
         known_font = true;
         spaces_part = entry.spaces_part;
     }
     if (!known_font) spaces_part = spaces_part_words(font);
-    FontWords& entry =
-        fonts_.emplace_back(FontWords{hb_font_reference(font), std::string(signature), spaces_part, {}});
+    FontWords& entry = fonts_.emplace_back(
+        FontWords{hb_font_reference(font), std::string(signature), spaces_part, true, {}});
     return entry.spaces_part ? &entry.words : nullptr;
 }
 
@@ -87,6 +131,12 @@ void WordShapeCache::clear() {
 std::size_t WordShapeCache::size() const {
     std::size_t n = 0;
     for (const FontWords& entry : fonts_) n += entry.words.size();
+    return n;
+}
+
+std::size_t WordShapeCache::bytes() const {
+    std::size_t n = 0;
+    for (const FontWords& entry : fonts_) n += entry.words.bytes();
     return n;
 }
 

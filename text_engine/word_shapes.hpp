@@ -36,16 +36,20 @@ class WordShapeCache {
 
     // The pieces of one font and settings, keyed by whether a space stands before the piece, then its
     // text; open addressing over one list of entries and one of glyphs, so a look-up touches little.
+    // Pieces are kept in two generations: a turn lets the older go, and a piece found in the older is
+    // brought into the newer, so what goes is what was used least recently.
     class Words {
       public:
         static std::uint64_t hash(std::string_view key);
-        const Piece* find(std::string_view key, std::uint64_t hash) const;
+        const Piece* find(std::string_view key, std::uint64_t hash);
         const Piece& add(std::string_view key, std::uint64_t hash, Piece piece,
                          std::span<const Glyph> glyphs);
-        std::span<const Glyph> glyphs(const Piece& piece) const {
-            return {glyphs_.data() + piece.first, piece.count};
-        }
-        std::size_t size() const { return entries_.size(); }
+        // The glyphs of a piece `find` or `add` gave.
+        std::span<const Glyph> glyphs(const Piece& piece) const { return newer_.glyphs_of(piece); }
+        std::size_t size() const { return newer_.entries.size() + older_.entries.size(); }
+        std::size_t bytes() const { return newer_.bytes() + older_.bytes(); }
+        std::size_t newer_bytes() const { return newer_.bytes(); }
+        void turn();
 
       private:
         struct Entry {
@@ -53,13 +57,26 @@ class WordShapeCache {
             std::string key;
             Piece piece;
         };
-        void grow();
-        std::vector<std::uint32_t> slots_;  // entry index + 1; 0 for none
-        std::vector<Entry> entries_;
-        std::vector<Glyph> glyphs_;
+        struct Table {
+            std::vector<std::uint32_t> slots;  // entry index + 1; 0 for none
+            std::vector<Entry> entries;
+            std::vector<Glyph> glyphs;
+            std::size_t key_bytes = 0;  // keys' own storage
+            const Entry* find(std::string_view key, std::uint64_t hash) const;
+            const Piece& add(std::string_view key, std::uint64_t hash, Piece piece,
+                             std::span<const Glyph> glyphs);
+            void grow();
+            std::size_t bytes() const;
+            std::span<const Glyph> glyphs_of(const Piece& piece) const {
+                return {glyphs.data() + piece.first, piece.count};
+            }
+        };
+        Table newer_;
+        Table older_;
     };
 
-    WordShapeCache() = default;
+    // At most about `budget` bytes of pieces are kept.
+    explicit WordShapeCache(std::size_t budget = kBudget) : budget_(budget) {}
     WordShapeCache(WordShapeCache&& other) noexcept;
     WordShapeCache& operator=(WordShapeCache&& other) noexcept;
     WordShapeCache(const WordShapeCache&) = delete;
@@ -72,17 +89,23 @@ class WordShapeCache {
     Words* font_words(hb_font_t* font, std::string_view signature);
     void clear();
     std::size_t size() const;
+    // The bytes the pieces take.
+    std::size_t bytes() const;
 
-    // Past this many pieces the cache starts again empty.
-    static constexpr std::size_t kLimit = 32768;
+    // A novel's words in its few fonts take less.
+    static constexpr std::size_t kBudget = std::size_t{4} << 20;
 
   private:
     struct FontWords {
         hb_font_t* font = nullptr;  // referenced, so that no other font takes its address while cached
         std::string signature;
         bool spaces_part = false;
+        bool used = true;  // asked for since the last turn
         Words words;
     };
+    // When the newer pieces take half the budget, every font's older ones go.
+    void turn_when_full();
+    std::size_t budget_ = kBudget;
     std::vector<FontWords> fonts_;
 };
 

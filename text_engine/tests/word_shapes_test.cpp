@@ -65,5 +65,55 @@ TEST(WordShapes, GlyphsAreThoseOfTheWholeRunInEveryFont) {
     }
 }
 
+TEST(WordShapes, APieceUsedSinceTheLastTurnOutlivesTheNext) {
+    WordShapeCache::Words words;
+    const std::vector<WordShapeCache::Glyph> glyphs = {{5, 0, 100, 0, 0, false}, {6, 1, 120, 0, 0, true}};
+    const auto add = [&](std::string_view key) {
+        words.add(key, WordShapeCache::Words::hash(key), {}, glyphs);
+    };
+    const auto found = [&](std::string_view key) {
+        return words.find(key, WordShapeCache::Words::hash(key)) != nullptr;
+    };
+    add("kept");
+    add("dropped");
+    words.turn();
+    ASSERT_TRUE(found("kept"));  // brought into the newer pieces
+    words.turn();
+    EXPECT_TRUE(found("kept"));
+    EXPECT_FALSE(found("dropped"));
+    const WordShapeCache::Piece* kept = words.find("kept", WordShapeCache::Words::hash("kept"));
+    const auto back = words.glyphs(*kept);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].glyph, 6u);
+    EXPECT_EQ(back[1].x_advance, 120);
+    EXPECT_TRUE(back[1].unsafe_to_break);
+}
+
+TEST(WordShapes, ASmallBudgetLetsPiecesGoAndShapesThemAgainAlike) {
+    FontCollection& fonts = testing::system_collection();
+    layout::model::TextFormat format;
+    format.font.family = "Liberation Serif";
+    FontHandle font = find_font(fonts, format);
+    ASSERT_TRUE(font);
+    ShapeParams params;
+    params.script = kScriptLatin;
+    params.language = "en";
+    params.scale = 10.0f / font->metrics.units_per_em;
+    constexpr std::size_t budget = 16 << 10;
+    WordShapeCache cache(budget);
+    std::size_t words = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int line = 0; line < 200; ++line) {
+            std::string text;
+            for (int w = 0; w < 8; ++w, ++words) text += "w" + std::to_string(line * 8 + w) + "AVa ";
+            expect_same(shape_text(text, 0, text.size(), *font->face, 10.0f, params, 0, &cache),
+                        shape_text(text, 0, text.size(), *font->face, 10.0f, params, 0), text);
+            EXPECT_LT(cache.bytes(), 2 * budget) << text;
+        }
+    }
+    EXPECT_GT(cache.size(), 0u);
+    EXPECT_LT(cache.size(), words / 4);
+}
+
 }  // namespace
 }  // namespace text_engine
