@@ -138,9 +138,22 @@ bool font_maps_char(Bytes data, const CmapSelection& cmap, std::uint32_t ch) {
     return false;
 }
 
+std::shared_ptr<const FontCoverage> copy_coverage(Bytes data, const SfntDirectory& directory,
+                                                  const CmapSelection& cmap) {
+    const Bytes table = directory.table(data, make_tag("cmap"));
+    if (!cmap.present || table.empty()) return nullptr;
+    const std::size_t table_start = static_cast<std::size_t>(table.data() - data.data());
+    if (cmap.offset < table_start || cmap.offset >= table_start + table.size()) return nullptr;
+    auto out = std::make_shared<FontCoverage>();
+    out->bytes.assign(table.begin() + static_cast<std::ptrdiff_t>(cmap.offset - table_start), table.end());
+    out->cmap = cmap;
+    out->cmap.offset = 0;
+    return out;
+}
+
 bool font_maps_char(const FontCandidate& candidate, std::uint32_t ch) {
-    if (!candidate.source) return false;
-    return font_maps_char(candidate.source->span(), candidate.cmap, ch);
+    if (!candidate.coverage) return false;
+    return font_maps_char(candidate.coverage->bytes, candidate.coverage->cmap, ch);
 }
 
 }  // namespace text_engine

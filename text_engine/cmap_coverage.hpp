@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "text_engine/font_info.hpp"
 #include "text_engine/sfnt.hpp"
@@ -8,6 +10,17 @@
 namespace text_engine {
 
 struct FontCandidate;
+
+// A face's selected character map, copied out of its file: what telling whether the face has a character
+// needs, so that a face nobody opened keeps no file.
+struct FontCoverage {
+    std::vector<std::uint8_t> bytes;  // the subtable, to the end of the cmap table
+    CmapSelection cmap;               // at offset 0 of `bytes`
+};
+
+// None when the face has no usable subtable.
+std::shared_ptr<const FontCoverage> copy_coverage(Bytes data, const SfntDirectory& directory,
+                                                  const CmapSelection& cmap);
 
 // Whether the selected cmap subtable maps the character; reads the subtable in place.
 bool font_maps_char(Bytes data, const CmapSelection& cmap, std::uint32_t ch);

@@ -134,7 +134,9 @@ FamilyPtr FontCollection::family(std::uint32_t id) {
             }
             FamilyFont font;
             font.info = read_face_info(bytes->span(), *directory);
-            font.source = std::move(bytes);
+            font.path = face.path;
+            font.coverage = copy_coverage(bytes->span(), *directory, font.info.cmap);
+            font.glyph_count = read_u16(directory->table(bytes->span(), make_tag("maxp")), 4).value_or(0);
             font.source_id = source_id_for_path(face.path);
             font.face_index = face.index;
             family->fonts.push_back(std::move(font));
@@ -175,14 +177,15 @@ void FontCollection::query(const std::vector<std::uint32_t>& families, const Que
         for (std::size_t index : matches) {
             const FamilyFont& font = fam->fonts[index];
             FontCandidate candidate;
-            candidate.source = font.source;
+            candidate.path = font.path;
+            candidate.coverage = font.coverage;
+            candidate.glyph_count = font.glyph_count;
             candidate.source_id = font.source_id;
             candidate.face_index = font.face_index;
             candidate.family_id = id;
             candidate.width = font.info.width;
             candidate.style = font.info.style;
             candidate.weight = font.info.weight;
-            candidate.cmap = font.info.cmap;
             compute_synthesis(candidate, font.info, attributes);
             if (!visit(std::move(candidate))) return;
         }

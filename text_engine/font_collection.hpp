@@ -32,9 +32,14 @@ enum class GenericFamily : std::uint8_t {
 };
 constexpr std::size_t kGenericFamilyCount = 13;
 
-// One font of a family: its file, face and what matching needs.
+struct FontCoverage;
+
+// One font of a family: its file, face and what matching and fallback need. The file is read when the
+// face is opened, so the faces of a family never used hold only their character maps.
 struct FamilyFont {
-    std::shared_ptr<const FontBytes> source;
+    std::string path;
+    std::shared_ptr<const FontCoverage> coverage;
+    std::uint32_t glyph_count = 0;
     std::uint64_t source_id = 0;
     std::uint32_t face_index = 0;
     FaceInfo info;
@@ -57,14 +62,14 @@ struct QueryAttributes {
 
 // A font offered by a query, with the synthesis that realises the request on it.
 struct FontCandidate {
-    std::shared_ptr<const FontBytes> source;
+    std::string path;
+    std::shared_ptr<const FontCoverage> coverage;
     std::uint64_t source_id = 0;
     std::uint32_t face_index = 0;
     std::uint32_t family_id = 0;
     float width = 1.0f;
     FontStyle style;
     float weight = 400.0f;
-    CmapSelection cmap;
     std::vector<AxisSetting> axis_settings;  // wdth, wght, then ital or slnt
     bool embolden = false;
     std::int8_t skew = 0;  // degrees of synthetic oblique, 0 none

@@ -18,18 +18,6 @@ FacePtr open_face(const std::shared_ptr<const FontBytes>& data, std::uint32_t fa
     return FontFace::open(data, face_index);
 }
 
-FontCandidate candidate_glyph_count(FontCandidate candidate) {
-    candidate.glyph_count = 0;
-    if (candidate.source) {
-        auto directory = read_sfnt_directory(candidate.source->span(), candidate.face_index);
-        if (directory) {
-            candidate.glyph_count =
-                read_u16(directory->table(candidate.source->span(), make_tag("maxp")), 4).value_or(0);
-        }
-    }
-    return candidate;
-}
-
 FontHandle find_font(FontCollection& collection, const layout::model::TextFormat& format) {
     const auto& font = format.font;
     FontCollection::RequestKey key{font.family, font.weight, font.width, font.italic};
@@ -61,7 +49,7 @@ FontHandle find_font(FontCollection& collection, const layout::model::TextFormat
             c.weight != reference.weight) {
             continue;
         }
-        std::uint32_t count = candidate_glyph_count(c).glyph_count;
+        const std::uint32_t count = c.glyph_count;
         if (first || count >= most) {
             most = count;
             chosen = i;
@@ -81,7 +69,7 @@ FontHandle load_font(FontCollection& collection, const FontCandidate& candidate)
     }
     if (auto hit = collection.face_cache.find(key); hit != collection.face_cache.end()) return hit->second;
 
-    FacePtr face = open_face(candidate.source, candidate.face_index);
+    FacePtr face = open_face(read_font_bytes(candidate.path), candidate.face_index);
     if (!face) return nullptr;
     if (!candidate.axis_settings.empty() && face->has_tables()) {
         auto axes = read_variation_axes(face->table(make_tag("fvar")));

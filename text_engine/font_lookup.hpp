@@ -22,7 +22,4 @@ FontHandle load_font(FontCollection& collection, const FontCandidate& candidate)
 
 FacePtr open_face(const std::shared_ptr<const FontBytes>& data, std::uint32_t face_index);
 
-// The candidate with its face's glyph count (0 when the face does not open).
-FontCandidate candidate_glyph_count(FontCandidate candidate);
-
 }  // namespace text_engine

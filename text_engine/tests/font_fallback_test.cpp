@@ -2,6 +2,7 @@
 
 #include "text_engine/font_fallback.hpp"
 #include "text_engine/font_lookup.hpp"
+#include "text_engine/glyph_outline.hpp"
 #include "text_engine/tests/test_fonts.hpp"
 #include "text_engine/unicode_text.hpp"
 
@@ -58,6 +59,22 @@ TEST(FirstFontCovering, SkipsUnknownNamesAndFamiliesLackingTheCharacter) {
     ASSERT_TRUE(found);
     EXPECT_EQ(c.family(found->family_id)->name, "Noto Color Emoji");
     EXPECT_FALSE(first_font_covering(c, {FamilyListEntry::by_name("DejaVu Sans")}, format, 0x10FFFD));
+}
+
+TEST(FirstFontCovering, AFamilyTellsWhatItCoversWithoutHoldingItsFile) {
+    const std::string path = testing::test_font("test_sans");
+    FontCollection c = testing::collection_of({path});
+    layout::model::TextFormat format;
+    const std::vector<FamilyListEntry> families = {FamilyListEntry::by_name("Folvane Test Sans")};
+    const auto found = first_font_covering(c, families, format, 'A');
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(first_font_covering(c, families, format, 'Z'));
+    // Only the character map is kept: nobody else holds the file's bytes until the face is opened.
+    EXPECT_EQ(read_font_bytes(path).use_count(), 1);
+    const FontHandle font = load_font(c, *found);
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(glyph_for_char(font, 'A'));
+    EXPECT_GT(read_font_bytes(path).use_count(), 1);
 }
 
 TEST(FallbackCache, DistinguishesNeverStoredFromStoredNone) {
