@@ -422,10 +422,7 @@ TEST(LayoutPreparedParagraph, LinesMadeAheadAreTakenOnlyWhereTheyComeOutTheSame)
                 EXPECT_EQ(shared, c.taken) << c.name << " line " << i;
                 ASSERT_EQ(ra.glyphs.size(), rb.glyphs.size()) << c.name << " line " << i;
                 for (std::size_t g = 0; g < ra.glyphs.size(); ++g)
-                    EXPECT_EQ(std::tie(ra.glyphs[g].cluster, ra.glyphs[g].glyph, ra.glyphs[g].x,
-                                       ra.glyphs[g].advance),
-                              std::tie(rb.glyphs[g].cluster, rb.glyphs[g].glyph, rb.glyphs[g].x,
-                                       rb.glyphs[g].advance))
+                    EXPECT_EQ(PlacedGlyph(ra.glyphs[g]), PlacedGlyph(rb.glyphs[g]))
                         << c.name << " line " << i << " glyph " << g;
             }
             ASSERT_EQ(a.decorations.size(), b.decorations.size()) << c.name;
