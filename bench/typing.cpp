@@ -1,8 +1,8 @@
 // Typing in the editor on the 1,100-page novel with the caret on page 500: a keystroke (now and then
 // Return) through the text input's replacement and the layout of the pages in view read after it, with
-// its percentiles; the commit alone; the slices that finish the layout past the pages in view; resident
-// memory over 500 keys; and the story editor's apply of 2,000 lines over 2,000 paragraphs with one line
-// changed.
+// its percentiles; Returns and joins of paragraphs; the commit alone; the slices that finish the layout
+// past the pages in view; resident memory over 500 keys; and the story editor's apply of 2,000 lines over
+// 2,000 paragraphs with one line changed.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,6 +19,7 @@
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "gui/window.hpp"
+#include "layout/compose/caret_geometry.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/editor.hpp"
@@ -62,12 +63,26 @@ struct Session : bench::EditorSession {
             quirel_app::editor::text::edit_caret_story_text(e, std::nullopt, "x", w, cx);
         });
     }
-    // The n-th key of a run of typing: every 40th is Return.
-    void type_key(std::size_t n) {
-        if (n % 40 != 0) return keystroke();
+    void press_return() {
         run([](Editor& e, gui::Window& w, EditorContext& cx) {
             quirel_app::editor::text::insert_text_at_caret(e, "\n", w, cx);
         });
+    }
+    // Backspace at the start of the caret's paragraph, joining it to the one before.
+    void join_paragraph() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) {
+            TextCaret& caret = *e.current()->caret;
+            const auto& blocks =
+                layout::model::find_story(e.current()->history().current_state().layout, caret.story)->blocks;
+            caret.head = layout::model::TextPos{caret.head.paragraph, 0};
+            caret.anchor = layout::compose::step_char(blocks, caret.head, false);
+            quirel_app::editor::text::insert_text_at_caret(e, "", w, cx);
+        });
+    }
+    // The n-th key of a run of typing: every 40th is Return.
+    void type_key(std::size_t n) {
+        if (n % 40 != 0) return keystroke();
+        press_return();
     }
 };
 
@@ -102,6 +117,45 @@ void BM_KeystrokeAndLayout(benchmark::State& state) {
     state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
 }
 BENCHMARK(BM_KeystrokeAndLayout)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// Typing that changes the number of paragraphs: every 8th key is Return and, four keys later, Backspace at
+// the start of the new paragraph joins it back; the percentiles of every key and of those two alone.
+void BM_ReturnsAndJoins(benchmark::State& state) {
+    Session& s = session();
+    std::vector<double> times;
+    std::vector<double> splits;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const std::size_t key = ++n % 8;
+        const auto start = std::chrono::steady_clock::now();
+        if (key == 0)
+            s.press_return();
+        else if (key == 4)
+            s.join_paragraph();
+        else
+            s.keystroke();
+        s.read_layout();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        times.push_back(ms);
+        if (key == 0 || key == 4) splits.push_back(ms);
+        state.PauseTiming();
+        s.finish_slices();
+        state.ResumeTiming();
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(splits.begin(), splits.end());
+    auto at = [](const std::vector<double>& list, double q) {
+        return list.empty() ? 0.0 : list[std::size_t(q * double(list.size() - 1))];
+    };
+    state.counters["median_ms"] = at(times, 0.5);
+    state.counters["p95_ms"] = at(times, 0.95);
+    state.counters["p99_ms"] = at(times, 0.99);
+    state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
+    state.counters["split_join_median_ms"] = at(splits, 0.5);
+    state.counters["split_join_p95_ms"] = at(splits, 0.95);
+}
+BENCHMARK(BM_ReturnsAndJoins)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // Resident memory after 500 keystrokes as in BM_KeystrokeAndLayout, with the layout finished in slices
 // after each Return as the window's timer runs them, above before them; then once more after the
