@@ -183,8 +183,9 @@ struct GatheredStory {
     std::vector<GatheredBlock> blocks;
     std::vector<BlockPlacement> placements;
     std::vector<double> bottoms;  // each chain frame's content bottom from its lines alone
-    // Every line in frame order and numbered for its own block, as after any finished flow.
-    bool plain = false;
+    bool in_frame_order = false;  // every line, as after any finished flow
+    // The lines an unfinished flow left numbered for other blocks, as in the result.
+    std::vector<LinesNumberedElsewhere> numbered_elsewhere;
 };
 
 struct StoryCacheEntry {

@@ -163,6 +163,8 @@ class StoryLines {
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::size_t run_count() const { return run_ends_.size(); }
+    // The lines of the runs before run r.
+    std::size_t lines_before_run(std::size_t r) const { return r == 0 ? 0 : run_ends_[r - 1]; }
     const StoryLine& operator[](std::size_t i) const {
         const std::size_t r = run_of(i);
         return firsts_[r][i - run_begin(r)];

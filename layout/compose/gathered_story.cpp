@@ -40,6 +40,17 @@ void lower_bottoms(const BlockResult& result, std::vector<double>& bottoms) {
         });
 }
 
+// Lines [at, at + count) of a block numbered for block `numbered` rather than its own, noted after the
+// lines noted so far: a run of such lines with rising numbers is one entry.
+void note_elsewhere(std::vector<LinesNumberedElsewhere>& elsewhere, std::size_t at, std::size_t count,
+                    std::uint64_t numbered) {
+    if (!elsewhere.empty() && elsewhere.back().line_end == at && elsewhere.back().last_block < numbered)
+        elsewhere.back().last_block = numbered;
+    else
+        elsewhere.push_back({at, at, numbered, numbered});
+    elsewhere.back().line_end = at + count;
+}
+
 // Whether every line lies in the frame of the line before it or a later one, and the runs of lines
 // numbered for other blocks than their own; each block told how many before it hold lines.
 void note_order_and_numbering(ComposedStory& out, std::vector<GatheredBlock>& blocks) {
@@ -56,15 +67,7 @@ void note_order_and_numbering(ComposedStory& out, std::vector<GatheredBlock>& bl
         in_frame_order = in_frame_order && block.in_frame_order && (!any || block.first_frame >= last_frame);
         any = true;
         last_frame = block.last_frame;
-        if (block.numbered != i) {
-            auto& elsewhere = out.numbered_elsewhere;
-            if (!elsewhere.empty() && elsewhere.back().line_end == at &&
-                elsewhere.back().last_block < block.numbered)
-                elsewhere.back().last_block = block.numbered;
-            else
-                elsewhere.push_back({at, at, block.numbered, block.numbered});
-            elsewhere.back().line_end = at + block.line_count;
-        }
+        if (block.numbered != i) note_elsewhere(out.numbered_elsewhere, at, block.line_count, block.numbered);
         at += block.line_count;
     }
     out.lines_in_frame_order = in_frame_order;
@@ -108,33 +111,128 @@ std::size_t runs_in(const std::vector<GatheredBlock>& blocks, std::size_t from, 
                                                   [](const GatheredBlock& b) { return b.line_count != 0; }));
 }
 
-// The changed results written over the last gathered blocks when they can stand there without a look at
-// any other block: as many as before, each holding lines before and now, numbered for itself and in
-// frame order with the blocks around it, in a gathering where every line was so. Then the runs before
-// each block and the numbering of the rest stay as they were. False, with nothing changed, otherwise.
-bool gather_in_place(GatheredStory& last, const StoryCacheEntry& entry, const ChangedResults& change) {
-    if (!last.plain || change.to_new != change.to_old || change.from == change.to_new) return false;
+// The block with lines nearest before `i`, or at `i` or after it; none when there is none.
+std::optional<std::size_t> lines_before(const std::vector<GatheredBlock>& blocks, std::size_t i) {
+    while (i-- > 0)
+        if (blocks[i].line_count != 0) return i;
+    return std::nullopt;
+}
+std::optional<std::size_t> lines_from(const std::vector<GatheredBlock>& blocks, std::size_t i) {
+    for (; i < blocks.size(); ++i)
+        if (blocks[i].line_count != 0) return i;
+    return std::nullopt;
+}
+
+// The lines numbered elsewhere once lines [from, from + removed) of `last`, which the fresh blocks
+// replaced, became `fresh_count` blocks from block `first` of `blocks` on: the entries before and after
+// are kept, shifted and cut where the change parts them, and joined to the fresh ones as the walk over
+// every block would join them. When blocks were added or removed, every later block stands at another
+// index, so the blocks after the fresh ones are walked as well.
+std::vector<LinesNumberedElsewhere> renumbered_elsewhere(const std::vector<LinesNumberedElsewhere>& last,
+                                                         const std::vector<GatheredBlock>& blocks,
+                                                         std::size_t first, std::size_t fresh_count,
+                                                         std::size_t from, std::size_t removed,
+                                                         bool shifted) {
+    if (shifted) fresh_count = blocks.size() - first;
+    const std::size_t old_end = from + removed;
+    std::size_t added = 0;
+    for (std::size_t k = 0; k < fresh_count; ++k) added += blocks[first + k].line_count;
+    const std::size_t new_end = from + added;
+    const auto moved = [&](std::size_t line) { return line - old_end + new_end; };
+    std::vector<LinesNumberedElsewhere> out;
+    out.reserve(last.size() + 1);
+    std::size_t e = 0;
+    for (; e < last.size() && last[e].line_begin < from; ++e) {
+        out.push_back(last[e]);
+        if (last[e].line_end > from) {
+            out.back().line_end = from;
+            out.back().last_block = blocks[*lines_before(blocks, first)].numbered;
+        }
+        if (last[e].line_end > old_end) break;
+    }
+    std::size_t at = from;
+    for (std::size_t k = 0; k < fresh_count; ++k) {
+        const GatheredBlock& block = blocks[first + k];
+        if (block.line_count == 0) continue;
+        if (block.numbered != first + k) note_elsewhere(out, at, block.line_count, block.numbered);
+        at += block.line_count;
+    }
+    for (; e < last.size() && !shifted; ++e) {
+        if (last[e].line_end <= old_end) continue;
+        LinesNumberedElsewhere rest = last[e];
+        if (rest.line_begin < old_end) {
+            rest.line_begin = old_end;
+            rest.first_block = blocks[*lines_from(blocks, first + fresh_count)].numbered;
+        }
+        rest.line_begin = moved(rest.line_begin);
+        rest.line_end = moved(rest.line_end);
+        if (!out.empty() && out.back().line_end == rest.line_begin &&
+            out.back().last_block < rest.first_block) {
+            out.back().line_end = rest.line_end;
+            out.back().last_block = rest.last_block;
+        } else {
+            out.push_back(rest);
+        }
+    }
+    return out;
+}
+
+// The changed results set in over the last gathered blocks, which move by the blocks added or removed;
+// the blocks after keep what they noted, their count of runs before them moved by the runs added or
+// removed, and the lines numbered elsewhere change only about the changed blocks. False, with nothing
+// changed, when the changed lines leave frame order.
+bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& last_lines,
+                     const StoryCacheEntry& entry, const ChangedResults& change, std::size_t& first_run,
+                     std::size_t& removed_runs) {
     std::vector<GatheredBlock> fresh;
+    fresh.reserve(change.to_new - change.from);
+    const auto before = lines_before(last.blocks, change.from);
+    const auto after = lines_from(last.blocks, change.to_old);
+    std::optional<std::uint64_t> last_frame;
+    if (before) last_frame = last.blocks[*before].last_frame;
+    const bool shifted = change.to_new != change.to_old;
+    bool renumbered = shifted || !last.numbered_elsewhere.empty();
     for (std::size_t i = change.from; i < change.to_new; ++i) {
-        GatheredBlock block = gathered_block(entry.blocks[i]);
-        const GatheredBlock& was = last.blocks[i];
-        if (block.line_count == 0 || was.line_count == 0 || block.numbered != i || !block.in_frame_order)
-            return false;
-        if (!fresh.empty() && fresh.back().last_frame > block.first_frame) return false;
-        block.runs_before = was.runs_before;
-        fresh.push_back(block);
+        const GatheredBlock& block = fresh.emplace_back(gathered_block(entry.blocks[i]));
+        if (block.line_count == 0) continue;
+        if (!block.in_frame_order || (last_frame && *last_frame > block.first_frame)) return false;
+        last_frame = block.last_frame;
+        renumbered |= block.numbered != i;
     }
-    for (std::size_t i = change.from; i-- > 0;) {
-        if (last.blocks[i].line_count == 0) continue;
-        if (last.blocks[i].last_frame > fresh.front().first_frame) return false;
-        break;
+    if (after && last_frame && *last_frame > last.blocks[*after].first_frame) return false;
+
+    std::vector<GatheredBlock>& blocks = last.blocks;
+    if (change.from < blocks.size())
+        first_run = blocks[change.from].runs_before;
+    else
+        first_run = before ? blocks[*before].runs_before + 1 : 0;
+    removed_runs = runs_in(blocks, change.from, change.to_old);
+    std::size_t removed_lines = 0;
+    for (std::size_t i = change.from; i < change.to_old; ++i) removed_lines += blocks[i].line_count;
+    std::uint32_t runs = static_cast<std::uint32_t>(first_run);
+    for (GatheredBlock& block : fresh) {
+        block.runs_before = runs;
+        runs += block.line_count != 0;
     }
-    for (std::size_t i = change.to_new; i < last.blocks.size(); ++i) {
-        if (last.blocks[i].line_count == 0) continue;
-        if (fresh.back().last_frame > last.blocks[i].first_frame) return false;
-        break;
-    }
-    std::copy(fresh.begin(), fresh.end(), last.blocks.begin() + static_cast<std::ptrdiff_t>(change.from));
+    const auto at = blocks.begin() + static_cast<std::ptrdiff_t>(change.from);
+    const std::size_t kept = std::min(change.to_old - change.from, fresh.size());
+    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), at);
+    if (fresh.size() > kept)
+        blocks.insert(at + static_cast<std::ptrdiff_t>(kept),
+                      fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
+    else
+        blocks.erase(at + static_cast<std::ptrdiff_t>(kept),
+                     at + static_cast<std::ptrdiff_t>(change.to_old - change.from));
+    if (const auto added_runs = runs - first_run; added_runs != removed_runs)
+        for (std::size_t i = change.to_new; i < blocks.size(); ++i)
+            blocks[i].runs_before = blocks[i].runs_before + static_cast<std::uint32_t>(added_runs) -
+                                    static_cast<std::uint32_t>(removed_runs);
+    if (renumbered)
+        last.numbered_elsewhere =
+            renumbered_elsewhere(last.numbered_elsewhere, blocks, change.from, fresh.size(),
+                                 last_lines.lines_before_run(first_run), removed_lines, shifted);
+    out.numbered_elsewhere = last.numbered_elsewhere;
+    out.lines_in_frame_order = true;
     return true;
 }
 
@@ -144,7 +242,9 @@ bool gather_in_place(GatheredStory& last, const StoryCacheEntry& entry, const Ch
 bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
                     std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built) {
     const std::size_t results = entry.blocks.size();
-    if (!entry.gathered || entry.gathered->frames != built || results > block_count) return false;
+    if (!entry.gathered || entry.gathered->frames != built || !entry.gathered->in_frame_order ||
+        results > block_count)
+        return false;
     GatheredStory& last = *entry.gathered;
     const std::size_t before = last.blocks.size();
     const ChangedResults change = entry.changed.value_or(ChangedResults{before, before, before});
@@ -157,24 +257,7 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     const auto reached_before = frames_reached(last.blocks, change.from, change.to_old);
     std::size_t first_run = 0;
     std::size_t removed_runs = 0;
-    std::vector<GatheredBlock> spliced;
-    if (gather_in_place(last, entry, change)) {
-        first_run = last.blocks[change.from].runs_before;
-        removed_runs = change.to_old - change.from;
-        out.lines_in_frame_order = true;
-    } else {
-        spliced = last.blocks;
-        first_run = runs_in(spliced, 0, change.from);
-        removed_runs = runs_in(spliced, change.from, change.to_old);
-        splice(spliced, change, [&](std::size_t i) { return gathered_block(entry.blocks[i]); });
-        note_order_and_numbering(out, spliced);
-        if (!out.lines_in_frame_order) {
-            out.numbered_elsewhere.clear();
-            return false;
-        }
-        last.blocks = std::move(spliced);
-    }
-    last.plain = out.numbered_elsewhere.empty();
+    if (!gather_in_place(out, last, entry.last_lines, entry, change, first_run, removed_runs)) return false;
     const std::vector<GatheredBlock>& blocks = last.blocks;
 
     std::vector<double> bottoms = last.bottoms;
@@ -286,8 +369,12 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
     for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
     entry.gathered.reset();
     if (shown == entry.blocks.size() && out.table_layouts.empty())
-        entry.gathered = GatheredStory{built, std::move(blocks), out.placements, std::move(bottoms),
-                                       out.lines_in_frame_order && out.numbered_elsewhere.empty()};
+        entry.gathered = GatheredStory{built,
+                                       std::move(blocks),
+                                       out.placements,
+                                       std::move(bottoms),
+                                       out.lines_in_frame_order,
+                                       out.numbered_elsewhere};
 }
 
 }  // namespace

@@ -361,14 +361,43 @@ model::Document book_document(std::size_t pages, std::size_t paragraphs) {
 }
 
 // One random edit as typing makes it: characters typed or deleted, Return, a paragraph joined to the one
-// before, or a paragraph's style changed.
+// before, a paragraph's style changed, three paragraphs pasted, or a selection across paragraphs
+// deleted.
 std::string random_edit(model::Story& story, std::mt19937& random) {
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
     const std::size_t b = pick(story.blocks.size());
     auto& para = std::get<model::Para>(story.blocks.make_mut(b));
     std::string& text = para.runs.front().text;
     const std::size_t at = pick(text.size() + 1);
-    switch (pick(6)) {
+    switch (pick(8)) {
+        case 6: {
+            model::Para tail = para;
+            tail.runs.front().text = text.substr(at);
+            text.erase(at);
+            text += words(5, b);
+            const auto after = story.blocks.begin() + static_cast<std::ptrdiff_t>(b + 1);
+            std::vector<model::Block> pasted;
+            for (std::size_t k = 0; k < 2; ++k) {
+                model::Para line = tail;
+                line.runs.front().text = words(8 + 11 * k, b + k);
+                pasted.emplace_back(std::move(line));
+            }
+            tail.runs.front().text = words(3, b) + tail.runs.front().text;
+            pasted.emplace_back(std::move(tail));
+            story.blocks.insert(after, pasted.begin(), pasted.end());
+            return "three paragraphs pasted in " + std::to_string(b);
+        }
+        case 7: {
+            const std::size_t last = std::min(story.blocks.size() - 1, b + 1 + pick(4));
+            if (last == b) return "nothing";
+            const std::string& end_text = std::get<model::Para>(story.blocks[last]).runs.front().text;
+            const std::string rest = end_text.substr(pick(end_text.size() + 1));
+            text.erase(at);
+            text += rest;
+            story.blocks.erase(story.blocks.begin() + static_cast<std::ptrdiff_t>(b + 1),
+                               story.blocks.begin() + static_cast<std::ptrdiff_t>(last + 1));
+            return "deleted from " + std::to_string(b) + " to " + std::to_string(last);
+        }
         case 0:
             text.insert(at, "x");
             return "typed in " + std::to_string(b);
@@ -398,6 +427,19 @@ std::string random_edit(model::Story& story, std::mt19937& random) {
     }
 }
 
+// A random edit, or now and then the last one taken back as Undo does: the story's blocks as they were,
+// sharing their chunks with the blocks after.
+std::string random_edit_or_undo(model::Story& story, std::vector<model::BlockList>& undo,
+                                std::mt19937& random) {
+    if (!undo.empty() && std::uniform_int_distribution<int>(0, 4)(random) == 0) {
+        story.blocks = std::move(undo.back());
+        undo.pop_back();
+        return "undo";
+    }
+    undo.push_back(story.blocks);
+    return random_edit(story, random);
+}
+
 TEST(CompositionFastPaths, RandomEditsInABookGiveThePlainResult) {
     model::Document doc = book_document(7, 40);
     LayoutContext& context = testing::clean_context();
@@ -405,8 +447,9 @@ TEST(CompositionFastPaths, RandomEditsInABookGiveThePlainResult) {
     // The plain passes share one context, its story cache emptied before each.
     LayoutContext fresh(text_engine::scan_system_fonts());
     std::mt19937 random(83);
+    std::vector<model::BlockList> undo;
     for (int n = 0; n < 200; ++n) {
-        const std::string edit = random_edit(*model::find_story_mut(doc, kStory), random);
+        const std::string edit = random_edit_or_undo(*model::find_story_mut(doc, kStory), undo, random);
         const ComposedStory incremental = compose(context, doc);
         fresh.stories.clear();
         const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
@@ -416,16 +459,18 @@ TEST(CompositionFastPaths, RandomEditsInABookGiveThePlainResult) {
 }
 
 // Composition asked only for the pages up to one: those pages are as a full pass lays them, and passes
-// that go on in slices, with edits coming between, end at the full result.
+// that go on in slices, with edits (and Undo) coming before the slices are done or between them, end at
+// the full result.
 TEST(CompositionFastPaths, CompositionStoppedPastTheNeededPagesGoesOnToThePlainResult) {
     model::Document doc = book_document(45, 300);
     LayoutContext& context = testing::clean_context();
     compose(context, doc);
     LayoutContext fresh(text_engine::scan_system_fonts());
     std::mt19937 random(84);
+    std::vector<model::BlockList> undo;
     bool stopped_once = false;
-    for (int n = 0; n < 40; ++n) {
-        const std::string edit = random_edit(*model::find_story_mut(doc, kStory), random);
+    for (int n = 0; n < 60; ++n) {
+        const std::string edit = random_edit_or_undo(*model::find_story_mut(doc, kStory), undo, random);
         const std::uint64_t needed = std::uniform_int_distribution<std::uint64_t>(0, 20)(random);
         context.needed_through_page = needed;
         ComposedStory composed = compose(context, doc);
@@ -438,11 +483,17 @@ TEST(CompositionFastPaths, CompositionStoppedPastTheNeededPagesGoesOnToThePlainR
         ASSERT_EQ(first_difference(describe(composed, needed), describe(full, needed)), "")
             << n << ": " << edit;
         stopped_once |= composed.deferred_page.has_value();
-        // Every other edit, the rest is composed a few pages at a time before the next edit.
-        for (int slice = 0; n % 2 == 0 && composed.deferred_page && slice < 100; ++slice) {
+        // Every other edit, the rest is composed a few pages at a time before the next edit; after some
+        // others, a few slices only.
+        const int slices = n % 2 == 0 ? 100 : n % 3 == 0 ? 2 : 0;
+        for (int slice = 0; slice < slices && composed.deferred_page; ++slice) {
             EXPECT_GT(*composed.deferred_page, needed);
             context.needed_through_page = *composed.deferred_page + 3;
             composed = compose(context, doc);
+            ASSERT_EQ(first_difference(describe(composed, *context.needed_through_page),
+                                       describe(full, *context.needed_through_page)),
+                      "")
+                << n << ", slice " << slice << ": " << edit;
         }
         context.needed_through_page.reset();
         if (n % 2 == 0) {
