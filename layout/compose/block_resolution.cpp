@@ -294,8 +294,13 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
         }
         return i;
     };
+    // The keys before `front`, and those from where the walk stopped on, are the last pass's.
+    const auto keep_keys = [&](std::size_t stopped) {
+        entry.keyed_front = std::min(entry.keyed_front, front);
+        entry.keyed_back = std::min(entry.keyed_back, n - stopped);
+    };
     if (la == lb) {
-        resolve_from_front(*entry.resolved);
+        keep_keys(resolve_from_front(*entry.resolved));
         return true;
     }
 
@@ -311,6 +316,7 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
     append_moved(pass.with_footnotes, last.with_footnotes, 0, front, 0);
     append_moved(pass.run_breaks, last.run_breaks, 0, front, 0);
     const std::size_t i = resolve_from_front(pass);
+    keep_keys(i);
     const auto rest = static_cast<std::ptrdiff_t>(i) - shift;
     pass.resolved.insert(pass.resolved.end(), last.resolved.begin() + rest, last.resolved.end());
     pass.keys.insert(pass.keys.end(), last.keys.begin() + rest, last.keys.end());
@@ -341,6 +347,7 @@ const ResolvedBlocks& resolve_blocks(const model::Document& document, const Comp
     // The memos follow their blocks to where those stand now.
     if (memos.size() != expanded.size()) memos.clear();
     if (!resolve_changes(in, story, entry)) {
+        entry.keyed_front = entry.keyed_back = 0;
         MemoAlignment alignment = align_memos(expanded, story.blocks);
         move_memos(memos, alignment);
         memos.resize(story.blocks.size());

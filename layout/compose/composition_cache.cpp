@@ -106,7 +106,7 @@ std::optional<std::uint64_t> restart_index(const StoryCacheEntry& entry,
                                            const std::vector<bool>& keeps_with_next) {
     const std::size_t n = entry.blocks.size();
     const std::size_t m = content_keys.size();
-    std::size_t s = 0;
+    std::size_t s = std::min({entry.keyed_front, m, n});
     while (s < std::min(m, n) && content_keys[s] == entry.blocks[s].content_key) ++s;
     const std::size_t shorter = std::min(frame_keys.size(), entry.frame_keys.size());
     std::size_t f = 0;
@@ -171,6 +171,7 @@ bool recheck_pages(StoryCacheEntry& entry, const std::vector<ChainFrame>& frames
         if (page != *result.page) {
             result.page = page;
             result.content_key = 0;
+            entry.keyed_front = entry.keyed_back = 0;
         }
         if (result.content_key == 0) again = true;
     }

@@ -199,6 +199,12 @@ struct StoryCacheEntry {
     model::BlockList expanded_blocks;        // the blocks the expansions were made from, sharing chunks
     std::optional<ResolvedBlocks> resolved;  // the last pass over those blocks, with those memos
     std::optional<DeferredFlow> deferred;
+    // The results at the front known to hold the content keys the pass holds for their blocks, and the
+    // blocks at the story's end whose results are known to (those results moved by the blocks added or
+    // removed since the last flow), so that a flow after an edit or in a later slice compares only the
+    // others.
+    std::size_t keyed_front = 0;
+    std::size_t keyed_back = 0;
     std::shared_ptr<const BuiltFrames> built_frames;
     // The lines and texts of the last result, which the next one is built as much like as its blocks
     // allow, and the empty text it gave blocks without lines.

@@ -432,14 +432,22 @@ void splice_results(std::vector<BlockResult>& old, std::size_t front, std::vecto
 // removed before the unchanged ones at the end.
 void find_stale_tail(const LayoutContext& context, const FlowArguments& args, const StoryCacheEntry& entry,
                      const std::vector<BlockResult>& old, std::size_t b, std::ptrdiff_t shift,
-                     bool frames_same, const std::optional<DeferredFlow>& deferred, StaleTail& stale) {
+                     std::size_t keyed_back, bool frames_same, const std::optional<DeferredFlow>& deferred,
+                     StaleTail& stale) {
     const std::size_t count = args.blocks->size();
     const std::size_t old_count = old.size();
     const std::ptrdiff_t aligned = static_cast<std::ptrdiff_t>(old_count) + shift;
     if (frames_same && b + 1 < old_count && aligned > 0 && aligned <= static_cast<std::ptrdiff_t>(count)) {
         stale.origin = b + 1;
-        std::size_t t = old_count;
-        auto u = static_cast<std::size_t>(aligned);
+        // Those known to hold their keys are not compared again; they are counted from the story's end,
+        // past which lie the blocks no result reached.
+        const std::size_t unreached = count - static_cast<std::size_t>(aligned);
+        const std::size_t known = static_cast<std::size_t>(aligned) > b + 1 && keyed_back > unreached
+                                      ? std::min({keyed_back - unreached, old_count - stale.origin,
+                                                  static_cast<std::size_t>(aligned) - (b + 1)})
+                                      : 0;
+        std::size_t t = old_count - known;
+        auto u = static_cast<std::size_t>(aligned) - known;
         while (t > stale.origin && u > b + 1 && old[t - 1].content_key == (*args.content_keys)[u - 1]) {
             --t;
             --u;
@@ -476,6 +484,10 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         entry.blocks[deferred->from].start = deferred->cursor;
     auto restart = restart_index(entry, *args.content_keys, *args.frame_keys, *args.regions, keeps);
     if (deferred) restart = std::min<std::uint64_t>(restart.value_or(deferred->from), deferred->from);
+    // Whatever the flow keeps or makes holds the keys of this pass: old results are taken back only
+    // from where every key is as before.
+    const std::size_t keyed_back = std::exchange(entry.keyed_back, count);
+    entry.keyed_front = count;
     if (!restart) return false;
     std::size_t b = *restart;
     // The start kept for a paragraph that started anew was taken after it moved on, and one that starts
@@ -495,7 +507,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
     // were unchanged too when the story had as many.
     const auto shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(entry.block_count);
-    find_stale_tail(context, args, entry, old, b, shift, frames_same, deferred, stale);
+    find_stale_tail(context, args, entry, old, b, shift, keyed_back, frames_same, deferred, stale);
     // Once the flow ends, its results go in among the old ones.
     const auto settle = [&] {
         const std::size_t kept_from = std::clamp(stale.kept_from, front, old.size());
