@@ -213,11 +213,23 @@ void resolve_block(const BlockInputs& in, std::size_t i, const model::Block& blo
     pass.page_dependent += memo.page_dependent;
 }
 
-// The indices of `list` in [from, to), moved by `shift`, appended to `out`.
-void append_moved(std::vector<std::size_t>& out, const std::vector<std::size_t>& list, std::size_t from,
-                  std::size_t to, std::ptrdiff_t shift) {
-    for (auto at = std::lower_bound(list.begin(), list.end(), from); at != list.end() && *at < to; ++at)
-        out.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + shift));
+// Entries [front, front + had) of a list become `now` entries, those made anew set to `fill`.
+template <typename List, typename T>
+void resize_between(List& list, std::size_t front, std::size_t now, std::size_t had, const T& fill) {
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(front);
+    if (now > had)
+        list.insert(at + static_cast<std::ptrdiff_t>(had), now - had, fill);
+    else
+        list.erase(at + static_cast<std::ptrdiff_t>(now), at + static_cast<std::ptrdiff_t>(had));
+}
+
+// A sorted list of blocks without those in [from, to), the ones after moved by `shift`.
+void move_marks(std::vector<std::size_t>& list, std::size_t from, std::size_t to, std::ptrdiff_t shift) {
+    const auto first = std::lower_bound(list.begin(), list.end(), from);
+    const auto last = std::lower_bound(first, list.end(), to);
+    for (auto at = last; at != list.end(); ++at)
+        *at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + shift);
+    list.erase(first, last);
 }
 
 // Blocks between the chunks shared at the front and at the back that are compared one by one at most;
@@ -227,8 +239,9 @@ constexpr std::size_t kBlocksBetweenSharedAtMost = 512;
 // The pass made from the last one when the story holds the blocks last expanded in the same chunks at
 // its front and back, and none of them shows anything page-dependent: only the blocks between those
 // chunks are compared and expanded, and the blocks after them as far as their numbering differs from
-// the last pass's. With as many blocks as before, the last pass is changed in place, so a keystroke
-// copies none of its lists. False, with nothing changed, when the story does not allow it.
+// the last pass's. The last pass is changed in place, so a keystroke copies none of its lists, and a
+// Return or a join only moves the entries after it. False, with nothing changed, when the story does not
+// allow it.
 bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCacheEntry& entry) {
     if (!entry.resolved || entry.resolved->page_dependent != 0) return false;
     const ResolvedBlocks& last = *entry.resolved;
@@ -271,10 +284,8 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
         std::vector<ExpansionMemo> between(la);
         for (std::size_t k = 0; k < la; ++k)
             if (old[k] != kNoMemo) between[k] = std::move(memos[old[k]]);
-        const auto at = memos.begin() + static_cast<std::ptrdiff_t>(front);
-        memos.erase(at, at + static_cast<std::ptrdiff_t>(lb));
-        memos.insert(memos.begin() + static_cast<std::ptrdiff_t>(front),
-                     std::make_move_iterator(between.begin()), std::make_move_iterator(between.end()));
+        resize_between(memos, front, la, lb, ExpansionMemo{});
+        std::move(between.begin(), between.end(), memos.begin() + static_cast<std::ptrdiff_t>(front));
     }
     for (std::size_t k = 0; k < la; ++k) {
         if (old[k] == kNoMemo || same[k]) continue;
@@ -304,28 +315,15 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
         return true;
     }
 
-    ResolvedBlocks pass;
-    pass.resolved.reserve(n);
-    pass.keys.reserve(n);
-    pass.keeps.reserve(n);
-    const auto prefix = static_cast<std::ptrdiff_t>(front);
-    pass.resolved.assign(last.resolved.begin(), last.resolved.begin() + prefix);
-    pass.keys.assign(last.keys.begin(), last.keys.begin() + prefix);
-    pass.keeps.assign(last.keeps.begin(), last.keeps.begin() + prefix);
-    append_moved(pass.with_objects, last.with_objects, 0, front, 0);
-    append_moved(pass.with_footnotes, last.with_footnotes, 0, front, 0);
-    append_moved(pass.run_breaks, last.run_breaks, 0, front, 0);
-    const std::size_t i = resolve_from_front(pass);
-    keep_keys(i);
-    const auto rest = static_cast<std::ptrdiff_t>(i) - shift;
-    pass.resolved.insert(pass.resolved.end(), last.resolved.begin() + rest, last.resolved.end());
-    pass.keys.insert(pass.keys.end(), last.keys.begin() + rest, last.keys.end());
-    pass.keeps.insert(pass.keeps.end(), last.keeps.begin() + rest, last.keeps.end());
-    const auto from_old = static_cast<std::size_t>(rest);
-    append_moved(pass.with_objects, last.with_objects, from_old, m, shift);
-    append_moved(pass.with_footnotes, last.with_footnotes, from_old, m, shift);
-    append_moved(pass.run_breaks, last.run_breaks, from_old, m, shift);
-    entry.resolved = std::move(pass);
+    // Otherwise the last pass is changed in place too: the blocks between take as many entries as they
+    // are now, and the entries after them move with their blocks.
+    ResolvedBlocks& pass = *entry.resolved;
+    resize_between(pass.resolved, front, la, lb, static_cast<const ExpandedBlock*>(nullptr));
+    resize_between(pass.keys, front, la, lb, std::uint64_t{0});
+    resize_between(pass.keeps, front, la, lb, false);
+    for (std::vector<std::size_t>* list : {&pass.with_objects, &pass.with_footnotes, &pass.run_breaks})
+        move_marks(*list, front, b1, shift);
+    keep_keys(resolve_from_front(pass));
     return true;
 }
 
