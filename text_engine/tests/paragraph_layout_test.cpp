@@ -375,6 +375,10 @@ TEST(LayoutPreparedParagraph, LinesMadeAheadAreTakenOnlyWhereTheyComeOutTheSame)
     moved.shape = FrameRect{30, 0, 30 + 24 * char_width() + 0.01, 1000};
     const std::vector<TextRegion> elsewhere = frame_column_regions({moved});
     const std::vector<TextRegion> narrower = frame_column_regions({columns_of(19, 1000)});
+    // Too little narrower to break otherwise, but lines aligned right sit a little further left.
+    Frame hair = columns_of(24, 1000);
+    hair.shape = FrameRect{0, 0, 24 * char_width() + 0.005, 1000};
+    const std::vector<TextRegion> a_hair_narrower = frame_column_regions({hair});
     struct Case {
         const char* name;
         const ParagraphInput* input;
@@ -389,6 +393,7 @@ TEST(LayoutPreparedParagraph, LinesMadeAheadAreTakenOnlyWhereTheyComeOutTheSame)
         {"underlined", &underlined, &guessed, true},
         {"moved right, as wide", &justified, &elsewhere, false},
         {"narrower", &justified, &narrower, false},
+        {"aligned right, a hair narrower", &indented, &a_hair_narrower, false},
     };
     const HyphenationContext hyphenation{nullptr, "en-US"};
     const RelayoutRequest request{0, 0, 1};

@@ -185,16 +185,23 @@ std::string plain(const model::Document& doc) {
 
 TEST(CompositionFastPaths, PreparingAheadOnWorkerThreadsGivesThePlainResult) {
     if (preparation_concurrency() < 2) GTEST_SKIP() << "one thread only";
-    // In frames all alike the breaks chosen ahead hold everywhere, and are taken as they are.
+    // In frames all alike the breaks chosen ahead hold everywhere, and are taken as they are; so are the
+    // lines' contents made ahead.
     const double alike[] = {300};
     struct Case {
         const char* name;
         std::span<const double> widths;
-    } cases[] = {{"frames of three widths", kMixedWidths}, {"frames all alike", alike}};
+        bool lines_built_ahead;
+    } cases[] = {{"frames of three widths", kMixedWidths, false},
+                 {"frames all alike", alike, false},
+                 {"frames of three widths, lines made ahead", kMixedWidths, true},
+                 {"frames all alike, lines made ahead", alike, true}};
     for (const auto& c : cases) {
         const model::Document doc = mixed_document(260, c.widths);
         LayoutContext& context = testing::clean_context();
+        context.build_lines_ahead = c.lines_built_ahead;
         const ComposedStory story = compose(context, doc);
+        context.build_lines_ahead = false;
         ASSERT_GT(story.lines.size(), 200u) << c.name;
         EXPECT_TRUE(story.overset) << c.name;
         EXPECT_EQ(first_difference(describe(story), plain(doc)), "") << c.name;
