@@ -293,9 +293,7 @@ class Program {
     bool settled() {
         return laid_out() && read([](const Editor& e) {
                    const auto* tab = e.current();
-                   if (!tab || tab->thumbnails_running) return false;
-                   const std::size_t pages = tab->history().current_state().layout.pages.size();
-                   return tab->thumbnails.size() >= std::min(pages, quirel_app::editor::thumbnail_page_limit);
+                   return tab && !tab->thumbnails_running && quirel_app::editor::thumbnails_current(*tab);
                });
     }
 

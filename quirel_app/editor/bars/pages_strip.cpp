@@ -16,6 +16,7 @@
 #include "quirel_app/editor/commands/pages.hpp"
 #include "quirel_app/editor/listeners/chip_drags.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
+#include "quirel_app/editor/saving/thumbnails.hpp"
 #include "texts/areas/bars.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "ui/interface_mode.hpp"
@@ -322,6 +323,10 @@ ShownStrip shown_strip_spreads(Editor& editor, gui::Window& window, EditorContex
     view.built_to =
         end >= count ? std::numeric_limits<float>::infinity() : static_cast<float>(right(end - 1));
 
+    // Thumbnails are made for the spreads built, and let go of far from them. The editor's tick starts
+    // their render: started here, it would take cores from the tiles of the change just shown.
+    if (first < end)
+        (void)want_thumbnails(*tab, plan.spreads[first].front(), plan.spreads[end - 1].back() + 1);
     bars::take_strip_thumbnails(inputs, *tab, first, end);
     const auto space = [](double w) {
         return gui::div().w(gui::px(static_cast<float>(w))).h(gui::px(1)).flex_none().into_element();

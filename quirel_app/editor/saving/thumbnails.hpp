@@ -11,8 +11,14 @@
 // The small pictures of the pages of the tab in view, rendered in the background after it changes.
 namespace quirel_app::editor {
 
+struct DocumentTab;
+
 inline constexpr std::uint32_t thumbnail_size = 160;  // pixels on the longer side
-inline constexpr std::size_t thumbnail_page_limit = 400;
+// Pages made per background render, one a tick, nearest the current page first: the pages in view come
+// first, and a render started while a change is being shown is short.
+inline constexpr std::size_t thumbnail_batch = 64;
+// Pages kept either side of those the strip shows: a short scroll back finds them made.
+inline constexpr std::size_t thumbnail_margin = 32;
 
 using PageScenes = std::vector<std::pair<std::uint64_t, layout::scene::SharedPageSceneCell>>;
 
@@ -28,8 +34,17 @@ using ThumbnailResults = std::vector<RenderedThumbnail>;
 // is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 
-// Starts a render of the current tab's pages among its first 400 whose scene is not the one their
-// thumbnail shows; none while one runs or a page template is edited. True when one started.
+// The tab's thumbnails are those of the pages wanted: an entry without a picture is a page waiting for
+// its first. Marks pages [first, end) as wanted, and lets go of the pictures more than thumbnail_margin
+// pages away from them but the current page's. True when a page was newly wanted.
+bool want_thumbnails(DocumentTab& tab, std::size_t first, std::size_t end);
+
+// Every wanted page and the current page have a thumbnail of their scene in the layout kept.
+bool thumbnails_current(const DocumentTab& tab);
+
+// Starts a render of up to thumbnail_batch of the wanted pages and the current page whose thumbnail does
+// not show their current scene, nearest the current page first; none while one runs, a page template is
+// edited or a pointer gesture runs. True when one started.
 bool start_thumbnail_render(Editor& editor, EditorContext& cx);
 
 // Keeps the results under the counter the render started with and drops pages past the document's end.

@@ -51,12 +51,46 @@ TEST_F(Thumbnails, APageIs160PixelsOnItsLongerSideAndOpaque) {
     EXPECT_TRUE(render());
 }
 
-TEST_F(Thumbnails, FiveHundredPagesCacheTheFirstFourHundred) {
+// The pages wanted (those the strip shows) are made, those far from them let go of but the current page's,
+// and made again alike when the strip comes back: what is held does not grow with the pages passed.
+TEST_F(Thumbnails, OnlyThePagesWantedAreKeptAndFarOnesMadeAgainWhenWantedBack) {
     open_blank(200, 200, 500);
+    const auto want = [&](std::size_t first, std::size_t end) {
+        return run([&](Editor& e, gui::Window&, EditorContext&) {
+            return want_thumbnails(*e.current(), first, end);
+        });
+    };
+    const auto held = [&] {
+        std::vector<std::size_t> pages;
+        for (const auto& [page, thumbnail] : tab().thumbnails) {
+            EXPECT_TRUE(thumbnail.picture) << "page " << page;
+            pages.push_back(page);
+        }
+        std::ranges::sort(pages);
+        return pages;
+    };
+    const auto range = [](std::size_t first, std::size_t end) {
+        std::vector<std::size_t> pages{0};
+        for (std::size_t p = first; p < end; ++p) pages.push_back(p);
+        return pages;
+    };
+    EXPECT_TRUE(want(100, 150));
     ASSERT_TRUE(render());
-    EXPECT_EQ(tab().thumbnails.size(), 400u);
-    EXPECT_TRUE(tab().thumbnails.contains(399));
-    EXPECT_FALSE(tab().thumbnails.contains(400));
+    EXPECT_EQ(held(), range(100, 150));
+    const std::vector<std::uint32_t> first_pixels = tab().thumbnails.at(120).picture->pixels;
+
+    EXPECT_TRUE(want(400, 450));
+    ASSERT_TRUE(render());
+    EXPECT_EQ(held(), range(400, 450));
+
+    // Within the margin nothing is let go of; past it, made again with the same pixels.
+    EXPECT_FALSE(want(410, 450));
+    EXPECT_EQ(held(), range(400, 450));
+    EXPECT_TRUE(want(100, 150));
+    ASSERT_TRUE(render());
+    EXPECT_EQ(held(), range(100, 150));
+    EXPECT_EQ(tab().thumbnails.at(120).picture->pixels, first_pixels);
+    EXPECT_TRUE(thumbnails_current(tab()));
 }
 
 }  // namespace
