@@ -208,8 +208,9 @@ TEST_F(FrameTest, AtScaleOneAndAHalfNeighboursShareTheirEdges) {
     }
 }
 
-// Two boxes on a page as large as the view: one in the top-left tile, one in the bottom-right.
-std::shared_ptr<const pool::TileRenderer> two_boxes(double second_x) {
+// Two boxes on a page as large as the view: one in the top-left tile, one in the bottom-right (of
+// `side` points, from 600 down).
+std::shared_ptr<const pool::TileRenderer> two_boxes(double second_x, double side = 100) {
     const auto box = [](double x0, double y0, double x1, double y1) {
         layout::scene::PathNode node;
         node.path = {geometry::MoveTo{{x0, y0}}, geometry::LineTo{{x1, y0}}, geometry::LineTo{{x1, y1}},
@@ -221,7 +222,7 @@ std::shared_ptr<const pool::TileRenderer> two_boxes(double second_x) {
     scene->width = 1000;
     scene->height = 800;
     scene->bleed_box = {0, 0, 1000, 800};
-    scene->nodes = {box(10, 10, 100, 100), box(second_x, 600, second_x + 100, 700)};
+    scene->nodes = {box(10, 10, 100, 100), box(second_x, 600, second_x + side, 600 + side)};
     layout::scene::TileSource source;
     source.pages.push_back(
         {{0, 0, 1000, 800, 0, 0}, nullptr, std::make_shared<layout::scene::PageSceneCell>(scene)});
@@ -264,6 +265,48 @@ TEST_F(FrameTest, AnEditDrawsAgainOnlyTheTilesOverItTheViewFirst) {
         EXPECT_TRUE(view::all_current(canvas(), keys.visible));
         EXPECT_TRUE(view::all_current(canvas(), keys.later));
     }
+}
+
+// A box moved in steps faster than its tiles are drawn, as a drag moves a frame: every tile held as current,
+// after each step, shows what that step's snapshot draws there, whichever steps its repairs missed.
+TEST_F(FrameTest, ATileHeldCurrentShowsItsStepThroughStepsFasterThanTheJobs) {
+    // Two threads: the frame draws one tile's worth itself, the rest waits for jobs.
+    recording.threads = 2;
+    h = std::make_unique<CanvasHarness>(&recording);
+    h->with([](view::TileCanvas& c, auto& cx) {
+        view::install_snapshot(c, cx, {-2000, -2000}, {3000, 3000}, two_boxes(100), 2);
+    });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    std::uint64_t generation = 2;
+    // Back and forth across the tiles' edge, in small steps and large ones, small and large boxes: a
+    // large one's repair is more than the frame draws itself.
+    const std::pair<double, double> steps[] = {{137, 100}, {178, 100}, {700, 100}, {741, 400},
+                                               {160, 400}, {450, 100}, {460, 100}, {900, 400},
+                                               {420, 100}, {430, 400}, {440, 100}, {100, 100}};
+    for (const auto& [x, side] : steps) {
+        const auto renderer = two_boxes(x, side);
+        ++generation;
+        h->with([&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, {-2000, -2000}, {3000, 3000}, renderer, generation);
+        });
+        (void)h->frame();
+        // The jobs of only every third step are drawn before the next one comes.
+        if (generation % 3 == 0) recording.run_all();
+        (void)h->frame();
+        std::size_t current = 0;
+        for (const auto& [key, entry] : canvas().cache.entries) {
+            if (entry.generation != generation || !entry.image) continue;
+            ++current;
+            const auto fresh = renderer->render(pool::tile_request(key, generation, 512), {});
+            ASSERT_TRUE(fresh);
+            EXPECT_TRUE(entry.image->pixels == fresh->pixels)
+                << "step to " << x << ", tile " << ::testing::PrintToString(key);
+        }
+        EXPECT_GT(current, 0u) << x;
+    }
+    (void)settle(*h, recording);
+    EXPECT_TRUE(h->frame().complete);
 }
 
 TEST_F(FrameTest, TilesFarFromTheViewAreLetGoAndNearOnesKept) {
