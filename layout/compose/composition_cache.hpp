@@ -181,7 +181,7 @@ struct GatheredBlock {
 struct GatheredStory {
     std::shared_ptr<const BuiltFrames> frames;
     std::vector<GatheredBlock> blocks;
-    std::vector<BlockPlacement> placements;
+    base::CowVector<BlockPlacement> placements;
     std::vector<double> bottoms;  // each chain frame's content bottom from its lines alone
     bool in_frame_order = false;  // every line, as after any finished flow
     // The lines an unfinished flow left numbered for other blocks, as in the result.

@@ -331,7 +331,8 @@ struct ComposedStory {
     std::vector<ChainFrame> frames;
     StoryLines lines;
     std::vector<TableLayout> table_layouts;
-    std::vector<BlockPlacement> placements;
+    // By block, in shared chunks: a result gathered again after a few blocks changed shares the rest.
+    base::CowVector<BlockPlacement> placements;
     ComposedTexts texts;
     std::vector<FootnoteRef> footnote_refs;
     std::vector<FootnoteArea> footnote_areas;

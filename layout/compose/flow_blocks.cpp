@@ -109,15 +109,18 @@ struct RunState {
 void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_engine::ComposedLine>&& lines,
                  const LayoutCursor& start, StoryCacheEntry& entry) {
     const ExpandedBlock& resolved = *(*args.resolved)[block];
-    auto links = std::make_shared<const std::vector<LinkRange>>(resolved.links);
-    // Text and lines in one allocation, so that sharing both with a story result touches one count.
-    struct Composed {
-        std::string text;
-        StoryLines::Run lines;
-    };
-    auto composed = std::make_shared<Composed>();
-    composed->text = resolved.paragraph.text;
-    StoryLines::Run* run = &composed->lines;
+    // The text and link ranges are the expansion's own, shared with the entry's memo rather than copied.
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const std::vector<LinkRange>> links;
+    if (block < entry.expansions.size() && entry.expansions[block].expanded.get() == &resolved) {
+        const std::shared_ptr<const ExpandedBlock>& expanded = entry.expansions[block].expanded;
+        text = std::shared_ptr<const std::string>(expanded, &expanded->paragraph.text);
+        links = std::shared_ptr<const std::vector<LinkRange>>(expanded, &expanded->links);
+    } else {
+        text = std::make_shared<const std::string>(resolved.paragraph.text);
+        links = std::make_shared<const std::vector<LinkRange>>(resolved.links);
+    }
+    auto run = std::make_shared<StoryLines::Run>();
     run->reserve(lines.size());
     for (auto& line : lines) {
         // The story's block index rather than the index within the run laid out, which depends on where
@@ -126,8 +129,7 @@ void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_
         const std::uint64_t frame = line.frame;
         run->push_back(StoryLine{std::move(line), links, block, frame});
     }
-    BlockLines content = BlockLines::of(std::shared_ptr<const StoryLines::Run>(composed, run),
-                                        std::shared_ptr<const std::string>(composed, &composed->text));
+    BlockLines content = BlockLines::of(std::move(run), std::move(text));
     BlockResult result;
     if (resolved.page_dependent) result.page = resolved.page;
     result.content = std::move(content);

@@ -73,17 +73,28 @@ void note_order_and_numbering(ComposedStory& out, std::vector<GatheredBlock>& bl
     out.lines_in_frame_order = in_frame_order;
 }
 
+template <typename T>
+void set(std::vector<T>& list, std::size_t i, T value) {
+    list[i] = std::move(value);
+}
+// Only a value that differs is written, so that the chunks of the earlier result stay shared.
+template <typename T>
+void set(base::CowVector<T>& list, std::size_t i, T value) {
+    if (!(list[i] == value)) list.make_mut(i) = std::move(value);
+}
+
 // Results [from, to_old) of a list become `make(i)` for i in [from, to_new).
-template <typename T, typename Make>
-void splice(std::vector<T>& list, const ChangedResults& change, Make make) {
+template <typename List, typename Make>
+void splice(List& list, const ChangedResults& change, Make make) {
     const std::size_t removed = change.to_old - change.from;
     const std::size_t added = change.to_new - change.from;
     const auto at = list.begin() + static_cast<std::ptrdiff_t>(change.from);
     if (added > removed)
-        list.insert(at + static_cast<std::ptrdiff_t>(removed), added - removed, T{});
+        list.insert(at + static_cast<std::ptrdiff_t>(removed), added - removed,
+                    decltype(make(change.from)){});
     else
         list.erase(at + static_cast<std::ptrdiff_t>(added), at + static_cast<std::ptrdiff_t>(removed));
-    for (std::size_t i = change.from; i < change.to_new; ++i) list[i] = make(i);
+    for (std::size_t i = change.from; i < change.to_new; ++i) set(list, i, make(i));
 }
 
 // The frames some lines of `blocks` [from, to) lie in, first and last; none when they hold no line.
@@ -313,7 +324,7 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
 // The result gathered from every block result.
 void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
                 std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built) {
-    out.placements.assign(block_count, BlockPlacement{});
+    out.placements.clear();
     // Built much as the last result: blocks inserted or removed are taken to be where the first text or
     // run differs, so that the chunks after stay shared.
     const std::size_t shown = std::min(entry.blocks.size(), block_count);
@@ -351,7 +362,7 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
     for (std::size_t i = 0; i < shown; ++i) {
         const BlockResult& result = entry.blocks[i];
         blocks.push_back(gathered_block(result));
-        out.placements[i] = placement_of(result, chain);
+        out.placements.push_back(placement_of(result, chain));
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {
             lower_bottoms(result, bottoms);
             set_text(i, lines->text);
@@ -362,6 +373,7 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
         }
     }
     out.lines.drop_leftover_runs();
+    out.placements.resize(block_count);
     for (std::size_t i = shown; i < block_count; ++i) set_text(i, no_text);
     out.texts.resize(block_count);
     for (std::size_t i = shown; i < entry.blocks.size(); ++i) lower_bottoms(entry.blocks[i], bottoms);

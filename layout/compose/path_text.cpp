@@ -146,7 +146,7 @@ ComposedStory compose_on_path(LayoutContext& context, const model::Document& doc
         if (geometry)
             if (const auto at = text_engine::point_at_length(geometry->path, distance))
                 y = at->point.y + (top - geometry->baseline_offset) * at->tangent.x;
-        out.placements[entry.block] = BlockPlacement{1, page, y};
+        out.placements.make_mut(entry.block) = BlockPlacement{1, page, y};
         out.lines.push_back(StoryLine{std::move(line), links[entry.block], entry.block, 0});
         distance += entry.extent.width;
     }

@@ -465,6 +465,34 @@ TEST(CompositionFastPaths, RandomEditsInABookGiveThePlainResult) {
     }
 }
 
+// Results share their records with the cache and with the results before them: none of them changes
+// while later edits are composed, and taking the edits back one by one, as undo does, gives each earlier
+// result again.
+TEST(CompositionFastPaths, EarlierResultsStayAsTheyWereThroughLaterEditsAndTheirUndo) {
+    model::Document doc = book_document(7, 40);
+    LayoutContext& context = testing::clean_context();
+    std::mt19937 random(85);
+    struct Kept {
+        model::Document doc;
+        ComposedStory composed;
+        std::string described;
+        std::string edit;
+    };
+    std::vector<Kept> kept;
+    for (int n = 0; n < 60; ++n) {
+        std::string edit = n == 0 ? "none" : random_edit(*model::find_story_mut(doc, kStory), random);
+        ComposedStory composed = compose(context, doc);
+        std::string described = describe(composed);
+        kept.push_back({doc, std::move(composed), std::move(described), std::move(edit)});
+    }
+    for (std::size_t n = 0; n < kept.size(); ++n)
+        ASSERT_EQ(first_difference(describe(kept[n].composed), kept[n].described), "")
+            << "kept result " << n << " after " << kept[n].edit;
+    for (std::size_t n = kept.size(); n-- > 0;)
+        ASSERT_EQ(first_difference(describe(compose(context, kept[n].doc)), kept[n].described), "")
+            << "undone to " << n << " after " << kept[n].edit;
+}
+
 // Composition asked only for the pages up to one: those pages are as a full pass lays them, and passes
 // that go on in slices, with edits (and Undo) coming before the slices are done or between them, end at
 // the full result.
