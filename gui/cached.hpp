@@ -2,13 +2,22 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "gui/app.hpp"
 #include "gui/element.hpp"
 #include "gui/element_id.hpp"
 #include "gui/window.hpp"
 
 namespace gui {
+
+// The ids of the kept subtrees that rendered again, in order, while a test or a benchmark has set it
+// as a global: how they tell a kept panel from one built anew.
+struct CachedRenders {
+    std::vector<std::string> ids;
+};
 
 // A subtree rendered from `inputs` alone, kept with its layout from one frame to the next.
 //
@@ -41,6 +50,7 @@ class CachedElement final : public Element {
             kept.trace = {};
             kept.placed.reset();
             kept.engine->clear();
+            if (app.has_global<CachedRenders>()) app.global<CachedRenders>().ids.push_back(id_.name());
             LayoutEngine* outer = window.swap_layout_engine(kept.engine.get());
             window.begin_kept(kept.trace);
             kept.subtree = into_any(render_(*kept.inputs, window, app));

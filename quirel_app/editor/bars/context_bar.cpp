@@ -10,6 +10,7 @@
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/bars/geometry_fields.hpp"
 #include "quirel_app/editor/bars/regions.hpp"
+#include "quirel_app/editor/bars/shown.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/saving/font_families.hpp"
 #include "quirel_app/editor/text/paragraph_edits.hpp"
@@ -19,6 +20,7 @@
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "texts/areas/bars.hpp"
 #include "texts/areas/controls.hpp"
+#include "texts/language.hpp"
 #include "ui/palette.hpp"
 
 namespace quirel_app::editor {
@@ -244,6 +246,34 @@ std::vector<gui_kit::MenuItem> font_menu_items(std::span<const std::string> fami
         items.push_back(std::move(item));
     }
     return items;
+}
+
+std::optional<ContextShown> context_shown(Editor& editor, gui::App&) {
+    const std::optional<text::TextAttrs> attrs = text::text_attrs_at_caret(editor);
+    const std::vector<layout::model::Item> selected = selected_objects(editor);
+    const bool picture = selected.size() == 1 && layout::model::as_image_frame(selected.front());
+    ContextShown shown;
+    shown.controls = context_controls(attrs.has_value(), selected.size(), picture, editor.tool);
+    if (shown.controls == ContextControls::Geometry) return std::nullopt;
+    shown.tool = editor.tool;
+    shown.polygon_sides = editor.polygon_sides;
+    shown.polygon_star = editor.polygon_star;
+    shown.language = texts::current_language();
+    if (shown.controls == ContextControls::Text) {
+        const doc_format::DocumentState* state = view_document(editor);
+        TextControlsShown text;
+        if (state) text.styles = state->layout.styles.sheet.paragraph_styles;
+        text.style_label = style_button_label(attrs->paragraph_style, text.styles);
+        text.families = font_family_names(editor);
+        text.family = attrs->family;
+        text.size = attrs->size;
+        text.bold = attrs->bold;
+        text.italic = attrs->italic;
+        text.underline = attrs->underline;
+        text.alignment = std::to_underlying(attrs->alignment);
+        shown.text = std::move(text);
+    }
+    return shown;
 }
 
 gui_kit::MenuOptions context_menu_options() {

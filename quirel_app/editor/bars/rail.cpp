@@ -14,11 +14,13 @@
 #include "quirel_app/editor/bars/click_layer.hpp"
 #include "quirel_app/editor/bars/look_edits.hpp"
 #include "quirel_app/editor/bars/regions.hpp"
+#include "quirel_app/editor/bars/shown.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
 #include "texts/catalogue.hpp"
+#include "texts/language.hpp"
 #include "ui/components/bounds_registry.hpp"
 #include "ui/interface_mode.hpp"
 
@@ -195,6 +197,17 @@ std::string rail_selected_id(const Tool& tool) {
         return std::string(kShapeIds[tool.sub < kShapeIds.size() ? tool.sub : 0]);
     const std::size_t kind = std::to_underlying(tool.kind);
     return kind < kByKind.size() ? std::string(kByKind[kind]) : std::string();
+}
+
+RailShown rail_shown(const Editor& editor, gui::App& app) {
+    const ChipColours colours = first_item_colours(editor);
+    return {.advanced = ui::interface_mode(app) != 0,
+            .ellipse_frame = editor.ellipse_frame,
+            .last_shape = editor.last_shape,
+            .selected = rail_selected_id(editor.tool),
+            .fill = rgba_of(colours.fill),
+            .outline = rgba_of(colours.outline),
+            .language = texts::current_language()};
 }
 
 void choose_rail_tool(const gui::WeakEntity<Editor>& editor, const std::string& id, gui::Window& window,

@@ -17,12 +17,14 @@
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/bars/click_layer.hpp"
 #include "quirel_app/editor/bars/regions.hpp"
+#include "quirel_app/editor/bars/shown.hpp"
 #include "quirel_app/editor/listeners/element_listeners.hpp"
 #include "quirel_app/editor/numbers.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/widgets/text_tooltip.hpp"
 #include "texts/areas/bars.hpp"
 #include "texts/fill_placeholders.hpp"
+#include "texts/language.hpp"
 #include "texts/plural.hpp"
 #include "texts/plural_catalogue.hpp"
 #include "ui/fit/fit_label.hpp"
@@ -200,6 +202,38 @@ std::string word_count_text(const CountedWords& count) {
            texts::plural_text(plurals.characters, capped(count.characters));
 }
 
+namespace {
+
+// The current page's size in the document's units; empty without pages.
+std::string page_size_text(const DocumentTab& tab, const doc_format::DocumentState& state) {
+    const layout::model::Document& document = state.layout;
+    if (document.pages.empty()) return {};
+    const std::size_t page = std::min(tab.current_page, document.pages.size() - 1);
+    const layout::model::PageSize page_size = layout::model::page_size(document, page);
+    return format_size_in_units(state.settings->units, page_size.width, page_size.height);
+}
+
+}  // namespace
+
+StatusShown status_shown(Editor& editor, gui::App& app) {
+    const DocumentTab* tab = editor.current();
+    const doc_format::DocumentState* state = tab ? &tab->history().current_state() : nullptr;
+    const layout::model::Document* document = state ? &state->layout : nullptr;
+    StatusShown shown;
+    shown.document = tab != nullptr;
+    shown.editing_template = tab && tab->history().edited_template;
+    shown.zoom = editor.canvas ? editor.canvas.read(app).viewport.zoom : editor.zoom;
+    shown.page = tab ? tab->current_page : 0;
+    shown.pages = document ? document->pages.size() : 0;
+    shown.page_of = page_of_text(tab ? document : nullptr, shown.page);
+    if (state) shown.size = page_size_text(*tab, *state);
+    shown.selected = tab ? tab->history().selection.size() : 0;
+    if (document && ui::interface_mode(app) != 0) shown.words_counted_at = tab->history().edit_count;
+    shown.findings = print_check::print_check_findings(editor, app)->size();
+    shown.language = texts::current_language();
+    return shown;
+}
+
 void open_print_check(Editor& editor, EditorContext& cx) {
     editor.inspector_tab = kPrintCheckTab;
     editor.panels_shown = true;
@@ -237,13 +271,7 @@ gui::AnyElement status_bar(Editor& editor, gui::Window& window, EditorContext& c
     const bool editing_template = tab && tab->history().edited_template;
     if (!editing_template) std::move(bar).child(bars::page_navigation(tab, document));
 
-    std::string size;
-    if (document && !document->pages.empty()) {
-        const std::size_t page = std::min(tab->current_page, document->pages.size() - 1);
-        const layout::model::PageSize page_size = layout::model::page_size(*document, page);
-        size = format_size_in_units(state->settings->units, page_size.width, page_size.height);
-    }
-    std::move(bar).child(bars::fit_label("status-size", std::move(size)));
+    std::move(bar).child(bars::fit_label("status-size", state ? bars::page_size_text(*tab, *state) : ""));
 
     const std::size_t selected = tab ? tab->history().selection.size() : 0;
     if (selected > 0)

@@ -13,11 +13,14 @@
 #include "quirel_app/editor/bars/pages_strip.hpp"
 #include "quirel_app/editor/bars/regions.hpp"
 #include "quirel_app/editor/bars/scroll_follow.hpp"
+#include "quirel_app/editor/bars/shown.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
+#include "quirel_app/editor/inspector/design_shown.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/window/canvas_area.hpp"
 #include "quirel_app/editor/window/hint.hpp"
+#include "quirel_app/editor/window/kept_panel.hpp"
 #include "quirel_app/editor/window/layout.hpp"
 #include "quirel_app/editor/window/title_texts.hpp"
 #include "quirel_app/editor/workspace/workspace_requests.hpp"
@@ -112,6 +115,27 @@ gui::AnyElement context_bar_row(Editor& editor, gui::Window& window, EditorConte
     return std::move(bar).into_element();
 }
 
+gui::AnyElement kept_context_bar(Editor& editor, gui::Window& window, EditorContext& cx,
+                                 const gui::WeakEntity<Editor>& handle) {
+    std::optional<bars::ContextShown> shown = bars::context_shown(editor, cx.app());
+    if (!shown) return context_bar_row(editor, window, cx, handle);
+    if (shell::current_settings(cx.app()).hints) shown->hint = std::string(hint_text(hint_state(editor)));
+    return kept_panel(
+        "context-panel", std::move(*shown), handle,
+        [handle](Editor& e, gui::Window& w, EditorContext& c) { return context_bar_row(e, w, c, handle); });
+}
+
+gui::AnyElement rail_column(Editor& editor, gui::Window& window, EditorContext& cx) {
+    return gui::div()
+        .flex()
+        .flex_col()
+        .items_center()
+        .relative()
+        .h(gui::percent(100))
+        .children(rail_column_children(editor, window, cx))
+        .into_element();
+}
+
 gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorContext& cx) {
     gui::App& app = cx.app();
     const auto& t = texts::current_texts<texts::WindowTexts>();
@@ -198,8 +222,8 @@ gui::AnyElement inspector_content(Editor& editor, gui::Window& window, EditorCon
     }
 }
 
-gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx,
-                          const gui::WeakEntity<Editor>& handle) {
+gui::AnyElement inspector_panel(Editor& editor, gui::Window& window, EditorContext& cx,
+                                const gui::WeakEntity<Editor>& handle) {
     gui::App& app = cx.app();
     ui::components::tabs::PanelTabs tabs{
         .labels = inspector_tab_labels(ui::interface_mode(app) != 0, editor.inspector_tab),
@@ -228,6 +252,15 @@ gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx
                    .overflow_y_scroll()
                    .child(inspector_content(editor, window, cx)))
         .into_element();
+}
+
+gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx,
+                          const gui::WeakEntity<Editor>& handle) {
+    std::optional<inspector::TextInspectorShown> shown = inspector::text_inspector_shown(editor, cx.app());
+    if (!shown) return inspector_panel(editor, window, cx, handle);
+    return kept_panel(
+        "inspector-panel", std::move(*shown), handle,
+        [handle](Editor& e, gui::Window& w, EditorContext& c) { return inspector_panel(e, w, c, handle); });
 }
 
 }  // namespace
@@ -260,23 +293,19 @@ gui::AnyElement workspace_render(Editor& editor, gui::Window& window, EditorCont
     const bool editing_template = tab && tab->history().edited_template.has_value();
 
     auto centre = fill_column()
-                      .child(context_bar_row(editor, window, cx, handle))
+                      .child(kept_context_bar(editor, window, cx, handle))
                       .child(canvas_area(editor, window, cx));
     if (!editing_template)
         std::move(centre).child(pages_strip_row(editor, window, cx));
     else
         std::move(centre).child(gui::div());
-    std::move(centre).child(status_bar(editor, window, cx));
+    std::move(centre).child(
+        kept_panel("status-panel", bars::status_shown(editor, cx.app()), handle, status_bar));
 
     auto main_row = fill_row();
     if (editor.panels_shown)
-        std::move(main_row).child(gui::div()
-                                      .flex()
-                                      .flex_col()
-                                      .items_center()
-                                      .relative()
-                                      .h(gui::percent(100))
-                                      .children(rail_column_children(editor, window, cx)));
+        std::move(main_row).child(
+            kept_panel("rail-panel", bars::rail_shown(editor, cx.app()), handle, rail_column));
     std::move(main_row).child(std::move(centre));
     if (editor.panels_shown) std::move(main_row).child(inspector(editor, window, cx, handle));
 
