@@ -14,16 +14,16 @@ bool operator==(const TextInspectorShown& a, const TextInspectorShown& b) {
                             x.character == y.character && x.family == y.family && x.size == y.size &&
                             x.bold == y.bold && x.italic == y.italic && x.underline == y.underline &&
                             x.alignment == y.alignment;
-    return same_attrs && a.tab == b.tab && a.advanced == b.advanced && a.language == b.language &&
-           a.selected == b.selected && a.swatches == b.swatches && a.object_styles == b.object_styles &&
-           a.units == b.units;
+    return same_attrs && a.overset_story == b.overset_story && a.tab == b.tab && a.advanced == b.advanced &&
+           a.language == b.language && a.selected == b.selected && a.swatches == b.swatches &&
+           a.object_styles == b.object_styles && a.units == b.units;
 }
 
 std::optional<TextInspectorShown> text_inspector_shown(const Editor& editor, gui::App& app) {
     const DocumentTab* tab = editor.current();
     if (editor.inspector_tab != 0 || !tab || !tab->caret || tab->cell_selection) return std::nullopt;
     std::optional<text::TextAttrs> attrs = text::text_attrs_at_caret(editor);
-    if (!attrs || overset_story_in_hand(editor)) return std::nullopt;
+    if (!attrs) return std::nullopt;
     std::vector<layout::model::Item> selected = selected_objects(editor);
     if (selected.size() > 1 || (selected.size() == 1 && !layout::model::as_text_frame(selected.front())))
         return std::nullopt;
@@ -34,6 +34,7 @@ std::optional<TextInspectorShown> text_inspector_shown(const Editor& editor, gui
                               .advanced = ui::interface_mode(app) != 0,
                               .language = texts::current_language(),
                               .attrs = std::move(*attrs),
+                              .overset_story = overset_story_in_hand(editor),
                               .selected = std::move(selected),
                               .swatches = current->layout.swatches,
                               .object_styles = shown->layout.styles.objects,

@@ -21,6 +21,7 @@ struct TextInspectorShown {
     bool advanced = false;
     texts::Language language = texts::Language::English;
     text::TextAttrs attrs;
+    std::optional<layout::model::Id> overset_story;  // the story in hand, when it does not fit
     std::vector<layout::model::Item> selected;
     layout::model::SwatchBook swatches;
     layout::model::StyleList<layout::model::ObjectStyle> object_styles;
@@ -28,8 +29,8 @@ struct TextInspectorShown {
     friend bool operator==(const TextInspectorShown& a, const TextInspectorShown& b);
 };
 
-// Only the Design tab with a caret in text outside a table cell, nothing or one text frame
-// selected and its story fitting: the other tabs and groups read more of the document, and are built
+// Only the Design tab with a caret in text outside a table cell and nothing or one text frame
+// selected: the other tabs and groups read more of the document, and are built
 // at every frame.
 std::optional<TextInspectorShown> text_inspector_shown(const Editor& editor, gui::App& app);
 
