@@ -45,8 +45,10 @@ namespace {
 
 // Large enough that a batch keeps every thread busy, small enough that the first one is soon ready.
 constexpr std::size_t kBatch = 48;
-// Batches kept in work ahead of the one being placed.
+// Batches kept in work ahead of the one being placed; more when the lines are made ahead too, since then
+// the placing thread takes each paragraph at once and would otherwise wait for the next batch.
 constexpr std::size_t kAhead = 2;
+constexpr std::size_t kAheadWithLines = 6;
 
 }  // namespace
 
@@ -103,7 +105,8 @@ const text_engine::PreparedParagraph* PreparedAhead::at(std::size_t j) {
     const std::size_t b = j / kBatch;
     if (b >= batches_.size()) return nullptr;
     if (b < released_) return nullptr;
-    for (std::size_t k = b; k <= b + kAhead; ++k) launch(k);
+    const std::size_t ahead = build_lines_ ? kAheadWithLines : kAhead;
+    for (std::size_t k = b; k <= b + ahead; ++k) launch(k);
     Batch& batch = *batches_[b];
     if (!batch.waited) {
         batch.group.wait();
