@@ -5,9 +5,13 @@
 namespace layout::scene {
 namespace {
 
-std::uint64_t next_serial() {
+std::atomic<std::uint64_t>& serials() {
     static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return last;
+}
+
+std::uint64_t next_serial() {
+    return serials().fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // A function that draws one page, as a drawer.
@@ -119,6 +123,18 @@ void PageSceneCell::hold_drawer() const {
     if (!slot_) return;
     if (!drawer_) drawer_ = slot_->drawer();
     earlier = std::exchange(slot_, nullptr);
+}
+
+void PageSceneCell::hold_drawer(SharedPageDrawer drawer) const {
+    SharedPageDrawerSlot earlier;
+    const std::lock_guard lock(draw_mutex_);
+    if (!slot_) return;
+    if (!drawer_) drawer_ = std::move(drawer);
+    earlier = std::exchange(slot_, nullptr);
+}
+
+std::uint64_t last_cell_serial() {
+    return serials().load(std::memory_order_relaxed);
 }
 
 }  // namespace layout::scene

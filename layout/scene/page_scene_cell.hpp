@@ -63,6 +63,8 @@ class PageSceneCell {
     void draw_from(SharedPageDrawerSlot slot) const;
     // Until drawn, draws from what its slot holds now, whatever the slot is pointed at later.
     void hold_drawer() const;
+    // The same, from `drawer`, which shows the page as the slot's does now.
+    void hold_drawer(SharedPageDrawer drawer) const;
 
   private:
     // Its own drawer, or else the slot's.
@@ -79,5 +81,8 @@ class PageSceneCell {
 };
 
 using SharedPageSceneCell = std::shared_ptr<const PageSceneCell>;
+
+// The serial of the last cell made so far: every cell made later has a greater one.
+std::uint64_t last_cell_serial();
 
 }  // namespace layout::scene

@@ -506,6 +506,7 @@ void draw_all_anew(StepLayout& result, const Document& document, layout::scene::
         cells.push_back(std::make_shared<const layout::scene::PageSceneCell>(
             layout::scene::page_outline(document, page), result.drawer_slot));
     result.page_scenes = std::move(cells);
+    result.cells_through = layout::scene::last_cell_serial();
 }
 
 // The cells of `previous`, those of the pages `reuse` finds changed replaced. The cells taken over draw
@@ -523,10 +524,26 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
         previous.drawer_slot && previous.drawer && previous.drawer_slot->drawer() == previous.drawer;
     result.drawer_slot =
         newest ? previous.drawer_slot : std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
+    // The earlier step's cell goes on drawing what it showed there, whatever becomes of the slot. Any step
+    // from the one that made the cell on shows its page alike, so through a run of steps one drawer serves
+    // every cell replaced that is as old as that drawer's step: a canvas still showing an early step of the
+    // run keeps that step's composition, not one for every step after it.
+    layout::scene::SharedPageDrawer held = newest ? previous.held_drawer.lock() : nullptr;
+    std::uint64_t held_through = previous.held_through;
     for (const std::size_t page : reuse.pages_to_check()) {
         if (reuse.find(page)) continue;
-        // The earlier step's cell goes on drawing what it showed there, whatever becomes of the slot.
-        if (page < previous.page_scenes.size()) previous.page_scenes[page]->hold_drawer();
+        if (page < previous.page_scenes.size()) {
+            const layout::scene::SharedPageSceneCell& cell = previous.page_scenes[page];
+            if (!newest) {
+                cell->hold_drawer();
+            } else {
+                if (!held || cell->serial() > held_through) {
+                    held = previous.drawer;
+                    held_through = previous.cells_through;
+                }
+                cell->hold_drawer(held);
+            }
+        }
         result.page_scenes.make_mut(page) = std::make_shared<const layout::scene::PageSceneCell>(
             layout::scene::page_outline(document, page), result.drawer_slot);
     }
@@ -534,6 +551,9 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
         for (const auto& cell : result.page_scenes) cell->draw_from(result.drawer_slot);
     result.drawer_slot->point_to(inputs);
     result.drawer = std::move(inputs);
+    result.cells_through = layout::scene::last_cell_serial();
+    result.held_drawer = held;
+    result.held_through = held_through;
 }
 
 }  // namespace
@@ -599,6 +619,9 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         result.template_document = previous->template_document;
         result.drawer = previous->drawer;
         result.drawer_slot = previous->drawer_slot;
+        result.cells_through = previous->cells_through;
+        result.held_drawer = previous->held_drawer;
+        result.held_through = previous->held_through;
         return result;
     }
 
@@ -642,6 +665,7 @@ StepLayout with_pages_redrawn(const StepLayout& previous, std::shared_ptr<const 
                 layout::scene::page_outline(*document, page), inputs);
         }
     result.document = std::move(document);
+    result.cells_through = layout::scene::last_cell_serial();
     return result;
 }
 

@@ -36,6 +36,12 @@ struct StepLayout {
     // it until a later step takes the cells over.
     layout::scene::SharedPageDrawer drawer;
     layout::scene::SharedPageDrawerSlot drawer_slot;
+    // The last cell serial once this step's cells were made: a cell no greater was in this step.
+    std::uint64_t cells_through = 0;
+    // The drawer earlier cells this step or one before it replaced were left to draw from, with the
+    // `cells_through` of its step; held by those cells alone.
+    std::weak_ptr<const layout::scene::PageDrawer> held_drawer;
+    std::uint64_t held_through = 0;
 };
 
 // What composition reads of a tab: its fonts with their caches, and the name file-name variables show.

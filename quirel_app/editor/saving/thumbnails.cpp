@@ -11,7 +11,8 @@ namespace quirel_app::editor {
 
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache) {
     ThumbnailResults results;
-    for (const auto& [index, cell] : pages) {
+    for (const auto& [index, held] : pages) {
+        const layout::scene::SharedPageSceneCell cell = held.lock();
         // Most of these pages are not in view: their scenes are let go once the picture is made.
         const layout::scene::SharedPageScene scene = cell ? cell->scene_unkept() : nullptr;
         if (!scene) continue;

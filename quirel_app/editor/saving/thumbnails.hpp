@@ -20,7 +20,9 @@ inline constexpr std::size_t thumbnail_batch = 64;
 // Pages kept either side of those the strip shows: a short scroll back finds them made.
 inline constexpr std::size_t thumbnail_margin = 32;
 
-using PageScenes = std::vector<std::pair<std::uint64_t, layout::scene::SharedPageSceneCell>>;
+// Held weakly: a later step that replaces a page while its render runs lets the page go, with the
+// composition its cell would still draw from, and the next render draws the page anew.
+using PageScenes = std::vector<std::pair<std::uint64_t, std::weak_ptr<const layout::scene::PageSceneCell>>>;
 
 struct RenderedThumbnail {
     std::uint64_t page = 0;
@@ -30,8 +32,8 @@ struct RenderedThumbnail {
 using ThumbnailResults = std::vector<RenderedThumbnail>;
 
 // Renders each page in order, every pixel opaque, as the pages strip draws it: made so here, off the window's
-// thread, where a strip's worth arriving at once had cost the frame that showed them 3 ms. A page that fails
-// is left out.
+// thread, where a strip's worth arriving at once had cost the frame that showed them 3 ms. A page that fails,
+// or whose cell no step holds any more, is left out.
 ThumbnailResults render_thumbnails(const PageScenes& pages, layout::scene::RasterCache& cache);
 
 // The tab's thumbnails are those of the pages wanted: an entry without a picture is a page waiting for

@@ -506,6 +506,46 @@ TEST_F(StepLayouts, AnEarlierStepDrawsItsOwnPagesAfterALaterOneTookTheirCellsOve
     }
 }
 
+// A canvas still showing an early step holds that step's cells while later steps replace them: they
+// draw that step's pages, from its composition alone, not from one of every step after it.
+TEST_F(StepLayouts, CellsOfAnEarlyStepKeepNoCompositionOfTheStepsThatReplacedThem) {
+    open(long_state(480));
+    while (compose_further(tab())) {
+    }
+    const StepLayout& earliest = current_layout(tab());
+    const std::shared_ptr<const layout::model::Document> document = earliest.document;
+    const std::shared_ptr<const ComposedStories> composition = earliest.composition;
+    std::vector<layout::scene::SharedPageSceneCell> shown(earliest.page_scenes.begin(),
+                                                          earliest.page_scenes.end());
+    std::vector<std::weak_ptr<const ComposedStories>> between;
+    // From the end back, so that each edit replaces cells of the earliest step the edit before left.
+    for (const std::size_t page : {20u, 16u, 12u, 8u}) {
+        const std::size_t block = block_wholly_on(current_layout(tab()), page);
+        ASSERT_NE(block, SIZE_MAX) << page;
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            object_edit(e, w, cx, &texts::UndoTexts::undo_move,
+                        [&](doc_format::DocumentState& s) -> EditResult {
+                            layout::model::insert_paragraph_text(
+                                std::get<layout::model::Para>(
+                                    s.layout.stories.make_mut(0).make_mut().blocks.make_mut(block)),
+                                0, "More ");
+                            return {};
+                        });
+        });
+        while (compose_further(tab())) {
+        }
+        ASSERT_NE(current_layout(tab()).page_scenes[page], shown[page]) << page;
+        between.push_back(current_layout(tab()).composition);
+    }
+    // The current step's, and the one before, which the window's canvas may still show.
+    between.resize(between.size() - 2);
+    for (std::size_t k = 0; k < between.size(); ++k) EXPECT_TRUE(between[k].expired()) << "step " << k + 1;
+    const layout::scene::ComposedText text(*document, *composition);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(*shown[i]->scene(), layout::scene::draw_page_items(*document, text, i, false))
+            << "page " << i;
+}
+
 TEST_F(StepLayouts, AnItemsPreviewEqualsAFullBuildKeepingTheCompositionWhenNoStoryReadsTheItems) {
     struct Case {
         const char* name;

@@ -12,6 +12,28 @@ TEST(JobBodies, NoPagesGiveNoThumbnails) {
     EXPECT_TRUE(render_thumbnails_job({}, std::make_shared<layout::scene::RasterCache>()).empty());
 }
 
+// A render holds its pages weakly: one whose cell a later step replaced while it ran is left out, so that
+// the render keeps no composition that step no longer shows.
+TEST(JobBodies, AThumbnailRenderLeavesOutPagesNoStepHoldsAnyMore) {
+    auto scene_of = [](std::uint64_t page) {
+        layout::scene::PageScene scene;
+        scene.page_index = page;
+        scene.width = 100;
+        scene.height = 200;
+        return std::make_shared<const layout::scene::PageSceneCell>(
+            std::make_shared<const layout::scene::PageScene>(scene));
+    };
+    const layout::scene::SharedPageSceneCell kept = scene_of(0);
+    layout::scene::SharedPageSceneCell replaced = scene_of(1);
+    const PageScenes pages{{0, kept}, {1, replaced}};
+    replaced.reset();
+    const ThumbnailResults results =
+        render_thumbnails_job(pages, std::make_shared<layout::scene::RasterCache>());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().page, 0u);
+    EXPECT_EQ(results.front().scene, kept->serial());
+}
+
 TEST(JobBodies, APackageWriteWaitsForTheEarlierOneAndAFailureStillPassesTheTurn) {
     auto order = std::make_shared<SaveOrder>();
     std::mutex mutex;
