@@ -11,8 +11,9 @@ if(TARGET bench_novel_pdf)
     target_compile_options(novel_to_pdf PRIVATE ${FOLVANE_WARNINGS})
     target_compile_definitions(novel_to_pdf PRIVATE FOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(novel_to_pdf PRIVATE pdf_engine compose layout_scene bench_main)
-    # The program's own allocator, as the user runs it.
+    # jemalloc, as the program runs, with the export job's own settings.
     if(TARGET quirel_allocator)
-        target_link_libraries(novel_to_pdf PRIVATE quirel_allocator)
+        target_sources(novel_to_pdf PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/export_allocator.cpp)
+        target_link_libraries(novel_to_pdf PRIVATE PkgConfig::jemalloc)
     endif()
 endif()
