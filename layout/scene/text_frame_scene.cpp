@@ -77,6 +77,47 @@ std::string without_invisibles(std::string_view text) {
     return out;
 }
 
+// Calls `take(glyph, characters)` once for every glyph, by cluster and ties in glyph order, so a
+// left-to-right run is visited glyph after glyph.
+template <class Take>
+void each_cluster_text(std::string_view text, const std::vector<std::uint64_t>& offsets, Take&& take) {
+    std::vector<std::size_t> order;
+    if (!std::is_sorted(offsets.begin(), offsets.end())) {
+        order.resize(offsets.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    }
+    const auto glyph = [&](std::size_t k) { return order.empty() ? k : order[k]; };
+    std::string kept;
+    for (std::size_t k = 0; k < offsets.size();) {
+        const std::uint64_t offset = offsets[glyph(k)];
+        std::size_t next = k + 1;
+        while (next < offsets.size() && offsets[glyph(next)] == offset) ++next;
+        // The first glyph of a cluster stands for its characters, up to the next cluster; the others
+        // for none.
+        std::string_view characters;
+        if (offset <= text.size()) {
+            std::uint64_t end =
+                offset < text.size() ? char_end(text, static_cast<std::size_t>(offset)) : offset;
+            if (next < offsets.size()) end = std::max(end, offsets[glyph(next)]);
+            end = std::min<std::uint64_t>(end, text.size());
+            const std::string_view range =
+                text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
+            // Most clusters are one ASCII character: valid, and invisible only when a tab.
+            if (range.size() == 1 && static_cast<unsigned char>(range[0]) < 0x80) {
+                if (range[0] != '\t') characters = range;
+            } else if (valid_utf8(range)) {
+                kept = without_invisibles(range);
+                characters = kept;
+            }
+        }
+        take(glyph(k), characters);
+        for (std::size_t tied = k + 1; tied < next; ++tied) take(glyph(tied), std::string_view());
+        k = next;
+    }
+}
+
 struct LineGroup {
     std::uint64_t paragraph = 0;
     std::uint64_t key = 0;
@@ -241,38 +282,9 @@ Color run_color(const Document& document, std::uint32_t reference) {
 
 std::vector<std::string> glyph_cluster_texts(std::string_view text,
                                              const std::vector<std::uint64_t>& offsets) {
-    // Glyphs by cluster, ties in glyph order; a left-to-right run is in that order already.
-    std::vector<std::size_t> order;
-    if (!std::is_sorted(offsets.begin(), offsets.end())) {
-        order.resize(offsets.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
-    }
-    const auto glyph = [&](std::size_t k) { return order.empty() ? k : order[k]; };
     std::vector<std::string> out(offsets.size());
-    for (std::size_t k = 0; k < offsets.size();) {
-        const std::uint64_t offset = offsets[glyph(k)];
-        std::size_t next = k + 1;
-        while (next < offsets.size() && offsets[glyph(next)] == offset) ++next;
-        // The first glyph of a cluster stands for its characters, up to the next cluster; the others
-        // for none.
-        if (offset <= text.size()) {
-            std::uint64_t end =
-                offset < text.size() ? char_end(text, static_cast<std::size_t>(offset)) : offset;
-            if (next < offsets.size()) end = std::max(end, offsets[glyph(next)]);
-            end = std::min<std::uint64_t>(end, text.size());
-            const std::string_view range =
-                text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
-            // Most clusters are one ASCII character: valid, and invisible only when a tab.
-            if (range.size() == 1 && static_cast<unsigned char>(range[0]) < 0x80) {
-                if (range[0] != '\t') out[glyph(k)] = std::string(range);
-            } else if (valid_utf8(range)) {
-                out[glyph(k)] = without_invisibles(range);
-            }
-        }
-        k = next;
-    }
+    each_cluster_text(text, offsets,
+                      [&](std::size_t glyph, std::string_view characters) { out[glyph] = characters; });
     return out;
 }
 
@@ -291,13 +303,19 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
         std::vector<std::uint64_t> offsets;
         offsets.reserve(run.glyphs.size());
         for (const auto& g : run.glyphs) offsets.push_back(g.cluster);
-        const std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
         GlyphRunNode node;
         node.glyphs.reserve(run.glyphs.size());
         node.text.reserve(run.glyphs.size());
-        for (std::size_t i = 0; i < run.glyphs.size() && i < texts.size(); ++i) {
+        const auto add = [&](std::size_t i, std::string_view characters) {
             const text_engine::PlacedGlyph g = run.glyphs[i];
-            node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), texts[i]);
+            node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), characters);
+        };
+        // A left-to-right run takes its glyphs' characters as they come, without a string a glyph.
+        if (std::is_sorted(offsets.begin(), offsets.end())) {
+            each_cluster_text(text, offsets, add);
+        } else {
+            const std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
+            for (std::size_t i = 0; i < texts.size(); ++i) add(i, texts[i]);
         }
         node.color = run_color(document, run.paint);
         node.font = run.font;
