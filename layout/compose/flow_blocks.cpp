@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <span>
+#include <utility>
 
 #include "layout/compose/paragraph_preparation.hpp"
 #include "text_engine/layout_paragraphs.hpp"
@@ -274,13 +275,20 @@ RunEnd finish_run(const FlowArguments& args, std::size_t first, std::size_t coun
                   const std::vector<RunState>& starts, text_engine::LayoutResult& result, LayoutCursor at,
                   float carried, RunEnd end, LayoutCursor& cursor, StoryCacheEntry& entry, StaleTail& stale) {
     const std::size_t placed = std::min(starts.size(), count);
+    // A run may hold a whole book's lines: each list is let go as soon as its lines have moved on, so
+    // that no more than two copies of them are held at once.
+    std::vector<std::size_t> sizes(placed, 0);
+    for (const auto& line : result.lines)
+        if (line.paragraph < placed) ++sizes[line.paragraph];
     std::vector<std::vector<text_engine::ComposedLine>> per(placed);
+    for (std::size_t k = 0; k < placed; ++k) per[k].reserve(sizes[k]);
     for (auto& line : result.lines)
         if (line.paragraph < placed) per[line.paragraph].push_back(std::move(line));
+    result.lines = {};
     for (std::size_t k = 0; k < placed; ++k) {
         LayoutCursor start = starts[k].cursor;
         start.carried_space = starts[k].carried;
-        emit_result(args, first + k, std::move(per[k]), start, entry);
+        emit_result(args, first + k, std::exchange(per[k], {}), start, entry);
     }
     if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
     if (end == RunEnd::Deferred) {
