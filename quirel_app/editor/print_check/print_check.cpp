@@ -91,36 +91,90 @@ void add_block_families(const Block& block, FamilyResolver& resolver, FamilyList
     }
 }
 
-// Families in order of first use; the families of each chunk of blocks come from `kept` when it holds
-// that chunk (the order of first use over the chunks' own lists is the order over all blocks).
-std::vector<std::string> families_in_use(const Document& document,
-                                         std::unordered_map<const Block*, std::vector<std::string>>* kept,
-                                         std::unordered_map<const Block*, std::vector<std::string>>* found) {
+std::vector<std::string> families_in_use(const Document& document) {
     FamilyList families;
     FamilyResolver resolver(document.styles.sheet);
     families.add(document.styles.sheet.base_character.font.family);
-    for (const auto& story : document.stories) {
-        const BlockList& blocks = story->blocks;
-        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
-            const std::span<const Block> chunk = blocks.chunk(c);
-            if (!found) {
-                for (const Block& block : chunk) add_block_families(block, resolver, families);
-                continue;
-            }
-            const auto [mine, fresh] = found->try_emplace(chunk.data());
-            if (fresh) {
-                const auto at = kept ? kept->find(chunk.data()) : found->end();
-                if (kept && at != kept->end()) {
-                    mine->second = std::move(at->second);
-                } else {
-                    FamilyList own;
-                    for (const Block& block : chunk) add_block_families(block, resolver, own);
-                    mine->second = own.families();
-                }
-            }
-            for (const std::string& family : mine->second) families.add(family);
+    for (const auto& story : document.stories)
+        for (const Block& block : story->blocks) add_block_families(block, resolver, families);
+    return families.families();
+}
+
+// The entry `kept` holds for a chunk: at the same place first, else by address, since a chunk put in
+// or taken out before it moves the places after it; the addresses are indexed only when needed.
+template <typename Entry, typename T>
+class ChunkMatcher {
+  public:
+    explicit ChunkMatcher(std::vector<Entry>& kept) : kept_(kept) {}
+
+    Entry* find(std::size_t place, const T* chunk) {
+        if (place < kept_.size() && kept_[place].chunk == chunk) return &kept_[place];
+        if (!indexed_) {
+            for (std::size_t i = 0; i < kept_.size(); ++i) by_address_.emplace(kept_[i].chunk, i);
+            indexed_ = true;
         }
+        const auto at = by_address_.find(chunk);
+        return at == by_address_.end() ? nullptr : &kept_[at->second];
     }
+
+  private:
+    std::vector<Entry>& kept_;
+    std::unordered_map<const T*, std::size_t> by_address_;
+    bool indexed_ = false;
+};
+
+using BlockChunk = PrintCheckMemo::BlockChunk;
+
+std::vector<std::string> chunk_family_list(std::span<const Block> chunk, FamilyResolver& resolver) {
+    FamilyList own;
+    for (const Block& block : chunk) add_block_families(block, resolver, own);
+    return own.families();
+}
+
+template <typename F>
+void for_each_block_chunk(const Document& document, F&& f) {
+    for (const auto& story : document.stories)
+        for (std::size_t c = 0; c < story->blocks.chunk_count(); ++c) f(story->blocks.chunk(c));
+}
+
+// Brings `chunks` to the document's chunks of blocks, story after story, each with its families; a
+// chunk `chunks` holds keeps its list. True when the lists are those it held, place for place.
+bool update_chunk_families(const Document& document, std::vector<BlockChunk>& chunks) {
+    FamilyResolver resolver(document.styles.sheet);
+    std::size_t count = 0;
+    for (const auto& story : document.stories) count += story->blocks.chunk_count();
+    if (count == chunks.size()) {
+        // Places unchanged, as after a keystroke: only the chunks replaced are looked at.
+        bool same = true;
+        std::size_t place = 0;
+        for_each_block_chunk(document, [&](std::span<const Block> chunk) {
+            BlockChunk& mine = chunks[place++];
+            if (mine.chunk == chunk.data()) return;
+            mine.chunk = chunk.data();
+            std::vector<std::string> families = chunk_family_list(chunk, resolver);
+            same = same && families == mine.families;
+            mine.families = std::move(families);
+        });
+        return same;
+    }
+    std::vector<BlockChunk> now;
+    now.reserve(count);
+    ChunkMatcher<BlockChunk, Block> matcher(chunks);
+    for_each_block_chunk(document, [&](std::span<const Block> chunk) {
+        const BlockChunk* found = matcher.find(now.size(), chunk.data());
+        now.push_back({chunk.data(), found ? found->families : chunk_family_list(chunk, resolver)});
+    });
+    chunks = std::move(now);
+    return false;
+}
+
+// Families in order of first use: the order of first use over the chunks' own lists is the order over
+// all blocks.
+std::vector<std::string> merged_families(const Document& document, const std::vector<BlockChunk>& chunks) {
+    FamilyList families;
+    families.add(document.styles.sheet.base_character.font.family);
+    for (const BlockChunk& chunk : chunks)
+        for (const std::string& family : chunk.families) families.add(family);
     return families.families();
 }
 
@@ -286,7 +340,7 @@ std::vector<Finding> check_document(const Document& document,
                                     const FontKnown& font_known, double min_ppi) {
     std::vector<Finding> out;
     add_overset(document, composition, out);
-    for (const std::string& family : families_in_use(document, nullptr, nullptr))
+    for (const std::string& family : families_in_use(document))
         if (!font_known(family))
             out.push_back(Finding{std::nullopt, std::nullopt, MissingFont{family}, true});
     ItemChecker checker(document, min_ppi, out);
@@ -308,23 +362,31 @@ std::vector<Finding> check_document(const Document& document,
                             was.swatches == document.swatches;
     std::vector<Finding> out;
     add_overset(document, composition, out);
-    std::unordered_map<const Block*, std::vector<std::string>> families;
-    for (const std::string& family :
-         families_in_use(document, same_sheet ? &memo.families : nullptr, &families))
+    // Within one sheet a chunk of blocks names the same families; the list of all of them changes only
+    // when a chunk's list does, which a keystroke seldom makes.
+    if (!same_sheet) memo.blocks.clear();
+    const bool same_families = update_chunk_families(document, memo.blocks) && same_sheet && memo.holds;
+    std::vector<std::string> families =
+        same_families ? std::move(memo.families) : merged_families(document, memo.blocks);
+    for (const std::string& family : families)
         if (!font_known(family))
             out.push_back(Finding{std::nullopt, std::nullopt, MissingFont{family}, true});
 
-    std::unordered_map<const Page*, PrintCheckMemo::PageChunk> pages;
+    std::vector<PrintCheckMemo::PageChunk> pages;
+    pages.reserve(document.pages.chunk_count());
+    std::vector<PrintCheckMemo::PageChunk> no_pages;
+    ChunkMatcher<PrintCheckMemo::PageChunk, Page> matcher(same_pages ? memo.pages : no_pages);
     std::vector<Finding> chunk_findings;
     ItemChecker checker(document, min_ppi, chunk_findings);
     std::size_t first = 0;
     for (std::size_t c = 0; c < document.pages.chunk_count(); ++c) {
         const std::span<const Page> chunk = document.pages.chunk(c);
-        const auto at = same_pages ? memo.pages.find(chunk.data()) : memo.pages.end();
-        PrintCheckMemo::PageChunk& mine = pages[chunk.data()];
+        PrintCheckMemo::PageChunk* found = matcher.find(c, chunk.data());
+        PrintCheckMemo::PageChunk& mine = pages.emplace_back();
+        mine.chunk = chunk.data();
         mine.first = first;
-        if (at != memo.pages.end() && at->second.first == first) {
-            mine.findings = std::move(at->second.findings);
+        if (found && found->first == first) {
+            mine.findings = std::move(found->findings);
         } else {
             chunk_findings.clear();
             for (std::size_t page = first; page < first + chunk.size(); ++page) checker.check_page(page);
@@ -334,11 +396,12 @@ std::vector<Finding> check_document(const Document& document,
         first += chunk.size();
     }
     sort_print_findings(out, [](const Finding& f) { return PrintFindingOrder{f.error, f.page}; });
-    // Holding the state keeps its chunks, so no address in the maps can come back for another chunk.
+    // Holding the state keeps its chunks, so no address in the memo can come back for another chunk.
     memo.checked = document;
     memo.min_ppi = min_ppi;
     memo.pages = std::move(pages);
     memo.families = std::move(families);
+    memo.holds = true;
     return out;
 }
 

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "gui/app.hpp"
@@ -28,16 +27,24 @@ std::vector<Finding> check_document(const layout::model::Document& document,
                                     const FontKnown& font_known, double min_ppi);
 
 // The last state checked, kept so that the chunks of pages and of blocks the next state still shares
-// with it are known by their address, with what each of those chunks gave.
+// with it are known by their address, with what each of those chunks gave. Chunks are kept in order:
+// after an edit most sit where they sat, so they are matched by place first.
 struct PrintCheckMemo {
     layout::model::Document checked;
     double min_ppi = 0.0;
+    bool holds = false;  // a state was checked
     struct PageChunk {
+        const layout::model::Page* chunk = nullptr;
         std::size_t first = 0;  // the chunk's first page
         std::vector<Finding> findings;
     };
-    std::unordered_map<const layout::model::Page*, PageChunk> pages;
-    std::unordered_map<const layout::model::Block*, std::vector<std::string>> families;  // in order of use
+    std::vector<PageChunk> pages;
+    struct BlockChunk {
+        const layout::model::Block* chunk = nullptr;
+        std::vector<std::string> families;  // in order of use
+    };
+    std::vector<BlockChunk> blocks;     // every story's chunks, story after story
+    std::vector<std::string> families;  // in order of first use over them all
 };
 
 // The same findings as check_document, looking again only at the chunks of pages and of blocks that

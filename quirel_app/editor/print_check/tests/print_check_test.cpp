@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <utility>
 
 #include "layout/model/default_document.hpp"
@@ -212,6 +213,70 @@ TEST(PrintCheck, AMemoOfTheLastStateFindsWhatAWholeCheckFinds) {
     };
     EXPECT_TRUE(finds(MissingFont{"Lost Mono"}));
     EXPECT_TRUE(finds(MissingPicture{}));
+}
+
+// Random edits of the kinds typing and page work make, each on the state before it: through the memo,
+// every state gives exactly what a whole check gives.
+TEST(PrintCheck, AMemoFindsWhatAWholeCheckFindsThroughRandomEdits) {
+    Document d = document_with({filled(1, {0.3, 100, 200, 200})});
+    d.pages.resize(80);
+    const char* const families[] = {"Known", "Known", "Known", "Gone Serif", "Lost Mono", "Other Known"};
+    for (Id s = 0; s < 3; ++s) {
+        Story story;
+        story.id = 40 + s;
+        for (int i = 0; i < 150; ++i) story.blocks.push_back(para_in("Known"));
+        d.stories.push_back(base::Cow<Story>(story));
+    }
+    const FontKnown known = [](std::string_view family) { return family.ends_with("Known"); };
+    std::mt19937 random(109);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const std::function<void(Document&)> edits[] = {
+        [&](Document& doc) {  // a paragraph's family
+            Story& story = doc.stories.make_mut(pick(doc.stories.size())).make_mut();
+            story.blocks.make_mut(pick(story.blocks.size())) = para_in(families[pick(std::size(families))]);
+        },
+        [&](Document& doc) {  // a paragraph put in
+            Story& story = doc.stories.make_mut(pick(doc.stories.size())).make_mut();
+            story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(pick(story.blocks.size())),
+                                para_in(families[pick(std::size(families))]));
+        },
+        [&](Document& doc) {  // a paragraph taken out
+            Story& story = doc.stories.make_mut(pick(doc.stories.size())).make_mut();
+            if (story.blocks.size() > 1)
+                story.blocks.erase(story.blocks.begin() +
+                                   static_cast<std::ptrdiff_t>(pick(story.blocks.size())));
+        },
+        [&](Document& doc) {  // an item that spoils its page, or none
+            const std::size_t page = pick(doc.pages.size());
+            doc.pages.make_mut(page).items =
+                pick(2) ? ItemList(std::vector{filled(Id(1000 + page), {700, 0, 800, 9})}) : ItemList();
+        },
+        [&](Document& doc) {  // a page put in or taken out
+            const auto at = doc.pages.begin() + static_cast<std::ptrdiff_t>(pick(doc.pages.size()));
+            if (pick(2) || doc.pages.size() < 10) {
+                doc.pages.insert(at, Page{});
+            } else {
+                doc.pages.erase(at);
+            }
+        },
+        [&](Document& doc) {  // a story's order
+            if (doc.stories.size() > 1) std::swap(doc.stories.make_mut(0), doc.stories.make_mut(1));
+        },
+    };
+    PrintCheckMemo memo;
+    std::size_t missing_seen = 0;
+    for (int step = 0; step < 300; ++step) {
+        const std::size_t kind = pick(std::size(edits));
+        SCOPED_TRACE(::testing::Message() << "step " << step << ", edit " << kind);
+        edits[kind](d);
+        const std::vector<Finding> whole = check_document(d, {}, known, 250.0);
+        ASSERT_EQ(check_document(d, {}, known, 250.0, memo), whole);
+        missing_seen += static_cast<std::size_t>(std::ranges::count_if(
+            whole, [](const Finding& f) { return std::holds_alternative<MissingFont>(f.kind); }));
+    }
+    EXPECT_GT(missing_seen, 0u);
 }
 
 struct PrintCheckCacheTest : testing::EditorFixture {};
