@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.size = 12;
     run.color = pdf_engine::GrayColor{0};
     for (std::size_t i = 0; i + 1 < file.size() && i < 16; i += 2)
-        run.glyphs.push_back(
-            {"a", static_cast<float>(i), 0, static_cast<std::uint16_t>(file[i] << 8 | file[i + 1])});
+        run.add_glyph(static_cast<std::uint16_t>(file[i] << 8 | file[i + 1]), static_cast<float>(i), 0, "a");
     std::string content;
     pdf_engine::ResourceUsage usage;
     pdf_engine::write_glyph_run(resources, content, usage, run);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pdf_engine {
@@ -49,7 +50,7 @@ struct FontSubset {
     std::vector<bool> with_text;
 
     bool has_text(std::uint16_t glyph) const { return glyph < with_text.size() && with_text[glyph]; }
-    void add_text(std::uint16_t glyph, const std::string& text) {
+    void add_text(std::uint16_t glyph, std::string_view text) {
         texts.try_emplace(glyph, text);
         if (glyph >= with_text.size()) with_text.resize(glyph + 1u);
         with_text[glyph] = true;

@@ -171,8 +171,8 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
             const GlyphRecord& glyph = run.glyphs[i];
             subset.remapper.map(glyph.glyph);
             // The subset keeps the font's own glyph numbering, so the glyph id is the character code.
-            if (!glyph.text.empty() && !subset.has_text(glyph.glyph))
-                subset.add_text(glyph.glyph, glyph.text);
+            if (glyph.text_size != 0 && !subset.has_text(glyph.glyph))
+                subset.add_text(glyph.glyph, run.text_of(glyph));
             const double adjustment = (pen - glyph.x) * 1000.0 / scale;
             if (std::fabs(pen - glyph.x) > kTolerance && std::isfinite(adjustment)) {
                 if (in_string) content += ')';

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -78,16 +79,18 @@ struct StrokeNode {
     double width = 1;
     bool round_cap = false;
 };
-// One shaped glyph of a run: its cluster text (may be empty), its position in the run's own space and
-// its id in the font's own numbering.
+// One shaped glyph of a run: its position in the run's own space, its id in the font's own numbering
+// and the piece of the run's text it stands for (may be empty).
 struct GlyphRecord {
-    std::string text;
     float x = 0;
     float y = 0;
     std::uint16_t glyph = 0;
+    std::uint32_t text_start = 0;
+    std::uint32_t text_size = 0;
 };
 struct GlyphRunNode {
     std::vector<GlyphRecord> glyphs;
+    std::string text;  // the glyphs' characters, one piece after another
     PdfColor color;
     std::optional<float> skew;  // degrees
     std::size_t font = 0;       // index into the export's font list
@@ -95,6 +98,15 @@ struct GlyphRunNode {
     float size = 0;
     float horizontal_scale = 1;
     bool synthetic_bold = false;
+    // Adds a glyph standing for `characters`.
+    void add_glyph(std::uint16_t id, float gx, float gy, std::string_view characters) {
+        glyphs.push_back({gx, gy, id, static_cast<std::uint32_t>(text.size()),
+                          static_cast<std::uint32_t>(characters.size())});
+        text += characters;
+    }
+    std::string_view text_of(const GlyphRecord& glyph) const {
+        return std::string_view(text).substr(glyph.text_start, glyph.text_size);
+    }
 };
 struct ImageNode {
     std::array<double, 6> transform{1, 0, 0, 1, 0, 0};

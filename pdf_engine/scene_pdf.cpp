@@ -292,13 +292,14 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
     if (!run.font || !run.font->face) return;
     const PdfColor color = output_color(context, run.color);
     if (const auto number = font_number(context, run.font)) {
+        // The drawn run's text is taken over whole: its glyphs keep their pieces of it.
         GlyphRunNode text;
         text.glyphs.reserve(run.glyphs.size());
-        for (const scene::SceneGlyph& glyph : run.glyphs) {
-            if (glyph.glyph > 0xFFFF) continue;
-            text.glyphs.push_back(
-                {std::string(run.text_of(glyph)), glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph)});
-        }
+        for (const scene::SceneGlyph& glyph : run.glyphs)
+            if (glyph.glyph <= 0xFFFF)
+                text.glyphs.push_back({glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph),
+                                       glyph.text_start, glyph.text_size});
+        text.text = std::move(run.text);
         text.color = color;
         text.skew = run.font->skew;
         text.font = *number;

@@ -66,8 +66,16 @@ fb.save(sys.argv[1])
     return path;
 }
 
-// Glyph records of `text` shaped with the font's own advances, at the run's origin.
-std::vector<GlyphRecord> shaped(const FontProgram& font, const std::string& text, float size) {
+// A glyph of a run as a test writes it: the characters it stands for, its place and its id.
+struct Glyph {
+    std::string text;
+    float x = 0;
+    float y = 0;
+    std::uint16_t glyph = 0;
+};
+
+// Glyphs of `text` shaped with the font's own advances, at the run's origin.
+std::vector<Glyph> shaped(const FontProgram& font, const std::string& text, float size) {
     const HbFace face = open_face(font);
     hb_font_t* hb = hb_font_create(face.get());
     hb_buffer_t* buffer = hb_buffer_create();
@@ -78,7 +86,7 @@ std::vector<GlyphRecord> shaped(const FontProgram& font, const std::string& text
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     const float scale = size / static_cast<float>(hb_face_get_upem(face.get()));
-    std::vector<GlyphRecord> glyphs;
+    std::vector<Glyph> glyphs;
     float x = 0;
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t start = info[i].cluster;
@@ -109,9 +117,9 @@ struct Export {
     }
 };
 
-GlyphRunNode run_of(std::vector<GlyphRecord> glyphs, float size = 12) {
+GlyphRunNode run_of(const std::vector<Glyph>& glyphs, float size = 12) {
     GlyphRunNode node;
-    node.glyphs = std::move(glyphs);
+    for (const Glyph& g : glyphs) node.add_glyph(g.glyph, g.x, g.y, g.text);
     node.color = GrayColor{0};
     node.size = size;
     return node;
@@ -197,7 +205,7 @@ TEST(GlyphRun, GlyphsAtTheirAdvancesNeedNoAdjustment) {
     // "A" and "V" placed at the font's own advances, without the kerning a shaper would apply.
     const std::uint16_t a = 36, v = 57;
     const float advance = font_metrics(e.resources, 0).advances.at(a) / 2048.0f * 10;
-    std::vector<GlyphRecord> glyphs{{"A", 0, 0, a}, {"V", advance, 0, v}};
+    std::vector<Glyph> glyphs{{"A", 0, 0, a}, {"V", advance, 0, v}};
     e.run(run_of(glyphs, 10));
     // Both glyphs in one string of their two-byte codes.
     EXPECT_EQ(e.content, "BT\n0 g\n/F0 1 Tf\n10 0 0 -10 0 0 Tm\n[(\0$\09)]TJ\nET"s);
@@ -271,7 +279,7 @@ TEST(GlyphRun, RunsInARowShareATextObjectAndEveryGlyphLandsWithinAThousandthOfAP
     // Justified lines: a little extra after every glyph, 12 pt apart, the third indented.
     std::vector<PdfNode> nodes;
     for (int line = 0; line < 3; ++line) {
-        std::vector<GlyphRecord> glyphs;
+        std::vector<Glyph> glyphs;
         float x = line == 2 ? 20.0f : 10.0f;
         for (std::uint16_t g = 36; g < 36 + 40; ++g) {
             glyphs.push_back({"", x, 50.0f + 12.0f * line, g});

@@ -308,8 +308,8 @@ TEST(WritePdf, PagesWrittenOnThePoolAreNumberedInPageOrder) {
         run.size = 10;
         run.color = RgbColor{0, 0, 0};
         for (int g = 0; g < 5; ++g)
-            run.glyphs.push_back({std::string(1, static_cast<char>('a' + (p + g) % 26)), g * 6.0f, 20,
-                                  static_cast<std::uint16_t>(68 + (p * 7 + g) % 26)});
+            run.add_glyph(static_cast<std::uint16_t>(68 + (p * 7 + g) % 26), g * 6.0f, 20,
+                          std::string(1, static_cast<char>('a' + (p + g) % 26)));
         page.nodes.push_back({run});
         if (p % 4 == 1)
             page.nodes.push_back(

@@ -190,7 +190,7 @@ TEST(EmitSceneNodes, GlyphRunsBecomeTextOfOneRegisteredFont) {
     const auto& text = std::get<GlyphRunNode>(out[0].kind);
     ASSERT_EQ(text.glyphs.size(), 2u);  // the id beyond 16 bits is left out
     EXPECT_EQ(text.glyphs[1].glyph, 37);
-    EXPECT_EQ(text.glyphs[1].text, "B");
+    EXPECT_EQ(text.text_of(text.glyphs[1]), "B");
     EXPECT_EQ(text.font, 0u);
     EXPECT_EQ(std::get<GlyphRunNode>(out[1].kind).font, 0u);
     EXPECT_EQ(std::get<GlyphRunNode>(out[2].kind).font, 1u);
