@@ -1,5 +1,6 @@
 #include "canvas/pool/tile_job.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -58,12 +59,37 @@ TileImage rgba_to_ui_image(std::vector<std::uint32_t> pixels, std::uint32_t widt
     return ui_image_of(std::move(pixels), width, height);
 }
 
-TileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, const TileImage& base) const {
+namespace {
+
+bool one_colour(const std::vector<std::uint32_t>& pixels) {
+    return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(),
+                                          [first = pixels[0]](std::uint32_t p) { return p == first; });
+}
+
+}  // namespace
+
+MadeTileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, const TileImage& base) const {
+    if (one_colour(pixels.pixels) && pixels.pixels.size() == std::size_t{pixels.width} * pixels.height) {
+        std::lock_guard lock(mutex_);
+        const auto same = std::find_if(one_colour_.begin(), one_colour_.end(), [&](const TileImage& image) {
+            return std::cmp_equal(image->width, pixels.width) &&
+                   std::cmp_equal(image->height, pixels.height) && image->pixels[0] == pixels.pixels[0];
+        });
+        if (same != one_colour_.end()) {
+            std::rotate(one_colour_.begin(), same, same + 1);
+            return {one_colour_.front(), 0};
+        }
+        TileImage image = ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height);
+        if (one_colour_.size() == kMostColours) one_colour_.pop_back();
+        one_colour_.insert(one_colour_.begin(), image);
+        return {image, image->pixels.size() * 4};
+    }
     std::shared_ptr<gui::Image> image = ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height);
     if (base && pixels.redrawn_rows && base->width == image->width && base->height == image->height)
         image->redrawn = gui::Image::Redrawn{base, static_cast<int>(pixels.redrawn_rows->first),
                                              static_cast<int>(pixels.redrawn_rows->second)};
-    return image;
+    const std::uint64_t bytes = image->pixels.size() * 4;
+    return {std::move(image), bytes};
 }
 
 void run_tile_job(TileJob job) {
@@ -74,8 +100,9 @@ void run_tile_job(TileJob job) {
             job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
         const std::uint32_t size = job.request.tile.size;
         if (pixels && pixels->width == size && pixels->height == size) {
-            finished.bytes = pixels->pixels.size() * 4;
-            finished.image = job.image_factory->make_image(std::move(*pixels), base_of(*job.renderer, job.key));
+            auto made = job.image_factory->make_image(std::move(*pixels), base_of(*job.renderer, job.key));
+            finished.image = std::move(made.image);
+            finished.bytes = made.bytes;
         }
     }
     // A closed channel means the canvas is gone: the tile goes nowhere.

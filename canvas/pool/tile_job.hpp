@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -50,10 +51,24 @@ class SourceTileRenderer final : public TileRenderer {
 // gives a transparent image of that size.
 TileImage rgba_to_ui_image(std::vector<std::uint32_t> pixels, std::uint32_t width, std::uint32_t height);
 
-// Makes tile images on the render thread.
-struct TileImageFactory {
-    // `base`: the image a repair drew the pixels from, which they match outside the rows drawn again.
-    TileImage make_image(layout::scene::TilePixels pixels, const TileImage& base = nullptr) const;
+// A tile's image, and what the cache counts for it.
+struct MadeTileImage {
+    TileImage image;
+    std::uint64_t bytes = 0;
+};
+
+// Makes tile images on the render threads. Tiles of one colour throughout, the pasteboard beside a column
+// of pages or a page's empty middle close up, share one image: they are often most of a view's tiles.
+class TileImageFactory {
+  public:
+    // `base`: the image a repair drew the pixels from, which they match outside the rows drawn again. An
+    // image shared with tiles made before counts no bytes.
+    MadeTileImage make_image(layout::scene::TilePixels pixels, const TileImage& base = nullptr) const;
+
+  private:
+    static constexpr std::size_t kMostColours = 4;
+    mutable std::mutex mutex_;
+    mutable std::vector<TileImage> one_colour_;  // the last used first
 };
 
 struct TileJob {

@@ -332,6 +332,41 @@ TEST_F(FrameTest, TilesFarFromTheViewAreLetGoAndNearOnesKept) {
     EXPECT_EQ(canvas().cache.bytes_used, bytes);
 }
 
+// Beside a page, the pasteboard's tiles are all one colour: they show one image between them, counted
+// once, and every tile still shows what a render of its own draws.
+TEST_F(FrameTest, TilesOfOneColourShareOneImage) {
+    const auto renderer = two_boxes(600);
+    h->with([&](view::TileCanvas& c, auto& cx) {
+        view::install_snapshot(c, cx, {-2000, -2000}, {3000, 3000}, renderer, 2);
+    });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    std::vector<TileImage> shared;
+    std::size_t one_colour = 0, others = 0;
+    std::uint64_t one_colour_bytes = 0;
+    for (const auto& [k, entry] : canvas().cache.entries) {
+        const auto fresh = renderer->render(pool::tile_request(k, 2, 512), {});
+        ASSERT_TRUE(fresh && entry.image);
+        EXPECT_TRUE(entry.image->pixels == fresh->pixels) << ::testing::PrintToString(k);
+        const bool uniform = std::all_of(fresh->pixels.begin(), fresh->pixels.end(),
+                                         [&](std::uint32_t p) { return p == fresh->pixels[0]; });
+        if (!uniform) {
+            ++others;
+            EXPECT_EQ(entry.bytes, fresh->pixels.size() * 4) << ::testing::PrintToString(k);
+            continue;
+        }
+        ++one_colour;
+        one_colour_bytes += entry.bytes;
+        if (std::ranges::find(shared, entry.image) == shared.end()) shared.push_back(entry.image);
+    }
+    EXPECT_GE(one_colour, 4u);
+    EXPECT_GT(others, 0u);
+    // Opaque black beside the page and the page's white.
+    EXPECT_LE(shared.size(), 2u);
+    EXPECT_EQ(one_colour_bytes, shared.size() * 512u * 512 * 4);
+    EXPECT_EQ(canvas().cache.bytes_used, (shared.size() + others) * 512u * 512 * 4);
+}
+
 TEST_F(FrameTest, RestoringAViewportKeepsTheCachedTiles) {
     (void)h->frame();
     recording.run_all();

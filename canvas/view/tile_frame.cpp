@@ -126,8 +126,9 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         Repair& repair = repairs[i];
         auto drawn = repairing->render(repair.request, {});
         if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
-        repair.bytes = drawn->pixels.size() * 4;
-        repair.image = canvas.image_factory->make_image(std::move(*drawn), repairing->base_of(repair.key));
+        auto made = canvas.image_factory->make_image(std::move(*drawn), repairing->base_of(repair.key));
+        repair.image = std::move(made.image);
+        repair.bytes = made.bytes;
     };
     // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
     if (most - budget <= kPixelsRepairedAlone) {
@@ -138,9 +139,9 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
     }
     for (Repair& repair : repairs)
         if (repair.image)
-            insert_tile(canvas.cache, canvas.in_flight,
-                        {std::move(repair.image), repair.bytes, ++canvas.job_counter, repair.key,
-                         canvas.generation});
+            insert_tile(
+                canvas.cache, canvas.in_flight,
+                {std::move(repair.image), repair.bytes, ++canvas.job_counter, repair.key, canvas.generation});
 }
 
 }  // namespace
