@@ -172,13 +172,47 @@ const std::string* block_text(const layout::compose::ComposedStory& story, std::
     return block < story.texts.size() ? story.texts[block].get() : nullptr;
 }
 
+// The blocks whose composed text the two may hold in other objects: all but those in chunks both hold at
+// the same place. After an edit that is the edited chunk's few, however long the story.
+class TextsApart {
+  public:
+    TextsApart(const layout::compose::ComposedTexts& now, const layout::compose::ComposedTexts& before) {
+        for (const base::SharedRun& run : shared_runs(now, before))
+            if (run.at_a == run.at_b) same_.push_back(run);
+    }
+    // The first such block from `block` on.
+    std::uint64_t next(std::uint64_t block) const {
+        const base::SharedRun* run = holding(block);
+        return run ? run->at_a + run->count : block;
+    }
+    // The last such block up to `block`, or none.
+    std::optional<std::uint64_t> previous(std::uint64_t block) const {
+        const base::SharedRun* run = holding(block);
+        if (!run) return block;
+        if (run->at_a == 0) return std::nullopt;
+        return run->at_a - 1;
+    }
+
+  private:
+    // Same-place runs neither touch nor overlap: adjacent ones are joined.
+    const base::SharedRun* holding(std::uint64_t block) const {
+        const auto after =
+            std::upper_bound(same_.begin(), same_.end(), block,
+                             [](std::uint64_t b, const base::SharedRun& run) { return b < run.at_a; });
+        if (after == same_.begin()) return nullptr;
+        const base::SharedRun& run = *std::prev(after);
+        return block < run.at_a + run.count ? &run : nullptr;
+    }
+    std::vector<base::SharedRun> same_;
+};
+
 // The lines of [from, to), held by both as the same objects, that a run of lines numbered elsewhere shows
 // with another text in the two: from the first such line to the end of the last, none when no line does.
 // The run's lines rise in block number, so the first such block is sought from the front and the last from
 // the back, each line range found by halving: after a Return every block of a long run differs, and only
-// the two ends are wanted.
+// the two ends are wanted. Blocks whose texts both hold in a shared chunk are passed over unread.
 std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
-                                  const layout::compose::ComposedStory& before,
+                                  const layout::compose::ComposedStory& before, const TextsApart& apart,
                                   const layout::compose::LinesNumberedElsewhere& run, std::size_t from,
                                   std::size_t to) {
     const std::size_t low = std::max(from, run.line_begin);
@@ -201,11 +235,12 @@ std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
     const std::uint64_t first_block = first->block;
     const std::uint64_t last_block = now.lines[high - 1].block;
     std::optional<Range> front;
-    std::uint64_t block = first_block;
-    for (; block <= last_block && !front; ++block) front = changed_lines(block);
+    std::uint64_t block = apart.next(first_block);
+    for (; block <= last_block && !front; block = apart.next(block + 1)) front = changed_lines(block);
     if (!front) return std::nullopt;
-    for (std::uint64_t b = last_block; b >= block; --b)
-        if (const auto back = changed_lines(b)) return Range{front->begin, back->end};
+    for (std::optional<std::uint64_t> b = apart.previous(last_block); b && *b >= block;
+         b = *b == 0 ? std::nullopt : apart.previous(*b - 1))
+        if (const auto back = changed_lines(*b)) return Range{front->begin, back->end};
     return front;
 }
 
@@ -218,10 +253,13 @@ std::pair<std::size_t, std::size_t> common_lines(const layout::compose::Composed
     std::size_t front = now.lines.common_front(before.lines);
     // None at the back when the sizes differ.
     std::size_t back_from = common - now.lines.common_back(before.lines);
+    if (now.numbered_elsewhere.empty() && before.numbered_elsewhere.empty())
+        return {front, std::min(common - back_from, common - front)};
+    const TextsApart apart(now.texts, before.texts);
     for (const auto* story : {&now, &before})
         for (const auto& run : story->numbered_elsewhere) {
-            if (const auto changed = text_changes(now, before, run, 0, front)) front = changed->begin;
-            if (const auto changed = text_changes(now, before, run, back_from, common))
+            if (const auto changed = text_changes(now, before, apart, run, 0, front)) front = changed->begin;
+            if (const auto changed = text_changes(now, before, apart, run, back_from, common))
                 back_from = changed->end;
         }
     return {front, std::min(common - back_from, common - front)};
