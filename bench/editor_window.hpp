@@ -234,11 +234,18 @@ class Program {
     }
 
     // What the open document holds in its layout and pictures, in bytes: the composed lines' records, their
-    // glyphs and caret spans, and the strip's thumbnails.
+    // glyphs and caret spans, and the strip's thumbnails. `glyphs` is split by holder below it: the lines'
+    // run records, their kept caret spans and the glyph lists; and the counts of lines, runs and glyphs.
     struct Held {
         double lines = 0;
         double glyphs = 0;
         double thumbnails = 0;
+        double run_records = 0;
+        double spans = 0;
+        double glyph_lists = 0;
+        double line_count = 0;
+        double run_count = 0;
+        double glyph_count = 0;
     };
     Held held() {
         return read([](const Editor& e) {
@@ -249,10 +256,16 @@ class Program {
                 for (const auto& entry : story.lines) {
                     out.lines += double(sizeof(entry));
                     const auto& line = entry.line;
-                    out.glyphs += double(line.clusters.capacity() * sizeof(line.clusters[0]) +
-                                         line.glyph_runs.capacity() * sizeof(line.glyph_runs[0]));
-                    for (const auto& run : line.glyph_runs) out.glyphs += double(run.glyphs.bytes());
+                    out.run_records += double(line.glyph_runs.capacity() * sizeof(line.glyph_runs[0]));
+                    out.spans += double(line.clusters.capacity() * sizeof(line.clusters[0]));
+                    out.line_count += 1;
+                    for (const auto& run : line.glyph_runs) {
+                        out.glyph_lists += double(run.glyphs.bytes());
+                        out.run_count += 1;
+                        out.glyph_count += double(run.glyphs.size());
+                    }
                 }
+            out.glyphs = out.run_records + out.spans + out.glyph_lists;
             for (const auto& [page, thumbnail] : tab->thumbnails)
                 if (thumbnail.picture) out.thumbnails += double(thumbnail.picture->pixels.capacity() * 4);
             return out;

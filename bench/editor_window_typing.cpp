@@ -97,6 +97,12 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["heap_before_mb"] = heap_before / 1e6;
     state.counters["lines_mb"] = held.lines / 1e6;
     state.counters["glyphs_mb"] = held.glyphs / 1e6;
+    state.counters["run_records_mb"] = held.run_records / 1e6;
+    state.counters["spans_mb"] = held.spans / 1e6;
+    state.counters["glyph_lists_mb"] = held.glyph_lists / 1e6;
+    state.counters["lines_k"] = held.line_count / 1e3;
+    state.counters["runs_k"] = held.run_count / 1e3;
+    state.counters["glyphs_k"] = held.glyph_count / 1e3;
     state.counters["thumbnails_mb"] = held.thumbnails / 1e6;
     state.counters["tiles_mb"] = tiles / 1e6;
 }
