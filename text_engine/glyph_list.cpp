@@ -1,6 +1,7 @@
 #include "text_engine/glyph_list.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace text_engine {
 
@@ -10,6 +11,10 @@ GlyphList::GlyphList(std::vector<PlacedGlyph> glyphs, std::vector<float> rises) 
     rises.shrink_to_fit();
     Held held;
     held.rises = std::move(rises);
+    if (pack(glyphs, held)) {
+        held_ = std::make_shared<const Held>(std::move(held));
+        return;
+    }
     const auto lowest = std::min_element(glyphs.begin(), glyphs.end(),
                                          [](const auto& a, const auto& b) { return a.cluster < b.cluster; });
     held.first_cluster = lowest->cluster;
@@ -29,6 +34,52 @@ GlyphList::GlyphList(std::vector<PlacedGlyph> glyphs, std::vector<float> rises) 
     held_ = std::make_shared<const Held>(std::move(held));
 }
 
+// Keeps the glyphs in the smallest form where every one of them reads back the same bit for bit.
+bool GlyphList::pack(const std::vector<PlacedGlyph>& glyphs, Held& held) {
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const PlacedGlyph& g = glyphs[i];
+        if (g.glyph >= 0xFFFF && g.glyph != kNoGlyph) return false;
+        if (i % kAnchorStep == 0) continue;
+        const PlacedGlyph& before = glyphs[i - 1];
+        const std::int64_t step = std::int64_t{g.cluster} - std::int64_t{before.cluster};
+        if (step < -128 || step > 127 || !same(before.x + before.advance, g.x)) return false;
+    }
+    std::vector<std::uint32_t> advances;
+    std::vector<std::uint32_t> entries;
+    entries.reserve(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const PlacedGlyph& g = glyphs[i];
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(g.advance);
+        auto found = std::find(advances.begin(), advances.end(), bits);
+        if (found == advances.end()) {
+            if (advances.size() == 256) return false;
+            advances.push_back(bits);
+            found = advances.end() - 1;
+        }
+        const std::int64_t step = i == 0 ? 0 : std::int64_t{g.cluster} - std::int64_t{glyphs[i - 1].cluster};
+        const std::uint32_t glyph = g.glyph == kNoGlyph ? 0xFFFF : g.glyph;
+        entries.push_back(glyph | std::uint32_t{static_cast<std::uint8_t>(step)} << 16 |
+                          static_cast<std::uint32_t>(found - advances.begin()) << 24);
+    }
+    const std::size_t anchors = (glyphs.size() + kAnchorStep - 1) / kAnchorStep;
+    std::vector<std::uint32_t>& words = held.words;
+    words.reserve(advances.size() + 2 * anchors + entries.size());
+    words.assign(advances.begin(), advances.end());
+    held.anchors_at = static_cast<std::uint32_t>(words.size());
+    for (std::size_t i = 0; i < glyphs.size(); i += kAnchorStep) {
+        words.push_back(glyphs[i].cluster);
+        words.push_back(std::bit_cast<std::uint32_t>(glyphs[i].x));
+    }
+    held.packed_at = static_cast<std::uint32_t>(words.size());
+    words.insert(words.end(), entries.begin(), entries.end());
+    words.shrink_to_fit();
+    held.packed_size = static_cast<std::uint32_t>(glyphs.size());
+    return true;
+}
+
 std::vector<PlacedGlyph> GlyphList::all() const {
     return std::vector<PlacedGlyph>(begin(), end());
 }
@@ -43,7 +94,8 @@ void GlyphList::shift(float dx) {
 std::size_t GlyphList::bytes() const {
     if (!held_) return 0;
     return sizeof(Held) + held_->narrow.capacity() * sizeof(Narrow) +
-           held_->wide.capacity() * sizeof(PlacedGlyph) + held_->rises.capacity() * sizeof(float);
+           held_->wide.capacity() * sizeof(PlacedGlyph) + held_->rises.capacity() * sizeof(float) +
+           held_->words.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace text_engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -32,7 +33,11 @@ struct GlyphValue : PlacedGlyph {
 // A run's placed glyphs, shared and never changed once made: a line that only moves, and every copy of
 // it, holds the very same glyphs. Most glyphs sit on their run's baseline, so offsets from it are kept
 // only for a run that has any. They are read by value: a run whose clusters lie within 64 KiB of its first
-// and whose glyph ids fit 16 bits keeps each glyph in 12 bytes instead of 16.
+// and whose glyph ids fit 16 bits keeps each glyph in 12 bytes instead of 16. Most runs go further: where
+// each glyph starts where the one before it ends (its x is that glyph's x plus its advance, as a float
+// sum), a line has few distinct advances and clusters step by little, a glyph is 4 bytes: its id, its
+// cluster's step from the one before and its advance's place in the run's table of advances, with the
+// cluster and x kept whole every kAnchorStep glyphs. Read back, every field is the same bit for bit.
 class GlyphList {
     struct Held;
 
@@ -66,6 +71,10 @@ class GlyphList {
         Iterator(const Held* held, difference_type at) : held_(held), at_(at) {}
         const Held* held_ = nullptr;
         difference_type at_ = 0;
+        // The glyph read last, so that reading the next of a list kept in the smallest form takes one
+        // step instead of a walk from the nearest anchor.
+        mutable PlacedGlyph last_;
+        mutable difference_type last_at_ = -1;
     };
 
     GlyphList() = default;
@@ -86,8 +95,12 @@ class GlyphList {
     void shift(float dx);
     // Whether both hold the very same glyphs.
     bool shares(const GlyphList& other) const { return held_ == other.held_; }
-    // Whether the glyphs are kept in the small form.
+    // Whether the glyphs are kept in a small form (12 bytes a glyph or fewer).
     bool compact() const { return held_ && held_->wide.empty(); }
+    // Whether they are kept in the smallest form, 4 bytes a glyph.
+    bool packed() const { return held_ && held_->packed_size != 0; }
+    // Glyphs from one kept whole to the next, in the smallest form.
+    static constexpr std::size_t kAnchorStep = 16;
     // The bytes the glyphs take, for accounting.
     std::size_t bytes() const;
 
@@ -100,19 +113,31 @@ class GlyphList {
         float x = 0.0f;
         float advance = 0.0f;
     };
+    // The smallest form keeps everything in one array of words: the table of advances, then for every
+    // kAnchorStep-th glyph its cluster and x, then a word a glyph: its id as in Narrow in the low 16 bits,
+    // its cluster less the one before it's (a signed byte) above them and its advance's place on top.
     struct Held {
         std::uint32_t first_cluster = 0;
+        std::uint32_t packed_size = 0;  // glyphs in the smallest form
+        std::uint32_t packed_at = 0;    // where their words start
+        std::uint32_t anchors_at = 0;   // where the anchors start, after the advances
         std::vector<Narrow> narrow;
         std::vector<PlacedGlyph> wide;  // only when some glyph does not fit the small form
         std::vector<float> rises;
+        std::vector<std::uint32_t> words;  // the smallest form
         PlacedGlyph at(std::size_t i) const;
+        // Glyph i of the smallest form, from the one before it.
+        PlacedGlyph after(const PlacedGlyph& before, std::size_t i) const;
+        float advance(std::uint32_t word) const { return std::bit_cast<float>(words[word >> 24]); }
     };
+    static bool pack(const std::vector<PlacedGlyph>& glyphs, Held& held);
     std::vector<PlacedGlyph> all() const;
     std::shared_ptr<const Held> held_;
 };
 
 inline std::size_t GlyphList::size() const {
     if (!held_) return 0;
+    if (held_->packed_size != 0) return held_->packed_size;
     return held_->wide.empty() ? held_->narrow.size() : held_->wide.size();
 }
 
@@ -121,10 +146,34 @@ inline GlyphValue GlyphList::operator[](std::size_t i) const {
 }
 
 inline GlyphValue GlyphList::Iterator::operator*() const {
-    return held_->at(static_cast<std::size_t>(at_));
+    const std::size_t i = static_cast<std::size_t>(at_);
+    if (held_->packed_size == 0) return held_->at(i);
+    if (last_at_ != at_) {
+        last_ = last_at_ + 1 == at_ && i % kAnchorStep != 0 ? held_->after(last_, i) : held_->at(i);
+        last_at_ = at_;
+    }
+    return last_;
+}
+
+inline PlacedGlyph GlyphList::Held::after(const PlacedGlyph& before, std::size_t i) const {
+    const std::uint32_t word = words[packed_at + i];
+    const std::uint32_t glyph = word & 0xFFFF;
+    const auto step = static_cast<std::int8_t>(static_cast<std::uint8_t>(word >> 16));
+    return {before.cluster + static_cast<std::uint32_t>(std::int32_t{step}),
+            glyph == 0xFFFF ? kNoGlyph : glyph, before.x + before.advance, advance(word)};
 }
 
 inline PlacedGlyph GlyphList::Held::at(std::size_t i) const {
+    if (packed_size != 0) {
+        const std::size_t first = i - i % kAnchorStep;
+        const std::uint32_t word = words[packed_at + first];
+        const std::uint32_t glyph = word & 0xFFFF;
+        const std::size_t anchor = anchors_at + 2 * (first / kAnchorStep);
+        PlacedGlyph g{words[anchor], glyph == 0xFFFF ? kNoGlyph : glyph,
+                      std::bit_cast<float>(words[anchor + 1]), advance(word)};
+        for (std::size_t j = first + 1; j <= i; ++j) g = after(g, j);
+        return g;
+    }
     if (!wide.empty()) return wide[i];
     const Narrow& n = narrow[i];
     return {first_cluster + n.cluster, n.glyph == 0xFFFF ? kNoGlyph : n.glyph, n.x, n.advance};

@@ -151,15 +151,22 @@ void keep_line_clusters(ComposedLine& line);
 // the next one's (or `caret_end`), as wide as the glyph's advance; stops when `visit` returns false.
 template <typename Visit>
 bool for_each_glyph_span(const GlyphRun& run, Visit&& visit) {
-    const std::size_t n = run.glyphs.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const PlacedGlyph& g = run.glyphs[i];
-        if (g.cluster >= run.caret_end) continue;
-        const std::uint32_t next = i + 1 < n ? run.glyphs[i + 1].cluster : run.caret_end;
-        const std::uint32_t end = next < run.caret_end ? next : run.caret_end;
-        if (!visit(ClusterSpan{g.cluster, end, g.x, g.x + g.advance, run.rtl})) return false;
+    // Read in order, each glyph once: a list kept small reads its next glyph in one step.
+    auto at = run.glyphs.begin();
+    const auto last = run.glyphs.end();
+    if (at == last) return true;
+    PlacedGlyph g = *at;
+    while (true) {
+        const bool more = ++at != last;
+        const PlacedGlyph following = more ? PlacedGlyph(*at) : PlacedGlyph{};
+        if (g.cluster < run.caret_end) {
+            const std::uint32_t next = more ? following.cluster : run.caret_end;
+            const std::uint32_t end = next < run.caret_end ? next : run.caret_end;
+            if (!visit(ClusterSpan{g.cluster, end, g.x, g.x + g.advance, run.rtl})) return false;
+        }
+        if (!more) return true;
+        g = following;
     }
-    return true;
 }
 void append_glyph_spans(const GlyphRun& run, std::vector<ClusterSpan>& out);
 

@@ -306,8 +306,11 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
         GlyphRunNode node;
         node.glyphs.reserve(run.glyphs.size());
         node.text.reserve(run.glyphs.size());
+        // One iterator moved along, not made anew a glyph: it reads a small list's next glyph in a step.
+        auto glyph = run.glyphs.begin();
         const auto add = [&](std::size_t i, std::string_view characters) {
-            const text_engine::PlacedGlyph g = run.glyphs[i];
+            glyph += static_cast<std::ptrdiff_t>(i) - (glyph - run.glyphs.begin());
+            const text_engine::PlacedGlyph g = *glyph;
             node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), characters);
         };
         // A left-to-right run takes its glyphs' characters as they come, without a string a glyph.
