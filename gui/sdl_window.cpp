@@ -1,5 +1,6 @@
 #include "gui/sdl_window.hpp"
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_surface.h>
 #include <SDL2/SDL_syswm.h>
@@ -285,6 +286,12 @@ void SdlWindow::set_cursor(CursorStyle style) {
     if (it == cursors_.end())
         it = cursors_.emplace(style, SDL_CreateSystemCursor(system_cursor(style))).first;
     if (it->second) SDL_SetCursor(it->second);
+}
+
+bool SdlWindow::input_waiting() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0 ||
+           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL) > 0;
 }
 
 void SdlWindow::activate() {

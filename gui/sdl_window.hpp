@@ -57,6 +57,7 @@ class SdlWindow final : public WindowBackend {
     void set_cursor(CursorStyle style) override;
     void activate() override;
     void show_frame(Window& window) override { present(window); }
+    bool input_waiting() override;
 
   private:
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);

@@ -28,6 +28,9 @@ class WindowBackend {
     virtual void activate() = 0;
     // Puts the frame just drawn on screen, before the loop goes on to other work.
     virtual void show_frame(Window& window) = 0;
+    // Whether a key, a click or a scroll has come in and not yet been handled, for long work on the
+    // window's thread that can stop early and go on later.
+    virtual bool input_waiting() { return false; }
 };
 
 }  // namespace gui

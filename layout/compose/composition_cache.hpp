@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -250,6 +251,9 @@ struct LayoutContext {
     // When set, a story whose flow after an edit only moves earlier lines may stop past this page and
     // keep its earlier results there; later passes go on from where it stopped.
     std::optional<std::uint64_t> needed_through_page;
+    // Asked now and then by such a flow; once it says input is waiting, the flow stops past the page it
+    // has reached instead, so the input is not held up, and a later pass goes on from there.
+    std::function<bool()> input_waiting;
     std::uint64_t paragraphs_this_pass = 0;
     std::uint64_t paragraphs_total = 0;
     // The font collections of the threads that prepare paragraphs ahead, made on first use.

@@ -220,6 +220,16 @@ std::optional<TextRegion> guess_region(const std::vector<TextRegion>& regions, s
     return std::nullopt;
 }
 
+// Once input is waiting, the pages needed now end with the one the flow has reached.
+void note_waiting_input(LayoutContext& context, const FlowArguments& args, StaleTail& stale,
+                        const LayoutCursor& at) {
+    if (!stale.needed_through_page || !context.input_waiting || at.region >= args.regions->size()) return;
+    const std::uint64_t frame = (*args.regions)[at.region].frame;
+    if (frame >= args.chain->size()) return;
+    const std::uint64_t page = (*args.chain)[frame].page_index;
+    if (page < *stale.needed_through_page && context.input_waiting()) stale.needed_through_page = page;
+}
+
 // Whether the flow may stop before `block`, which goes at `at` and lay at `old.start` before: both lie
 // past the pages needed now (so those pages show no old line), and enough of the story after it still has
 // its old results to make stopping worth it.
@@ -355,6 +365,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
         starts.resize(j);
         starts.push_back({at, carried, result.lines.size()});
         if (j > 0 && requests[j].forced_break == 0 && inputs[j - 1].style.keep.with_next == 0) {
+            note_waiting_input(context, args, stale, at);
             if (const auto met = meets_old_result(args, stale, first + j, at, carried)) {
                 starts.pop_back();
                 end = *met;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -98,8 +99,9 @@ bool needs_no_question(const DocumentTab& tab);
 // Composition stops a few pages past the page shown and the caret's when the rest would only move.
 const StepLayout& current_layout(DocumentTab& tab);
 
-// Composes some more pages of a current layout left unfinished; true while some are still left.
-bool compose_further(DocumentTab& tab);
+// Composes some more pages of a current layout left unfinished; true while some are still left. Once
+// `input_waiting` says so, it composes fewer: the next call goes on from where this one stopped.
+bool compose_further(DocumentTab& tab, std::function<bool()> input_waiting = {});
 
 // The current layout composed to the end, for readers outside the window that report on the whole
 // document (page counts, overset).

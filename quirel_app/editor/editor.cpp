@@ -212,6 +212,20 @@ bool layout_fits(const DocumentTab& tab) {
            tab.layout_cache->template_key == history.edited_template;
 }
 
+// A slice asks the window's platform no more often than this, since asking reads the display's queue;
+// it composes at least this long.
+constexpr auto input_check_interval = std::chrono::microseconds(250);
+
+std::function<bool()> input_waiting_on(gui::Window* window) {
+    gui::WindowBackend* backend = window ? window->backend() : nullptr;
+    if (backend == nullptr) return {};
+    return [backend, next = std::chrono::steady_clock::now() + input_check_interval]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next) return false;
+        next = now + input_check_interval;
+        return backend->input_waiting();
+    };
+}
 
 }  // namespace
 
@@ -223,9 +237,11 @@ const StepLayout& current_layout(DocumentTab& tab) {
     return *tab.layout_cache;
 }
 
-bool compose_further(DocumentTab& tab) {
+bool compose_further(DocumentTab& tab, std::function<bool()> input_waiting) {
     if (!layout_fits(tab) || !tab.layout_cache->unfinished_from_page) return false;
+    if (tab.text_context.layout) tab.text_context.layout->input_waiting = std::move(input_waiting);
     tab.layout_cache = lay_out_through(tab, *tab.layout_cache->unfinished_from_page + pages_per_slice);
+    if (tab.text_context.layout) tab.text_context.layout->input_waiting = nullptr;
     return tab.layout_cache->unfinished_from_page.has_value();
 }
 
@@ -241,7 +257,8 @@ bool compose_slice(Editor& editor, std::uint32_t serial, gui::Window* window, Ed
     if (!index) return false;
     DocumentTab& tab = editor.tabs[*index];
     const bool unfinished = current_layout(tab).unfinished_from_page.has_value();
-    if (unfinished && compose_further(tab) && window && editor.current() == &tab) return true;
+    if (unfinished && compose_further(tab, input_waiting_on(window)) && window && editor.current() == &tab)
+        return true;
     tab.layout_slices_running = false;
     if (!unfinished) return false;
     // The pages strip, the print check and the overset warning read the finished layout.

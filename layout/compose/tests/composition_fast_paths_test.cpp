@@ -543,6 +543,54 @@ TEST(CompositionFastPaths, CompositionStoppedPastTheNeededPagesGoesOnToThePlainR
     EXPECT_EQ(first_difference(describe(finished), plain(doc)), "");
 }
 
+// Slices told that input is waiting stop early, each past the page it reached, and the next goes on from
+// there: they take more slices and end at the result of slices left to run their course.
+TEST(CompositionFastPaths, SlicesStoppedForWaitingInputGoOnToTheResultOfWholeSlices) {
+    model::Document doc = book_document(45, 300);
+    model::Document edited = doc;
+    model::Story& story = *model::find_story_mut(edited, kStory);
+    // A Return early on, which moves every line after it.
+    auto& para = std::get<model::Para>(story.blocks.make_mut(3));
+    model::Para tail = para;
+    tail.runs.front().text = para.runs.front().text.substr(20);
+    para.runs.front().text.erase(20);
+    story.blocks.insert(story.blocks.begin() + 4, model::Block(std::move(tail)));
+    LayoutContext fresh(text_engine::scan_system_fonts());
+    ComposedStory full;
+    {
+        const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+        full = compose(fresh, edited);
+    }
+
+    // Input waits on every `waiting_every`th ask; 0: never.
+    auto slices_to_the_end = [&](int waiting_every) {
+        LayoutContext context(text_engine::scan_system_fonts());
+        compose(context, doc);
+        context.needed_through_page = 1;
+        ComposedStory composed = compose(context, edited);
+        int asked = 0;
+        if (waiting_every > 0) context.input_waiting = [&] { return ++asked % waiting_every == 0; };
+        int slices = 0;
+        for (; composed.deferred_page && slices < 200; ++slices) {
+            const std::uint64_t from = *composed.deferred_page;
+            context.needed_through_page = from + 6;
+            composed = compose(context, edited);
+            if (composed.deferred_page) {
+                EXPECT_GT(*composed.deferred_page, from) << waiting_every << ", slice " << slices;
+                const std::uint64_t shown = *composed.deferred_page - 1;
+                EXPECT_EQ(first_difference(describe(composed, shown), describe(full, shown)), "")
+                    << waiting_every << ", slice " << slices;
+            }
+        }
+        EXPECT_EQ(first_difference(describe(composed), describe(full)), "") << waiting_every;
+        return slices;
+    };
+    const int whole = slices_to_the_end(0);
+    EXPECT_GT(whole, 3);
+    for (const int waiting_every : {1, 3})
+        EXPECT_GT(slices_to_the_end(waiting_every), whole) << waiting_every;
+}
+
 TEST(CompositionFastPaths, ParagraphsAfterALineAddedMoveTheirLinesUnbroken) {
     model::Document doc = book_document(40, 300);
     LayoutContext& context = testing::clean_context();
