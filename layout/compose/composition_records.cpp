@@ -135,13 +135,46 @@ StoryLine& StoryLines::mutable_at(std::size_t i) {
     return (*run)[i - run_begin(r)];
 }
 
+namespace {
+
+using Runs = base::CowVector<std::shared_ptr<StoryLines::Run>>;
+
+// The runs of a chunk both lists hold as the very same object, at [r, r + n) in `a` and from `other_r` in
+// `b` (`forward`), or ending at r and `other_r`, the lines before each run alike: n, or 0.
+std::size_t whole_chunk_at(const Runs& a, const std::vector<std::size_t>& a_ends, std::size_t r,
+                           const Runs& b, const std::vector<std::size_t>& b_ends, std::size_t other_r,
+                           bool forward) {
+    if (forward ? r >= a.size() || other_r >= b.size() : r == 0 || other_r == 0) return 0;
+    const std::size_t c = a.chunk_of(forward ? r : r - 1);
+    const std::size_t other_c = b.chunk_of(forward ? other_r : other_r - 1);
+    const auto mine = a.chunk(c);
+    const auto theirs = b.chunk(other_c);
+    if (mine.data() != theirs.data() || mine.size() != theirs.size()) return 0;
+    const std::size_t n = mine.size();
+    if (forward) {
+        const bool whole = a.chunk_begin(c) == r && b.chunk_begin(other_c) == other_r &&
+                           r + n <= a_ends.size() && other_r + n <= b_ends.size();
+        return whole && a_ends[r + n - 1] == b_ends[other_r + n - 1] ? n : 0;
+    }
+    const bool whole = a.chunk_begin(c) + n == r && b.chunk_begin(other_c) + n == other_r &&
+                       r <= a_ends.size() && other_r <= b_ends.size();
+    return whole && a_ends[r - 1] == b_ends[other_r - 1] ? n : 0;
+}
+
+}  // namespace
+
 std::size_t StoryLines::common_front(const StoryLines& other) const {
     const std::size_t runs = std::min(run_ends_.size(), other.run_ends_.size());
     std::size_t r = 0;
-    // Walked with iterators, which find each run without a search.
-    for (auto x = runs_.begin(), y = other.runs_.begin();
-         r < runs && *x == *y && run_ends_[r] == other.run_ends_[r]; ++x, ++y)
+    while (r < runs) {
+        if (const std::size_t whole =
+                whole_chunk_at(runs_, run_ends_, r, other.runs_, other.run_ends_, r, true)) {
+            r += whole;
+            continue;
+        }
+        if (runs_[r] != other.runs_[r] || run_ends_[r] != other.run_ends_[r]) break;
         ++r;
+    }
     const std::size_t n = std::min(size(), other.size());
     std::size_t i = run_begin(r);
     if (i >= n) return n;
@@ -156,9 +189,14 @@ std::size_t StoryLines::common_back(const StoryLines& other) const {
     if (size() != other.size()) return 0;
     std::size_t a = run_ends_.size();
     std::size_t b = other.run_ends_.size();
-    auto x = runs_.begin() + static_cast<std::ptrdiff_t>(a);
-    auto y = other.runs_.begin() + static_cast<std::ptrdiff_t>(b);
-    while (a > 0 && b > 0 && *--x == *--y && run_ends_[a - 1] == other.run_ends_[b - 1]) {
+    while (a > 0 && b > 0) {
+        if (const std::size_t whole =
+                whole_chunk_at(runs_, run_ends_, a, other.runs_, other.run_ends_, b, false)) {
+            a -= whole;
+            b -= whole;
+            continue;
+        }
+        if (runs_[a - 1] != other.runs_[b - 1] || run_ends_[a - 1] != other.run_ends_[b - 1]) break;
         --a;
         --b;
     }

@@ -848,9 +848,9 @@ TEST(StoryLines, RunsReplacedInPlaceReadAsAppendedAnew) {
         std::size_t removed;
         std::vector<std::size_t> added;  // sizes of new runs
     };
-    for (const Case& c :
-         {Case{0, 1, {3}}, Case{0, 0, {1, 9}}, Case{57, 1, {1}}, Case{57, 1, {40, 2}}, Case{57, 3, {}},
-          Case{57, 2, {8}}, Case{199, 1, {}}, Case{200, 0, {5}}, Case{120, 80, {2}}, Case{0, 200, {1}}}) {
+    for (const Case& c : {Case{0, 1, {3}}, Case{0, 0, {1, 9}}, Case{57, 1, {1}}, Case{57, 1, {40, 2}},
+                          Case{57, 3, {}}, Case{57, 2, {8}}, Case{199, 1, {}}, Case{200, 0, {5}},
+                          Case{120, 80, {2}}, Case{0, 200, {1}}, Case{57, 2, {9}}, Case{150, 1, {6}}}) {
         const std::string name = std::to_string(c.first) + "+" + std::to_string(c.removed) + " by " +
                                  std::to_string(c.added.size());
         std::vector<std::shared_ptr<const StoryLines::Run>> added;
@@ -875,6 +875,17 @@ TEST(StoryLines, RunsReplacedInPlaceReadAsAppendedAnew) {
         if (c.first > 0) {
             EXPECT_EQ(&replaced.front(), &last.front()) << name;
         }
+        // The lines both lists hold as the same objects, counted line by line from each end.
+        std::size_t front = 0;
+        while (front < std::min(replaced.size(), last.size()) && &replaced[front] == &last[front]) ++front;
+        std::size_t back = 0;
+        while (replaced.size() == last.size() && back < last.size() &&
+               &replaced[last.size() - 1 - back] == &last[last.size() - 1 - back])
+            ++back;
+        EXPECT_EQ(replaced.common_front(last), front) << name;
+        EXPECT_EQ(last.common_front(replaced), front) << name;
+        EXPECT_EQ(replaced.common_back(last), back) << name;
+        EXPECT_EQ(last.common_back(replaced), back) << name;
         replaced.push_back(StoryLine{});
         EXPECT_EQ(replaced.size(), expected.size() + 1) << name;
         ASSERT_EQ(last.size(), before.size());
