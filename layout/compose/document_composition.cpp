@@ -173,6 +173,9 @@ std::vector<ComposedStory> compose_document(LayoutContext& context, const model:
                   [&](const auto& memo) { return !model::find_story(document, memo.first); });
     std::erase_if(context.placement_orders,
                   [&](const auto& memo) { return !model::find_story(document, memo.first); });
+    // Each preparing thread keeps word shapes of its own, so together they hold the same words many times
+    // over; they are let go once the composition that needed them is done.
+    context.worker_fonts.reset();
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "layout/compose/compose_story.hpp"
+#include "layout/compose/document_composition.hpp"
 #include "layout/compose/paragraph_preparation.hpp"
 #include "layout/compose/tests/document_fixtures.hpp"
 #include "layout/model/pages.hpp"
@@ -205,6 +206,24 @@ TEST(CompositionFastPaths, PreparingAheadOnWorkerThreadsGivesThePlainResult) {
         ASSERT_GT(story.lines.size(), 200u) << c.name;
         EXPECT_TRUE(story.overset) << c.name;
         EXPECT_EQ(first_difference(describe(story), plain(doc)), "") << c.name;
+    }
+}
+
+TEST(CompositionFastPaths, TheWorkersWordShapesGoWhenADocumentIsComposedAndComeBackTheSame) {
+    if (preparation_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    const model::Document doc = mixed_document(260, kMixedWidths);
+    LayoutContext& context = testing::clean_context();
+    const auto story_of = [](const std::vector<ComposedStory>& stories) {
+        for (const ComposedStory& story : stories)
+            if (story.story_id == kStory) return describe(story);
+        return std::string();
+    };
+    const std::string expected = plain(doc);
+    for (int round = 0; round < 2; ++round) {
+        context.stories.clear();  // so that every paragraph is prepared again
+        const std::string composed = story_of(compose_document(context, doc, CompositionJob{}));
+        EXPECT_FALSE(context.worker_fonts) << round;
+        EXPECT_EQ(first_difference(composed, expected), "") << round;
     }
 }
 
