@@ -198,7 +198,11 @@ std::shared_ptr<const gui::Image> make_image(BrandLogoCache& cache, std::uint32_
                   fmt::format("brand logo at {} px: {}", n, master.error().to_string()));
         return nullptr;
     }
-    return to_image(resample(*master, n), n);
+    auto image = to_image(resample(*master, n), n);
+    // The master takes 4 MiB and sizes are seldom made after the first frames: it is rasterised again
+    // for a later one, which gives the same pixels.
+    cache.document->raster.reset();
+    return image;
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ std::uint32_t logo_pixel_size(float size, float scale_factor);
 // How strongly a small logo is sharpened after resampling: 0.6 up to 20 px, 0.4 up to 32, else 0.
 float sharpen_amount(std::uint32_t pixel_size);
 
-// The application's logo images: the parsed document, its 1024 px master and each pixel size made
-// from it (an absent image remembers that a size failed). An App global.
+// The application's logo images: the parsed document, its 1024 px master while a size is made from it,
+// and each pixel size made (an absent image remembers that a size failed). An App global.
 struct BrandLogoCache {
     explicit BrandLogoCache(std::string source) : source(std::move(source)) {}
     std::string source;

@@ -84,6 +84,24 @@ TEST_F(LogoFixture, EachPixelSizeIsMadeOnceAndLargeOnesUseTheLargestImage) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(LogoFixture, TheMasterGoesOnceASizeIsMadeAndALaterSizeComesOutTheSame) {
+    use(small_mark);
+    sizes = {80};
+    h.redraw();
+    const auto alone = image(80);
+    use(small_mark);
+    sizes = {40};
+    h.redraw();
+    ASSERT_TRUE(cache().document);
+    EXPECT_FALSE(cache().document->raster);
+    sizes = {40, 80};
+    h.redraw();
+    EXPECT_FALSE(cache().document->raster);
+    ASSERT_TRUE(image(80) && alone);
+    EXPECT_EQ(image(80)->pixels, alone->pixels);
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(LogoFixture, AFullTileFillsTheSquareAndASmallMarkKeepsItsMargins) {
     use(full_tile);
     h.redraw();
