@@ -228,7 +228,7 @@ TEST(PrintCheck, AMemoFindsWhatAWholeCheckFindsThroughRandomEdits) {
         d.stories.push_back(base::Cow<Story>(story));
     }
     const FontKnown known = [](std::string_view family) { return family.ends_with("Known"); };
-    std::mt19937 random(109);
+    std::mt19937 random(2718);
     const auto pick = [&](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
