@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "pdf_engine/font_embed.hpp"
@@ -31,20 +32,55 @@ void set_state(std::string& content, std::string& held, std::string ops) {
     held = std::move(ops);
 }
 
-// A glyph id as its two code bytes inside a literal string: only the bytes a reader would change or
-// end the string on are escaped.
-void write_code(std::string& content, std::uint16_t glyph) {
+// A glyph id as its two code bytes inside a literal string, written at `out`: only the bytes a reader
+// would change or end the string on are escaped. Returns the end of what it wrote, at most four bytes.
+char* write_code(char* out, std::uint16_t glyph) {
     for (const auto byte : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
         if (byte == '(' || byte == ')' || byte == '\\') {
-            content += '\\';
-            content += byte;
+            *out++ = '\\';
+            *out++ = byte;
         } else if (byte == '\r') {
-            content += "\\r";
+            *out++ = '\\';
+            *out++ = 'r';
         } else {
-            content += byte;
+            *out++ = byte;
         }
     }
+    return out;
 }
+
+// The glyph codes of a line, gathered in a buffer of their own and added to the content a piece at a
+// time, so that a glyph costs no growth check of the content.
+class CodeWriter {
+  public:
+    explicit CodeWriter(std::string& content) : content_(content) {}
+    CodeWriter(const CodeWriter&) = delete;
+    CodeWriter& operator=(const CodeWriter&) = delete;
+    ~CodeWriter() { flush(); }
+
+    void put(char c) {
+        if (end_ + 1 > bytes_.data() + bytes_.size()) flush();
+        *end_++ = c;
+    }
+    void code(std::uint16_t glyph) {
+        if (end_ + 5 > bytes_.data() + bytes_.size()) flush();
+        end_ = write_code(end_, glyph);
+    }
+    // Before anything else writes to the content.
+    std::string& content() {
+        flush();
+        return content_;
+    }
+
+  private:
+    void flush() {
+        content_.append(bytes_.data(), static_cast<std::size_t>(end_ - bytes_.data()));
+        end_ = bytes_.data();
+    }
+    std::string& content_;
+    std::array<char, 512> bytes_;
+    char* end_ = bytes_.data();
+};
 
 // Moves the text line matrix to `linear` at (e, f): relative to the last line when the matrix is the
 // same (a bare T* for a line at the leading below it), else absolutely.
@@ -161,30 +197,41 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
                                           pdf_coordinate(t * s * b - s * d)};
         position(content, state, linear, c * y + a * x + e, d * y + b * x + f);
 
-        // The pen in the run's space: a glyph off it by more than the tolerance gets an adjustment,
-        // written as the pen's distance to it so that rounding never adds up along the line.
-        begin(content);
-        content += '[';
-        bool in_string = false;
-        double pen = x;
         for (std::size_t i = start; i < end; ++i) {
             const GlyphRecord& glyph = run.glyphs[i];
             subset.remapper.map(glyph.glyph);
             // The subset keeps the font's own glyph numbering, so the glyph id is the character code.
             if (glyph.text_size != 0 && !subset.has_text(glyph.glyph))
                 subset.add_text(glyph.glyph, run.text_of(glyph));
-            const double adjustment = (pen - glyph.x) * 1000.0 / scale;
-            if (std::fabs(pen - glyph.x) > kTolerance && std::isfinite(adjustment)) {
-                if (in_string) content += ')';
-                in_string = false;
-                pen -= write_rounded(content, adjustment, kTolerance * 1000.0 / scale) * scale / 1000.0;
+        }
+
+        // The pen in the run's space: a glyph off it by more than the tolerance gets an adjustment,
+        // written as the pen's distance to it so that rounding never adds up along the line.
+        begin(content);
+        content += '[';
+        CodeWriter codes(content);
+        bool in_string = false;
+        double pen = x;
+        for (std::size_t i = start; i < end; ++i) {
+            const GlyphRecord& glyph = run.glyphs[i];
+            if (std::fabs(pen - glyph.x) > kTolerance) {
+                const double adjustment = (pen - glyph.x) * 1000.0 / scale;
+                if (std::isfinite(adjustment)) {
+                    if (in_string) codes.put(')');
+                    in_string = false;
+                    pen -= write_rounded(codes.content(), adjustment, kTolerance * 1000.0 / scale) * scale /
+                           1000.0;
+                }
             }
-            if (!in_string) content += '(';
+            if (!in_string) codes.put('(');
             in_string = true;
-            write_code(content, glyph.glyph);
+            codes.code(glyph.glyph);
             pen += width(glyph.glyph) * scale / 1000.0;
         }
-        content += ")]TJ";
+        codes.put(')');
+        codes.put(']');
+        codes.put('T');
+        codes.put('J');
         start = end;
     }
 }
