@@ -99,6 +99,9 @@ struct Entry {
 };
 
 struct Group {
+    // Its own constructor, so that a group made in place is not first zeroed whole and then set.
+    Group() {}
+
     double width0 = 0.0;  // prefix sums at `first`
     double stretch0 = 0.0;
     double shrink0 = 0.0;
@@ -180,12 +183,13 @@ struct PassScratch {
     std::vector<Group> active;
 };
 
+// Only the total is set at first: the rest is written with a total and read only after one.
 struct Candidate {
     double total = INFINITY;  // none yet
-    double ratio = 0.0;
-    std::uint32_t link = 0;
-    std::uint32_t line = 0;
-    std::uint8_t hyphens = 0;
+    double ratio;
+    std::uint32_t link;
+    std::uint32_t line;
+    std::uint8_t hyphens;
 };
 
 // The demerits of a line of adjustment ratio r, without those of its break.
