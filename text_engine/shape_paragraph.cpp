@@ -246,15 +246,35 @@ ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection&
         }
 
         std::uint8_t level = bidi.levels[start];
+        bool joined = false;
         if (!pending.empty()) {
             PendingRun& last = pending.back();
             if (last.level == level && last.synthetic_small_caps == synthetic && last.span == span &&
                 last.script == script && same_font(last.font, *font)) {
                 last.end = end;
-                continue;
+                joined = true;
             }
         }
-        pending.push_back(PendingRun{start, end, span, *font, script, level, synthetic});
+        if (!joined) pending.push_back(PendingRun{start, end, span, *font, script, level, synthetic});
+        if (font != &span_font || synthetic) continue;
+        // What follows in the span's own font, one ASCII byte a cluster at the same level, joins this run
+        // as the steps above would have it join: such a character is no emoji, its coverage is known,
+        // and a letter's script is this run's (weak ones take the run's).
+        PendingRun& run = pending.back();
+        const bool letter_caps = format.caps == Caps::SmallCaps || format.caps == Caps::AllSmallCaps;
+        const std::uint64_t span_end = result.spans[span].end;
+        const std::array<std::int8_t, 128>& covered = ascii_coverage[span];
+        while (b + 2 < bounds.size()) {
+            const std::size_t next = bounds[b + 1];
+            const auto byte = static_cast<unsigned char>(text[next]);
+            if (bounds[b + 2] != next + 1 || byte >= 0x80 || next >= span_end || covered[byte] != 1 ||
+                bidi.levels[next] != run.level)
+                break;
+            const bool ascii_letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+            if ((ascii_letter && run.script != kScriptLatin) || (ascii_letter && letter_caps)) break;
+            run.end = next + 1;
+            ++b;
+        }
     }
 
     for (const auto& run : pending) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "text_engine/font_fallback.hpp"
 #include "text_engine/font_lookup.hpp"
 #include "text_engine/glyph_outline.hpp"
 #include "text_engine/shape_paragraph.hpp"
@@ -211,6 +212,51 @@ TEST(ShapeParagraph, CombiningMarksJoinTheRunBeforeThem) {
     EXPECT_EQ(start[0].script, "Latn");
 }
 
+// ASCII text joins the run before it only in the same span, script and direction.
+TEST(ShapeParagraph, AsciiTextJoinsARunOnlyWhereTheRunGoesOn) {
+    struct Piece {
+        std::string text;
+        bool bold = false;
+    };
+    struct Run {
+        std::uint64_t end;
+        std::string script;
+        int level;
+    };
+    struct Case {
+        std::vector<Piece> pieces;
+        layout::model::Direction direction;
+        std::vector<Run> runs;
+    };
+    const auto ltr = layout::model::Direction::Auto;
+    const std::vector<Case> cases{
+        {{{"ab cd"}}, ltr, {{5, "Latn", 0}}},
+        {{{"ab\u03B1\u03B2ab"}}, ltr, {{2, "Latn", 0}, {6, "Grek", 0}, {8, "Latn", 0}}},
+        {{{"b 1\u03B1 1b c"}}, ltr, {{3, "Latn", 0}, {7, "Grek", 0}, {10, "Latn", 0}}},
+        {{{"ab"}, {"ab", true}, {"ab"}}, ltr, {{2, "Latn", 0}, {4, "Latn", 0}, {6, "Latn", 0}}},
+        {{{"ab \u05D0\u05D1 cd"}}, ltr, {{3, "Latn", 0}, {7, "Hebr", 1}, {8, "Hebr", 0}, {10, "Latn", 0}}},
+        {{{"\u05D0 ab 12"}}, layout::model::Direction::RightToLeft, {{3, "Hebr", 1}, {8, "Latn", 2}}},
+    };
+    for (const Case& c : cases) {
+        ParagraphInput p;
+        p.style.direction = c.direction;
+        std::string whole;
+        for (const Piece& piece : c.pieces) {
+            TextFormat f = family("DejaVu Sans");
+            if (piece.bold) f.font.weight = 700;
+            push_styled_text(p, piece.text, f);
+            whole += piece.text;
+        }
+        const auto runs = runs_of(shape_paragraph(p, testing::system_collection()));
+        ASSERT_EQ(runs.size(), c.runs.size()) << whole;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].end, c.runs[i].end) << whole << ", run " << i;
+            EXPECT_EQ(runs[i].script, c.runs[i].script) << whole << ", run " << i;
+            EXPECT_EQ(runs[i].level, c.runs[i].level) << whole << ", run " << i;
+        }
+    }
+}
+
 TEST(ShapeParagraph, DevanagariClustersStayWhole) {
     std::string text = "\u0928\u092E\u0938\u094D\u0924\u0947";  // namaste
     auto shaped = shape_paragraph(paragraph(text), testing::system_collection());
@@ -294,6 +340,25 @@ TEST_F(TestSans, InlineObjectsAdvanceByTheirWidth) {
     EXPECT_EQ(shaped.positions[2], s + 40.0f);
     EXPECT_EQ(shaped.positions[3], s + 40.0f);
     EXPECT_EQ(shaped.positions[4], s + 40.0f);
+}
+
+// A character seen before in the span stays out of its run where it fell back, or is made small.
+TEST_F(TestSans, AsciiSeenBeforeSplitsRunsAsAtFirstSight) {
+    const FontHandle other = find_font(testing::system_collection(), family("DejaVu Sans"));
+    ASSERT_TRUE(other);
+    fallback_cache_put(collection, 'c', false, std::nullopt, 400, false, other);
+    auto mixed = shape_paragraph(paragraph("AcAc", family("Folvane Test Sans")), collection);
+    ASSERT_EQ(mixed.runs.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(mixed.runs[i].end, i + 1);
+        EXPECT_EQ(mixed.runs[i].font->family_name, i % 2 == 0 ? "Folvane Test Sans" : "DejaVu Sans");
+    }
+
+    TextFormat small = family("Folvane Test Sans");
+    small.caps = Caps::SmallCaps;
+    auto caps = shape_paragraph(paragraph("AbAb", small), collection);
+    ASSERT_EQ(caps.runs.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(caps.runs[i].params.uppercase, i % 2 == 1);
 }
 
 TEST_F(TestSans, EmptyParagraphHasOneEmptyRun) {
