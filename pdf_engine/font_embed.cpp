@@ -113,7 +113,7 @@ bool cids_are_glyph_ids(const std::string& program, const GlyphRemapper& remappe
 
 }  // namespace
 
-std::uint16_t GlyphRemapper::map(std::uint16_t old_id) {
+std::uint16_t GlyphRemapper::hand_out(std::uint16_t old_id) {
     // Grown to the highest id asked for: a page's own subset is small and made often.
     if (old_id >= new_ids_.size())
         new_ids_.resize(std::max<std::size_t>(old_id + 1u, 2 * new_ids_.size()), 0);

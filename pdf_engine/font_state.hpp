@@ -31,11 +31,17 @@ struct FontMetrics {
 class GlyphRemapper {
   public:
     // The new id of `old_id`, handed out on first request.
-    std::uint16_t map(std::uint16_t old_id);
+    std::uint16_t map(std::uint16_t old_id) {
+        if (old_id < new_ids_.size() && new_ids_[old_id] != 0)
+            return static_cast<std::uint16_t>(new_ids_[old_id] - 1);
+        return hand_out(old_id);
+    }
     // The original ids in new-id order.
     const std::vector<std::uint16_t>& old_ids() const { return old_ids_; }
 
   private:
+    std::uint16_t hand_out(std::uint16_t old_id);
+
     std::vector<std::uint16_t> old_ids_;
     // By original id: the new id plus one, 0 when not handed out (every glyph of a run looks here).
     std::vector<std::uint32_t> new_ids_;
