@@ -298,19 +298,20 @@ std::optional<PathNode> paragraph_rule_band(const Document& document, const Affi
 void line_scene(const Document& document, const ComposedLine& line, std::string_view text,
                 const Affine& transform, std::vector<SceneNode>& nodes,
                 const std::vector<compose::LinkRange>& links) {
+    // Each run's glyphs are read from their list once, in order: a small list reads its next glyph in a
+    // step, and its clusters and its glyphs are both needed.
+    std::vector<text_engine::PlacedGlyph> placed;
+    std::vector<std::uint64_t> offsets;
     for (const text_engine::GlyphRun& run : line.glyph_runs) {
         if (run.glyphs.empty()) continue;
-        std::vector<std::uint64_t> offsets;
-        offsets.reserve(run.glyphs.size());
-        for (const auto& g : run.glyphs) offsets.push_back(g.cluster);
+        placed.assign(run.glyphs.begin(), run.glyphs.end());
+        offsets.clear();
+        for (const text_engine::PlacedGlyph& g : placed) offsets.push_back(g.cluster);
         GlyphRunNode node;
-        node.glyphs.reserve(run.glyphs.size());
-        node.text.reserve(run.glyphs.size());
-        // One iterator moved along, not made anew a glyph: it reads a small list's next glyph in a step.
-        auto glyph = run.glyphs.begin();
+        node.glyphs.reserve(placed.size());
+        node.text.reserve(placed.size());
         const auto add = [&](std::size_t i, std::string_view characters) {
-            glyph += static_cast<std::ptrdiff_t>(i) - (glyph - run.glyphs.begin());
-            const text_engine::PlacedGlyph g = *glyph;
+            const text_engine::PlacedGlyph& g = placed[i];
             node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), characters);
         };
         // A left-to-right run takes its glyphs' characters as they come, without a string a glyph.
