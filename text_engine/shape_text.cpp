@@ -153,10 +153,12 @@ bool run_shaper(hb_buffer_t* buffer, const FontFace& instance, float point_size,
     return ok;
 }
 
-// One glyph of the shaper in points, at a cluster of the whole text.
-ShapedGlyph converted(std::string_view text, std::size_t cluster, std::uint32_t glyph, std::int32_t x_advance,
-                      std::int32_t x_offset, std::int32_t y_offset, bool unsafe_to_break,
-                      const ShapeParams& params) {
+// One glyph of the shaper in points, at a cluster of the whole text. Made in its caller: a glyph handed
+// back through memory and then copied whole into the list waits on its field-by-field stores.
+[[gnu::always_inline]] inline ShapedGlyph converted(std::string_view text, std::size_t cluster,
+                                                    std::uint32_t glyph, std::int32_t x_advance,
+                                                    std::int32_t x_offset, std::int32_t y_offset,
+                                                    bool unsafe_to_break, const ShapeParams& params) {
     const float sx = params.scale * params.h_scale;
     ShapedGlyph g;
     g.cluster = cluster;
