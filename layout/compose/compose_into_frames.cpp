@@ -39,8 +39,7 @@ bool only_pages_renumbered(const BuiltFrames& before, const BuiltFrames& now) {
     for (std::size_t i = 0; i < n; ++i) {
         ChainFrame moved = before.chain[i];
         moved.page_index = now.chain[i].page_index;
-        if (!(moved == now.chain[i]) || frame_key(before.frames[i], 0) != frame_key(now.frames[i], 0))
-            return false;
+        if (!(moved == now.chain[i]) || !same_frame(before.frames[i], now.frames[i])) return false;
         pages.emplace_back(before.chain[i].page_index, now.chain[i].page_index);
     }
     std::ranges::sort(pages);
@@ -52,10 +51,13 @@ bool only_pages_renumbered(const BuiltFrames& before, const BuiltFrames& now) {
     return true;
 }
 
+// The frames built anew; those alike the frames built `before` at the same place in the chain, as after
+// pages were added before them, take their keys from there.
 std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
                                                 const std::vector<ChainFrame>& chain,
                                                 const std::vector<const model::Item*>& items,
-                                                const std::vector<double>& reservations) {
+                                                const std::vector<double>& reservations,
+                                                const BuiltFrames* before) {
     auto built = std::make_shared<BuiltFrames>();
     built->chain = chain;
     built->items = items;
@@ -67,8 +69,13 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
     built->setup = document.setup;
     built->frames = build_frames(document, chain, items, reservations);
     built->keys.reserve(built->frames.size());
-    for (std::size_t i = 0; i < built->frames.size(); ++i)
-        built->keys.push_back(frame_key(built->frames[i], chain[i].page_index));
+    for (std::size_t i = 0; i < built->frames.size(); ++i) {
+        const bool kept = before && i < before->frames.size() && i < before->chain.size() &&
+                          same_frame(before->frames[i], built->frames[i]);
+        built->keys.push_back(
+            kept ? frame_key_moved(before->keys[i], before->chain[i].page_index, chain[i].page_index)
+                 : frame_key(built->frames[i], chain[i].page_index));
+    }
     built->regions = text_engine::frame_column_rects(built->frames);
     built->text_regions = text_engine::frame_column_regions(built->frames);
     built->balanced = std::any_of(items.begin(), items.end(), [](const model::Item* item) {
@@ -294,7 +301,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     StoryCacheEntry entry = take_entry(context, key);
     const std::shared_ptr<const BuiltFrames> before = entry.built_frames;
     if (!entry.built_frames || !entry.built_frames->built_from(document, chain, items, reservations))
-        entry.built_frames = built_frames(document, chain, items, reservations);
+        entry.built_frames = built_frames(document, chain, items, reservations, before.get());
     // Held apart from the entry, which the flow may replace.
     const std::shared_ptr<const BuiltFrames> built = entry.built_frames;
     const std::vector<text_engine::Frame>& frames = built->frames;
@@ -313,8 +320,10 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.language = document.info.language.empty() ? "en" : document.info.language;
     // Footnote passes compare whole compositions, so they never stop early.
     args.may_defer = reservations.empty();
-    args.pages_renumbered = before && before != built && entry.frame_keys == before->keys &&
-                            entry.frame_keys != built->keys && only_pages_renumbered(*before, *built);
+    // Built again but alike, as after an edit elsewhere on a page or pages added about the frames.
+    const bool alike_but_pages = before && before != built && only_pages_renumbered(*before, *built);
+    args.pages_renumbered =
+        alike_but_pages && entry.frame_keys == before->keys && entry.frame_keys != built->keys;
 
     // The entry's own pass, which stays put until the next resolve.
     const ResolvedBlocks* pass = nullptr;
@@ -342,7 +351,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
     }
-    gather_story(out, entry, story.blocks.size(), std::move(chain), built);
+    gather_story(out, entry, story.blocks.size(), std::move(chain), built,
+                 alike_but_pages ? before.get() : nullptr);
     align_vertically(out, regions);
     for (const auto& table : out.table_layouts)
         for (const auto& fragment : table.fragments)

@@ -6,6 +6,7 @@
 #include "base/siphash.hpp"
 #include "doc_format/style_json.hpp"
 #include "layout/compose/fingerprint.hpp"
+#include "layout/compose/frame_build.hpp"
 
 namespace layout::compose {
 
@@ -79,12 +80,30 @@ bool BuiltFrames::built_from(const model::Document& document, const std::vector<
            object_styles == document.styles.objects && masters == document.masters;
 }
 
+namespace {
+
+// One to one, so that a frame keys apart on every page.
+std::uint64_t page_part(std::uint64_t page) {
+    std::uint64_t z = page + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+// The page goes in apart from the frame, so that a frame that only moved to another page, as when pages
+// are added before it, is keyed again without being written out again.
 std::uint64_t frame_key(const text_engine::Frame& frame, std::uint64_t page_index) {
     std::string text;
     text.reserve(256);
-    write_frame_debug_text(frame, page_index, text);
+    write_frame_debug_text(frame, 0, text);
     text.push_back(static_cast<char>(0xFF));
-    return base::siphash13(text);
+    return base::siphash13(text) ^ page_part(page_index);
+}
+
+std::uint64_t frame_key_moved(std::uint64_t key, std::uint64_t from, std::uint64_t to) {
+    return key ^ page_part(from) ^ page_part(to);
 }
 
 StoryCacheEntry take_entry(LayoutContext& context, const StoryCacheKey& key) {

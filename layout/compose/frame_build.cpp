@@ -1,10 +1,14 @@
 #include "layout/compose/frame_build.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <type_traits>
 
 #include "geometry/affine.hpp"
+#include "layout/compose/fingerprint.hpp"
 #include "layout/compose/object_style.hpp"
 #include "layout/model/frame_shape.hpp"
 #include "layout/model/item_lookup.hpp"
@@ -165,6 +169,37 @@ std::vector<text_engine::Frame> build_frames(const model::Document& document,
         rect->y1 = std::isnan(floor) ? rect->y1 - r : std::max(rect->y1 - r, floor);
     }
     return frames;
+}
+
+namespace {
+
+template <typename T>
+bool same_bits(T a, T b) {
+    return std::bit_cast<std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>>(a) ==
+           std::bit_cast<std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>>(b);
+}
+
+}  // namespace
+
+// Bit for bit, as the key writes them; frames of paths or with wrap outlines as the key's text of them.
+bool same_frame(const text_engine::Frame& a, const text_engine::Frame& b) {
+    const auto* ra = std::get_if<text_engine::FrameRect>(&a.shape);
+    const auto* rb = std::get_if<text_engine::FrameRect>(&b.shape);
+    if (!ra || !rb || !a.exclusions.empty() || !b.exclusions.empty()) {
+        std::string ta;
+        std::string tb;
+        write_frame_debug_text(a, 0, ta);
+        write_frame_debug_text(b, 0, tb);
+        return ta == tb;
+    }
+    const bool grids = a.baseline_grid && b.baseline_grid
+                           ? same_bits(a.baseline_grid->offset, b.baseline_grid->offset) &&
+                                 same_bits(a.baseline_grid->increment, b.baseline_grid->increment)
+                           : !a.baseline_grid && !b.baseline_grid;
+    return grids && same_bits(ra->x0, rb->x0) && same_bits(ra->y0, rb->y0) && same_bits(ra->x1, rb->x1) &&
+           same_bits(ra->y1, rb->y1) && a.columns == b.columns && same_bits(a.gutter, b.gutter) &&
+           same_bits(a.inset, b.inset) && a.vertical_align == b.vertical_align &&
+           a.auto_height == b.auto_height;
 }
 
 }  // namespace layout::compose

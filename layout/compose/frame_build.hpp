@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "layout/compose/composition_records.hpp"
@@ -15,5 +16,11 @@ std::vector<text_engine::Frame> build_frames(const model::Document& document,
                                              const std::vector<ChainFrame>& chain,
                                              const std::vector<const model::Item*>& items,
                                              const std::vector<double>& footnote_reservations);
+
+// Whether two frames are alike in every field a frame's key reads, so that they key alike on one page.
+bool same_frame(const text_engine::Frame& a, const text_engine::Frame& b);
+
+// The key `frame_key` gives a frame of key `key` on page `from` once it lies on page `to`.
+std::uint64_t frame_key_moved(std::uint64_t key, std::uint64_t from, std::uint64_t to);
 
 }  // namespace layout::compose

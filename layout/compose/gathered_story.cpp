@@ -188,6 +188,18 @@ std::vector<LinesNumberedElsewhere> renumbered_elsewhere(const std::vector<Lines
     return out;
 }
 
+// The last gathering's placements on the pages their first frames lie on now; their place on the page is
+// the same, as the frames are.
+void follow_pages(GatheredStory& last, const std::vector<ChainFrame>& chain) {
+    const std::size_t n = std::min(last.blocks.size(), last.placements.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const GatheredBlock& block = last.blocks[i];
+        if (block.line_count == 0 || block.first_frame >= chain.size()) continue;
+        const std::uint64_t page = chain[block.first_frame].page_index;
+        if (last.placements[i].page_index != page) last.placements.make_mut(i).page_index = page;
+    }
+}
+
 // The changed results set in over the last gathered blocks, which move by the blocks added or removed;
 // the blocks after keep what they noted, their count of runs before them moved by the runs added or
 // removed, and the lines numbered elsewhere change only about the changed blocks. False, with nothing
@@ -251,12 +263,17 @@ bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& 
 // bottoms of the frames they reach, the results beside them in those frames. False when the last
 // gathering does not fit the results now or their lines leave frame order; then nothing was changed.
 bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                    std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built) {
+                    std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built,
+                    const BuiltFrames* renumbered_from) {
     const std::size_t results = entry.blocks.size();
-    if (!entry.gathered || entry.gathered->frames != built || !entry.gathered->in_frame_order ||
-        results > block_count)
-        return false;
+    if (!entry.gathered || !entry.gathered->in_frame_order || results > block_count) return false;
     GatheredStory& last = *entry.gathered;
+    if (last.frames != built) {
+        if (!renumbered_from || last.frames.get() != renumbered_from) return false;
+        // Taken over whole even if the rest turns out not to fit: the walk over every block replaces it.
+        follow_pages(last, chain);
+        last.frames = built;
+    }
     const std::size_t before = last.blocks.size();
     const ChangedResults change = entry.changed.value_or(ChangedResults{before, before, before});
     if (change.from > change.to_old || change.to_old > before || change.to_new > results ||
@@ -392,9 +409,10 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
 }  // namespace
 
 void gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                  std::vector<ChainFrame> chain, const std::shared_ptr<const BuiltFrames>& built) {
+                  std::vector<ChainFrame> chain, const std::shared_ptr<const BuiltFrames>& built,
+                  const BuiltFrames* renumbered_from) {
     if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
-    if (!gather_changes(out, entry, block_count, chain, built))
+    if (!gather_changes(out, entry, block_count, chain, built, renumbered_from))
         gather_all(out, entry, block_count, chain, built);
     entry.changed.reset();
     entry.last_lines = out.lines;

@@ -625,18 +625,24 @@ TEST(CompositionFastPaths, ParagraphsAfterALineAddedMoveTheirLinesUnbroken) {
 
 // Pages added or moved around a story's frames: where the frames keep their order of pages, the lines
 // stay as they were and are only kept; where they do not, paragraphs forced onto a next page may land
-// elsewhere. Either way the result is the plain one.
+// elsewhere. Either way the result is the plain one, and so is the story's once the edit is undone.
 TEST(CompositionFastPaths, PagesAddedOrMovedAroundTheFramesGiveThePlainResult) {
     struct Case {
         const char* name;
         void (*edit)(model::Document&);
         bool kept;
+        bool next_page_starts = true;
+        std::size_t paragraphs = 300;  // more than the pages hold
     };
     const Case cases[] = {
         {"a blank page after page 12", [](model::Document& d) { (void)model::insert_pages(d, 12, 1, {}); },
          true},
+        {"a blank page after page 12 of a text that fits, no paragraph starting on a next page",
+         [](model::Document& d) { (void)model::insert_pages(d, 12, 1, {}); }, true, false, 100},
         {"two blank pages before the first",
          [](model::Document& d) { (void)model::insert_pages(d, std::nullopt, 2, {}); }, true},
+        {"a blank page after the last",
+         [](model::Document& d) { (void)model::insert_pages(d, d.pages.size() - 1, 1, {}); }, true},
         {"page 5 moved after page 20",
          [](model::Document& d) {
              model::Page page = d.pages[5];
@@ -646,12 +652,13 @@ TEST(CompositionFastPaths, PagesAddedOrMovedAroundTheFramesGiveThePlainResult) {
          false},
     };
     for (const Case& c : cases) {
-        model::Document doc = book_document(40, 300);
+        model::Document doc = book_document(40, c.paragraphs);
         auto& blocks = model::find_story_mut(doc, kStory)->blocks;
-        for (std::size_t i = 6; i < blocks.size(); i += 11)
+        for (std::size_t i = 6; c.next_page_starts && i < blocks.size(); i += 11)
             std::get<model::Para>(blocks.make_mut(i)).start = model::ParaStart::NextPage;
         LayoutContext& context = testing::clean_context();
         compose(context, doc);
+        const model::Document before = doc;
         c.edit(doc);
         context.paragraphs_this_pass = 0;
         const ComposedStory edited = compose(context, doc);
@@ -659,6 +666,12 @@ TEST(CompositionFastPaths, PagesAddedOrMovedAroundTheFramesGiveThePlainResult) {
         // Kept: the flow lays the paragraphs about the first renumbered frame again, then meets the rest.
         if (c.kept) {
             EXPECT_LT(context.paragraphs_this_pass, 30u) << c.name;
+        }
+        context.paragraphs_this_pass = 0;
+        const ComposedStory undone = compose(context, before);
+        EXPECT_EQ(first_difference(describe(undone), plain(before)), "") << c.name << ", undone";
+        if (c.kept) {
+            EXPECT_LT(context.paragraphs_this_pass, 30u) << c.name << ", undone";
         }
     }
 }

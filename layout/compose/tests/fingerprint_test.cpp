@@ -6,6 +6,7 @@
 
 #include "layout/compose/composition_cache.hpp"
 #include "layout/compose/fingerprint.hpp"
+#include "layout/compose/frame_build.hpp"
 
 namespace layout::compose {
 namespace {
@@ -87,6 +88,51 @@ TEST(Fingerprint, KeysChangeWithContentAndFrame) {
               "(Frame{shape:Rect{x0:0.0,y0:0.0,x1:100.0,y1:100.0},columns:1,gutter:0.0,inset:0.0,vertical_"
               "align:Top,"
               "exclusions:[],auto_height:false,baseline_grid:None},7)");
+}
+
+// A frame moved to another page is keyed from its old key as it would be anew; frames are alike exactly
+// when their keys' texts are.
+TEST(Fingerprint, AFrameMovedToAnotherPageKeysAsAnew) {
+    text_engine::Frame frame;
+    frame.shape = text_engine::FrameRect{20, 30, 300, 500};
+    for (const auto& [from, to] : {std::pair<std::uint64_t, std::uint64_t>{3, 9}, {9, 3}, {0, 1}, {7, 7}})
+        EXPECT_EQ(frame_key_moved(frame_key(frame, from), from, to), frame_key(frame, to))
+            << from << " " << to;
+
+    const auto changed = [&](auto change) {
+        text_engine::Frame other = frame;
+        change(other);
+        return other;
+    };
+    geometry::Path outline{geometry::MoveTo{{0, 0}}, geometry::LineTo{{10, 0}}, geometry::ClosePath{}};
+    const text_engine::Frame wrapped = changed([&](auto& f) { f.exclusions.push_back(outline); });
+    struct Case {
+        const char* name;
+        text_engine::Frame a;
+        text_engine::Frame b;
+    };
+    const Case cases[] = {
+        {"the same", frame, frame},
+        {"taller", frame, changed([](auto& f) { std::get<text_engine::FrameRect>(f.shape).y1 = 501; })},
+        {"at -0", changed([](auto& f) { std::get<text_engine::FrameRect>(f.shape).x0 = 0.0; }),
+         changed([](auto& f) { std::get<text_engine::FrameRect>(f.shape).x0 = -0.0; })},
+        {"two columns", frame, changed([](auto& f) { f.columns = 2; })},
+        {"on a grid", frame, changed([](auto& f) {
+             f.baseline_grid = text_engine::BaselineGrid{0, 12};
+         })},
+        {"wrapped alike", wrapped, wrapped},
+        {"wrapped or not", wrapped, frame},
+        {"a path", changed([&](auto& f) { f.shape = outline; }),
+         changed([&](auto& f) { f.shape = outline; })},
+    };
+    for (const Case& c : cases) {
+        std::string a;
+        std::string b;
+        write_frame_debug_text(c.a, 0, a);
+        write_frame_debug_text(c.b, 0, b);
+        EXPECT_EQ(same_frame(c.a, c.b), a == b) << c.name;
+        EXPECT_EQ(same_frame(c.a, c.b), frame_key(c.a, 4) == frame_key(c.b, 4)) << c.name;
+    }
 }
 
 }  // namespace
