@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <span>
 #include <tuple>
@@ -142,6 +143,33 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
             insert_tile(
                 canvas.cache, canvas.in_flight,
                 {std::move(repair.image), repair.bytes, ++canvas.job_counter, repair.key, canvas.generation});
+}
+
+constexpr auto kLongestWaitForView = std::chrono::milliseconds(16);
+
+// Some tiles in view are being drawn with no tile of theirs kept, and no tile of another level is kept
+// near the view to stand in for them: the frame would show holes.
+bool holes_in_view(const TileCanvas& canvas, std::span<const TileKey> visible, std::int32_t level) {
+    const auto hole = [&](const TileKey& key) {
+        return canvas.in_flight.contains(key) && cache_lookup(canvas.cache, key) == nullptr;
+    };
+    if (std::none_of(visible.begin(), visible.end(), hole)) return false;
+    return std::none_of(canvas.cache.entries.begin(), canvas.cache.entries.end(), [&](const auto& item) {
+        const std::int64_t apart = std::abs(std::int64_t{item.first.level} - level);
+        return apart >= 1 && apart <= 6;
+    });
+}
+
+// Files finished tiles until every visible one is current or the deadline passes.
+void wait_for_tiles(TileCanvas& canvas, std::span<const TileKey> visible,
+                    std::chrono::steady_clock::time_point deadline) {
+    while (!all_current(canvas, visible)) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return;
+        auto tile = canvas.receiver->recv_for(left);
+        if (!tile) return;
+        insert_tile(canvas.cache, canvas.in_flight, std::move(*tile));
+    }
 }
 
 }  // namespace
@@ -298,6 +326,10 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     const std::vector<TileKey>& visible = keys.visible;
 
     repair_in_frame(canvas, visible);
+    // A view that jumped where its tiles are not kept would show holes for a frame, and the tiles, drawn
+    // side by side, come sooner than that frame is drawn: it waits for them a while.
+    if (keys.range && !viewport.animation && holes_in_view(canvas, visible, keys.level))
+        wait_for_tiles(canvas, visible, std::chrono::steady_clock::now() + kLongestWaitForView);
     const bool complete = keys.range.has_value() && all_current(canvas, visible);
 
     std::unordered_set<TileKey, TileKeyHash> wanted(visible.begin(), visible.end());

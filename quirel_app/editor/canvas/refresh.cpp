@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "canvas/pool/tile_job.hpp"
 #include "canvas/view/tile_canvas.hpp"
+#include "canvas/view/tile_jobs.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "ui/appearance.hpp"
@@ -110,8 +111,12 @@ void show_page(Editor& editor, std::size_t page, bool spread, gui::Window&, Edit
                   const geometry::Rect seen = ::canvas::visible_doc_rect(canvas.viewport);
                   const bool near = seen.inflated(seen.y1 - seen.y0).intersects(rect);
                   const bool moving = canvas.viewport.animation.has_value();
-                  ::canvas::view::canvas_zoom_to_rect(canvas, ccx, rect,
-                                                      near && !moving ? now : std::nullopt);
+                  const bool jumps = !near || moving;
+                  ::canvas::view::canvas_zoom_to_rect(canvas, ccx, rect, jumps ? std::nullopt : now);
+                  // The new view's tiles are drawn while the frame that shows them is laid out.
+                  if (jumps)
+                      ::canvas::view::start_tile_jobs(canvas, ::canvas::view::frame_keys(canvas).visible,
+                                                      canvas.in_flight_limit);
               });
 }
 
