@@ -76,12 +76,15 @@ void remap_list(ItemList& items, const PageMapping& mapping) {
     if (items_need_remap(*items, mapping)) remap_page_refs(items.make_mut(), mapping);
 }
 
-void remap_story(Cow<Story>& story, const PageMapping& mapping) {
+bool story_needs_remap(const Story& story, const PageMapping& mapping) {
     bool moves = false;
-    for_each_para(*story, [&](const Para& para) {
+    for_each_para(story, [&](const Para& para) {
         for (const Run& run : para.runs) moves = moves || link_moves(run.link, mapping);
     });
-    if (!moves) return;
+    return moves;
+}
+
+void remap_story(Cow<Story>& story, const PageMapping& mapping) {
     for_each_para_mut(story.make_mut(), [&](Para& para) {
         for (Run& run : para.runs) remap_link(run.link, mapping);
     });
@@ -154,12 +157,17 @@ void remap_page_refs(std::vector<Item>& items, const PageMapping& mapping) {
 }
 
 void remap_document_page_refs(Document& document, const PageMapping& mapping) {
-    for (Page& page : document.pages.make_mut_all()) remap_list(page.items, mapping);
+    // Only what holds a moved link is written, so that the rest stays shared with earlier versions.
+    for (std::size_t i = 0; i < document.pages.size(); ++i)
+        if (items_need_remap(*document.pages[i].items, mapping))
+            remap_page_refs(document.pages.make_mut(i).items.make_mut(), mapping);
     for (Master& master : document.masters) {
         remap_list(master.left.items, mapping);
         remap_list(master.right.items, mapping);
     }
-    for (Cow<Story>& story : document.stories.make_mut_all()) remap_story(story, mapping);
+    for (std::size_t i = 0; i < document.stories.size(); ++i)
+        if (story_needs_remap(*document.stories[i], mapping))
+            remap_story(document.stories.make_mut(i), mapping);
 }
 
 std::expected<std::size_t, ModelError> insert_pages(Document& document, std::optional<std::size_t> after,

@@ -122,6 +122,19 @@ TEST(InsertPages, UnchangedListsStayShared) {
     EXPECT_FALSE(doc.pages[2].items.shares_with(before.pages[2].items));
 }
 
+// A page added to a long document leaves every page whose links stay put where it was, shared with the
+// document before, not copied.
+TEST(InsertPages, PagesWithoutMovedLinksStayShared) {
+    Document doc = document_with_pages(300);
+    doc.pages.make_mut(250) = page_of({with_page_link(shape(1), 260)});
+    const Document before = doc;
+    ASSERT_EQ(insert_pages(doc, 100, 1, std::nullopt), 101u);
+    ASSERT_EQ(page_links(doc), (std::vector<std::optional<std::uint64_t>>{261}));
+    EXPECT_EQ(&doc.pages[0], &before.pages[0]);
+    EXPECT_EQ(&doc.pages[299 + 1], &before.pages[299]);
+    EXPECT_NE(&doc.pages[250 + 1], &before.pages[250]);
+}
+
 TEST(PageMappings, MoveAndDeleteMappings) {
     const PageMapping move = move_page_mapping(1, 3);
     std::vector<std::uint64_t> moved;
