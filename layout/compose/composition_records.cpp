@@ -8,63 +8,114 @@ namespace layout::compose {
 
 void StoryLines::append(const std::shared_ptr<const Run>& run, std::size_t size) {
     if (!run || size == 0) return;
-    size_ += size;
-    place_run(run);
+    place_run(run, size);
     last_run_growable_ = false;
-    note_steps();
 }
 
-void StoryLines::place_run(const std::shared_ptr<const Run>& run) {
+StoryLines::Found StoryLines::find(std::size_t i) const {
+    const std::size_t c = static_cast<std::size_t>(
+        std::upper_bound(chunk_ends_.begin(), chunk_ends_.end(), i) - chunk_ends_.begin());
+    const std::size_t first_run = runs_.chunk_begin(c);
+    const std::span<const RunSlot> slots =
+        runs_.chunk(c).first(std::min(runs_.chunk(c).size(), placed_ - first_run));
+    const std::size_t within = i - lines_before_chunk(c);
+    const auto at = std::upper_bound(slots.begin(), slots.end(), within,
+                                     [](std::size_t line, const RunSlot& slot) { return line < slot.end; });
+    const auto k = static_cast<std::size_t>(at - slots.begin());
+    return {first_run + k, lines_before_chunk(c) + (k == 0 ? 0 : slots[k - 1].end), &*at};
+}
+
+std::size_t StoryLines::lines_before_run(std::size_t r) const {
+    if (r == 0) return 0;
+    if (r >= placed_) return size_;
+    const std::size_t c = runs_.chunk_of(r);
+    return lines_before_chunk(c) + (runs_.chunk_begin(c) == r ? 0 : runs_[r - 1].end);
+}
+
+void StoryLines::place_run(const std::shared_ptr<const Run>& run, std::size_t lines) {
     // Held as non-const only so that a run this list alone holds can be detached in place; shared runs
-    // are copied before any write. The run is shared only where the slot holds another.
-    const std::size_t r = run_ends_.size();
-    if (runs_added_ != 0 && r < runs_.size() && runs_[r] != run) {
+    // are copied before any write. The slot is written only where it holds another.
+    const std::size_t r = placed_;
+    if (runs_added_ != 0 && r < runs_.size() && runs_[r].run != run) {
         const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(r);
-        const auto first = firsts_.begin() + static_cast<std::ptrdiff_t>(r);
+        std::size_t inserted = 0;
         if (runs_added_ > 0) {
-            runs_.insert(at, static_cast<std::size_t>(runs_added_), {});
-            firsts_.insert(first, static_cast<std::size_t>(runs_added_), nullptr);
+            inserted = static_cast<std::size_t>(runs_added_);
+            runs_.insert(at, inserted, RunSlot{});
         } else {
             const std::ptrdiff_t removed =
                 std::min<std::ptrdiff_t>(-runs_added_, static_cast<std::ptrdiff_t>(runs_.size() - r));
             runs_.erase(at, at + removed);
-            firsts_.erase(first, first + removed);
         }
         runs_added_ = 0;
+        reindex(r == 0 ? 0 : r - 1, r + inserted);
     }
-    if (r == runs_.size()) {
-        runs_.push_back(std::const_pointer_cast<Run>(run));
-        firsts_.push_back(run->data());
-    } else if (runs_[r] != run) {
-        runs_.make_mut(r) = std::const_pointer_cast<Run>(run);
-        firsts_[r] = run->data();
+    RunSlot slot{std::const_pointer_cast<Run>(run), run->data(), static_cast<std::uint32_t>(lines), 0};
+    if (r == runs_.size()) runs_.push_back(slot);
+    const std::size_t chunk = runs_.chunk_of(r);
+    const std::size_t before_in_chunk = runs_.chunk_begin(chunk) == r ? 0 : runs_[r - 1].end;
+    slot.end = static_cast<std::uint32_t>(before_in_chunk + lines);
+    if (const RunSlot& held = runs_[r];
+        held.run != slot.run || held.first != slot.first || held.lines != slot.lines || held.end != slot.end)
+        runs_.make_mut(r) = std::move(slot);
+    ++placed_;
+    size_ += lines;
+    if (chunk == chunk_ends_.size())
+        chunk_ends_.push_back(size_);
+    else
+        chunk_ends_[chunk] = size_;
+}
+
+void StoryLines::reindex(std::size_t from, std::size_t to) {
+    const std::size_t chunks = placed_chunks();
+    if (chunks == 0) {
+        chunk_ends_.clear();
+        return;
     }
-    run_ends_.push_back(size_);
+    // A change rebuilds the chunk it falls in with at most the next two, cut again into pieces no smaller
+    // than a chunk: the chunk before (whose piece may now end earlier) and a few after are enough.
+    constexpr std::size_t kAround = 8;
+    std::size_t first = runs_.chunk_of(std::min(from, placed_ - 1));
+    first = first == 0 ? 0 : first - 1;
+    const std::size_t last = std::min(chunks, runs_.chunk_of(std::min(to, placed_ - 1)) + kAround);
+    for (std::size_t c = first; c < last; ++c) {
+        const std::size_t begin = runs_.chunk_begin(c);
+        const std::size_t count = std::min(runs_.chunk(c).size(), placed_ - begin);
+        std::uint32_t end = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            end += runs_.chunk(c)[k].lines;
+            if (runs_.chunk(c)[k].end != end) runs_.make_mut(begin + k).end = end;
+        }
+    }
+    chunk_ends_.resize(chunks);
+    for (std::size_t c = first; c < chunks; ++c) {
+        const std::size_t begin = runs_.chunk_begin(c);
+        const std::size_t count = std::min(runs_.chunk(c).size(), placed_ - begin);
+        chunk_ends_[c] = lines_before_chunk(c) + runs_.chunk(c)[count - 1].end;
+    }
 }
 
 void StoryLines::push_back(StoryLine line) {
     // The slot is detached first: a chunk shared with another list leaves the run held twice.
-    if (!last_run_growable_ || run_ends_.empty() || runs_.make_mut(run_ends_.size() - 1).use_count() != 1) {
-        place_run(std::make_shared<Run>());
+    if (!last_run_growable_ || placed_ == 0 || runs_.make_mut(placed_ - 1).run.use_count() != 1) {
+        auto run = std::make_shared<Run>();
+        run->push_back(std::move(line));
+        place_run(run, 1);
         last_run_growable_ = true;
+        return;
     }
-    Run& run = *runs_.make_mut(run_ends_.size() - 1);
-    run.push_back(std::move(line));
-    firsts_.back() = run.data();
-    run_ends_.back() = ++size_;
-    note_steps();
-}
-
-void StoryLines::note_steps() {
-    const auto last = static_cast<std::uint32_t>(run_ends_.size() - 1);
-    while (by_step_.size() * kStep < size_) by_step_.push_back(last);
+    RunSlot& slot = runs_.make_mut(placed_ - 1);
+    slot.run->push_back(std::move(line));
+    slot.first = slot.run->data();
+    ++slot.lines;
+    ++slot.end;
+    chunk_ends_.back() = ++size_;
 }
 
 void StoryLines::clear() {
     runs_.clear();
-    firsts_.clear();
-    run_ends_.clear();
-    by_step_.clear();
+    chunk_ends_.clear();
+    placed_ = 0;
     size_ = 0;
     last_run_growable_ = false;
     runs_added_ = 0;
@@ -73,110 +124,88 @@ void StoryLines::clear() {
 void StoryLines::reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added) {
     clear();
     runs_ = last.runs_;
-    firsts_ = last.firsts_;
     runs_added_ = runs_added;
-    run_ends_.reserve(last.run_ends_.size());
-    by_step_.reserve(last.by_step_.size());
+    chunk_ends_.reserve(last.chunk_ends_.size());
 }
 
 void StoryLines::drop_leftover_runs() {
-    runs_.resize(run_ends_.size());
-    firsts_.resize(run_ends_.size());
+    runs_.resize(placed_);
     runs_added_ = 0;
 }
 
 void StoryLines::replace_runs(std::size_t first, std::size_t removed,
                               std::span<const std::shared_ptr<const Run>> added) {
-    const std::size_t from_line = run_begin(first);
-    const std::size_t removed_lines = removed == 0 ? 0 : run_ends_[first + removed - 1] - from_line;
+    const std::size_t removed_lines =
+        removed == 0 ? 0 : run_end(first + removed - 1) - lines_before_run(first);
     const std::size_t kept = std::min(removed, added.size());
-    const auto at = static_cast<std::ptrdiff_t>(first + kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        const auto& run = added[k];
+        RunSlot& slot = runs_.make_mut(first + k);
+        if (slot.run != run) slot.run = std::const_pointer_cast<Run>(run);
+        slot.first = run->data();
+        slot.lines = static_cast<std::uint32_t>(run->size());
+    }
+    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(first + kept);
     if (added.size() > removed) {
-        const std::size_t more = added.size() - removed;
-        runs_.insert(runs_.begin() + at, more, {});
-        firsts_.insert(firsts_.begin() + at, more, nullptr);
-        run_ends_.insert(run_ends_.begin() + at, more, 0);
+        std::vector<RunSlot> more;
+        more.reserve(added.size() - removed);
+        for (std::size_t k = kept; k < added.size(); ++k)
+            more.push_back({std::const_pointer_cast<Run>(added[k]), added[k]->data(),
+                            static_cast<std::uint32_t>(added[k]->size()), 0});
+        runs_.insert(at, more.begin(), more.end());
     } else {
-        const auto end = static_cast<std::ptrdiff_t>(first + removed);
-        runs_.erase(runs_.begin() + at, runs_.begin() + end);
-        firsts_.erase(firsts_.begin() + at, firsts_.begin() + end);
-        run_ends_.erase(run_ends_.begin() + at, run_ends_.begin() + end);
+        runs_.erase(at, at + static_cast<std::ptrdiff_t>(removed - kept));
     }
-    std::size_t line = from_line;
-    for (std::size_t k = 0; k < added.size(); ++k) {
-        const std::size_t r = first + k;
-        if (runs_[r] != added[k]) runs_.make_mut(r) = std::const_pointer_cast<Run>(added[k]);
-        firsts_[r] = added[k]->data();
-        line += added[k]->size();
-        run_ends_[r] = line;
-    }
-    const std::ptrdiff_t moved =
-        static_cast<std::ptrdiff_t>(line - from_line) - static_cast<std::ptrdiff_t>(removed_lines);
-    for (std::size_t r = first + added.size(); r < run_ends_.size(); ++r)
-        run_ends_[r] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run_ends_[r]) + moved);
-    size_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(size_) + moved);
-    // The step lines from the first replaced run on are looked up again.
-    by_step_.resize((from_line + kStep - 1) / kStep);
-    std::size_t r = first;
-    while (by_step_.size() * kStep < size_) {
-        while (run_ends_[r] <= by_step_.size() * kStep) ++r;
-        by_step_.push_back(static_cast<std::uint32_t>(r));
-    }
+    std::size_t added_lines = 0;
+    for (const auto& run : added) added_lines += run->size();
+    placed_ = runs_.size();
+    size_ = size_ + added_lines - removed_lines;
+    reindex(first == 0 ? 0 : first - 1, first + added.size());
     last_run_growable_ = false;
 }
 
 StoryLine& StoryLines::mutable_at(std::size_t i) {
-    const std::size_t r = run_of(i);
-    std::shared_ptr<Run>& run = runs_.make_mut(r);
-    if (run.use_count() != 1) {
-        run = std::make_shared<Run>(std::as_const(*run));
-        firsts_[r] = run->data();
+    const Found found = find(i);
+    RunSlot& slot = runs_.make_mut(found.run);
+    if (slot.run.use_count() != 1) {
+        slot.run = std::make_shared<Run>(std::as_const(*slot.run));
+        slot.first = slot.run->data();
     }
-    return (*run)[i - run_begin(r)];
+    return (*slot.run)[i - found.begin];
 }
 
-namespace {
-
-using Runs = base::CowVector<std::shared_ptr<StoryLines::Run>>;
-
-// The runs of a chunk both lists hold as the very same object, at [r, r + n) in `a` and from `other_r` in
-// `b` (`forward`), or ending at r and `other_r`, the lines before each run alike: n, or 0.
-std::size_t whole_chunk_at(const Runs& a, const std::vector<std::size_t>& a_ends, std::size_t r,
-                           const Runs& b, const std::vector<std::size_t>& b_ends, std::size_t other_r,
-                           bool forward) {
-    if (forward ? r >= a.size() || other_r >= b.size() : r == 0 || other_r == 0) return 0;
-    const std::size_t c = a.chunk_of(forward ? r : r - 1);
-    const std::size_t other_c = b.chunk_of(forward ? other_r : other_r - 1);
-    const auto mine = a.chunk(c);
-    const auto theirs = b.chunk(other_c);
+std::size_t StoryLines::whole_chunk_at(const StoryLines& a, std::size_t r, const StoryLines& b,
+                                       std::size_t other_r, bool forward) {
+    if (forward ? r >= a.placed_ || other_r >= b.placed_ : r == 0 || other_r == 0) return 0;
+    const std::size_t c = a.runs_.chunk_of(forward ? r : r - 1);
+    const std::size_t other_c = b.runs_.chunk_of(forward ? other_r : other_r - 1);
+    const auto mine = a.runs_.chunk(c);
+    const auto theirs = b.runs_.chunk(other_c);
     if (mine.data() != theirs.data() || mine.size() != theirs.size()) return 0;
     const std::size_t n = mine.size();
     if (forward) {
-        const bool whole = a.chunk_begin(c) == r && b.chunk_begin(other_c) == other_r &&
-                           r + n <= a_ends.size() && other_r + n <= b_ends.size();
-        return whole && a_ends[r + n - 1] == b_ends[other_r + n - 1] ? n : 0;
+        const bool whole = a.runs_.chunk_begin(c) == r && b.runs_.chunk_begin(other_c) == other_r &&
+                           r + n <= a.placed_ && other_r + n <= b.placed_;
+        return whole && a.lines_before_chunk(c) == b.lines_before_chunk(other_c) ? n : 0;
     }
-    const bool whole = a.chunk_begin(c) + n == r && b.chunk_begin(other_c) + n == other_r &&
-                       r <= a_ends.size() && other_r <= b_ends.size();
-    return whole && a_ends[r - 1] == b_ends[other_r - 1] ? n : 0;
+    const bool whole = a.runs_.chunk_begin(c) + n == r && b.runs_.chunk_begin(other_c) + n == other_r &&
+                       r <= a.placed_ && other_r <= b.placed_;
+    return whole && a.chunk_ends_[c] == b.chunk_ends_[other_c] ? n : 0;
 }
 
-}  // namespace
-
 std::size_t StoryLines::common_front(const StoryLines& other) const {
-    const std::size_t runs = std::min(run_ends_.size(), other.run_ends_.size());
+    const std::size_t runs = std::min(placed_, other.placed_);
     std::size_t r = 0;
     while (r < runs) {
-        if (const std::size_t whole =
-                whole_chunk_at(runs_, run_ends_, r, other.runs_, other.run_ends_, r, true)) {
+        if (const std::size_t whole = whole_chunk_at(*this, r, other, r, true)) {
             r += whole;
             continue;
         }
-        if (runs_[r] != other.runs_[r] || run_ends_[r] != other.run_ends_[r]) break;
+        if (runs_[r].run != other.runs_[r].run || run_end(r) != other.run_end(r)) break;
         ++r;
     }
     const std::size_t n = std::min(size(), other.size());
-    std::size_t i = run_begin(r);
+    std::size_t i = lines_before_run(r);
     if (i >= n) return n;
     for (auto a = begin() + static_cast<std::ptrdiff_t>(i),
               b = other.begin() + static_cast<std::ptrdiff_t>(i);
@@ -187,21 +216,20 @@ std::size_t StoryLines::common_front(const StoryLines& other) const {
 
 std::size_t StoryLines::common_back(const StoryLines& other) const {
     if (size() != other.size()) return 0;
-    std::size_t a = run_ends_.size();
-    std::size_t b = other.run_ends_.size();
+    std::size_t a = placed_;
+    std::size_t b = other.placed_;
     while (a > 0 && b > 0) {
-        if (const std::size_t whole =
-                whole_chunk_at(runs_, run_ends_, a, other.runs_, other.run_ends_, b, false)) {
+        if (const std::size_t whole = whole_chunk_at(*this, a, other, b, false)) {
             a -= whole;
             b -= whole;
             continue;
         }
-        if (runs_[a - 1] != other.runs_[b - 1] || run_ends_[a - 1] != other.run_ends_[b - 1]) break;
+        if (runs_[a - 1].run != other.runs_[b - 1].run || run_end(a - 1) != other.run_end(b - 1)) break;
         --a;
         --b;
     }
     // Lines [i, size()) are common; a run both share ends at the same line, so it starts there in both.
-    std::size_t i = a == run_ends_.size() ? size() : run_begin(a);
+    std::size_t i = a == placed_ ? size() : lines_before_run(a);
     auto at = begin() + static_cast<std::ptrdiff_t>(i);
     auto other_at = other.begin() + static_cast<std::ptrdiff_t>(i);
     while (i > 0 && &*--at == &*--other_at) --i;

@@ -76,14 +76,27 @@ struct StoryLine {
 
 // The composed lines of a story. They are held in shared runs (one a block when composed in frames), so
 // a result that reuses cached blocks shares their lines instead of copying them. It reads like a vector;
-// a write first detaches the run it touches from every other holder. A line is found through the run
-// ends, by a table of the run holding every `kStep`-th line, so building a list costs per run, not per
-// line; the runs themselves are held in shared chunks, so a list built again much as one before it
-// shares that one's chunks where their runs are the same, and copying or freeing it touches no run.
+// a write first detaches the run it touches from every other holder. The runs are held in shared chunks,
+// each run with its first line and its end counted from the start of its chunk, so a list built again
+// much as one before it shares that one's chunks where their runs are the same, and copying it, or
+// replacing a few runs in it, costs per chunk, not per run or line: only the line total of each chunk is
+// kept outside them.
 class StoryLines {
   public:
     using Run = std::vector<StoryLine>;
-    static constexpr std::size_t kStep = 8;
+
+  private:
+    struct RunSlot {
+        std::shared_ptr<Run> run;
+        const StoryLine* first = nullptr;  // the run's first line, so that reading one reads no run
+        std::uint32_t lines = 0;
+        std::uint32_t end = 0;  // lines of its chunk's runs up to the end of this one
+    };
+    using Slots = base::CowVector<RunSlot>;
+
+  public:
+    // How many runs a chunk holds, about; for tests that work at chunk edges.
+    static constexpr std::size_t runs_per_chunk = Slots::chunk_size;
 
     class const_iterator {
       public:
@@ -99,7 +112,7 @@ class StoryLines {
         pointer operator->() const { return &at_[index_ - begin_]; }
         reference operator[](difference_type n) const { return (*list_)[offset(n)]; }
         const_iterator& operator++() {
-            if (++index_ == end_) locate();
+            if (++index_ == end_) next_run();
             return *this;
         }
         const_iterator operator++(int) {
@@ -108,7 +121,8 @@ class StoryLines {
             return before;
         }
         const_iterator& operator--() {
-            if (index_-- == begin_) locate();
+            if (index_ == begin_) previous_run();
+            --index_;
             return *this;
         }
         const_iterator operator--(int) {
@@ -142,19 +156,35 @@ class StoryLines {
         // The run holding the line, so that each step within it costs no search; past the end, none.
         void locate() {
             if (list_ == nullptr) return;
-            if (index_ >= list_->size_) {
-                begin_ = end_ = list_->size_;
-                at_ = nullptr;
-                return;
-            }
-            const std::size_t r = list_->run_of(index_);
-            begin_ = list_->run_begin(r);
-            end_ = list_->run_ends_[r];
-            at_ = list_->firsts_[r];
+            if (index_ >= list_->size_) return past_end();
+            const Found found = list_->find(index_);
+            run_ = found.run;
+            begin_ = found.begin;
+            end_ = found.begin + found.slot->lines;
+            at_ = found.slot->first;
+        }
+        void past_end() {
+            run_ = list_->placed_;
+            begin_ = end_ = list_->size_;
+            at_ = nullptr;
+        }
+        void next_run() {
+            if (index_ >= list_->size_) return past_end();
+            const RunSlot& slot = list_->runs_[++run_];
+            begin_ = end_;
+            end_ += slot.lines;
+            at_ = slot.first;
+        }
+        void previous_run() {
+            const RunSlot& slot = list_->runs_[--run_];
+            end_ = begin_;
+            begin_ -= slot.lines;
+            at_ = slot.first;
         }
 
         const StoryLines* list_ = nullptr;
         std::size_t index_ = 0;
+        std::size_t run_ = 0;
         std::size_t begin_ = 0;  // the lines of the run holding it
         std::size_t end_ = 0;
         const StoryLine* at_ = nullptr;
@@ -162,14 +192,14 @@ class StoryLines {
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::size_t run_count() const { return run_ends_.size(); }
+    std::size_t run_count() const { return placed_; }
     // The lines of the runs before run r.
-    std::size_t lines_before_run(std::size_t r) const { return r == 0 ? 0 : run_ends_[r - 1]; }
+    std::size_t lines_before_run(std::size_t r) const;
     const StoryLine& operator[](std::size_t i) const {
-        const std::size_t r = run_of(i);
-        return firsts_[r][i - run_begin(r)];
+        const Found found = find(i);
+        return found.slot->first[i - found.begin];
     }
-    const StoryLine& front() const { return *firsts_.front(); }
+    const StoryLine& front() const { return *runs_.front().first; }
     const StoryLine& back() const { return (*this)[size_ - 1]; }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size_); }
@@ -189,7 +219,7 @@ class StoryLines {
     // was appended.
     void reuse_runs(const StoryLines& last, std::ptrdiff_t runs_added = 0);
     void drop_leftover_runs();
-    // Runs [first, first + removed) of a list built whole become `added`; the runs around stay shared.
+    // Runs [first, first + removed) of a list built whole become `added`; the chunks around stay shared.
     void replace_runs(std::size_t first, std::size_t removed,
                       std::span<const std::shared_ptr<const Run>> added);
 
@@ -200,24 +230,34 @@ class StoryLines {
     std::size_t common_back(const StoryLines& other) const;
 
   private:
-    // Every run holds a line at least, so past the run of the step line before `i` lie fewer than kStep.
-    std::size_t run_of(std::size_t i) const {
-        std::size_t r = by_step_[i / kStep];
-        while (run_ends_[r] <= i) ++r;
-        return r;
-    }
-    std::size_t run_begin(std::size_t r) const { return r == 0 ? 0 : run_ends_[r - 1]; }
-    // Records the run holding each step line the last run reaches, once it ends at `size_`.
-    void note_steps();
-    // Makes `run` the next run, ending at `size_`.
-    void place_run(const std::shared_ptr<const Run>& run);
+    struct Found {
+        std::size_t run = 0;
+        std::size_t begin = 0;  // its first line
+        const RunSlot* slot = nullptr;
+    };
+    // The run holding line i < size(): the chunk by halving the chunks' line totals, then the run by
+    // halving the ends within it.
+    Found find(std::size_t i) const;
+    std::size_t lines_before_chunk(std::size_t c) const { return c == 0 ? 0 : chunk_ends_[c - 1]; }
+    // The chunks holding placed runs.
+    std::size_t placed_chunks() const { return placed_ == 0 ? 0 : runs_.chunk_of(placed_ - 1) + 1; }
+    // The lines up to the end of run r.
+    std::size_t run_end(std::size_t r) const { return lines_before_run(r) + runs_[r].lines; }
+    // Makes `run` the next run, of `lines` lines.
+    void place_run(const std::shared_ptr<const Run>& run, std::size_t lines);
+    // After runs were inserted or removed, the chunks from the one holding run `from` to the one holding
+    // run `to`, and the few past it a list cuts again beside a change, get their ends again; a chunk
+    // already right, as every shared one is, is not written. The line totals from there on follow.
+    void reindex(std::size_t from, std::size_t to);
+    // The runs of a chunk both lists hold as the very same object, at [r, r + n) in `a` and from `other_r`
+    // in `b` (`forward`), or ending at r and `other_r`, the lines before each run alike: n, or 0.
+    static std::size_t whole_chunk_at(const StoryLines& a, std::size_t r, const StoryLines& b,
+                                      std::size_t other_r, bool forward);
 
-    // Runs past the first run_ends_.size() are left from `reuse_runs`.
-    base::CowVector<std::shared_ptr<Run>> runs_;
-    std::vector<std::size_t> run_ends_;  // lines up to the end of each run
-    // The first line of each run, as the runs stand, so that reading a line touches no chunk.
-    std::vector<const StoryLine*> firsts_;
-    std::vector<std::uint32_t> by_step_;  // the run holding line k * kStep
+    // Runs past the first `placed_` are left from `reuse_runs`.
+    Slots runs_;
+    std::vector<std::size_t> chunk_ends_;  // lines up to the end of each chunk's placed runs
+    std::size_t placed_ = 0;
     std::size_t size_ = 0;
     bool last_run_growable_ = false;  // made here by push_back and held by no one else
     std::ptrdiff_t runs_added_ = 0;   // as given to reuse_runs, until the first run that differs

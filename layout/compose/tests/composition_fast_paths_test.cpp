@@ -925,5 +925,126 @@ TEST(StoryLines, RunsReplacedInPlaceReadAsAppendedAnew) {
     }
 }
 
+// The list read every way against the runs it should hold, as the very same line objects.
+void expect_holds(const StoryLines& lines, const std::vector<std::shared_ptr<const StoryLines::Run>>& runs,
+                  const std::string& name) {
+    std::vector<const StoryLine*> expected;
+    ASSERT_EQ(lines.run_count(), runs.size()) << name;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        ASSERT_EQ(lines.lines_before_run(r), expected.size()) << name << " run " << r;
+        for (const StoryLine& line : *runs[r]) expected.push_back(&line);
+    }
+    ASSERT_EQ(lines.lines_before_run(runs.size()), expected.size()) << name;
+    ASSERT_EQ(lines.size(), expected.size()) << name;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(&lines[i], expected[i]) << name << " " << i;
+    std::size_t i = 0;
+    for (const StoryLine& line : lines) ASSERT_EQ(&line, expected[i++]) << name;
+    for (auto it = lines.end(); it != lines.begin();) ASSERT_EQ(&*--it, expected[--i]) << name;
+    for (std::size_t from = 0; from < expected.size(); from += 37)
+        for (const std::ptrdiff_t step : {-70, -3, 1, 65, 200}) {
+            const auto to = static_cast<std::ptrdiff_t>(from) + step;
+            if (to < 0 || to >= static_cast<std::ptrdiff_t>(expected.size())) continue;
+            ASSERT_EQ(&*(lines.begin() + static_cast<std::ptrdiff_t>(from) + step),
+                      expected[static_cast<std::size_t>(to)])
+                << name;
+        }
+}
+
+// Runs replaced, built again with runs added or removed, and lines written, one change after another so
+// that the chunks end up cut anywhere, each change at or beside a chunk's edge: the list always reads as
+// the plain list of its runs, and the list it was changed from is left as it was.
+TEST(StoryLines, ChangesAtChunkEdgesReadAsThePlainListOfRuns) {
+    constexpr std::size_t k = StoryLines::runs_per_chunk;
+    std::uint64_t next_block = 0;
+    auto run_of = [&](std::size_t size) {
+        auto run = std::make_shared<StoryLines::Run>(size);
+        for (StoryLine& line : *run) line.block = next_block++;
+        return std::shared_ptr<const StoryLines::Run>(run);
+    };
+    auto runs_of = [&](std::size_t count) {
+        std::vector<std::shared_ptr<const StoryLines::Run>> out;
+        for (std::size_t r = 0; r < count; ++r) out.push_back(run_of(1 + (next_block * 7) % 5));
+        return out;
+    };
+    std::vector<std::shared_ptr<const StoryLines::Run>> runs = runs_of(5 * k);
+    StoryLines lines;
+    for (const auto& run : runs) lines.append(run);
+    expect_holds(lines, runs, "built");
+
+    enum class How { Replace, Rebuild, RebuildMisjudged };
+    struct Case {
+        How how;
+        std::size_t first;
+        std::size_t removed;
+        std::size_t added;
+    };
+    const std::vector<Case> cases{
+        // A chunk filled up to the largest, then cut in two by two runs more near its front.
+        {How::Replace, k + 10, 0, k},
+        {How::Replace, k + 10, 0, 2},
+        {How::Replace, 0, 1, 1},
+        {How::Replace, k - 1, 1, 2},
+        {How::Replace, k, 0, 1},
+        {How::Replace, k + 1, 2, 0},
+        {How::Replace, 2 * k - 1, 3, 3 * k},
+        {How::Replace, 0, 0, 2 * k},
+        {How::Replace, 3 * k, k + 5, 1},
+        {How::Replace, k / 2, 2 * k, 0},
+        {How::Rebuild, k, 1, 1},
+        {How::Rebuild, 2 * k - 1, 0, 4},
+        {How::Rebuild, 3 * k, 5, 0},
+        {How::Rebuild, 0, 0, 1},
+        {How::RebuildMisjudged, k + 3, 2, 0},
+        {How::RebuildMisjudged, 2 * k, 0, 3},
+        {How::Replace, 4 * k, 0, 0},
+        {How::Rebuild, 4 * k, 0, 0},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        const std::string name = "case " + std::to_string(n);
+        const std::size_t first = std::min(c.first, runs.size());
+        const std::size_t removed = std::min(c.removed, runs.size() - first);
+        const auto added = runs_of(c.added);
+        std::vector<std::shared_ptr<const StoryLines::Run>> now(runs.begin(), runs.begin() + first);
+        now.insert(now.end(), added.begin(), added.end());
+        now.insert(now.end(), runs.begin() + static_cast<std::ptrdiff_t>(first + removed), runs.end());
+        StoryLines changed;
+        if (c.how == How::Replace) {
+            changed = lines;
+            changed.replace_runs(first, removed, added);
+        } else {
+            const std::ptrdiff_t runs_added =
+                c.how == How::RebuildMisjudged
+                    ? -3
+                    : static_cast<std::ptrdiff_t>(c.added) - static_cast<std::ptrdiff_t>(removed);
+            changed.reuse_runs(lines, runs_added);
+            for (const auto& run : now) changed.append(run);
+            changed.drop_leftover_runs();
+        }
+        expect_holds(changed, now, name);
+        expect_holds(lines, runs, name + ", the list before");
+        if (first > 0 && !runs.empty()) {
+            EXPECT_GE(changed.common_front(lines), lines.lines_before_run(first)) << name;
+        }
+        lines = changed;
+        runs = now;
+    }
+
+    // Lines written in place and at the end detach their runs from the list copied before.
+    const StoryLines before = lines;
+    const std::size_t middle = lines.lines_before_run(2 * k);
+    lines.mutable_at(middle).block = 1u << 30;
+    lines.push_back(StoryLine{});
+    lines.push_back(StoryLine{});
+    expect_holds(before, runs, "copied before the writes");
+    EXPECT_EQ(lines[middle].block, 1u << 30);
+    EXPECT_NE(&lines[middle], &before[middle]);
+    EXPECT_EQ(lines.size(), before.size() + 2);
+    EXPECT_EQ(lines.run_count(), before.run_count() + 1);
+    EXPECT_EQ(lines.lines_before_run(lines.run_count()), lines.size());
+    const std::size_t next_run = lines.lines_before_run(2 * k + 1);
+    EXPECT_EQ(&lines[next_run], &before[next_run]);
+}
+
 }  // namespace
 }  // namespace layout::compose
