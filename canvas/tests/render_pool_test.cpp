@@ -139,16 +139,14 @@ TEST(ReceiveTiles, FiftyTilesBetweenTwoFramesGiveOneRepaint) {
     EXPECT_EQ(notified, 2);
 }
 
-TEST(ReceiveTiles, WithoutAPoolJobsRunInTheFrameAndArriveByTheNext) {
+// The view's own tiles are shown by the frame that asks for them, as nothing else could stand in.
+TEST(ReceiveTiles, WithoutAPoolJobsRunInTheFrameThatAsksForThem) {
     CanvasHarness h(nullptr);
     const view::TileFrame first = h.frame();
-    EXPECT_TRUE(first.tiles.empty());
-    EXPECT_EQ(h.renderer->calls, 4);  // the view's own
+    EXPECT_TRUE(first.complete);
+    EXPECT_EQ(first.tiles.size(), 4u);
+    EXPECT_EQ(h.renderer->calls, 12);  // the view's own, then the first eight of the ring, an eighth of 64
     EXPECT_EQ(h.canvas.read(h.kit.app).in_flight_limit, 64u);
-    const view::TileFrame second = h.frame();
-    EXPECT_TRUE(second.complete);
-    EXPECT_EQ(second.tiles.size(), 4u);
-    EXPECT_EQ(h.renderer->calls, 12);  // and the first eight of the ring, an eighth of 64
 }
 
 }  // namespace

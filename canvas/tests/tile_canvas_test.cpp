@@ -62,6 +62,17 @@ TEST_F(FrameTest, RequestsVisibleTilesByDistanceThenTheRingThenTheCoarserLevel) 
     EXPECT_EQ(settle(*h, recording), later);
 }
 
+// After a jump to a far page, where no tile of the view is kept at any level, the frame waits for the
+// view's tiles rather than showing holes and drawing the view again once they come.
+TEST(FrameWait, TheFirstFrameAfterAJumpShowsTheNewViewsTiles) {
+    CanvasHarness h(nullptr);  // no pool: each tile is drawn as it is asked for
+    (void)h.frame();
+    h.with([](view::TileCanvas& c, auto&) { c.viewport.pan_y -= 100 * 512; });
+    const view::TileFrame frame = h.frame();
+    EXPECT_TRUE(frame.complete);
+    EXPECT_EQ(frame.tiles.size(), 4u);
+}
+
 TEST_F(FrameTest, TheInFlightLimitHoldsBackTheRest) {
     recording.threads = 1;
     h = std::make_unique<CanvasHarness>(&recording, gui::Size{2000, 500});

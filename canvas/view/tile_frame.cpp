@@ -160,10 +160,11 @@ bool holes_in_view(const TileCanvas& canvas, std::span<const TileKey> visible, s
     });
 }
 
-// Files finished tiles until every visible one is current or the deadline passes.
+// Files finished tiles until none in view is still being drawn or the deadline passes.
 void wait_for_tiles(TileCanvas& canvas, std::span<const TileKey> visible,
                     std::chrono::steady_clock::time_point deadline) {
-    while (!all_current(canvas, visible)) {
+    const auto drawing = [&](const TileKey& key) { return canvas.in_flight.contains(key); };
+    while (std::any_of(visible.begin(), visible.end(), drawing)) {
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return;
         auto tile = canvas.receiver->recv_for(left);
@@ -326,11 +327,6 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     const std::vector<TileKey>& visible = keys.visible;
 
     repair_in_frame(canvas, visible);
-    // A view that jumped where its tiles are not kept would show holes for a frame, and the tiles, drawn
-    // side by side, come sooner than that frame is drawn: it waits for them a while.
-    if (keys.range && !viewport.animation && holes_in_view(canvas, visible, keys.level))
-        wait_for_tiles(canvas, visible, std::chrono::steady_clock::now() + kLongestWaitForView);
-    const bool complete = keys.range.has_value() && all_current(canvas, visible);
 
     std::unordered_set<TileKey, TileKeyHash> wanted(visible.begin(), visible.end());
     wanted.insert(keys.later.begin(), keys.later.end());
@@ -348,6 +344,11 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     start_tile_jobs(canvas, visible, canvas.in_flight_limit);
     // A view too large for its own level shows the coarser one alone.
     if (!keys.range) start_tile_jobs(canvas, keys.later, canvas.in_flight_limit);
+    // A view that jumped where its tiles are not kept would show holes for a frame, and the tiles, drawn
+    // side by side, come sooner than that frame is drawn: it waits for them a while.
+    if (keys.range && !viewport.animation && holes_in_view(canvas, visible, keys.level))
+        wait_for_tiles(canvas, visible, std::chrono::steady_clock::now() + kLongestWaitForView);
+    const bool complete = keys.range.has_value() && all_current(canvas, visible);
     start_later_tile_jobs(canvas, keys);
 
     TileFrame frame;
