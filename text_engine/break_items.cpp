@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "base/fatal.hpp"
 #include "text_engine/ascii_line_breaks.hpp"
@@ -146,6 +148,29 @@ const layout::model::TextFormat& format_at(const ShapedParagraph& shaped, std::u
     return layout::model::default_text_format();
 }
 
+// What the rules ask of a word of ASCII bytes, read in one pass: whether it is letters and apostrophes
+// only, and whether it has a lowercase letter. None when a byte is not ASCII.
+struct AsciiWord {
+    bool letters_only = true;
+    bool has_lower = false;
+};
+
+std::optional<AsciiWord> ascii_word(std::string_view word) {
+    AsciiWord out;
+    for (const char ch : word) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80) return std::nullopt;
+        const bool lower = byte >= 'a' && byte <= 'z';
+        out.letters_only = out.letters_only && (lower || (byte >= 'A' && byte <= 'Z') || byte == '\'');
+        out.has_lower = out.has_lower || lower;
+    }
+    return out;
+}
+
+bool ascii_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, std::uint64_t c,
                                 const layout::model::Hyphenation& settings, const Derived& derived,
                                 const HyphenationContext& context, WordScratch& scratch,
@@ -156,6 +181,20 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
     if (!settings.enabled && !soft) return;
     std::vector<char32_t>& chars = scratch.chars;
     std::vector<std::uint64_t>& offsets = scratch.offsets;
+    // The word's break points, from the cache when `cacheable`; its key is made here.
+    const auto word_points = [&](std::uint64_t start, std::string_view word, auto cacheable) {
+        const auto& language = format_at(shaped, start).language;
+        HyphenationKey& key = scratch.key;
+        key.language = primary_language_subtag(language ? *language : context.default_language);
+        full_lowercase(word, key.word);
+        const bool cached = context.cache != nullptr && cacheable(key.word);
+        std::vector<std::uint64_t>& points = scratch.points;
+        if (!(cached && context.cache->find(key, points))) {
+            points = hyphenation_points(word, key.language);
+            if (cached) context.cache->store(key, points);
+        }
+        return std::span<const std::uint64_t>(points);
+    };
     word_ranges_into(content, scratch.words);
     for (const auto& [ws, we] : scratch.words) {
         std::uint64_t start = p + ws;
@@ -164,6 +203,20 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
         const bool soft_in_word = soft && word.find("\u00AD") != std::string_view::npos;
         // A word of fewer bytes than the shortest hyphenated word has fewer characters too.
         if (!soft_in_word && (!settings.enabled || word.size() < derived.min_word)) continue;
+        // Most words are ASCII: a character is a byte, and its lowercase form the pattern's.
+        if (!soft_in_word) {
+            if (const std::optional<AsciiWord> ascii = ascii_word(word)) {
+                if (word.size() >= 65 || !ascii->letters_only) continue;
+                if (!settings.capitalized && word.front() >= 'A' && word.front() <= 'Z') continue;
+                if (!ascii->has_lower) continue;
+                for (std::uint64_t q : word_points(start, word, [](std::string_view) { return true; })) {
+                    if (q < derived.min_before || q + derived.min_after > word.size() || q == 0) continue;
+                    if (!ascii_letter(word[q - 1]) || !ascii_letter(word[q])) continue;
+                    out.push_back({start + q, 1});
+                }
+                continue;
+            }
+        }
         chars.clear();
         offsets.clear();
         for (std::size_t i = 0; i < word.size();) {
@@ -196,19 +249,10 @@ void segment_hyphenation_points(const ShapedParagraph& shaped, std::uint64_t p, 
         bool has_lower = std::any_of(chars.begin(), chars.end(),
                                      [](char32_t ch) { return is_hyphenation_letter(ch) && !is_upper(ch); });
         if (!has_lower) continue;
-        const auto& language = format_at(shaped, start).language;
-        HyphenationKey& key = scratch.key;
-        key.language = primary_language_subtag(language ? *language : context.default_language);
-        full_lowercase(word, key.word);
         // The patterns see the word through a simple lowercase mapping: the cached answer of a lowercase
         // form stands for a word only when that mapping gives the same form.
-        const bool cacheable = context.cache != nullptr && simple_lowercase_is(chars, key.word);
-        std::vector<std::uint64_t>& points = scratch.points;
-        if (!(cacheable && context.cache->find(key, points))) {
-            points = hyphenation_points(word, key.language);
-            if (cacheable) context.cache->store(key, points);
-        }
-        for (std::uint64_t q : points) {
+        const auto simple = [&chars](std::string_view lower) { return simple_lowercase_is(chars, lower); };
+        for (std::uint64_t q : word_points(start, word, simple)) {
             if (q < derived.min_before || q + derived.min_after > chars.size() || q == 0) continue;
             if (!is_hyphenation_letter(chars[q - 1]) || !is_hyphenation_letter(chars[q])) continue;
             out.push_back({offsets[q], 1});

@@ -132,6 +132,10 @@ TEST(BreakItems, HyphenationPointsFollowTheSettings) {
     EXPECT_TRUE(points("HYPHENATION", capitals, english).empty());
     EXPECT_TRUE(points("hyphenation2", on, english).empty());
     EXPECT_TRUE(points(std::string(65, 'a'), on, english).empty());
+    // Never beside an apostrophe, which a word may hold.
+    HyphenationCache apostrophes;
+    apostrophes.store({"en", "rock'n'roll"}, std::vector<std::uint64_t>{4, 5, 7, 8});
+    EXPECT_EQ(points("rock'n'roll", on, {&apostrophes, "en"}), (std::vector<std::uint64_t>{8}));
     // The run's language wins over the document's.
     TextFormat romanian;
     romanian.language = "ro";
