@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "image_import/png_encode.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
@@ -22,9 +23,30 @@ bool meets(const Rect& box, const Rect& bounds) {
     return box.x1 >= bounds.x0 && box.y1 >= bounds.y0 && box.x0 <= bounds.x1 && box.y0 <= bounds.y1;
 }
 
-// One band of the output, at most a surface's largest side each way.
+const PageScene* outline_of(const PlacedPage& page) {
+    if (page.scene) return page.scene.get();
+    return page.cell ? &page.cell->outline() : nullptr;
+}
+
+// The pages that may draw into `box` (output pixels) under `transform`, in order: a page is skipped
+// where its extent misses the box.
+std::vector<const PlacedPage*> pages_meeting(const std::vector<PlacedPage>& pages, bool clip_to_page,
+                                             const Affine& transform, const Rect& box) {
+    std::vector<const PlacedPage*> out;
+    for (const PlacedPage& page : pages) {
+        const PageScene* outline = outline_of(page);
+        if (!outline) continue;
+        const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
+        const Rect extent = clip_to_page ? Rect{0.0, 0.0, outline->width, outline->height}
+                                         : outline->bleed_box.inflated(2000.0);
+        if (meets(t.apply(extent), box)) out.push_back(&page);
+    }
+    return out;
+}
+
+// One band of the output, at most a surface's largest side each way, drawing those of `pages` it meets.
 // With `area`, only those whole pixels are cleared and drawn again; the others keep what they hold.
-void render_band(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
+void render_band(std::span<const PlacedPage* const> pages, std::optional<color_management::Rgb8> background,
                  bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
                  std::uint32_t height, unsigned char* pixels, std::uint32_t stride,
                  const std::optional<Rect>& area = std::nullopt) {
@@ -46,7 +68,8 @@ void render_band(const std::vector<PlacedPage>& pages, std::optional<color_manag
         cairo_rectangle(cr, 0, 0, width, height);
         cairo_fill(cr);
     }
-    for (const PlacedPage& page : pages) {
+    for (const PlacedPage* placed : pages) {
+        const PlacedPage& page = *placed;
         if (!page.scene && !page.cell) continue;
         const PageScene& outline = page.scene ? *page.scene : page.cell->outline();
         const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
@@ -85,8 +108,11 @@ void render_bands(const std::vector<PlacedPage>& pages, std::optional<color_mana
         for (std::uint32_t x = 0; x < width; x += kMostSurfaceSide) {
             const std::uint32_t w = std::min(kMostSurfaceSide, width - x);
             const std::uint32_t h = std::min(kMostSurfaceSide, height - y);
-            render_band(pages, background, clip_to_page, cache,
-                        Affine::translate(-static_cast<double>(x), -static_cast<double>(y)) * transform, w, h,
+            const Affine band =
+                Affine::translate(-static_cast<double>(x), -static_cast<double>(y)) * transform;
+            const auto meeting = pages_meeting(
+                pages, clip_to_page, band, Rect{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)});
+            render_band(meeting, background, clip_to_page, cache, band, w, h,
                         pixels + (std::size_t{y} * stride + x) * 4, stride);
         }
     }
@@ -230,30 +256,74 @@ std::optional<TilePixels> render_canvas_tile(const TileSource& source, const Til
     return tile;
 }
 
+namespace {
+
+// Whole pixels of the tile, so that each is drawn as a render of the whole tile draws it; none when the
+// area misses the tile.
+std::optional<Rect> whole_pixels(const Rect& area, double side) {
+    const Rect pixels{std::clamp(std::floor(area.x0), 0.0, side), std::clamp(std::floor(area.y0), 0.0, side),
+                      std::clamp(std::ceil(area.x1), 0.0, side), std::clamp(std::ceil(area.y1), 0.0, side)};
+    if (!(pixels.x1 > pixels.x0) || !(pixels.y1 > pixels.y0)) return std::nullopt;
+    return pixels;
+}
+
+// The areas' whole pixels, those that meet or touch joined into the box around them. An edit gives a box
+// for each line before and after it, most of them overlapping: each box drawn costs a pass through the
+// page, and the pixels a join adds are drawn as a render of the whole tile draws them.
+std::vector<Rect> joined_pixels(std::span<const Rect> areas, double side) {
+    std::vector<Rect> out;
+    for (const Rect& area : areas) {
+        const auto whole = whole_pixels(area, side);
+        if (!whole) continue;
+        Rect box = *whole;
+        // Joining may make the box meet one it missed before: look again until none is left to join.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                if (box.x0 > out[i].x1 || out[i].x0 > box.x1 || box.y0 > out[i].y1 || out[i].y0 > box.y1)
+                    continue;
+                box = box.united(out[i]);
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+        }
+        out.push_back(box);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
-                                             const std::function<bool()>& is_cancelled) {
+                                             const std::function<bool()>& is_cancelled,
+                                             std::vector<std::uint32_t> buffer) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
     if (is_cancelled && is_cancelled()) return std::nullopt;
     TilePixels tile;
     tile.width = tile.height = size;
-    // Copied in one pass: a tile is large enough to be freshly mapped, and clearing it first costs a second.
+    // Copied in one pass: clearing the buffer first would cost a second.
+    tile.pixels = std::move(buffer);
     tile.pixels.assign(base.begin(), base.end());
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
-    const double side = size;
+    const std::vector<Rect> blocks = joined_pixels(areas, size);
+    if (blocks.empty()) {
+        tile.redrawn_rows = std::pair<std::uint32_t, std::uint32_t>{0, 0};
+        return tile;
+    }
+    // The pages are looked through once for all the boxes: a long document has many, an edit a few.
+    Rect reach = blocks.front().inflated(1.0);
+    for (const Rect& block : blocks) reach = reach.united(block.inflated(1.0));
+    const auto meeting = pages_meeting(source.pages, source.preview, request.transform, reach);
     std::pair<std::uint32_t, std::uint32_t> rows{size, 0};
-    for (const Rect& area : areas) {
-        // Whole pixels, so that each is drawn as a render of the whole tile draws it.
-        const Rect pixels{
-            std::clamp(std::floor(area.x0), 0.0, side), std::clamp(std::floor(area.y0), 0.0, side),
-            std::clamp(std::ceil(area.x1), 0.0, side), std::clamp(std::ceil(area.y1), 0.0, side)};
-        if (!(pixels.x1 > pixels.x0) || !(pixels.y1 > pixels.y0)) continue;
+    for (const Rect& pixels : blocks) {
         rows = {std::min(rows.first, static_cast<std::uint32_t>(pixels.y0)),
                 std::max(rows.second, static_cast<std::uint32_t>(pixels.y1))};
-        render_band(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
+        render_band(meeting, source.pasteboard, source.preview, cache, request.transform, size, size,
                     reinterpret_cast<unsigned char*>(tile.pixels.data()), size, pixels);
         for (auto y = static_cast<std::uint32_t>(pixels.y0); y < static_cast<std::uint32_t>(pixels.y1); ++y)
             for (auto x = static_cast<std::uint32_t>(pixels.x0); x < static_cast<std::uint32_t>(pixels.x1);
