@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_repair.hpp"
 
 namespace canvas::pool {
@@ -28,9 +29,18 @@ std::optional<layout::scene::TilePixels> SourceTileRenderer::render(
 
 namespace {
 
+// With `buffers`, the image's pixels go to them when it is let go of.
 std::shared_ptr<gui::Image> ui_image_of(std::vector<std::uint32_t> pixels, std::uint32_t width,
-                                        std::uint32_t height) {
-    auto image = std::make_shared<gui::Image>();
+                                        std::uint32_t height,
+                                        const std::shared_ptr<TileBuffers>& buffers = nullptr) {
+    std::shared_ptr<gui::Image> image;
+    if (buffers)
+        image = std::shared_ptr<gui::Image>(new gui::Image, [buffers](gui::Image* spent) {
+            buffers->give(std::move(spent->pixels));
+            delete spent;
+        });
+    else
+        image = std::make_shared<gui::Image>();
     constexpr std::uint64_t kMostSide = std::numeric_limits<int>::max();
     if (width > kMostSide || height > kMostSide) {
         // No such image could be allocated; a single transparent pixel stands in.
@@ -68,6 +78,10 @@ bool one_colour(const std::vector<std::uint32_t>& pixels) {
 
 }  // namespace
 
+TileImageFactory::TileImageFactory() : TileImageFactory(std::make_shared<TileBuffers>()) {}
+
+TileImageFactory::TileImageFactory(std::shared_ptr<TileBuffers> buffers) : buffers_(std::move(buffers)) {}
+
 MadeTileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, const TileImage& base) const {
     if (one_colour(pixels.pixels) && pixels.pixels.size() == std::size_t{pixels.width} * pixels.height) {
         std::lock_guard lock(mutex_);
@@ -77,14 +91,16 @@ MadeTileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, con
         });
         if (same != one_colour_.end()) {
             std::rotate(one_colour_.begin(), same, same + 1);
+            if (buffers_) buffers_->give(std::move(pixels.pixels));
             return {one_colour_.front(), 0};
         }
-        TileImage image = ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height);
+        TileImage image = ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height, buffers_);
         if (one_colour_.size() == kMostColours) one_colour_.pop_back();
         one_colour_.insert(one_colour_.begin(), image);
         return {image, image->pixels.size() * 4};
     }
-    std::shared_ptr<gui::Image> image = ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height);
+    std::shared_ptr<gui::Image> image =
+        ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height, buffers_);
     if (base && pixels.redrawn_rows && base->width == image->width && base->height == image->height)
         image->redrawn = gui::Image::Redrawn{base, static_cast<int>(pixels.redrawn_rows->first),
                                              static_cast<int>(pixels.redrawn_rows->second)};

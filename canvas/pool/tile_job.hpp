@@ -57,16 +57,23 @@ struct MadeTileImage {
     std::uint64_t bytes = 0;
 };
 
+class TileBuffers;
+
 // Makes tile images on the render threads. Tiles of one colour throughout, the pasteboard beside a column
 // of pages or a page's empty middle close up, share one image: they are often most of a view's tiles.
+// The pixels of an image it made go to its buffers once the image is let go of.
 class TileImageFactory {
   public:
+    TileImageFactory();
+    explicit TileImageFactory(std::shared_ptr<TileBuffers> buffers);
     // `base`: the image a repair drew the pixels from, which they match outside the rows drawn again. An
     // image shared with tiles made before counts no bytes.
     MadeTileImage make_image(layout::scene::TilePixels pixels, const TileImage& base = nullptr) const;
+    const std::shared_ptr<TileBuffers>& buffers() const { return buffers_; }
 
   private:
     static constexpr std::size_t kMostColours = 4;
+    std::shared_ptr<TileBuffers> buffers_;
     mutable std::mutex mutex_;
     mutable std::vector<TileImage> one_colour_;  // the last used first
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "canvas/pool/tile_buffers.hpp"
 #include "layout/scene/tile_redraw.hpp"
 
 namespace canvas::pool {
@@ -18,8 +19,9 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
     areas.reserve(found->second.areas.size());
     for (const geometry::Rect& area : found->second.areas)
         areas.push_back(request.tile.transform.apply(area));
-    return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, found->second.image->pixels,
-                                             areas, is_cancelled);
+    return layout::scene::redraw_canvas_tile(
+        drawn_->source(), request.tile, found->second.image->pixels, areas, is_cancelled,
+        buffers_ ? buffers_->take(std::size_t{size} * size) : std::vector<std::uint32_t>{});
 }
 
 TileImage RepairingTileRenderer::base_of(const TileKey& key) const {

@@ -16,12 +16,15 @@ struct TileRepair {
 };
 using TileRepairs = std::unordered_map<TileKey, TileRepair, TileKeyHash>;
 
+class TileBuffers;
+
 // Renders as the snapshot's own renderer does, but a tile it holds a repair for starts from that
-// earlier rendering and draws again only the repair's areas.
+// earlier rendering and draws again only the repair's areas, into a buffer from `buffers` when given.
 class RepairingTileRenderer final : public TileRenderer {
   public:
-    RepairingTileRenderer(std::shared_ptr<const SourceTileRenderer> drawn, TileRepairs repairs)
-        : drawn_(std::move(drawn)), repairs_(std::move(repairs)) {}
+    RepairingTileRenderer(std::shared_ptr<const SourceTileRenderer> drawn, TileRepairs repairs,
+                          std::shared_ptr<TileBuffers> buffers = nullptr)
+        : drawn_(std::move(drawn)), repairs_(std::move(repairs)), buffers_(std::move(buffers)) {}
     std::optional<layout::scene::TilePixels> render(const TileRequest& request,
                                                     const std::function<bool()>& is_cancelled) const override;
     const SourceTileRenderer& drawn() const { return *drawn_; }
@@ -32,6 +35,7 @@ class RepairingTileRenderer final : public TileRenderer {
   private:
     std::shared_ptr<const SourceTileRenderer> drawn_;
     TileRepairs repairs_;
+    std::shared_ptr<TileBuffers> buffers_;
 };
 
 // The snapshot's own renderer behind `renderer`, none for another kind.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "canvas/tests/canvas_harness.hpp"
+#include "canvas/view/tile_changes.hpp"
 #include "canvas/view/tile_jobs.hpp"
 
 namespace canvas {
@@ -318,6 +321,105 @@ TEST_F(FrameTest, ATileHeldCurrentShowsItsStepThroughStepsFasterThanTheJobs) {
     }
     (void)settle(*h, recording);
     EXPECT_TRUE(h->frame().complete);
+}
+
+// A column of 300 pages, 600 by 800 points and 850 apart, each with a box of its own: the cells a layout
+// step hands the canvas, every page's kept from step to step but the edited one's.
+struct PageColumn {
+    static constexpr std::size_t kPages = 300;
+    static constexpr double kPitch = 850;
+    std::vector<layout::scene::SharedPageSceneCell> cells;
+
+    static layout::scene::SharedPageSceneCell page(std::size_t index, double box_x) {
+        layout::scene::PathNode node;
+        const double y = 100 + double(index % 7) * 20;
+        node.path = {geometry::MoveTo{{box_x, y}}, geometry::LineTo{{box_x + 300, y}},
+                     geometry::LineTo{{box_x + 300, y + 200}}, geometry::LineTo{{box_x, y + 200}},
+                     geometry::ClosePath{}};
+        node.fill = layout::scene::SolidPaint{};
+        auto scene = std::make_shared<layout::scene::PageScene>();
+        scene->width = 600;
+        scene->height = 800;
+        scene->bleed_box = {0, 0, 600, 800};
+        scene->page_index = index;
+        scene->nodes = {layout::scene::SceneNode{node}};
+        return std::make_shared<layout::scene::PageSceneCell>(scene);
+    }
+    PageColumn() {
+        for (std::size_t i = 0; i < kPages; ++i) cells.push_back(page(i, 50));
+    }
+    std::shared_ptr<const pool::SourceTileRenderer> renderer() const {
+        layout::scene::TileSource source;
+        for (std::size_t i = 0; i < kPages; ++i)
+            source.pages.push_back({{0, double(i) * kPitch, 600, 800, i, i}, nullptr, cells[i]});
+        return std::make_shared<const pool::SourceTileRenderer>(
+            std::make_shared<const layout::scene::TileSource>(std::move(source)));
+    }
+};
+
+// Edits on a late page of a long document: only the tiles over the change are drawn again, each from the
+// tile it replaces, and every tile then equals a whole render of the new snapshot. From the buffers of the
+// tiles an earlier edit let go of: a repair at every key takes no fresh memory.
+TEST_F(FrameTest, AnEditOnALatePageRepairsOnlyItsTilesFromTheBuffersOfTilesLetGo) {
+    constexpr std::size_t kEdited = 280;
+    PageColumn column;
+    const geometry::Point world_a{-2000, -2000},
+        world_b{2600, PageColumn::kPages * PageColumn::kPitch + 2000};
+    h->with([&](view::TileCanvas& c, auto& cx) {
+        c.viewport.pan_y = -double(kEdited) * PageColumn::kPitch;
+        view::install_snapshot(c, cx, world_a, world_b, column.renderer(), 2);
+    });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    h->kit.redraw();
+    // Where each tile image shown so far kept its pixels, and whether it is still held.
+    std::vector<std::pair<std::uintptr_t, std::weak_ptr<const gui::Image>>> shown;
+    std::uint64_t generation = 2;
+    for (const double box_x : {80.0, 110.0, 60.0, 95.0, 70.0}) {
+        std::unordered_map<TileKey, TileImage, TileKeyHash> before;
+        for (const auto& [k, entry] : canvas().cache.entries) {
+            before[k] = entry.image;
+            shown.emplace_back(reinterpret_cast<std::uintptr_t>(entry.image->pixels.data()), entry.image);
+        }
+        column.cells[kEdited] = PageColumn::page(kEdited, box_x);
+        const auto renderer = column.renderer();
+        ++generation;
+        h->with([&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, world_a, world_b, renderer, generation);
+        });
+        // The repair in view is drawn by this frame itself; only the coarser level's tile waits for a job.
+        EXPECT_TRUE(h->frame().complete) << box_x;
+        const std::uint32_t tile = canvas().tile_size;
+        const double y0 = double(kEdited) * PageColumn::kPitch + 100 + double(kEdited % 7) * 20;
+        const geometry::Rect box{45, y0 - 5, 445, y0 + 205};  // both places of the box, and some
+        std::size_t repaired = 0;
+        for (const auto& [k, entry] : canvas().cache.entries) {
+            if (k.level != 0 || entry.generation != generation) continue;
+            const bool over = view::tile_plane_box(k, tile).intersects(box);
+            const auto old = before.find(k);
+            ASSERT_NE(old, before.end()) << ::testing::PrintToString(k);
+            EXPECT_EQ(entry.image != old->second, over) << box_x << " " << ::testing::PrintToString(k);
+            if (!over) continue;
+            ++repaired;
+            EXPECT_TRUE(entry.image->redrawn.has_value()) << ::testing::PrintToString(k);
+            // From the third edit on, the tiles the first ones replaced are let go of, and their
+            // buffers drawn into again.
+            const auto at = reinterpret_cast<std::uintptr_t>(entry.image->pixels.data());
+            const bool let_go_buffer = std::ranges::any_of(
+                shown, [&](const auto& image) { return image.first == at && image.second.expired(); });
+            EXPECT_TRUE(generation < 5 || let_go_buffer) << box_x << " " << ::testing::PrintToString(k);
+        }
+        EXPECT_GT(repaired, 0u) << box_x;
+        (void)settle(*h, recording);
+        for (const auto& [k, entry] : canvas().cache.entries) {
+            if (entry.generation != generation) continue;
+            const auto fresh = renderer->render(pool::tile_request(k, generation, tile), {});
+            ASSERT_TRUE(fresh && entry.image);
+            EXPECT_TRUE(entry.image->pixels == fresh->pixels) << box_x << " " << ::testing::PrintToString(k);
+        }
+        // The frame drawn lets go of the last snapshot and, with it, the tiles its repairs started from.
+        h->kit.redraw();
+    }
 }
 
 TEST_F(FrameTest, TilesFarFromTheViewAreLetGoAndNearOnesKept) {

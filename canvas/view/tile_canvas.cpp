@@ -123,8 +123,9 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
             keep_unchanged_tiles(canvas.cache, canvas.in_flight, canvas.generation, generation, *changed,
                                  canvas.tile_size);
             if (!repairs.empty())
-                renderer =
-                    std::make_shared<const pool::RepairingTileRenderer>(std::move(after), std::move(repairs));
+                renderer = std::make_shared<const pool::RepairingTileRenderer>(
+                    std::move(after), std::move(repairs),
+                    canvas.image_factory ? canvas.image_factory->buffers() : nullptr);
         }
     }
     // The snapshot replaced holds the last composition's pages: freeing them waits for the new frame.

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "canvas/pool/tile_buffers.hpp"
+
+namespace canvas::pool {
+namespace {
+
+TEST(TileBuffers, ABufferGivenBackIsTakenAgainWithinTheBound) {
+    TileBuffers buffers(2 * 1024 * 4);
+    std::vector<std::uint32_t> fresh = buffers.take(1024);
+    EXPECT_TRUE(fresh.empty());
+    EXPECT_GE(fresh.capacity(), 1024u);
+
+    std::vector<std::uint32_t> small(512, 7), large(2048, 7), exact(1024, 7), more(1024, 7);
+    const std::uint32_t* exact_at = exact.data();
+    buffers.give(std::move(small));
+    buffers.give(std::move(large));  // past the bound with the small one: let go of
+    buffers.give(std::move(exact));
+    buffers.give(std::move(more));  // past the bound: let go of
+    EXPECT_EQ(buffers.bytes_kept(), (512u + 1024u) * 4);
+
+    // The smallest that holds the words, emptied; none left that does: a new one.
+    const std::vector<std::uint32_t> taken = buffers.take(1000);
+    EXPECT_EQ(taken.data(), exact_at);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_EQ(buffers.bytes_kept(), 512u * 4);
+    EXPECT_GE(buffers.take(1000).capacity(), 1000u);
+    EXPECT_EQ(buffers.bytes_kept(), 512u * 4);
+}
+
+}  // namespace
+}  // namespace canvas::pool
