@@ -13,6 +13,8 @@ TEST(TileBuffers, ABufferGivenBackIsTakenAgainWithinTheBound) {
 
     std::vector<std::uint32_t> small(512, 7), large(2048, 7), exact(1024, 7), more(1024, 7);
     const std::uint32_t* exact_at = exact.data();
+    // Four takes ask for as many buffers back.
+    for (int i = 0; i < 3; ++i) (void)buffers.take(1);
     buffers.give(std::move(small));
     buffers.give(std::move(large));  // past the bound with the small one: let go of
     buffers.give(std::move(exact));
@@ -26,6 +28,17 @@ TEST(TileBuffers, ABufferGivenBackIsTakenAgainWithinTheBound) {
     EXPECT_EQ(buffers.bytes_kept(), 512u * 4);
     EXPECT_GE(buffers.take(1000).capacity(), 1000u);
     EXPECT_EQ(buffers.bytes_kept(), 512u * 4);
+}
+
+// Tiles let go of while none is repaired, as on a jump to another page, are not held.
+TEST(TileBuffers, OnlyAsManyAreKeptAsWereTaken) {
+    TileBuffers buffers;
+    buffers.give(std::vector<std::uint32_t>(1024));
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+    (void)buffers.take(1024);
+    (void)buffers.take(1024);
+    for (int i = 0; i < 3; ++i) buffers.give(std::vector<std::uint32_t>(1024));
+    EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
 }
 
 }  // namespace
