@@ -168,6 +168,27 @@ void sum_pen_positions(ShapedParagraph& result) {
     for (std::size_t i = 1; i <= text.size(); ++i) result.positions[i] += result.positions[i - 1];
 }
 
+// Extends `run` over the one-byte ASCII clusters after boundary `b` that the per-cluster steps would join
+// to it: such a character is no emoji, its coverage is known, and a letter's script is the run's (weak
+// ones take the run's). Returns the boundary index of the last cluster taken.
+std::size_t join_ascii_that_follows(PendingRun& run, std::size_t b, const std::vector<std::size_t>& bounds,
+                                    const std::string& text, const std::vector<std::uint8_t>& levels,
+                                    const std::array<std::int8_t, 128>& covered, std::uint64_t span_end,
+                                    bool letter_caps) {
+    while (b + 2 < bounds.size()) {
+        const std::size_t next = bounds[b + 1];
+        const auto byte = static_cast<unsigned char>(text[next]);
+        if (bounds[b + 2] != next + 1 || byte >= 0x80 || next >= span_end || covered[byte] != 1 ||
+            levels[next] != run.level)
+            break;
+        const bool ascii_letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+        if ((ascii_letter && run.script != kScriptLatin) || (ascii_letter && letter_caps)) break;
+        run.end = next + 1;
+        ++b;
+    }
+    return b;
+}
+
 }  // namespace
 
 ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection& collection) {
@@ -258,23 +279,10 @@ ShapedParagraph shape_paragraph(const ParagraphInput& paragraph, FontCollection&
         if (!joined) pending.push_back(PendingRun{start, end, span, *font, script, level, synthetic});
         if (font != &span_font || synthetic) continue;
         // What follows in the span's own font, one ASCII byte a cluster at the same level, joins this run
-        // as the steps above would have it join: such a character is no emoji, its coverage is known,
-        // and a letter's script is this run's (weak ones take the run's).
-        PendingRun& run = pending.back();
-        const bool letter_caps = format.caps == Caps::SmallCaps || format.caps == Caps::AllSmallCaps;
-        const std::uint64_t span_end = result.spans[span].end;
-        const std::array<std::int8_t, 128>& covered = ascii_coverage[span];
-        while (b + 2 < bounds.size()) {
-            const std::size_t next = bounds[b + 1];
-            const auto byte = static_cast<unsigned char>(text[next]);
-            if (bounds[b + 2] != next + 1 || byte >= 0x80 || next >= span_end || covered[byte] != 1 ||
-                bidi.levels[next] != run.level)
-                break;
-            const bool ascii_letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
-            if ((ascii_letter && run.script != kScriptLatin) || (ascii_letter && letter_caps)) break;
-            run.end = next + 1;
-            ++b;
-        }
+        // as the steps above would have it join.
+        b = join_ascii_that_follows(pending.back(), b, bounds, text, bidi.levels, ascii_coverage[span],
+                                    result.spans[span].end,
+                                    format.caps == Caps::SmallCaps || format.caps == Caps::AllSmallCaps);
     }
 
     for (const auto& run : pending) {
