@@ -25,7 +25,10 @@ struct CachedRenders {
 // the application's globals (KeptContext) are the same; and Window::kept_still_valid holds (no view in
 // it notified, nothing it listens to heard an event, it asked for no redraw while drawn). Its own room
 // may change: the kept layout is measured and placed again within the new room. A kept subtree is
-// prepainted and painted every frame, so hover, focus, hitboxes and listeners are always this frame's.
+// prepainted every frame, so its hitboxes are this frame's. It is painted again from what it
+// registered in the last frame while its bounds, its hitboxes, the hover it read and the clip around
+// it are the same (Window::replay_kept_paint), and painted anew otherwise: an element whose drawing
+// reads more than the inputs says so with Window::repaint_each_frame.
 //
 // So `render(inputs, window, app)` must build its elements from the inputs, the window's look and the
 // application's globals only, and do nothing else: entities it reads belong in the inputs.
@@ -81,15 +84,19 @@ class CachedElement final : public Element {
             kept.placed = bounds.size;
         }
         enter(window);
+        window.begin_kept_prepaint(bounds);
         kept.subtree->prepaint(bounds, window, app);
+        window.end_kept_prepaint();
         leave(window);
     }
 
     void paint(Window& window, App& app) override {
         enter(window);
-        const std::size_t mark = window.begin_kept_paint();
-        kept_->subtree->paint(window, app);
-        window.end_kept_paint(mark);
+        if (!window.replay_kept_paint()) {
+            window.begin_kept_paint();
+            kept_->subtree->paint(window, app);
+            window.end_kept_paint();
+        }
         leave(window);
     }
 

@@ -260,8 +260,9 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects, PixelRect frame) {
 // drawn again after an edit differs from the one before in a few rows, and only those rows (with what
 // the filter reaches around them) are damaged, not the whole tile. Both items of each such pair are
 // marked kept; the rectangles are their differing rows.
-std::vector<PixelRect> replaced_in_place(const std::vector<SceneItem>& before, const std::vector<SceneItem>& after,
-                                         std::size_t head, std::vector<bool>& kept_a, std::vector<bool>& kept_b) {
+std::vector<PixelRect> replaced_in_place(const std::vector<SceneItem>& before,
+                                         const std::vector<SceneItem>& after, std::size_t head,
+                                         std::vector<bool>& kept_a, std::vector<bool>& kept_b) {
     std::vector<PixelRect> rects;
     const auto pictures = [&](const std::vector<SceneItem>& items, const std::vector<bool>& kept) {
         // (gap between kept items, place, index) of each unmatched lone picture.
@@ -304,8 +305,9 @@ std::vector<PixelRect> replaced_in_place(const std::vector<SceneItem>& before, c
         const double scale = b.size.height / old_image.height;
         const double reach = 2.0 + std::ceil(std::max(scale, 1.0));
         const auto row = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
-        rects.push_back(intersect(is.extent, {is.extent.x1, row(std::floor(b.top() + top * scale - reach)),
-                                              is.extent.x2, row(std::ceil(b.top() + bottom * scale + reach))}));
+        rects.push_back(
+            intersect(is.extent, {is.extent.x1, row(std::floor(b.top() + top * scale - reach)), is.extent.x2,
+                                  row(std::ceil(b.top() + bottom * scale + reach))}));
     }
     return rects;
 }
@@ -335,6 +337,12 @@ std::pair<int, int> differing_rows(const Image& a, const Image& b) {
 
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
                                    const cairo_font_options_t* options) {
+    return scene_items(scene, frame, glyphs, options, {}, {});
+}
+
+std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
+                                   const cairo_font_options_t* options, std::span<SceneSpan> spans,
+                                   const std::vector<SceneItem>& before) {
     struct Clip {
         std::uint64_t key;
         PixelRect area;
@@ -342,7 +350,55 @@ std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMas
     std::vector<Clip> clips{{Hasher().value(), frame}};
     std::vector<SceneItem> items;
     const auto& primitives = scene.primitives;
+    std::size_t next_span = 0;
+    std::vector<SceneSpan*> open;  // spans begun and not yet ended, the innermost last
+    const auto close_before = [&](std::size_t at) {
+        while (!open.empty() && open.back()->end <= at) {
+            open.back()->end_item = items.size();
+            open.pop_back();
+        }
+    };
+    // Takes the items of the spans that begin at `i`; the primitive after them, or `i`.
+    const auto begin_spans = [&](std::size_t i) {
+        // Spans that began inside an item before (an opacity group around them) are not found.
+        while (next_span < spans.size() && spans[next_span].first < i) ++next_span;
+        while (next_span < spans.size() && spans[next_span].first == i) {
+            SceneSpan& span = spans[next_span++];
+            span.found = true;
+            span.clip = clips.back().key;
+            span.area = clips.back().area;
+            span.first_item = items.size();
+            const auto& was = span.before;
+            if (was && span.end > span.first && was->clip == span.clip && was->area == span.area &&
+                was->end_item <= before.size()) {
+                for (std::size_t k = was->first_item; k < was->end_item; ++k) {
+                    SceneItem item = before[k];
+                    item.first = item.first - was->first + span.first;
+                    item.last = item.last - was->first + span.first;
+                    items.push_back(std::move(item));
+                }
+                span.end_item = items.size();
+                // Spans inside it are taken in with it.
+                while (next_span < spans.size() && spans[next_span].first < span.end) ++next_span;
+                return span.end;
+            }
+            if (span.end <= span.first) {
+                span.end_item = items.size();
+            } else {
+                open.push_back(&span);
+            }
+        }
+        return i;
+    };
     for (std::size_t i = 0; i < primitives.size(); ++i) {
+        close_before(i);
+        if (next_span < spans.size()) {
+            const std::size_t after = begin_spans(i);
+            if (after != i) {
+                i = after - 1;
+                continue;
+            }
+        }
         const Primitive& primitive = primitives[i];
         if (const auto* clip = std::get_if<PushClip>(&primitive)) {
             Hasher h(clips.back().key);
@@ -385,6 +441,9 @@ std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMas
         items.push_back(item);
         i = item.last;
     }
+    close_before(primitives.size());
+    begin_spans(primitives.size());
+    for (SceneSpan* span : open) span->end_item = items.size();
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,34 @@ std::pair<int, int> differing_rows(const Image& a, const Image& b);
 // The items of a scene in painting order.
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
                                    const cairo_font_options_t* options);
+
+// A run of a scene's primitives painted by one subtree, its clips balanced. When they were moved
+// whole from the last frame's scene and the clips open around them are the same as then, their items
+// are the last frame's, found without reading them again.
+struct SceneSpan {
+    std::size_t first = 0, end = 0;  // its primitives, [first, end)
+    // Where they were in the last frame's scene, their items among that frame's and the clips open
+    // around them then; none when they were painted anew.
+    struct Before {
+        std::size_t first = 0;
+        std::size_t first_item = 0, end_item = 0;
+        std::uint64_t clip = 0;
+        PixelRect area;
+    };
+    std::optional<Before> before;
+    // Filled in by scene_items: its items, [first_item, end_item), and the clips open around it; not
+    // found when an item reaching over its start (an opacity group around it) took it in.
+    bool found = false;
+    std::size_t first_item = 0, end_item = 0;
+    std::uint64_t clip = 0;
+    PixelRect area;
+};
+
+// The same, taking the items of spans moved from the last frame (`before` holds that frame's items)
+// as they were. `spans` is ordered by first primitive, the outer of two that start together first.
+std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
+                                   const cairo_font_options_t* options, std::span<SceneSpan> spans,
+                                   const std::vector<SceneItem>& before);
 
 // The rectangles of the frame whose pixels can differ between a frame drawn from `before` and one
 // drawn from `after`: the extents of the items either has that the other lacks in the same order.

@@ -28,6 +28,46 @@ bool focus_ancestors_of(const Nodes& nodes, const std::vector<int>& path, std::o
 
 }  // namespace
 
+// What a kept subtree read of the pointer while prepainting or painting, with what it read.
+struct Window::KeptReads {
+    std::vector<std::pair<HitboxId, bool>> hovered;
+    std::vector<std::pair<std::string, bool>> groups;
+    std::optional<Point> mouse;
+    bool read_pressed = false;
+    std::optional<MouseButton> pressed;
+    // It asked what holds the focus, which depends on how much of the frame is painted yet.
+    bool unstable = false;
+    friend bool operator==(const KeptReads&, const KeptReads&) = default;
+};
+
+// What a kept subtree read and registered when it was last painted.
+struct Window::KeptPaint {
+    std::uint64_t frame = 0;  // the frame it was painted in, counted from 1
+    bool replayable = true;
+    // What it was painted within.
+    Bounds bounds, mask;
+    std::size_t first_hitbox = 0;
+    std::vector<Hitbox> hitboxes;
+    std::type_index drag = typeid(void);
+    // What its prepainting read this frame, and in the frame it was painted; what its painting read.
+    KeptReads prepaint_now, prepaint_then, reads;
+    std::vector<std::pair<ElementIdHash, std::type_index>> states;
+    // What it registered: ranges of this frame's lists, and the calls whose effect depends on others'.
+    std::size_t first_primitive = 0, end_primitive = 0;
+    std::size_t first_mouse = 0, end_mouse = 0, first_drop = 0, end_drop = 0;
+    int first_node = 0, end_node = 0;
+    std::size_t first_tab = 0, end_tab = 0;
+    int first_frame_node = 0, end_frame_node = 0;
+    std::optional<int> tab_ring;
+    std::vector<std::pair<FocusHandle, std::shared_ptr<InputHandler>>> inputs;
+    std::vector<std::pair<CursorStyle, HitboxId>> cursors;
+    // Its items and the clips open around it in the damage pass of that frame; items_frame 0: none.
+    std::uint64_t items_frame = 0;
+    std::size_t first_item = 0, end_item = 0;
+    std::uint64_t clip = 0;
+    PixelRect area;
+};
+
 bool FocusHandle::is_focused(const Window& window) const {
     return valid() && window.focused() == id();
 }
@@ -149,15 +189,21 @@ void Window::begin_frame() {
     input_handler_.reset();
     std::swap(dispatch_nodes_, spent_.dispatch_nodes);
     dispatch_stack_.clear();
+    std::swap(tab_stops_, previous_tab_stops_);
     tab_stops_.clear();
     tab_ring_ = -1;
     deferred_.clear();
     tooltip_claimed_ = false;
     std::swap(previous_scene_, scene_);
     std::swap(scene_, spent_.scene);
+    std::swap(record_, previous_record_);
     record_.nodes.clear();
     frame_nodes_.clear();
     cursor_ = CursorStyle::Arrow;
+    scene_spans_.clear();
+    span_paints_.clear();
+    painting_.clear();
+    reading_.clear();
 }
 
 void Window::draw(App& app) {
@@ -256,8 +302,27 @@ void Window::draw_damage() {
     const PixelRect frame{0, 0, cairo_image_surface_get_width(surface_),
                           cairo_image_surface_get_height(surface_)};
     cairo_font_options_t* options = create_frame_font_options();
-    auto items = scene_items(scene_, frame, mask_cache_.glyphs(), options);
+    // Spans end inner first; the damage pass takes them in order of their start, outer first.
+    std::vector<std::size_t> order(scene_spans_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+        const SceneSpan &x = scene_spans_[a], &y = scene_spans_[b];
+        return x.first != y.first ? x.first < y.first : x.end > y.end;
+    });
+    std::vector<SceneSpan> spans;
+    spans.reserve(order.size());
+    for (std::size_t i : order) spans.push_back(scene_spans_[i]);
+    auto items = scene_items(scene_, frame, mask_cache_.glyphs(), options, spans, damage_.items());
     cairo_font_options_destroy(options);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const SceneSpan& span = spans[k];
+        KeptPaint& paint = *span_paints_[order[k]];
+        paint.items_frame = span.found ? frames_ + 1 : 0;
+        paint.first_item = span.first_item;
+        paint.end_item = span.end_item;
+        paint.clip = span.clip;
+        paint.area = span.area;
+    }
     if (clear_color != drawn_clear_color_) damage_.forget();
     drawn_clear_color_ = clear_color;
     const std::vector<PixelRect> rects = damage_.next(std::move(items), frame, scale_factor_);
@@ -317,16 +382,188 @@ void Window::end_kept() {
     kept_.pop_back();
 }
 
-std::size_t Window::begin_kept_paint() {
-    kept_.back()->first_node = static_cast<int>(dispatch_nodes_.size());
-    return mouse_listeners_.size() + file_drop_listeners_.size();
+void Window::begin_kept_prepaint(Bounds bounds) {
+    KeptTrace& trace = *kept_.back();
+    trace.bounds = bounds;
+    trace.first_hitbox = hitboxes_.size();
+    if (!trace.paint) trace.paint = std::make_shared<KeptPaint>();
+    trace.paint->prepaint_now = {};
+    reading_.push_back(&trace.paint->prepaint_now);
 }
 
-void Window::end_kept_paint(std::size_t listeners) {
+void Window::end_kept_prepaint() {
+    kept_.back()->end_hitbox = hitboxes_.size();
+    reading_.pop_back();
+}
+
+void Window::begin_kept_paint() {
     KeptTrace& trace = *kept_.back();
-    trace.hears_pointer = mouse_listeners_.size() + file_drop_listeners_.size() != listeners;
-    trace.end_node = static_cast<int>(dispatch_nodes_.size());
+    KeptPaint& paint = *trace.paint;
+    KeptReads prepainted = std::move(paint.prepaint_now);
+    paint = {};
+    paint.prepaint_then = std::move(prepainted);
+    paint.bounds = trace.bounds;
+    paint.mask = masks_.back();
+    paint.first_hitbox = trace.first_hitbox;
+    paint.hitboxes.assign(hitboxes_.begin() + static_cast<std::ptrdiff_t>(trace.first_hitbox),
+                          hitboxes_.begin() + static_cast<std::ptrdiff_t>(trace.end_hitbox));
+    paint.drag = drag_ ? drag_->type : std::type_index(typeid(void));
+    paint.first_primitive = scene_.primitives.size();
+    paint.first_mouse = mouse_listeners_.size();
+    paint.first_drop = file_drop_listeners_.size();
+    paint.first_node = static_cast<int>(dispatch_nodes_.size());
+    paint.first_tab = tab_stops_.size();
+    paint.first_frame_node = static_cast<int>(record_.nodes.size());
+    trace.first_node = paint.first_node;
+    painting_.push_back(&paint);
+    reading_.push_back(&paint.reads);
+}
+
+void Window::end_kept_paint() {
+    KeptTrace& trace = *kept_.back();
+    KeptPaint& paint = *trace.paint;
+    painting_.pop_back();
+    reading_.pop_back();
+    paint.end_primitive = scene_.primitives.size();
+    paint.end_mouse = mouse_listeners_.size();
+    paint.end_drop = file_drop_listeners_.size();
+    paint.end_node = static_cast<int>(dispatch_nodes_.size());
+    paint.end_tab = tab_stops_.size();
+    paint.end_frame_node = static_cast<int>(record_.nodes.size());
+    paint.frame = frames_ + 1;
+    trace.hears_pointer = paint.end_mouse != paint.first_mouse || paint.end_drop != paint.first_drop;
+    trace.end_node = paint.end_node;
     trace.frame = frames_ + 1;
+    SceneSpan span;
+    span.first = paint.first_primitive;
+    span.end = paint.end_primitive;
+    scene_spans_.push_back(span);
+    span_paints_.push_back(trace.paint);
+}
+
+bool Window::replay_kept_paint() {
+    KeptTrace& trace = *kept_.back();
+    if (!trace.paint) return false;
+    KeptPaint& paint = *trace.paint;
+    if (!paint.replayable || paint.frame != frames_ || paint.reads.unstable ||
+        !(paint.prepaint_now == paint.prepaint_then) || !(paint.bounds == trace.bounds) ||
+        !(paint.mask == masks_.back()) || paint.first_hitbox != trace.first_hitbox ||
+        paint.hitboxes.size() != trace.end_hitbox - trace.first_hitbox)
+        return false;
+    for (std::size_t i = 0; i < paint.hitboxes.size(); ++i) {
+        const Hitbox& was = paint.hitboxes[i];
+        const Hitbox& is = hitboxes_[paint.first_hitbox + i];
+        if (!(was.bounds == is.bounds) || was.opaque != is.opaque || was.parent != is.parent) return false;
+    }
+    if (paint.drag != (drag_ ? drag_->type : std::type_index(typeid(void)))) return false;
+    // Read again through the window, so that a subtree being painted around this one reads them too.
+    const KeptReads& reads = paint.reads;
+    for (const auto& [id, hovered] : reads.hovered)
+        if (is_hovered(id) != hovered) return false;
+    for (const auto& [name, hovered] : reads.groups)
+        if (group_hovered(name) != hovered) return false;
+    if (reads.mouse && mouse_position() != *reads.mouse) return false;
+    if (reads.read_pressed && pressed_button() != reads.pressed) return false;
+    // The last frame's lists hold what it registered then; they are let go after this frame.
+    const auto shift = [](auto at, auto from, auto to) { return at - from + to; };
+    const std::size_t first_primitive = scene_.primitives.size();
+    auto& primitives = previous_scene_.primitives;
+    scene_.primitives.insert(
+        scene_.primitives.end(),
+        std::make_move_iterator(primitives.begin() + static_cast<std::ptrdiff_t>(paint.first_primitive)),
+        std::make_move_iterator(primitives.begin() + static_cast<std::ptrdiff_t>(paint.end_primitive)));
+    const std::size_t first_mouse = mouse_listeners_.size();
+    for (std::size_t i = paint.first_mouse; i < paint.end_mouse; ++i)
+        mouse_listeners_.push_back(std::move(spent_.mouse_listeners[i]));
+    const std::size_t first_drop = file_drop_listeners_.size();
+    for (std::size_t i = paint.first_drop; i < paint.end_drop; ++i)
+        file_drop_listeners_.push_back(std::move(spent_.file_drop_listeners[i]));
+    const int first_node = static_cast<int>(dispatch_nodes_.size());
+    const int around = dispatch_stack_.empty() ? -1 : dispatch_stack_.back();
+    const auto node_now = [&](int node) {
+        return node >= paint.first_node ? shift(node, paint.first_node, first_node) : around;
+    };
+    for (int i = paint.first_node; i < paint.end_node; ++i) {
+        DispatchNode node = std::move(spent_.dispatch_nodes[static_cast<std::size_t>(i)]);
+        node.parent = node_now(node.parent);
+        dispatch_nodes_.push_back(std::move(node));
+    }
+    const std::size_t first_tab = tab_stops_.size();
+    for (std::size_t i = paint.first_tab; i < paint.end_tab; ++i) {
+        TabStop stop = previous_tab_stops_[i];
+        stop.node = node_now(stop.node);
+        tab_stops_.push_back(std::move(stop));
+    }
+    const std::optional<int> tab_ring =
+        paint.tab_ring ? std::optional(node_now(*paint.tab_ring)) : std::nullopt;
+    if (tab_ring) set_tab_ring(*tab_ring);
+    const int first_frame_node = static_cast<int>(record_.nodes.size());
+    const int frame_parent = current_frame_node();
+    for (int i = paint.first_frame_node; i < paint.end_frame_node; ++i) {
+        FrameNode node = std::move(previous_record_.nodes[static_cast<std::size_t>(i)]);
+        node.parent = node.parent >= paint.first_frame_node
+                          ? shift(node.parent, paint.first_frame_node, first_frame_node)
+                          : frame_parent;
+        record_.nodes.push_back(std::move(node));
+    }
+    for (const auto& [focus, handler] : paint.inputs) handle_input(focus, handler);
+    for (const auto& [style, over] : paint.cursors) set_cursor_style(style, over);
+    for (const auto& key : paint.states) {
+        note_paint_state(key);
+        if (state_current_.contains(key)) continue;
+        if (auto node = state_previous_.extract(key); !node.empty()) state_current_.insert(std::move(node));
+    }
+
+    std::optional<SceneSpan::Before> before;
+    if (paint.items_frame == frames_)
+        before = SceneSpan::Before{paint.first_primitive, paint.first_item, paint.end_item, paint.clip,
+                                   paint.area};
+    paint.first_primitive = first_primitive;
+    paint.end_primitive = scene_.primitives.size();
+    paint.first_mouse = first_mouse;
+    paint.end_mouse = mouse_listeners_.size();
+    paint.first_drop = first_drop;
+    paint.end_drop = file_drop_listeners_.size();
+    paint.first_node = first_node;
+    paint.end_node = static_cast<int>(dispatch_nodes_.size());
+    paint.first_tab = first_tab;
+    paint.end_tab = tab_stops_.size();
+    paint.tab_ring = tab_ring;
+    paint.first_frame_node = first_frame_node;
+    paint.end_frame_node = static_cast<int>(record_.nodes.size());
+    paint.frame = frames_ + 1;
+    trace.first_node = paint.first_node;
+    trace.end_node = paint.end_node;
+    trace.frame = frames_ + 1;
+    SceneSpan span;
+    span.first = paint.first_primitive;
+    span.end = paint.end_primitive;
+    span.before = before;
+    scene_spans_.push_back(span);
+    span_paints_.push_back(trace.paint);
+    return true;
+}
+
+void Window::repaint_each_frame() {
+    for (KeptPaint* paint : painting_) paint->replayable = false;
+}
+
+void Window::note_paint_state(const std::pair<ElementIdHash, std::type_index>& key) {
+    for (KeptPaint* paint : painting_) paint->states.push_back(key);
+}
+
+void Window::note_listener_node(int node) {
+    for (KeptPaint* paint : painting_)
+        if (node < paint->first_node) paint->replayable = false;
+}
+
+void Window::set_tab_ring(int node) {
+    tab_ring_ = node;
+    for (KeptPaint* paint : painting_)
+        if (node >= paint->first_node)
+            paint->tab_ring = node;
+        else
+            paint->replayable = false;
 }
 
 void Window::hear_focus_path() {
@@ -420,13 +657,34 @@ void Window::update_hover() {
 }
 
 void Window::set_cursor_style(CursorStyle style, HitboxId over) {
+    for (KeptPaint* paint : painting_) paint->cursors.emplace_back(style, over);
     if (is_hovered(over)) cursor_ = style;
+}
+
+bool Window::is_hovered(HitboxId id) const {
+    const bool hovered = hovered_.contains(id);
+    for (KeptReads* reads : reading_) reads->hovered.emplace_back(id, hovered);
+    return hovered;
+}
+
+Point Window::mouse_position() const {
+    for (KeptReads* reads : reading_) reads->mouse = mouse_;
+    return mouse_;
+}
+
+std::optional<MouseButton> Window::pressed_button() const {
+    for (KeptReads* reads : reading_) {
+        reads->read_pressed = true;
+        reads->pressed = pressed_button_;
+    }
+    return pressed_button_;
 }
 
 bool Window::group_hovered(const std::string& name) const {
     auto it = groups_.find(name);
-    if (it == groups_.end() || it->second.empty()) return false;
-    return is_hovered(it->second.back());
+    const bool hovered = it != groups_.end() && !it->second.empty() && hovered_.contains(it->second.back());
+    for (KeptReads* reads : reading_) reads->groups.emplace_back(name, hovered);
+    return hovered;
 }
 
 void Window::push_dispatch_node(std::optional<FocusId> focus, std::string key_context) {
@@ -444,6 +702,7 @@ void Window::pop_dispatch_node() {
 
 void Window::on_key_event(KeyListener listener) {
     if (dispatch_stack_.empty()) return;
+    note_listener_node(dispatch_stack_.back());
     dispatch_nodes_[static_cast<std::size_t>(dispatch_stack_.back())].key_listeners.push_back(
         std::move(listener));
 }
@@ -521,6 +780,8 @@ std::vector<int> Window::focus_path() const {
 }
 
 bool Window::contains_focused(FocusId id) const {
+    // While painting, the answer depends on how much of the tree is painted yet.
+    for (KeptReads* reads : reading_) reads->unstable = true;
     if (!focused_) return false;
     for (int node : focus_path()) {
         if (dispatch_nodes_[static_cast<std::size_t>(node)].focus == id) return true;
@@ -534,7 +795,7 @@ void Window::register_tab_stop(const FocusHandle& handle) {
 }
 
 void Window::keep_tab_inside() {
-    if (!dispatch_stack_.empty()) tab_ring_ = dispatch_stack_.back();
+    if (!dispatch_stack_.empty()) set_tab_ring(dispatch_stack_.back());
 }
 
 std::vector<FocusHandle> Window::tab_order() const {
@@ -729,6 +990,7 @@ void Window::dispatch_key_down(const KeyDownEvent& event, App& app) {
 }
 
 void Window::handle_input(const FocusHandle& focus, std::shared_ptr<InputHandler> handler) {
+    for (KeptPaint* paint : painting_) paint->inputs.emplace_back(focus, handler);
     // Every input of the frame offers its handler: the focused one's stays, whichever paints last.
     if (!focus.valid() || (input_handler_ && input_focus_ == focused_)) return;
     input_focus_ = focus.id();

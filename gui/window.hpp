@@ -171,6 +171,8 @@ class Window {
     Size layout_content_size(LayoutId id) const { return layout_->content_size(id); }
 
     // --- kept subtrees (gui/cached.hpp)
+    struct KeptPaint;
+    struct KeptReads;
     // What a kept subtree's last frame relied on beyond its inputs and the window's look.
     struct KeptTrace {
         // Element state used while it rendered: carried into every frame that keeps it.
@@ -182,6 +184,11 @@ class Window {
         int first_node = 0, end_node = 0;  // its dispatch nodes in the frame it was last painted
         bool hears_pointer = false;        // it registered pointer or drop listeners
         std::uint64_t frame = 0;           // the frame it was last painted in, counted from 1
+        // Where it was prepainted this frame, and the hitboxes that put in.
+        Bounds bounds;
+        std::size_t first_hitbox = 0, end_hitbox = 0;
+        // What its last painting read and registered, for painting it again the same way.
+        std::shared_ptr<KeptPaint> paint;
     };
     // What a subtree's render may read of the window and the application besides its inputs.
     struct KeptContext {
@@ -205,9 +212,19 @@ class Window {
     // Between begin and end, what the window is asked for is written into `trace` and the traces around.
     void begin_kept(KeptTrace& trace);
     void end_kept();
-    // Painting of the innermost subtree begun: begin gives the mark that end takes.
-    std::size_t begin_kept_paint();
-    void end_kept_paint(std::size_t mark);
+    // Prepainting of the innermost subtree within `bounds`, begun and ended.
+    void begin_kept_prepaint(Bounds bounds);
+    void end_kept_prepaint();
+    // Painting of the innermost subtree, begun and ended: what it reads and registers is written down.
+    void begin_kept_paint();
+    void end_kept_paint();
+    // Paints the innermost subtree as it was painted in the last frame, from what it registered then,
+    // when nothing it read has changed since (its bounds, its hitboxes and their hover, the clip
+    // around it, the drag): false, with nothing done, when it must be painted anew.
+    bool replay_kept_paint();
+    // Called while painting by an element whose drawing reads more than its subtree's inputs: the
+    // subtree around it is painted anew every frame.
+    void repaint_each_frame();
     // Elements replaced this frame, freed with the rest of the last frame's.
     void retire(AnyElement element) { spent_.elements.push_back(std::move(element)); }
 
@@ -247,15 +264,15 @@ class Window {
 
     // --- hitboxes and hover
     HitboxId insert_hitbox(Bounds bounds, bool opaque);
-    bool is_hovered(HitboxId id) const { return hovered_.contains(id); }
+    bool is_hovered(HitboxId id) const;
     // Hitboxes inserted between these two calls belong to `id`: a wheel over them reaches it too.
     void push_hitbox_parent(HitboxId id) { hitbox_parents_.push_back(id); }
     void pop_hitbox_parent() { hitbox_parents_.pop_back(); }
     // Hovered, or an ancestor under the pointer of a hovered hitbox: a scroll area under a card
     // with a background still takes the wheel.
     bool takes_wheel(HitboxId id) const { return wheel_targets_.contains(id); }
-    Point mouse_position() const { return mouse_; }
-    std::optional<MouseButton> pressed_button() const { return pressed_button_; }
+    Point mouse_position() const;
+    std::optional<MouseButton> pressed_button() const;
     void set_cursor_style(CursorStyle style, HitboxId over);
     CursorStyle cursor_style() const { return cursor_; }
     // Group hitboxes for group-hover styles; the innermost group of a name wins.
@@ -420,7 +437,8 @@ class Window {
     std::vector<std::function<void(Window&, App&)>> next_frame_;
     cairo_surface_t* surface_ = nullptr;
     Scene scene_;
-    // The last frame's scene, kept alive while this one is compared with it.
+    // The last frame's scene, kept alive while this one is compared with it; a kept subtree painted
+    // again takes its primitives from it.
     Scene previous_scene_;
     FrameDamage damage_;
     std::vector<PixelRect> drawn_rects_;
@@ -435,6 +453,18 @@ class Window {
     void mark_kept_volatile() {
         for (KeptTrace* trace : kept_) trace->changing = true;
     }
+    // The kept subtrees being painted and written down, the innermost last.
+    std::vector<KeptPaint*> painting_;
+    // Where what the kept subtrees being prepainted or painted read of the pointer is written.
+    std::vector<KeptReads*> reading_;
+    void note_paint_state(const std::pair<ElementIdHash, std::type_index>& key);
+    // A listener given to the dispatch node `node`: a subtree painted around it that does not hold
+    // the node cannot be painted again from what it registered.
+    void note_listener_node(int node);
+    void set_tab_ring(int node);
+    // The kept subtrees painted this frame, for the damage pass.
+    std::vector<SceneSpan> scene_spans_;
+    std::vector<std::shared_ptr<KeptPaint>> span_paints_;
     std::vector<KeptTrace*> kept_;  // the kept subtrees being drawn, the innermost last
     bool requesting_layout_ = false;
     // Since the last frame began, and what of it the frame being drawn reads.
@@ -493,7 +523,7 @@ class Window {
         FocusHandle handle;
         int node = -1;  // its dispatch node
     };
-    std::vector<TabStop> tab_stops_;
+    std::vector<TabStop> tab_stops_, previous_tab_stops_;
     int tab_ring_ = -1;  // the dispatch node of the last modal element drawn
     // Dispatch nodes from here on are of the layers drawn over the tree: popovers, tooltips.
     std::size_t first_layer_node_ = 0;
@@ -508,7 +538,7 @@ class Window {
     std::optional<ActiveTooltip> tooltip_;
     bool tooltip_claimed_ = false;
 
-    FrameRecord record_;
+    FrameRecord record_, previous_record_;
     std::vector<int> frame_nodes_;
 
     // Replaced by the frame being drawn; cleared, keeping their room, by release_spent_frame.
@@ -530,6 +560,7 @@ std::shared_ptr<S> Window::element_state(ElementIdHash global, Init&& init) {
     const auto key = std::make_pair(global, std::type_index(typeid(S)));
     if (requesting_layout_)
         for (KeptTrace* trace : kept_) trace->states.push_back(key);
+    if (!painting_.empty()) note_paint_state(key);
     if (auto it = state_current_.find(key); it != state_current_.end())
         return std::static_pointer_cast<S>(it->second);
     // The node moves across whole: no allocation.
@@ -546,6 +577,7 @@ std::shared_ptr<S> Window::element_state(ElementIdHash global, Init&& init) {
 template <typename A>
 void Window::on_action(std::function<void(const A&, Window&, App&)> listener, DispatchPhase phase) {
     if (dispatch_stack_.empty()) return;
+    note_listener_node(dispatch_stack_.back());
     auto& node = dispatch_nodes_[static_cast<std::size_t>(dispatch_stack_.back())];
     node.action_listeners.push_back(
         {typeid(A),
@@ -560,6 +592,7 @@ void Window::on_enclosing_action(std::string_view key_context,
     for (auto it = dispatch_stack_.rbegin(); it != dispatch_stack_.rend(); ++it) {
         auto& node = dispatch_nodes_[static_cast<std::size_t>(*it)];
         if (node.key_context != key_context) continue;
+        note_listener_node(*it);
         node.action_listeners.push_back(
             {typeid(A),
              {DispatchPhase::Bubble,

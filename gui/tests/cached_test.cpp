@@ -176,5 +176,153 @@ TEST(Cached, ALayerDeferredFromTheSubtreeIsLaidOutFromItsBoxes) {
     }
 }
 
+// A panel kept while its shade is the same, under a band drawn anew every frame whose height places
+// it. Inside: a box that restyles on hover, a row whose hover restyles its icon, and (when asked) a
+// field that shows keyboard focus; a canvas counts the panel's paintings. Without the field nothing
+// in the panel listens to the pointer, so a pointer move alone does not render it again.
+struct PaintedPanel {
+    bool with_field = false;
+    std::uint32_t shade = 0x101010;
+    float band = 20;
+    int band_frames = 0;
+    int paints = 0;
+    FocusHandle focus;
+    std::unique_ptr<Harness> h;
+
+    explicit PaintedPanel(bool field) : with_field(field) {
+        h = std::make_unique<Harness>([this](Window&, Context<FunctionView>&) {
+            ++band_frames;
+            return div()
+                .flex()
+                .flex_col()
+                .size_full()
+                .bg(rgb(0xffffff))
+                .child(div().id("band").label(std::to_string(band_frames)).h(px(band)))
+                // The focus handle is made once the window is: the panel renders again then.
+                .child(cached(
+                    ElementId("panel"), std::pair(shade, focus.valid()),
+                    [this](const std::pair<std::uint32_t, bool>& in, Window&, App&) {
+                        auto panel =
+                            div()
+                                .flex()
+                                .flex_col()
+                                .w(px(100))
+                                .child(div()
+                                           .id("hoverable")
+                                           .h(px(20))
+                                           .bg(rgb(in.first))
+                                           .hover(style().bg(rgb(0x202020))))
+                                .child(div()
+                                           .id("row")
+                                           .group("row")
+                                           .h(px(20))
+                                           .bg(rgb(0xdddddd))
+                                           .child(div()
+                                                      .w(px(10))
+                                                      .h(px(10))
+                                                      .bg(rgb(0x0000aa))
+                                                      .group_hover("row", style().bg(rgb(0x00aa00)))))
+                                .child(canvas<bool>([](Bounds, Window&, App&) { return true; },
+                                                    [this](Bounds b, bool&, Window& w, App&) {
+                                                        ++paints;
+                                                        w.paint_quad(Quad{b, rgb(0x804020), {}, {}, {}});
+                                                    })
+                                           .with_style([] {
+                                               LayoutStyle style;
+                                               style.height = px(10);
+                                               return style;
+                                           }()));
+                        if (with_field)
+                            std::move(panel).child(div()
+                                                       .id("field")
+                                                       .h(px(20))
+                                                       .bg(rgb(0xeeeeee))
+                                                       .track_focus(focus)
+                                                       .focus_visible(style().bg(rgb(0xff0000))));
+                        return std::move(panel).into_element();
+                    }))
+                .into_element();
+        });
+        focus = h->app.new_focus_handle();
+        redraw();
+    }
+    void redraw() {
+        h->window().refresh();
+        h->app.run_until_idle();
+    }
+    // The panel's pixel at (x, y) from its top left.
+    std::uint32_t pixel(int x, int y) { return h->pixel(x, static_cast<int>(band) + y); }
+};
+
+TEST(Cached, AKeptSubtreeIsPaintedFromWhatItRegisteredInTheLastFrame) {
+    PaintedPanel p(true);
+    const int paints = p.paints;
+    for (int frame = 0; frame < 3; ++frame) {
+        p.redraw();
+        ASSERT_EQ(p.h->window().frame_record().find("band")->label, std::to_string(p.band_frames));
+        EXPECT_EQ(p.pixel(50, 10), 0x101010u);
+        EXPECT_EQ(p.pixel(5, 25), 0x0000aau);
+        EXPECT_EQ(p.pixel(50, 45), 0x804020u);
+        EXPECT_EQ(p.pixel(50, 60), 0xeeeeeeu);
+    }
+    EXPECT_EQ(p.paints, paints) << "the panel was painted again although nothing it read changed";
+    // What it registered holds: its nodes are in the frame's record and Tab reaches its field.
+    ASSERT_NE(p.h->window().frame_record().find("row"), nullptr);
+    EXPECT_EQ(p.h->window().frame_record().find("row")->bounds, (Bounds{{0, 40}, {100, 20}}));
+    p.h->input().press("tab");
+    p.h->app.run_until_idle();
+    EXPECT_TRUE(p.focus.is_focused(p.h->window()));
+    EXPECT_EQ(p.pixel(50, 60), 0xff0000u);
+}
+
+// Each change would leave the panel as it was last painted if its painting were replayed.
+TEST(Cached, WhatAKeptSubtreePaintsChangesWithHoverFocusAndPlace) {
+    struct Case {
+        const char* name;
+        bool field;
+        std::function<void(PaintedPanel&)> change;
+        int x, y;  // in the panel
+        std::uint32_t shows;
+    };
+    const Case cases[] = {
+        {"the pointer over a box", false,
+         [](PaintedPanel& p) {
+             p.h->input().move_to({50, p.band + 10});
+         },
+         50, 10, 0x202020},
+        {"the pointer over a group", false,
+         [](PaintedPanel& p) {
+             p.h->input().move_to({50, p.band + 30});
+         },
+         5, 25, 0x00aa00},
+        {"the pointer leaving a box", false,
+         [](PaintedPanel& p) {
+             p.h->input().move_to({50, p.band + 10});
+             p.redraw();
+             p.redraw();
+             p.h->input().move_to({300, 5});
+         },
+         50, 10, 0x101010},
+        {"a new place", false, [](PaintedPanel& p) { p.band = 50; }, 5, 25, 0x0000aa},
+        {"its inputs", false, [](PaintedPanel& p) { p.shade = 0x404040; }, 50, 10, 0x404040},
+        {"keyboard focus", true, [](PaintedPanel& p) { p.h->window().focus(p.focus, true); }, 50, 60,
+         0xff0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintedPanel p(c.field);
+        p.h->input().move_to({300, 5});
+        p.redraw();
+        p.redraw();
+        const int paints = p.paints;
+        c.change(p);
+        p.redraw();
+        EXPECT_EQ(p.pixel(c.x, c.y), c.shows);
+        EXPECT_GT(p.paints, paints);
+        p.redraw();
+        EXPECT_EQ(p.pixel(c.x, c.y), c.shows) << "painted again from the frame before";
+    }
+}
+
 }  // namespace
 }  // namespace gui

@@ -168,10 +168,7 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
          },
          Drawn::Part},
         {"caret moved along a frame edge",
-         [](Scene& s) { std::get<Quad>(s.primitives.back()).bounds.origin.x = 61.7f; },
-         Drawn::Part,
-         small,
-         1,
+         [](Scene& s) { std::get<Quad>(s.primitives.back()).bounds.origin.x = 61.7f; }, Drawn::Part, small, 1,
          1000},
         {"shape removed", [&](Scene& s) { s.primitives.erase(first_of<PathPrimitive>(s)); }, Drawn::Part},
         {"shape added under others",
@@ -370,6 +367,79 @@ TEST(SceneDamage, AShrunkPictureKeepsItsCopiesAPixelApartWhileItIsDrawn) {
 }
 
 // Frame after frame of a window whose content changes: what it shows is what its scene draws.
+// A run of primitives moved whole from the last scene takes its items from the last frame only where
+// the clips open around it are the same: its items are then what reading it again would give.
+TEST(SceneDamage, ASpanMovedFromTheLastSceneTakesItsItemsWhereTheClipsAroundItAreTheSame) {
+    MaskCache masks;
+    cairo_font_options_t* options = create_frame_font_options();
+    const PixelRect frame{0, 0, 400, 300};
+    Scene before = sample(shaped("Kept"), picture(16, 1));
+    const auto at = [&](auto it) { return static_cast<std::size_t>(it - before.primitives.begin()); };
+    // The text, the pictures, a clip and the opacity group after it.
+    const std::size_t first = at(first_of<TextRun>(before));
+    const std::size_t end = at(first_of<PopOpacity>(before)) + 1;
+    std::vector<SceneSpan> then(1);
+    then[0].first = first;
+    then[0].end = end;
+    std::vector<SceneItem> items_then = scene_items(before, frame, masks.glyphs(), options, then, {});
+    ASSERT_TRUE(then[0].found);
+    ASSERT_GT(then[0].end_item, then[0].first_item + 3);
+    // Marked, so that items taken over show.
+    for (std::size_t i = then[0].first_item; i < then[0].end_item; ++i) items_then[i].key ^= 1;
+
+    struct Case {
+        const char* name;
+        std::vector<Primitive> head, tail;  // around the moved run
+        bool taken;
+    };
+    const Case cases[] = {
+        {"after other primitives",
+         {box({{0, 0}, {30, 30}}, Rgba{0, 1, 0, 1}), box({{5, 5}, {9, 9}}, Rgba{})},
+         {},
+         true},
+        {"with primitives after it", {}, {box({{0, 0}, {30, 30}}, Rgba{0, 1, 0, 1})}, true},
+        {"inside a clip", {PushClip{{{0, 0}, {200, 200}}, {}}}, {PopClip{}}, false},
+        {"inside a clip of the frame's size", {PushClip{{{0, 0}, {400, 300}}, {}}}, {PopClip{}}, false},
+        {"inside an opacity group", {PushOpacity{0.5f}}, {PopOpacity{}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene after;
+        after.primitives = c.head;
+        const std::size_t now = after.primitives.size();
+        after.primitives.insert(after.primitives.end(),
+                                before.primitives.begin() + static_cast<std::ptrdiff_t>(first),
+                                before.primitives.begin() + static_cast<std::ptrdiff_t>(end));
+        after.primitives.insert(after.primitives.end(), c.tail.begin(), c.tail.end());
+        std::vector<SceneSpan> spans(1);
+        spans[0].first = now;
+        spans[0].end = now + (end - first);
+        spans[0].before =
+            SceneSpan::Before{first, then[0].first_item, then[0].end_item, then[0].clip, then[0].area};
+        const std::vector<SceneItem> taken =
+            scene_items(after, frame, masks.glyphs(), options, spans, items_then);
+        const std::vector<SceneItem> read = scene_items(after, frame, masks.glyphs(), options);
+        ASSERT_EQ(taken.size(), read.size());
+        std::size_t marked = 0;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool inside = spans[0].found && i >= spans[0].first_item && i < spans[0].end_item;
+            if (inside && taken[i].key == (read[i].key ^ 1))
+                ++marked;
+            else
+                EXPECT_EQ(taken[i].key, read[i].key);
+            EXPECT_EQ(taken[i].first, read[i].first);
+            EXPECT_EQ(taken[i].last, read[i].last);
+            EXPECT_EQ(taken[i].extent, read[i].extent);
+            EXPECT_EQ(taken[i].whole, read[i].whole);
+            EXPECT_EQ(taken[i].image, read[i].image);
+            EXPECT_EQ(taken[i].place, read[i].place);
+        }
+        EXPECT_EQ(marked, c.taken ? then[0].end_item - then[0].first_item : 0);
+    }
+    cairo_font_options_destroy(options);
+}
+
 TEST(SceneDamage, AWindowKeepsTheFrameItsSceneDraws) {
     int step = 0;
     Harness h([&](Window&, Context<FunctionView>&) {
