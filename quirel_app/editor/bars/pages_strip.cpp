@@ -283,30 +283,31 @@ std::vector<gui::AnyElement> pages_strip_spreads(Editor& editor, gui::Window& wi
     return spreads;
 }
 
-ShownStrip shown_strip_spreads(Editor& editor, gui::Window& window, EditorContext& cx) {
+namespace bars {
+
+StripRange strip_range(Editor& editor, gui::Window& window, EditorContext& cx) {
     struct Followed {
-        std::shared_ptr<bars::FollowedView> view = std::make_shared<bars::FollowedView>();
+        std::shared_ptr<FollowedView> view = std::make_shared<FollowedView>();
         std::optional<std::size_t> page;
     };
     const auto followed =
         window.element_state<Followed>(gui::element_id_hash("pages-strip/shown"), [] { return Followed{}; });
-    bars::FollowedView& view = *followed->view;
-    bars::StripInputs inputs = bars::strip_inputs(editor, window, cx);
-    const bars::StripPlan& plan = *inputs.plan;
+    FollowedView& view = *followed->view;
+    StripRange range;
+    range.inputs = strip_inputs(editor, window, cx);
+    range.view = followed->view;
+    const StripPlan& plan = *range.inputs.plan;
     const std::size_t count = plan.spreads.size();
-    ShownStrip shown;
-    shown.view = followed->view;
+    range.count = count;
     DocumentTab* tab = editor.current();
-    if (!tab || count == 0) return shown;
+    if (!tab || count == 0) return range;
 
     // In the row's content, unscrolled: spread n spans [left(n), right(n)].
-    const auto left = [&](std::size_t n) { return bars::kStripPadding + plan.lefts[n]; };
-    const auto right = [&](std::size_t n) {
-        return bars::kStripPadding + plan.lefts[n + 1] - bars::kStripGap;
-    };
+    const auto left = [&](std::size_t n) { return kStripPadding + plan.lefts[n]; };
+    const auto right = [&](std::size_t n) { return kStripPadding + plan.lefts[n + 1] - kStripGap; };
     const float width = view.width > 0 ? view.width : window.viewport_size().width;
     double from = view.scroll ? -view.scroll->scroll_offset.x : 0;
-    const std::size_t current = bars::strip_spread_of(plan.facing, tab->current_page);
+    const std::size_t current = strip_spread_of(plan.facing, tab->current_page);
     // The row follows the current spread into view (follow_child) when the page changes; done here
     // already, so that the spreads built are the ones it shows.
     if (followed->page != tab->current_page) {
@@ -318,26 +319,60 @@ ShownStrip shown_strip_spreads(Editor& editor, gui::Window& window, EditorContex
     }
     // A row's width either side, so a short scroll shows built spreads while the next frame comes.
     const auto [first, end] =
-        plan.spreads_within(from - bars::kStripPadding - width, from - bars::kStripPadding + 2.0 * width);
+        plan.spreads_within(from - kStripPadding - width, from - kStripPadding + 2.0 * width);
     view.built_from = first == 0 ? -std::numeric_limits<float>::infinity() : static_cast<float>(left(first));
     view.built_to =
         end >= count ? std::numeric_limits<float>::infinity() : static_cast<float>(right(end - 1));
+    range.first = first;
+    range.end = end;
+    if (current >= first && current < end) range.current = current;
 
     // Thumbnails are made for the spreads built, and let go of far from them. The editor's tick starts
     // their render: started here, it would take cores from the tiles of the change just shown.
     if (first < end)
         (void)want_thumbnails(*tab, plan.spreads[first].front(), plan.spreads[end - 1].back() + 1);
-    bars::take_strip_thumbnails(inputs, *tab, first, end);
+    take_strip_thumbnails(range.inputs, *tab, first, end);
+    return range;
+}
+
+StripShown strip_shown(const StripRange& range, std::string template_text) {
+    const StripInputs& inputs = range.inputs;
+    StripShown shown;
+    shown.plan = inputs.plan;
+    shown.first = range.first;
+    shown.end = range.end;
+    shown.current_page = inputs.current_page;
+    shown.current = range.current;
+    shown.thumbnails.assign(inputs.thumbnails.begin(), inputs.thumbnails.end());
+    std::ranges::sort(shown.thumbnails, {}, [](const auto& thumbnail) { return thumbnail.first; });
+    shown.advanced = inputs.advanced;
+    shown.border = inputs.border;
+    shown.selected_fill = inputs.selected_fill;
+    shown.accent = inputs.accent;
+    shown.template_text = std::move(template_text);
+    shown.language = texts::current_language();
+    return shown;
+}
+
+}  // namespace bars
+
+ShownStrip shown_strip_spreads(const bars::StripRange& range) {
+    ShownStrip shown;
+    shown.view = range.view;
+    const bars::StripPlan& plan = *range.inputs.plan;
+    const std::size_t count = range.count;
+    if (count == 0) return shown;
     const auto space = [](double w) {
         return gui::div().w(gui::px(static_cast<float>(w))).h(gui::px(1)).flex_none().into_element();
     };
     // The spreads not built keep their space, gaps included, so the scroll extent stays the same.
-    if (first > 0) shown.children.push_back(space(plan.lefts[first] - bars::kStripGap));
+    if (range.first > 0) shown.children.push_back(space(plan.lefts[range.first] - bars::kStripGap));
     const std::size_t lead = shown.children.size();
-    bars::PagesStrip strip{&inputs, first, end};
+    bars::PagesStrip strip{&range.inputs, range.first, range.end};
     while (auto spread = bars::pages_strip(strip)) shown.children.push_back(std::move(*spread));
-    if (end < count) shown.children.push_back(space(plan.lefts[count] - plan.lefts[end] - bars::kStripGap));
-    if (current >= first && current < end) shown.current = lead + (current - first);
+    if (range.end < count)
+        shown.children.push_back(space(plan.lefts[count] - plan.lefts[range.end] - bars::kStripGap));
+    if (range.current) shown.current = lead + (*range.current - range.first);
     return shown;
 }
 

@@ -13,7 +13,9 @@
 #include "gui/style.hpp"
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
+#include "quirel_app/editor/bars/scroll_follow.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "texts/language.hpp"
 
 namespace quirel_app::editor::bars {
 
@@ -67,6 +69,33 @@ struct StripInputs {
 StripInputs strip_inputs(Editor& editor, gui::Window& window, EditorContext& cx);
 // Adds the thumbnails of the spreads [first, end): converted once and kept with the tab.
 void take_strip_thumbnails(StripInputs& inputs, DocumentTab& tab, std::size_t first, std::size_t end);
+
+// The spreads the strip row builds this frame, near its scroll position: the strip's inputs with their
+// thumbnails, spreads [first, end) of `count`, and the current spread when it is among them.
+struct StripRange {
+    StripInputs inputs;
+    std::size_t first = 0, end = 0, count = 0;
+    std::optional<std::size_t> current;
+    std::shared_ptr<FollowedView> view;
+};
+// Follows the current page into view when it changed, works out the spreads to build and asks for
+// their thumbnails.
+StripRange strip_range(Editor& editor, gui::Window& window, EditorContext& cx);
+
+// All the strip row shows, by value: the row is kept while it compares equal. A thumbnail drawn again
+// is a new picture, so it shows at once.
+struct StripShown {
+    std::shared_ptr<const StripPlan> plan;  // made again whenever what it was made from changed
+    std::size_t first = 0, end = 0, current_page = 0;
+    std::optional<std::size_t> current;
+    std::vector<std::pair<std::size_t, std::shared_ptr<const gui::Image>>> thumbnails;  // by page
+    bool advanced = false;
+    gui::Rgba border, selected_fill, accent;
+    std::string template_text;  // beside the strip in the advanced mode
+    texts::Language language = texts::Language::English;
+    friend bool operator==(const StripShown&, const StripShown&) = default;
+};
+StripShown strip_shown(const StripRange& range, std::string template_text);
 
 // The strip's spread that holds a page, counted as page_spreads does.
 std::size_t strip_spread_of(bool facing, std::size_t page);

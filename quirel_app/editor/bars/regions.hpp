@@ -14,6 +14,10 @@
 // region's own file builds its content.
 namespace quirel_app::editor {
 
+namespace bars {
+struct StripRange;
+}
+
 // What the tool-rail column holds: the rail with the fill-and-outline chips and, in the advanced mode,
 // the default-colours link under its buttons, then the "rail" tour anchor.
 std::vector<gui::AnyElement> rail_column_children(Editor& editor, gui::Window& window, EditorContext& cx);
@@ -26,15 +30,15 @@ gui::AnyElement status_bar(Editor& editor, gui::Window& window, EditorContext& c
 
 // The pages strip's spreads, at most the first 500, then nothing more.
 std::vector<gui::AnyElement> pages_strip_spreads(Editor& editor, gui::Window& window, EditorContext& cx);
-// The spreads the strip row shows near its scroll position, the space of the others kept, and the
-// index among them of the current spread when it is built; `view` is what the row hands on to the next
-// render (follow_child).
+// The spreads the strip row shows near its scroll position (bars::strip_range), the space of the others
+// kept, and the index among them of the current spread when it is built; `view` is what the row hands
+// on to the next render (follow_child).
 struct ShownStrip {
     std::vector<gui::AnyElement> children;
     std::optional<std::size_t> current;
     std::shared_ptr<bars::FollowedView> view;
 };
-ShownStrip shown_strip_spreads(Editor& editor, gui::Window& window, EditorContext& cx);
+ShownStrip shown_strip_spreads(const bars::StripRange& range);
 
 // The rows of the print-check page, one per finding; none when the document is ready to print.
 std::vector<gui::AnyElement> print_check_list(Editor& editor, gui::Window& window, EditorContext& cx);

@@ -136,11 +136,11 @@ gui::AnyElement rail_column(Editor& editor, gui::Window& window, EditorContext& 
         .into_element();
 }
 
-gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorContext& cx) {
+gui::AnyElement pages_strip_row(Editor& editor, EditorContext& cx, const bars::StripRange& range) {
     gui::App& app = cx.app();
     const auto& t = texts::current_texts<texts::WindowTexts>();
     // Only the spreads near the row's scroll position are built; the rest keep their space.
-    ShownStrip shown = shown_strip_spreads(editor, window, cx);
+    ShownStrip shown = shown_strip_spreads(range);
     ui::components::button::Button add{.id = "add-pages", .label = std::string(t.win_add_pages)};
     add.icon = gui_kit::icon_index("icons/plus.svg");
     add.tooltip = ui::components::tooltip::TipTexts{std::string(t.win_add_pages_tip)};
@@ -177,6 +177,18 @@ gui::AnyElement pages_strip_row(Editor& editor, gui::Window& window, EditorConte
     return bars::follow_child(std::move(row),
                               shown.current ? std::optional(1 + *shown.current) : std::nullopt,
                               tab ? tab->current_page : 0, std::move(shown.view));
+}
+
+gui::AnyElement kept_pages_strip(Editor& editor, gui::Window& window, EditorContext& cx,
+                                 const gui::WeakEntity<Editor>& handle) {
+    auto range = std::make_shared<bars::StripRange>(bars::strip_range(editor, window, cx));
+    const DocumentTab* tab = editor.current();
+    std::string template_text;
+    if (ui::interface_mode(cx.app()) != 0 && tab)
+        template_text = page_template_text(tab->history().current_state().layout, tab->current_page);
+    return kept_panel(
+        "strip-panel", bars::strip_shown(*range, std::move(template_text)), handle,
+        [range](Editor& e, gui::Window&, EditorContext& c) { return pages_strip_row(e, c, *range); });
 }
 
 gui::AnyElement print_check_page(Editor& editor, gui::Window& window, EditorContext& cx) {
@@ -296,7 +308,7 @@ gui::AnyElement workspace_render(Editor& editor, gui::Window& window, EditorCont
                       .child(kept_context_bar(editor, window, cx, handle))
                       .child(canvas_area(editor, window, cx));
     if (!editing_template)
-        std::move(centre).child(pages_strip_row(editor, window, cx));
+        std::move(centre).child(kept_pages_strip(editor, window, cx, handle));
     else
         std::move(centre).child(gui::div());
     std::move(centre).child(

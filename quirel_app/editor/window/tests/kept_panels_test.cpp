@@ -1,6 +1,6 @@
-// The rail, the context bar, the inspector and the status bar are kept from frame to frame while
-// what they show stays the same: a key in the text builds none of them again, and each thing they
-// show that changes shows at once.
+// The rail, the context bar, the inspector, the pages strip and the status bar are kept from frame to frame
+// while what they show stays the same: a key in the text builds none of them again, and each thing they show
+// that changes shows at once.
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -19,8 +19,8 @@
 namespace quirel_app::editor::window {
 namespace {
 
-constexpr std::array<std::string_view, 4> kPanels = {"rail-panel", "context-panel", "inspector-panel",
-                                                     "status-panel"};
+constexpr std::array<std::string_view, 5> kPanels = {"rail-panel", "context-panel", "inspector-panel",
+                                                     "strip-panel", "status-panel"};
 
 struct KeptPanels : testing::WindowFixture {
     KeptPanels() {
@@ -48,6 +48,18 @@ struct KeptPanels : testing::WindowFixture {
         const gui::FrameNode* n = node(id);
         return n && n->states.selected;
     }
+    // Whether the frame draws a filled box over the whole of the element, or the picture inside it.
+    bool filled(std::string_view id, const gui::Image* picture = nullptr) {
+        const gui::FrameNode* n = node(id);
+        if (!n) return false;
+        return std::ranges::any_of(h.window().scene().primitives, [&](const gui::Primitive& p) {
+            if (const auto* image = std::get_if<gui::ImagePrimitive>(&p))
+                return picture && image->image.get() == picture &&
+                       !image->bounds.intersect(n->bounds).empty();
+            const auto* quad = std::get_if<gui::Quad>(&p);
+            return !picture && quad && quad->background && quad->bounds == n->bounds;
+        });
+    }
 };
 
 TEST_F(KeptPanels, AKeyInTheTextBuildsNoPanelAgain) {
@@ -73,6 +85,9 @@ TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
     const auto edit = [](std::function<void(Editor&, gui::Window&, EditorContext&)> change) {
         return [change](KeptPanels& f) { f.run(change); };
     };
+    const auto picture = std::make_shared<gui::Image>();
+    picture->width = picture->height = 4;
+    picture->pixels.assign(16, 0xffff0000u);
     const Case cases[] = {
         {"bold, in the context bar", dispatch(quirel::Bold{}),
          [](KeptPanels& f) { return f.selected("ctx-bold"); }},
@@ -104,8 +119,18 @@ TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
              pointer::zoom_canvas_by_factor(e, cx.app(), 3.0 / zoom, {0, 0});
          }),
          [](KeptPanels& f) { return f.texts("zoom-menu").find("300%") != std::string::npos; }},
-        {"the page, in the status bar", dispatch(quirel::NextPage{}),
-         [](KeptPanels& f) { return f.texts("page-of").find('2') != std::string::npos; }},
+        {"the page, in the status bar and the pages strip", dispatch(quirel::NextPage{}),
+         [](KeptPanels& f) {
+             return f.texts("page-of").find('2') != std::string::npos && f.filled("strip-spread-1");
+         }},
+        {"a page's picture drawn again, in the pages strip",
+         [&](KeptPanels& f) {
+             f.run([&](Editor& e, gui::Window&, EditorContext& cx) {
+                 e.current()->thumbnails[0].picture = picture;
+                 cx.notify();
+             });
+         },
+         [&](KeptPanels& f) { return f.filled("strip-page-0", picture.get()); }},
         {"the selection, in the status bar",
          edit([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {12}, cx); }),
          [](KeptPanels& f) { return f.has("status-selected"); }},
