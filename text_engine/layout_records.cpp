@@ -21,7 +21,7 @@ void append_glyph_spans(const GlyphRun& run, std::vector<ClusterSpan>& out) {
 }
 
 std::vector<ClusterSpan> line_clusters(const ComposedLine& line) {
-    std::vector<ClusterSpan> out = line.clusters;
+    std::vector<ClusterSpan> out(line.clusters.begin(), line.clusters.end());
     for (const GlyphRun& run : line.glyph_runs)
         if (run.caret_spans) append_glyph_spans(run, out);
     return out;

@@ -13,6 +13,7 @@
 #include "layout/model/vertical_align.hpp"
 #include "text_engine/font_handle.hpp"
 #include "text_engine/glyph_list.hpp"
+#include "text_engine/rare_list.hpp"
 
 namespace text_engine {
 
@@ -115,16 +116,18 @@ struct LineDecoration {
     std::uint8_t kind = 0;  // 0 underline, 1 strikethrough
 };
 
+// A book holds one of these a line, so what most lines leave empty is one pointer wide, and offsets and
+// indices are 32-bit as the glyphs' are.
 struct ComposedLine {
     std::vector<GlyphRun> glyph_runs;
-    std::vector<ClusterSpan> clusters;  // none kept when the runs' glyphs give them
-    std::vector<LineDecoration> decorations;
-    std::uint64_t paragraph = 0;
-    std::uint64_t start = 0;
-    std::uint64_t end = 0;
-    std::uint64_t next_start = 0;
-    std::uint64_t frame = 0;
-    std::uint64_t column = 0;
+    RareList<ClusterSpan> clusters;  // none kept when the runs' glyphs give them
+    RareList<LineDecoration> decorations;
+    std::uint32_t paragraph = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::uint32_t next_start = 0;
+    std::uint32_t frame = 0;
+    std::uint32_t column = 0;
     float x = 0.0f;
     float width = 0.0f;
     float baseline = 0.0f;

@@ -251,8 +251,8 @@ std::vector<SelectionQuad> selection_rects(const model::Document& document, cons
         for (const StoryLine* story_line : lines_of(story, i)) {
             const text_engine::ComposedLine& line = story_line->line;
             if (!(line.start < g && h < std::max(line.end, line.next_start))) continue;
-            const std::uint64_t a = std::max(line.start, h);
-            const std::uint64_t b = std::min(g, line.end);
+            const std::uint64_t a = std::max<std::uint64_t>(line.start, h);
+            const std::uint64_t b = std::min<std::uint64_t>(g, line.end);
             const double x0 = x_at(line, a);
             const double x1 = x_at(line, b);
             const double x2 = g > line.end ? x1 + kPastLineEnd : x1;

@@ -105,8 +105,9 @@ std::string describe(const ComposedStory& story, std::optional<std::uint64_t> th
             continue;
         const text_engine::ComposedLine& line = entry.line;
         out += "line";
-        for (std::uint64_t v : {entry.block, entry.chain_frame, line.paragraph, line.start, line.end,
-                                line.next_start, line.frame, line.column})
+        for (std::uint64_t v :
+             std::initializer_list<std::uint64_t>{entry.block, entry.chain_frame, line.paragraph, line.start,
+                                                  line.end, line.next_start, line.frame, line.column})
             put(out, v);
         for (float v : {line.x, line.width, line.baseline, line.ascent, line.descent, line.ratio})
             put(out, v);
