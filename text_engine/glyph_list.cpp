@@ -2,40 +2,58 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace text_engine {
 
 GlyphList::GlyphList(std::vector<PlacedGlyph> glyphs, std::vector<float> rises) {
     if (glyphs.empty()) return;
     if (std::all_of(rises.begin(), rises.end(), [](float r) { return r == 0.0f; })) rises.clear();
-    rises.shrink_to_fit();
-    Held held;
-    held.rises = std::move(rises);
-    if (pack(glyphs, held)) {
-        held_ = std::make_shared<const Held>(std::move(held));
-        return;
-    }
+    if (pack(glyphs, rises, held_)) return;
     const auto lowest = std::min_element(glyphs.begin(), glyphs.end(),
                                          [](const auto& a, const auto& b) { return a.cluster < b.cluster; });
-    held.first_cluster = lowest->cluster;
+    const std::uint32_t first_cluster = lowest->cluster;
     const bool fits = std::all_of(glyphs.begin(), glyphs.end(), [&](const PlacedGlyph& g) {
-        return g.cluster - held.first_cluster <= 0xFFFF && (g.glyph < 0xFFFF || g.glyph == kNoGlyph);
+        return g.cluster - first_cluster <= 0xFFFF && (g.glyph < 0xFFFF || g.glyph == kNoGlyph);
     });
     if (fits) {
-        held.narrow.reserve(glyphs.size());
+        held_ = make(Form::Narrow, glyphs.size(), glyphs.size() * sizeof(Narrow) / 4, rises);
+        held_->first_cluster = first_cluster;
+        auto* out = reinterpret_cast<Narrow*>(held_->data());
         for (const PlacedGlyph& g : glyphs)
-            held.narrow.push_back({static_cast<std::uint16_t>(g.cluster - held.first_cluster),
-                                   static_cast<std::uint16_t>(g.glyph == kNoGlyph ? 0xFFFF : g.glyph), g.x,
-                                   g.advance});
+            std::construct_at(
+                out++,
+                Narrow{static_cast<std::uint16_t>(g.cluster - first_cluster),
+                       static_cast<std::uint16_t>(g.glyph == kNoGlyph ? 0xFFFF : g.glyph), g.x, g.advance});
     } else {
-        glyphs.shrink_to_fit();
-        held.wide = std::move(glyphs);
+        held_ = make(Form::Wide, glyphs.size(), glyphs.size() * sizeof(PlacedGlyph) / 4, rises);
+        std::uninitialized_copy(glyphs.begin(), glyphs.end(), reinterpret_cast<PlacedGlyph*>(held_->data()));
     }
-    held_ = std::make_shared<const Held>(std::move(held));
+}
+
+GlyphList::Held* GlyphList::make(Form form, std::size_t size, std::size_t data_words,
+                                 const std::vector<float>& rises) {
+    const std::size_t bytes = sizeof(Held) + 4 * (data_words + rises.size());
+    Held* held = ::new (::operator new(bytes)) Held;
+    held->size = static_cast<std::uint32_t>(size);
+    held->data_words = static_cast<std::uint32_t>(data_words);
+    held->form = form;
+    held->has_rises = !rises.empty();
+    std::uninitialized_copy(rises.begin(), rises.end(),
+                            reinterpret_cast<float*>(held->data() + 4 * data_words));
+    return held;
+}
+
+void GlyphList::release() noexcept {
+    if (!held_ || held_->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    const std::size_t bytes = held_->bytes();
+    held_->~Held();
+    ::operator delete(static_cast<void*>(held_), bytes);
+    held_ = nullptr;
 }
 
 // Keeps the glyphs in the smallest form where every one of them reads back the same bit for bit.
-bool GlyphList::pack(const std::vector<PlacedGlyph>& glyphs, Held& held) {
+bool GlyphList::pack(const std::vector<PlacedGlyph>& glyphs, const std::vector<float>& rises, Held*& held) {
     const auto same = [](float a, float b) {
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     };
@@ -65,18 +83,16 @@ bool GlyphList::pack(const std::vector<PlacedGlyph>& glyphs, Held& held) {
                           static_cast<std::uint32_t>(found - advances.begin()) << 24);
     }
     const std::size_t anchors = (glyphs.size() + kAnchorStep - 1) / kAnchorStep;
-    std::vector<std::uint32_t>& words = held.words;
-    words.reserve(advances.size() + 2 * anchors + entries.size());
-    words.assign(advances.begin(), advances.end());
-    held.anchors_at = static_cast<std::uint32_t>(words.size());
+    held = make(Form::Packed, glyphs.size(), advances.size() + 2 * anchors + entries.size(), rises);
+    auto* words = reinterpret_cast<std::uint32_t*>(held->data());
+    words = std::uninitialized_copy(advances.begin(), advances.end(), words);
+    held->anchors_at = static_cast<std::uint32_t>(advances.size());
     for (std::size_t i = 0; i < glyphs.size(); i += kAnchorStep) {
-        words.push_back(glyphs[i].cluster);
-        words.push_back(std::bit_cast<std::uint32_t>(glyphs[i].x));
+        std::construct_at(words++, glyphs[i].cluster);
+        std::construct_at(words++, std::bit_cast<std::uint32_t>(glyphs[i].x));
     }
-    held.packed_at = static_cast<std::uint32_t>(words.size());
-    words.insert(words.end(), entries.begin(), entries.end());
-    words.shrink_to_fit();
-    held.packed_size = static_cast<std::uint32_t>(glyphs.size());
+    held->packed_at = static_cast<std::uint32_t>(advances.size() + 2 * anchors);
+    std::uninitialized_copy(entries.begin(), entries.end(), words);
     return true;
 }
 
@@ -84,18 +100,20 @@ std::vector<PlacedGlyph> GlyphList::all() const {
     return std::vector<PlacedGlyph>(begin(), end());
 }
 
+std::vector<float> GlyphList::all_rises() const {
+    if (!held_ || !held_->has_rises) return {};
+    return std::vector<float>(held_->rises(), held_->rises() + held_->size);
+}
+
 void GlyphList::shift(float dx) {
     if (!held_ || dx == 0.0f) return;
     std::vector<PlacedGlyph> moved = all();
     for (PlacedGlyph& g : moved) g.x += dx;
-    *this = GlyphList(std::move(moved), held_->rises);
+    *this = GlyphList(std::move(moved), all_rises());
 }
 
 std::size_t GlyphList::bytes() const {
-    if (!held_) return 0;
-    return sizeof(Held) + held_->narrow.capacity() * sizeof(Narrow) +
-           held_->wide.capacity() * sizeof(PlacedGlyph) + held_->rises.capacity() * sizeof(float) +
-           held_->words.capacity() * sizeof(std::uint32_t);
+    return held_ ? held_->bytes() : 0;
 }
 
 }  // namespace text_engine

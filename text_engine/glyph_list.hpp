@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace text_engine {
@@ -81,24 +84,36 @@ class GlyphList {
     GlyphList(std::initializer_list<PlacedGlyph> glyphs) : GlyphList(std::vector<PlacedGlyph>(glyphs)) {}
     // `rises` is empty or one a glyph.
     explicit GlyphList(std::vector<PlacedGlyph> glyphs, std::vector<float> rises = {});
+    GlyphList(const GlyphList& other) noexcept : held_(other.held_) { hold(); }
+    GlyphList(GlyphList&& other) noexcept : held_(std::exchange(other.held_, nullptr)) {}
+    GlyphList& operator=(const GlyphList& other) noexcept {
+        GlyphList(other).swap(*this);
+        return *this;
+    }
+    GlyphList& operator=(GlyphList&& other) noexcept {
+        GlyphList(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~GlyphList() { release(); }
+    void swap(GlyphList& other) noexcept { std::swap(held_, other.held_); }
 
-    std::size_t size() const;
+    std::size_t size() const { return held_ ? held_->size : 0; }
     bool empty() const { return size() == 0; }
     GlyphValue operator[](std::size_t i) const;
     GlyphValue front() const { return (*this)[0]; }
     GlyphValue back() const { return (*this)[size() - 1]; }
-    Iterator begin() const { return {held_.get(), 0}; }
-    Iterator end() const { return {held_.get(), static_cast<std::ptrdiff_t>(size())}; }
+    Iterator begin() const { return {held_, 0}; }
+    Iterator end() const { return {held_, static_cast<std::ptrdiff_t>(size())}; }
     // How far glyph i sits below its run's baseline (above when negative).
-    float rise(std::size_t i) const { return held_ && !held_->rises.empty() ? held_->rises[i] : 0.0f; }
+    float rise(std::size_t i) const { return held_ && held_->has_rises ? held_->rises()[i] : 0.0f; }
     // The glyphs moved right by dx, as a list of their own: other holders keep theirs.
     void shift(float dx);
     // Whether both hold the very same glyphs.
     bool shares(const GlyphList& other) const { return held_ == other.held_; }
     // Whether the glyphs are kept in a small form (12 bytes a glyph or fewer).
-    bool compact() const { return held_ && held_->wide.empty(); }
+    bool compact() const { return held_ && held_->form != Form::Wide; }
     // Whether they are kept in the smallest form, 4 bytes a glyph.
-    bool packed() const { return held_ && held_->packed_size != 0; }
+    bool packed() const { return held_ && held_->form == Form::Packed; }
     // Glyphs from one kept whole to the next, in the smallest form.
     static constexpr std::size_t kAnchorStep = 16;
     // The bytes the glyphs take, for accounting.
@@ -113,33 +128,52 @@ class GlyphList {
         float x = 0.0f;
         float advance = 0.0f;
     };
-    // The smallest form keeps everything in one array of words: the table of advances, then for every
+    enum class Form : std::uint8_t { Packed, Narrow, Wide };
+    // A list is one block: this count of its holders and of its glyphs, then its glyphs as its form
+    // keeps them, then the rises if it has any. A run's bookkeeping is so its 28 bytes, not a block of
+    // its own beside the glyphs'. The smallest form's words are the table of advances, then for every
     // kAnchorStep-th glyph its cluster and x, then a word a glyph: its id as in Narrow in the low 16 bits,
     // its cluster less the one before it's (a signed byte) above them and its advance's place on top.
     struct Held {
-        std::uint32_t first_cluster = 0;
-        std::uint32_t packed_size = 0;  // glyphs in the smallest form
-        std::uint32_t packed_at = 0;    // where their words start
-        std::uint32_t anchors_at = 0;   // where the anchors start, after the advances
-        std::vector<Narrow> narrow;
-        std::vector<PlacedGlyph> wide;  // only when some glyph does not fit the small form
-        std::vector<float> rises;
-        std::vector<std::uint32_t> words;  // the smallest form
+        mutable std::atomic<std::uint32_t> holders{1};
+        std::uint32_t size = 0;
+        std::uint32_t first_cluster = 0;  // the small form's clusters are from it
+        std::uint32_t data_words = 0;     // the glyphs' words, before the rises
+        std::uint32_t anchors_at = 0;     // the smallest form's anchors, after its advances
+        std::uint32_t packed_at = 0;      // and its glyphs' words
+        Form form = Form::Packed;
+        bool has_rises = false;
+
+        std::byte* data() { return reinterpret_cast<std::byte*>(this) + sizeof(Held); }
+        const std::byte* data() const { return reinterpret_cast<const std::byte*>(this) + sizeof(Held); }
+        const std::uint32_t* words() const {
+            return std::launder(reinterpret_cast<const std::uint32_t*>(data()));
+        }
+        const Narrow* narrow() const { return std::launder(reinterpret_cast<const Narrow*>(data())); }
+        const PlacedGlyph* wide() const { return std::launder(reinterpret_cast<const PlacedGlyph*>(data())); }
+        const float* rises() const {
+            return std::launder(reinterpret_cast<const float*>(data() + 4 * std::size_t{data_words}));
+        }
+        std::size_t bytes() const {
+            return sizeof(Held) + 4 * (std::size_t{data_words} + (has_rises ? size : 0));
+        }
         PlacedGlyph at(std::size_t i) const;
         // Glyph i of the smallest form, from the one before it.
         PlacedGlyph after(const PlacedGlyph& before, std::size_t i) const;
-        float advance(std::uint32_t word) const { return std::bit_cast<float>(words[word >> 24]); }
+        float advance(std::uint32_t word) const { return std::bit_cast<float>(words()[word >> 24]); }
     };
-    static bool pack(const std::vector<PlacedGlyph>& glyphs, Held& held);
+    static_assert(alignof(Narrow) == 4 && alignof(PlacedGlyph) == 4 && sizeof(Held) % 4 == 0);
+    // A block for glyphs that take `data_words` words in `form`, and for their rises.
+    static Held* make(Form form, std::size_t size, std::size_t data_words, const std::vector<float>& rises);
+    static bool pack(const std::vector<PlacedGlyph>& glyphs, const std::vector<float>& rises, Held*& held);
+    void hold() const {
+        if (held_) held_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept;
     std::vector<PlacedGlyph> all() const;
-    std::shared_ptr<const Held> held_;
+    std::vector<float> all_rises() const;
+    Held* held_ = nullptr;
 };
-
-inline std::size_t GlyphList::size() const {
-    if (!held_) return 0;
-    if (held_->packed_size != 0) return held_->packed_size;
-    return held_->wide.empty() ? held_->narrow.size() : held_->wide.size();
-}
 
 inline GlyphValue GlyphList::operator[](std::size_t i) const {
     return held_->at(i);
@@ -147,7 +181,7 @@ inline GlyphValue GlyphList::operator[](std::size_t i) const {
 
 inline GlyphValue GlyphList::Iterator::operator*() const {
     const std::size_t i = static_cast<std::size_t>(at_);
-    if (held_->packed_size == 0) return held_->at(i);
+    if (held_->form != Form::Packed) return held_->at(i);
     if (last_at_ != at_) {
         last_ = last_at_ + 1 == at_ && i % kAnchorStep != 0 ? held_->after(last_, i) : held_->at(i);
         last_at_ = at_;
@@ -156,7 +190,7 @@ inline GlyphValue GlyphList::Iterator::operator*() const {
 }
 
 inline PlacedGlyph GlyphList::Held::after(const PlacedGlyph& before, std::size_t i) const {
-    const std::uint32_t word = words[packed_at + i];
+    const std::uint32_t word = words()[packed_at + i];
     const std::uint32_t glyph = word & 0xFFFF;
     const auto step = static_cast<std::int8_t>(static_cast<std::uint8_t>(word >> 16));
     return {before.cluster + static_cast<std::uint32_t>(std::int32_t{step}),
@@ -164,18 +198,19 @@ inline PlacedGlyph GlyphList::Held::after(const PlacedGlyph& before, std::size_t
 }
 
 inline PlacedGlyph GlyphList::Held::at(std::size_t i) const {
-    if (packed_size != 0) {
+    if (form == Form::Packed) {
+        const std::uint32_t* w = words();
         const std::size_t first = i - i % kAnchorStep;
-        const std::uint32_t word = words[packed_at + first];
+        const std::uint32_t word = w[packed_at + first];
         const std::uint32_t glyph = word & 0xFFFF;
         const std::size_t anchor = anchors_at + 2 * (first / kAnchorStep);
-        PlacedGlyph g{words[anchor], glyph == 0xFFFF ? kNoGlyph : glyph,
-                      std::bit_cast<float>(words[anchor + 1]), advance(word)};
+        PlacedGlyph g{w[anchor], glyph == 0xFFFF ? kNoGlyph : glyph, std::bit_cast<float>(w[anchor + 1]),
+                      advance(word)};
         for (std::size_t j = first + 1; j <= i; ++j) g = after(g, j);
         return g;
     }
-    if (!wide.empty()) return wide[i];
-    const Narrow& n = narrow[i];
+    if (form == Form::Wide) return wide()[i];
+    const Narrow& n = narrow()[i];
     return {first_cluster + n.cluster, n.glyph == 0xFFFF ? kNoGlyph : n.glyph, n.x, n.advance};
 }
 

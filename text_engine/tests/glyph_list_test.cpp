@@ -90,6 +90,21 @@ TEST(GlyphList, ReadsBackEveryGlyphAsPlaced) {
             for (std::size_t j = 0; j < c.glyphs.size(); j += step, it += static_cast<std::ptrdiff_t>(step))
                 EXPECT_TRUE(same_bits(*it, c.glyphs[j])) << j;
         }
+        // Rises are kept beside the glyphs in every form, and take no room where every glyph has none.
+        std::vector<float> rises(c.glyphs.size());
+        for (std::size_t i = 0; i < rises.size(); ++i) rises[i] = i % 3 == 1 ? -2.5f : 0.0f;
+        const GlyphList raised(c.glyphs, rises);
+        GlyphList raised_moved = raised;
+        raised_moved.shift(0.5f);
+        EXPECT_EQ(raised.packed(), c.packed);
+        EXPECT_EQ(GlyphList(c.glyphs, std::vector<float>(c.glyphs.size())).bytes(), list.bytes());
+        for (std::size_t i = 0; i < c.glyphs.size(); ++i) {
+            EXPECT_TRUE(same_bits(raised[i], c.glyphs[i])) << i;
+            EXPECT_EQ(list.rise(i), 0.0f) << i;
+            EXPECT_EQ(raised.rise(i), rises[i]) << i;
+            EXPECT_EQ(raised_moved.rise(i), rises[i]) << i;
+            EXPECT_EQ(raised_moved[i].x, c.glyphs[i].x + 0.5f) << i;
+        }
         GlyphList moved = list;
         moved.shift(2.5f);
         EXPECT_TRUE(list.shares(GlyphList(list)));
