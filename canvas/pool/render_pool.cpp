@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 #include <thread>
 
 #include "base/log.hpp"
+#include "base/thread_cache.hpp"
 
 namespace canvas::pool {
 
@@ -27,13 +29,25 @@ void RenderPool::spawn(TileJob job) {
 }
 
 void RenderPool::work() {
+    // Once a thread has drawn nothing for this long, the blocks its allocator cache keeps are of no use to
+    // the other threads until it draws again. Between the keys of fast typing it keeps them.
+    constexpr auto kIdle = std::chrono::milliseconds(500);
+    bool worked = false;
     for (;;) {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return !queue_.empty(); });
+        const auto ready = [&] { return !queue_.empty(); };
+        if (worked && !ready_.wait_for(lock, kIdle, ready)) {
+            lock.unlock();
+            base::give_back_thread_cache();
+            worked = false;
+            continue;
+        }
+        ready_.wait(lock, ready);
         TileJob job = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
         run_tile_job(std::move(job));
+        worked = true;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "quirel_app/editor/tasks/app_loops.hpp"
 #include "quirel_app/startup/background_open.hpp"
 #include "quirel_app/startup/editor_window.hpp"
+#include "quirel_app/startup/worker_caches.hpp"
 #include "shell/ai/session.hpp"
 #include "shell/app_host.hpp"
 #include "shell/app_info.hpp"
@@ -97,6 +98,7 @@ struct AppRegistrations {
     std::shared_ptr<platform::InstanceServer> instance_server;
     shell::ai::InstalledSession ai_session;
     ui::DesktopAppearanceWatch desktop_appearance;
+    std::shared_ptr<void> worker_caches;
 };
 
 AppRegistrations& registrations(gui::App& app) {
@@ -172,6 +174,7 @@ void on_launched(shell::LaunchState state, gui::App& app) {
     }
     auto& kept = registrations(app);
     kept.instance_server = std::move(state.instance_server);
+    kept.worker_caches = give_back_idle_worker_caches();
     shell::install_app_host(app, std::make_shared<editor::QuirelAppHost>());
     app.set_global(
         QuitRequestCell{std::make_shared<base::mpsc::Sender<shell::QuitRequest>>(state.quit_sender)});
