@@ -4,7 +4,8 @@
 // then, and enough letters to add lines), each timed from the press until the window shows a frame
 // with the edit in it and every visible tile drawn anew. Resident memory before and after, two seconds
 // after, the heap still in use, and the resident memory once the allocator gave its free pages back:
-// growth in use is held by the program, the rest is only kept by the allocator.
+// growth in use is held by the program, the rest is only kept by the allocator. And where the window
+// thread's time went, part by part, for the median keys, the slowest and the gaps between keys.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
 #include "bench/heap_use.hpp"
+#include "bench/key_parts.hpp"
 
 namespace {
 
@@ -56,19 +58,24 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     double rss_trimmed = 0;
     double heap_before = 0;
     double heap_after = 0;
+    bench::KeyParts parts;
     for (auto _ : state) {
         latencies.clear();
         frames.clear();
+        parts.clear();
         rss_before = double(bench::status_bytes("VmRSS:"));
         heap_before = bench::heap_in_use();
         auto next = Clock::now();
         for (std::size_t i = 0; i < keys; ++i) {
             const std::uint64_t frames_before = program.frames();
+            parts.pressed();
+            const auto pressed = Clock::now();
             const auto latency = program.press(key_at(i));
             if (!latency) {
                 state.SkipWithError("a key press never reached the window");
                 return;
             }
+            parts.shown(*latency, std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
             latencies.push_back(*latency);
             frames.push_back(double(program.frames() - frames_before));
             next += 50ms;
@@ -105,6 +112,16 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["glyphs_k"] = held.glyph_count / 1e3;
     state.counters["thumbnails_mb"] = held.thumbnails / 1e6;
     state.counters["tiles_mb"] = tiles / 1e6;
+    // Where the window thread's time went: the keys in the middle by latency, the slowest 5 %.
+    const bench::PartSpan median = parts.median_keys(), slowest = parts.slowest_keys(), gap = parts.gaps();
+    for (std::size_t p = 0; p <= bench::kParts; ++p) {
+        state.counters["key_" + bench::KeyParts::name(p) + "_ms"] = median.ms[p];
+        state.counters["slow_" + bench::KeyParts::name(p) + "_ms"] = slowest.ms[p];
+        state.counters["gap_" + bench::KeyParts::name(p) + "_ms"] = gap.ms[p];
+    }
+    state.counters["key_faults"] = median.faults;
+    state.counters["slow_faults"] = slowest.faults;
+    parts.print(std::to_string(pages) + " pages");
 }
 // Pages, and the page of the caret (counted from 0).
 BENCHMARK(BM_EditorWindowTyping)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/part_times.hpp"
 #include "gui/sdl_clipboard.hpp"
 #include "gui/sdl_keys.hpp"
 #include "gui/termination.hpp"
@@ -68,6 +69,12 @@ int tolerate_destroyed_windows(::Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow) return 0;
     const XErrorHandler earlier = earlier_x_error_handler();
     return earlier ? earlier(display, error) : 0;
+}
+
+// Whether an event came within `wait_ms` (-1 for no limit).
+bool wait_event(SDL_Event& event, int wait_ms) {
+    const base::PartTimer timer(base::TimedPart::waiting);
+    return SDL_WaitEventTimeout(&event, wait_ms) != 0;
 }
 
 }  // namespace
@@ -243,7 +250,10 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
     const bool bounded = timeout != std::chrono::milliseconds::max();
     const auto end = std::chrono::steady_clock::now() + (bounded ? timeout : std::chrono::milliseconds(0));
     for (;;) {
-        app_->run_until_frame();
+        {
+            const base::PartTimer timer(base::TimedPart::tasks);
+            app_->run_until_frame();
+        }
         present_all();
         update_text_input();
         {
@@ -265,7 +275,7 @@ bool SdlPlatform::run_until(const std::function<bool()>& done, std::chrono::mill
         }
         if (last_round) wait_ms = 0;
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, wait_ms) != 0) {
+        if (wait_event(event, wait_ms)) {
             handle(event);
             while (SDL_PollEvent(&event) != 0) handle(event);
         }
@@ -287,6 +297,7 @@ void SdlPlatform::note_focus(WindowId id) {
 }
 
 void SdlPlatform::update_text_input() {
+    const base::PartTimer timer(base::TimedPart::input);
     // Text input is on while the keyboard's window has a focused text element.
     SDL_Window* focused = SDL_GetKeyboardFocus();
     Window* window = focused ? app_->window(window_of(SDL_GetWindowID(focused))) : nullptr;
@@ -317,6 +328,7 @@ void SdlPlatform::flush_drops() {
 
 void SdlPlatform::flush_typed_text() {
     if (typed_text_.empty()) return;
+    const base::PartTimer timer(base::TimedPart::input);
     const std::string text = std::exchange(typed_text_, std::string());
     if (Window* window = app_->window(typed_window_))
         window->dispatch_text_input(TextInputEvent{text}, *app_);
@@ -417,6 +429,7 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
+    const base::PartTimer timer(base::TimedPart::input);
     if (event.type == wake_event_) return;
     if (event.type == SDL_SYSWMEVENT) {
         // Each X event comes this way too, just before what SDL makes of it; typed text runs on past it.

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/part_times.hpp"
+
 namespace gui::sdl {
 namespace {
 
@@ -115,6 +117,7 @@ std::optional<PixelRect> SdlWindow::button_area(cairo_surface_t* frame) const {
 
 void SdlWindow::present(Window& window, bool force) {
     if (!force && window.frame_count() == presented_frame_) return;
+    const base::PartTimer timer(base::TimedPart::present);
     presented_frame_ = window.frame_count();
     std::vector<PixelRect> rects = window.take_drawn_rects();
     cairo_surface_t* frame = window.surface();

@@ -3,6 +3,9 @@
 #include <cairo.h>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "base/part_times.hpp"
 
 #include "gui/interface_font.hpp"
 #include "gui/key_bindings.hpp"
@@ -207,6 +210,7 @@ void Window::begin_frame() {
 }
 
 void Window::draw(App& app) {
+    const base::PartTimer timer(base::TimedPart::frame);
     dirty_ = false;
     animating_ = false;
     begin_frame();
@@ -216,6 +220,7 @@ void Window::draw(App& app) {
     AnyElement tooltip = tooltip_ && tooltip_->build ? tooltip_->build(*this, app) : nullptr;
     AnyElement dragged = drag_ && drag_->view ? drag_->view(*this, app) : nullptr;
     push_dispatch_node(std::nullopt, "");
+    std::optional<base::PartTimer> part(std::in_place, base::TimedPart::frame_layout);
     requesting_layout_ = true;
     const LayoutId root_layout = root->request_layout(*this, app);
     const LayoutId tooltip_layout = tooltip ? tooltip->request_layout(*this, app) : 0;
@@ -229,6 +234,7 @@ void Window::draw(App& app) {
     if (tooltip) fit(tooltip_layout);
     if (dragged) fit(drag_layout);
 
+    part.emplace(base::TimedPart::prepaint);
     root->prepaint({{0, 0}, size_}, *this, app);
     if (tooltip) {
         Bounds b = engine_.bounds(tooltip_layout);
@@ -264,6 +270,7 @@ void Window::draw(App& app) {
     std::vector<Deferred> layers = deferred_;
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Deferred& a, const Deferred& b) { return a.priority < b.priority; });
+    part.emplace(base::TimedPart::paint);
     root->paint(*this, app);
     first_layer_node_ = dispatch_nodes_.size();
     for (const Deferred& d : layers) {
@@ -274,7 +281,9 @@ void Window::draw(App& app) {
     }
     pop_dispatch_node();
     keep_focus_on_drawn();
+    part.emplace(base::TimedPart::damage);
     draw_damage();
+    part.reset();
     // Swapped rather than moved, so this frame's map keeps the buckets it grew last time.
     std::swap(state_previous_, state_current_);
     std::swap(state_current_, spent_.states);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/part_times.hpp"
 #include "doc/history.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
@@ -79,6 +80,7 @@ bool object_edit_selecting(
 bool caret_edit(
     Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label, CaretCommit commit,
     const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change) {
+    const base::PartTimer timer(base::TimedPart::edit);
     DocumentTab* tab = editor.current();
     if (!tab || !tab->caret) return false;
     const TextCaret caret = *tab->caret;

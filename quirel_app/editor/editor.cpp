@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "base/fatal.hpp"
+#include "base/part_times.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/tabs.hpp"
@@ -253,6 +254,7 @@ const StepLayout& finished_layout(DocumentTab& tab) {
 }
 
 bool compose_slice(Editor& editor, std::uint32_t serial, gui::Window* window, EditorContext& cx) {
+    const base::PartTimer timer(base::TimedPart::slice);
     const auto index = tab_with_serial(editor, serial);
     if (!index) return false;
     DocumentTab& tab = editor.tabs[*index];

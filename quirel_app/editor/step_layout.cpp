@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/part_times.hpp"
 #include "layout/compose/document_composition.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/scene/item_scene.hpp"
@@ -523,6 +524,7 @@ class SceneInputs final : public layout::scene::PageDrawer {
         : document_(std::move(document)), composition_(std::move(composition)) {}
 
     layout::scene::PageScene draw(std::size_t page) const override {
+        const base::PartTimer timer(base::TimedPart::page_scene);
         std::call_once(indexed_, [this] { text_.emplace(*document_, *composition_); });
         return layout::scene::draw_page_items(*document_, *text_, page, false);
     }
@@ -637,6 +639,7 @@ std::vector<PagePlacement> template_placements(const Document& document) {
 StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& state,
                         std::optional<Id> edited_template, std::uint64_t change_counter,
                         const StepLayout* previous, std::optional<std::uint64_t> edit_count) {
+    const base::PartTimer timer(base::TimedPart::step_layout);
     std::optional<Document> substituted = template_copy(state.layout, edited_template);
     const std::optional<Id> template_key = substituted ? edited_template : std::nullopt;
     const layout::compose::CompositionJob job{context.name, layout::compose::today_utc()};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/fatal.hpp"
+#include "base/part_times.hpp"
 #include "canvas/pool/tile_job.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "canvas/view/tile_jobs.hpp"
@@ -65,6 +66,7 @@ layout::scene::TileSource canvas_snapshot(const StepLayout& layout,
 }
 
 void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
+    const base::PartTimer timer(base::TimedPart::install_snapshot);
     const std::optional<StepLayout> layout = clone_current_layout(editor);
     if (!layout) {
         window.refresh();

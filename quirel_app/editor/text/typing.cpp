@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/part_times.hpp"
 #include "base/utf8.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/commit.hpp"
@@ -127,6 +128,7 @@ std::pair<std::size_t, std::size_t> replacement_range(
 std::optional<std::pair<std::size_t, std::size_t>> edit_caret_story_text(
     Editor& editor, std::optional<std::pair<std::size_t, std::size_t>> utf16_range, std::string_view text,
     gui::Window& window, EditorContext& cx) {
+    const base::PartTimer timer(base::TimedPart::edit);
     const Story* story = caret_story_in_view(editor);
     if (!story) return std::nullopt;
     const std::optional<ByteRange> marked = std::exchange(editor.marked_range, std::nullopt);
