@@ -33,10 +33,11 @@ struct TextTarget {
     friend bool operator==(const TextTarget&, const TextTarget&) = default;
 };
 
-// The caret of the tab in view and a copy of its story, from the document in view.
+// The caret of the tab in view and its story in the document in view, valid until the next change: asked
+// on every round of the event loop, a copy of a long story would cost more than the rest.
 struct CaretStory {
     TextCaret caret;
-    layout::model::Story story;
+    const layout::model::Story& story;
 };
 
 bool text_pos_less(const TextPos& a, const TextPos& b);

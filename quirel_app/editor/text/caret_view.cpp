@@ -1,6 +1,8 @@
 #include "quirel_app/editor/text/caret_view.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 #include "canvas/view/tile_canvas.hpp"
 #include "layout/compose/caret_geometry.hpp"
@@ -8,6 +10,8 @@
 
 namespace quirel_app::editor::text {
 namespace {
+
+using layout::scene::PagePlacement;
 
 // Room kept between a revealed caret and the canvas's edge: one wheel line.
 constexpr double reveal_margin = 24;
@@ -20,6 +24,13 @@ double reveal_shift(double low, double high, double size) {
     return 0;
 }
 
+// The placement of a page: pages are placed in order, so a page's is mostly at its index.
+const PagePlacement* placement_of(std::span<const PagePlacement> placements, std::uint64_t page) {
+    if (page < placements.size() && placements[page].page_index == page) return &placements[page];
+    const auto found = std::ranges::find(placements, page, &PagePlacement::page_index);
+    return found == placements.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::TextPos at, gui::App& app) {
@@ -29,22 +40,24 @@ std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::Te
         editor.transient ? editor.transient->layout : current_layout(*editor.current());
     if (!layout.composition || !layout.document) return std::nullopt;
     const auto& stories = *layout.composition;
-    auto composed = std::find_if(stories.begin(), stories.end(), [&](const auto& s) {
-        return s.story_id == found->caret.story &&
-               (!found->caret.frame || std::any_of(s.frames.begin(), s.frames.end(), [&](const auto& f) {
-                   return f.item_id == *found->caret.frame;
-               }));
-    });
-    if (composed == stories.end())
-        composed = std::find_if(stories.begin(), stories.end(),
-                                [&](const auto& s) { return s.story_id == found->caret.story; });
+    const auto of_story = [&](const auto& s) { return s.story_id == found->caret.story; };
+    auto composed = std::find_if(stories.begin(), stories.end(), of_story);
     if (composed == stories.end()) return std::nullopt;
+    // A story composed more than once (a template's) is told by the caret's frame; the frames of a story
+    // composed once are not read, as a long one has a frame a page.
+    if (found->caret.frame && std::find_if(std::next(composed), stories.end(), of_story) != stories.end()) {
+        const auto holding = std::find_if(stories.begin(), stories.end(), [&](const auto& s) {
+            return of_story(s) && std::any_of(s.frames.begin(), s.frames.end(), [&](const auto& f) {
+                       return f.item_id == *found->caret.frame;
+                   });
+        });
+        if (holding != stories.end()) composed = holding;
+    }
     const auto geometry =
         layout::compose::caret_geometry(*layout.document, *composed, found->story.blocks, at);
     if (!geometry) return std::nullopt;
-    const auto placement = std::find_if(layout.placements.begin(), layout.placements.end(),
-                                        [&](const auto& p) { return p.page_index == geometry->page_index; });
-    if (placement == layout.placements.end()) return std::nullopt;
+    const PagePlacement* placement = placement_of(layout.placements, geometry->page_index);
+    if (!placement) return std::nullopt;
     const canvas::view::TileCanvas& canvas = editor.canvas.read(app);
     if (!canvas.bounds_cell || !canvas.bounds_cell->bounds) return std::nullopt;
     return CaretSegment{canvas::doc_to_screen(canvas.viewport, placement->x + geometry->top.x,
