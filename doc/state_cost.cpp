@@ -20,50 +20,60 @@ std::uint64_t block_cost(const layout::model::Block& block) {
     return cost;
 }
 
+std::uint64_t page_cost(const layout::model::Page& page) {
+    return 200 + 400 * page.items->size();
+}
+
 std::uint64_t pages_cost(const layout::model::Document& document) {
     std::uint64_t cost = 0;
-    for (const layout::model::Page& page : document.pages) cost += 200 + 400 * page.items->size();
+    for (const layout::model::Page& page : document.pages) cost += page_cost(page);
     return cost;
 }
 
-// The costs of a story's blocks by chunk, with the blocks they were counted from; holding those keeps
-// their chunks shared, so none of them is changed in place.
-struct StoryCosts {
-    BlockList counted;
+// The costs of a chunked list by chunk, with the list they were counted from; holding it keeps its chunks
+// shared, so none of them is changed in place.
+template <typename List>
+struct ChunkCosts {
+    List counted;
     std::vector<std::uint64_t> chunks;
 };
+using StoryCosts = ChunkCosts<BlockList>;
+using PageCosts = ChunkCosts<layout::model::PageList>;
 
-std::uint64_t chunk_cost(std::span<const layout::model::Block> blocks) {
+template <typename T, typename Cost>
+std::uint64_t chunk_cost(std::span<const T> elements, Cost cost_of) {
     std::uint64_t cost = 0;
-    for (const layout::model::Block& block : blocks) cost += block_cost(block);
+    for (const T& element : elements) cost += cost_of(element);
     return cost;
 }
 
-std::uint64_t story_cost(const BlockList& blocks, StoryCosts& costs) {
+// A list's cost, counting again only the chunks it does not share with the one counted last.
+template <typename List, typename Cost>
+std::uint64_t list_cost(const List& list, ChunkCosts<List>& costs, Cost cost_of) {
     std::uint64_t cost = 0;
     // After an edit in place, each chunk stands where it stood, the one copied or not.
-    if (blocks.chunk_count() == costs.counted.chunk_count()) {
+    if (list.chunk_count() == costs.counted.chunk_count()) {
         bool copied = false;
-        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
-            if (blocks.chunk(c).data() != costs.counted.chunk(c).data()) {
-                costs.chunks[c] = chunk_cost(blocks.chunk(c));
+        for (std::size_t c = 0; c < list.chunk_count(); ++c) {
+            if (list.chunk(c).data() != costs.counted.chunk(c).data()) {
+                costs.chunks[c] = chunk_cost(list.chunk(c), cost_of);
                 copied = true;
             }
             cost += costs.chunks[c];
         }
-        // Most stories are untouched by an edit and already held; they are not copied again.
-        if (copied) costs.counted = blocks;
+        // Most lists are untouched by an edit and already held; they are not copied again.
+        if (copied) costs.counted = list;
         return cost;
     }
-    // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the cost counted then.
-    const std::vector<std::size_t> counted = matching_chunks(blocks, costs.counted);
-    std::vector<std::uint64_t> chunks(blocks.chunk_count());
+    // Otherwise a chunk the counted list also holds, wherever it stood there, has the cost counted then.
+    const std::vector<std::size_t> counted = matching_chunks(list, costs.counted);
+    std::vector<std::uint64_t> chunks(list.chunk_count());
     for (std::size_t c = 0; c < chunks.size(); ++c) {
-        chunks[c] = counted[c] != BlockList::npos ? costs.chunks[counted[c]] : chunk_cost(blocks.chunk(c));
+        chunks[c] = counted[c] != List::npos ? costs.chunks[counted[c]] : chunk_cost(list.chunk(c), cost_of);
         cost += chunks[c];
     }
     costs.chunks = std::move(chunks);
-    costs.counted = blocks;
+    costs.counted = list;
     return cost;
 }
 
@@ -81,6 +91,7 @@ std::function<std::uint64_t(const doc_format::DocumentState&)> remembering_docum
     struct Memo {
         std::mutex mutex;
         std::unordered_map<layout::model::Id, StoryCosts> stories;
+        PageCosts pages;
     };
     return [memo = std::make_shared<Memo>()](const doc_format::DocumentState& state) {
         const std::scoped_lock lock(memo->mutex);
@@ -92,11 +103,11 @@ std::function<std::uint64_t(const doc_format::DocumentState&)> remembering_docum
                 costs = std::move(found->second);
                 memo->stories.erase(found);
             }
-            cost += story_cost(story->blocks, costs);
+            cost += list_cost(story->blocks, costs, block_cost);
             kept.insert_or_assign(story->id, std::move(costs));
         }
         memo->stories = std::move(kept);
-        return cost + pages_cost(state.layout);
+        return cost + list_cost(state.layout.pages, memo->pages, page_cost);
     };
 }
 

@@ -84,5 +84,31 @@ TEST(DocumentStateCost, RememberedFigureFollowsEachState) {
     check(model::Document{}, "none");
 }
 
+// The same as pages are changed in place, added and removed.
+TEST(DocumentStateCost, RememberedFigureFollowsThePages) {
+    const auto remembered = remembering_document_state_cost();
+    model::Document document;
+    for (std::size_t i = 0; i < 60; ++i) {
+        model::Page page;
+        page.items.make_mut().resize(i % 4);
+        document.pages.push_back(page);
+    }
+    auto check = [&](const model::Document& version, const char* name) {
+        const auto state = doc_format::document_from_layout(model::clone_document(version));
+        EXPECT_EQ(remembered(state), document_state_cost(state)) << name;
+    };
+    check(document, "first");
+    model::Document changed = model::clone_document(document);
+    changed.pages.make_mut(33).items.make_mut().resize(7);
+    check(changed, "items added on a page");
+    check(document, "back");
+    changed.pages.insert(changed.pages.begin() + 5, model::Page{});
+    changed.pages.erase(changed.pages.begin() + 40, changed.pages.begin() + 52);
+    check(changed, "a page added and some removed");
+    changed.pages.make_mut(0).items.make_mut().clear();
+    check(changed, "the first page emptied");
+    check(model::Document{}, "none");
+}
+
 }  // namespace
 }  // namespace doc
