@@ -166,6 +166,11 @@ struct StoryChange {
     // With lines in frame order and every line from the first changed one to the end changed (their count
     // changed): frames after this one hold only changed lines, and are drawn anew without being looked at.
     std::size_t changed_after = SIZE_MAX;
+    // With lines in frame order: frames after `inside_from` and before `inside_to` hold, in both
+    // compositions, only lines between the first and the last changed one, so they are drawn anew
+    // without their lines being looked up.
+    std::size_t inside_from = SIZE_MAX;
+    std::size_t inside_to = 0;
     Range decorations;  // the blocks whose decoration may differ
 };
 
@@ -451,6 +456,9 @@ class SceneReuse {
             if (!same_frame(now.frames[f], before.frames[f])) return false;
             // Away from the change, a frame holds the same lines in both, with the same lines beside.
             if (f < changed.frames_before || f > changed.frames_after) return true;
+            // A frame with no lines in either is counted with the changed ones: drawing it anew is
+            // only work, never a wrong page.
+            if (f > changed.inside_from && f < changed.inside_to) return false;
             // Finding a frame's lines reads them, and after a Return every later frame would be read.
             if (f > changed.changed_after) return false;
             const Range lines = index_now.lines_of_frame(f);
@@ -501,6 +509,13 @@ class SceneReuse {
                     out.frames_after = now.lines[end].chain_frame;
                 if (front < now.lines.size() && end >= now.lines.size())
                     out.changed_after = now.lines[front].chain_frame;
+                if (front < now.lines.size() && front < before.lines.size()) {
+                    const std::size_t last_now = std::min(end, now.lines.size()) - 1;
+                    const std::size_t last_before = std::min(end, before.lines.size()) - 1;
+                    out.inside_from = std::max(now.lines[front].chain_frame, before.lines[front].chain_frame);
+                    out.inside_to =
+                        std::min(now.lines[last_now].chain_frame, before.lines[last_before].chain_frame);
+                }
             }
         }
         changes_[k] = out;
