@@ -19,6 +19,7 @@ App::~App() {
     // Background threads finish or drop their work before the queue they post to goes.
     pool_.reset();
     released_after_frame_.clear();
+    releaser_.reset();
     for (auto& spawned : spawned_) spawned.destroy_if_detached();
     spawned_.clear();
     windows_.clear();
@@ -291,7 +292,7 @@ void App::draw_windows() {
     }
     notified_.clear();
     if (drew) {
-        released_after_frame_.clear();
+        releaser_->release(std::exchange(released_after_frame_, {}));
         auto callbacks = std::move(next_frame_);
         next_frame_.clear();
         for (auto& callback : callbacks) callback(*this);

@@ -17,6 +17,7 @@
 
 #include "base/channel.hpp"
 #include "base/fatal.hpp"
+#include "base/releaser.hpp"
 #include "gui/clock.hpp"
 #include "gui/entity.hpp"
 #include "gui/error.hpp"
@@ -117,7 +118,8 @@ class App {
     void refresh_windows();
     void on_next_frame(std::function<void(App&)> callback);
     // Keeps `held` until the next frame is on the screen: what an edit replaced is let go after the frame
-    // that shows the edit, not in the time before it.
+    // that shows the edit, not in the time before it, and on a thread of its own. Its destructors must
+    // touch nothing but atomically counted or locked state.
     void release_after_frame(std::shared_ptr<const void> held);
 
     // --- actions at the application level
@@ -276,6 +278,7 @@ class App {
     std::function<void(const std::string&)> url_opener_;
     std::vector<std::function<void(App&)>> next_frame_;
     std::vector<std::shared_ptr<const void>> released_after_frame_;
+    std::optional<base::Releaser> releaser_{std::in_place};
     std::deque<Effect> effects_;
     std::set<EntityId> notified_;
     int update_depth_ = 0;

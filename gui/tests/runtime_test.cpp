@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -275,22 +276,27 @@ TEST_F(Runtime, AFrameIsShownBeforeTheWorkThatFollowsIt) {
     app.window(id)->set_backend(nullptr);
 }
 
-// What an edit replaced is let go once the frame after it is on screen, not before; with no frame
-// drawn, only the last few wait.
+// What an edit replaced is let go once the frame after it is on screen, not before, and not on the
+// window's thread; with no frame drawn, only the last few wait.
 TEST_F(Runtime, WhatIsReleasedAfterAFrameLivesUntilTheFrameIsShown) {
     const WindowId id = app.open_window({}, [](Window&, App&) { return AnyView(); });
     ShownFrames backend;
     app.window(id)->set_backend(&backend);
     app.run_until_idle();
-    auto replaced = std::make_shared<int>(1);
+    auto released_on = std::make_shared<std::atomic<std::thread::id>>();
+    std::shared_ptr<int> replaced(new int(1), [released_on](int* spent) {
+        released_on->store(std::this_thread::get_id());
+        delete spent;
+    });
     const std::weak_ptr<int> watched = replaced;
     app.release_after_frame(std::move(replaced));
     app.run_until_idle();
     EXPECT_FALSE(watched.expired()) << "no frame was drawn";
     app.refresh_windows();
     app.run_until_idle();
-    EXPECT_TRUE(watched.expired());
     EXPECT_EQ(backend.last, app.window(id)->frame_count());
+    EXPECT_TRUE(gui::testing::settle_until(app, [&] { return watched.expired(); }));
+    EXPECT_NE(released_on->load(), std::this_thread::get_id());
 
     std::vector<std::weak_ptr<int>> many;
     for (int i = 0; i < 20; ++i) {
