@@ -13,4 +13,8 @@ void give_back_thread_cache() {
     if (mallctl) (void)mallctl("thread.tcache.flush", nullptr, nullptr, nullptr, 0);
 }
 
+bool thread_caches_can_be_given_back() {
+    return mallctl != nullptr;
+}
+
 }  // namespace base

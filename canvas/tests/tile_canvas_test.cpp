@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
 
 #include "canvas/tests/canvas_harness.hpp"
@@ -375,7 +377,19 @@ TEST_F(FrameTest, AnEditOnALatePageRepairsOnlyItsTilesFromTheBuffersOfTilesLetGo
     // Where each tile image shown so far kept its pixels, and whether it is still held.
     std::vector<std::pair<std::uintptr_t, std::weak_ptr<const gui::Image>>> shown;
     std::uint64_t generation = 2;
+    // The frame lets go of the last snapshot on a thread of its own: before the next edit, wait until every
+    // snapshot but the one installed is gone, as they are long before the next key in the window.
+    std::vector<std::weak_ptr<const void>> installed;
+    const auto let_go = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (
+            installed.size() > 1 &&
+            std::any_of(installed.begin(), installed.end() - 1, [](const auto& r) { return !r.expired(); }) &&
+            std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     for (const double box_x : {80.0, 110.0, 60.0, 95.0, 70.0}) {
+        let_go();
         std::unordered_map<TileKey, TileImage, TileKeyHash> before;
         for (const auto& [k, entry] : canvas().cache.entries) {
             before[k] = entry.image;
@@ -383,6 +397,7 @@ TEST_F(FrameTest, AnEditOnALatePageRepairsOnlyItsTilesFromTheBuffersOfTilesLetGo
         }
         column.cells[kEdited] = PageColumn::page(kEdited, box_x);
         const auto renderer = column.renderer();
+        installed.emplace_back(renderer);
         ++generation;
         h->with([&](view::TileCanvas& c, auto& cx) {
             view::install_snapshot(c, cx, world_a, world_b, renderer, generation);

@@ -20,6 +20,8 @@ class WorkerCaches final : public tbb::task_scheduler_observer {
 }  // namespace
 
 std::shared_ptr<void> give_back_idle_worker_caches() {
+    // Without a cache to give back, no observer: the scheduler would only keep its record of it past the end.
+    if (!base::thread_caches_can_be_given_back()) return nullptr;
     return std::make_shared<WorkerCaches>();
 }
 
