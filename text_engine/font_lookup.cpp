@@ -24,15 +24,17 @@ FontHandle find_font(FontCollection& collection, const layout::model::TextFormat
     if (auto hit = collection.request_cache.find(key); hit != collection.request_cache.end())
         return hit->second;
 
-    std::vector<std::uint32_t> families;
-    if (auto id = collection.resolve_family_name(font.family)) families.push_back(*id);
-    for (auto id : collection.generic_family(GenericFamily::SansSerif)) families.push_back(id);
-
     std::vector<FontCandidate> candidates;
-    collection.query(families, query_attributes(font), [&](FontCandidate&& candidate) {
-        candidates.push_back(std::move(candidate));
-        return candidates.size() < 8;
-    });
+    const auto gather = [&](const std::vector<std::uint32_t>& families) {
+        collection.query(families, query_attributes(font), [&](FontCandidate&& candidate) {
+            candidates.push_back(std::move(candidate));
+            return candidates.size() < 8;
+        });
+    };
+    // Only faces of the first family that gives any can be chosen, so the generic families, each read
+    // from its files, are asked only when the named one gives none.
+    if (auto id = collection.resolve_family_name(font.family)) gather({*id});
+    if (candidates.empty()) gather(collection.generic_family(GenericFamily::SansSerif));
     if (candidates.empty()) {
         collection.request_cache.emplace(std::move(key), nullptr);
         return nullptr;

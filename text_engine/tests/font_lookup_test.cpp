@@ -49,6 +49,19 @@ TEST(FindFont, UnknownFamilyOnTheSystemGivesSansSerif) {
     EXPECT_TRUE(find_font(c, request("Helvetica")));
 }
 
+TEST(FindFont, AFamilyOnTheSystemLeavesTheGenericFamiliesUnread) {
+    FontCollection c = scan_system_fonts();
+    auto font = find_font(c, request("Liberation Sans", 700));
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->family_name, "Liberation Sans");
+    const auto chosen = c.family_id("Liberation Sans");
+    const auto& store = *c.shared_store();
+    const auto generic = c.generic_family(GenericFamily::SansSerif);
+    ASSERT_GT(generic.size(), 1u);
+    for (std::uint32_t id : generic)
+        EXPECT_EQ(store.families[id].load_tried, id == chosen) << store.families[id].name;
+}
+
 TEST(QueryAttributes, ClampsWeightAndWidth) {
     struct Case {
         std::uint16_t weight, width;
