@@ -18,6 +18,38 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxFolderDepth = 8;
 
+// Resolves entries as `fs::relative` does, resolving each folder once instead of every path whole: an
+// entry that is not a symbolic link resolves to its resolved folder and its own name.
+class RelativePaths {
+  public:
+    explicit RelativePaths(const std::string& folder) : folder_(folder) {
+        base_ = fs::weakly_canonical(folder, base_error_);
+    }
+
+    // The entry's path relative to the folder; an error when it cannot be resolved.
+    fs::path of(const fs::directory_entry& entry, std::error_code& error) {
+        std::error_code link_error;
+        if (base_error_ || entry.is_symlink(link_error) || link_error)
+            return fs::relative(entry.path(), folder_, error);
+        const fs::path& parent = entry.path().parent_path();
+        if (parent != parent_) {
+            parent_ = parent;
+            resolved_parent_ = fs::weakly_canonical(parent, parent_error_);
+        }
+        if (parent_error_) return fs::relative(entry.path(), folder_, error);
+        error.clear();
+        return (resolved_parent_ / entry.path().filename()).lexically_relative(base_);
+    }
+
+  private:
+    fs::path folder_;
+    fs::path base_;
+    std::error_code base_error_;
+    fs::path parent_;
+    fs::path resolved_parent_;
+    std::error_code parent_error_;
+};
+
 // Every non-directory entry down to 8 levels below the folder (an entry whose kind cannot be read counts).
 void walk_fonts_folder(const std::string& folder, std::set<std::string>& paths) {
     std::error_code ec;
@@ -26,6 +58,7 @@ void walk_fonts_folder(const std::string& folder, std::set<std::string>& paths) 
         folder,
         fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied, ec);
     if (ec) return;
+    RelativePaths relative(folder);
     for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         std::error_code kind_error;
@@ -37,7 +70,7 @@ void walk_fonts_folder(const std::string& folder, std::set<std::string>& paths) 
         }
         std::string path = folder;
         if (!path.empty() && path.back() != '/') path.push_back('/');
-        path += fs::relative(it->path(), folder, kind_error).string();
+        path += relative.of(*it, kind_error).string();
         if (kind_error) path = it->path().string();
         paths.insert(path);
     }

@@ -66,6 +66,22 @@ TEST_F(FontFolder, ListedPathInAFolderIsReadOnceAndNonFontsAreIgnored) {
     EXPECT_EQ(c.family_names().size(), 1u);
 }
 
+TEST_F(FontFolder, PathsBehindLinksCountAsTheFilesTheyLeadTo) {
+    std::string path = place("test_sans", 1, "sans.ttf");
+    fs::create_directories(root_ / "Elsewhere");
+    fs::copy_file(test_font("test_colr"), root_ / "Elsewhere" / "colr.ttf");
+    fs::create_symlink(path, root_ / "Fonts" / "alias.ttf");
+    fs::create_directory_symlink("d1", root_ / "Fonts" / "linked");
+    fs::create_directory_symlink("../Elsewhere", root_ / "Fonts" / "outside");
+    FontScanInput input;
+    input.listed = std::vector<ListedFace>{ListedFace{path, 0, std::nullopt, nullptr}};
+    input.folders = {fonts_dir()};
+    FontCollection c = scan_fonts(input);
+    // The link to the listed file and the folder linked to its own are the listed file.
+    EXPECT_EQ(faces_of(c, "Folvane Test Sans"), 1u);
+    EXPECT_EQ(faces_of(c, "Folvane Test Color"), 1u);
+}
+
 TEST_F(FontFolder, NoFontListMeansNoFoldersEither) {
     place("test_sans", 0, "sans.ttf");
     FontScanInput input;
