@@ -1,8 +1,10 @@
 #include "text_engine/glyph_list.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 
 namespace text_engine {
 
@@ -52,6 +54,47 @@ void GlyphList::release() noexcept {
     held_ = nullptr;
 }
 
+namespace {
+
+// What packing a list works in, kept on the thread from list to list. A list's distinct advances stand in
+// its table in the order first seen; their places are found by their bits in one step, not by a walk along
+// the table, and a stamp tells this list's slots from those of the lists before it.
+struct PackScratch {
+    static constexpr std::size_t kMostAdvances = 256;
+    static constexpr std::size_t kSlots = 2 * kMostAdvances;
+
+    std::vector<std::uint32_t> advances;
+    std::vector<std::uint32_t> entries;
+    std::array<std::uint32_t, kSlots> bits{};
+    std::array<std::uint32_t, kSlots> stamp{};
+    std::array<std::uint8_t, kSlots> place{};
+    std::uint32_t current = 0;
+
+    void begin_list() {
+        advances.clear();
+        entries.clear();
+        if (++current == 0) {
+            stamp.fill(0);
+            current = 1;
+        }
+    }
+
+    // The advance's place in the table, added when new; none when the table is full.
+    std::optional<std::uint32_t> place_of(std::uint32_t advance) {
+        std::size_t slot = (advance * 0x9E3779B1u) >> 23;
+        while (stamp[slot] == current && bits[slot] != advance) slot = (slot + 1) % kSlots;
+        if (stamp[slot] == current) return place[slot];
+        if (advances.size() == kMostAdvances) return std::nullopt;
+        stamp[slot] = current;
+        bits[slot] = advance;
+        place[slot] = static_cast<std::uint8_t>(advances.size());
+        advances.push_back(advance);
+        return place[slot];
+    }
+};
+
+}  // namespace
+
 // Keeps the glyphs in the smallest form where every one of them reads back the same bit for bit.
 bool GlyphList::pack(const std::vector<PlacedGlyph>& glyphs, const std::vector<float>& rises, Held*& held) {
     const auto same = [](float a, float b) {
@@ -65,22 +108,18 @@ bool GlyphList::pack(const std::vector<PlacedGlyph>& glyphs, const std::vector<f
         const std::int64_t step = std::int64_t{g.cluster} - std::int64_t{before.cluster};
         if (step < -128 || step > 127 || !same(before.x + before.advance, g.x)) return false;
     }
-    std::vector<std::uint32_t> advances;
-    std::vector<std::uint32_t> entries;
+    thread_local PackScratch scratch;
+    scratch.begin_list();
+    std::vector<std::uint32_t>& advances = scratch.advances;
+    std::vector<std::uint32_t>& entries = scratch.entries;
     entries.reserve(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const PlacedGlyph& g = glyphs[i];
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(g.advance);
-        auto found = std::find(advances.begin(), advances.end(), bits);
-        if (found == advances.end()) {
-            if (advances.size() == 256) return false;
-            advances.push_back(bits);
-            found = advances.end() - 1;
-        }
+        const std::optional<std::uint32_t> place = scratch.place_of(std::bit_cast<std::uint32_t>(g.advance));
+        if (!place) return false;
         const std::int64_t step = i == 0 ? 0 : std::int64_t{g.cluster} - std::int64_t{glyphs[i - 1].cluster};
         const std::uint32_t glyph = g.glyph == kNoGlyph ? 0xFFFF : g.glyph;
-        entries.push_back(glyph | std::uint32_t{static_cast<std::uint8_t>(step)} << 16 |
-                          static_cast<std::uint32_t>(found - advances.begin()) << 24);
+        entries.push_back(glyph | std::uint32_t{static_cast<std::uint8_t>(step)} << 16 | *place << 24);
     }
     const std::size_t anchors = (glyphs.size() + kAnchorStep - 1) / kAnchorStep;
     held = make(Form::Packed, glyphs.size(), advances.size() + 2 * anchors + entries.size(), rises);
