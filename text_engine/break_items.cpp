@@ -12,6 +12,7 @@
 
 #include "base/fatal.hpp"
 #include "text_engine/ascii_line_breaks.hpp"
+#include "text_engine/exact_sums.hpp"
 #include "text_engine/glyph_outline.hpp"
 #include "text_engine/hyphenation.hpp"
 #include "text_engine/unicode_text.hpp"
@@ -370,9 +371,12 @@ float hyphen_width(const ShapedParagraph& shaped, std::uint64_t offset) {
     return run_hyphen_width(shaped.runs[run_holding(shaped, offset)]);
 }
 
-std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uint64_t start,
-                                         const layout::model::ParaStyle& paragraph,
-                                         const HyphenationContext& hyphenation) {
+namespace {
+
+// The items, with the words' hyphenation points when `hyphenation` is given.
+std::vector<BreakItem> break_items(const ShapedParagraph& shaped, std::uint64_t start,
+                                   const layout::model::ParaStyle& paragraph,
+                                   const HyphenationContext* hyphenation) {
     const std::string& text = shaped.text;
     const std::vector<float>& pen = shaped.positions;
     if (pen.size() != text.size() + 1) base::fatal("the pen must have one entry per byte and one more");
@@ -413,7 +417,8 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
                 points.push_back({t + 1, 0});
             }
         }
-        segment_hyphenation_points(shaped, p, c, hy, derived, hyphenation, scratch, points);
+        if (hyphenation != nullptr)
+            segment_hyphenation_points(shaped, p, c, hy, derived, *hyphenation, scratch, points);
         sort_split_points(points);
         std::uint64_t a = p;
         auto emit_piece = [&](std::uint64_t z) {
@@ -466,6 +471,33 @@ std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uin
         items.push_back({start, start, 0.0f, BreakKind::Glue, 0, kFillStretch, 0.0f});
         items.push_back({start, start, 0.0f, BreakKind::Penalty, 0, kForcedBreak, 0.0f});
     }
+    return items;
+}
+
+}  // namespace
+
+std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uint64_t start,
+                                         const layout::model::ParaStyle& paragraph,
+                                         const HyphenationContext& hyphenation) {
+    return break_items(shaped, start, paragraph, &hyphenation);
+}
+
+std::optional<std::vector<BreakItem>> first_pass_break_items(const ShapedParagraph& shaped,
+                                                             std::uint64_t start,
+                                                             const layout::model::ParaStyle& paragraph) {
+    // Only total fit's first pass passes the points by, and only those that do not force a break and
+    // whose hyphen takes room; a soft hyphen is a point of its own.
+    const auto& hy = paragraph.hyphenation;
+    if (!hy.enabled || !(hy.penalty > kForcedBreak) ||
+        paragraph.composer == layout::model::Composer::SingleLine || shaped.runs.empty())
+        return std::nullopt;
+    const std::string_view rest = std::string_view(shaped.text).substr(std::min(start, shaped.text.size()));
+    if (rest.find('\t') != std::string_view::npos || rest.find("\u00AD") != std::string_view::npos)
+        return std::nullopt;
+    for (const ShapedRun& run : shaped.runs)
+        if (!(run_hyphen_width(run) > 0.0f)) return std::nullopt;
+    std::vector<BreakItem> items = break_items(shaped, start, paragraph, nullptr);
+    if (!splits_keep_sums(items, shaped.positions)) return std::nullopt;
     return items;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::vector<std::pair<std::uint64_t, bool>> line_break_opportunities(std::string
 std::vector<BreakItem> build_break_items(const ShapedParagraph& shaped, std::uint64_t start,
                                          const layout::model::ParaStyle& paragraph,
                                          const HyphenationContext& hyphenation);
+
+// The items without the words' hyphenation points, which the breaker's first pass never breaks at,
+// where that pass comes out the same bit for bit without them; none where it might not, or where the
+// paragraph is broken first fit, which breaks at them.
+std::optional<std::vector<BreakItem>> first_pass_break_items(const ShapedParagraph& shaped,
+                                                             std::uint64_t start,
+                                                             const layout::model::ParaStyle& paragraph);
 
 // The width of a hyphen in the run that holds `offset`.
 float hyphen_width(const ShapedParagraph& shaped, std::uint64_t offset);

@@ -381,15 +381,22 @@ std::vector<BreakLine> break_paragraph(const std::vector<BreakItem>& items, cons
     thread_local PassScratch scratch;
     prefix_sums(items, sums);
     static constexpr Pass kPasses[] = {{100.0, false, false}, {200.0, true, false}, {INFINITY, true, true}};
+    const std::vector<BreakItem>* broken = &items;
+    std::vector<BreakItem> with_word_points;
     for (const Pass& pass : kPasses) {
-        if (auto breaks = total_fit_pass(items, sums, context, slots, pass, scratch))
-            return collect_break_lines(items, *breaks);
+        if (auto breaks = total_fit_pass(*broken, sums, context, slots, pass, scratch))
+            return collect_break_lines(*broken, *breaks);
+        if (!pass.hyphenation && context.with_word_points) {
+            with_word_points = context.with_word_points();
+            broken = &with_word_points;
+            prefix_sums(with_word_points, sums);
+        }
     }
     TabResolver stay = [](float x) { return ChosenTab{layout::model::TabAlign{}, x, std::nullopt}; };
     DecimalMeasure never = [](std::uint64_t, std::uint64_t, char32_t) -> std::optional<float> {
         return std::nullopt;
     };
-    return first_fit_breaks(items, context, slots, stay, never);
+    return first_fit_breaks(*broken, context, slots, stay, never);
 }
 
 std::vector<BreakLine> first_fit_breaks(const std::vector<BreakItem>& items, const BreakerContext& context,

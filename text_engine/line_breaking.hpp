@@ -55,6 +55,9 @@ struct BreakerContext {
     std::uint8_t max_consecutive = 0;               // hyphenated lines in a row, 0 unlimited
     std::string_view text;                          // for decimal tabs
     const std::vector<float>* positions = nullptr;  // pen before every byte of the text
+    // The items with the words' hyphenation points, where the items broken leave them out; asked for
+    // only when the first pass, which never breaks at them, finds no chain.
+    std::function<std::vector<BreakItem>()> with_word_points;
 };
 
 using TabResolver = std::function<ChosenTab(float x)>;

@@ -187,8 +187,14 @@ PreparedParagraph prepare_from(const ParagraphInput& paragraph, const ShapedPara
         out.drop_cap_width = drop_cap->width;
         out.shaped = std::move(drop_cap->shaped);
     }
-    out.items =
-        build_break_items(out.has_drop_cap ? out.shaped : shaped_input, out.start, style, hyphenation);
+    const ShapedParagraph& shaped = out.has_drop_cap ? out.shaped : shaped_input;
+    if (auto first_pass = first_pass_break_items(shaped, out.start, style)) {
+        out.items = std::move(*first_pass);
+        out.word_points_left_out = true;
+        out.hyphenation = hyphenation;
+    } else {
+        out.items = build_break_items(shaped, out.start, style, hyphenation);
+    }
     return out;
 }
 
@@ -225,6 +231,11 @@ BreakerContext breaker_context(const layout::model::ParaStyle& style, const Shap
     context.max_consecutive = style.hyphenation.max_consecutive;
     context.text = shaped.text;
     context.positions = &shaped.positions;
+    if (prepared.word_points_left_out) {
+        context.with_word_points = [&style, &shaped, &prepared] {
+            return build_break_items(shaped, prepared.start, style, prepared.hyphenation);
+        };
+    }
     return context;
 }
 

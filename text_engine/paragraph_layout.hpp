@@ -24,6 +24,10 @@ struct PreparedParagraph {
     float drop_cap_width = 0.0f;
     LineMetrics defaults;
     std::vector<BreakItem> items;
+    // Whether `items` leave the words' hyphenation points out (see first_pass_break_items); they are
+    // then made with `hyphenation`, whose cache outlives the paragraph, when the breaker asks for them.
+    bool word_points_left_out = false;
+    HyphenationContext hyphenation;
     // Breaks chosen ahead for assumed slots, with the width of every line the breaker asked about. Layout
     // takes them only where the real slots give exactly those widths, so the lines come out the same.
     std::vector<float> guessed_widths;

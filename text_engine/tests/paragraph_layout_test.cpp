@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
+#include "text_engine/break_items.hpp"
 #include "text_engine/font_lookup.hpp"
 #include "text_engine/frame_regions.hpp"
 #include "text_engine/layout_paragraphs.hpp"
@@ -519,6 +522,83 @@ TEST(MoveParagraphLines, GivesTheLinesLaidAtTheNewPlaceOrNone) {
             for (std::size_t d = 0; d < a.decorations.size(); ++d)
                 EXPECT_EQ(decoration_y(a, a.decorations[d]), decoration_y(b, b.decorations[d])) << c.name;
         }
+    }
+}
+
+// A paragraph that hyphenates, justified, in a font of the given family.
+ParagraphInput hyphenating(const std::string& family) {
+    TextFormat format = mono();
+    format.font.family = family;
+    ParagraphInput p = paragraph(
+        "Extraordinary hyphenation keeps on going for line after line, so that justification and "
+        "alignment have something to work on.",
+        format);
+    p.style.hyphenation.enabled = true;
+    p.style.hyphenation.min_before = 2;
+    p.style.hyphenation.min_after = 2;
+    p.style.align = layout::model::Align::justify(layout::model::AlignKind::Left);
+    return p;
+}
+
+// Items that leave the words' points out break as those with every point do, bit for bit, whether the
+// first pass finds the lines or a narrow column needs the points.
+TEST(FirstPassBreakItems, BreakAsTheItemsWithEveryPoint) {
+    const HyphenationContext hyphenation{nullptr, "en-US"};
+    bool hyphenated = false;
+    for (const char* family : {"DejaVu Sans Mono", "Liberation Serif"}) {
+        const ParagraphInput p = hyphenating(family);
+        const ShapedParagraph shaped = shape_paragraph(p, testing::system_collection());
+        const std::optional<std::vector<BreakItem>> first_pass = first_pass_break_items(shaped, 0, p.style);
+        ASSERT_TRUE(first_pass) << family;
+        const std::vector<BreakItem> every = build_break_items(shaped, 0, p.style, hyphenation);
+        ASSERT_LT(first_pass->size(), every.size()) << family;
+        for (double chars : {8.0, 11.0, 15.0, 24.0, 60.0}) {
+            const std::vector<TextRegion> regions = frame_column_regions({columns_of(chars, 1000)});
+            const auto lines = [&](const std::vector<BreakItem>& items, bool asks_for_points) {
+                BreakerContext context;
+                context.text = shaped.text;
+                context.positions = &shaped.positions;
+                if (asks_for_points) context.with_word_points = [&] { return every; };
+                LineSlots slots;
+                slots.regions = &regions;
+                slots.defaults = {8.0f, 2.0f, 12.0f};
+                return break_paragraph(items, context, slots);
+            };
+            const std::vector<BreakLine> want = lines(every, false);
+            const std::vector<BreakLine> got = lines(*first_pass, true);
+            ASSERT_EQ(got.size(), want.size()) << family << ", " << chars;
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                const BreakLine& a = got[i];
+                const BreakLine& b = want[i];
+                EXPECT_EQ(std::tie(a.start, a.end, a.next, a.hyphenated, a.forced),
+                          std::tie(b.start, b.end, b.next, b.hyphenated, b.forced))
+                    << family << ", " << chars << ", line " << i;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(a.ratio), std::bit_cast<std::uint32_t>(b.ratio));
+                hyphenated = hyphenated || b.hyphenated != 0;
+            }
+        }
+    }
+    EXPECT_TRUE(hyphenated);  // some column needed the points
+}
+
+// Where a point could count in the first pass, or a paragraph is broken first fit, the items keep them.
+TEST(FirstPassBreakItems, NoneWhereThePointsMightCountInTheFirstPass) {
+    const struct Case {
+        const char* name;
+        void (*change)(ParagraphInput&);
+    } cases[] = {
+        {"hyphenation off", [](ParagraphInput& p) { p.style.hyphenation.enabled = false; }},
+        {"points that force a break", [](ParagraphInput& p) { p.style.hyphenation.penalty = kForcedBreak; }},
+        {"a single-line composer",
+         [](ParagraphInput& p) { p.style.composer = layout::model::Composer::SingleLine; }},
+        {"a tab", [](ParagraphInput& p) { push_styled_text(p, "\tmore", mono()); }},
+        {"a soft hyphen", [](ParagraphInput& p) { push_styled_text(p, " hy\u00ADphen", mono()); }},
+    };
+    for (const Case& c : cases) {
+        ParagraphInput p = hyphenating("DejaVu Sans Mono");
+        c.change(p);
+        const ShapedParagraph shaped = shape_paragraph(p, testing::system_collection());
+        EXPECT_FALSE(first_pass_break_items(shaped, 0, p.style)) << c.name;
     }
 }
 
