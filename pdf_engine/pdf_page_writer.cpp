@@ -62,6 +62,20 @@ bool same_numbers(const std::vector<T>& made, Add add) {
     return same;
 }
 
+// Room for the whole file at once, so that it is not copied as it grows: the pages' packed contents and
+// the pictures, with room to spare for the rest. Room not written to takes no memory.
+std::size_t file_room(const std::vector<WrittenPage>& pages, const std::vector<PdfImage>& images) {
+    constexpr std::size_t kPageObjects = 2048;  // a page's dictionary and its content's
+    constexpr std::size_t kRest = 256 * 1024;   // fonts, outline, metadata and the cross-reference table
+    std::size_t room = kRest;
+    for (const WrittenPage& page : pages) room += page.packed.size() + kPageObjects;
+    for (const PdfImage& image : images) {
+        if (image.data) room += image.data->size();
+        if (image.alpha) room += image.alpha->size();
+    }
+    return room;
+}
+
 }  // namespace
 
 PdfPageWriter::PdfPageWriter(const std::vector<FontProgram>& fonts, bool pdfx) : pdfx_(pdfx) {
@@ -146,7 +160,7 @@ void PdfPageWriter::take(PageDraft draft, const PdfPage& page) {
 
 std::expected<std::string, PdfExportError> PdfPageWriter::finish(const PdfWriteInput& input) {
     resources_.picture_count = input.images.size();
-    PdfObjectWriter writer(8192);
+    PdfObjectWriter writer(file_room(pages_, input.images));
     writer.start_numbers(4);
     ResourceNumbers numbers;
     for (std::size_t i = 0; i < input.fonts.size(); ++i) numbers.fonts.push_back(writer.allocate());
