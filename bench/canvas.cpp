@@ -157,7 +157,7 @@ void BM_EditToComplete(benchmark::State& state) {
                  geometry::ClosePath{}};
     mark.fill = layout::scene::SolidPaint{};
     scene->nodes.push_back(std::move(mark));
-    edited->pages.front().scene = std::move(scene);
+    edited->pages.make_mut_front().scene = std::move(scene);
     const std::shared_ptr<const pool::TileRenderer> renderers[] = {
         std::make_shared<pool::SourceTileRenderer>(page), std::make_shared<pool::SourceTileRenderer>(edited)};
     auto canvas = b.page_canvas(renderers[0], 1.5);

@@ -1,6 +1,7 @@
 #include "canvas/pool/scene_changes.hpp"
 
 #include <algorithm>
+#include <span>
 #include <type_traits>
 #include <variant>
 
@@ -155,14 +156,32 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
         before.cache != after.cache)
         return std::nullopt;
     Areas areas;
-    const std::size_t common = std::min(before.pages.size(), after.pages.size());
-    for (std::size_t i = 0; i < common; ++i)
-        if (!same_page(before.pages[i], after.pages[i]))
-            add_page_change(&before.pages[i], &after.pages[i], after.preview, near, areas);
-    for (std::size_t i = common; i < before.pages.size(); ++i)
-        add_page_change(&before.pages[i], nullptr, after.preview, near, areas);
-    for (std::size_t i = common; i < after.pages.size(); ++i)
-        add_page_change(nullptr, &after.pages[i], after.preview, near, areas);
+    const layout::scene::PlacedPages& a = before.pages;
+    const layout::scene::PlacedPages& b = after.pages;
+    const std::size_t common = std::min(a.size(), b.size());
+    // A chunk both hold at the same place holds the same pages: only the others are compared.
+    std::size_t ca = 0;
+    std::size_t cb = 0;
+    for (std::size_t i = 0; i < common;) {
+        const std::span<const PlacedPage> chunk_a = a.chunk(ca);
+        const std::span<const PlacedPage> chunk_b = b.chunk(cb);
+        const std::size_t end_a = a.chunk_begin(ca) + chunk_a.size();
+        const std::size_t end_b = b.chunk_begin(cb) + chunk_b.size();
+        const std::size_t end = std::min({end_a, end_b, common});
+        const bool shared = chunk_a.data() == chunk_b.data() && a.chunk_begin(ca) == b.chunk_begin(cb);
+        for (; !shared && i < end; ++i) {
+            const PlacedPage& page_a = chunk_a[i - a.chunk_begin(ca)];
+            const PlacedPage& page_b = chunk_b[i - b.chunk_begin(cb)];
+            if (!same_page(page_a, page_b)) add_page_change(&page_a, &page_b, after.preview, near, areas);
+        }
+        i = end;
+        ca += end_a == end;
+        cb += end_b == end;
+    }
+    for (std::size_t i = common; i < a.size(); ++i)
+        add_page_change(&a[i], nullptr, after.preview, near, areas);
+    for (std::size_t i = common; i < b.size(); ++i)
+        add_page_change(nullptr, &b[i], after.preview, near, areas);
     if (areas.boxes.size() > kMostAreas) areas.boxes = joined_boxes(std::move(areas.boxes));
     return std::move(areas.boxes);
 }

@@ -227,7 +227,7 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
         auto changed = std::make_shared<PageScene>(page);
         change(*changed);
         auto out = std::make_shared<TileSource>(*before);
-        out->pages.front().scene = changed;
+        out->pages.make_mut_front().scene = changed;
         return std::shared_ptr<const TileSource>(out);
     };
     const std::shared_ptr<const TileSource> afters[] = {

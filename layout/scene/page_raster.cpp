@@ -28,18 +28,42 @@ const PageScene* outline_of(const PlacedPage& page) {
     return page.cell ? &page.cell->outline() : nullptr;
 }
 
+// Where a page may draw, in its own points: its page when clipped to it, else its bleed box and more.
+Rect page_extent(const PageScene& outline, bool clip_to_page) {
+    return clip_to_page ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
+}
+
+bool page_meets(const PlacedPage& page, bool clip_to_page, const Affine& transform, const Rect& box) {
+    const PageScene* outline = outline_of(page);
+    if (!outline) return false;
+    const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
+    return meets(t.apply(page_extent(*outline, clip_to_page)), box);
+}
+
 // The pages that may draw into `box` (output pixels) under `transform`, in order: a page is skipped
 // where its extent misses the box.
 std::vector<const PlacedPage*> pages_meeting(const std::vector<PlacedPage>& pages, bool clip_to_page,
                                              const Affine& transform, const Rect& box) {
     std::vector<const PlacedPage*> out;
-    for (const PlacedPage& page : pages) {
-        const PageScene* outline = outline_of(page);
-        if (!outline) continue;
-        const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
-        const Rect extent = clip_to_page ? Rect{0.0, 0.0, outline->width, outline->height}
-                                         : outline->bleed_box.inflated(2000.0);
-        if (meets(t.apply(extent), box)) out.push_back(&page);
+    for (const PlacedPage& page : pages)
+        if (page_meets(page, clip_to_page, transform, box)) out.push_back(&page);
+    return out;
+}
+
+// The same for a canvas: a chunk whose bounds miss the box is passed over whole.
+std::vector<const PlacedPage*> pages_meeting(const TileSource& source, const Affine& transform,
+                                             const Rect& box) {
+    std::vector<const PlacedPage*> out;
+    const PlacedPages& pages = source.pages;
+    const bool indexed = source.bounds.size() == pages.chunk_count();
+    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
+        const std::span<const PlacedPage> chunk = pages.chunk(c);
+        if (indexed && source.bounds[c].chunk == chunk.data()) {
+            const PagesBounds& bounds = source.bounds[c];
+            if (!bounds.draws || !meets(transform.apply(bounds.reach), box)) continue;
+        }
+        for (const PlacedPage& page : chunk)
+            if (page_meets(page, source.preview, transform, box)) out.push_back(&page);
     }
     return out;
 }
@@ -73,9 +97,7 @@ void render_band(std::span<const PlacedPage* const> pages, std::optional<color_m
         if (!page.scene && !page.cell) continue;
         const PageScene& outline = page.scene ? *page.scene : page.cell->outline();
         const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
-        const Rect extent =
-            clip_to_page ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
-        if (!meets(t.apply(extent), cull_box(target))) continue;
+        if (!meets(t.apply(page_extent(outline, clip_to_page)), cull_box(target))) continue;
         const PageScene* drawn = page.scene ? page.scene.get() : page.cell->scene().get();
         if (!drawn) continue;
         const PageScene& scene = *drawn;
@@ -100,22 +122,33 @@ void render_band(std::span<const PlacedPage* const> pages, std::optional<color_m
     cairo_surface_destroy(surface);
 }
 
-// Draws into zeroed memory of the rasteriser's words (`stride` pixels a row), band by band.
-void render_bands(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
-                  bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
-                  std::uint32_t height, unsigned char* pixels, std::uint32_t stride) {
+// Draws into zeroed memory of the rasteriser's words (`stride` pixels a row), band by band; `meeting`
+// gives the pages that may draw into a band (its transform, its box).
+template <typename Meeting>
+void render_bands(const Meeting& meeting, std::optional<color_management::Rgb8> background, bool clip_to_page,
+                  RasterCache& cache, const Affine& transform, std::uint32_t width, std::uint32_t height,
+                  unsigned char* pixels, std::uint32_t stride) {
     for (std::uint32_t y = 0; y < height; y += kMostSurfaceSide) {
         for (std::uint32_t x = 0; x < width; x += kMostSurfaceSide) {
             const std::uint32_t w = std::min(kMostSurfaceSide, width - x);
             const std::uint32_t h = std::min(kMostSurfaceSide, height - y);
             const Affine band =
                 Affine::translate(-static_cast<double>(x), -static_cast<double>(y)) * transform;
-            const auto meeting = pages_meeting(
-                pages, clip_to_page, band, Rect{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)});
-            render_band(meeting, background, clip_to_page, cache, band, w, h,
+            const std::vector<const PlacedPage*> pages =
+                meeting(band, Rect{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)});
+            render_band(pages, background, clip_to_page, cache, band, w, h,
                         pixels + (std::size_t{y} * stride + x) * 4, stride);
         }
     }
+}
+
+void render_bands(const std::vector<PlacedPage>& pages, std::optional<color_management::Rgb8> background,
+                  bool clip_to_page, RasterCache& cache, const Affine& transform, std::uint32_t width,
+                  std::uint32_t height, unsigned char* pixels, std::uint32_t stride) {
+    const auto meeting = [&](const Affine& band, const Rect& box) {
+        return pages_meeting(pages, clip_to_page, band, box);
+    };
+    render_bands(meeting, background, clip_to_page, cache, transform, width, height, pixels, stride);
 }
 
 // The rasteriser's words are blue, green, red, alpha in memory on this little-endian machine.
@@ -238,6 +271,59 @@ std::optional<std::vector<std::uint8_t>> page_thumbnail_png(const PageScene& sce
     return std::move(*png);
 }
 
+namespace {
+
+PagesBounds bounds_of_chunk(std::span<const PlacedPage> chunk) {
+    PagesBounds bounds;
+    bounds.chunk = chunk.data();
+    bool placed = false;
+    for (const PlacedPage& page : chunk) {
+        const PagePlacement& p = page.placement;
+        const Rect box{p.x, p.y, p.x + p.width, p.y + p.height};
+        bounds.placed = placed ? bounds.placed.united(box) : box;
+        placed = true;
+        const PageScene* outline = outline_of(page);
+        if (!outline) continue;
+        const Rect reach =
+            page_extent(*outline, true).united(page_extent(*outline, false)).translated({p.x, p.y});
+        bounds.reach = bounds.draws ? bounds.reach.united(reach) : reach;
+        bounds.draws = true;
+    }
+    return bounds;
+}
+
+}  // namespace
+
+std::vector<PagesBounds> bounds_of_pages(const PlacedPages& pages, const TileSource* last) {
+    std::vector<PagesBounds> out;
+    out.reserve(pages.chunk_count());
+    const bool reuse = last && last->bounds.size() == last->pages.chunk_count();
+    const std::vector<std::size_t> same =
+        reuse ? matching_chunks(pages, last->pages)
+              : std::vector<std::size_t>(pages.chunk_count(), PlacedPages::npos);
+    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
+        const std::span<const PlacedPage> chunk = pages.chunk(c);
+        if (same[c] != PlacedPages::npos && last->bounds[same[c]].chunk == chunk.data())
+            out.push_back(last->bounds[same[c]]);
+        else
+            out.push_back(bounds_of_chunk(chunk));
+    }
+    return out;
+}
+
+std::optional<Rect> placed_box(const TileSource& source) {
+    const PlacedPages& pages = source.pages;
+    const bool indexed = source.bounds.size() == pages.chunk_count();
+    std::optional<Rect> box;
+    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
+        const std::span<const PlacedPage> chunk = pages.chunk(c);
+        const Rect placed = indexed && source.bounds[c].chunk == chunk.data() ? source.bounds[c].placed
+                                                                              : bounds_of_chunk(chunk).placed;
+        box = box ? box->united(placed) : placed;
+    }
+    return box;
+}
+
 std::optional<TilePixels> render_canvas_tile(const TileSource& source, const TileRequest& request,
                                              const std::function<bool()>& is_cancelled) {
     if (is_cancelled && is_cancelled()) return std::nullopt;
@@ -249,7 +335,10 @@ std::optional<TilePixels> render_canvas_tile(const TileSource& source, const Til
     if (size == 0) return tile;
     RasterCache fallback;
     RasterCache& cache = source.cache ? *source.cache : fallback;
-    render_bands(source.pages, source.pasteboard, source.preview, cache, request.transform, size, size,
+    const auto meeting = [&](const Affine& band, const Rect& box) {
+        return pages_meeting(source, band, box);
+    };
+    render_bands(meeting, source.pasteboard, source.preview, cache, request.transform, size, size,
                  reinterpret_cast<unsigned char*>(tile.pixels.data()), size);
     // Over the opaque pasteboard every pixel is opaque already; this holds it whatever was drawn.
     for (std::uint32_t& pixel : tile.pixels) pixel |= kOpaque;
@@ -318,7 +407,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     // The pages are looked through once for all the boxes: a long document has many, an edit a few.
     Rect reach = blocks.front().inflated(1.0);
     for (const Rect& block : blocks) reach = reach.united(block.inflated(1.0));
-    const auto meeting = pages_meeting(source.pages, source.preview, request.transform, reach);
+    const auto meeting = pages_meeting(source, request.transform, reach);
     std::pair<std::uint32_t, std::uint32_t> rows{size, 0};
     for (const Rect& pixels : blocks) {
         rows = {std::min(rows.first, static_cast<std::uint32_t>(pixels.y0)),

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cow_vector.hpp"
 #include "color_management/color_convert.hpp"
 #include "layout/scene/page_scene_cell.hpp"
 #include "layout/scene/raster_cache.hpp"
@@ -22,6 +23,7 @@ struct PagePlacement {
     double height = 0.0;
     std::uint64_t page_index = 0;
     std::uint64_t spread = 0;
+    friend bool operator==(const PagePlacement&, const PagePlacement&) = default;
 };
 
 struct PlacedPage {
@@ -92,13 +94,35 @@ struct TilePixels {
 // words (as the window's pictures are): one buffer, and the scene shared, not copied.
 TilePixels render_page_words(const SharedPageScene& scene, RasterCache& cache, std::uint32_t size);
 
+// The pages a canvas shows, in shared chunks: a snapshot made from the last one holds the very chunks
+// whose pages it did not change, so a step copies, compares and lets go of only the others.
+using PlacedPages = base::CowVector<PlacedPage>;
+
+// What one chunk of placed pages covers, in document points, so that a tile looks only at the chunks
+// that may reach it and the canvas's plane needs no pass over every page.
+struct PagesBounds {
+    const PlacedPage* chunk = nullptr;  // the chunk's first page: bounds of another chunk are not used
+    Rect placed;                        // every placement
+    Rect reach;                         // where its pages may draw, clipped to the page or not
+    bool draws = false;                 // some page of it has a scene
+};
+
 // What the canvas shows: the placed pages over the pasteboard.
 struct TileSource {
-    std::vector<PlacedPage> pages;
+    PlacedPages pages;
+    // One for each chunk of `pages`, made by bounds_of_pages; a chunk without its own is looked at page
+    // by page.
+    std::vector<PagesBounds> bounds;
     color_management::Rgb8 pasteboard{0xE8, 0xE8, 0xEA};
     bool preview = false;
     std::shared_ptr<RasterCache> cache;
 };
+
+// The bounds of each chunk of `pages`, those of chunks `last` holds too taken from it.
+std::vector<PagesBounds> bounds_of_pages(const PlacedPages& pages, const TileSource* last = nullptr);
+
+// The box every placement of the source covers, from its bounds; none without pages.
+std::optional<Rect> placed_box(const TileSource& source);
 
 // None when cancelled before it starts or when the size does not fit 16 bits.
 std::optional<TilePixels> render_canvas_tile(const TileSource& source, const TileRequest& request,

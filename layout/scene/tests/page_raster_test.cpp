@@ -71,7 +71,8 @@ TEST(CanvasTile, PasteboardOnlyTileIsUniform) {
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->width, 64u);
     ASSERT_EQ(tile->pixels.size(), 64u * 64u);
-    for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(tile_at(*tile, i % 64, i / 64), (std::array{30, 20, 10, 255}));
+    for (int i = 0; i < 64 * 64; ++i)
+        ASSERT_EQ(tile_at(*tile, i % 64, i / 64), (std::array{30, 20, 10, 255}));
 }
 
 TEST(CanvasTile, PasteboardContentShowsOnlyWithoutPreview) {
@@ -104,6 +105,41 @@ TEST(CanvasTile, LaterPagesCoverEarlierOnesAndRefusals) {
 
     EXPECT_FALSE(render_canvas_tile(source, TileRequest{Affine::identity(), 65536}, nullptr));
     EXPECT_FALSE(render_canvas_tile(source, TileRequest{Affine::identity(), 16}, [] { return true; }));
+}
+
+TEST(CanvasTile, ChunkBoundsPassOverOnlyPagesThatCannotReachTheTile) {
+    // Sixty red pages in a row, 300 points apart: several chunks of pages.
+    const auto red = shared_scene(page_with({rectangle_item(1, {0, 0, 200, 100}, solid(rgb(1, 0, 0)))}));
+    std::vector<PlacedPage> row;
+    for (std::uint64_t i = 0; i < 60; ++i) row.push_back({{double(i) * 300, 0, 200, 100, i, i}, red});
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview);
+        TileSource indexed = canvas_of(row, preview);
+        indexed.bounds = bounds_of_pages(indexed.pages);
+        ASSERT_GT(indexed.pages.chunk_count(), 2u);
+        ASSERT_EQ(indexed.bounds.size(), indexed.pages.chunk_count());
+        // A page moved after the bounds were made, to where its chunk did not reach.
+        TileSource moved = indexed;
+        moved.pages.make_mut(3).placement.y = 5000;
+        for (const TileSource* source : {&indexed, &moved}) {
+            TileSource plain = *source;
+            plain.bounds.clear();
+            for (const geometry::Point at :
+                 {geometry::Point{0, 0}, geometry::Point{880, 0}, geometry::Point{8950, 20},
+                  geometry::Point{17700, 0}, geometry::Point{880, 5000}, geometry::Point{-2100, 0}}) {
+                const TileRequest request{Affine::translate(-at.x, -at.y), 64};
+                const auto tile = render_canvas_tile(*source, request, nullptr);
+                const auto whole = render_canvas_tile(plain, request, nullptr);
+                ASSERT_TRUE(tile && whole);
+                EXPECT_EQ(tile->pixels, whole->pixels) << at.x << ", " << at.y;
+            }
+        }
+        // The moved page shows where it went.
+        const auto there =
+            render_canvas_tile(moved, TileRequest{Affine::translate(-900, -5000), 16}, nullptr);
+        ASSERT_TRUE(there);
+        EXPECT_EQ(tile_at(*there, 8, 8), (std::array<int, 4>{0, 0, 255, 255}));
+    }
 }
 
 TEST(PagesRgba, BandsBeyondTheSurfaceLimitJoinUp) {

@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/part_times.hpp"
 #include "canvas/pool/tile_job.hpp"
+#include "canvas/pool/tile_repair.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "canvas/view/tile_jobs.hpp"
 #include "gui_kit/theme.hpp"
@@ -15,6 +16,8 @@
 namespace quirel_app::editor::canvas_edit {
 
 using layout::scene::PagePlacement;
+using layout::scene::PlacedPage;
+using layout::scene::TileSource;
 
 namespace {
 
@@ -24,6 +27,13 @@ constexpr geometry::Rect kEmptyWorld{0, 0, 595, 842};
 std::uint8_t channel8(float value) {
     const double v = std::clamp(static_cast<double>(value), 0.0, 1.0) * 255.0;
     return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0, 255.0));
+}
+
+// The layout the canvas shows, read in place: a copy would copy every placement.
+const StepLayout* shown_layout(Editor& editor) {
+    DocumentTab* tab = editor.current();
+    if (!tab) return nullptr;
+    return editor.transient ? &editor.transient->layout : &current_layout(*tab);
 }
 
 // The view lives as long as its editor; a hand-over to a missing one is a broken invariant.
@@ -52,13 +62,26 @@ color_management::Rgb8 pasteboard_rgb8(gui::Rgba color) {
     return {channel8(color.r), channel8(color.g), channel8(color.b)};
 }
 
-layout::scene::TileSource canvas_snapshot(const StepLayout& layout,
-                                          std::shared_ptr<layout::scene::RasterCache> cache, bool preview,
-                                          color_management::Rgb8 pasteboard) {
-    layout::scene::TileSource source;
-    for (const PagePlacement& placement : layout.placements)
-        if (placement.page_index < layout.page_scenes.size())
-            source.pages.push_back({placement, nullptr, layout.page_scenes[placement.page_index]});
+TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::scene::RasterCache> cache,
+                           bool preview, color_management::Rgb8 pasteboard, const TileSource* last) {
+    TileSource source;
+    // Every chunk of the last pages is shared; a chunk is copied only where a page of it differs.
+    if (last) source.pages = last->pages;
+    std::size_t count = 0;
+    for (const PagePlacement& placement : layout.placements) {
+        if (placement.page_index >= layout.page_scenes.size()) continue;
+        const layout::scene::SharedPageSceneCell& cell = layout.page_scenes[placement.page_index];
+        if (count == source.pages.size()) {
+            source.pages.push_back({placement, nullptr, cell});
+        } else if (const PlacedPage& had = source.pages[count];
+                   had.scene || had.cell != cell || !(had.placement == placement)) {
+            source.pages.make_mut(count) = {placement, nullptr, cell};
+        }
+        ++count;
+    }
+    // Cut at a chunk's end, that chunk stays shared (a resize would copy it).
+    source.pages.erase(source.pages.begin() + static_cast<std::ptrdiff_t>(count), source.pages.end());
+    source.bounds = layout::scene::bounds_of_pages(source.pages, last);
     source.pasteboard = pasteboard;
     source.preview = preview;
     source.cache = std::move(cache);
@@ -67,30 +90,37 @@ layout::scene::TileSource canvas_snapshot(const StepLayout& layout,
 
 void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
     const base::PartTimer timer(base::TimedPart::install_snapshot);
-    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    const StepLayout* layout = shown_layout(editor);
     if (!layout) {
         window.refresh();
         return;
     }
     const color_management::Rgb8 pasteboard =
         pasteboard_rgb8(ui::canvas_surround_color(gui_kit::theme(cx.app()).is_dark()));
-    auto source = std::make_shared<const layout::scene::TileSource>(
-        canvas_snapshot(*layout, editor.raster_cache, editor.preview_mode, pasteboard));
     const std::uint64_t generation = ++editor.canvas_generation;
     if (DocumentTab* tab = editor.current()) tab->session.autosave.journal_written = false;
-    const geometry::Rect world = canvas_world_rect(layout->placements);
-    auto renderer = std::make_shared<const ::canvas::pool::SourceTileRenderer>(std::move(source));
-    hand_over(editor, cx.app(),
-              [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant>) {
-                  ::canvas::view::install_snapshot(canvas, ccx, world.top_left(), world.bottom_right(),
-                                                   renderer, generation);
-              });
+    hand_over(
+        editor, cx.app(), [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant>) {
+            const auto* last = ::canvas::pool::source_renderer(canvas.renderer.get());
+            auto source = std::make_shared<const TileSource>(
+                canvas_snapshot(*layout, editor.raster_cache, editor.preview_mode, pasteboard,
+                                last ? &last->source() : nullptr));
+            // The pages' box from the chunks' bounds, unless some placement has no page there.
+            const std::optional<geometry::Rect> placed = source->pages.size() == layout->placements.size()
+                                                             ? layout::scene::placed_box(*source)
+                                                             : std::nullopt;
+            const geometry::Rect world =
+                placed ? placed->inflated(kWorldMargin) : canvas_world_rect(layout->placements);
+            auto renderer = std::make_shared<const ::canvas::pool::SourceTileRenderer>(std::move(source));
+            ::canvas::view::install_snapshot(canvas, ccx, world.top_left(), world.bottom_right(), renderer,
+                                             generation);
+        });
     editor.caret_shown = true;
     window.refresh();
 }
 
 void show_page(Editor& editor, std::size_t page, bool spread, gui::Window&, EditorContext& cx) {
-    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    const StepLayout* layout = shown_layout(editor);
     if (!layout) return;
     const auto found = std::ranges::find(layout->placements, page, &PagePlacement::page_index);
     if (found == layout->placements.end()) return;
@@ -123,7 +153,7 @@ void show_page(Editor& editor, std::size_t page, bool spread, gui::Window&, Edit
 }
 
 void turn_to_page(Editor& editor, std::size_t page, gui::Window& window, EditorContext& cx) {
-    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    const StepLayout* layout = shown_layout(editor);
     DocumentTab* tab = editor.current();
     if (!layout || !tab) return;
     const auto rect_of_page = [&](std::size_t index) -> std::optional<geometry::Rect> {

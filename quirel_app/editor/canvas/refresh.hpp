@@ -20,10 +20,12 @@ geometry::Rect canvas_world_rect(std::span<const layout::scene::PagePlacement> p
 // A colour's channels in 8 bits, each clamped to 0..1 and rounded half away from zero.
 color_management::Rgb8 pasteboard_rgb8(gui::Rgba color);
 
-// The snapshot of a layout: each placement paired with its page's scene, where there is one.
+// The snapshot of a layout: each placement paired with its page's scene, where there is one. Made from
+// `last`, it shares each chunk of pages where they are the same as there.
 layout::scene::TileSource canvas_snapshot(const StepLayout& layout,
                                           std::shared_ptr<layout::scene::RasterCache> cache, bool preview,
-                                          color_management::Rgb8 pasteboard);
+                                          color_management::Rgb8 pasteboard,
+                                          const layout::scene::TileSource* last = nullptr);
 
 // Installs a new snapshot of what the editor shows, with the next generation, and repaints.
 void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx);

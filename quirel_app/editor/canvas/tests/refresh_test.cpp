@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "canvas/pool/tile_repair.hpp"
@@ -13,6 +14,9 @@ namespace {
 
 namespace model = layout::model;
 using layout::scene::PagePlacement;
+using layout::scene::PagesBounds;
+using layout::scene::SharedPageSceneCell;
+using layout::scene::TileSource;
 
 std::tuple<double, double, double, double> fields(const ::canvas::ViewState& v) {
     return {v.pan_x, v.pan_y, v.zoom, v.rotation};
@@ -22,6 +26,127 @@ TEST(CanvasWorld, PlacementsGrownBy2000) {
     EXPECT_EQ(canvas_world_rect({}), (geometry::Rect{-2000, -2000, 2595, 2842}));
     const std::vector<PagePlacement> placements = {{-200, 348, 200, 300, 1, 1}, {0, 0, 100, 50, 0, 0}};
     EXPECT_EQ(canvas_world_rect(placements), (geometry::Rect{-2200, -2000, 2100, 2648}));
+}
+
+SharedPageSceneCell page_cell() {
+    layout::scene::PageScene scene;
+    scene.width = 200;
+    scene.height = 300;
+    scene.bleed_box = {0, 0, 200, 300};
+    return std::make_shared<const layout::scene::PageSceneCell>(
+        std::make_shared<const layout::scene::PageScene>(scene));
+}
+
+// The pages down one column, with `placed` placements (the last of them may have no page).
+StepLayout column(const std::vector<SharedPageSceneCell>& cells, std::size_t placed) {
+    StepLayout layout;
+    layout.page_scenes = cells;
+    for (std::uint64_t i = 0; i < placed; ++i)
+        layout.placements.push_back({0, double(i) * 348, 200, 300, i, i});
+    return layout;
+}
+
+std::vector<std::tuple<PagePlacement, const void*, const void*>> pages_of(const TileSource& source) {
+    std::vector<std::tuple<PagePlacement, const void*, const void*>> out;
+    for (const auto& page : source.pages) out.emplace_back(page.placement, page.scene.get(), page.cell.get());
+    return out;
+}
+
+bool same_bounds(const PagesBounds& a, const PagesBounds& b) {
+    return a.chunk == b.chunk && a.placed == b.placed && a.reach == b.reach && a.draws == b.draws;
+}
+
+TEST(CanvasSnapshot, SharesEveryChunkOfPagesItDidNotChangeAndReadsAsAFreshOne) {
+    using Cells = std::vector<SharedPageSceneCell>;
+    struct Case {
+        const char* name;
+        std::function<StepLayout(Cells&)> step;
+    };
+    const auto as_placed = [](Cells& cells) { return column(cells, cells.size()); };
+    Cells cells;
+    for (int i = 0; i < 300; ++i) cells.push_back(page_cell());
+    const std::vector<Case> cases{
+        {"a page drawn anew",
+         [&](Cells& c) {
+             c[120] = page_cell();
+             return as_placed(c);
+         }},
+        {"two pages trade places",
+         [&](Cells& c) {
+             std::swap(c[40], c[41]);
+             return as_placed(c);
+         }},
+        {"a page added inside",
+         [&](Cells& c) {
+             c.insert(c.begin() + 250, page_cell());
+             return as_placed(c);
+         }},
+        {"pages removed inside",
+         [&](Cells& c) {
+             c.erase(c.begin() + 60, c.begin() + 66);
+             return as_placed(c);
+         }},
+        {"pages added at the end",
+         [&](Cells& c) {
+             for (int i = 0; i < 30; ++i) c.push_back(page_cell());
+             return as_placed(c);
+         }},
+        {"the last pages removed",
+         [&](Cells& c) {
+             c.resize(200);
+             return as_placed(c);
+         }},
+        {"a placement moved alone",
+         [&](Cells& c) {
+             StepLayout layout = as_placed(c);
+             layout.placements[77].x = 500;
+             return layout;
+         }},
+        {"the last placement without its page", [&](Cells& c) { return column(c, c.size() + 1); }},
+        {"nothing changed", as_placed},
+        {"a page drawn anew again",
+         [&](Cells& c) {
+             c[150] = page_cell();
+             return as_placed(c);
+         }},
+    };
+    const auto snapshot = [](const StepLayout& layout, const TileSource* last) {
+        return canvas_snapshot(layout, nullptr, false, {1, 2, 3}, last);
+    };
+    TileSource last = snapshot(as_placed(cells), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepLayout layout = c.step(cells);
+        const TileSource made = snapshot(layout, &last);
+        EXPECT_EQ(pages_of(made), pages_of(snapshot(layout, nullptr)));
+        // Bounds taken over from the last snapshot are those of the very same chunk.
+        const std::vector<PagesBounds> fresh = layout::scene::bounds_of_pages(made.pages);
+        ASSERT_EQ(made.bounds.size(), fresh.size());
+        for (std::size_t k = 0; k < fresh.size(); ++k)
+            EXPECT_TRUE(same_bounds(made.bounds[k], fresh[k])) << k;
+        const auto placed = layout::scene::placed_box(made);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->inflated(2000),
+                  canvas_world_rect(std::span(layout.placements).first(made.pages.size())));
+        // A chunk holding the same pages at the same place as one of the last snapshot is that chunk.
+        std::size_t shared = 0;
+        for (std::size_t k = 0; k < made.pages.chunk_count(); ++k) {
+            const auto chunk = made.pages.chunk(k);
+            for (std::size_t j = 0; j < last.pages.chunk_count(); ++j) {
+                const auto had = last.pages.chunk(j);
+                if (last.pages.chunk_begin(j) != made.pages.chunk_begin(k) || had.size() != chunk.size())
+                    continue;
+                const bool same = std::ranges::equal(chunk, had, [](const auto& a, const auto& b) {
+                    return a.placement == b.placement && a.cell == b.cell && a.scene == b.scene;
+                });
+                if (!same) continue;
+                EXPECT_EQ(chunk.data(), had.data()) << "chunk " << k;
+                ++shared;
+            }
+        }
+        EXPECT_GT(shared, 0u);
+        last = made;
+    }
 }
 
 TEST(Pasteboard, ChannelsClampedAndRounded) {
