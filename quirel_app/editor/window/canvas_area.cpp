@@ -51,7 +51,7 @@ std::optional<TileLayer> prepare_tiles(const gui::WeakEntity<Editor>& handle, gu
             layer.frame =
                 std::make_shared<canvas::view::TileFrame>(canvas::view::tile_canvas_frame(c, window, app));
         });
-        layer.paper = canvas_edit::page_paper(e, app);
+        layer.paper = canvas_edit::page_paper(e, app, bounds);
         layer.fitted = e.current() && e.current()->view_fitted;
         return layer;
     });

@@ -1,5 +1,6 @@
 #include "quirel_app/editor/canvas/overlay/overlay_element.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -35,14 +36,26 @@ void on_window_pointer_move(const gui::WeakEntity<Editor>& editor, const CanvasP
     });
 }
 
-PagePaper page_paper(Editor& editor, gui::App& app) {
+PagePaper page_paper(Editor& editor, gui::App& app, gui::Bounds bounds) {
     PagePaper paper;
     if (editor.canvas) paper.view = editor.canvas.read(app).viewport.state();
     DocumentTab* tab = editor.current();
     if (!tab) return paper;
+    // Only the pages in or near the element: a long document has thousands, and this is every frame.
+    canvas::Viewport viewport;
+    viewport.pan_x = paper.view.pan_x;
+    viewport.pan_y = paper.view.pan_y;
+    viewport.zoom = paper.view.zoom;
+    viewport.rotation = paper.view.rotation;
+    viewport.view_width = bounds.size.width;
+    viewport.view_height = bounds.size.height;
+    const geometry::Rect seen = canvas::visible_doc_rect(viewport);
+    const geometry::Rect near = seen.inflated(std::max(seen.width(), seen.height()));
     const StepLayout& layout = editor.transient ? editor.transient->layout : current_layout(*tab);
-    for (const layout::scene::PagePlacement& p : layout.placements)
-        paper.pages.push_back({p.x, p.y, p.x + p.width, p.y + p.height});
+    for (const layout::scene::PagePlacement& p : layout.placements) {
+        const geometry::Rect page{p.x, p.y, p.x + p.width, p.y + p.height};
+        if (page.intersects(near)) paper.pages.push_back(page);
+    }
     return paper;
 }
 

@@ -37,7 +37,8 @@ struct PagePaper {
     std::vector<geometry::Rect> pages;
     canvas::ViewState view;
 };
-PagePaper page_paper(Editor& editor, gui::App& app);
+// The paper of the pages in or near an element at `bounds`.
+PagePaper page_paper(Editor& editor, gui::App& app, gui::Bounds bounds);
 // White pages under the tiles, in the element at `bounds`.
 void paint_page_paper(const PagePaper& paper, gui::Bounds bounds, gui::Window& window);
 

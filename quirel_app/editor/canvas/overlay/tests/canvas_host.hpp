@@ -98,7 +98,7 @@ struct CanvasHost : ::testing::Test {
                             gui::App& app) {
             if (!element) return;
             const PagePaper paper =
-                editor.update(app, [&](Editor& e, EditorContext&) { return page_paper(e, app); });
+                editor.update(app, [&](Editor& e, EditorContext&) { return page_paper(e, app, b); });
             if (element->show_overlay) paint_page_paper(paper, b, w);
             w.push_content_mask(b, {});
             if (frame) {
