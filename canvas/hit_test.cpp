@@ -53,8 +53,13 @@ std::optional<PagePlacement> page_at_point(std::span<const PagePlacement> placem
     const PagePlacement* best = nullptr;
     double best_distance = 0.0;
     for (const PagePlacement& p : placements) {
-        const double d =
-            std::hypot(outside_by(normalized(p.x, p.width), x), outside_by(normalized(p.y, p.height), y));
+        const double dx = outside_by(normalized(p.x, p.width), x);
+        const double dy = outside_by(normalized(p.y, p.height), y);
+        // A page farther along one axis than the best is all round: no distance needed, which most of
+        // a long document's pages are.
+        if (best != nullptr && !std::isnan(dx) && !std::isnan(dy) && std::max(dx, dy) > best_distance)
+            continue;
+        const double d = std::hypot(dx, dy);
         // The total order puts NaN last, so a page at a NaN distance never beats a number.
         if (best == nullptr || std::strong_order(d, best_distance) < 0) {
             best = &p;
