@@ -16,7 +16,8 @@ constexpr int releaser_nice = 10;
 
 }  // namespace
 
-Releaser::Releaser() : thread_([this](std::stop_token stop) { run(std::move(stop)); }) {}
+Releaser::Releaser(std::function<void()> drained)
+    : drained_(std::move(drained)), thread_([this](std::stop_token stop) { run(std::move(stop)); }) {}
 
 Releaser::~Releaser() {
     thread_.request_stop();
@@ -58,6 +59,7 @@ void Releaser::run(std::stop_token stop) {
             batch.swap(queue_);
         }
         batch.clear();
+        if (drained_) drained_();
     }
 }
 

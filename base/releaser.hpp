@@ -1,10 +1,13 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "base/thread_cache.hpp"
 
 namespace base {
 
@@ -14,7 +17,10 @@ namespace base {
 // lets go of everything still queued before it returns.
 class Releaser {
   public:
-    Releaser();
+    // `drained` runs on the releaser's thread each time it has let go of what was queued. By default it
+    // gives the thread's allocator cache back: a thread that only frees never takes from its own cache,
+    // so what the cache holds would stay there, of use to no other thread.
+    explicit Releaser(std::function<void()> drained = give_back_thread_cache);
     ~Releaser();
     Releaser(const Releaser&) = delete;
     Releaser& operator=(const Releaser&) = delete;
@@ -30,6 +36,7 @@ class Releaser {
     std::mutex mutex_;
     std::condition_variable_any queued_;
     std::vector<std::shared_ptr<const void>> queue_;
+    std::function<void()> drained_;
     std::jthread thread_;  // last: it starts once the rest is made
 };
 

@@ -85,4 +85,36 @@ TEST(Releaser, LetsGoWhileItRuns) {
     EXPECT_EQ(destroyed_on.front(), releaser.thread_id());
 }
 
+TEST(Releaser, RunsItsDrainedStepOnceWhatWasQueuedIsGone) {
+    std::mutex mutex;
+    std::vector<std::thread::id> destroyed_on;
+    std::vector<std::thread::id> drained_on;
+    std::vector<std::size_t> destroyed_when_drained;
+    std::optional<base::Releaser> releaser(std::in_place, [&] {
+        const std::scoped_lock lock(mutex);
+        drained_on.push_back(std::this_thread::get_id());
+        destroyed_when_drained.push_back(destroyed_on.size());
+    });
+    const std::thread::id releaser_thread = releaser->thread_id();
+    const auto drains = [&] {
+        const std::scoped_lock lock(mutex);
+        return drained_on.size();
+    };
+    EXPECT_EQ(drains(), 0u) << "nothing released, nothing to give back";
+
+    std::vector<std::shared_ptr<const void>> batch;
+    for (int i = 0; i < 20; ++i) batch.push_back(std::make_shared<const Watched>(&mutex, &destroyed_on));
+    releaser->release(std::move(batch));
+    ASSERT_TRUE(base::testing::wait_until([&] { return drains() > 0; }));
+    releaser->release(std::make_shared<const Watched>(&mutex, &destroyed_on));
+    releaser.reset();
+
+    const std::scoped_lock lock(mutex);
+    ASSERT_EQ(destroyed_on.size(), 21u);
+    ASSERT_FALSE(drained_on.empty());
+    for (const std::thread::id on : drained_on) EXPECT_EQ(on, releaser_thread);
+    EXPECT_EQ(destroyed_when_drained.front(), 20u) << "the first batch was gone before its drained step";
+    EXPECT_EQ(destroyed_when_drained.back(), 21u) << "what was queued at the close too";
+}
+
 }  // namespace
