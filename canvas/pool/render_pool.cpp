@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <string>
 #include <thread>
@@ -29,14 +28,14 @@ void RenderPool::spawn(TileJob job) {
 }
 
 void RenderPool::work() {
-    // Once a thread has drawn nothing for this long, the blocks its allocator cache keeps are of no use to
-    // the other threads until it draws again. Between the keys of fast typing it keeps them.
-    constexpr auto kIdle = std::chrono::milliseconds(500);
+    // Once the queue runs dry a thread gives its allocator cache back: the blocks it keeps are of no use to
+    // the other threads until it draws again, and with a thread for nearly every core, each holding its
+    // own, the caches of a burst of tiles at every key add up to megabytes held between the keys.
     bool worked = false;
     for (;;) {
         std::unique_lock lock(mutex_);
         const auto ready = [&] { return !queue_.empty(); };
-        if (worked && !ready_.wait_for(lock, kIdle, ready)) {
+        if (worked && !ready()) {
             lock.unlock();
             base::give_back_thread_cache();
             worked = false;
