@@ -27,11 +27,11 @@ struct CachedRenders {
 // may change: the kept layout is measured and placed again within the new room. A kept subtree is
 // prepainted every frame, so its hitboxes are this frame's. It is painted again from what it
 // registered in the last frame while its bounds, its hitboxes, the hover it read and the clip around
-// it are the same (Window::replay_kept_paint), and painted anew otherwise: an element whose drawing
-// reads more than the inputs says so with Window::repaint_each_frame.
+// it are the same (Window::replay_kept_paint), and painted anew otherwise.
 //
 // So `render(inputs, window, app)` must build its elements from the inputs, the window's look and the
-// application's globals only, and do nothing else: entities it reads belong in the inputs.
+// application's globals only, and do nothing else: entities it reads belong in the inputs, and so does
+// anything its elements draw from (a picture drawn again is a new one).
 template <typename Inputs, typename Render>
 class CachedElement final : public Element {
   public:

@@ -106,7 +106,14 @@ void Window::resize(Size size) {
 }
 
 void Window::set_title(std::string title) {
+    // Views set it at every frame; the window system hears only a change, each a round trip to it.
+    if (title == title_) return;
     title_ = std::move(title);
+    if (backend_) backend_->set_title(title_);
+}
+
+void Window::set_backend(WindowBackend* backend) {
+    backend_ = backend;
     if (backend_) backend_->set_title(title_);
 }
 
@@ -551,10 +558,6 @@ bool Window::replay_kept_paint() {
     scene_spans_.push_back(span);
     span_paints_.push_back(trace.paint);
     return true;
-}
-
-void Window::repaint_each_frame() {
-    for (KeptPaint* paint : painting_) paint->replayable = false;
 }
 
 void Window::note_paint_state(const std::pair<ElementIdHash, std::type_index>& key) {

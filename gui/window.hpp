@@ -78,7 +78,8 @@ class Window {
     void set_fullscreen(bool on);
 
     // --- the window on screen; none for a headless window
-    void set_backend(WindowBackend* backend) { backend_ = backend; }
+    // The window on screen takes the title from here.
+    void set_backend(WindowBackend* backend);
     WindowBackend* backend() const { return backend_; }
     void set_minimum_size(Size size);
     std::optional<Size> minimum_size() const { return minimum_size_; }
@@ -222,9 +223,6 @@ class Window {
     // when nothing it read has changed since (its bounds, its hitboxes and their hover, the clip
     // around it, the drag): false, with nothing done, when it must be painted anew.
     bool replay_kept_paint();
-    // Called while painting by an element whose drawing reads more than its subtree's inputs: the
-    // subtree around it is painted anew every frame.
-    void repaint_each_frame();
     // Elements replaced this frame, freed with the rest of the last frame's.
     void retire(AnyElement element) { spent_.elements.push_back(std::move(element)); }
 

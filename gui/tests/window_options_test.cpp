@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gui/div.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/window_placement.hpp"
@@ -113,6 +116,42 @@ TEST(WindowOpener, APlatformOpensTheWindowsAndMayRefuse) {
     EXPECT_FALSE(app.open_platform_window({}, build).has_value());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(app.windows().size(), 1u);
+}
+
+// The titles a window system was given.
+struct TitleBackend final : WindowBackend {
+    std::vector<std::string> titles;
+    void set_title(const std::string& title) override { titles.push_back(title); }
+    void set_minimum_size(Size) override {}
+    bool is_fullscreen() const override { return false; }
+    void set_fullscreen(bool) override {}
+    void minimize() override {}
+    void toggle_zoom() override {}
+    void start_move(std::optional<Point>) override {}
+    void set_cursor(CursorStyle) override {}
+    void activate() override {}
+    void show_frame(Window&) override {}
+};
+
+// A view sets the title at every frame; the window system hears it when it is given and when it changes.
+TEST(WindowTitle, TheWindowSystemHearsOnlyChanges) {
+    std::string title = "one";
+    testing::Harness h([&](Window& w, Context<testing::FunctionView>&) {
+        w.set_title(title);
+        return div().size_full().into_element();
+    });
+    TitleBackend backend;
+    h.window().set_backend(&backend);
+    for (const char* next : {"one", "two", "two", "one"}) {
+        title = next;
+        h.window().refresh();
+        h.app.run_until_idle();
+        h.window().refresh();
+        h.app.run_until_idle();
+    }
+    EXPECT_EQ(backend.titles, (std::vector<std::string>{"one", "two", "one"}));
+    EXPECT_EQ(h.window().title(), "one");
+    h.window().set_backend(nullptr);
 }
 
 }  // namespace
