@@ -64,7 +64,10 @@ float full_menu_strip_width(const gui::Window& window, gui::App& app) {
     // The kit's buttons set their labels at 13 px, weight 500.
     const gui::Font font{window.text_style().families, 500, false};
     float width = 0;
-    const auto menus = clone_app_menus(app);
+    // Asked at every frame: the installed menus are read where they are, not copied.
+    const gui_kit::AppMenus* installed = gui_kit::installed_menus(app);
+    if (!installed) return width;
+    const std::vector<gui_kit::Menu>& menus = installed->menus;
     for (const gui_kit::Menu& menu : menus)
         width += 2 * menu_button_padding_x + app.text_system().line_width(menu.title, font, 13) +
                  menu_button_gap + chevron_size;
