@@ -12,6 +12,7 @@
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/listeners/root_listeners.hpp"
+#include "quirel_app/editor/window/kept_panel.hpp"
 #include "quirel_app/editor/window/layout.hpp"
 #include "quirel_app/editor/window/opening_files.hpp"
 #include "quirel_app/editor/window/title_bar_items.hpp"
@@ -107,17 +108,13 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
                            : opening ? opening_area(app.global<window::OpeningFiles>(), app)
                                      : start_screen_area(editor);
 
-    ui::chrome::TitleBar bar;
-    bar.show_menu_strip = true;
-    bar.compact_menu_strip = tab && window::fold_menu_strip(window.viewport_size().width,
-                                                            ui::chrome::full_menu_strip_width(window, app));
-    bar.leading = window::title_leading(editor, window, app);
-    bar.trailing = window::title_trailing(editor, window, cx);
+    const gui::WeakEntity<Editor> handle = listener_handle(cx);
+    gui::AnyElement bar = window::kept_panel("title-panel", window::title_shown(editor, window, app), handle,
+                                             window::title_bar);
 
     auto body = window::fill_row().child(window::fill_column().child(std::move(main)));
     if (editor.help_shown) std::move(body).child(help_panel(editor, app));
 
-    const gui::WeakEntity<Editor> handle = listener_handle(cx);
     auto root = gui::div()
                     .flex()
                     .flex_col()
@@ -127,7 +124,7 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
                     .text_color(gui_kit::theme_color(app, "foreground"))
                     .key_context("QuirelEditor")
                     .track_focus(editor.root_focus)
-                    .child(std::move(bar).into_element())
+                    .child(std::move(bar))
                     .child(std::move(body))
                     .child(drop_listener(handle));
     if (editor.tour) std::move(root).child(gui::AnyView(editor.tour).into_element());

@@ -23,7 +23,9 @@
 #include "texts/ai_connect_texts.hpp"
 #include "texts/areas/window.hpp"
 #include "texts/fill_placeholders.hpp"
+#include "texts/language.hpp"
 #include "ui/chrome/doc_title.hpp"
+#include "ui/chrome/menu_strip.hpp"
 #include "ui/chrome/title_bar.hpp"
 #include "ui/components/bounds_registry.hpp"
 #include "ui/components/button.hpp"
@@ -90,13 +92,26 @@ gui::AnyElement back_to_pages_link(gui::Window& window, gui::App& app) {
         .into_element();
 }
 
-std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Window& window, gui::App& app) {
+ChipLook chip_look(const shell::ai::Session& session, gui::Window& window, gui::App& app) {
+    const gui::Font font{window.text_style().families, 400, false};
+    return ai_chip_look(session,
+                        [&](std::string_view text) { return app.text_system().line_width(text, font, 12); });
+}
+
+// The edited page template's name, while one is edited.
+std::optional<std::string> edited_template_name(const DocumentTab& tab) {
     const auto& edited = tab.history().edited_template;
     if (!edited) return std::nullopt;
     const auto& masters = tab.history().current_state().layout.masters;
     const auto master = std::find_if(masters.begin(), masters.end(),
                                      [&](const layout::model::Master& m) { return m.id == *edited; });
     if (master == masters.end()) return std::nullopt;
+    return master->name;
+}
+
+std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Window& window, gui::App& app) {
+    const std::optional<std::string> name = edited_template_name(tab);
+    if (!name) return std::nullopt;
     const auto& t = texts::current_texts<texts::WindowTexts>();
     return gui::div()
         .id("master-banner")
@@ -112,15 +127,13 @@ std::optional<gui::AnyElement> template_banner(const DocumentTab& tab, gui::Wind
         .rounded(9999)
         .bg(ui::ui_palette(app).amber_tint)
         .text_size(gui::px(12))
-        .child(gui::text(texts::fill_placeholders(t.win_editing_template, {{"name", master->name}})))
+        .child(gui::text(texts::fill_placeholders(t.win_editing_template, {{"name", *name}})))
         .child(back_to_pages_link(window, app))
         .into_element();
 }
 
 OverflowItem ai_connect_chip(const shell::ai::Session& session, gui::Window& window, gui::App& app) {
-    const gui::Font font{window.text_style().families, 400, false};
-    const ChipLook look = ai_chip_look(
-        session, [&](std::string_view text) { return app.text_system().line_width(text, font, 12); });
+    const ChipLook look = chip_look(session, window, app);
     const gui::Rgba foreground = gui_kit::theme_color(app, "foreground");
     const auto& t = texts::current_texts<texts::AiConnectTexts>();
     auto chip =
@@ -283,6 +296,42 @@ std::vector<OverflowItem> title_trailing(const Editor& editor, gui::Window& wind
     items.push_back(help_button(editor, listener_handle(cx)));
     if (editor.current()) items.push_back(export_button());
     return items;
+}
+
+TitleShown title_shown(const Editor& editor, gui::Window& window, gui::App& app) {
+    TitleShown shown;
+    const DocumentTab* tab = editor.current();
+    shown.document = tab != nullptr;
+    if (tab) {
+        shown.name = tab->session.display_name;
+        shown.status = document_status(*tab);
+        shown.undo = undo_button(tab->history());
+        shown.redo = redo_button(tab->history());
+        shown.template_name = edited_template_name(*tab);
+    }
+    if (shell::ai::ai_connect_is_on(app))
+        if (auto session = shell::ai::find_session(app))
+            shown.chip = chip_look(session->read(app), window, app);
+    shown.compact_menus =
+        tab && fold_menu_strip(window.viewport_size().width, ui::chrome::full_menu_strip_width(window, app));
+    shown.help = editor.help_shown;
+    shown.advanced = ui::interface_mode(app) != 0;
+    shown.fullscreen = window.is_fullscreen();
+    shown.viewport = window.viewport_size();
+    shown.language = texts::current_language();
+    return shown;
+}
+
+gui::AnyElement title_bar(Editor& editor, gui::Window& window, EditorContext& cx) {
+    gui::App& app = cx.app();
+    ui::chrome::TitleBar bar;
+    bar.show_menu_strip = true;
+    bar.compact_menu_strip =
+        editor.current() &&
+        fold_menu_strip(window.viewport_size().width, ui::chrome::full_menu_strip_width(window, app));
+    bar.leading = title_leading(editor, window, app);
+    bar.trailing = title_trailing(editor, window, cx);
+    return std::move(bar).into_element();
 }
 
 }  // namespace quirel_app::editor::window

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "gui/element.hpp"
 #include "gui/window.hpp"
 #include "quirel_app/editor/editor_fwd.hpp"
+#include "quirel_app/editor/window/title_texts.hpp"
+#include "texts/language.hpp"
 #include "ui/components/overflow.hpp"
 
 namespace quirel_app::editor::window {
@@ -24,5 +28,23 @@ bool fold_menu_strip(float viewport_width, float strip_width);
 // with a current tab, export.
 std::vector<ui::components::overflow::OverflowItem> title_trailing(const Editor& editor, gui::Window& window,
                                                                    EditorContext& cx);
+
+// Everything the title bar shows besides the look, the menus and the application's globals: the bar is
+// kept from frame to frame while it compares equal.
+struct TitleShown {
+    bool document = false;
+    std::string name, status;
+    HistoryButton undo, redo;
+    std::optional<std::string> template_name;  // of the page template being edited
+    std::optional<ChipLook> chip;              // while AI Connect is on
+    bool compact_menus = false, help = false, advanced = false, fullscreen = false;
+    gui::Size viewport;
+    texts::Language language{};
+    friend bool operator==(const TitleShown&, const TitleShown&) = default;
+};
+TitleShown title_shown(const Editor& editor, gui::Window& window, gui::App& app);
+
+// The window's title bar: the menus, the leading and the trailing items.
+gui::AnyElement title_bar(Editor& editor, gui::Window& window, EditorContext& cx);
 
 }  // namespace quirel_app::editor::window

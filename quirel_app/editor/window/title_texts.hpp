@@ -21,6 +21,7 @@ bool tab_marked_unsaved(const DocumentTab& tab);
 struct HistoryButton {
     std::string tooltip;
     bool enabled = false;
+    friend bool operator==(const HistoryButton&, const HistoryButton&) = default;
 };
 // "Undo {step}" naming the current step, "Undo" at the first; "Redo {step}" naming the next, "Redo"
 // at the last.
@@ -33,6 +34,7 @@ std::vector<std::string> assistant_names(const shell::ai::Session& session);
 struct ChipLook {
     std::string text;
     std::string_view dot;  // the theme key of the status dot
+    friend bool operator==(const ChipLook&, const ChipLook&) = default;
 };
 // The chip's text names the first assistant as everywhere else, cut to fit `width`.
 inline constexpr float ai_chip_text_width = 200;

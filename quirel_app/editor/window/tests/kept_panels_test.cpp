@@ -1,4 +1,5 @@
-// The rail, the context bar, the inspector, the pages strip and the status bar are kept from frame to frame
+// The title bar, the rail, the context bar, the inspector, the pages strip and the status bar are kept from
+// frame to frame
 // while what they show stays the same: a key in the text builds none of them again, and each thing they show
 // that changes shows at once.
 #include <algorithm>
@@ -19,8 +20,8 @@
 namespace quirel_app::editor::window {
 namespace {
 
-constexpr std::array<std::string_view, 5> kPanels = {"rail-panel", "context-panel", "inspector-panel",
-                                                     "strip-panel", "status-panel"};
+constexpr std::array<std::string_view, 6> kPanels = {"title-panel",     "rail-panel",  "context-panel",
+                                                     "inspector-panel", "strip-panel", "status-panel"};
 
 struct KeptPanels : testing::WindowFixture {
     KeptPanels() {
@@ -64,10 +65,14 @@ struct KeptPanels : testing::WindowFixture {
 
 TEST_F(KeptPanels, AKeyInTheTextBuildsNoPanelAgain) {
     for (const std::string_view panel : kPanels) ASSERT_TRUE(rendered(panel)) << panel;
+    // The first key gives the title bar a step to undo and marks the document edited.
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "p", w, cx); });
+    settle();
+    EXPECT_TRUE(rendered("title-panel"));
     renders().clear();
     run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "q", w, cx); });
     settle();
-    ASSERT_NE(story_text().find("oneq"), std::string::npos) << story_text();
+    ASSERT_NE(story_text().find("onepq"), std::string::npos) << story_text();
     EXPECT_TRUE(renders().empty()) << renders().front();
     EXPECT_TRUE(has("rail-text") && has("ctx-bold") && has("quick-body") && has("page-of"));
 }
@@ -89,6 +94,15 @@ TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
     picture->width = picture->height = 4;
     picture->pixels.assign(16, 0xffff0000u);
     const Case cases[] = {
+        {"the first step to undo, in the title bar", edit([](Editor& e, gui::Window& w, EditorContext& cx) {
+             text::insert_text_at_caret(e, "q", w, cx);
+         }),
+         [](KeptPanels& f) { return f.node("undo") && !f.node("undo")->states.disabled; }},
+        {"the help shown, in the title bar", edit([](Editor& e, gui::Window&, EditorContext& cx) {
+             e.help_shown = true;
+             cx.notify();
+         }),
+         [](KeptPanels& f) { return f.selected("help"); }},
         {"bold, in the context bar", dispatch(quirel::Bold{}),
          [](KeptPanels& f) { return f.selected("ctx-bold"); }},
         {"the paragraph style, in the context bar and the inspector",
