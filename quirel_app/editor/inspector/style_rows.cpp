@@ -1,8 +1,6 @@
 #include "quirel_app/editor/inspector/style_rows.hpp"
 
 #include <algorithm>
-#include <limits>
-#include <variant>
 
 #include "fmt/format.h"
 #include "gui/div.hpp"
@@ -26,6 +24,11 @@ namespace model = layout::model;
 
 namespace {
 
+std::uint32_t uses_of(const StyleUses& uses, const std::string& style) {
+    const auto found = uses.find(style);
+    return found != uses.end() ? found->second : 0;
+}
+
 // A clickable row of the lists: a row of `height` with the pointing hand and the hover tint.
 gui::Div style_row_base(std::string id, gui::App& app) {
     const gui::Rgba hover = gui_kit::theme_color(app, "foreground").scale_alpha(0.05f);
@@ -46,16 +49,6 @@ std::string uses_line(float size, std::uint32_t uses) {
 }
 
 }  // namespace
-
-std::uint32_t paragraph_style_uses(const model::Document& document, const std::string& style) {
-    std::uint32_t uses = 0;
-    for (const auto& story : document.stories)
-        for (const model::Block& block : story->blocks) {
-            const auto* para = std::get_if<model::Para>(&block);
-            if (para && para->style == style && uses < std::numeric_limits<std::uint32_t>::max()) ++uses;
-        }
-    return uses;
-}
 
 std::string object_style_display_name(const model::ObjectStyle& style) {
     const auto& t = texts::current_texts<texts::InspectorTabsTexts>();
@@ -92,7 +85,7 @@ gui::AnyElement para_style_row(const model::ParagraphStyle& style, const ParaRow
                    .flex_none()
                    .text_size(gui::px(12))
                    .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                   .child_text(uses_line(size, paragraph_style_uses(context.document, style.id))))
+                   .child_text(uses_line(size, uses_of(context.uses, style.id))))
         .child(row_icon_button(
             "pstyle-edit-" + style.id, "icons/settings.svg", std::string(t.instyles_change_style),
             lists::click_listener(context.editor, style.id,

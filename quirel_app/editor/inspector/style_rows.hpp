@@ -9,6 +9,7 @@
 #include "gui/window.hpp"
 #include "layout/model/document.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/inspector/style_uses.hpp"
 
 // The rows of the Styles tab, one a style record. They keep nothing: each frame draws them afresh.
 namespace quirel_app::editor::inspector {
@@ -18,10 +19,8 @@ struct ParaRowContext {
     const layout::model::Document& document;
     std::optional<std::string> current;  // the paragraph style at the caret
     gui::WeakEntity<Editor> editor;
+    const StyleUses& uses;
 };
-
-// The paragraphs of every story with the style, table cells not counted.
-std::uint32_t paragraph_style_uses(const layout::model::Document& document, const std::string& style);
 
 // The name a frame style shows: the localized one for a built-in style still under its own name.
 std::string object_style_display_name(const layout::model::ObjectStyle& style);

@@ -8,6 +8,7 @@
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
 #include "quirel_app/editor/inspector/style_rows.hpp"
+#include "quirel_app/editor/inspector/styles_shown.hpp"
 #include "quirel_app/editor/lists/object_style_list.hpp"
 #include "quirel_app/editor/lists/style_list.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
@@ -21,14 +22,6 @@ namespace model = layout::model;
 namespace {
 
 using Body = design::EditorBody<>;
-
-// The object style of the first selected object, found on the pages and then on the templates.
-std::optional<std::string> first_selected_object_style(const model::Document& document,
-                                                       const doc::Selection& selection) {
-    if (selection.empty()) return std::nullopt;
-    const model::Item* item = find_document_item(document, selection.front());
-    return item ? item->style : std::nullopt;
-}
 
 gui::Div group_title(std::string title) {
     return gui::div()
@@ -63,7 +56,9 @@ gui::AnyElement inspector_styles(Editor& editor, gui::Window& window, EditorCont
     const model::Document& document = tab->history().current_state().layout;
     const doc::Selection& selection = tab->history().selection;
     const auto attrs = text::text_attrs_at_caret(editor);
-    const std::optional<std::string> object_style = first_selected_object_style(document, selection);
+    const std::optional<std::string> object_style =
+        inspector::first_selected_object_style(document, selection);
+    const inspector::StyleUses uses = inspector::document_style_uses(document, window);
     const gui::WeakEntity<Editor> handle = listener_handle(cx);
 
     auto frames = gui::div().flex_col().child(group_title(std::string(t.instyles_frame_styles)));
@@ -76,8 +71,10 @@ gui::AnyElement inspector_styles(Editor& editor, gui::Window& window, EditorCont
                                                      !object_style, handle, lists::on_ostyle_redefine)
                                            .tooltip(std::string(t.instyles_update_frame_tip))));
 
-    const inspector::ParaRowContext para_context{
-        .document = document, .current = attrs ? attrs->paragraph_style : std::nullopt, .editor = handle};
+    const inspector::ParaRowContext para_context{.document = document,
+                                                 .current = attrs ? attrs->paragraph_style : std::nullopt,
+                                                 .editor = handle,
+                                                 .uses = uses};
     auto paragraphs = gui::div().flex_col().child(group_title(std::string(t.instyles_paragraph_styles)));
     for (const model::ParagraphStyle& style : document.styles.sheet.paragraph_styles)
         std::move(paragraphs).child(inspector::para_style_row(style, para_context, window, app));

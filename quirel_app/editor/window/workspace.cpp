@@ -17,6 +17,7 @@
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/inspector/design_shown.hpp"
 #include "quirel_app/editor/inspector/inspector.hpp"
+#include "quirel_app/editor/inspector/styles_shown.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/window/canvas_area.hpp"
 #include "quirel_app/editor/window/hint.hpp"
@@ -268,11 +269,14 @@ gui::AnyElement inspector_panel(Editor& editor, gui::Window& window, EditorConte
 
 gui::AnyElement inspector(Editor& editor, gui::Window& window, EditorContext& cx,
                           const gui::WeakEntity<Editor>& handle) {
+    const auto build = [handle](Editor& e, gui::Window& w, EditorContext& c) {
+        return inspector_panel(e, w, c, handle);
+    };
+    if (std::optional<inspector::StylesShown> styles = inspector::styles_shown(editor, window, cx.app()))
+        return kept_panel("inspector-styles-panel", std::move(*styles), handle, build);
     std::optional<inspector::TextInspectorShown> shown = inspector::text_inspector_shown(editor, cx.app());
     if (!shown) return inspector_panel(editor, window, cx, handle);
-    return kept_panel(
-        "inspector-panel", std::move(*shown), handle,
-        [handle](Editor& e, gui::Window& w, EditorContext& c) { return inspector_panel(e, w, c, handle); });
+    return kept_panel("inspector-panel", std::move(*shown), handle, build);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "layout/model/item_lookup.hpp"
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/inspector/style_uses.hpp"
 #include "quirel_app/editor/inspector/tests/tabs_fixture.hpp"
 
 namespace quirel_app::editor::inspector::testing {
@@ -110,6 +116,63 @@ TEST_F(StylesTab, ParagraphRowsPreviewTheSizeAndCountTheirUses) {
     const float big = text_height("pstyle-big", "big");
     ASSERT_GT(small, 0);
     EXPECT_NEAR(big / small, 2.0f, 0.2f);
+}
+
+// Each edit builds on the one before, as a session's states do: counted through the memo of the last
+// count, every state gives what a fresh count gives.
+TEST(StyleUses, AMemoOfTheLastCountCountsWhatAFreshCountCounts) {
+    model::Document d;
+    model::Story story;
+    story.id = 1;
+    for (int i = 0; i < 300; ++i)
+        story.blocks.push_back(model::new_paragraph(std::string(i % 3 == 0 ? "a" : "b"), "x"));
+    d.stories.push_back(base::Cow<model::Story>(story));
+    const auto blocks = [](model::Document& doc) -> model::BlockList& {
+        return doc.stories.make_mut(0).make_mut().blocks;
+    };
+    model::Table table;
+    table.columns = {10};
+    table.rows = {10};
+    table.cells = {model::Cell{0, 0, 1, 1, {model::new_paragraph("a", "in a cell")}, {}, {}}};
+    const std::pair<const char*, std::function<void(model::Document&)>> edits[] = {
+        {"no change", [](model::Document&) {}},
+        {"a paragraph's style changed",
+         [&](model::Document& doc) { std::get<model::Para>(blocks(doc).make_mut(150)).style = "c"; }},
+        {"a paragraph without a style put first",
+         [&](model::Document& doc) {
+             blocks(doc).insert(blocks(doc).begin(), model::new_paragraph({}, "n"));
+         }},
+        {"a paragraph removed", [&](model::Document& doc) { blocks(doc).erase(blocks(doc).begin() + 200); }},
+        {"a table",
+         [&](model::Document& doc) { blocks(doc).insert(blocks(doc).begin() + 90, model::Block(table)); }},
+        {"the story twice", [](model::Document& doc) { doc.stories.push_back(doc.stories[0]); }},
+        {"no stories", [](model::Document& doc) { doc.stories.clear(); }},
+    };
+    StyleUsesMemo memo;
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit(d);
+        StyleUsesMemo fresh;
+        EXPECT_EQ(count_style_uses(d, memo), count_style_uses(d, fresh));
+    }
+    EXPECT_TRUE(count_style_uses(d, memo).empty());
+}
+
+TEST(StyleUses, ParagraphsOfEachStyleOutsideTableCells) {
+    model::Document d;
+    model::Story story;
+    story.id = 1;
+    model::Table table;
+    table.columns = {10};
+    table.rows = {10};
+    table.cells = {model::Cell{0, 0, 1, 1, {model::new_paragraph("a", "in a cell")}, {}, {}}};
+    for (const char* style : {"a", "b", "a"}) story.blocks.push_back(model::new_paragraph(style, "x"));
+    story.blocks.push_back(model::new_paragraph({}, "plain"));
+    story.blocks.push_back(model::Block(table));
+    d.stories.push_back(base::Cow<model::Story>(story));
+    d.stories.push_back(base::Cow<model::Story>(story));
+    StyleUsesMemo memo;
+    EXPECT_EQ(count_style_uses(d, memo), (StyleUses{{"a", 4}, {"b", 2}}));
 }
 
 TEST_F(StylesTab, BuiltInFrameStylesShowTheirLocalizedNameUntilRenamed) {

@@ -77,6 +77,27 @@ TEST_F(KeptPanels, AKeyInTheTextBuildsNoPanelAgain) {
     EXPECT_TRUE(has("rail-text") && has("ctx-bold") && has("quick-body") && has("page-of"));
 }
 
+// The Styles tab counts the paragraphs of each style: a key that keeps them builds it not again, a style
+// given to a paragraph shows in its count and as the one at the caret.
+TEST_F(KeptPanels, TheStylesTabIsKeptWhileItsStylesAndTheirUsesStay) {
+    run([](Editor& e, gui::Window&, EditorContext& cx) {
+        e.inspector_tab = 1;
+        cx.notify();
+    });
+    settle();
+    ASSERT_TRUE(rendered("inspector-styles-panel"));
+    ASSERT_NE(texts("pstyle-h1").find("0 uses"), std::string::npos) << texts("pstyle-h1");
+    renders().clear();
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "q", w, cx); });
+    settle();
+    EXPECT_FALSE(rendered("inspector-styles-panel"));
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::apply_text_style(e, "h1", false, w, cx); });
+    settle();
+    EXPECT_TRUE(rendered("inspector-styles-panel"));
+    EXPECT_NE(texts("pstyle-h1").find("1 use"), std::string::npos) << texts("pstyle-h1");
+    EXPECT_TRUE(selected("pstyle-h1"));
+}
+
 TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
     using Change = std::function<void(KeptPanels&)>;
     struct Case {
