@@ -77,8 +77,8 @@ TEST_F(KeptPanels, AKeyInTheTextBuildsNoPanelAgain) {
     EXPECT_TRUE(has("rail-text") && has("ctx-bold") && has("quick-body") && has("page-of"));
 }
 
-// The Styles tab counts the paragraphs of each style: a key that keeps them builds it not again, a style
-// given to a paragraph shows in its count and as the one at the caret.
+// The Styles tab counts the paragraphs of each style: a key that keeps them builds it not again, and a
+// style given to a paragraph shows in its count, and as the one at the caret where the caret is.
 TEST_F(KeptPanels, TheStylesTabIsKeptWhileItsStylesAndTheirUsesStay) {
     run([](Editor& e, gui::Window&, EditorContext& cx) {
         e.inspector_tab = 1;
@@ -86,16 +86,42 @@ TEST_F(KeptPanels, TheStylesTabIsKeptWhileItsStylesAndTheirUsesStay) {
     });
     settle();
     ASSERT_TRUE(rendered("inspector-styles-panel"));
-    ASSERT_NE(texts("pstyle-h1").find("0 uses"), std::string::npos) << texts("pstyle-h1");
     renders().clear();
     run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "q", w, cx); });
     settle();
     EXPECT_FALSE(rendered("inspector-styles-panel"));
-    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::apply_text_style(e, "h1", false, w, cx); });
-    settle();
-    EXPECT_TRUE(rendered("inspector-styles-panel"));
-    EXPECT_NE(texts("pstyle-h1").find("1 use"), std::string::npos) << texts("pstyle-h1");
-    EXPECT_TRUE(selected("pstyle-h1"));
+
+    const auto uses = [](std::string_view style, const char* count) {
+        return [style, count](KeptPanels& f) {
+            return f.texts("pstyle-" + std::string(style)).find(count) != std::string::npos;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Editor&, gui::Window&, EditorContext&)> change;
+        std::function<bool(KeptPanels&)> shown;
+    };
+    const Case cases[] = {
+        // In one update: the caret is where it was when the frame is drawn.
+        {"the style of a paragraph away from the caret",
+         [](Editor& e, gui::Window& w, EditorContext& cx) {
+             const TextCaret at = *e.current()->caret;
+             e.current()->caret = TextCaret{at.frame, at.story, {1, 0}, {1, 0}};
+             text::apply_text_style(e, "h2", false, w, cx);
+             e.current()->caret = at;
+         },
+         uses("h2", " 1 use")},
+        {"the style at the caret",
+         [](Editor& e, gui::Window& w, EditorContext& cx) { text::apply_text_style(e, "h1", false, w, cx); },
+         [&](KeptPanels& f) { return f.selected("pstyle-h1") && uses("h1", " 1 use")(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shown(*this)) << "shown before the change";
+        run(c.change);
+        settle();
+        EXPECT_TRUE(c.shown(*this)) << texts("inspector-styles");
+    }
 }
 
 TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
@@ -115,17 +141,18 @@ TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
     picture->width = picture->height = 4;
     picture->pixels.assign(16, 0xffff0000u);
     const Case cases[] = {
-        {"the first step to undo, in the title bar", edit([](Editor& e, gui::Window& w, EditorContext& cx) {
-             text::insert_text_at_caret(e, "q", w, cx);
-         }),
-         [](KeptPanels& f) { return f.node("undo") && !f.node("undo")->states.disabled; }},
-        {"the help shown, in the title bar", edit([](Editor& e, gui::Window&, EditorContext& cx) {
-             e.help_shown = true;
-             cx.notify();
-         }),
-         [](KeptPanels& f) { return f.selected("help"); }},
+        {"the document edited and a step to undo, in the title bar",
+         edit(
+             [](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "q", w, cx); }),
+         [](KeptPanels& f) {
+             return f.texts("save-state") == "Edited" && f.node("undo") && !f.node("undo")->states.disabled;
+         }},
         {"bold, in the context bar", dispatch(quirel::Bold{}),
          [](KeptPanels& f) { return f.selected("ctx-bold"); }},
+        {"the step to undo, in the title bar", dispatch(quirel::Italic{}),
+         [](KeptPanels& f) {
+             return f.node("undo") && f.node("undo")->label.find("Italic") != std::string::npos;
+         }},
         {"the paragraph style, in the context bar and the inspector",
          edit([](Editor& e, gui::Window& w, EditorContext& cx) {
              text::apply_text_style(e, "h1", false, w, cx);
@@ -169,6 +196,12 @@ TEST_F(KeptPanels, WhatAPanelShowsChangesAtOnce) {
         {"the selection, in the status bar",
          edit([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {12}, cx); }),
          [](KeptPanels& f) { return f.has("status-selected"); }},
+        // Last: the help panel takes the keyboard.
+        {"the help shown, in the title bar", edit([](Editor& e, gui::Window&, EditorContext& cx) {
+             e.help_shown = true;
+             cx.notify();
+         }),
+         [](KeptPanels& f) { return f.selected("help"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
