@@ -67,15 +67,21 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
     TileSource source;
     // Every chunk of the last pages is shared; a chunk is copied only where a page of it differs.
     if (last) source.pages = last->pages;
+    // Both lists are read by stepping through them, which looks up no chunk for most pages.
     std::size_t count = 0;
+    auto held = source.pages.begin();
+    auto cells = layout.page_scenes.begin();
     for (const PagePlacement& placement : layout.placements) {
         if (placement.page_index >= layout.page_scenes.size()) continue;
-        const layout::scene::SharedPageSceneCell& cell = layout.page_scenes[placement.page_index];
+        cells +=
+            static_cast<std::ptrdiff_t>(placement.page_index) - static_cast<std::ptrdiff_t>(cells.index());
+        const layout::scene::SharedPageSceneCell& cell = *cells;
         if (count == source.pages.size()) {
             source.pages.push_back({placement, nullptr, cell});
-        } else if (const PlacedPage& had = source.pages[count];
-                   had.scene || had.cell != cell || !(had.placement == placement)) {
-            source.pages.make_mut(count) = {placement, nullptr, cell};
+        } else {
+            if (const PlacedPage& had = *held; had.scene || had.cell != cell || !(had.placement == placement))
+                source.pages.make_mut(count) = {placement, nullptr, cell};
+            ++held;
         }
         ++count;
     }
