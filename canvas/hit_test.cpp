@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <variant>
 
 #include "layout/model/templates.hpp"
@@ -50,15 +51,20 @@ std::optional<PagePlacement> page_at_point(std::span<const PagePlacement> placem
     }
     if (placements.empty()) return std::nullopt;
     if (placements.size() == 1) return placements.front();
+    // The nearest is no farther than the least sum of a page's distances along the axes: only pages
+    // whose larger distance along an axis is within it need their distance, which most of a long
+    // document's pages do not.
+    constexpr double kRoundingRoom = 1.0 + 1e-9;
+    double within = std::numeric_limits<double>::infinity();
+    for (const PagePlacement& p : placements)
+        within = std::fmin(
+            within, outside_by(normalized(p.x, p.width), x) + outside_by(normalized(p.y, p.height), y));
     const PagePlacement* best = nullptr;
     double best_distance = 0.0;
     for (const PagePlacement& p : placements) {
         const double dx = outside_by(normalized(p.x, p.width), x);
         const double dy = outside_by(normalized(p.y, p.height), y);
-        // A page farther along one axis than the best is all round: no distance needed, which most of
-        // a long document's pages are.
-        if (best != nullptr && !std::isnan(dx) && !std::isnan(dy) && std::max(dx, dy) > best_distance)
-            continue;
+        if (!std::isnan(dx) && !std::isnan(dy) && std::max(dx, dy) > within * kRoundingRoom) continue;
         const double d = std::hypot(dx, dy);
         // The total order puts NaN last, so a page at a NaN distance never beats a number.
         if (best == nullptr || std::strong_order(d, best_distance) < 0) {
