@@ -53,8 +53,8 @@ void push_step(DocumentHistory& history, UndoLabel label, DocumentState state, S
                         history.steps.end());
     if (history.saved_step && *history.saved_step > history.current_step) history.saved_step.reset();
     const std::uint64_t cost = cost_of(history, state);
-    history.steps.push_back(
-        EditStep{std::move(before), std::move(after), std::move(label), std::move(state), cost});
+    history.steps.push_back(EditStep{std::move(before), std::move(after), std::move(label), std::move(state),
+                                     cost, std::nullopt});
     history.current_step = history.steps.size() - 1;
     trim_history(history);
 }
@@ -92,6 +92,14 @@ bool commit(DocumentHistory& history, UndoLabel label, DocumentState state, Sele
 
 }  // namespace
 
+void record_text_edit(DocumentHistory& history, StepCaret before, StepCaret after) {
+    std::optional<TextEditCarets>& carets = history.steps[history.current_step].carets;
+    if (carets)
+        carets->after = std::move(after);
+    else
+        carets = TextEditCarets{std::move(before), std::move(after)};
+}
+
 void note_change(DocumentHistory& history, MonotonicTime now) {
     ++history.selection_changes;
     ++history.edit_count;
@@ -108,7 +116,7 @@ void note_change(DocumentHistory& history, MonotonicTime now) {
 
 DocumentHistory new_document_history(DocumentState state, UndoLabel label) {
     DocumentHistory history;
-    history.steps.push_back(EditStep{{}, {}, std::move(label), std::move(state), 0});
+    history.steps.push_back(EditStep{{}, {}, std::move(label), std::move(state), 0, std::nullopt});
     history.saved_step = 0;
     history.step_cost = remembering_document_state_cost();
     return history;
@@ -147,9 +155,13 @@ bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, UndoText 
 std::optional<HistoryMove> undo_step(DocumentHistory& history) {
     history.merge_time.reset();
     if (history.current_step == 0) return std::nullopt;
-    Selection selection = history.steps[history.current_step].selection_before;
+    const EditStep& undone = history.steps[history.current_step];
+    Selection selection = undone.selection_before;
+    std::optional<StepCaret> caret;
+    if (undone.carets) caret = undone.carets->before;
     --history.current_step;
-    return HistoryMove{doc_format::clone_document_state(history.current_state()), std::move(selection)};
+    return HistoryMove{doc_format::clone_document_state(history.current_state()), std::move(selection),
+                       std::move(caret)};
 }
 
 std::optional<HistoryMove> redo_step(DocumentHistory& history) {
@@ -157,7 +169,9 @@ std::optional<HistoryMove> redo_step(DocumentHistory& history) {
     if (history.current_step + 1 >= history.steps.size()) return std::nullopt;
     ++history.current_step;
     const EditStep& step = history.steps[history.current_step];
-    return HistoryMove{doc_format::clone_document_state(step.state), step.selection_after};
+    std::optional<StepCaret> caret;
+    if (step.carets) caret = step.carets->after;
+    return HistoryMove{doc_format::clone_document_state(step.state), step.selection_after, std::move(caret)};
 }
 
 }  // namespace doc

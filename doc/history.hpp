@@ -70,14 +70,20 @@ bool commit_or_merge_step(DocumentHistory& history, std::uint64_t key, UndoText 
                           doc_format::DocumentState state, MonotonicTime now,
                           StateCheck check = StateCheck::Compare);
 
+// Keeps with the current step, which a caret edit has just committed, where the caret stood before and
+// after it. A step that typing merged into keeps the caret from before its first edit.
+void record_text_edit(DocumentHistory& history, StepCaret before, StepCaret after);
+
 // The bookkeeping of every change of the current step (a commit, undo or redo): the counters, the edit
 // times, and template editing ends when the template is gone.
 void note_change(DocumentHistory& history, MonotonicTime now);
 
-// The state to show after undo or redo, and the selection to restore.
+// The state to show after undo or redo, the selection to restore, and the caret for a step that changed
+// text at it.
 struct HistoryMove {
     doc_format::DocumentState state;
     Selection selection;
+    std::optional<StepCaret> caret;
 };
 
 // None at the start of the history; either way the typing merge window closes.

@@ -110,10 +110,25 @@ bool caret_edit(
                                        doc::StateCheck::KnownChanged);
     }
     tab->caret = TextCaret{caret.frame, caret.story, after, after};
+    if (changed) record_caret_edit(*tab, caret, *tab->caret);
     editor.marked_range.reset();
     editor.caret_shown = true;
     after_caret_commit(editor, changed, window, cx);
     return changed;
+}
+
+void record_caret_edit(DocumentTab& tab, const TextCaret& before, const TextCaret& after) {
+    const auto kept = [](const TextCaret& caret) {
+        return doc::StepCaret{caret.frame, caret.story, std::nullopt, caret.anchor, caret.head};
+    };
+    doc::record_text_edit(tab.history(), kept(before), kept(after));
+}
+
+void record_cell_edit(DocumentTab& tab, const CellSelection& cell, layout::model::TextPos before,
+                      layout::model::TextPos after) {
+    const doc::StepCell at{cell.block, cell.row, cell.column};
+    doc::record_text_edit(tab.history(), doc::StepCaret{std::nullopt, cell.story, at, before, before},
+                          doc::StepCaret{std::nullopt, cell.story, at, after, after});
 }
 
 void after_caret_commit(Editor& editor, bool changed, gui::Window& window, EditorContext& cx) {

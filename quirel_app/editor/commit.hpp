@@ -15,6 +15,10 @@
 
 namespace quirel_app::editor {
 
+struct DocumentTab;
+struct TextCaret;
+struct CellSelection;
+
 // An undo label: a catalogue text, or one built at run time (the assistant's edits).
 using EditLabel = std::variant<doc::UndoText, std::string>;
 
@@ -57,6 +61,13 @@ bool caret_edit(
 // After a text edit at the caret has committed: a new step refreshes the canvas and ticks the text task,
 // an unchanged one only redraws the caret.
 void after_caret_commit(Editor& editor, bool changed, gui::Window& window, EditorContext& cx);
+
+// Keeps with the step a caret edit has just committed the caret before and after it, for Undo and Redo to
+// put back.
+void record_caret_edit(DocumentTab& tab, const TextCaret& before, const TextCaret& after);
+// The same for an edit of the selected table cell's text, at `before` and `after` in the cell.
+void record_cell_edit(DocumentTab& tab, const CellSelection& cell, layout::model::TextPos before,
+                      layout::model::TextPos after);
 
 // The selection without the ids the document no longer has, in order.
 std::vector<layout::model::Id> surviving_selection(const std::vector<layout::model::Id>& selection,

@@ -10,11 +10,31 @@ namespace quirel_app::editor {
 
 namespace {
 
+// Puts the caret at a text edit that was undone or redone, in its story's text or its table cell's; the
+// step cache's check that follows keeps it inside the story.
+void put_caret_at_edit(Editor& editor, DocumentTab& tab, const doc::StepCaret& caret) {
+    if (caret.cell) {
+        tab.caret.reset();
+        tab.cell_selection = CellSelection{.story = caret.story,
+                                           .block = caret.cell->block,
+                                           .row = caret.cell->row,
+                                           .column = caret.cell->column,
+                                           .text = caret.head};
+    } else {
+        tab.cell_selection.reset();
+        tab.caret = TextCaret{caret.frame, caret.story, caret.anchor, caret.head};
+    }
+    editor.marked_range.reset();
+    editor.caret_shown = true;
+    editor.reveal_caret = true;
+}
+
 // Brings the tab in line with the step the cursor moved to, as Undo and Redo do.
 void after_history_move(Editor& editor, DocumentTab& tab, doc::HistoryMove moved, doc::MonotonicTime now,
                         gui::Window& window, EditorContext& cx) {
     doc::DocumentHistory& history = tab.history();
     history.selection = std::move(moved.selection);
+    if (moved.caret) put_caret_at_edit(editor, tab, *moved.caret);
     doc::note_change(history, now);
     const auto& masters = history.current_state().layout.masters;
     if (history.edited_template &&
@@ -45,9 +65,12 @@ void step_history_to(Editor& editor, std::size_t target, gui::Window& window, Ed
     const doc::MonotonicTime now = cx.app().now();
     doc::DocumentHistory& history = tab->history();
     std::optional<doc::HistoryMove> last;
+    // The caret goes to the last text edit walked over, though steps that changed no text came after it.
+    std::optional<doc::StepCaret> caret;
     const auto walk = [&](auto step) {
         auto moved = step(history);
         if (!moved) return false;
+        if (moved->caret) caret = moved->caret;
         last = std::move(moved);
         return true;
     };
@@ -56,7 +79,9 @@ void step_history_to(Editor& editor, std::size_t target, gui::Window& window, Ed
     while (history.current_step < target && history.current_step + 1 < history.steps.size() &&
            walk(doc::redo_step)) {
     }
-    if (last) after_history_move(editor, *tab, std::move(*last), now, window, cx);
+    if (!last) return;
+    last->caret = caret;
+    after_history_move(editor, *tab, std::move(*last), now, window, cx);
 }
 
 void set_edited_template(Editor& editor, std::optional<layout::model::Id> edited, gui::Window& window,

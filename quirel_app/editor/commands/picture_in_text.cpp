@@ -54,7 +54,7 @@ void insert_object_at_caret(
     if (!tab || !tab->caret) return;
     const TextCaret caret = *tab->caret;
     std::optional<layout::model::TextPos> after;
-    object_edit_selecting(
+    const bool added = object_edit_selecting(
         editor, window, cx, &texts::UndoTexts::undo_object_in_text,
         [&](doc_format::DocumentState& state,
             std::optional<std::vector<layout::model::Id>>& selection) -> EditResult {
@@ -72,7 +72,10 @@ void insert_object_at_caret(
             after = text::insert_object_run(*story, at, std::move(run));
             return {};
         });
-    if (after && editor.current() == tab) tab->caret = TextCaret{caret.frame, caret.story, *after, *after};
+    if (after && editor.current() == tab) {
+        tab->caret = TextCaret{caret.frame, caret.story, *after, *after};
+        if (added) record_caret_edit(*tab, caret, *tab->caret);
+    }
     cx.notify();
 }
 

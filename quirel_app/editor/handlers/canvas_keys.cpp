@@ -52,17 +52,18 @@ std::optional<TextPos> line_edge(Editor& editor, const layout::model::BlockList&
 }
 
 // Deletes from the caret one character or word back or forward, or the selected range, folding into the
-// typing step before it.
-void delete_at_caret(Editor& editor, const layout::model::BlockList& blocks, bool forward, bool by_word,
-                     gui::Window& window, EditorContext& cx) {
-    TextCaret& caret = *editor.current()->caret;
-    if (caret.anchor == caret.head) {
-        const TextPos other = by_word ? layout::compose::step_word(blocks, caret.head, forward)
-                                      : layout::compose::step_char(blocks, caret.head, forward);
-        caret.anchor = other;
-    }
+// typing step before it. The caret stays as it is until the edit, which keeps it for Undo to put back.
+void delete_at_caret(Editor& editor, bool forward, bool by_word, gui::Window& window, EditorContext& cx) {
+    const TextCaret& caret = *editor.current()->caret;
+    const bool collapsed = caret.anchor == caret.head;
     caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, CaretCommit::MergeTyping,
-               [](layout::model::Story&, TextPos at) { return at; });
+               [&](layout::model::Story& story, TextPos at) {
+                   if (!collapsed) return at;
+                   const TextPos other = by_word ? layout::compose::step_word(story.blocks, at, forward)
+                                                 : layout::compose::step_char(story.blocks, at, forward);
+                   const auto [start, end] = std::minmax(at, other, before);
+                   return layout::compose::delete_story_range(story.blocks, start, end);
+               });
 }
 
 // True when the key was taken.
@@ -123,7 +124,7 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
         canvas_edit::end_text_editing(editor, cx);
         cx.notify();
     } else if (key == "backspace" || key == "delete") {
-        delete_at_caret(editor, blocks, key == "delete", keys.by_word, window, cx);
+        delete_at_caret(editor, key == "delete", keys.by_word, window, cx);
     } else {
         return false;
     }

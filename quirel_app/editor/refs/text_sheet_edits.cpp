@@ -34,6 +34,7 @@ void story_edit_at_caret(Editor& editor, gui::Window& window, EditorContext& cx,
     history.merge_time.reset();
     const bool changed = doc::commit_step(history, label, std::move(copy), history.selection, cx.app().now());
     tab->caret = after;
+    if (changed) record_caret_edit(*tab, caret, after);
     after_caret_commit(editor, changed, window, cx);
 }
 

@@ -89,6 +89,7 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
         }
     }
     tab->cell_selection->text = after;
+    if (changed) record_cell_edit(*tab, selected, *selected.text, after);
     editor.caret_shown = true;
     editor.reveal_caret = true;
     after_caret_commit(editor, changed, window, cx);

@@ -61,23 +61,27 @@ void insert_text_variable(Editor& editor, const std::string& name, layout::model
     if (!tab || !tab->caret) return;
     const TextCaret caret = *tab->caret;
     std::optional<TextPos> after;
-    object_edit(editor, window, cx, &texts::UndoTexts::undo_typing, [&](doc_format::DocumentState& state) {
-        auto& variables = state.layout.variables;
-        if (std::none_of(variables.begin(), variables.end(), [&](const auto& v) { return v.name == name; })) {
-            definition.name = name;
-            variables.push_back(std::move(definition));
-        }
-        Story* story = layout::model::find_story_mut(state.layout, caret.story);
-        if (!story) return EditResult{};
-        const auto [from, to] = ordered_range(caret);
-        const TextPos at = layout::compose::delete_story_range(story->blocks, from, to);
-        layout::model::Run reference;
-        reference.special = layout::model::RunSpecial{layout::model::VariableRef{name}};
-        after = insert_object_run(*story, at, std::move(reference));
-        return EditResult{};
-    });
+    const bool added = object_edit(
+        editor, window, cx, &texts::UndoTexts::undo_typing, [&](doc_format::DocumentState& state) {
+            auto& variables = state.layout.variables;
+            if (std::none_of(variables.begin(), variables.end(),
+                             [&](const auto& v) { return v.name == name; })) {
+                definition.name = name;
+                variables.push_back(std::move(definition));
+            }
+            Story* story = layout::model::find_story_mut(state.layout, caret.story);
+            if (!story) return EditResult{};
+            const auto [from, to] = ordered_range(caret);
+            const TextPos at = layout::compose::delete_story_range(story->blocks, from, to);
+            layout::model::Run reference;
+            reference.special = layout::model::RunSpecial{layout::model::VariableRef{name}};
+            after = insert_object_run(*story, at, std::move(reference));
+            return EditResult{};
+        });
     tab = editor.current();
-    if (after && tab) tab->caret = TextCaret{caret.frame, caret.story, *after, *after};
+    if (!after || !tab) return;
+    tab->caret = TextCaret{caret.frame, caret.story, *after, *after};
+    if (added) record_caret_edit(*tab, caret, *tab->caret);
 }
 
 }  // namespace quirel_app::editor::text

@@ -92,8 +92,11 @@ std::optional<std::pair<std::size_t, std::size_t>> replace_story_text(Editor& ed
         first = from;
         const TextPos to =
             start == end ? from : editor.story_offsets.locate(story->blocks, std::max(start, end));
-        tab->caret->anchor = from;
-        tab->caret->head = to;
+        // The caret's own selection keeps its direction, as Undo puts it back.
+        if (ordered_range(*tab->caret) != std::pair(from, to)) {
+            tab->caret->anchor = from;
+            tab->caret->head = to;
+        }
         const CaretCommit commit =
             clean.find('\n') == std::string::npos ? CaretCommit::MergeTyping : CaretCommit::NewStep;
         caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, commit,

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/handlers/handlers.hpp"
+#include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
+#include "quirel_app/editor/sheets/table_insert.hpp"
+
+namespace quirel_app::editor::handlers {
+namespace {
+
+namespace model = layout::model;
+using model::TextPos;
+
+constexpr model::Id kText = 40;
+constexpr model::Id kOther = 41;
+
+// Two stories, worked with the keys and the window's text input as the user does, then undone and redone.
+struct CaretAfterUndo : pointer::testing::PointerTest {
+    void SetUp() override {
+        PointerTest::SetUp();
+        doc_format::DocumentState state = pointer::testing::pointer_state();
+        const auto add = [&](model::Id id, std::vector<std::string> paragraphs) {
+            model::Story story;
+            story.id = id;
+            for (const std::string& text : paragraphs)
+                story.blocks.push_back(editor::testing::paragraph(text));
+            state.layout.stories.push_back(base::Cow<model::Story>(story));
+        };
+        add(kText, {"one two", "three four five", "six seven"});
+        add(kOther, {"other story"});
+        open(std::move(state));
+    }
+    void key(std::string name, gui::Modifiers modifiers = {}) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_key(e, {std::move(name), "", modifiers, false}, w, cx);
+        });
+    }
+    // Key by key through the window's text input; the clock stands, so the letters merge into one step.
+    void type(std::string_view text) {
+        for (const char c : text)
+            EditorInputHandler(h.app, h.window_id, editor.downgrade()).insert_text(std::string(1, c));
+    }
+    void undo() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { on_undo(e, quirel::Undo{}, w, cx); });
+    }
+    void redo() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { on_redo(e, quirel::Redo{}, w, cx); });
+    }
+    void put_caret(model::Id story, TextPos anchor, TextPos head) {
+        tab().cell_selection.reset();
+        tab().caret = TextCaret{std::nullopt, story, anchor, head};
+    }
+    void put_caret(model::Id story, TextPos at) { put_caret(story, at, at); }
+    std::vector<std::string> texts(model::Id id) {
+        std::vector<std::string> out;
+        for (const model::Block& block : model::find_story(document(), id)->blocks)
+            out.push_back(model::paragraph_text(std::get<model::Para>(block)));
+        return out;
+    }
+    // The caret's story and ends, "story 40 at 1:0" or "story 40 from 1:10 to 1:6"; "none" without one.
+    std::string caret() {
+        if (!tab().caret) return "none";
+        return place(tab().caret->story, tab().caret->anchor, tab().caret->head);
+    }
+    static std::string place(model::Id story, TextPos anchor, TextPos head) {
+        const auto pos = [](TextPos p) {
+            return std::to_string(p.paragraph) + ":" + std::to_string(p.offset);
+        };
+        return "story " + std::to_string(story) +
+               (anchor == head ? " at " + pos(head) : " from " + pos(anchor) + " to " + pos(head));
+    }
+    static std::string at(model::Id story, TextPos pos) { return place(story, pos, pos); }
+};
+
+const std::vector<std::string> kOriginal{"one two", "three four five", "six seven"};
+
+TEST_F(CaretAfterUndo, TypingAParagraphBreakAndTypingUndoToWhereEachEditWas) {
+    put_caret(kText, {0, 7});
+    type(" Zq typed");
+    key("enter");
+    type("a new para");
+    ASSERT_EQ(texts(kText),
+              (std::vector<std::string>{"one two Zq typed", "a new para", "three four five", "six seven"}));
+
+    // Each Undo stands the caret where that edit began: the last at the place the first key went.
+    const TextPos undone[] = {{1, 0}, {0, 16}, {0, 7}};
+    for (const TextPos& pos : undone) {
+        undo();
+        EXPECT_EQ(caret(), at(kText, pos));
+    }
+    EXPECT_EQ(texts(kText), kOriginal);
+    // Each Redo stands it after the edit it brought back.
+    const TextPos redone[] = {{0, 16}, {1, 0}, {1, 10}};
+    for (const TextPos& pos : redone) {
+        redo();
+        EXPECT_EQ(caret(), at(kText, pos));
+    }
+
+    for (int i = 0; i < 3; ++i) undo();
+    type("!");
+    EXPECT_EQ(texts(kText), (std::vector<std::string>{"one two!", "three four five", "six seven"}))
+        << "a letter typed after the undo goes where the undone typing was";
+}
+
+TEST_F(CaretAfterUndo, DeletionsAndReplacedSelectionsUndoToTheCaretBeforeThem) {
+    const struct {
+        const char* what;
+        TextPos anchor;
+        TextPos head;
+        std::string key;  // empty: type "X" over the selection
+        std::vector<std::string> edited;
+        TextPos redone;
+    } cases[] = {
+        {"backspace", {0, 3}, {0, 3}, "backspace", {"on two", "three four five", "six seven"}, {0, 2}},
+        {"delete", {0, 3}, {0, 3}, "delete", {"onetwo", "three four five", "six seven"}, {0, 3}},
+        {"backspace joining paragraphs",
+         {1, 0},
+         {1, 0},
+         "backspace",
+         {"one twothree four five", "six seven"},
+         {0, 7}},
+        {"typing over a backwards selection",
+         {1, 10},
+         {1, 6},
+         "",
+         {"one two", "three X five", "six seven"},
+         {1, 7}},
+    };
+    for (const auto& c : cases) {
+        put_caret(kText, c.anchor, c.head);
+        if (c.key.empty())
+            type("X");
+        else
+            key(c.key);
+        ASSERT_EQ(texts(kText), c.edited) << c.what;
+        put_caret(kText, {2, 9});  // the user moves on before undoing
+        undo();
+        EXPECT_EQ(texts(kText), kOriginal) << c.what;
+        EXPECT_EQ(caret(), place(kText, c.anchor, c.head)) << c.what << ": the caret as it stood";
+        redo();
+        EXPECT_EQ(caret(), at(kText, c.redone)) << c.what;
+        undo();
+        advance(std::chrono::seconds(1));  // the next case's edit is a step of its own
+    }
+}
+
+TEST_F(CaretAfterUndo, TheCaretGoesToTheStoryOfTheEditAndStaysForEditsOfNoText) {
+    put_caret(kText, {0, 3});
+    type("A");
+    put_caret(kOther, {0, 5});
+    advance(std::chrono::seconds(1));
+    type("B");
+    undo();
+    EXPECT_EQ(caret(), at(kOther, {0, 5}));
+    undo();
+    EXPECT_EQ(caret(), at(kText, {0, 3})) << "back in the first story";
+    redo();
+    EXPECT_EQ(caret(), at(kText, {0, 4}));
+
+    // A step that changed no text leaves the caret where it is.
+    tab().caret.reset();
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
+    key("right");
+    ASSERT_EQ(item_in(document(), 10).bounds.x0, 101) << "nudged";
+    put_caret(kOther, {0, 2});
+    undo();
+    EXPECT_EQ(item_in(document(), 10).bounds.x0, 100);
+    EXPECT_EQ(caret(), at(kOther, {0, 2}));
+}
+
+TEST_F(CaretAfterUndo, UndoInATableCellPutsItsCaretBackInTheCell) {
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        sheets::insert_table_from_sheet(e, std::nullopt, 2, 2, 0, w, cx);
+    });
+    ASSERT_TRUE(tab().cell_selection);
+    type("ab");
+    key("tab");
+    type("c");
+    // The cell's row and column and its caret, "0,1 at 0:0".
+    const auto cell = [&] {
+        const CellSelection& s = *tab().cell_selection;
+        return std::to_string(s.row) + "," + std::to_string(s.column) + " at " +
+               std::to_string(s.text->paragraph) + ":" + std::to_string(s.text->offset);
+    };
+    undo();
+    ASSERT_TRUE(tab().cell_selection);
+    EXPECT_EQ(cell(), "0,1 at 0:0");
+    undo();
+    EXPECT_EQ(cell(), "0,0 at 0:0") << "where the first key went";
+    redo();
+    EXPECT_EQ(cell(), "0,0 at 0:2");
+    type("x");
+    const CellSelection& s = *tab().cell_selection;
+    const auto& table = std::get<model::Table>(model::find_story(document(), s.story)->blocks[s.block]);
+    const auto first =
+        std::ranges::find_if(table.cells, [](const auto& c) { return c.row == 0 && c.column == 0; });
+    ASSERT_NE(first, table.cells.end());
+    EXPECT_EQ(model::paragraph_text(first->paragraphs.at(0)), "abx");
+}
+
+}  // namespace
+}  // namespace quirel_app::editor::handlers
