@@ -5,6 +5,7 @@
 
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
 #include "quirel_app/editor/sheets/table_insert.hpp"
 
@@ -169,6 +170,24 @@ TEST_F(CaretAfterUndo, TheCaretGoesToTheStoryOfTheEditAndStaysForEditsOfNoText) 
     undo();
     EXPECT_EQ(item_in(document(), 10).bounds.x0, 100);
     EXPECT_EQ(caret(), at(kOther, {0, 2}));
+}
+
+TEST_F(CaretAfterUndo, AJumpInTheHistoryPutsTheCaretAtTheLastTextEditItWalkedOver) {
+    const std::size_t start = steps() - 1;
+    put_caret(kText, {0, 3});
+    type("A");
+    tab().caret.reset();
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
+    key("right");
+    ASSERT_EQ(steps(), start + 3);
+    const auto jump = [&](std::size_t to) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { step_history_to(e, to, w, cx); });
+    };
+    jump(start);
+    EXPECT_EQ(caret(), at(kText, {0, 3})) << "though the nudge was undone last";
+    tab().caret.reset();
+    jump(start + 2);
+    EXPECT_EQ(caret(), at(kText, {0, 4}));
 }
 
 TEST_F(CaretAfterUndo, UndoInATableCellPutsItsCaretBackInTheCell) {
