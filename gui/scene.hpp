@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,12 +61,15 @@ struct Underline {
 
 // A rendered picture: cairo's native 32-bit premultiplied ARGB.
 struct Image {
-    // A picture made from another by drawing only some of its rows again, [top, bottom): outside them
-    // the two are the same, which spares comparing them row by row.
+    // A picture made from another by drawing only some of its rows again, [top, bottom), and in them only
+    // the columns [left, right): outside them the two are the same, which spares comparing them row by
+    // row and drawing again more than changed.
     struct Redrawn {
         std::weak_ptr<const Image> from;
         int top = 0;
         int bottom = 0;
+        int left = 0;
+        int right = std::numeric_limits<int>::max();
     };
     int width = 0;
     int height = 0;

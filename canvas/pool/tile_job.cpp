@@ -83,6 +83,13 @@ TileImageFactory::TileImageFactory() : TileImageFactory(std::make_shared<TileBuf
 TileImageFactory::TileImageFactory(std::shared_ptr<TileBuffers> buffers) : buffers_(std::move(buffers)) {}
 
 MadeTileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, const TileImage& base) const {
+    if (pixels.same_as_base && base) {
+        // The repair drew nothing new: the buffer it was given is kept for the next.
+        if (buffers_) buffers_->give(std::move(pixels.pixels));
+        std::lock_guard lock(mutex_);
+        const bool shared = std::find(one_colour_.begin(), one_colour_.end(), base) != one_colour_.end();
+        return {base, shared ? 0 : base->pixels.size() * 4};
+    }
     if (one_colour(pixels.pixels) && pixels.pixels.size() == std::size_t{pixels.width} * pixels.height) {
         std::lock_guard lock(mutex_);
         const auto same = std::find_if(one_colour_.begin(), one_colour_.end(), [&](const TileImage& image) {
@@ -101,9 +108,13 @@ MadeTileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, con
     }
     std::shared_ptr<gui::Image> image =
         ui_image_of(std::move(pixels.pixels), pixels.width, pixels.height, buffers_);
-    if (base && pixels.redrawn_rows && base->width == image->width && base->height == image->height)
-        image->redrawn = gui::Image::Redrawn{base, static_cast<int>(pixels.redrawn_rows->first),
-                                             static_cast<int>(pixels.redrawn_rows->second)};
+    if (base && pixels.redrawn_rows && base->width == image->width && base->height == image->height) {
+        const auto columns = pixels.redrawn_columns.value_or(
+            std::pair<std::uint32_t, std::uint32_t>{0, static_cast<std::uint32_t>(image->width)});
+        image->redrawn = gui::Image::Redrawn{
+            base, static_cast<int>(pixels.redrawn_rows->first), static_cast<int>(pixels.redrawn_rows->second),
+            static_cast<int>(columns.first), static_cast<int>(columns.second)};
+    }
     const std::uint64_t bytes = image->pixels.size() * 4;
     return {std::move(image), bytes};
 }

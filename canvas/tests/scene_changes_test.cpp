@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "canvas/pool/scene_changes.hpp"
 #include "canvas/pool/tile_repair.hpp"
@@ -255,16 +257,30 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
             const auto whole = pool::SourceTileRenderer(after).render(request, {});
             const auto redrawn = repairing.render(request, {});
             ASSERT_TRUE(whole && redrawn);
-            EXPECT_EQ(redrawn->pixels, whole->pixels)
-                << keys[i].level << " " << keys[i].x << " " << keys[i].y;
-            // Outside the rows it says it drew again, the tile is the earlier rendering.
-            ASSERT_TRUE(redrawn->redrawn_rows);
-            const std::size_t row = 512, top = redrawn->redrawn_rows->first * row,
-                              bottom = redrawn->redrawn_rows->second * row;
-            EXPECT_TRUE(std::equal(whole->pixels.begin(), whole->pixels.begin() + top, olds[i]->pixels.begin()));
-            EXPECT_TRUE(std::equal(whole->pixels.begin() + bottom, whole->pixels.end(),
-                                   olds[i]->pixels.begin() + bottom));
-            differ += olds[i]->pixels != whole->pixels;
+            const std::string name = std::to_string(keys[i].level) + " " + std::to_string(keys[i].x) + " " +
+                                     std::to_string(keys[i].y);
+            // The box in which the new rendering differs from the earlier one, as [x0, x1) × [y0, y1).
+            std::uint32_t x0 = 512, y0 = 512, x1 = 0, y1 = 0;
+            for (std::uint32_t y = 0; y < 512; ++y)
+                for (std::uint32_t x = 0; x < 512; ++x)
+                    if (whole->pixels[y * 512 + x] != olds[i]->pixels[y * 512 + x]) {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x + 1);
+                        y1 = std::max(y1, y + 1);
+                    }
+            // A tile the change left as it was says so and is not copied.
+            EXPECT_EQ(redrawn->same_as_base, x0 >= x1) << name;
+            if (redrawn->same_as_base) {
+                EXPECT_TRUE(redrawn->pixels.empty()) << name;
+                continue;
+            }
+            EXPECT_EQ(redrawn->pixels, whole->pixels) << name;
+            // It says which box it drew differently, and no more: outside it, it is the earlier rendering.
+            ASSERT_TRUE(redrawn->redrawn_rows && redrawn->redrawn_columns) << name;
+            EXPECT_EQ(*redrawn->redrawn_rows, std::pair(y0, y1)) << name;
+            EXPECT_EQ(*redrawn->redrawn_columns, std::pair(x0, x1)) << name;
+            ++differ;
         }
     }
     EXPECT_GT(differ, 0u);  // the changes showed on some tile

@@ -384,6 +384,107 @@ std::vector<Rect> joined_pixels(std::span<const Rect> areas, double side) {
 
 }  // namespace
 
+namespace {
+
+// The box of whole pixels in which two renderings of a tile differ, grown as parts are compared.
+struct ChangedBox {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    // Compares `row` (`width` pixels) with the earlier rendering's row `y` from column `x`.
+    void compare(const std::uint32_t* row, const std::uint32_t* was, std::uint32_t x, std::uint32_t y,
+                 std::uint32_t width) {
+        std::uint32_t first = 0;
+        while (first < width && row[first] == was[first]) ++first;
+        if (first == width) return;
+        std::uint32_t last = width;
+        while (row[last - 1] == was[last - 1]) --last;
+        if (empty()) {
+            *this = {x + first, y, x + last, y + 1};
+            return;
+        }
+        *this = {std::min(x0, x + first), std::min(y0, y), std::max(x1, x + last), std::max(y1, y + 1)};
+    }
+};
+
+// A box of the tile drawn on its own, as a render of the whole tile draws those pixels: its corner is
+// on a whole pixel, so moving the tile's transform by it moves nothing within a pixel.
+std::vector<std::uint32_t> draw_apart(std::span<const PlacedPage* const> pages, const TileSource& source,
+                                      RasterCache& cache, const Affine& transform, const Rect& box) {
+    const auto width = static_cast<std::uint32_t>(box.x1 - box.x0);
+    const auto height = static_cast<std::uint32_t>(box.y1 - box.y0);
+    std::vector<std::uint32_t> pixels(std::size_t{width} * height, 0);
+    render_band(pages, source.pasteboard, source.preview, cache,
+                Affine::translate(-box.x0, -box.y0) * transform, width, height,
+                reinterpret_cast<unsigned char*>(pixels.data()), width);
+    for (std::uint32_t& pixel : pixels) pixel |= kOpaque;
+    return pixels;
+}
+
+// What a repair draws with: the pages that reach its boxes, and where the tile's pixels and the earlier
+// rendering's are.
+struct Repair {
+    const TileSource& source;
+    RasterCache& cache;
+    const Affine& transform;
+    std::uint32_t size;
+    std::span<const std::uint32_t> base;
+    std::vector<const PlacedPage*> pages;
+
+    const std::uint32_t* base_at(std::uint32_t x, std::uint32_t y) const {
+        return base.data() + std::size_t{y} * size + x;
+    }
+};
+
+std::uint32_t whole(double v) {
+    return static_cast<std::uint32_t>(v);
+}
+
+// A few lines: drawn apart and compared first, so that a tile they leave as it was is not copied at all.
+ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std::vector<std::uint32_t>& out) {
+    ChangedBox changed;
+    std::vector<std::vector<std::uint32_t>> parts;
+    for (const Rect& block : blocks) {
+        parts.push_back(draw_apart(repair.pages, repair.source, repair.cache, repair.transform, block));
+        const std::uint32_t width = whole(block.x1 - block.x0), height = whole(block.y1 - block.y0);
+        for (std::uint32_t y = 0; y < height; ++y)
+            changed.compare(parts.back().data() + std::size_t{y} * width,
+                            repair.base_at(whole(block.x0), whole(block.y0) + y), whole(block.x0),
+                            whole(block.y0) + y, width);
+    }
+    if (changed.empty()) return changed;
+    // Copied in one pass: clearing the buffer first would cost a second.
+    out.assign(repair.base.begin(), repair.base.end());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::uint32_t width = whole(blocks[i].x1 - blocks[i].x0);
+        for (std::uint32_t y = 0; y * width < parts[i].size(); ++y)
+            std::copy_n(
+                parts[i].data() + std::size_t{y} * width, width,
+                out.data() + std::size_t{whole(blocks[i].y0) + y} * repair.size + whole(blocks[i].x0));
+    }
+    return changed;
+}
+
+// Much of the tile: drawn over a copy of the earlier rendering, each box cleared and drawn again.
+ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
+                           std::vector<std::uint32_t>& out) {
+    ChangedBox changed;
+    out.assign(repair.base.begin(), repair.base.end());
+    for (const Rect& block : blocks) {
+        render_band(repair.pages, repair.source.pasteboard, repair.source.preview, repair.cache,
+                    repair.transform, repair.size, repair.size, reinterpret_cast<unsigned char*>(out.data()),
+                    repair.size, block);
+        const std::uint32_t x = whole(block.x0), width = whole(block.x1 - block.x0);
+        for (std::uint32_t y = whole(block.y0); y < whole(block.y1); ++y) {
+            std::uint32_t* row = out.data() + std::size_t{y} * repair.size + x;
+            for (std::uint32_t i = 0; i < width; ++i) row[i] |= kOpaque;
+            changed.compare(row, repair.base_at(x, y), x, y, width);
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled,
@@ -392,34 +493,34 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
     if (is_cancelled && is_cancelled()) return std::nullopt;
+    RasterCache fallback;
+    Repair repair{source, source.cache ? *source.cache : fallback, request.transform, size, base, {}};
+    const std::vector<Rect> blocks = joined_pixels(areas, size);
+    double drawn = 0;
+    if (!blocks.empty()) {
+        // The pages are looked through once for all the boxes: a long document has many, an edit a few.
+        Rect reach = blocks.front().inflated(1.0);
+        for (const Rect& block : blocks) {
+            reach = reach.united(block.inflated(1.0));
+            drawn += (block.x1 - block.x0) * (block.y1 - block.y0);
+        }
+        repair.pages = pages_meeting(source, request.transform, reach);
+    }
     TilePixels tile;
     tile.width = tile.height = size;
-    // Copied in one pass: clearing the buffer first would cost a second.
     tile.pixels = std::move(buffer);
-    tile.pixels.assign(base.begin(), base.end());
-    RasterCache fallback;
-    RasterCache& cache = source.cache ? *source.cache : fallback;
-    const std::vector<Rect> blocks = joined_pixels(areas, size);
-    if (blocks.empty()) {
-        tile.redrawn_rows = std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    const ChangedBox changed = drawn * 4 <= static_cast<double>(size) * size
+                                   ? redraw_apart(repair, blocks, tile.pixels)
+                                   : redraw_in_place(repair, blocks, tile.pixels);
+    if (changed.empty()) {
+        // The earlier rendering stands: its memory is not copied, and the buffer goes with the tile.
+        tile.pixels.clear();
+        tile.same_as_base = true;
         return tile;
     }
-    // The pages are looked through once for all the boxes: a long document has many, an edit a few.
-    Rect reach = blocks.front().inflated(1.0);
-    for (const Rect& block : blocks) reach = reach.united(block.inflated(1.0));
-    const auto meeting = pages_meeting(source, request.transform, reach);
-    std::pair<std::uint32_t, std::uint32_t> rows{size, 0};
-    for (const Rect& pixels : blocks) {
-        rows = {std::min(rows.first, static_cast<std::uint32_t>(pixels.y0)),
-                std::max(rows.second, static_cast<std::uint32_t>(pixels.y1))};
-        render_band(meeting, source.pasteboard, source.preview, cache, request.transform, size, size,
-                    reinterpret_cast<unsigned char*>(tile.pixels.data()), size, pixels);
-        for (auto y = static_cast<std::uint32_t>(pixels.y0); y < static_cast<std::uint32_t>(pixels.y1); ++y)
-            for (auto x = static_cast<std::uint32_t>(pixels.x0); x < static_cast<std::uint32_t>(pixels.x1);
-                 ++x)
-                tile.pixels[std::size_t{y} * size + x] |= kOpaque;
-    }
-    tile.redrawn_rows = rows.first < rows.second ? rows : std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    // What the window draws again of it: the box that differs.
+    tile.redrawn_rows = std::pair{changed.y0, changed.y1};
+    tile.redrawn_columns = std::pair{changed.x0, changed.x1};
     return tile;
 }
 

@@ -85,9 +85,12 @@ struct TilePixels {
     std::vector<std::uint32_t> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    // Drawn from an earlier rendering: the rows drawn again, [first, second), outside of which it is that
-    // rendering.
+    // Drawn from an earlier rendering: the rows, [first, second), and the columns in which it differs from
+    // it; outside that box it is that rendering.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> redrawn_rows;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> redrawn_columns;
+    // Drawn from an earlier rendering and the same as it all over: `pixels` is left empty.
+    bool same_as_base = false;
 };
 
 // The picture render_page_image gives, on white so that every pixel is opaque, in the rasteriser's own
