@@ -882,18 +882,20 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
         }
         if (cache && drawn_filtered(p)) {
             const MaskCache::Tile* tile = cache->find_resampled(p.image, b);
+            // Past the cache's budget the copy is filtered for this drawing alone: drawn by cairo's filter,
+            // a part of it would not come out as the whole does.
+            std::optional<MaskCache::Tile> alone;
             if (!tile && cache->insert_resampled(p.image, b,
                                                  resample(p.image, b, resample_start(p.image, b, *cache),
                                                           cache->shrink_scratch())))
                 tile = cache->find_resampled(p.image, b);
-            if (tile) {
-                const ResamplePlace place = resample_place(b);
-                if (direct.usable())
-                    direct.blend_tile(*tile, place.left, place.top);
-                else
-                    paint_tile(cr, *tile, place.left, place.top);
-                return;
-            }
+            if (!tile) tile = &alone.emplace(resample(p.image, b, {}, cache->shrink_scratch()));
+            const ResamplePlace place = resample_place(b);
+            if (direct.usable())
+                direct.blend_tile(*tile, place.left, place.top);
+            else
+                paint_tile(cr, *tile, place.left, place.top);
+            return;
         }
     }
     paint_image(cr, image, b);

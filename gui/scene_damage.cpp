@@ -302,17 +302,48 @@ std::vector<PixelRect> replaced_in_place(const std::vector<SceneItem>& before,
         const auto [top, bottom] = differing_rows(old_image, new_image);
         if (top >= bottom) continue;
         const Bounds& b = is.image_bounds;
+        // Columns drawn again alone come out as a whole render's only where the rasteriser draws the
+        // picture one to one across, from its own pixels or its filtered copy: cairo's own filter steps
+        // along a row from where the drawing starts.
+        const bool one_to_one = b.size.width == static_cast<float>(old_image.width) ||
+                                (b.size.width < static_cast<float>(old_image.width) &&
+                                 b.size.height < static_cast<float>(old_image.height));
+        const auto [left, right] =
+            one_to_one ? differing_columns(old_image, new_image) : std::pair(0, old_image.width);
         const double scale = b.size.height / old_image.height;
+        const double across = b.size.width / old_image.width;
+        // What the filter reaches around a changed pixel, shrunk or grown.
         const double reach = 2.0 + std::ceil(std::max(scale, 1.0));
-        const auto row = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
-        rects.push_back(
-            intersect(is.extent, {is.extent.x1, row(std::floor(b.top() + top * scale - reach)), is.extent.x2,
-                                  row(std::ceil(b.top() + bottom * scale + reach))}));
+        const double reach_across = 2.0 + std::ceil(std::max(across, 1.0));
+        const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+        rects.push_back(intersect(is.extent, {whole(std::floor(b.left() + left * across - reach_across)),
+                                              whole(std::floor(b.top() + top * scale - reach)),
+                                              whole(std::ceil(b.left() + right * across + reach_across)),
+                                              whole(std::ceil(b.top() + bottom * scale + reach))}));
     }
     return rects;
 }
 
 }  // namespace
+
+namespace {
+
+// The one of two pictures that was drawn again from the other, if either was.
+const Image* redrawn_of(const Image& a, const Image& b) {
+    const auto redrawn_from = [](const Image& image, const Image& from) {
+        return image.redrawn && image.redrawn->from.lock().get() == &from;
+    };
+    return redrawn_from(a, b) ? &a : redrawn_from(b, a) ? &b : nullptr;
+}
+
+}  // namespace
+
+std::pair<int, int> differing_columns(const Image& a, const Image& b) {
+    const Image* redrawn = redrawn_of(a, b);
+    if (redrawn == nullptr) return {0, a.width};
+    const int left = std::clamp(redrawn->redrawn->left, 0, a.width);
+    return {left, std::clamp(redrawn->redrawn->right, left, a.width)};
+}
 
 std::pair<int, int> differing_rows(const Image& a, const Image& b) {
     const auto width = static_cast<std::size_t>(a.width);
@@ -322,10 +353,7 @@ std::pair<int, int> differing_rows(const Image& a, const Image& b) {
     };
     int top = 0;
     int bottom = a.height;
-    const auto redrawn_from = [](const Image& image, const Image& from) {
-        return image.redrawn && image.redrawn->from.lock().get() == &from;
-    };
-    const Image* redrawn = redrawn_from(a, b) ? &a : redrawn_from(b, a) ? &b : nullptr;
+    const Image* redrawn = redrawn_of(a, b);
     if (redrawn != nullptr) {
         top = std::clamp(redrawn->redrawn->top, 0, a.height);
         bottom = std::clamp(redrawn->redrawn->bottom, top, a.height);

@@ -33,6 +33,9 @@ struct SceneItem {
 
 // The rows in which two pictures of one size differ, as [first, second); empty when they are the same.
 std::pair<int, int> differing_rows(const Image& a, const Image& b);
+// The columns, [first, second), outside which those rows are the same: those one drew again from the
+// other, else all of them.
+std::pair<int, int> differing_columns(const Image& a, const Image& b);
 
 // The items of a scene in painting order.
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,

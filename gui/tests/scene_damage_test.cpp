@@ -317,6 +317,58 @@ TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
     cairo_font_options_destroy(options);
 }
 
+// A canvas tile drawn again in a few pixels of a line says in which columns too: only they (with what the
+// filter reaches) are drawn again at its own size and shrunk; grown, cairo's filter draws the rows whole.
+// The frame is a whole rasterise's.
+TEST(SceneDamage, APictureRedrawnInAFewColumnsDamagesOnlyThem) {
+    struct Case {
+        const char* name;
+        float side;  // the picture's 64 pixels shown at this size
+        bool columns_only;
+    };
+    const Case cases[] = {{"its own size", 64, true}, {"shrunk", 44, true}, {"grown", 96, false}};
+    for (const Case& c : cases) {
+        const auto before = picture(64, 11);
+        auto edited = std::make_shared<Image>(*before);
+        for (int y = 30; y < 34; ++y)
+            for (int x = 20; x < 26; ++x) edited->pixels[static_cast<std::size_t>(y * 64 + x)] = 0xff102030u;
+        edited->redrawn = Image::Redrawn{before, 30, 34, 20, 26};
+        const PixelRect frame{0, 0, 200, 140};
+        const Rgba clear{1, 1, 1, 1};
+        const auto scene = [&](std::shared_ptr<const Image> image) {
+            Scene s;
+            s.primitives.push_back(box({{0, 0}, {200, 140}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+            s.primitives.push_back(ImagePrimitive{{{10, 10}, {c.side, c.side}}, image, {}});
+            return s;
+        };
+        MaskCache masks;
+        FrameDamage damage;
+        cairo_font_options_t* options = create_frame_font_options();
+        cairo_surface_t* surface = frame_of(frame);
+        const Scene a = scene(before);
+        rasterize_region(a, damage.items(),
+                         damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1), surface,
+                         clear, &masks);
+        const Scene b = scene(edited);
+        const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
+        rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+        ASSERT_FALSE(rects.empty()) << c.name;
+        // Columns 20-26 of the picture lie at 10 + 20 k to 10 + 26 k; the filter reaches a few pixels on.
+        const float k = c.side / 64;
+        for (const PixelRect& r : rects) {
+            EXPECT_EQ(r.x1 >= static_cast<int>(10 + 20 * k) - 5, c.columns_only) << c.name << ": left of it";
+            EXPECT_EQ(r.x2 <= static_cast<int>(10 + 26 * k) + 6, c.columns_only) << c.name << ": right of it";
+        }
+        MaskCache fresh_masks;
+        cairo_surface_t* fresh = frame_of(frame);
+        rasterize(b, fresh, clear, &fresh_masks);
+        EXPECT_EQ(first_difference(surface, fresh), "") << c.name;
+        cairo_surface_destroy(fresh);
+        cairo_surface_destroy(surface);
+        cairo_font_options_destroy(options);
+    }
+}
+
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
 // lies elsewhere: the next damage that reaches it copies it rather than filter it again.
 TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
