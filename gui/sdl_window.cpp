@@ -129,8 +129,12 @@ void SdlWindow::present(Window& window, bool force) {
                        target->h != shown_height_ || width != target->w || height != target->h;
     if (whole) rects.assign(1, PixelRect{0, 0, width, height});
     // The buttons go over the frame only while it is shown: the frame keeps what the scene drew,
-    // as the next frame draws over it only where it changed.
-    const std::optional<PixelRect> buttons = button_area(frame);
+    // as the next frame draws over it only where it changed. The screen keeps them where nothing is shown
+    // anew.
+    std::optional<PixelRect> buttons = button_area(frame);
+    if (buttons && std::none_of(rects.begin(), rects.end(),
+                                [&](const PixelRect& r) { return !intersect(r, *buttons).empty(); }))
+        buttons.reset();
     std::vector<std::uint32_t> under_buttons;
     const int stride = cairo_image_surface_get_stride(frame) / 4;
     auto frame_row = [&](int y) {
