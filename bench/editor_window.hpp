@@ -106,7 +106,8 @@ class Program {
     }
 
     // Opens the novel, changed first by `prepare` when given, and puts the caret at the start of the first
-    // paragraph on `page`, in view.
+    // paragraph that begins on `page`, in view: a key then changes lines the window shows, in a one-page
+    // document as in a book.
     bool open_novel(std::size_t pages, std::size_t page, std::string& error,
                     const std::function<void(layout::model::Document&)>& prepare = {}) {
         layout::model::Document novel = bench::novel_document(pages);
@@ -120,13 +121,14 @@ class Program {
                 if (story.story_id != bench::kNovelStory) continue;
                 for (const auto& line : story.lines) {
                     const auto& frame = story.frames[line.chain_frame];
-                    if (frame.page_index < page) continue;
+                    if (frame.page_index < page || line.line.start != 0) continue;
                     const layout::model::TextPos at{line.block, 0};
                     tab.caret = quirel_app::editor::TextCaret{frame.item_id, bench::kNovelStory, at, at};
                     break;
                 }
             }
             if (e.services && e.services->show_page) e.services->show_page(e, page, false, w, cx);
+            e.reveal_caret = true;
             w.focus(e.canvas_focus);
             cx.notify();
         });
