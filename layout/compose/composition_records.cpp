@@ -190,7 +190,7 @@ std::size_t StoryLines::whole_chunk_at(const StoryLines& a, std::size_t r, const
     }
     const bool whole = a.runs_.chunk_begin(c) + n == r && b.runs_.chunk_begin(other_c) + n == other_r &&
                        r <= a.placed_ && other_r <= b.placed_;
-    return whole && a.chunk_ends_[c] == b.chunk_ends_[other_c] ? n : 0;
+    return whole && a.size_ - a.chunk_ends_[c] == b.size_ - b.chunk_ends_[other_c] ? n : 0;
 }
 
 std::size_t StoryLines::common_front(const StoryLines& other) const {
@@ -215,25 +215,31 @@ std::size_t StoryLines::common_front(const StoryLines& other) const {
 }
 
 std::size_t StoryLines::common_back(const StoryLines& other) const {
-    if (size() != other.size()) return 0;
     std::size_t a = placed_;
     std::size_t b = other.placed_;
+    // Runs both share with as many lines after them in each.
+    const auto lines_after = [](const StoryLines& list, std::size_t r) {
+        return list.size_ - list.run_end(r);
+    };
     while (a > 0 && b > 0) {
         if (const std::size_t whole = whole_chunk_at(*this, a, other, b, false)) {
             a -= whole;
             b -= whole;
             continue;
         }
-        if (runs_[a - 1].run != other.runs_[b - 1].run || run_end(a - 1) != other.run_end(b - 1)) break;
+        if (runs_[a - 1].run != other.runs_[b - 1].run || runs_[a - 1].lines != other.runs_[b - 1].lines ||
+            lines_after(*this, a - 1) != lines_after(other, b - 1))
+            break;
         --a;
         --b;
     }
-    // Lines [i, size()) are common; a run both share ends at the same line, so it starts there in both.
-    std::size_t i = a == placed_ ? size() : lines_before_run(a);
-    auto at = begin() + static_cast<std::ptrdiff_t>(i);
-    auto other_at = other.begin() + static_cast<std::ptrdiff_t>(i);
-    while (i > 0 && &*--at == &*--other_at) --i;
-    return size() - i;
+    std::size_t back = a == placed_ ? 0 : size() - lines_before_run(a);
+    const std::size_t most = std::min(size(), other.size());
+    if (back >= most) return most;
+    auto at = begin() + static_cast<std::ptrdiff_t>(size() - back);
+    auto other_at = other.begin() + static_cast<std::ptrdiff_t>(other.size() - back);
+    while (back < most && &*--at == &*--other_at) ++back;
+    return back;
 }
 
 CompositionDate civil_date(std::int64_t seconds_since_epoch) {

@@ -226,7 +226,8 @@ class StoryLines {
     // How many lines from the front this list and `other` hold as the very same objects; runs both share
     // at the same place count whole, without reading their lines.
     std::size_t common_front(const StoryLines& other) const;
-    // The same from the back, for lists of equal size (0 otherwise).
+    // The same from the back, each list counted from its own end, so that lines an edit moved to other
+    // places by adding or removing lines before them count too.
     std::size_t common_back(const StoryLines& other) const;
 
   private:

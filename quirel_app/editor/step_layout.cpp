@@ -250,17 +250,20 @@ std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
     return front;
 }
 
-// The common lines at the front and the back: the same objects at the same places, showing the same
-// text. A line numbered for its own block shares its text's allocation, so only lines an unfinished flow
-// left numbered for other blocks have their text looked up.
+// The common lines at the front and the back: the same objects, showing the same text, at the same places
+// counted from the front, or from each list's end. A line numbered for its own block shares its text's
+// allocation, so only lines an unfinished flow left numbered for other blocks have their text looked up.
 std::pair<std::size_t, std::size_t> common_lines(const layout::compose::ComposedStory& now,
                                                  const layout::compose::ComposedStory& before) {
     const std::size_t common = std::min(now.lines.size(), before.lines.size());
     std::size_t front = now.lines.common_front(before.lines);
-    // None at the back when the sizes differ.
-    std::size_t back_from = common - now.lines.common_back(before.lines);
+    std::size_t back = now.lines.common_back(before.lines);
     if (now.numbered_elsewhere.empty() && before.numbered_elsewhere.empty())
-        return {front, std::min(common - back_from, common - front)};
+        return {front, std::min(back, common - front)};
+    // Lines numbered elsewhere are named by their place in each list, which is the same in both only
+    // when the sizes are.
+    if (now.lines.size() != before.lines.size()) back = 0;
+    std::size_t back_from = common - back;
     const TextsApart apart(now.texts, before.texts);
     for (const auto* story : {&now, &before})
         for (const auto& run : story->numbered_elsewhere) {
@@ -487,15 +490,19 @@ class SceneReuse {
         const auto& before = (*previous_.composition)[k];
         const auto [front, back] = common_lines(now, before);
         StoryChange out;
-        const std::size_t end = std::max(now.lines.size(), before.lines.size()) - back;
+        // Where the common lines at the back start in each; past them the two differ only in where
+        // their lines are counted from.
+        const std::size_t end_now = now.lines.size() - back;
+        const std::size_t end_before = before.lines.size() - back;
+        const std::size_t end = std::max(end_now, end_before);
         if (front != end) out.lines = {front, end};
         const auto [story_now, story_before] = stories_[k];
         if (story_now != story_before && story_now && story_before)
             out.decorations = decoration_changes(*story_now, *story_before);
         // With the lines of both in frame order, a frame before the one of the last common line at the
         // front ends before it, and one after the frame of the first common line at the back starts
-        // after it (with equal sizes, those lines stand at the same places in both). Their paragraphs
-        // lie before, or after, those lines' blocks.
+        // after it, in both: those lines are the same objects, in the same frames. Their paragraphs lie
+        // before, or after, those lines' blocks.
         const auto& [index_now, index_before] = index(k);
         if (index_now.in_order() && index_before.in_order() && !now.template_page) {
             const bool no_decorations = out.decorations.begin == out.decorations.end;
@@ -504,17 +511,17 @@ class SceneReuse {
             } else {
                 if (front > 0 && (no_decorations || now.lines[front - 1].block < out.decorations.begin))
                     out.frames_before = now.lines[front - 1].chain_frame;
-                if (back > 0 && end < now.lines.size() &&
-                    (no_decorations || now.lines[end].block >= out.decorations.end))
-                    out.frames_after = now.lines[end].chain_frame;
-                if (front < now.lines.size() && end >= now.lines.size())
+                if (back > 0 && (no_decorations || now.lines[end_now].block >= out.decorations.end))
+                    out.frames_after = now.lines[end_now].chain_frame;
+                // Lines moved by lines added or removed stand at other places in the two: frames that
+                // hold them are drawn anew unless the back is known alike.
+                const bool moved = end_now != end_before && out.frames_after == SIZE_MAX;
+                if (front < now.lines.size() && (back == 0 || moved))
                     out.changed_after = now.lines[front].chain_frame;
-                if (front < now.lines.size() && front < before.lines.size()) {
-                    const std::size_t last_now = std::min(end, now.lines.size()) - 1;
-                    const std::size_t last_before = std::min(end, before.lines.size()) - 1;
+                if (front < end_now && front < end_before) {
                     out.inside_from = std::max(now.lines[front].chain_frame, before.lines[front].chain_frame);
-                    out.inside_to =
-                        std::min(now.lines[last_now].chain_frame, before.lines[last_before].chain_frame);
+                    out.inside_to = std::min(now.lines[end_now - 1].chain_frame,
+                                             before.lines[end_before - 1].chain_frame);
                 }
             }
         }

@@ -908,12 +908,13 @@ TEST(StoryLines, RunsReplacedInPlaceReadAsAppendedAnew) {
         if (c.first > 0) {
             EXPECT_EQ(&replaced.front(), &last.front()) << name;
         }
-        // The lines both lists hold as the same objects, counted line by line from each end.
+        // The lines both lists hold as the same objects, counted line by line from each end, the back
+        // from each list's own end.
+        const std::size_t shorter = std::min(replaced.size(), last.size());
         std::size_t front = 0;
-        while (front < std::min(replaced.size(), last.size()) && &replaced[front] == &last[front]) ++front;
+        while (front < shorter && &replaced[front] == &last[front]) ++front;
         std::size_t back = 0;
-        while (replaced.size() == last.size() && back < last.size() &&
-               &replaced[last.size() - 1 - back] == &last[last.size() - 1 - back])
+        while (back < shorter && &replaced[replaced.size() - 1 - back] == &last[last.size() - 1 - back])
             ++back;
         EXPECT_EQ(replaced.common_front(last), front) << name;
         EXPECT_EQ(last.common_front(replaced), front) << name;

@@ -258,12 +258,17 @@ TEST_F(StepLayouts, APageTakenOverBeforeItIsDrawnHoldsOnlyTheNewStep) {
 }
 
 // Story 30 through a frame on each of 24 pages, its paragraphs filling about ten of them by default.
-doc_format::DocumentState long_state(int paragraphs = 200) {
+// With `chapter` set, the paragraph there starts on a page of its own.
+doc_format::DocumentState long_state(int paragraphs = 200, int chapter = -1) {
     auto state = testing::sample_state();
     auto& d = state.layout;
     layout::model::Story& story = d.stories.make_mut(0).make_mut();
-    for (int i = 0; i < paragraphs; ++i)
+    for (int i = 0; i < paragraphs; ++i) {
         story.blocks.push_back(testing::paragraph("A line of the long story, long enough to wrap in it."));
+        if (i == chapter)
+            std::get<layout::model::Para>(story.blocks.make_mut_back()).start =
+                layout::model::ParaStart::NextPage;
+    }
     while (d.pages.size() < 24) d.pages.push_back(layout::model::Page{});
     for (std::size_t page = 0; page < d.pages.size(); ++page) {
         layout::model::Item frame;
@@ -402,6 +407,7 @@ std::size_t block_wholly_on(const StepLayout& layout, std::size_t page) {
 
 TEST_F(StepLayouts, AnEditDrawsAgainOnlyThePagesItChanged) {
     using Blocks = layout::model::BlockList;
+    std::size_t next_chapter_page = 0;  // where the chapter after the edited block starts
     struct Case {
         const char* name;
         std::function<void(doc_format::DocumentState&, std::size_t block)> edit;  // a block on page 10
@@ -417,6 +423,16 @@ TEST_F(StepLayouts, AnEditDrawsAgainOnlyThePagesItChanged) {
                  0, "x");
          },
          [](std::size_t page) { return page == 9 || page == 10; }},
+        // The lines after it move down to the end of its chapter; the chapter after shows what it did from
+        // the page where the flow takes up its old lines again, a paragraph or two in.
+        {"a line's worth typed",
+         [](doc_format::DocumentState& s, std::size_t block) {
+             layout::model::insert_paragraph_text(
+                 std::get<layout::model::Para>(
+                     s.layout.stories.make_mut(0).make_mut().blocks.make_mut(block)),
+                 0, "Words enough to fill a line of their own, and then some more. ");
+         },
+         [&](std::size_t page) { return page >= 9 && page <= next_chapter_page + 1; }},
         {"a Return",
          [](doc_format::DocumentState& s, std::size_t block) {
              layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles,
@@ -443,8 +459,8 @@ TEST_F(StepLayouts, AnEditDrawsAgainOnlyThePagesItChanged) {
     };
     for (const auto& c : cases) {
         run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
-        // Lines on nearly every page, the story ending before the last frame.
-        open(long_state(420));
+        // Lines on nearly every page, the story ending before the last frame, a chapter a few pages on.
+        open(long_state(420, 250));
         while (compose_further(tab())) {
         }
         const StepLayout before = current_layout(tab());
@@ -452,6 +468,10 @@ TEST_F(StepLayouts, AnEditDrawsAgainOnlyThePagesItChanged) {
         for (const auto& cell : before.page_scenes) drawn.push_back(cell->scene().get());
         const std::size_t block = block_wholly_on(before, 10);
         ASSERT_NE(block, SIZE_MAX) << c.name;
+        const auto& placements = before.composition->front().placements;
+        next_chapter_page = placements[250].page_index;
+        ASSERT_GT(next_chapter_page, 11u) << "the chapter starts after the page edited";
+        ASSERT_LT(next_chapter_page + 2, before.page_scenes.size()) << "the chapter fills pages";
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             object_edit(e, w, cx, &texts::UndoTexts::undo_move,
                         [&](doc_format::DocumentState& s) -> EditResult {
