@@ -388,7 +388,10 @@ class CowVector {
         const std::vector<std::size_t> matches = matching_chunks(a, b);
         for (std::size_t ca = 0; ca < matches.size(); ++ca) {
             if (matches[ca] == npos) continue;
-            const SharedRun run{a.chunk_begin(ca), b.chunk_begin(matches[ca]), a.chunks_[ca]->size()};
+            // Sizes come from the index, which is one array: reading each chunk's own would touch every
+            // chunk of a long list.
+            const SharedRun run{a.chunk_begin(ca), b.chunk_begin(matches[ca]),
+                                a.chunk_begin(ca + 1) - a.chunk_begin(ca)};
             if (!runs.empty() && runs.back().at_a + runs.back().count == run.at_a &&
                 runs.back().at_b + runs.back().count == run.at_b)
                 runs.back().count += run.count;

@@ -68,6 +68,8 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
     built->object_styles = document.styles.objects;
     built->setup = document.setup;
     built->frames = build_frames(document, chain, items, reservations);
+    built->pages_in_order = std::ranges::is_sorted(
+        chain, [](const ChainFrame& a, const ChainFrame& b) { return a.page_index < b.page_index; });
     built->keys.reserve(built->frames.size());
     for (std::size_t i = 0; i < built->frames.size(); ++i) {
         const bool kept = before && i < before->frames.size() && i < before->chain.size() &&
@@ -78,6 +80,7 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
     }
     built->regions = text_engine::frame_column_rects(built->frames);
     built->text_regions = text_engine::frame_column_regions(built->frames);
+    built->uniform_from = uniform_regions_from(built->text_regions);
     built->balanced = std::any_of(items.begin(), items.end(), [](const model::Item* item) {
         const auto* text = item != nullptr ? std::get_if<model::TextFrame>(&item->kind) : nullptr;
         return text != nullptr && text->balance;
@@ -116,6 +119,7 @@ void balance_columns(LayoutContext& context, FlowArguments args, StoryCacheEntry
         args.frame_keys = &trial_keys;
         args.regions = &trial_regions;
         args.text_regions = nullptr;
+        args.uniform_from.reset();
         flow_blocks(context, args, entry);
         return !entry.overset && last_content_frame(entry.blocks) == k;
     };
@@ -316,6 +320,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     args.frame_keys = &frame_keys;
     args.regions = &regions;
     args.text_regions = &built->text_regions;
+    args.uniform_from = built->uniform_from;
     args.chain = &chain;
     args.language = document.info.language.empty() ? "en" : document.info.language;
     // Footnote passes compare whole compositions, so they never stop early.
@@ -347,6 +352,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     out.template_page = template_page;
     out.story_id = story.id;
     out.overset = entry.overset;
+    out.frames_in_page_order = built->pages_in_order;
     if (entry.deferred && entry.deferred->cursor.region < regions.size()) {
         const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;

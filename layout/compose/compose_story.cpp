@@ -30,25 +30,24 @@ std::vector<ChainFrameRef> story_chain_frames(const model::Document& document, c
 
 ComposedStory compose_story(LayoutContext& context, const model::Document& document,
                             const CompositionJob& job, model::Id story_id,
-                            std::optional<std::uint64_t> template_page, std::vector<ChainFrameRef> frames) {
+                            std::optional<std::uint64_t> template_page,
+                            const std::vector<ChainFrameRef>& frames) {
     const auto held = std::find_if(document.stories.begin(), document.stories.end(),
                                    [&](const base::Cow<model::Story>& s) { return s->id == story_id; });
     if (held == document.stories.end() || frames.empty()) return {};
     const model::Story* story = &held->get();
     if (frames.front().frame.text_path)
-        return compose_on_path(context, document, job, *story, template_page,
-                               std::move(frames.front().frame));
+        return compose_on_path(context, document, job, *story, template_page, frames.front().frame);
 
     std::vector<ChainFrame> chain;
     std::vector<const model::Item*> items;
     chain.reserve(frames.size());
     items.reserve(frames.size());
-    for (auto& ref : frames) {
-        ref.frame.text_path.reset();
-        chain.push_back(std::move(ref.frame));
+    for (const ChainFrameRef& ref : frames) {
+        chain.push_back(ref.frame);
+        chain.back().text_path.reset();
         items.push_back(ref.item);
     }
-    frames.clear();
 
     const StoryCacheKey key{story_id, template_page};
     if (note_and_ref_blocks(context.note_and_ref_blocks, *held).footnotes == 0) {

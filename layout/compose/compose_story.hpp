@@ -17,6 +17,7 @@ std::vector<ChainFrameRef> story_chain_frames(const model::Document& document, c
 // with story id 0.
 ComposedStory compose_story(LayoutContext& context, const model::Document& document,
                             const CompositionJob& job, model::Id story,
-                            std::optional<std::uint64_t> template_page, std::vector<ChainFrameRef> frames);
+                            std::optional<std::uint64_t> template_page,
+                            const std::vector<ChainFrameRef>& frames);
 
 }  // namespace layout::compose

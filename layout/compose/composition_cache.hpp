@@ -151,7 +151,9 @@ struct BuiltFrames {
     std::vector<std::uint64_t> keys;
     std::vector<text_engine::ColumnRect> regions;
     std::vector<text_engine::TextRegion> text_regions;
-    bool balanced = false;  // some frame asks for balanced columns
+    bool balanced = false;         // some frame asks for balanced columns
+    bool pages_in_order = false;   // the chain's pages never fall along it
+    std::size_t uniform_from = 0;  // as `uniform_regions_from` finds it in `text_regions`
 
     bool built_from(const model::Document& document, const std::vector<ChainFrame>& chain_now,
                     const std::vector<const model::Item*>& items_now,

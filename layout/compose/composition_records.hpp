@@ -383,6 +383,9 @@ struct ComposedStory {
     // Every line lies in the same chain frame as the line before it or a later one; set by the flow
     // through frames, which knows it from its blocks without reading their lines.
     bool lines_in_frame_order = false;
+    // The frames' pages never fall along the thread, so the frames on a page are found by halving; set
+    // once for the frames built, not read from them at each composition.
+    bool frames_in_page_order = false;
     // Set while the story's flow is unfinished: it goes on from this page. Past the pages asked for, its
     // lines and placements may still be an earlier composition's, and so is its overset.
     std::optional<std::uint64_t> deferred_page;

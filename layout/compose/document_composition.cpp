@@ -140,7 +140,7 @@ std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::
             const model::Story* story = model::find_story(document, id);
             if (story == nullptr) continue;
             auto chain = compose_placement_order(lookup, styles, story->frames, true);
-            if (!chain.empty()) out.push_back(compose_story(context, document, job, id, p, std::move(chain)));
+            if (!chain.empty()) out.push_back(compose_story(context, document, job, id, p, chain));
         }
     }
     return out;

@@ -173,6 +173,8 @@ struct StaleTail {
     }
 };
 
+}  // namespace
+
 std::size_t uniform_regions_from(const std::vector<TextRegion>& regions) {
     std::size_t from = regions.size();
     // A baseline grid matters only to paragraphs aligned to it, which never move their lines.
@@ -182,6 +184,8 @@ std::size_t uniform_regions_from(const std::vector<TextRegion>& regions) {
         --from;
     return from;
 }
+
+namespace {
 
 // The lines of an old result that may move to a new place unbroken: it was laid in uniform regions,
 // ending at least two regions before the last.
@@ -333,8 +337,9 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     if (!std::isfinite(at.y)) at.has_position = 0;
     float carried = std::isfinite(at.carried_space) && at.carried_space > 0.0f ? at.carried_space : 0.0f;
     at.carried_space = 0.0f;
-    std::vector<text_engine::RelayoutRequest> requests(inputs.size());
-    for (auto& r : requests) r.forced_break = 0;
+    // Grown as the flow goes: it mostly meets an old result within a few paragraphs of a run that may
+    // reach the story's end.
+    std::vector<text_engine::RelayoutRequest> requests;
     std::vector<RunState> starts;
     const std::size_t budget = 2 * inputs.size() + 8;
     std::size_t retries = 0;
@@ -362,6 +367,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
                 },
                 guess_region(regions, at.region), context.build_lines_ahead);
         }
+        if (requests.size() <= j) requests.resize(j + 1);
         starts.resize(j);
         starts.push_back({at, carried, result.lines.size()});
         if (j > 0 && requests[j].forced_break == 0 && inputs[j - 1].style.keep.with_next == 0) {
@@ -541,7 +547,8 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     std::vector<TextRegion> made;
     if (args.text_regions == nullptr) made = text_engine::frame_column_regions(*args.frames);
     const std::vector<TextRegion>& regions = args.text_regions != nullptr ? *args.text_regions : made;
-    stale.uniform_from = uniform_regions_from(regions);
+    stale.uniform_from = args.text_regions != nullptr && args.uniform_from ? *args.uniform_from
+                                                                           : uniform_regions_from(regions);
 
     bool overset = false;
     while (b < count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,18 @@ struct FlowArguments {
     const std::vector<text_engine::ColumnRect>* regions = nullptr;
     // The frames' column regions with their shapes; made from `frames` when absent.
     const std::vector<text_engine::TextRegion>* text_regions = nullptr;
+    // Where the plain regions alike the last one start in `text_regions`, when known with them.
+    std::optional<std::size_t> uniform_from;
     const std::vector<ChainFrame>* chain = nullptr;
     std::string language = "en";
     bool may_defer = false;  // the flow may stop past the context's needed pages
     // The frames are those of the last flow, only on renumbered pages: its results still hold.
     bool pages_renumbered = false;
 };
+
+// The first of the plain regions at the end that are as wide as the last one, and where; old lines laid
+// among them may move to another of them unbroken.
+std::size_t uniform_regions_from(const std::vector<text_engine::TextRegion>& regions);
 
 // Flows the story's blocks into the chain's regions from the cache's restart point on; false when nothing
 // changed. Once a paragraph starts where it started before with an equal key, the cached rest is kept.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numeric>
 #include <span>
 #include <utility>
 #include <vector>
@@ -139,12 +140,21 @@ class StoryIndex {
                 static_cast<std::size_t>(last - story_.lines.begin())};
     }
 
-    // Grouped when first asked: an edit asks only for the pages it may have changed, or none.
-    std::span<const std::size_t> frames_on_page(std::size_t page) const {
+    // Found by halving when the frames are in page order; otherwise grouped when first asked. An edit
+    // asks only for the pages it may have changed, or none.
+    std::vector<std::size_t> frames_on_page(std::size_t page) const {
+        if (story_.frames_in_page_order) {
+            const auto [first, last] = std::ranges::equal_range(story_.frames, std::uint64_t{page}, {},
+                                                                &layout::compose::ChainFrame::page_index);
+            std::vector<std::size_t> out(static_cast<std::size_t>(last - first));
+            std::iota(out.begin(), out.end(), static_cast<std::size_t>(first - story_.frames.begin()));
+            return out;
+        }
         if (!frames_)
             frames_.emplace(pages_, story_.frames.size(),
                             [&](std::size_t f) { return story_.frames[f].page_index; });
-        return (*frames_)[page];
+        const auto frames = (*frames_)[page];
+        return {frames.begin(), frames.end()};
     }
 
   private:
