@@ -1,7 +1,7 @@
 #pragma once
 
-// Where a thread's time goes, part by part, for the benchmarks that ask: off (one thread-local read and a
-// branch a part) unless a benchmark hands the thread a PartTimes to fill.
+// Where a thread's time goes, part by part, and a few counts of what it did, for the benchmarks that ask:
+// off (one thread-local read and a branch a part) unless a benchmark hands the thread a PartTimes to fill.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -32,12 +32,25 @@ inline constexpr std::array<std::string_view, std::size_t(TimedPart::count)> tim
     "input",    "tasks", "edit",   "step_layout", "page_scene", "install_snapshot", "frame", "frame_layout",
     "prepaint", "paint", "damage", "present",     "slice",      "waiting"};
 
+// What a thread did, counted beside its times.
+enum class Counted : std::uint8_t {
+    tiles_repaired,   // canvas tiles drawn again in the frame
+    pixels_repaired,  // their pixels the edit changed
+    pixels_damaged,   // window pixels rasterised again
+    pages_drawn,      // page scenes drawn
+    count,
+};
+
+inline constexpr std::array<std::string_view, std::size_t(Counted::count)> counted_names{
+    "tiles_repaired", "pixels_repaired", "pixels_damaged", "pages_drawn"};
+
 class PartTimer;
 
 // Nanoseconds by part; a part's time excludes the parts timed inside it, but everything inside a slice
 // counts as the slice's.
 struct PartTimes {
     std::array<std::int64_t, std::size_t(TimedPart::count)> nanoseconds{};
+    std::array<std::int64_t, std::size_t(Counted::count)> counts{};
     PartTimer* open = nullptr;
 
     std::int64_t operator[](TimedPart part) const { return nanoseconds[std::size_t(part)]; }
@@ -47,6 +60,10 @@ struct PartTimes {
 inline PartTimes*& thread_part_times() {
     static thread_local PartTimes* times = nullptr;
     return times;
+}
+
+inline void count_part(Counted what, std::int64_t n = 1) {
+    if (PartTimes* times = thread_part_times()) times->counts[std::size_t(what)] += n;
 }
 
 class PartTimer {

@@ -5,7 +5,8 @@
 // with the edit in it and every visible tile drawn anew. Resident memory before and after, two seconds
 // after, the heap still in use, and the resident memory once the allocator gave its free pages back:
 // growth in use is held by the program, the rest is only kept by the allocator. And where the window
-// thread's time went, part by part, for the median keys, the slowest and the gaps between keys.
+// thread's time went, part by part, for the median keys, the slowest and the gaps between keys, and the
+// slowest keys one by one.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -30,6 +31,12 @@ KeySym key_at(std::size_t i) {
     constexpr std::string_view text = "the quick brown fox jumps over a lazy dog ";
     const char c = text[i % text.size()];
     return c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
+}
+
+std::string key_name(KeySym key) {
+    if (key == XK_Return) return "Return";
+    if (key == XK_space) return "space";
+    return XKeysymToString(key);
 }
 
 void BM_EditorWindowTyping(benchmark::State& state) {
@@ -75,9 +82,11 @@ void BM_EditorWindowTyping(benchmark::State& state) {
                 state.SkipWithError("a key press never reached the window");
                 return;
             }
-            parts.shown(*latency, std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+            const double drawn = double(program.frames() - frames_before);
+            parts.shown(*latency, std::chrono::duration<double, std::milli>(Clock::now() - pressed).count(),
+                        key_name(key_at(i)), drawn);
             latencies.push_back(*latency);
-            frames.push_back(double(program.frames() - frames_before));
+            frames.push_back(drawn);
             next += 50ms;
             program.run_until(next);
         }
@@ -122,6 +131,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["key_faults"] = median.faults;
     state.counters["slow_faults"] = slowest.faults;
     parts.print(std::to_string(pages) + " pages");
+    parts.print_slowest(std::to_string(pages) + " pages");
 }
 // Pages, and the page of the caret (counted from 0).
 BENCHMARK(BM_EditorWindowTyping)

@@ -2,12 +2,14 @@
 
 // Where each key's time went on the window thread, from the parts the program times when asked
 // (base/part_times.hpp): from the press until the loop saw its frame on the screen, and in the gap after it
-// until the next press. What no part holds is "other".
+// until the next press. What no part holds is "other". The slowest keys are also shown one by one, with
+// what the window thread counted doing for each.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -17,11 +19,22 @@
 namespace bench {
 
 inline constexpr std::size_t kParts = std::size_t(base::TimedPart::count);
+inline constexpr std::size_t kCounted = std::size_t(base::Counted::count);
 
-// Milliseconds by part, then "other", and the thread's page faults.
+// Milliseconds by part, then "other", the thread's page faults and its counts.
 struct PartSpan {
     std::array<double, kParts + 1> ms{};
     double faults = 0;
+    std::array<double, kCounted> counts{};
+};
+
+// One key as it went: what it was, its place in the run, its latency and frames, and its span.
+struct KeySpan {
+    std::string what;
+    std::size_t index = 0;
+    double latency = 0;
+    double frames = 0;
+    PartSpan span;
 };
 
 class KeyParts {
@@ -35,6 +48,7 @@ class KeyParts {
         keys_.clear();
         gaps_.clear();
         latencies_.clear();
+        details_.clear();
     }
 
     // Marks a key's press; its latency once its frame showed and the wall time until the loop saw it, then
@@ -43,14 +57,24 @@ class KeyParts {
         if (!keys_.empty()) gaps_.push_back(since(mark_, mark_faults_));
         take_mark();
     }
-    void shown(double latency, double wall) {
+    // `what` names the key, `frames` the frames drawn for it.
+    void shown(double latency, double wall, std::string what = {}, double frames = 0) {
         PartSpan span = since(mark_, mark_faults_);
         double timed = 0;
         for (std::size_t p = 0; p < kParts; ++p) timed += span.ms[p];
         span.ms[kParts] = std::max(0.0, wall - timed);
+        details_.push_back({std::move(what), keys_.size(), latency, frames, span});
         keys_.push_back(span);
         latencies_.push_back(latency);
         take_mark();
+    }
+
+    // The slowest `share` of the keys by latency, slowest first; at least one when any was shown.
+    std::vector<KeySpan> slowest(double share) const {
+        std::vector<KeySpan> out = details_;
+        std::ranges::stable_sort(out, std::greater{}, &KeySpan::latency);
+        out.resize(std::min(out.size(), std::max<std::size_t>(1, std::size_t(share * double(out.size())))));
+        return out;
     }
 
     // The mean of the keys in the middle tenth by latency, of the slowest twentieth, and of the gaps.
@@ -73,6 +97,29 @@ class KeyParts {
         std::fflush(stdout);
     }
 
+    // The slowest 2 % of the keys side by side, slowest first: one part or count a line.
+    void print_slowest(const std::string& title) const {
+        const std::vector<KeySpan> keys = slowest(0.02);
+        if (keys.empty()) return;
+        std::printf("%s: the slowest keys one by one, ms\n", title.c_str());
+        const auto row = [&](const char* name, auto&& cell) {
+            std::printf("  %-17s", name);
+            for (const KeySpan& key : keys) cell(key);
+            std::printf("\n");
+        };
+        row("key", [](const KeySpan& k) { std::printf(" %7s", k.what.c_str()); });
+        row("index", [](const KeySpan& k) { std::printf(" %7zu", k.index); });
+        row("latency", [](const KeySpan& k) { std::printf(" %7.2f", k.latency); });
+        row("frames", [](const KeySpan& k) { std::printf(" %7.0f", k.frames); });
+        for (std::size_t p = 0; p <= kParts; ++p)
+            row(name(p).c_str(), [&](const KeySpan& k) { std::printf(" %7.3f", k.span.ms[p]); });
+        row("page faults", [](const KeySpan& k) { std::printf(" %7.0f", k.span.faults); });
+        for (std::size_t c = 0; c < kCounted; ++c)
+            row(std::string(base::counted_names[c]).c_str(),
+                [&](const KeySpan& k) { std::printf(" %7.0f", k.span.counts[c]); });
+        std::fflush(stdout);
+    }
+
   private:
     static double thread_faults() {
         rusage usage{};
@@ -81,12 +128,15 @@ class KeyParts {
     }
     void take_mark() {
         mark_ = times_.nanoseconds;
+        mark_counts_ = times_.counts;
         mark_faults_ = thread_faults();
     }
     PartSpan since(const std::array<std::int64_t, kParts>& mark, double faults) const {
         PartSpan span;
         for (std::size_t p = 0; p < kParts; ++p) span.ms[p] = double(times_.nanoseconds[p] - mark[p]) / 1e6;
         span.faults = thread_faults() - faults;
+        for (std::size_t c = 0; c < kCounted; ++c)
+            span.counts[c] = double(times_.counts[c] - mark_counts_[c]);
         return span;
     }
     std::vector<const PartSpan*> ranked(double from, double to) const {
@@ -110,18 +160,22 @@ class KeyParts {
         for (const PartSpan* s : spans) {
             for (std::size_t p = 0; p <= kParts; ++p) mean.ms[p] += s->ms[p];
             mean.faults += s->faults;
+            for (std::size_t c = 0; c < kCounted; ++c) mean.counts[c] += s->counts[c];
         }
         for (double& ms : mean.ms) ms /= double(spans.size());
         mean.faults /= double(spans.size());
+        for (double& n : mean.counts) n /= double(spans.size());
         return mean;
     }
 
     base::PartTimes times_;
     std::array<std::int64_t, kParts> mark_{};
+    std::array<std::int64_t, kCounted> mark_counts_{};
     double mark_faults_ = 0;
     std::vector<PartSpan> keys_;
     std::vector<PartSpan> gaps_;
     std::vector<double> latencies_;
+    std::vector<KeySpan> details_;
 };
 
 }  // namespace bench

@@ -343,6 +343,7 @@ void Window::draw_damage() {
     drawn_clear_color_ = clear_color;
     const std::vector<PixelRect> rects = damage_.next(std::move(items), frame, scale_factor_);
     rasterize_region(scene_, damage_.items(), rects, surface_, clear_color, &mask_cache_);
+    for (const PixelRect& r : rects) base::count_part(base::Counted::pixels_damaged, r.area());
     drawn_rects_.insert(drawn_rects_.end(), rects.begin(), rects.end());
     // Frames no backend shows (a headless window's) must not pile up rectangles.
     if (drawn_rects_.size() > 32) {

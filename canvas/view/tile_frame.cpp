@@ -10,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include "base/part_times.hpp"
 #include "canvas/pool/tile_repair.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "canvas/view/tile_jobs.hpp"
@@ -138,6 +139,8 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
         // Isolated: while it waits, this thread takes no other work, such as an export's.
         tbb::this_task_arena::isolate([&] { tbb::parallel_for(std::size_t{0}, repairs.size(), draw); });
     }
+    base::count_part(base::Counted::tiles_repaired, std::int64_t(repairs.size()));
+    base::count_part(base::Counted::pixels_repaired, std::int64_t(most - budget));
     for (Repair& repair : repairs)
         if (repair.image)
             insert_tile(

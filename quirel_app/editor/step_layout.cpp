@@ -557,6 +557,7 @@ class SceneInputs final : public layout::scene::PageDrawer {
 
     layout::scene::PageScene draw(std::size_t page) const override {
         const base::PartTimer timer(base::TimedPart::page_scene);
+        base::count_part(base::Counted::pages_drawn);
         std::call_once(indexed_, [this] { text_.emplace(*document_, *composition_); });
         return layout::scene::draw_page_items(*document_, *text_, page, false);
     }
