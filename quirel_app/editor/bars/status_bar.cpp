@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <span>
-#include <unordered_map>
 
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
@@ -176,23 +175,11 @@ CountedWords count_document_words(const layout::model::Document& document, std::
         for (const layout::model::Block& block : chunk) blocks.push_back(block);
         return layout::compose::count_words_chars(layout::model::story_text_lines(blocks));
     };
-    std::unordered_map<const layout::model::Block*, layout::compose::WordCharCount> chunks;
     CountedWords count{counter, 0, 0};
-    for (const auto& story : document.stories) {
-        const layout::model::BlockList& blocks = story->blocks;
-        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
-            const std::span<const layout::model::Block> chunk = blocks.chunk(c);
-            const auto [mine, fresh] = chunks.try_emplace(chunk.data());
-            if (fresh) {
-                const auto kept = memo.chunks.find(chunk.data());
-                mine->second = kept != memo.chunks.end() ? kept->second : count_chunk(chunk);
-            }
-            count.words += mine->second.words;
-            count.characters += mine->second.characters;
-        }
-    }
-    memo.stories = document.stories;
-    memo.chunks = std::move(chunks);
+    add_chunk_counts(document, memo, count_chunk, [&](const layout::compose::WordCharCount& chunk) {
+        count.words += chunk.words;
+        count.characters += chunk.characters;
+    });
     return count;
 }
 

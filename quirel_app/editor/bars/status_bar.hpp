@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gui_kit/menu.hpp"
 #include "layout/compose/story_queries.hpp"
 #include "layout/model/document.hpp"
+#include "quirel_app/editor/chunk_memo.hpp"
 #include "quirel_app/editor/document_tab.hpp"
 #include "quirel_app/editor/editor_fwd.hpp"
 
@@ -32,12 +32,8 @@ std::string page_of_text(const layout::model::Document* document, std::size_t cu
 // The words and characters of the whole document's text.
 CountedWords count_document_words(const layout::model::Document& document, std::uint64_t counter);
 
-// The count of each chunk of blocks last counted, with the stories that hold those chunks, so that no
-// address below can be taken by another chunk while the memo lives.
-struct WordCountMemo {
-    layout::model::StoryList stories;
-    std::unordered_map<const layout::model::Block*, layout::compose::WordCharCount> chunks;
-};
+// The count of each chunk of blocks last counted.
+using WordCountMemo = ChunkMemo<layout::compose::WordCharCount>;
 // The same count, reading again only the chunks of blocks the memo does not hold; the memo then holds
 // this document's.
 CountedWords count_document_words(const layout::model::Document& document, std::uint64_t counter,

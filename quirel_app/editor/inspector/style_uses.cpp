@@ -28,22 +28,8 @@ StyleUses count_chunk(std::span<const layout::model::Block> chunk) {
 }  // namespace
 
 StyleUses count_style_uses(const layout::model::Document& document, StyleUsesMemo& memo) {
-    std::unordered_map<const layout::model::Block*, StyleUses> chunks;
     StyleUses uses;
-    for (const auto& story : document.stories) {
-        const layout::model::BlockList& blocks = story->blocks;
-        for (std::size_t c = 0; c < blocks.chunk_count(); ++c) {
-            const std::span<const layout::model::Block> chunk = blocks.chunk(c);
-            const auto [mine, fresh] = chunks.try_emplace(chunk.data());
-            if (fresh) {
-                const auto kept = memo.chunks.find(chunk.data());
-                mine->second = kept != memo.chunks.end() ? kept->second : count_chunk(chunk);
-            }
-            add_uses(uses, mine->second);
-        }
-    }
-    memo.stories = document.stories;
-    memo.chunks = std::move(chunks);
+    add_chunk_counts(document, memo, count_chunk, [&](const StyleUses& chunk) { add_uses(uses, chunk); });
     return uses;
 }
 
