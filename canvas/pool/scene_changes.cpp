@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <variant>
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "layout/scene/scene_rasterizer.hpp"
 
@@ -102,17 +106,23 @@ bool same_page(const PlacedPage& a, const PlacedPage& b) {
     return a.cell && b.cell && a.cell->serial() == b.cell->serial();
 }
 
+// Whether the two are compared node by node: the page stays where it was, near the view.
+bool compared(const PlacedPage* before, const PlacedPage* after, bool preview, const Rect& near) {
+    if (!before || !after || !has_scene(*before) || !has_scene(*after)) return false;
+    const PageScene& a = outline_of(*before);
+    const PageScene& b = outline_of(*after);
+    const bool same_frame = before->placement.x == after->placement.x &&
+                            before->placement.y == after->placement.y && a.width == b.width &&
+                            a.height == b.height && a.bleed_box == b.bleed_box;
+    return same_frame && page_extent(*after, preview).intersects(near);
+}
+
 void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Rect& near,
                      Areas& out) {
     const bool had = before && has_scene(*before);
     const bool has = after && has_scene(*after);
     if (had && has) {
-        const PageScene& a = outline_of(*before);
-        const PageScene& b = outline_of(*after);
-        const bool same_frame = before->placement.x == after->placement.x &&
-                                before->placement.y == after->placement.y && a.width == b.width &&
-                                a.height == b.height && a.bleed_box == b.bleed_box;
-        if (same_frame && page_extent(*after, preview).intersects(near)) {
+        if (compared(before, after, preview, near)) {
             const PageScene* drawn_before = scene_of(*before);
             const PageScene* drawn_after = scene_of(*after);
             if (drawn_before && drawn_after) {
@@ -124,6 +134,23 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
     }
     if (had) out.add(page_extent(*before, preview));
     if (has) out.add(page_extent(*after, preview));
+}
+
+// The scenes `changes` compares that are not drawn yet, drawn side by side: an edit that moves lines on to
+// the next pages, a Return, changes every page near the view, and each would be drawn in turn.
+void draw_compared(std::span<const std::pair<const PlacedPage*, const PlacedPage*>> changes, bool preview,
+                   const Rect& near) {
+    std::vector<const layout::scene::PageSceneCell*> cells;
+    for (const auto& [before, after] : changes) {
+        if (!compared(before, after, preview, near)) continue;
+        for (const PlacedPage* page : {before, after})
+            if (!page->scene && !page->cell->drawn()) cells.push_back(page->cell.get());
+    }
+    if (cells.size() < 2) return;
+    // Isolated: while it waits, this thread takes no other work, such as a tile's.
+    tbb::this_task_arena::isolate([&] {
+        tbb::parallel_for(std::size_t{0}, cells.size(), [&](std::size_t i) { (void)cells[i]->scene(); });
+    });
 }
 
 // Fewer boxes covering at least the same: those that overlap down the plane are joined first, then the
@@ -156,6 +183,7 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
         before.cache != after.cache)
         return std::nullopt;
     Areas areas;
+    std::vector<std::pair<const PlacedPage*, const PlacedPage*>> changes;
     const layout::scene::PlacedPages& a = before.pages;
     const layout::scene::PlacedPages& b = after.pages;
     const std::size_t common = std::min(a.size(), b.size());
@@ -172,16 +200,16 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
         for (; !shared && i < end; ++i) {
             const PlacedPage& page_a = chunk_a[i - a.chunk_begin(ca)];
             const PlacedPage& page_b = chunk_b[i - b.chunk_begin(cb)];
-            if (!same_page(page_a, page_b)) add_page_change(&page_a, &page_b, after.preview, near, areas);
+            if (!same_page(page_a, page_b)) changes.emplace_back(&page_a, &page_b);
         }
         i = end;
         ca += end_a == end;
         cb += end_b == end;
     }
-    for (std::size_t i = common; i < a.size(); ++i)
-        add_page_change(&a[i], nullptr, after.preview, near, areas);
-    for (std::size_t i = common; i < b.size(); ++i)
-        add_page_change(nullptr, &b[i], after.preview, near, areas);
+    for (std::size_t i = common; i < a.size(); ++i) changes.emplace_back(&a[i], nullptr);
+    for (std::size_t i = common; i < b.size(); ++i) changes.emplace_back(nullptr, &b[i]);
+    draw_compared(changes, after.preview, near);
+    for (const auto& [page_a, page_b] : changes) add_page_change(page_a, page_b, after.preview, near, areas);
     if (areas.boxes.size() > kMostAreas) areas.boxes = joined_boxes(std::move(areas.boxes));
     return std::move(areas.boxes);
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "canvas/pool/scene_changes.hpp"
@@ -143,6 +148,46 @@ TEST(ChangedAreas, ManyChangesFarOffLeaveTheViewToItsOwn) {
     for (std::size_t i = 1; i < before.size(); ++i) {
         const auto& p = before[i].placement;
         EXPECT_TRUE(covers(*areas, {p.x, p.y, p.x + p.width, p.y + p.height})) << "page " << i;
+    }
+}
+
+// A Return changes every page after it: the pages near the view are each drawn anew to be compared, and
+// are drawn side by side. Each new page's drawing waits, up to a deadline, for another one to be drawing.
+TEST(ChangedAreas, DrawsTheScenesItComparesSideBySide) {
+    if (tbb::this_task_arena::max_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    std::atomic<int> drawing{0};
+    std::atomic<bool> together{false};
+    const auto waiting_cell = [&](std::vector<SceneNode> nodes) {
+        PageScene outline;
+        outline.width = 1000;
+        outline.height = 800;
+        outline.bleed_box = {0, 0, 1000, 800};
+        PageScene scene = outline;
+        scene.nodes = std::move(nodes);
+        return std::make_shared<const layout::scene::PageSceneCell>(outline, [&, scene] {
+            ++drawing;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (drawing < 2 && !together && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            if (drawing >= 2) together = true;
+            --drawing;
+            return scene;
+        });
+    };
+    std::vector<PlacedPage> before, after;
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        const double x = 1200.0 * double(i);
+        before.push_back(placed(cell({box(10, 10, 100, 100)}), x, i));
+        (void)before.back().cell->scene();
+        after.push_back(placed(waiting_cell({box(10, 10, 100, 100), box(300, 300, 400, 400)}), x, i));
+    }
+    const auto areas = pool::changed_areas(source(before), source(after), {-100, -100, 4700, 900});
+    ASSERT_TRUE(areas);
+    EXPECT_TRUE(together);
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        const double x = 1200.0 * double(i);
+        EXPECT_TRUE(covers(*areas, {x + 300, 300, x + 400, 400})) << "page " << i;
+        EXPECT_FALSE(meets(*areas, {x, 0, x + 200, 200})) << "page " << i;
     }
 }
 

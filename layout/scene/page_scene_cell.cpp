@@ -52,7 +52,9 @@ void PageDrawerSlot::point_to(SharedPageDrawer drawer) const {
 }
 
 PageSceneCell::PageSceneCell(SharedPageScene scene)
-    : outline_(scene ? outline_of(*scene) : PageScene{}), serial_(next_serial()), scene_(std::move(scene)) {}
+    : outline_(scene ? outline_of(*scene) : PageScene{}), serial_(next_serial()), scene_(std::move(scene)) {
+    drawn_once_.store(true, std::memory_order_relaxed);
+}
 
 PageSceneCell::PageSceneCell(PageScene outline, std::function<PageScene()> draw)
     : PageSceneCell(std::move(outline), drawer_of(std::move(draw))) {}
@@ -84,8 +86,8 @@ const SharedPageScene& PageSceneCell::scene() const {
             slot = std::exchange(slot_, nullptr);
         }
         if (!drawer && slot) drawer = slot->drawer();
-        if (!drawer) return;
-        scene_ = std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
+        if (drawer) scene_ = std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
+        drawn_once_.store(true, std::memory_order_release);
     });
     return scene_;
 }

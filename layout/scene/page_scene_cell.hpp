@@ -51,6 +51,8 @@ class PageSceneCell {
     const PageScene& outline() const { return outline_; }
     // Draws the scene on the first call; every later call gives the same one.
     const SharedPageScene& scene() const;
+    // Whether `scene` has been read: it then costs nothing.
+    bool drawn() const { return drawn_once_.load(std::memory_order_acquire); }
     // The scene when drawn; otherwise one drawn for this caller alone and not kept, for a reader that
     // looks at the page once, as its thumbnail does, so that pages no one shows hold no scene.
     SharedPageScene scene_unkept() const;
@@ -73,6 +75,7 @@ class PageSceneCell {
     PageScene outline_;
     std::uint64_t serial_;
     mutable std::once_flag drawn_;
+    mutable std::atomic<bool> drawn_once_{false};
     // Guards drawer_ and slot_, which draw_from may replace while another thread draws.
     mutable std::mutex draw_mutex_;
     mutable SharedPageDrawer drawer_;    // when set, draws the page instead of the slot's
