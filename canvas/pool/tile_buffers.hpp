@@ -2,8 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+#include "gui/scene.hpp"
+#include "layout/scene/tile_redraw.hpp"
 
 namespace canvas::pool {
 
@@ -22,15 +27,23 @@ class TileBuffers {
     // An empty buffer with room for `words`: one kept, when one is large enough (the smallest such),
     // else a new one.
     std::vector<std::uint32_t> take(std::size_t words);
+    // The buffer of an image that `base` was repaired from, by one repair or a few in a row, still holding
+    // that image's pixels, and the box of tile pixels in which they differ from `base`'s; none when no
+    // such buffer is kept. A repair then copies only that box of `base`, not the whole tile.
+    std::optional<layout::scene::RepairBuffer> take_earlier(const gui::Image& base);
     // Kept for a later take, when takes since the last kept one ask for it and all kept stay within the
-    // bound; let go of otherwise.
-    void give(std::vector<std::uint32_t> buffer);
+    // bound; let go of otherwise. `held`: the image whose pixels it still holds, if any.
+    void give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held = {});
     // The capacity of the buffers kept, in bytes.
     std::size_t bytes_kept() const;
 
   private:
     mutable std::mutex mutex_;
-    std::vector<std::vector<std::uint32_t>> kept_;
+    struct Kept {
+        std::vector<std::uint32_t> pixels;
+        std::weak_ptr<const gui::Image> held;
+    };
+    std::vector<Kept> kept_;
     std::size_t bytes_ = 0;
     std::size_t most_bytes_;
     std::size_t asked_ = 0;  // takes not yet answered by a buffer kept

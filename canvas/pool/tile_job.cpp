@@ -34,12 +34,17 @@ std::shared_ptr<gui::Image> ui_image_of(std::vector<std::uint32_t> pixels, std::
                                         std::uint32_t height,
                                         const std::shared_ptr<TileBuffers>& buffers = nullptr) {
     std::shared_ptr<gui::Image> image;
-    if (buffers)
-        image = std::shared_ptr<gui::Image>(new gui::Image, [buffers](gui::Image* spent) {
-            buffers->give(std::move(spent->pixels));
+    if (buffers) {
+        // The buffer goes back knowing whose pixels it holds, so that a repair of a tile drawn from this
+        // image can start from them. The deleter gives away its reference, or the image's count would
+        // never be let go of.
+        auto self = std::make_shared<std::weak_ptr<const gui::Image>>();
+        image = std::shared_ptr<gui::Image>(new gui::Image, [buffers, self](gui::Image* spent) {
+            buffers->give(std::move(spent->pixels), std::move(*self));
             delete spent;
         });
-    else
+        *self = image;
+    } else
         image = std::make_shared<gui::Image>();
     constexpr std::uint64_t kMostSide = std::numeric_limits<int>::max();
     if (width > kMostSide || height > kMostSide) {

@@ -19,9 +19,15 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
     areas.reserve(found->second.areas.size());
     for (const geometry::Rect& area : found->second.areas)
         areas.push_back(request.tile.transform.apply(area));
-    return layout::scene::redraw_canvas_tile(
-        drawn_->source(), request.tile, found->second.image->pixels, areas, is_cancelled,
-        buffers_ ? buffers_->take(std::size_t{size} * size) : std::vector<std::uint32_t>{});
+    layout::scene::RepairBuffer buffer;
+    if (buffers_) {
+        if (auto earlier = buffers_->take_earlier(*found->second.image))
+            buffer = std::move(*earlier);
+        else
+            buffer.pixels = buffers_->take(std::size_t{size} * size);
+    }
+    return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, found->second.image->pixels,
+                                             areas, is_cancelled, std::move(buffer));
 }
 
 TileImage RepairingTileRenderer::base_of(const TileKey& key) const {

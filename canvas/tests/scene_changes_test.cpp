@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "canvas/pool/scene_changes.hpp"
+#include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_repair.hpp"
 #include "canvas/tests/template_page.hpp"
 #include "canvas/view/tile_changes.hpp"
@@ -329,6 +330,78 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
         }
     }
     EXPECT_GT(differ, 0u);  // the changes showed on some tile
+}
+
+// Once an image a tile was repaired from is let go of, the next repair of that tile draws into its
+// buffer and copies only the pixels that differ since (through one repair or two): it still comes out as
+// a whole render of the new snapshot.
+TEST(RepairingTileRenderer, StartsFromTheBufferOfAnEarlierImage) {
+    const auto first = testing::template_page_source();
+    const PageScene& page = *first->pages.front().scene;
+    ASSERT_GE(page.nodes.size(), 6u);
+    const auto with = [&](const std::function<void(PageScene&)>& change) {
+        auto changed = std::make_shared<PageScene>(page);
+        change(*changed);
+        auto out = std::make_shared<TileSource>(*first);
+        out->pages.make_mut_front().scene = changed;
+        return std::shared_ptr<const TileSource>(out);
+    };
+    const std::shared_ptr<const TileSource> sources[] = {
+        first,
+        // Nodes taken away one after another: each repair changes a place of its own.
+        with([](PageScene& p) { p.nodes.erase(p.nodes.begin() + 1); }),
+        with([](PageScene& p) {
+            p.nodes.erase(p.nodes.begin() + 3);
+            p.nodes.erase(p.nodes.begin() + 1);
+        }),
+        with([](PageScene& p) {
+            p.nodes.erase(p.nodes.begin() + 5);
+            p.nodes.erase(p.nodes.begin() + 3);
+            p.nodes.erase(p.nodes.begin() + 1);
+        }),
+        first,
+    };
+    const TileKey key{0, 0, 0, 0};
+    auto buffers = std::make_shared<pool::TileBuffers>();
+    const pool::TileImageFactory factory(buffers);
+    const auto whole = [&](std::size_t s) {
+        return pool::SourceTileRenderer(sources[s]).render(pool::tile_request(key, s, 512), {});
+    };
+    // The tile of sources[s] repaired from `base`, the tile of sources[s − 1].
+    const auto repaired = [&](const TileImage& base, std::size_t s) -> TileImage {
+        const auto areas = pool::changed_areas(*sources[s - 1], *sources[s], {-1e6, -1e6, 1e6, 1e6});
+        pool::TileRepairs repairs;
+        repairs[key] = {base, *areas};
+        const pool::RepairingTileRenderer repairing(
+            std::make_shared<const pool::SourceTileRenderer>(sources[s]), repairs, buffers);
+        auto pixels = repairing.render(pool::tile_request(key, s, 512), {});
+        const auto expected = whole(s);
+        EXPECT_TRUE(pixels && expected && !pixels->same_as_base) << s;
+        if (!pixels || !expected || pixels->same_as_base) return nullptr;
+        EXPECT_EQ(pixels->pixels, expected->pixels) << s;
+        TileImage image = factory.make_image(std::move(*pixels), base).image;
+        EXPECT_TRUE(image->redrawn) << s;
+        return image;
+    };
+    auto zero = whole(0);
+    ASSERT_TRUE(zero);
+    TileImage a = factory.make_image(std::move(*zero)).image;
+    TileImage b = repaired(a, 1);
+    TileImage c = repaired(b, 2);
+    ASSERT_TRUE(b && c);
+    // Two repairs back: the buffer of `a` is brought up to `c` where `b` or `c` changed it.
+    const std::uint32_t* a_pixels = a->pixels.data();
+    a.reset();
+    TileImage d = repaired(c, 3);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->pixels.data(), a_pixels);
+    // One repair back.
+    const std::uint32_t* c_pixels = c->pixels.data();
+    b.reset();
+    c.reset();
+    const TileImage e = repaired(d, 4);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->pixels.data(), c_pixels);
 }
 
 }  // namespace

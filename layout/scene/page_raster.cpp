@@ -420,6 +420,10 @@ std::vector<std::uint32_t> draw_apart(std::span<const PlacedPage* const> pages, 
     return pixels;
 }
 
+std::uint32_t whole(double v) {
+    return static_cast<std::uint32_t>(v);
+}
+
 // What a repair draws with: the pages that reach its boxes, and where the tile's pixels and the earlier
 // rendering's are.
 struct Repair {
@@ -429,15 +433,24 @@ struct Repair {
     std::uint32_t size;
     std::span<const std::uint32_t> base;
     std::vector<const PlacedPage*> pages;
+    std::optional<Rect> stale;  // the box in which the buffer is not yet the earlier rendering
 
     const std::uint32_t* base_at(std::uint32_t x, std::uint32_t y) const {
         return base.data() + std::size_t{y} * size + x;
     }
+    // The buffer made the earlier rendering, copying no more of it than the buffer lacks.
+    void bring_up(std::vector<std::uint32_t>& out) const {
+        if (!stale || out.size() != base.size()) {
+            // Copied in one pass: clearing the buffer first would cost a second.
+            out.assign(base.begin(), base.end());
+            return;
+        }
+        const std::uint32_t x0 = std::min(whole(stale->x0), size),
+                            x1 = std::clamp(whole(stale->x1), x0, size);
+        for (std::uint32_t y = std::min(whole(stale->y0), size); y < std::min(whole(stale->y1), size); ++y)
+            std::copy_n(base_at(x0, y), x1 - x0, out.data() + std::size_t{y} * size + x0);
+    }
 };
-
-std::uint32_t whole(double v) {
-    return static_cast<std::uint32_t>(v);
-}
 
 // A few lines: drawn apart and compared first, so that a tile they leave as it was is not copied at all.
 ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std::vector<std::uint32_t>& out) {
@@ -452,8 +465,7 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
                             whole(block.y0) + y, width);
     }
     if (changed.empty()) return changed;
-    // Copied in one pass: clearing the buffer first would cost a second.
-    out.assign(repair.base.begin(), repair.base.end());
+    repair.bring_up(out);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::uint32_t width = whole(blocks[i].x1 - blocks[i].x0);
         for (std::uint32_t y = 0; y * width < parts[i].size(); ++y)
@@ -468,7 +480,7 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
 ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
                            std::vector<std::uint32_t>& out) {
     ChangedBox changed;
-    out.assign(repair.base.begin(), repair.base.end());
+    repair.bring_up(out);
     for (const Rect& block : blocks) {
         render_band(repair.pages, repair.source.pasteboard, repair.source.preview, repair.cache,
                     repair.transform, repair.size, repair.size, reinterpret_cast<unsigned char*>(out.data()),
@@ -487,14 +499,14 @@ ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
 
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
-                                             const std::function<bool()>& is_cancelled,
-                                             std::vector<std::uint32_t> buffer) {
+                                             const std::function<bool()>& is_cancelled, RepairBuffer buffer) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
     if (is_cancelled && is_cancelled()) return std::nullopt;
     RasterCache fallback;
-    Repair repair{source, source.cache ? *source.cache : fallback, request.transform, size, base, {}};
+    Repair repair{source,      source.cache ? *source.cache : fallback, request.transform, size, base, {},
+                  buffer.stale};
     const std::vector<Rect> blocks = joined_pixels(areas, size);
     double drawn = 0;
     if (!blocks.empty()) {
@@ -508,7 +520,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     }
     TilePixels tile;
     tile.width = tile.height = size;
-    tile.pixels = std::move(buffer);
+    tile.pixels = std::move(buffer.pixels);
     const ChangedBox changed = drawn * 4 <= static_cast<double>(size) * size
                                    ? redraw_apart(repair, blocks, tile.pixels)
                                    : redraw_in_place(repair, blocks, tile.pixels);

@@ -10,6 +10,13 @@
 
 namespace layout::scene {
 
+// Where a repair draws. With `stale`, `pixels` (a tile's worth) is the earlier rendering already but in
+// that box of whole tile pixels, and only the box is copied from it; else the whole rendering is.
+struct RepairBuffer {
+    std::vector<std::uint32_t> pixels;
+    std::optional<Rect> stale;
+};
+
 // The tile as `render_canvas_tile` draws it, made from `base` (an earlier rendering, as words) by drawing
 // again only the whole pixels under `areas` (tile pixels): for a tile that differs from it only there.
 // Drawn into `buffer`'s memory, when it has room; when it comes out as `base`, nothing is copied and it
@@ -17,6 +24,6 @@ namespace layout::scene {
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled,
-                                             std::vector<std::uint32_t> buffer = {});
+                                             RepairBuffer buffer = {});
 
 }  // namespace layout::scene
