@@ -113,6 +113,7 @@ bool caret_edit(
     if (changed) record_caret_edit(*tab, caret, *tab->caret);
     editor.marked_range.reset();
     editor.caret_shown = true;
+    editor.reveal_caret = true;  // the view follows the text being typed, wherever it was scrolled
     after_caret_commit(editor, changed, window, cx);
     return changed;
 }

@@ -581,6 +581,38 @@ TEST_F(CanvasInput, ACaretMovedOutOfTheViewIsScrolledBackIntoItAtTheNextDraw) {
     EXPECT_GE(segment().top.y, 0);
 }
 
+TEST_F(CanvasInput, AnEditAtACaretScrolledOutOfTheViewBringsTheCaretBackIntoIt) {
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a typed letter", [&] { type("x"); }},
+        {"a paragraph break", [&] { key("enter"); }},
+        {"backspace", [&] { key("backspace"); }},
+        {"delete", [&] { key("delete"); }},
+    };
+    for (const auto& edit : edits) {
+        open(narrow_column_state());
+        set_view(1.0);
+        tab().caret = TextCaret{50, 60, {0, 3}, {0, 3}};
+        run([](Editor& e, gui::Window&, EditorContext& cx) {
+            e.canvas.update(cx.app(), [](canvas::view::TileCanvas& c, auto& ccx) {
+                canvas::view::canvas_pan_by(c, ccx, 0, 5000);  // the page far above the view
+            });
+        });
+        edit.edit();
+        EXPECT_TRUE(run([](Editor& e, gui::Window&, EditorContext& cx) {
+            return text::reveal_caret(e, cx.app());
+        })) << edit.what;
+        const auto at = run([](Editor& e, gui::Window&, EditorContext& cx) {
+            return text::caret_view_segment(e, e.current()->caret->head, cx.app());
+        });
+        ASSERT_TRUE(at) << edit.what;
+        EXPECT_GE(at->top.y, 0) << edit.what;
+        EXPECT_LE(at->bottom.y, 600) << edit.what;
+    }
+}
+
 TEST_F(CanvasInput, FieldTextAndCanvasLabelsStayInTheLanguageTheyWereMadeIn) {
     using Edit = std::function<void(Editor&, gui::Window&, EditorContext&)>;
     const struct {
