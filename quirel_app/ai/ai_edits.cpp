@@ -43,20 +43,23 @@ void commit(editor::Editor& editor, gui::Window& window, editor::EditorContext& 
     (void)editor::object_edit(editor, window, cx, editor::EditLabel(step_label(step)), change);
 }
 
-void place_text(const PlaceTextEdit& edit, const shell::ai::PendingCall& call, editor::Editor& editor,
-                gui::Window& window, editor::EditorContext& cx) {
+void place_text(const PlaceTextEdit& edit, const shell::ai::PendingCall& call,
+                const std::optional<editor::TextCaret>& caret, editor::Editor& editor, gui::Window& window,
+                editor::EditorContext& cx) {
     model::BlockList blocks = paragraphs_of_text(edit.text, edit.style);
     bool found = false;
-    commit(editor, window, cx, texts::current_texts<Catalogue>().undo_place,
-           [&](doc_format::DocumentState& s) {
-               model::Story* story = model::find_story_mut(s.layout, edit.story);
-               if (!story) return EditResult{};
-               found = true;
-               if (!edit.append) story->blocks.clear();
-               story->blocks.insert(story->blocks.end(), std::make_move_iterator(blocks.begin()),
-                                    std::make_move_iterator(blocks.end()));
-               return EditResult{};
-           });
+    (void)editor::story_text_edit(
+        editor, window, cx, editor::EditLabel(step_label(texts::current_texts<Catalogue>().undo_place)),
+        [&](doc_format::DocumentState& s) {
+            model::Story* story = model::find_story_mut(s.layout, edit.story);
+            if (!story) return EditResult{};
+            found = true;
+            if (!edit.append) story->blocks.clear();
+            story->blocks.insert(story->blocks.end(), std::make_move_iterator(blocks.begin()),
+                                 std::make_move_iterator(blocks.end()));
+            return EditResult{};
+        },
+        caret);
     if (!found)
         return answer_failed(call, std::string(model::model_error_text(model::ModelError::NoSuchStory)));
     answer_text(call, "The text is in the frame.");
@@ -138,15 +141,18 @@ void apply_template(const TemplateEdit& edit, const shell::ai::PendingCall& call
     answer_text(call, "Applied.");
 }
 
-void replace_text(const ReplaceEdit& edit, const shell::ai::PendingCall& call, editor::Editor& editor,
-                  gui::Window& window, editor::EditorContext& cx) {
+void replace_text(const ReplaceEdit& edit, const shell::ai::PendingCall& call,
+                  const std::optional<editor::TextCaret>& caret, editor::Editor& editor, gui::Window& window,
+                  editor::EditorContext& cx) {
     std::uint64_t replaced = 0;
-    commit(editor, window, cx, texts::current_texts<Catalogue>().undo_change_all,
-           [&](doc_format::DocumentState& s) {
-               auto count = model::replace_all(s.layout.stories, edit.find, edit.replace, edit.options);
-               replaced = count.value_or(0);
-               return EditResult{};
-           });
+    (void)editor::story_text_edit(
+        editor, window, cx, editor::EditLabel(step_label(texts::current_texts<Catalogue>().undo_change_all)),
+        [&](doc_format::DocumentState& s) {
+            auto count = model::replace_all(s.layout.stories, edit.find, edit.replace, edit.options);
+            replaced = count.value_or(0);
+            return EditResult{};
+        },
+        caret);
     answer_text(call, fmt::format("Replaced {} matches.", replaced));
 }
 
@@ -182,18 +188,20 @@ void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& 
     shell::ai::PendingCall call = std::exchange(request.call, nullptr);
     if (!in_view(request, editor)) return answer_failed(call, std::string(document_changed_message));
     editor::DocumentTab& tab = *editor.current();
+    // The text edits take the caret away, keeping it for Undo to put back.
+    std::optional<editor::TextCaret> caret;
     if (std::holds_alternative<PlaceTextEdit>(request.args) ||
         std::holds_alternative<ReplaceEdit>(request.args))
-        tab.caret.reset();
+        caret = std::exchange(tab.caret, std::nullopt);
     std::visit(
         [&](const auto& edit) {
             using T = std::decay_t<decltype(edit)>;
-            if constexpr (std::is_same_v<T, PlaceTextEdit>) place_text(edit, call, editor, window, cx);
+            if constexpr (std::is_same_v<T, PlaceTextEdit>) place_text(edit, call, caret, editor, window, cx);
             if constexpr (std::is_same_v<T, StyleEdit>) apply_style(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, InsertPagesEdit>) insert_pages(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, DeletePagesEdit>) delete_pages(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, TemplateEdit>) apply_template(edit, call, editor, window, cx);
-            if constexpr (std::is_same_v<T, ReplaceEdit>) replace_text(edit, call, editor, window, cx);
+            if constexpr (std::is_same_v<T, ReplaceEdit>) replace_text(edit, call, caret, editor, window, cx);
             if constexpr (std::is_same_v<T, ExportEdit>)
                 start_ai_export(edit.preset, call, editor, window, cx);
         },

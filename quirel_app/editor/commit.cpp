@@ -9,6 +9,7 @@
 #include "layout/model/item_lookup.hpp"
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/story_change.hpp"
 #include "shell/active_guide.hpp"
 #include "ui/toast.hpp"
 
@@ -49,13 +50,39 @@ bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLab
         learn);
 }
 
-bool object_edit_selecting(
+namespace {
+
+// Which edits keep a caret for Undo and Redo when they change one story's text: any edit when the caret
+// stood in that story, and an edit of text away from the caret even when it stood elsewhere or nowhere.
+enum class TextCarets : std::uint8_t { WhereTheCaretStood, Always };
+
+// Keeps with the step just committed, when it changed the text of one story, the caret before the edit and
+// after it: before, `caret` when it stood in that story, else where the change starts; after, the caret the
+// edit left there, else where the change ends.
+void record_story_change(DocumentTab& tab, const layout::model::StoryList& before,
+                         const std::optional<TextCaret>& caret, TextCarets which) {
+    if (!caret && which == TextCarets::WhereTheCaretStood) return;
+    const auto change = changed_story_text(before, tab.history().current_state().layout.stories);
+    if (!change) return;
+    const bool stood_there = caret && caret->story == change->story;
+    if (!stood_there && which == TextCarets::WhereTheCaretStood) return;
+    const TextCaret from =
+        stood_there ? *caret : TextCaret{std::nullopt, change->story, change->start, change->start};
+    const TextCaret to = tab.caret && tab.caret->story == change->story
+                             ? *tab.caret
+                             : TextCaret{from.frame, change->story, change->end, change->end};
+    record_caret_edit(tab, from, to);
+}
+
+bool commit_object_edit(
     Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
     const std::function<EditResult(doc_format::DocumentState&, std::optional<std::vector<Id>>&)>& change,
-    std::optional<std::string_view> learn) {
+    std::optional<std::string_view> learn, const std::optional<TextCaret>& caret, TextCarets which) {
     DocumentTab* tab = editor.current();
     if (!tab) return false;
     doc::DocumentHistory& history = tab->history();
+    // The story list shares every story with the state, so keeping it costs a copy of its index.
+    const layout::model::StoryList stories_before = history.current_state().layout.stories;
     const std::uint64_t changes_before = history.selection_changes;
     const doc::MonotonicTime now = cx.app().now();
     doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
@@ -70,11 +97,33 @@ bool object_edit_selecting(
                                                       std::move(copy), std::move(selection), now)
                            : doc::commit_step(history, std::get<doc::UndoText>(label), std::move(copy),
                                               std::move(selection), now);
+    if (added) record_story_change(*tab, stories_before, caret, which);
     invalidate_step_cache(editor);
     if (added || history.selection_changes != changes_before) canvas_refresh(editor, window, cx);
     if (added) finish_layout_in_slices(editor, window, cx);
     if (added && learn) mark_learned(editor, *learn, cx.app());
     return added;
+}
+
+}  // namespace
+
+bool object_edit_selecting(
+    Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+    const std::function<EditResult(doc_format::DocumentState&, std::optional<std::vector<Id>>&)>& change,
+    std::optional<std::string_view> learn) {
+    const DocumentTab* tab = editor.current();
+    const std::optional<TextCaret> caret = tab ? tab->caret : std::nullopt;
+    return commit_object_edit(editor, window, cx, std::move(label), change, learn, caret,
+                              TextCarets::WhereTheCaretStood);
+}
+
+bool story_text_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+                     const std::function<EditResult(doc_format::DocumentState&)>& change,
+                     const std::optional<TextCaret>& caret) {
+    return commit_object_edit(
+        editor, window, cx, std::move(label),
+        [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>&) { return change(state); },
+        std::nullopt, caret, TextCarets::Always);
 }
 
 bool caret_edit(

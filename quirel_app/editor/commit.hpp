@@ -35,7 +35,8 @@ inline constexpr std::string_view learn_colour = "colour";
 inline constexpr std::string_view learn_export = "export";
 
 // Every edit that is not typed at the caret: changes a copy of the current step's state and commits it
-// with the surviving selection. True when a step was added.
+// with the surviving selection. True when a step was added. When it changed the text of the story the
+// caret stands in, and only that story's, Undo and Redo put the caret back as it stood before and after.
 bool object_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
                  const std::function<EditResult(doc_format::DocumentState&)>& change,
                  std::optional<std::string_view> learn = std::nullopt);
@@ -47,6 +48,13 @@ bool object_edit_selecting(
     const std::function<EditResult(doc_format::DocumentState&,
                                    std::optional<std::vector<layout::model::Id>>&)>& change,
     std::optional<std::string_view> learn = std::nullopt);
+
+// As object_edit, for an edit of a story's text away from the caret (find's Change All, the story editor,
+// the assistant's text): when it changed one story's text, Undo puts the caret back at `caret` if it stood
+// in that story, else where the change starts, and Redo where the change ends.
+bool story_text_edit(Editor& editor, gui::Window& window, EditorContext& cx, EditLabel label,
+                     const std::function<EditResult(doc_format::DocumentState&)>& change,
+                     const std::optional<TextCaret>& caret);
 
 // How a caret edit commits: typing without a line break merges into the typing before it.
 enum class CaretCommit : std::uint8_t { MergeTyping, NewStep };

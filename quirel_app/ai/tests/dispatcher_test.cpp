@@ -217,6 +217,60 @@ TEST_F(Dispatcher, AReplacementThatNoLongerMatchesStillAnswers) {
     EXPECT_EQ(tab().history().steps.size(), steps);
 }
 
+TEST_F(Dispatcher, UndoOfTheAssistantsTextPutsTheCaretBackAndRedoAfterTheText) {
+    const model::Id id = threaded_story().id;
+    const model::Id other =
+        document().stories[0]->id != id ? document().stories[0]->id : document().stories[1]->id;
+    const auto caret = [&] {
+        const auto& c = tab().caret;
+        if (!c) return std::string("none");
+        return std::to_string(c->story) + " at " + std::to_string(c->head.paragraph) + ":" +
+               std::to_string(c->head.offset);
+    };
+    const auto at = [](model::Id story, std::size_t paragraph, std::size_t offset) {
+        return std::to_string(story) + " at " + std::to_string(paragraph) + ":" + std::to_string(offset);
+    };
+    const auto put_caret = [&](model::Id story, model::TextPos pos) {
+        run([&](editor::Editor& e, gui::Window&, editor::EditorContext&) {
+            e.current()->caret = editor::TextCaret{std::nullopt, story, pos, pos};
+        });
+    };
+    const auto step = [&](bool undo) {
+        run([&](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
+            editor::step_history(e, undo, w, cx);
+        });
+    };
+    const auto edit = [&](EditArgs args) {
+        auto [sender, receiver] = base::oneshot::channel<ToolResult>();
+        run([&](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
+            run_edit_request(
+                {std::move(args), e.current()->serial(), shell::ai::make_pending_call(std::move(sender))}, e,
+                w, cx);
+        });
+        EXPECT_TRUE(receiver.try_recv()->has_value());
+    };
+    edit(PlaceTextEdit{"qx qx\nqx", "", id, false});
+    const struct {
+        const char* what;
+        EditArgs edit;
+        std::string redone;
+    } cases[] = {
+        {"placed text", PlaceTextEdit{"tail", "", id, true}, at(id, 2, 4)},
+        {"replaced text", ReplaceEdit{"qx", "y", {}}, at(id, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        put_caret(id, {0, 2});
+        edit(c.edit);
+        put_caret(other, {0, 0});  // the user moves on before undoing
+        step(true);
+        EXPECT_EQ(model::story_text_lines(model::find_story(document(), id)->blocks), "qx qx\nqx") << c.what;
+        EXPECT_EQ(caret(), at(id, 0, 2)) << c.what;
+        step(false);
+        EXPECT_EQ(caret(), c.redone) << c.what;
+        step(true);
+    }
+}
+
 TEST_F(Dispatcher, EveryChangeAsksInTheInterfaceLanguage) {
     const std::string frame = std::to_string(threaded_story().frames[0]);
     const std::string story = std::to_string(threaded_story().id);

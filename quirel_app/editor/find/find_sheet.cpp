@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/find/text_hits.hpp"
@@ -83,14 +85,17 @@ void change_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& 
 std::expected<std::uint64_t, layout::model::PatternError> change_all_matches(
     Editor& editor, std::string_view pattern, std::string_view replacement,
     const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx) {
-    if (DocumentTab* tab = editor.current()) tab->caret.reset();
+    std::optional<TextCaret> caret;
+    if (DocumentTab* tab = editor.current()) caret = std::exchange(tab->caret, std::nullopt);
     std::expected<std::uint64_t, layout::model::PatternError> result = 0;
-    object_edit(editor, window, cx, &texts::UndoTexts::undo_change_all,
-                [&](doc_format::DocumentState& state) -> EditResult {
-                    result = layout::model::replace_all(state.layout.stories, pattern, replacement, options);
-                    if (!result) return std::unexpected(EditRefusal{});
-                    return {};
-                });
+    story_text_edit(
+        editor, window, cx, &texts::UndoTexts::undo_change_all,
+        [&](doc_format::DocumentState& state) -> EditResult {
+            result = layout::model::replace_all(state.layout.stories, pattern, replacement, options);
+            if (!result) return std::unexpected(EditRefusal{});
+            return {};
+        },
+        caret);
     return result;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "layout/compose/story_queries.hpp"
@@ -192,19 +194,23 @@ bool apply_story_text(BlockList& blocks, std::string_view text) {
 
 void apply_story_editor_text(Editor& editor, layout::model::Id story, std::string_view text,
                              gui::Window& window, EditorContext& cx) {
-    if (!editor.current()) return;
-    object_edit(editor, window, cx, &texts::UndoTexts::undo_story_editor,
-                [&](doc_format::DocumentState& state) {
-                    if (layout::model::Story* found = layout::model::find_story_mut(state.layout, story))
-                        apply_story_text(found->blocks, text);
-                    return EditResult{};
-                });
     DocumentTab* tab = editor.current();
-    if (tab && tab->caret && tab->caret->story == story) {
-        tab->caret.reset();
+    if (!tab) return;
+    // The caret in the story would point into the text as it was; it is kept for Undo to put back.
+    std::optional<TextCaret> caret;
+    if (tab->caret && tab->caret->story == story) {
+        caret = std::exchange(tab->caret, std::nullopt);
         editor.marked_range.reset();
         cx.notify();
     }
+    story_text_edit(
+        editor, window, cx, &texts::UndoTexts::undo_story_editor,
+        [&](doc_format::DocumentState& state) {
+            if (layout::model::Story* found = layout::model::find_story_mut(state.layout, story))
+                apply_story_text(found->blocks, text);
+            return EditResult{};
+        },
+        caret);
 }
 
 }  // namespace quirel_app::editor::story_editor

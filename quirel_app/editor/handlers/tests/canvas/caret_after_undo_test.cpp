@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "layout/model/text_edit.hpp"
+#include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/find/find_sheet.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
 #include "quirel_app/editor/sheets/table_insert.hpp"
+#include "quirel_app/editor/story_editor/story_editor_edit.hpp"
+#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -145,6 +152,70 @@ TEST_F(CaretAfterUndo, DeletionsAndReplacedSelectionsUndoToTheCaretBeforeThem) {
         EXPECT_EQ(caret(), at(kText, c.redone)) << c.what;
         undo();
         advance(std::chrono::seconds(1));  // the next case's edit is a step of its own
+    }
+}
+
+TEST_F(CaretAfterUndo, TextEditsAwayFromTheCaretUndoToTheCaretBeforeThemAndRedoToTheirEnd) {
+    using Edit = std::function<void(Editor&, gui::Window&, EditorContext&)>;
+    const auto change_all = [](std::string pattern, std::string replacement) -> Edit {
+        return [=](Editor& e, gui::Window& w, EditorContext& cx) {
+            ASSERT_TRUE(sheets::change_all_matches(e, pattern, replacement, {}, w, cx));
+        };
+    };
+    const auto story_editor = [](std::string text) -> Edit {
+        return [=](Editor& e, gui::Window& w, EditorContext& cx) {
+            story_editor::apply_story_editor_text(e, kText, text, w, cx);
+        };
+    };
+    // An edit of the items that also changes a story's text: the last paragraph gains " eight".
+    const auto object_text_edit = [](model::Id story) -> Edit {
+        return [=](Editor& e, gui::Window& w, EditorContext& cx) {
+            object_edit(e, w, cx, &texts::UndoTexts::undo_typing, [&](doc_format::DocumentState& state) {
+                model::Story& s = *model::find_story_mut(state.layout, story);
+                auto& para = std::get<model::Para>(s.blocks.make_mut(s.blocks.size() - 1));
+                model::insert_paragraph_text(para, model::paragraph_text_length(para), " eight");
+                return EditResult{};
+            });
+        };
+    };
+    const struct {
+        const char* what;
+        std::optional<TextPos> caret;  // in story 40 before the edit
+        Edit edit;
+        std::string undone;  // the caret after Undo, though the user had moved it to story 41
+        std::string redone;
+    } cases[] = {
+        {"Change All", TextPos{2, 3}, change_all("four", "4"), at(kText, {2, 3}), at(kText, {1, 7})},
+        {"Change All without a caret", std::nullopt, change_all("seven", "7"), at(kText, {2, 4}),
+         at(kText, {2, 5})},
+        {"the story editor changing a word", TextPos{0, 3}, story_editor("one two\nthree 4 five\nsix seven"),
+         at(kText, {0, 3}), at(kText, {1, 7})},
+        {"the story editor adding a paragraph", std::nullopt,
+         story_editor("one two\nthree four five\nsix seven\neight"), at(kText, {2, 9}), at(kText, {3, 5})},
+        {"the story editor removing a paragraph", std::nullopt, story_editor("one two\nsix seven"),
+         at(kText, {1, 0}), at(kText, {1, 0})},
+        {"an object edit in the caret's story", TextPos{0, 7}, object_text_edit(kText), at(kText, {0, 7}),
+         at(kText, {0, 7})},
+        {"an object edit in another story", TextPos{0, 7}, object_text_edit(kOther), at(kOther, {0, 2}),
+         at(kOther, {0, 2})},
+    };
+    for (const auto& c : cases) {
+        if (c.caret)
+            put_caret(kText, *c.caret);
+        else
+            tab().caret.reset();
+        const std::size_t before = tab().history().current_step;
+        run(c.edit);
+        ASSERT_EQ(tab().history().current_step, before + 1) << c.what;
+        put_caret(kOther, {0, 2});  // the user moves on before undoing
+        undo();
+        EXPECT_EQ(texts(kText), kOriginal) << c.what;
+        EXPECT_EQ(caret(), c.undone) << c.what;
+        put_caret(kOther, {0, 2});
+        redo();
+        EXPECT_EQ(caret(), c.redone) << c.what;
+        undo();
+        advance(std::chrono::seconds(1));
     }
 }
 
