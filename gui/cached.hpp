@@ -13,10 +13,11 @@
 
 namespace gui {
 
-// The ids of the kept subtrees that rendered again, in order, while a test or a benchmark has set it
-// as a global: how they tell a kept panel from one built anew.
+// The ids of the kept subtrees that rendered again, and of those prepainted anew, in order, while a test
+// or a benchmark has set it as a global: how they tell a kept panel from one built anew.
 struct CachedRenders {
     std::vector<std::string> ids;
+    std::vector<std::string> prepainted;
 };
 
 // A subtree rendered from `inputs` alone, kept with its layout from one frame to the next.
@@ -24,8 +25,11 @@ struct CachedRenders {
 // The rule for keeping it: its inputs compare equal to the last frame's; the window's look, focus and
 // the application's globals (KeptContext) are the same; and Window::kept_still_valid holds (no view in
 // it notified, nothing it listens to heard an event, it asked for no redraw while drawn). Its own room
-// may change: the kept layout is measured and placed again within the new room. A kept subtree is
-// prepainted every frame, so its hitboxes are this frame's. It is painted again from what it
+// may change: the kept layout is measured and placed again within the new room. A kept subtree placed as
+// before is prepainted again from what its last prepaint put in (Window::replay_kept_prepaint) while it
+// sits after the same hitboxes, within the same bounds and clip, and the pointer reads the same; so an
+// element whose prepaint writes anywhere else says so through Window::prepaint_effect, or
+// Window::prepaint_not_replayable. It is painted again from what it
 // registered in the last frame while its bounds, its hitboxes, the hover it read and the clip around
 // it are the same (Window::replay_kept_paint), and painted anew otherwise.
 //
@@ -52,6 +56,7 @@ class CachedElement final : public Element {
             kept.context = context;
             kept.trace = {};
             kept.placed.reset();
+            kept.rendered = true;
             kept.engine->clear();
             if (app.has_global<CachedRenders>()) app.global<CachedRenders>().ids.push_back(id_.name());
             LayoutEngine* outer = window.swap_layout_engine(kept.engine.get());
@@ -79,14 +84,20 @@ class CachedElement final : public Element {
 
     void prepaint(Bounds bounds, Window& window, App& app) override {
         Kept& kept = *kept_;
+        bool placed_as_before = !kept.rendered;
+        kept.rendered = false;
         if (kept.placed != bounds.size || kept.engine->measured_since_place()) {
             kept.engine->place(kept.root, bounds.size, window.rem_size());
             kept.placed = bounds.size;
+            placed_as_before = false;
         }
         enter(window);
-        window.begin_kept_prepaint(bounds);
-        kept.subtree->prepaint(bounds, window, app);
-        window.end_kept_prepaint();
+        if (!placed_as_before || !window.replay_kept_prepaint(bounds)) {
+            if (app.has_global<CachedRenders>()) app.global<CachedRenders>().prepainted.push_back(id_.name());
+            window.begin_kept_prepaint(bounds);
+            kept.subtree->prepaint(bounds, window, app);
+            window.end_kept_prepaint();
+        }
         leave(window);
     }
 
@@ -109,6 +120,7 @@ class CachedElement final : public Element {
         std::unique_ptr<LayoutEngine> engine = std::make_unique<LayoutEngine>();  // its boxes, kept with it
         LayoutId root = 0;
         std::optional<Size> placed;
+        bool rendered = false;  // rendered anew this frame, not yet prepainted
     };
 
     void enter(Window& window) {

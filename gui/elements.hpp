@@ -117,16 +117,29 @@ class Canvas final : public Element {
         return std::move(*this);
     }
 
+    // Its prepaint changes nothing outside it but through Window::prepaint_effect, so a kept subtree
+    // around it can replay its last prepaint; without this, one that has a prepaint cannot.
+    Canvas&& prepaint_replayable() && {
+        replayable_ = true;
+        return std::move(*this);
+    }
+
     LayoutId request_layout(Window& window, App&) override { return window.request_layout(style, {}); }
     void prepaint(Bounds bounds, Window& window, App& app) override {
         bounds_ = bounds;
+        if (!prepaint_) {
+            state_.emplace();
+            return;
+        }
+        if (!replayable_) window.prepaint_not_replayable();
         state_ = prepaint_(bounds, window, app);
     }
     void paint(Window& window, App& app) override { paint_(bounds_, *state_, window, app); }
 
   private:
-    Prepaint prepaint_;
+    Prepaint prepaint_;  // none: its state is a default one
     Paint paint_;
+    bool replayable_ = false;
     Bounds bounds_;
     std::optional<S> state_;
 };

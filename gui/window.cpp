@@ -71,6 +71,25 @@ struct Window::KeptPaint {
     PixelRect area;
 };
 
+// What a kept subtree put in and did when it was last prepainted.
+struct Window::KeptPrepaint {
+    std::uint64_t frame = 0;  // the frame it was prepainted in, counted from 1
+    bool replayable = true;
+    // What it was prepainted within: its bounds, the clip and hitbox around it, the hitboxes before it.
+    Bounds bounds, mask;
+    HitboxId parent = 0;
+    std::size_t first_hitbox = 0;
+    std::vector<Hitbox> hitboxes;
+    std::vector<std::pair<std::uint64_t, HitboxId>> tooltip_claims;
+    std::vector<std::pair<ElementIdHash, std::type_index>> states;
+    struct Effect {
+        std::function<void(Window&, App&)> run;
+        std::optional<ScrollArea> area;  // the scrolling box it ran in
+    };
+    std::vector<Effect> effects;
+    KeptReads reads;
+};
+
 bool FocusHandle::is_focused(const Window& window) const {
     return valid() && window.focused() == id();
 }
@@ -214,6 +233,7 @@ void Window::begin_frame() {
     span_paints_.clear();
     painting_.clear();
     reading_.clear();
+    prepainting_.clear();
 }
 
 void Window::draw(App& app) {
@@ -379,10 +399,7 @@ bool Window::kept_still_valid(const KeptTrace& trace) const {
 }
 
 void Window::keep_subtree(const KeptTrace& trace) {
-    for (const auto& key : trace.states) {
-        if (state_current_.contains(key)) continue;
-        if (auto node = state_previous_.extract(key); !node.empty()) state_current_.insert(std::move(node));
-    }
+    for (const auto& key : trace.states) carry_state(key);
     for (EntityId id : trace.views) rendered_views_.insert(id);
     // A kept subtree inside one that renders anew: the outer one relies on all it relied on.
     for (KeptTrace* outer : kept_) {
@@ -406,11 +423,86 @@ void Window::begin_kept_prepaint(Bounds bounds) {
     if (!trace.paint) trace.paint = std::make_shared<KeptPaint>();
     trace.paint->prepaint_now = {};
     reading_.push_back(&trace.paint->prepaint_now);
+    // A subtree around this one would have to replay this one's record too: it prepaints anew.
+    for (KeptPrepaint* outer : prepainting_) outer->replayable = false;
+    if (!trace.prepaint) trace.prepaint = std::make_shared<KeptPrepaint>();
+    KeptPrepaint& record = *trace.prepaint;
+    record = {};
+    record.bounds = bounds;
+    record.mask = masks_.back();
+    record.parent = hitbox_parents_.empty() ? 0 : hitbox_parents_.back();
+    record.first_hitbox = hitboxes_.size();
+    prepainting_.push_back(&record);
 }
 
 void Window::end_kept_prepaint() {
-    kept_.back()->end_hitbox = hitboxes_.size();
+    KeptTrace& trace = *kept_.back();
+    trace.end_hitbox = hitboxes_.size();
     reading_.pop_back();
+    prepainting_.pop_back();
+    KeptPrepaint& record = *trace.prepaint;
+    record.hitboxes.assign(hitboxes_.begin() + static_cast<std::ptrdiff_t>(record.first_hitbox),
+                           hitboxes_.end());
+    record.reads = trace.paint->prepaint_now;
+    record.frame = frames_ + 1;
+}
+
+bool Window::replay_kept_prepaint(Bounds bounds) {
+    KeptTrace& trace = *kept_.back();
+    if (!trace.prepaint || !trace.paint) return false;
+    KeptPrepaint& record = *trace.prepaint;
+    if (!record.replayable || record.frame != frames_ || record.reads.unstable ||
+        !(record.bounds == bounds) || !(record.mask == masks_.back()) ||
+        record.parent != (hitbox_parents_.empty() ? 0 : hitbox_parents_.back()) ||
+        record.first_hitbox != hitboxes_.size())
+        return false;
+    // What it read of the pointer reads the same now; read again through the window, so that a
+    // subtree being prepainted around this one reads it too.
+    const KeptReads& reads = record.reads;
+    for (const auto& [id, hovered] : reads.hovered)
+        if (is_hovered(id) != hovered) return false;
+    for (const auto& [name, hovered] : reads.groups)
+        if (group_hovered(name) != hovered) return false;
+    if (reads.mouse && mouse_position() != *reads.mouse) return false;
+    if (reads.read_pressed && pressed_button() != reads.pressed) return false;
+
+    trace.bounds = bounds;
+    trace.first_hitbox = hitboxes_.size();
+    trace.paint->prepaint_now = reads;
+    hitboxes_.insert(hitboxes_.end(), record.hitboxes.begin(), record.hitboxes.end());
+    trace.end_hitbox = hitboxes_.size();
+    for (const auto& key : record.states) {
+        note_prepaint_state(key);
+        carry_state(key);
+    }
+    for (const auto& [source, hitbox] : record.tooltip_claims) claim_tooltip(source, hitbox);
+    for (const KeptPrepaint::Effect& effect : record.effects) {
+        if (effect.area) push_scroll_area(*effect.area);
+        if (!prepainting_.empty()) record_prepaint_effect(effect.run);
+        effect.run(*this, app_);
+        if (effect.area) pop_scroll_area();
+    }
+    record.frame = frames_ + 1;
+    return true;
+}
+
+void Window::record_prepaint_effect(std::function<void(Window&, App&)> effect) {
+    const std::optional<ScrollArea> area =
+        scroll_areas_.empty() ? std::nullopt : std::optional(scroll_areas_.back());
+    for (KeptPrepaint* record : prepainting_) record->effects.push_back({effect, area});
+}
+
+void Window::prepaint_not_replayable() {
+    for (KeptPrepaint* record : prepainting_) record->replayable = false;
+}
+
+void Window::note_prepaint_state(const std::pair<ElementIdHash, std::type_index>& key) {
+    for (KeptPrepaint* record : prepainting_) record->states.push_back(key);
+}
+
+void Window::carry_state(const std::pair<ElementIdHash, std::type_index>& key) {
+    if (state_current_.contains(key)) return;
+    if (auto node = state_previous_.extract(key); !node.empty()) state_current_.insert(std::move(node));
 }
 
 void Window::begin_kept_paint() {
@@ -527,8 +619,7 @@ bool Window::replay_kept_paint() {
     for (const auto& [style, over] : paint.cursors) set_cursor_style(style, over);
     for (const auto& key : paint.states) {
         note_paint_state(key);
-        if (state_current_.contains(key)) continue;
-        if (auto node = state_previous_.extract(key); !node.empty()) state_current_.insert(std::move(node));
+        carry_state(key);
     }
 
     std::optional<SceneSpan::Before> before;
@@ -1111,6 +1202,7 @@ void Window::show_tooltip(ActiveTooltip tooltip) {
 }
 
 void Window::claim_tooltip(std::uint64_t source_key, HitboxId hitbox) {
+    for (KeptPrepaint* record : prepainting_) record->tooltip_claims.emplace_back(source_key, hitbox);
     if (!tooltip_ || tooltip_->source_key == 0 || tooltip_->source_key != source_key || hitbox == 0) return;
     tooltip_->source = hitbox;
     // A control that moved (scrolled, still under the pointer or not) leaves its tooltip behind.

@@ -174,6 +174,7 @@ class Window {
     // --- kept subtrees (gui/cached.hpp)
     struct KeptPaint;
     struct KeptReads;
+    struct KeptPrepaint;
     // What a kept subtree's last frame relied on beyond its inputs and the window's look.
     struct KeptTrace {
         // Element state used while it rendered: carried into every frame that keeps it.
@@ -190,6 +191,8 @@ class Window {
         std::size_t first_hitbox = 0, end_hitbox = 0;
         // What its last painting read and registered, for painting it again the same way.
         std::shared_ptr<KeptPaint> paint;
+        // What its last prepainting put in and did, for doing it again the same way.
+        std::shared_ptr<KeptPrepaint> prepaint;
     };
     // What a subtree's render may read of the window and the application besides its inputs.
     struct KeptContext {
@@ -213,9 +216,26 @@ class Window {
     // Between begin and end, what the window is asked for is written into `trace` and the traces around.
     void begin_kept(KeptTrace& trace);
     void end_kept();
-    // Prepainting of the innermost subtree within `bounds`, begun and ended.
+    // Prepainting of the innermost subtree within `bounds`, begun and ended: what it puts in and does
+    // is written down.
     void begin_kept_prepaint(Bounds bounds);
     void end_kept_prepaint();
+    // Prepaints the innermost subtree as it was prepainted in the last frame, from what it put in then
+    // (hitboxes, tooltip claims, element state, its effects), when it is prepainted within the same
+    // bounds, after the same hitboxes, and what it read of the pointer is the same: false, with nothing
+    // done, when it must be prepainted anew. Its layout must be as placed then.
+    bool replay_kept_prepaint(Bounds bounds);
+    // For an element whose prepaint changes something outside its elements and the window's lists:
+    // `effect` runs now and again whenever the prepaint of a kept subtree around it is replayed,
+    // inside the same scrolling box.
+    template <typename Effect>
+    void prepaint_effect(Effect&& effect) {
+        if (!prepainting_.empty()) record_prepaint_effect(effect);
+        effect(*this, app_);
+    }
+    // For an element whose prepaint does what cannot be written down: the kept subtrees around it are
+    // prepainted anew every frame.
+    void prepaint_not_replayable();
     // Painting of the innermost subtree, begun and ended: what it reads and registers is written down.
     void begin_kept_paint();
     void end_kept_paint();
@@ -455,7 +475,13 @@ class Window {
     std::vector<KeptPaint*> painting_;
     // Where what the kept subtrees being prepainted or painted read of the pointer is written.
     std::vector<KeptReads*> reading_;
+    // The kept subtrees being prepainted and written down, the innermost last.
+    std::vector<KeptPrepaint*> prepainting_;
     void note_paint_state(const std::pair<ElementIdHash, std::type_index>& key);
+    void note_prepaint_state(const std::pair<ElementIdHash, std::type_index>& key);
+    void record_prepaint_effect(std::function<void(Window&, App&)> effect);
+    // Carries the element state at `key` from the last frame into this one.
+    void carry_state(const std::pair<ElementIdHash, std::type_index>& key);
     // A listener given to the dispatch node `node`: a subtree painted around it that does not hold
     // the node cannot be painted again from what it registered.
     void note_listener_node(int node);
@@ -559,6 +585,7 @@ std::shared_ptr<S> Window::element_state(ElementIdHash global, Init&& init) {
     if (requesting_layout_)
         for (KeptTrace* trace : kept_) trace->states.push_back(key);
     if (!painting_.empty()) note_paint_state(key);
+    if (!prepainting_.empty()) note_prepaint_state(key);
     if (auto it = state_current_.find(key); it != state_current_.end())
         return std::static_pointer_cast<S>(it->second);
     // The node moves across whole: no allocation.

@@ -43,9 +43,8 @@ Colors colors_of(ButtonStyle style, gui::App& app) {
 gui::AnyElement default_press(std::function<void(gui::Window&, gui::App&)> on_click,
                               gui::BoxedAction action) {
     auto hook = std::make_unique<gui::Canvas<int>>(
-        [](gui::Bounds, gui::Window&, gui::App&) { return 0; },
-        [on_click = std::move(on_click), action = std::move(action)](gui::Bounds, int&, gui::Window& window,
-                                                                     gui::App&) {
+        nullptr, [on_click = std::move(on_click), action = std::move(action)](
+                     gui::Bounds, int&, gui::Window& window, gui::App&) {
             window.on_enclosing_action<PressDefault>(
                 dialog_context, [on_click, action](const PressDefault&, gui::Window& w, gui::App& app) {
                     if (on_click) {

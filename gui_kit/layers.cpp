@@ -9,7 +9,7 @@ gui::LayoutId BoundsProbe::request_layout(gui::Window& window, gui::App& app) {
 }
 
 void BoundsProbe::prepaint(gui::Bounds bounds, gui::Window& window, gui::App& app) {
-    if (out_) *out_ = bounds;
+    if (out_) window.prepaint_effect([out = out_, bounds](gui::Window&, gui::App&) { *out = bounds; });
     child_->prepaint(bounds, window, app);
 }
 

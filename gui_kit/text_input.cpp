@@ -86,10 +86,9 @@ gui::AnyElement decoration(float left, float top, float width, float height, gui
     style.width = gui::px(width);
     style.height = gui::px(height);
     auto box =
-        std::make_unique<gui::Canvas<int>>([](gui::Bounds, gui::Window&, gui::App&) { return 0; },
-                                           [color](gui::Bounds b, int&, gui::Window& w, gui::App&) {
-                                               w.paint_quad(gui::Quad{b, gui::Background(color), {}, {}, {}});
-                                           });
+        std::make_unique<gui::Canvas<int>>(nullptr, [color](gui::Bounds b, int&, gui::Window& w, gui::App&) {
+            w.paint_quad(gui::Quad{b, gui::Background(color), {}, {}, {}});
+        });
     box->style = style;
     return box;
 }

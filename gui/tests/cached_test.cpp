@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gui/cached.hpp"
@@ -321,6 +322,138 @@ TEST(Cached, WhatAKeptSubtreePaintsChangesWithHoverFocusAndPlace) {
         EXPECT_GT(p.paints, paints);
         p.redraw();
         EXPECT_EQ(p.pixel(c.x, c.y), c.shows) << "painted again from the frame before";
+    }
+}
+
+// Notes where it was prepainted, outside the tree, as bounds publishers do.
+class NotesItsBounds final : public Element {
+  public:
+    explicit NotesItsBounds(std::optional<Bounds>* noted) : noted_(noted) {}
+    LayoutId request_layout(Window& window, App&) override {
+        LayoutStyle style;
+        style.height = px(10);
+        return window.request_layout(style, {});
+    }
+    void prepaint(Bounds bounds, Window& window, App&) override {
+        window.prepaint_effect([noted = noted_, bounds](Window&, App&) { *noted = bounds; });
+    }
+    void paint(Window&, App&) override {}
+
+  private:
+    std::optional<Bounds>* noted_;
+};
+
+// A panel kept while its shade is the same, under a band whose height places it and which may take a
+// hitbox of its own, in a box that may clip it. Inside: a box with the pointer cursor and a tooltip, a
+// scrolling list whose offset is element state, and an element that notes its bounds outside.
+struct PrepaintedPanel {
+    float band = 20;
+    bool band_hit = false;
+    float room = 300;
+    std::uint32_t shade = 0x101010;
+    std::optional<Bounds> noted;
+    std::unique_ptr<Harness> h;
+
+    PrepaintedPanel() {
+        h = std::make_unique<Harness>([this](Window&, Context<FunctionView>&) {
+            auto top = div().id("band").h(px(band));
+            if (band_hit) std::move(top).bg(rgb(0xffffff));
+            return div()
+                .flex()
+                .flex_col()
+                .size_full()
+                .child(std::move(top))
+                .child(div().h(px(room)).flex().flex_col().overflow_hidden().child(
+                    cached(ElementId("panel"), shade,
+                           [this](const std::uint32_t& in, Window&, App&) {
+                               auto list = div().id("list").h(px(40)).overflow_y_scroll().flex().flex_col();
+                               for (int i = 0; i < 5; ++i)
+                                   std::move(list).child(
+                                       div().id("item-" + std::to_string(i)).flex_none().h(px(20)));
+                               return div()
+                                   .flex()
+                                   .flex_col()
+                                   .flex_none()
+                                   .w(px(100))
+                                   .child(div().id("tipped").h(px(20)).bg(rgb(in)).cursor_pointer().tooltip(
+                                       [](Window&, App&) {
+                                           return div().id("tip").w(px(30)).h(px(10)).into_element();
+                                       }))
+                                   .child(std::move(list))
+                                   .child(AnyElement(std::make_unique<NotesItsBounds>(&noted)))
+                                   .into_element();
+                           })))
+                .into_element();
+        });
+        h->app.set_global(CachedRenders{});
+        redraw();
+    }
+    void redraw() {
+        h->window().refresh();
+        h->app.run_until_idle();
+    }
+    std::vector<std::string>& prepainted() { return h->app.global<CachedRenders>().prepainted; }
+    Point in_panel(float x, float y) const { return {x, band + y}; }
+    // Where the noting element is, under the list.
+    Bounds under_list() {
+        const Bounds list = *h->input().bounds_of("list");
+        return {{list.origin.x, list.bottom()}, {100, 10}};
+    }
+};
+
+TEST(Cached, AKeptSubtreeIsPrepaintedFromWhatItPutInTheLastFrame) {
+    PrepaintedPanel p;
+    p.h->input().scroll(p.in_panel(50, 30), {0, 1});
+    p.h->input().move_to(p.in_panel(50, 10));
+    p.h->clock->advance(std::chrono::milliseconds(501));
+    p.h->app.run_until_idle();
+    ASSERT_TRUE(p.h->input().bounds_of("tip"));
+    const float scrolled = p.h->input().bounds_of("item-1")->origin.y;
+    ASSERT_LT(scrolled, p.band + 40);
+    p.prepainted().clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        p.noted.reset();
+        p.redraw();
+        EXPECT_EQ(p.noted, p.under_list()) << "its effect outside was done again";
+        EXPECT_TRUE(p.h->input().bounds_of("tip")) << "its claim on the tooltip holds";
+        EXPECT_EQ(p.h->window().cursor_style(), CursorStyle::PointingHand);
+    }
+    EXPECT_TRUE(p.prepainted().empty()) << "prepainted again although nothing it read changed";
+    // Its element state was carried: the list keeps its offset when the panel renders anew.
+    p.shade = 0x202020;
+    p.redraw();
+    EXPECT_EQ(p.h->input().bounds_of("item-1")->origin.y, scrolled);
+}
+
+// Each change would leave the panel's hitboxes where they were, or under the wrong ids, if its
+// prepaint were replayed; the pointer stays still, so nothing the panel hears renders it again.
+TEST(Cached, WhatAKeptSubtreePrepaintsChangesWithPlaceHitboxesAndClip) {
+    struct Case {
+        const char* name;
+        std::function<void(PrepaintedPanel&)> change;
+        Point pointer;
+        CursorStyle shows;
+    };
+    const Case cases[] = {
+        {"a new place", [](PrepaintedPanel& p) { p.band = 50; }, {50, 60}, CursorStyle::PointingHand},
+        {"a hitbox put in before it",
+         [](PrepaintedPanel& p) { p.band_hit = true; },
+         {50, 30},
+         CursorStyle::PointingHand},
+        {"a clip around it", [](PrepaintedPanel& p) { p.room = 5; }, {50, 30}, CursorStyle::Arrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepaintedPanel p;
+        p.h->input().move_to(c.pointer);
+        p.redraw();
+        p.redraw();
+        c.change(p);
+        p.prepainted().clear();
+        p.redraw();
+        EXPECT_EQ(p.h->window().cursor_style(), c.shows);
+        EXPECT_EQ(p.noted, p.under_list());
+        EXPECT_EQ(p.prepainted(), std::vector<std::string>{"panel"});
     }
 }
 

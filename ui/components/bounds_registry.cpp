@@ -40,17 +40,19 @@ void request_reveal(std::optional<std::string_view> name, gui::Window& window, g
 
 gui::AnyElement bounds_publisher(std::string name) {
     auto layer = gui::canvas<int>(
-        [name = std::move(name)](gui::Bounds bounds, gui::Window& window, gui::App& app) {
-            record_bounds(name, bounds, window, app);
-            auto& reveals = bounds_registry(app).reveals;
-            if (const auto it = reveals.find(window.id()); it != reveals.end() && it->second == name) {
-                reveals.erase(it);
-                window.scroll_into_view(bounds);
-            }
+        [name = std::move(name)](gui::Bounds bounds, gui::Window& window, gui::App&) {
+            window.prepaint_effect([&name, bounds](gui::Window& w, gui::App& app) {
+                record_bounds(name, bounds, w, app);
+                auto& reveals = bounds_registry(app).reveals;
+                if (const auto it = reveals.find(w.id()); it != reveals.end() && it->second == name) {
+                    reveals.erase(it);
+                    w.scroll_into_view(bounds);
+                }
+            });
             return 0;
         },
         [](gui::Bounds, int&, gui::Window&, gui::App&) {});
-    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute().size_full());
+    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute().size_full().prepaint_replayable());
 }
 
 }  // namespace ui::components

@@ -52,32 +52,37 @@ gui::AnyElement fit_label_render(FitLabel label, gui::Window& window, gui::App&)
     auto measure =
         gui::canvas<bool>(
             [fit, text = label.text, hide_below = label.hide_below, lines = label.lines](
-                gui::Bounds bounds, gui::Window& w, gui::App& app) {
-                const gui::TextStyle& style = w.text_style();
-                const gui::Font font{style.families, style.weight, style.italic};
-                bool truncated = false;
-                if (lines > 1) {
-                    gui::TextStyle whole = style;
-                    whole.line_clamp = 0;
-                    whole.ellipsis = false;
-                    whole.no_wrap = false;
-                    truncated = app.text_system().layout(text, whole, bounds.size.width, 16).lines.size() >
-                                static_cast<std::size_t>(lines);
-                } else {
-                    truncated =
-                        app.text_system().line_width(text, font, style.size) > bounds.size.width + tolerance;
-                }
-                const bool narrow = hide_below && bounds.size.width < *hide_below;
-                const bool hidden = truncated && narrow;
-                if (truncated != fit->truncated || hidden != fit->hidden) {
-                    *fit = Fit{truncated, hidden};
-                    w.refresh();
-                }
+                gui::Bounds bounds, gui::Window& window, gui::App&) {
+                // Measured in the text style here, which a replay does not push again.
+                window.prepaint_effect([&fit, &text, hide_below, lines, bounds, style = window.text_style()](
+                                           gui::Window& w, gui::App& app) {
+                    const gui::Font font{style.families, style.weight, style.italic};
+                    bool truncated = false;
+                    if (lines > 1) {
+                        gui::TextStyle whole = style;
+                        whole.line_clamp = 0;
+                        whole.ellipsis = false;
+                        whole.no_wrap = false;
+                        truncated =
+                            app.text_system().layout(text, whole, bounds.size.width, 16).lines.size() >
+                            static_cast<std::size_t>(lines);
+                    } else {
+                        truncated = app.text_system().line_width(text, font, style.size) >
+                                    bounds.size.width + tolerance;
+                    }
+                    const bool narrow = hide_below && bounds.size.width < *hide_below;
+                    const bool hidden = truncated && narrow;
+                    if (truncated != fit->truncated || hidden != fit->hidden) {
+                        *fit = Fit{truncated, hidden};
+                        w.refresh();
+                    }
+                });
                 return true;
             },
             [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
             .absolute()
-            .size_full();
+            .size_full()
+            .prepaint_replayable();
     std::move(outer).child(std::move(measure));
     if (fit->truncated && !fit->hidden)
         std::move(outer).tooltip(components::tooltip::tip_tooltip({label.text}));

@@ -49,13 +49,14 @@ class FollowChild final : public gui::Element {
         if (const auto& id = row_.element_id())
             wheel_.state = window.use_keyed_state<gui::Div::InteractiveState>(
                 *id, [] { return gui::Div::InteractiveState{}; });
-        if (view_ && wheel_.state) {
-            view_->scroll = wheel_.state;
-            view_->width = bounds.size.width;
-            const float shown_from = -wheel_.state->scroll_offset.x;
-            if (shown_from < view_->built_from || shown_from + bounds.size.width > view_->built_to)
-                window.refresh();
-        }
+        if (view_ && wheel_.state)
+            window.prepaint_effect(
+                [&view = view_, &state = wheel_.state, width = bounds.size.width](gui::Window& w, gui::App&) {
+                    view->scroll = state;
+                    view->width = width;
+                    const float shown_from = -state->scroll_offset.x;
+                    if (shown_from < view->built_from || shown_from + width > view->built_to) w.refresh();
+                });
     }
 
     void paint(gui::Window& window, gui::App& app) override {
