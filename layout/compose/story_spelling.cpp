@@ -35,6 +35,37 @@ void each_paragraph(const model::Document& document, std::uint32_t interface_lan
     }
 }
 
+// The misspellings of `text`, given those of `before`, the same paragraph before an edit: only the
+// words between the spaces around what changed are asked about again. Words never run across a
+// space, and a space byte is never inside a longer character.
+std::vector<text_engine::WordRange> misspellings_after_edit(std::string_view before,
+                                                            const std::vector<text_engine::WordRange>& was,
+                                                            std::string_view text,
+                                                            const text_engine::WordChecker& check,
+                                                            std::string_view language) {
+    const std::size_t shortest = std::min(before.size(), text.size());
+    std::size_t head = 0;
+    while (head < shortest && before[head] == text[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shortest - head && before[before.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+    const auto space = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t from = head;
+    while (from > 0 && !space(text[from - 1])) --from;
+    std::size_t to = text.size() - tail;
+    while (to < text.size() && !space(text[to])) ++to;
+    // Past `to`, the text is the old one moved by the edit's length.
+    const std::size_t to_before = to + before.size() - text.size();
+    std::vector<text_engine::WordRange> found;
+    for (const auto& range : was)
+        if (range.second <= from) found.push_back(range);
+    for (const auto& [start, end] :
+         text_engine::find_misspellings(text.substr(from, to - from), check, language))
+        found.emplace_back(start + from, end + from);
+    for (const auto& [start, end] : was)
+        if (start >= to_before) found.emplace_back(start + to - to_before, end + to - to_before);
+    return found;
+}
+
 }  // namespace
 
 std::string paragraph_language(const model::Document& document, const model::Para& para,
@@ -123,18 +154,29 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
             if (para == nullptr) continue;
             const SpellingMemo::Paragraph* found = nullptr;
             SpellingMemo::Paragraph fresh;
+            // The paragraph at its place in the last pass, with what that pass found in it.
+            const model::Para* old = nullptr;
+            const SpellingMemo::Paragraph* old_found = nullptr;
             if (earlier) {
                 auto at = earlier->paragraphs.find(block);
-                // A chunk copied for an edit beside it holds equal paragraphs at new addresses.
-                if (at == earlier->paragraphs.end() && before && index < before->size())
-                    if (const auto* old = std::get_if<model::Para>(&(*before)[index]); old && *old == *para)
-                        at = earlier->paragraphs.find(&(*before)[index]);
+                if (at == earlier->paragraphs.end() && before && index < before->size()) {
+                    old = std::get_if<model::Para>(&(*before)[index]);
+                    const auto was =
+                        old ? earlier->paragraphs.find(&(*before)[index]) : earlier->paragraphs.end();
+                    if (was != earlier->paragraphs.end()) old_found = &was->second;
+                    // A chunk copied for an edit beside it holds equal paragraphs at new addresses.
+                    if (old_found && *old == *para) at = was;
+                }
                 if (at != earlier->paragraphs.end()) found = &at->second;
             }
             if (!found) {
                 const std::string text = model::paragraph_text(*para);
                 fresh.language = paragraph_language(document, *para, interface_language);
-                fresh.misspelled = text_engine::find_misspellings(text, check, fresh.language);
+                fresh.misspelled =
+                    old_found && old_found->language == fresh.language
+                        ? misspellings_after_edit(model::paragraph_text(*old), old_found->misspelled, text,
+                                                  check, fresh.language)
+                        : text_engine::find_misspellings(text, check, fresh.language);
                 found = &fresh;
             }
             for (const auto& [start, end] : found->misspelled) {

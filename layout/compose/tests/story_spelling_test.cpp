@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 namespace layout::compose {
 namespace {
 
@@ -177,6 +180,68 @@ TEST(SpellingMarks, APassTakesTheParagraphsTheLastOneReadAndAsksOnlyAboutTheRest
     SpellingMemo fourth;
     marked(&third, &fourth);
     EXPECT_EQ(asked, 5) << "another language reads every paragraph again";
+}
+
+// A paragraph edited in place is marked as a fresh pass marks it, asking only about the words between
+// the spaces around the edit.
+TEST(SpellingMarks, AnEditedParagraphIsMarkedAsAFreshPassMarksIt) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"ok xx fine xxx", "ok xxx fine xxx"},      // typed into a wrong word
+        {"ok xxxx fine xx", "ok xx xx fine xx"},    // a space splits a word
+        {"ok xx xx fine xx", "ok xxxx fine xx"},    // a space taken out joins two
+        {"xx ok xx", "axx ok xx"},                  // at the start
+        {"ok xx", "ok xxx"},                        // at the end
+        {"xx fine xx", "fine xx"},                  // the start taken away
+        {"fine xx more xx", "fine xx mo@rexx xx"},  // an address, not a word
+        {"naïve xx é xx", "naïve xx éé xxx"},       // letters beyond ASCII
+        {"ok\txx xx", "ok\txxx xx"},                // a tab
+        {"xx ok", "ok xx"},                         // nothing shared
+        {"ok xx", "ok xx"},                         // the same text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        model::Document document;
+        document.stories = {story_of(4, {"xx first", c.before})};
+        const auto marks = [&](const SpellingMemo* earlier, SpellingMemo* made) {
+            std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> at;
+            for (const SpellingMark& mark : story_spelling_marks(
+                     document, {one_line_each(*document.stories[0])}, xs_are_wrong, 0, earlier, made))
+                at.emplace_back(mark.paragraph, mark.start, mark.end);
+            return at;
+        };
+        SpellingMemo first;
+        marks(nullptr, &first);
+        document.stories.make_mut(0).make_mut().blocks.make_mut(1) =
+            model::new_paragraph(std::nullopt, c.after);
+        SpellingMemo second;
+        EXPECT_EQ(marks(&first, &second), marks(nullptr, nullptr));
+    }
+
+    // A letter typed into a long paragraph asks about the word it went into.
+    model::Document document;
+    std::string words;
+    for (int i = 0; i < 50; ++i) words += "fine xx ";
+    document.stories = {story_of(4, {words})};
+    int asked = 0;
+    const text_engine::WordChecker counting = [&](std::string_view word, std::string_view language) {
+        ++asked;
+        return xs_are_wrong(word, language);
+    };
+    SpellingMemo first;
+    (void)story_spelling_marks(document, {one_line_each(*document.stories[0])}, counting, 0, nullptr, &first);
+    words.insert(words.begin() + 100, 'x');
+    document.stories.make_mut(0).make_mut().blocks.make_mut(0) = model::new_paragraph(std::nullopt, words);
+    asked = 0;
+    SpellingMemo second;
+    EXPECT_EQ(
+        story_spelling_marks(document, {one_line_each(*document.stories[0])}, counting, 0, &first, &second)
+            .size(),
+        50u);
+    EXPECT_EQ(asked, 1);
 }
 
 // Paragraphs on pages not asked for are neither read nor marked; a template's story is marked whole.
