@@ -88,6 +88,8 @@ struct Window::KeptPrepaint {
     };
     std::vector<Effect> effects;
     KeptReads reads;
+    // The kept subtrees inside it: replaying it stands for their prepaint too.
+    std::vector<KeptTrace*> nested;
 };
 
 bool FocusHandle::is_focused(const Window& window) const {
@@ -423,8 +425,7 @@ void Window::begin_kept_prepaint(Bounds bounds) {
     if (!trace.paint) trace.paint = std::make_shared<KeptPaint>();
     trace.paint->prepaint_now = {};
     reading_.push_back(&trace.paint->prepaint_now);
-    // A subtree around this one would have to replay this one's record too: it prepaints anew.
-    for (KeptPrepaint* outer : prepainting_) outer->replayable = false;
+    for (KeptPrepaint* outer : prepainting_) outer->nested.push_back(&trace);
     if (!trace.prepaint) trace.prepaint = std::make_shared<KeptPrepaint>();
     KeptPrepaint& record = *trace.prepaint;
     record = {};
@@ -476,6 +477,15 @@ bool Window::replay_kept_prepaint(Bounds bounds) {
         carry_state(key);
     }
     for (const auto& [source, hitbox] : record.tooltip_claims) claim_tooltip(source, hitbox);
+    // The kept subtrees inside it were prepainted as they were, and read what this one read.
+    for (KeptTrace* inner : record.nested) {
+        inner->paint->prepaint_now = inner->prepaint->reads;
+        inner->prepaint->frame = frames_ + 1;
+    }
+    for (KeptPrepaint* outer : prepainting_) {
+        outer->nested.push_back(&trace);
+        outer->nested.insert(outer->nested.end(), record.nested.begin(), record.nested.end());
+    }
     for (const KeptPrepaint::Effect& effect : record.effects) {
         if (effect.area) push_scroll_area(*effect.area);
         if (!prepainting_.empty()) record_prepaint_effect(effect.run);

@@ -6,9 +6,8 @@ namespace ui {
 
 gui::AnyElement decoration(gui::Div styled) {
     auto layer = std::make_unique<gui::Canvas<int>>(
-        [](gui::Bounds, gui::Window&, gui::App&) { return 0; },
-        [id = styled.element_id(), paint = styled.paint_style, border = styled.layout.border](
-            gui::Bounds bounds, int&, gui::Window& window, gui::App&) {
+        nullptr, [id = styled.element_id(), paint = styled.paint_style, border = styled.layout.border](
+                     gui::Bounds bounds, int&, gui::Window& window, gui::App&) {
             if (id) {
                 gui::FrameNode node;
                 node.id = id->name();
@@ -29,19 +28,19 @@ gui::AnyElement decoration(gui::Div styled) {
 
 gui::AnyElement bounds_recorder(BoundsCell cell) {
     auto layer = gui::canvas<int>(
-        [cell = std::move(cell)](gui::Bounds b, gui::Window&, gui::App&) {
-            *cell = b;
+        [cell = std::move(cell)](gui::Bounds b, gui::Window& window, gui::App&) {
+            window.prepaint_effect([&cell, b](gui::Window&, gui::App&) { *cell = b; });
             return 0;
         },
         [](gui::Bounds, int&, gui::Window&, gui::App&) {});
-    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute());
+    return std::make_unique<gui::Canvas<int>>(std::move(layer).absolute().prepaint_replayable());
 }
 
 gui::AnyElement paint_hook(std::function<void(gui::Window&, gui::App&)> paint) {
-    auto layer =
-        std::make_unique<gui::Canvas<int>>([](gui::Bounds, gui::Window&, gui::App&) { return 0; },
-                                           [paint = std::move(paint)](gui::Bounds, int&, gui::Window& window,
-                                                                      gui::App& app) { paint(window, app); });
+    auto layer = std::make_unique<gui::Canvas<int>>(
+        nullptr, [paint = std::move(paint)](gui::Bounds, int&, gui::Window& window, gui::App& app) {
+            paint(window, app);
+        });
     layer->style.width = layer->style.height = gui::px(0);
     return layer;
 }

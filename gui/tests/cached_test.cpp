@@ -343,11 +343,13 @@ class NotesItsBounds final : public Element {
     std::optional<Bounds>* noted_;
 };
 
-// A panel kept while its shade is the same, under a band whose height places it and which may take a
-// hitbox of its own, in a box that may clip it. Inside: a box with the pointer cursor and a tooltip, a
-// scrolling list whose offset is element state, and an element that notes its bounds outside.
+// A panel kept while its shade is the same, under a band that may take a hitbox of its own and a space
+// whose height places it, in a box that may clip it. Inside: a box with the pointer cursor and a tooltip,
+// kept on its own; a scrolling list whose offset is element state; an element that notes its bounds
+// outside; and a painting that asks about the focus, so that the panel is never painted again from the
+// last frame.
 struct PrepaintedPanel {
-    float band = 20;
+    float space = 0;
     bool band_hit = false;
     float room = 300;
     std::uint32_t shade = 0x101010;
@@ -356,33 +358,49 @@ struct PrepaintedPanel {
 
     PrepaintedPanel() {
         h = std::make_unique<Harness>([this](Window&, Context<FunctionView>&) {
-            auto top = div().id("band").h(px(band));
-            if (band_hit) std::move(top).bg(rgb(0xffffff));
+            auto band = div().id("band").h(px(20)).flex_none();
+            if (band_hit) std::move(band).bg(rgb(0xffffff));
+            auto panel = cached(ElementId("panel"), shade, [this](const std::uint32_t& in, Window&, App&) {
+                auto list = div().id("list").h(px(40)).overflow_y_scroll().flex().flex_col();
+                for (int i = 0; i < 5; ++i)
+                    std::move(list).child(div().id("item-" + std::to_string(i)).flex_none().h(px(20)));
+                return div()
+                    .flex()
+                    .flex_col()
+                    .flex_none()
+                    .w(px(100))
+                    // Kept on its own inside the panel, as a menu strip in a title bar.
+                    .child(cached(ElementId("inner"), in,
+                                  [](const std::uint32_t& shade, Window&, App&) {
+                                      return div()
+                                          .id("tipped")
+                                          .h(px(20))
+                                          .bg(rgb(shade))
+                                          .cursor_pointer()
+                                          .tooltip([](Window&, App&) {
+                                              return div().id("tip").w(px(30)).h(px(10)).into_element();
+                                          })
+                                          .into_element();
+                                  }))
+                    .child(std::move(list))
+                    .child(AnyElement(std::make_unique<NotesItsBounds>(&noted)))
+                    .child(canvas<bool>(nullptr,
+                                        [](Bounds, bool&, Window& w, App&) { (void)w.contains_focused(1); }))
+                    .into_element();
+            });
             return div()
                 .flex()
                 .flex_col()
                 .size_full()
-                .child(std::move(top))
-                .child(div().h(px(room)).flex().flex_col().overflow_hidden().child(
-                    cached(ElementId("panel"), shade,
-                           [this](const std::uint32_t& in, Window&, App&) {
-                               auto list = div().id("list").h(px(40)).overflow_y_scroll().flex().flex_col();
-                               for (int i = 0; i < 5; ++i)
-                                   std::move(list).child(
-                                       div().id("item-" + std::to_string(i)).flex_none().h(px(20)));
-                               return div()
-                                   .flex()
-                                   .flex_col()
-                                   .flex_none()
-                                   .w(px(100))
-                                   .child(div().id("tipped").h(px(20)).bg(rgb(in)).cursor_pointer().tooltip(
-                                       [](Window&, App&) {
-                                           return div().id("tip").w(px(30)).h(px(10)).into_element();
-                                       }))
-                                   .child(std::move(list))
-                                   .child(AnyElement(std::make_unique<NotesItsBounds>(&noted)))
-                                   .into_element();
-                           })))
+                .child(std::move(band))
+                .child(div().h(px(room)).flex_none().overflow_hidden().child(
+                    div()
+                        .h(px(280))
+                        .flex_none()
+                        .flex()
+                        .flex_col()
+                        .child(div().h(px(space)).flex_none())
+                        .child(std::move(panel))))
                 .into_element();
         });
         h->app.set_global(CachedRenders{});
@@ -393,7 +411,7 @@ struct PrepaintedPanel {
         h->app.run_until_idle();
     }
     std::vector<std::string>& prepainted() { return h->app.global<CachedRenders>().prepainted; }
-    Point in_panel(float x, float y) const { return {x, band + y}; }
+    Point in_panel(float x, float y) const { return {x, 20 + space + y}; }
     // Where the noting element is, under the list.
     Bounds under_list() {
         const Bounds list = *h->input().bounds_of("list");
@@ -403,13 +421,15 @@ struct PrepaintedPanel {
 
 TEST(Cached, AKeptSubtreeIsPrepaintedFromWhatItPutInTheLastFrame) {
     PrepaintedPanel p;
-    p.h->input().scroll(p.in_panel(50, 30), {0, 1});
+    p.h->input().move_to(p.in_panel(50, 30));
+    p.redraw();
+    p.h->input().scroll(p.in_panel(50, 30), {0, -1});
     p.h->input().move_to(p.in_panel(50, 10));
     p.h->clock->advance(std::chrono::milliseconds(501));
     p.h->app.run_until_idle();
     ASSERT_TRUE(p.h->input().bounds_of("tip"));
     const float scrolled = p.h->input().bounds_of("item-1")->origin.y;
-    ASSERT_LT(scrolled, p.band + 40);
+    ASSERT_LT(scrolled, p.in_panel(0, 40).y);
     p.prepainted().clear();
     for (int frame = 0; frame < 3; ++frame) {
         p.noted.reset();
@@ -435,7 +455,7 @@ TEST(Cached, WhatAKeptSubtreePrepaintsChangesWithPlaceHitboxesAndClip) {
         CursorStyle shows;
     };
     const Case cases[] = {
-        {"a new place", [](PrepaintedPanel& p) { p.band = 50; }, {50, 60}, CursorStyle::PointingHand},
+        {"a new place", [](PrepaintedPanel& p) { p.space = 30; }, {50, 60}, CursorStyle::PointingHand},
         {"a hitbox put in before it",
          [](PrepaintedPanel& p) { p.band_hit = true; },
          {50, 30},
@@ -453,7 +473,7 @@ TEST(Cached, WhatAKeptSubtreePrepaintsChangesWithPlaceHitboxesAndClip) {
         p.redraw();
         EXPECT_EQ(p.h->window().cursor_style(), c.shows);
         EXPECT_EQ(p.noted, p.under_list());
-        EXPECT_EQ(p.prepainted(), std::vector<std::string>{"panel"});
+        EXPECT_EQ(p.prepainted(), (std::vector<std::string>{"panel", "inner"}));
     }
 }
 

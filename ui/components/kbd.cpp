@@ -53,7 +53,7 @@ gui::AnyElement Kbd::render(gui::Window&, gui::App& app) {
     const gui::Rgba fill = color ? color->scale_alpha(0.2f) : palette.subtle;
     // The fill is painted rather than a box's background, so that a key cap inside a button or a
     // row does not take the pointer from it.
-    auto backdrop = gui::canvas<bool>([](gui::Bounds, gui::Window&, gui::App&) { return true; },
+    auto backdrop = gui::canvas<bool>(nullptr,
                                       [fill](gui::Bounds bounds, bool&, gui::Window& w, gui::App&) {
                                           w.paint_quad(gui::Quad{bounds, fill, {}, {}, {4, 4, 4, 4}});
                                       })

@@ -21,13 +21,15 @@ constexpr float more_button_width = 28;
 // A canvas over its parent that hands its bounds to `record` while the frame is prepared.
 gui::Canvas<bool> measuring(std::function<void(gui::Bounds, gui::Window&)> record) {
     return gui::canvas<bool>(
-               [record = std::move(record)](gui::Bounds bounds, gui::Window& w, gui::App&) {
-                   record(bounds, w);
+               [record = std::move(record)](gui::Bounds bounds, gui::Window& window, gui::App&) {
+                   window.prepaint_effect(
+                       [&record, bounds](gui::Window& w, gui::App&) { record(bounds, w); });
                    return true;
                },
                [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
         .absolute()
-        .size_full();
+        .size_full()
+        .prepaint_replayable();
 }
 
 }  // namespace

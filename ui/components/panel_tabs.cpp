@@ -117,17 +117,20 @@ gui::AnyElement PanelTabs::render(gui::Window& window, gui::App& app) {
     const PanelTabsFit fit = fit_panel_tabs(widths, more_width, cell->width, selected);
 
     auto measure = gui::canvas<bool>(
-                       [cell](gui::Bounds bounds, gui::Window& w, gui::App&) {
-                           const float width = bounds.size.width - 2 * row_padding;
-                           if (!cell->width || std::fabs(width - *cell->width) > width_tolerance) {
-                               cell->width = width;
-                               w.refresh();
-                           }
+                       [cell](gui::Bounds bounds, gui::Window& window, gui::App&) {
+                           window.prepaint_effect([&cell, bounds](gui::Window& w, gui::App&) {
+                               const float width = bounds.size.width - 2 * row_padding;
+                               if (!cell->width || std::fabs(width - *cell->width) > width_tolerance) {
+                                   cell->width = width;
+                                   w.refresh();
+                               }
+                           });
                            return true;
                        },
                        [](gui::Bounds, bool&, gui::Window&, gui::App&) {})
                        .absolute()
-                       .size_full();
+                       .size_full()
+                       .prepaint_replayable();
     auto row = gui::div()
                    .id(id)
                    .role(gui::Role::TabList)

@@ -46,10 +46,11 @@ gui::Div close_button(std::size_t index, const Tab& tab, bool selected, const st
     if (tab.unsaved) {
         // Painted, not a filled box: a filled box would take the pointer from the button.
         auto dot = gui::canvas<bool>(
-            [group](gui::Bounds, gui::Window& w, gui::App&) { return !w.group_hovered(group); },
-            [color = palette.muted](gui::Bounds bounds, bool& shown, gui::Window& w, gui::App&) {
-                if (shown) w.paint_quad(gui::Quad{bounds, color, {}, {}, {4, 4, 4, 4}});
-            });
+                       [group](gui::Bounds, gui::Window& w, gui::App&) { return !w.group_hovered(group); },
+                       [color = palette.muted](gui::Bounds bounds, bool& shown, gui::Window& w, gui::App&) {
+                           if (shown) w.paint_quad(gui::Quad{bounds, color, {}, {}, {4, 4, 4, 4}});
+                       })
+                       .prepaint_replayable();
         dot.style.width = dot.style.height = gui::px(8);
         std::move(button).child(std::move(dot));
     }
