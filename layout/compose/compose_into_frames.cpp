@@ -57,11 +57,12 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
                                                 const std::vector<ChainFrame>& chain,
                                                 const std::vector<const model::Item*>& items,
                                                 const std::vector<double>& reservations,
-                                                const BuiltFrames* before) {
+                                                std::uint64_t chain_serial, const BuiltFrames* before) {
     auto built = std::make_shared<BuiltFrames>();
     built->chain = chain;
     built->items = items;
     built->reservations = reservations;
+    built->chain_serial = chain_serial;
     built->pages = document.pages;
     built->masters = document.masters;
     built->layers = document.layers;
@@ -81,6 +82,9 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
     built->regions = text_engine::frame_column_rects(built->frames);
     built->text_regions = text_engine::frame_column_regions(built->frames);
     built->uniform_from = uniform_regions_from(built->text_regions);
+    built->some_aligned = std::ranges::any_of(chain, [](const ChainFrame& frame) {
+        return frame.vertical_align != model::VerticalAlign::Top && !frame.auto_height;
+    });
     built->balanced = std::any_of(items.begin(), items.end(), [](const model::Item* item) {
         const auto* text = item != nullptr ? std::get_if<model::TextFrame>(&item->kind) : nullptr;
         return text != nullptr && text->balance;
@@ -298,14 +302,15 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                          const CompositionJob& job, const model::Story& story,
                          std::optional<std::uint64_t> template_page, std::vector<ChainFrame> chain,
                          const std::vector<const model::Item*>& items,
-                         const std::vector<double>& reservations) {
+                         const std::vector<double>& reservations, std::uint64_t chain_serial) {
     const std::size_t count = std::min(chain.size(), items.size());
     chain.resize(count);
     const StoryCacheKey key{story.id, template_page};
     StoryCacheEntry entry = take_entry(context, key);
     const std::shared_ptr<const BuiltFrames> before = entry.built_frames;
-    if (!entry.built_frames || !entry.built_frames->built_from(document, chain, items, reservations))
-        entry.built_frames = built_frames(document, chain, items, reservations, before.get());
+    if (!entry.built_frames ||
+        !entry.built_frames->built_from(document, chain, items, reservations, chain_serial))
+        entry.built_frames = built_frames(document, chain, items, reservations, chain_serial, before.get());
     // Held apart from the entry, which the flow may replace.
     const std::shared_ptr<const BuiltFrames> built = entry.built_frames;
     const std::vector<text_engine::Frame>& frames = built->frames;
@@ -359,7 +364,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     }
     gather_story(out, entry, story.blocks.size(), std::move(chain), built,
                  alike_but_pages ? before.get() : nullptr);
-    align_vertically(out, regions);
+    if (built->some_aligned) align_vertically(out, regions);
     for (const auto& table : out.table_layouts)
         for (const auto& fragment : table.fragments)
             if (fragment.frame < out.frames.size()) {

@@ -14,7 +14,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                          const CompositionJob& job, const model::Story& story,
                          std::optional<std::uint64_t> template_page, std::vector<ChainFrame> chain,
                          const std::vector<const model::Item*>& items,
-                         const std::vector<double>& reservations);
+                         const std::vector<double>& reservations, std::uint64_t chain_serial = 0);
 
 // The largest frame index of any line or table fragment; none when there is none.
 std::optional<std::uint64_t> last_content_frame(const std::vector<BlockResult>& blocks);

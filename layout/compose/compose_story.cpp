@@ -31,7 +31,7 @@ std::vector<ChainFrameRef> story_chain_frames(const model::Document& document, c
 ComposedStory compose_story(LayoutContext& context, const model::Document& document,
                             const CompositionJob& job, model::Id story_id,
                             std::optional<std::uint64_t> template_page,
-                            const std::vector<ChainFrameRef>& frames) {
+                            const std::vector<ChainFrameRef>& frames, std::uint64_t frames_serial) {
     const auto held = std::find_if(document.stories.begin(), document.stories.end(),
                                    [&](const base::Cow<model::Story>& s) { return s->id == story_id; });
     if (held == document.stories.end() || frames.empty()) return {};
@@ -53,7 +53,8 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
     if (note_and_ref_blocks(context.note_and_ref_blocks, *held).footnotes == 0) {
         context.footnote_passes.erase(key);
         ComposedStory out;
-        compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {});
+        compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {},
+                            frames_serial);
         return out;
     }
 
@@ -70,7 +71,8 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
         else if (pass > 0 && entries.passes[pass - 1])
             store_entry(context, key, *entries.passes[pass - 1]);
         ComposedStory out;
-        compose_into_frames(out, context, document, job, *story, template_page, chain, items, reserved);
+        compose_into_frames(out, context, document, job, *story, template_page, chain, items, reserved,
+                            frames_serial);
         FootnotePlacement placed = place_footnotes(context, document, out);
         if (reservations_settled(reserved, placed.reserved) || pass + 1 == kMostFootnotePasses) {
             entries.passes[pass].reset();

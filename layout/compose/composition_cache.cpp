@@ -74,10 +74,14 @@ std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& sto
 
 bool BuiltFrames::built_from(const model::Document& document, const std::vector<ChainFrame>& chain_now,
                              const std::vector<const model::Item*>& items_now,
-                             const std::vector<double>& reservations_now) const {
-    return chain == chain_now && items == items_now && reservations == reservations_now &&
-           pages == document.pages && setup == document.setup && layers == document.layers &&
-           object_styles == document.styles.objects && masters == document.masters;
+                             const std::vector<double>& reservations_now,
+                             std::uint64_t chain_serial_now) const {
+    // A long thread's frames are compared only when their placement order is not known to be the same.
+    const bool same_chain =
+        (chain_serial != 0 && chain_serial == chain_serial_now) || (chain == chain_now && items == items_now);
+    return same_chain && reservations == reservations_now && pages == document.pages &&
+           setup == document.setup && layers == document.layers && object_styles == document.styles.objects &&
+           masters == document.masters;
 }
 
 namespace {

@@ -154,10 +154,13 @@ struct BuiltFrames {
     bool balanced = false;         // some frame asks for balanced columns
     bool pages_in_order = false;   // the chain's pages never fall along it
     std::size_t uniform_from = 0;  // as `uniform_regions_from` finds it in `text_regions`
+    bool some_aligned = false;     // some frame may move its lines to its middle or bottom
+    // The placement order the chain came from, when known: a chain from the same one is the same.
+    std::uint64_t chain_serial = 0;
 
     bool built_from(const model::Document& document, const std::vector<ChainFrame>& chain_now,
                     const std::vector<const model::Item*>& items_now,
-                    const std::vector<double>& reservations_now) const;
+                    const std::vector<double>& reservations_now, std::uint64_t chain_serial_now = 0) const;
 };
 
 // The results a flow changed since the story's result was last gathered from them: those before `from`
@@ -231,6 +234,7 @@ struct PlacementOrderMemo {
     model::StyleList<model::ObjectStyle> object_styles;
     std::vector<model::Id> frames;
     std::vector<ChainFrameRef> chain;
+    std::uint64_t serial = 0;  // new for every order found, so frames built from it are known alike
 };
 
 class WorkerFonts;
@@ -271,6 +275,7 @@ struct LayoutContext {
     NoteAndRefBlocksByStory note_and_ref_blocks;
     // Per story shown in page frames, its thread's frames.
     std::unordered_map<model::Id, PlacementOrderMemo> placement_orders;
+    std::uint64_t placement_orders_found = 0;
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be

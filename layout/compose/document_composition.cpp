@@ -108,10 +108,12 @@ std::vector<ComposedStory> compose_stories(LayoutContext& context, const model::
               memo.frames == story->frames)) {
             if (!pages) pages = page_item_lookup(document);
             memo = {document.pages, styles, story->frames,
-                    compose_placement_order(*pages, styles, story->frames, false)};
+                    compose_placement_order(*pages, styles, story->frames, false),
+                    ++context.placement_orders_found};
         }
         if (!memo.chain.empty())
-            out.push_back(compose_story(context, document, job, story->id, std::nullopt, memo.chain));
+            out.push_back(
+                compose_story(context, document, job, story->id, std::nullopt, memo.chain, memo.serial));
     }
 
     // Pages show template text frames only when some template holds one.
