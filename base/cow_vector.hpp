@@ -25,6 +25,34 @@ struct SharedRun {
     friend bool operator==(const SharedRun&, const SharedRun&) = default;
 };
 
+// For each of `na` ids from `id_a`, the index of the same id among `nb` from `id_b`, or -1 (npos). Matches
+// keep their order in both, as insertions and removals leave the chunks around them in place.
+template <typename IdA, typename IdB>
+std::vector<std::size_t> matching_in_order(std::size_t na, std::size_t nb, IdA&& id_a, IdB&& id_b) {
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> out(na, none);
+    std::size_t front = 0;
+    while (front < na && front < nb && id_a(front) == id_b(front)) {
+        out[front] = front;
+        ++front;
+    }
+    std::size_t end_a = na;
+    std::size_t end_b = nb;
+    while (end_a > front && end_b > front && id_a(end_a - 1) == id_b(end_b - 1)) out[--end_a] = --end_b;
+    if (end_a == front || end_b == front) return out;
+    // Between the shared front and back, which is short after one edit, ids are looked up.
+    std::unordered_map<const void*, std::size_t> in_b;
+    for (std::size_t cb = front; cb < end_b; ++cb) in_b.emplace(id_b(cb), cb);
+    std::size_t next_b = front;
+    for (std::size_t ca = front; ca < end_a; ++ca) {
+        const auto found = in_b.find(id_a(ca));
+        if (found == in_b.end() || found->second < next_b) continue;
+        out[ca] = found->second;
+        next_b = found->second + 1;
+    }
+    return out;
+}
+
 // A list kept in shared chunks of a few kilobytes, so a copy shares every chunk and a change copies only
 // the chunk it touches. Chunks vary in size: an insertion or removal rebuilds the chunk it falls in, and
 // every later chunk stays shared, only moved to new indices. Reads look like a const std::vector; writes
@@ -209,6 +237,11 @@ class CowVector {
     std::size_t chunk_count() const { return chunks_.size(); }
     std::span<const T> chunk(std::size_t c) const { return chunks_[c].get(); }
     std::size_t chunk_begin(std::size_t c) const { return c == 0 ? 0 : index_->starts[c]; }
+    // What tells chunk `c` apart from every other chunk object, read from the list's own table: finding the
+    // chunks two lists share this way touches none of them.
+    const void* chunk_id(std::size_t c) const { return &chunks_[c].get(); }
+    // Chunk `c` held apart from the list; while it is, its id stays its own and nobody changes it in place.
+    std::shared_ptr<const std::vector<T>> chunk_held(std::size_t c) const { return chunks_[c].shared(); }
     // The chunk holding element `i`, found without a search: every chunk but the last holds at least
     // `smallest_chunk` elements, so the chunk holding each multiple of it leaves at most a step or two.
     std::size_t chunk_of(std::size_t i) const {
@@ -356,30 +389,9 @@ class CowVector {
     // in both lists, as insertions and removals leave the chunks around them in place.
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     friend std::vector<std::size_t> matching_chunks(const CowVector& a, const CowVector& b) {
-        std::vector<std::size_t> out(a.chunks_.size(), npos);
-        const std::size_t na = a.chunks_.size();
-        const std::size_t nb = b.chunks_.size();
-        auto same = [&](std::size_t ca, std::size_t cb) { return a.chunks_[ca].shares_with(b.chunks_[cb]); };
-        std::size_t front = 0;
-        while (front < na && front < nb && same(front, front)) {
-            out[front] = front;
-            ++front;
-        }
-        std::size_t end_a = na;
-        std::size_t end_b = nb;
-        while (end_a > front && end_b > front && same(end_a - 1, end_b - 1)) out[--end_a] = --end_b;
-        if (end_a == front || end_b == front) return out;
-        // Between the shared front and back, which is short after one edit, chunks are found by address.
-        std::unordered_map<const T*, std::size_t> in_b;
-        for (std::size_t cb = front; cb < end_b; ++cb) in_b.emplace(b.chunks_[cb]->data(), cb);
-        std::size_t next_b = front;
-        for (std::size_t ca = front; ca < end_a; ++ca) {
-            const auto found = in_b.find(a.chunks_[ca]->data());
-            if (found == in_b.end() || found->second < next_b) continue;
-            out[ca] = found->second;
-            next_b = found->second + 1;
-        }
-        return out;
+        return matching_in_order(
+            a.chunks_.size(), b.chunks_.size(), [&](std::size_t c) { return a.chunk_id(c); },
+            [&](std::size_t c) { return b.chunk_id(c); });
     }
 
     // The elements `a` holds in chunks that `b` holds too, in order, runs of adjacent chunks joined.

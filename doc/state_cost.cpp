@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/chunk_memo.hpp"
+
 namespace doc {
 namespace {
 
@@ -30,50 +32,22 @@ std::uint64_t pages_cost(const layout::model::Document& document) {
     return cost;
 }
 
-// The costs of a chunked list by chunk, with the list they were counted from; holding it keeps its chunks
-// shared, so none of them is changed in place.
-template <typename List>
-struct ChunkCosts {
-    List counted;
-    std::vector<std::uint64_t> chunks;
-};
-using StoryCosts = ChunkCosts<BlockList>;
-using PageCosts = ChunkCosts<layout::model::PageList>;
-
-template <typename T, typename Cost>
-std::uint64_t chunk_cost(std::span<const T> elements, Cost cost_of) {
-    std::uint64_t cost = 0;
-    for (const T& element : elements) cost += cost_of(element);
-    return cost;
-}
+// The costs of a chunked list by chunk.
+template <typename T>
+using ChunkCosts = base::ChunkMemo<T, std::uint64_t>;
+using StoryCosts = ChunkCosts<layout::model::Block>;
+using PageCosts = ChunkCosts<layout::model::Page>;
 
 // A list's cost, counting again only the chunks it does not share with the one counted last.
-template <typename List, typename Cost>
-std::uint64_t list_cost(const List& list, ChunkCosts<List>& costs, Cost cost_of) {
+template <typename T, typename Cost>
+std::uint64_t list_cost(const base::CowVector<T>& list, ChunkCosts<T>& costs, Cost cost_of) {
     std::uint64_t cost = 0;
-    // After an edit in place, each chunk stands where it stood, the one copied or not.
-    if (list.chunk_count() == costs.counted.chunk_count()) {
-        bool copied = false;
-        for (std::size_t c = 0; c < list.chunk_count(); ++c) {
-            if (list.chunk(c).data() != costs.counted.chunk(c).data()) {
-                costs.chunks[c] = chunk_cost(list.chunk(c), cost_of);
-                copied = true;
-            }
-            cost += costs.chunks[c];
-        }
-        // Most lists are untouched by an edit and already held; they are not copied again.
-        if (copied) costs.counted = list;
-        return cost;
-    }
-    // Otherwise a chunk the counted list also holds, wherever it stood there, has the cost counted then.
-    const std::vector<std::size_t> counted = matching_chunks(list, costs.counted);
-    std::vector<std::uint64_t> chunks(list.chunk_count());
-    for (std::size_t c = 0; c < chunks.size(); ++c) {
-        chunks[c] = counted[c] != List::npos ? costs.chunks[counted[c]] : chunk_cost(list.chunk(c), cost_of);
-        cost += chunks[c];
-    }
-    costs.chunks = std::move(chunks);
-    costs.counted = list;
+    for (const std::uint64_t chunk : costs.update(list, [&](std::span<const T> elements) {
+             std::uint64_t sum = 0;
+             for (const T& element : elements) sum += cost_of(element);
+             return sum;
+         }))
+        cost += chunk;
     return cost;
 }
 

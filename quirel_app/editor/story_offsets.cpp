@@ -45,46 +45,27 @@ std::size_t story_offset_from(const layout::model::BlockList& blocks, TextPos po
     return start + std::min(pos.offset, length);
 }
 
-void StoryOffsets::count(const BlockList& blocks) {
-    // After an edit in place, each chunk stands where it stood, the one copied or not. The blocks counted
-    // last are not taken again: a copy of the list costs a count on every chunk.
-    if (blocks.chunk_count() == counted_.chunk_count()) {
-        bool changed = false;
-        for (std::size_t c = 0; c < blocks.chunk_count(); ++c)
-            if (blocks.chunk(c).data() != counted_.chunk(c).data()) {
-                chunk_bytes_[c] = chunk_bytes(blocks.chunk(c));
-                changed = true;
-            }
-        if (changed) counted_ = blocks;
-        return;
-    }
-    // Otherwise a chunk the counted blocks also hold, wherever it stood there, has the bytes counted then.
-    const std::vector<std::size_t> counted = matching_chunks(blocks, counted_);
-    std::vector<std::size_t> bytes(blocks.chunk_count());
-    for (std::size_t c = 0; c < bytes.size(); ++c)
-        bytes[c] = counted[c] != BlockList::npos ? chunk_bytes_[counted[c]] : chunk_bytes(blocks.chunk(c));
-    chunk_bytes_ = std::move(bytes);
-    counted_ = blocks;
+const std::vector<std::size_t>& StoryOffsets::count(const BlockList& blocks) {
+    return chunk_bytes_.update(blocks, chunk_bytes);
 }
 
 std::size_t StoryOffsets::offset_of(const BlockList& blocks, TextPos pos) {
     if (blocks.empty()) return 0;
-    count(blocks);
+    const std::vector<std::size_t>& bytes = count(blocks);
     const std::size_t index = std::min(pos.paragraph, blocks.size() - 1);
     const std::size_t in = blocks.chunk_of(index);
     std::size_t begin = 0;
-    for (std::size_t c = 0; c < in; ++c) begin += chunk_bytes_[c];
+    for (std::size_t c = 0; c < in; ++c) begin += bytes[c];
     return story_offset_from(blocks, pos, blocks.chunk_begin(in), begin);
 }
 
 TextPos StoryOffsets::locate(const BlockList& blocks, std::size_t offset) {
-    count(blocks);
+    const std::vector<std::size_t>& bytes = count(blocks);
     const std::size_t separator = layout::compose::kParagraphSeparator.size();
     std::size_t begin = 0;
     std::size_t c = 0;
     // A chunk is passed over when the offset lies beyond the end of its last block's text.
-    while (c < chunk_bytes_.size() && offset + separator > begin + chunk_bytes_[c])
-        begin += chunk_bytes_[c++];
+    while (c < bytes.size() && offset + separator > begin + bytes[c]) begin += bytes[c++];
     return layout::compose::locate_story_offset_from(blocks, offset, blocks.chunk_begin(c), begin);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/chunk_memo.hpp"
 #include "layout/model/story.hpp"
 #include "layout/model/text_edit.hpp"
 
@@ -16,7 +17,7 @@ std::size_t story_offset_from(const layout::model::BlockList& blocks, layout::mo
 
 // Conversions between story offsets and positions that keep the bytes of each chunk of blocks from one
 // call to the next: a story that still shares a chunk with the one counted before does not read its
-// blocks again, so a keystroke in a long story costs a walk over its chunks rather than its runs.
+// blocks again, so a keystroke in a long story costs a walk over its table of chunks rather than its runs.
 class StoryOffsets {
   public:
     // As story_offset_of.
@@ -25,11 +26,10 @@ class StoryOffsets {
     layout::model::TextPos locate(const layout::model::BlockList& blocks, std::size_t offset);
 
   private:
-    void count(const layout::model::BlockList& blocks);
+    const std::vector<std::size_t>& count(const layout::model::BlockList& blocks);
 
-    // The blocks counted; holding them keeps their chunks shared, so none of them is changed in place.
-    layout::model::BlockList counted_;
-    std::vector<std::size_t> chunk_bytes_;  // by chunk: each block's text and its separator
+    // By chunk: each block's text and its separator.
+    base::ChunkMemo<layout::model::Block, std::size_t> chunk_bytes_;
 };
 
 }  // namespace quirel_app::editor::text
