@@ -179,10 +179,9 @@ std::size_t StoryLines::whole_chunk_at(const StoryLines& a, std::size_t r, const
     if (forward ? r >= a.placed_ || other_r >= b.placed_ : r == 0 || other_r == 0) return 0;
     const std::size_t c = a.runs_.chunk_of(forward ? r : r - 1);
     const std::size_t other_c = b.runs_.chunk_of(forward ? other_r : other_r - 1);
-    const auto mine = a.runs_.chunk(c);
-    const auto theirs = b.runs_.chunk(other_c);
-    if (mine.data() != theirs.data() || mine.size() != theirs.size()) return 0;
-    const std::size_t n = mine.size();
+    // Told apart and sized from the lists' tables, so that walking a long story reads none of its chunks.
+    if (a.runs_.chunk_id(c) != b.runs_.chunk_id(other_c)) return 0;
+    const std::size_t n = a.runs_.chunk_begin(c + 1) - a.runs_.chunk_begin(c);
     if (forward) {
         const bool whole = a.runs_.chunk_begin(c) == r && b.runs_.chunk_begin(other_c) == other_r &&
                            r + n <= a.placed_ && other_r + n <= b.placed_;

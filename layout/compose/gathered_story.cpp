@@ -288,7 +288,8 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     if (!gather_in_place(out, last, entry.last_lines, entry, change, first_run, removed_runs)) return false;
     const std::vector<GatheredBlock>& blocks = last.blocks;
 
-    std::vector<double> bottoms = last.bottoms;
+    // Nothing below gives up on gathering in place, so the bottoms are lowered where they are kept.
+    std::vector<double>& bottoms = last.bottoms;
     if (const auto reached_now = frames_reached(blocks, change.from, change.to_new);
         reached_before || reached_now) {
         // In frame order, the other results that reach these frames lie just before and after the changed
@@ -333,7 +334,6 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     splice(last.placements, change, [&](std::size_t i) { return placement_of(entry.blocks[i], chain); });
     last.placements.resize(block_count);
     out.placements = last.placements;
-    last.bottoms = bottoms;
     for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
     return true;
 }
