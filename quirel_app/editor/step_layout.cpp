@@ -141,20 +141,22 @@ class StoryIndex {
     }
 
     // Found by halving when the frames are in page order; otherwise grouped when first asked. An edit
-    // asks only for the pages it may have changed, or none.
-    std::vector<std::size_t> frames_on_page(std::size_t page) const {
+    // asks only for the pages it may have changed, or none. Written into `out`, which a caller asking
+    // for page after page keeps, so that a Return's thousand later pages make no list each.
+    void frames_on_page(std::size_t page, std::vector<std::size_t>& out) const {
+        out.clear();
         if (story_.frames_in_page_order) {
             const auto [first, last] = std::ranges::equal_range(story_.frames, std::uint64_t{page}, {},
                                                                 &layout::compose::ChainFrame::page_index);
-            std::vector<std::size_t> out(static_cast<std::size_t>(last - first));
+            out.resize(static_cast<std::size_t>(last - first));
             std::iota(out.begin(), out.end(), static_cast<std::size_t>(first - story_.frames.begin()));
-            return out;
+            return;
         }
         if (!frames_)
             frames_.emplace(pages_, story_.frames.size(),
                             [&](std::size_t f) { return story_.frames[f].page_index; });
         const auto frames = (*frames_)[page];
-        return {frames.begin(), frames.end()};
+        out.assign(frames.begin(), frames.end());
     }
 
   private:
@@ -458,8 +460,10 @@ class SceneReuse {
         if (now.template_page && *now.template_page != page) return true;
         const auto& [index_now, index_before] = index(k);
         const StoryChange& changed = change(k);
-        const auto frames_now = index_now.frames_on_page(page);
-        const auto frames_before = index_before.frames_on_page(page);
+        std::vector<std::size_t>& frames_now = frames_now_;
+        std::vector<std::size_t>& frames_before = frames_before_;
+        index_now.frames_on_page(page, frames_now);
+        index_before.frames_on_page(page, frames_before);
         if (!now.template_page && frames_now.empty() && frames_before.empty()) return true;
         if (now.frames.size() != before.frames.size() || !now.table_layouts.empty() ||
             !before.table_layouts.empty() || !now.footnote_areas.empty() || !before.footnote_areas.empty() ||
@@ -546,6 +550,9 @@ class SceneReuse {
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
     std::vector<std::optional<StoryChange>> changes_;                                           // by story
     std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
+    // The frames on the page last looked at, in each.
+    std::vector<std::size_t> frames_now_;
+    std::vector<std::size_t> frames_before_;
 };
 
 // What the pages of one step are drawn from, shared by their cells; the index of every frame's lines is
