@@ -779,14 +779,26 @@ ResamplePlace resample_place(Bounds bounds) {
     return place;
 }
 
-// What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place.
+// What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place, and the
+// copy of what that was drawn again from, when it was dropped lately.
 struct ResampleStart {
     std::vector<std::uint32_t> pixels;
     std::optional<MaskCache::Resampling> before;
+    std::optional<MaskCache::Tile> earlier;
 };
 
 ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
-    return {cache.spare_resampled_pixels(), cache.resampled_before(image, bounds)};
+    ResampleStart start{{}, cache.resampled_before(image, bounds), std::nullopt};
+    if (start.before) start.earlier = cache.spare_resampled_from(*start.before->image, bounds);
+    if (!start.earlier) start.pixels = cache.spare_resampled_pixels();
+    return start;
+}
+
+// The rows in either of two spans, [first, second); an empty one adds none.
+std::pair<int, int> rows_of_both(std::pair<int, int> a, std::pair<int, int> b) {
+    if (a.first >= a.second) return b;
+    if (b.first >= b.second) return a;
+    return {std::min(a.first, b.first), std::max(a.second, b.second)};
 }
 
 // A picture's filtered copy made ready to filter: what can be kept of the earlier copy at its place, and the
@@ -797,8 +809,8 @@ struct Resample {
     int last = 0;
 };
 
-// For a picture at these bounds. A canvas tile drawn again after an edit differs from the one before it at its
-// place in a few rows: the rest of its filtered copy is the earlier one's. Reads nothing of the cache but
+// For a picture at these bounds. A canvas tile drawn again after an edit differs from the one before it at
+// its place in a few rows: the rest of its filtered copy is the earlier one's. Reads nothing of the cache but
 // what `start` holds, so several can run at once.
 Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) {
     Resample out;
@@ -809,18 +821,33 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
     tile.height = place.height;
     tile.pixels = std::move(start.pixels);
     const std::optional<MaskCache::Resampling>& before = start.before;
+    std::optional<MaskCache::Tile>& earlier = start.earlier;
+    if (earlier && (earlier->width != tile.width || earlier->height != tile.height)) earlier.reset();
     if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
         image.pixels.size() == before->image->pixels.size()) {
-        const auto [top, bottom] = differing_rows(image, *before->image);
-        std::tie(out.first, out.last) = shrunk_rows_reached(image, size, place.offset, tile.height, top, bottom);
+        std::pair<int, int> rows = differing_rows(image, *before->image);
+        // The copy of what `before` was drawn again from differs from `before`'s in the rows drawn then.
+        if (earlier) {
+            const Image::Redrawn& then = *before->image->redrawn;
+            rows = rows_of_both(
+                rows, {std::clamp(then.top, 0, image.height), std::clamp(then.bottom, 0, image.height)});
+        }
+        std::tie(out.first, out.last) =
+            shrunk_rows_reached(image, size, place.offset, tile.height, rows.first, rows.second);
         // Drawn again all over (the lines below a new one move), nothing of the earlier copy is kept.
         const auto all = shrunk_rows_reached(image, size, place.offset, tile.height, 0, image.height);
         if (out.first > all.first || out.last < all.second) {
+            if (earlier) {
+                tile.pixels = std::move(earlier->pixels);
+                tile.opaque = std::move(earlier->opaque);
+                return out;
+            }
             tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
             tile.opaque = before->tile->opaque;
             return out;
         }
     }
+    if (earlier) tile.pixels = std::move(earlier->pixels);
     // Every row, the margins' too, is filtered: rows and columns the picture does not reach come out clear,
     // so a spare buffer need not be cleared first.
     tile.pixels.resize(static_cast<std::size_t>(tile.width) * static_cast<std::size_t>(tile.height));
@@ -1003,7 +1030,7 @@ const MaskCache::Tile* MaskCache::find_resampled(const std::shared_ptr<const Ima
 }
 
 std::optional<MaskCache::Resampling> MaskCache::resampled_before(const std::shared_ptr<const Image>& image,
-                                                                  Bounds bounds) {
+                                                                 Bounds bounds) {
     for (const Resampled& r : resampled_) {
         if (r.bounds != bounds) continue;
         std::shared_ptr<const Image> before = r.image.lock();
@@ -1024,19 +1051,35 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Boun
 }
 
 void MaskCache::drop_unused_resampled() {
+    // The latest dropped are kept before older ones: the tiles a next edit draws again start from them.
+    constexpr std::size_t most_spares = 4;
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
-        if (spare_pixels_.size() < 4) spare_pixels_.push_back(std::move(r.tile.pixels));
+        if (spares_.size() == most_spares) spares_.erase(spares_.begin());
+        spares_.push_back(std::move(r));
         return true;
     });
     for (Resampled& r : resampled_) r.used = false;
 }
 
 std::vector<std::uint32_t> MaskCache::spare_resampled_pixels() {
-    if (spare_pixels_.empty()) return {};
-    std::vector<std::uint32_t> pixels = std::move(spare_pixels_.back());
-    spare_pixels_.pop_back();
+    if (spares_.empty()) return {};
+    // The oldest: the latest are likelier to be asked for by what they were filtered from.
+    std::vector<std::uint32_t> pixels = std::move(spares_.front().tile.pixels);
+    spares_.erase(spares_.begin());
     return pixels;
+}
+
+std::optional<MaskCache::Tile> MaskCache::spare_resampled_from(const Image& before, Bounds bounds) {
+    if (!before.redrawn) return std::nullopt;
+    const std::weak_ptr<const Image>& from = before.redrawn->from;
+    for (auto it = spares_.rbegin(); it != spares_.rend(); ++it) {
+        if (it->bounds != bounds || it->image.owner_before(from) || from.owner_before(it->image)) continue;
+        Tile tile = std::move(it->tile);
+        spares_.erase(std::next(it).base());
+        return tile;
+    }
+    return std::nullopt;
 }
 
 MaskCache::MaskCache() : glyphs_(std::make_unique<GlyphMasks>()) {}
@@ -1264,7 +1307,8 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             const int last = std::min(first + band, job.work.last);
             const int slot = tbb::this_task_arena::current_thread_index();
             ShrinkScratch own;
-            ShrinkScratch& scratch = slot >= 0 && std::size_t(slot) < scratches.size() ? scratches[slot] : own;
+            ShrinkScratch& scratch =
+                slot >= 0 && std::size_t(slot) < scratches.size() ? scratches[slot] : own;
             filter_band(*job.picture->image, job.picture->bounds, job.work, first, last, scratch);
             find_opaque_rows(job.work.tile, first, last);
         });

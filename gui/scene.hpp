@@ -182,6 +182,9 @@ class MaskCache {
     // The buffers of tiles dropped, to fill again, and the filter's working memory: a tile's worth is
     // large enough that the allocator maps it afresh each time.
     std::vector<std::uint32_t> spare_resampled_pixels();
+    // The dropped filtered copy, at these bounds, of the picture `before` was drawn again from: it differs
+    // from `before`'s own only in the rows that drawing changed, so it need not be copied from it.
+    std::optional<Tile> spare_resampled_from(const Image& before, Bounds bounds);
     ShrinkScratch& shrink_scratch() { return shrink_scratch_; }
     // One for each thread that filters side by side, by its slot in the task arena: kept, so that
     // filtering a frame's tiles in bands makes no working memory afresh.
@@ -219,7 +222,7 @@ class MaskCache {
         bool used = true;
     };
     std::vector<Resampled> resampled_;
-    std::vector<std::vector<std::uint32_t>> spare_pixels_;
+    std::vector<Resampled> spares_;  // dropped, the latest last
     ShrinkScratch shrink_scratch_;
     std::vector<ShrinkScratch> band_scratches_;
     std::unique_ptr<GlyphMasks> glyphs_;

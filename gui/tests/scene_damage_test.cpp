@@ -369,6 +369,61 @@ TEST(SceneDamage, APictureRedrawnInAFewColumnsDamagesOnlyThem) {
     }
 }
 
+// A shrunk picture drawn again in a few rows, twice in a row: its filtered copy starts from the copy of the
+// picture two frames back, dropped after the last frame (not from another one dropped with it), and
+// filters again the rows either drawing changed. The frame is what a whole rasterise draws.
+TEST(SceneDamage, AShrunkPictureDrawnAgainStartsFromTheCopyOfTwoFramesBack) {
+    const auto redrawn = [](const std::shared_ptr<const Image>& from, int top, int bottom) {
+        auto out = std::make_shared<Image>(*from);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 8; x < 40; ++x) out->pixels[static_cast<std::size_t>(y * 64 + x)] = 0xff203040u + y;
+        out->redrawn = Image::Redrawn{from, top, bottom, 8, 40};
+        return std::shared_ptr<const Image>(out);
+    };
+    const auto a = picture(64, 11), other = picture(64, 5);
+    const auto b = redrawn(a, 10, 14), c = redrawn(b, 40, 44), other_after = redrawn(other, 20, 22);
+    const PixelRect frame{0, 0, 200, 80};
+    const Rgba clear{1, 1, 1, 1};
+    const Bounds place{{10, 10}, {44, 44}};
+    const auto scene = [&](std::shared_ptr<const Image> left, std::shared_ptr<const Image> right) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {200, 80}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        s.primitives.push_back(ImagePrimitive{place, std::move(left), {}});
+        s.primitives.push_back(ImagePrimitive{{{100, 10}, {44, 44}}, std::move(right), {}});
+        return s;
+    };
+    MaskCache masks;
+    FrameDamage damage;
+    cairo_font_options_t* options = create_frame_font_options();
+    cairo_surface_t* surface = frame_of(frame);
+    const auto draw = [&](const Scene& s) {
+        rasterize_region(s, damage.items(),
+                         damage.next(scene_items(s, frame, masks.glyphs(), options), frame, 1), surface,
+                         clear, &masks);
+    };
+    draw(scene(a, other));
+    ASSERT_NE(masks.find_resampled(a, place), nullptr);
+    const std::uint32_t* a_copy = masks.find_resampled(a, place)->pixels.data();
+    ASSERT_NE(masks.find_resampled(other, {{100, 10}, {44, 44}}), nullptr);
+    // Looking at them above counted as drawing them: a second frame of the same scene lets both go.
+    draw(scene(b, other_after));
+    draw(scene(b, other_after));
+    const Scene last = scene(c, other_after);
+    draw(last);
+    ASSERT_NE(masks.find_resampled(c, place), nullptr);
+    EXPECT_EQ(masks.find_resampled(c, place)->pixels.data(), a_copy);
+    MaskCache fresh_masks;
+    cairo_surface_t* fresh = frame_of(frame);
+    rasterize(last, fresh, clear, &fresh_masks);
+    EXPECT_EQ(first_difference(surface, fresh), "");
+    // The copy kept is the picture's own all over, where this frame's damage did not reach as well.
+    ASSERT_NE(fresh_masks.find_resampled(c, place), nullptr);
+    EXPECT_EQ(masks.find_resampled(c, place)->pixels, fresh_masks.find_resampled(c, place)->pixels);
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(surface);
+    cairo_font_options_destroy(options);
+}
+
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
 // lies elsewhere: the next damage that reaches it copies it rather than filter it again.
 TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
