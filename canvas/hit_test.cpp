@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <variant>
+#include <vector>
 
 #include "layout/model/templates.hpp"
 #include "layout/scene/item_scene.hpp"
@@ -41,27 +43,18 @@ double distance_to_segment(geometry::Point q, geometry::Point p0, geometry::Poin
     return std::hypot(q.x - (p0.x + t * vx), q.y - (p0.y + t * vy));
 }
 
-}  // namespace
-
-std::optional<PagePlacement> page_at_point(std::span<const PagePlacement> placements, double x, double y) {
-    for (const PagePlacement& p : placements) {
-        const Span sx = normalized(p.x, p.width);
-        const Span sy = normalized(p.y, p.height);
-        if (sx.min <= x && x < sx.max && sy.min <= y && y < sy.max) return p;
-    }
-    if (placements.empty()) return std::nullopt;
-    if (placements.size() == 1) return placements.front();
-    // The nearest is no farther than the least sum of a page's distances along the axes: only pages
-    // whose larger distance along an axis is within it need their distance, which most of a long
-    // document's pages do not.
+// The nearest of pages, the first of equally near ones. The nearest is no farther than the least sum of
+// a page's distances along the axes: only pages whose larger distance along an axis is within it need
+// their distance, which most of a long document's pages do not.
+template <typename Pages>
+const PagePlacement* nearest_of(const Pages& pages, double x, double y, const PagePlacement* best,
+                                double& best_distance) {
     constexpr double kRoundingRoom = 1.0 + 1e-9;
     double within = std::numeric_limits<double>::infinity();
-    for (const PagePlacement& p : placements)
+    for (const PagePlacement& p : pages)
         within = std::fmin(
             within, outside_by(normalized(p.x, p.width), x) + outside_by(normalized(p.y, p.height), y));
-    const PagePlacement* best = nullptr;
-    double best_distance = 0.0;
-    for (const PagePlacement& p : placements) {
+    for (const PagePlacement& p : pages) {
         const double dx = outside_by(normalized(p.x, p.width), x);
         const double dy = outside_by(normalized(p.y, p.height), y);
         if (!std::isnan(dx) && !std::isnan(dy) && std::max(dx, dy) > within * kRoundingRoom) continue;
@@ -72,7 +65,57 @@ std::optional<PagePlacement> page_at_point(std::span<const PagePlacement> placem
             best_distance = d;
         }
     }
+    return best;
+}
+
+double distance_to_box(const geometry::Rect& box, double x, double y) {
+    return std::hypot(outside_by({box.x0, box.x1}, x), outside_by({box.y0, box.y1}, y));
+}
+
+// With every coordinate a number, only chunks no farther than the nearest page of the nearest chunk can
+// hold the nearest page; they are looked at in order, so ties still go to the first page.
+PagePlacement nearest_page(const layout::scene::PagePlacements& placements, double x, double y) {
+    const std::span<const layout::scene::PlacementChunk> chunks = placements.chunks();
+    const bool finite = std::isfinite(x) && std::isfinite(y) &&
+                        std::ranges::all_of(chunks, &layout::scene::PlacementChunk::finite);
+    double best_distance = 0.0;
+    if (!finite) return *nearest_of(placements, x, y, nullptr, best_distance);
+    std::vector<double> reach(chunks.size());
+    std::size_t closest = 0;
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        reach[c] = distance_to_box(chunks[c].box, x, y);
+        if (reach[c] < reach[closest]) closest = c;
+    }
+    const auto& list = placements.list();
+    (void)nearest_of(list.chunk(closest), x, y, nullptr, best_distance);
+    // Room for the rounding of the distances, which may not keep the order of the exact ones.
+    const double bound = best_distance * (1.0 + 1e-9);
+    const PagePlacement* best = nullptr;
+    best_distance = 0.0;
+    for (std::size_t c = 0; c < chunks.size(); ++c)
+        if (reach[c] <= bound) best = nearest_of(list.chunk(c), x, y, best, best_distance);
     return *best;
+}
+
+}  // namespace
+
+std::optional<PagePlacement> page_at_point(const layout::scene::PagePlacements& placements, double x,
+                                           double y) {
+    const std::span<const layout::scene::PlacementChunk> chunks = placements.chunks();
+    const auto& list = placements.list();
+    // A chunk's box holds each of its pages, so a chunk whose box misses the point holds none that has it.
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        const geometry::Rect& box = chunks[c].box;
+        if (chunks[c].finite && !(box.x0 <= x && x < box.x1 && box.y0 <= y && y < box.y1)) continue;
+        for (const PagePlacement& p : list.chunk(c)) {
+            const Span sx = normalized(p.x, p.width);
+            const Span sy = normalized(p.y, p.height);
+            if (sx.min <= x && x < sx.max && sy.min <= y && y < sy.max) return p;
+        }
+    }
+    if (placements.empty()) return std::nullopt;
+    if (placements.size() == 1) return placements.front();
+    return nearest_page(placements, x, y);
 }
 
 std::optional<geometry::Affine> invert_transform(const geometry::Affine& t) {

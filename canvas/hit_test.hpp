@@ -18,7 +18,7 @@ inline constexpr double kSingularDeterminant = 1e-12;
 
 // The placement holding the point (min <= p < max on both axes), else the nearest one, the first of
 // equally near ones; none without placements.
-std::optional<PagePlacement> page_at_point(std::span<const PagePlacement> placements, double x, double y);
+std::optional<PagePlacement> page_at_point(const layout::scene::PagePlacements& placements, double x, double y);
 
 // None when |det| <= 1e-12 or the determinant is NaN; a stricter test than Affine::inverse.
 std::optional<geometry::Affine> invert_transform(const geometry::Affine& transform);

@@ -50,6 +50,93 @@ TEST(PageAtPoint, InsideThenNearest) {
     EXPECT_EQ(page_at_point(one, 1e9, std::nan(""))->page_index, 7u);
 }
 
+// The page a plain pass over every placement finds: the first holding the point, else the first of the
+// nearest, a NaN distance last.
+std::optional<std::uint64_t> plain_page_at(const std::vector<PagePlacement>& placements, double x, double y) {
+    const auto span = [](double start, double length) {
+        return std::pair{std::min(start, start + length), std::max(start, start + length)};
+    };
+    const auto off = [](std::pair<double, double> s, double v) {
+        return std::max({s.first - v, 0.0, v - s.second});
+    };
+    for (const PagePlacement& p : placements) {
+        const auto [x0, x1] = span(p.x, p.width);
+        const auto [y0, y1] = span(p.y, p.height);
+        if (x0 <= x && x < x1 && y0 <= y && y < y1) return p.page_index;
+    }
+    const PagePlacement* best = nullptr;
+    double best_distance = 0;
+    for (const PagePlacement& p : placements) {
+        const double d = std::hypot(off(span(p.x, p.width), x), off(span(p.y, p.height), y));
+        if (best == nullptr || std::strong_order(d, best_distance) < 0) best = &p, best_distance = d;
+    }
+    if (best == nullptr) return std::nullopt;
+    return best->page_index;
+}
+
+TEST(PageAtPoint, ABookOfSpreadsFindsThePageAPlainPassFinds) {
+    // 301 facing pages of two sizes in rows 48 apart, so that the placements fill several chunks; then
+    // the same with a NaN size among them, and with one of them far off to the right.
+    std::vector<PagePlacement> book;
+    double y = 0;
+    book.push_back({0, 0, 400, 600, 0, 0});
+    for (std::uint64_t spread = 1; 2 * spread - 1 < 301; ++spread) {
+        y += 648;
+        const double wide = spread % 7 == 0 ? 500 : 400;
+        book.push_back({-wide, y, wide, 600, 2 * spread - 1, spread});
+        if (2 * spread < 301)
+            book.push_back({0, y, 400, spread % 5 == 0 ? 700.0 : 600.0, 2 * spread, spread});
+    }
+    ASSERT_GT(layout::scene::PagePlacements(book).list().chunk_count(), 3u);
+    std::vector<PagePlacement> with_nan = book;
+    with_nan[200].height = std::nan("");
+    std::vector<PagePlacement> with_stray = book;
+    with_stray[150].x = 5000;
+    const double row_of_100 = book[100].y;
+    struct Point {
+        double x, y;
+    };
+    const Point points[] = {
+        {0, 0},
+        {-0.001, 0},
+        {399.999, 599.999},
+        {400, 10},
+        {-400, row_of_100},
+        {-500, 648 * 7},
+        {-500.5, 648 * 7},
+        {0, row_of_100},
+        {0, row_of_100 - 1},
+        {0, row_of_100 - 24},
+        {0, row_of_100 - 24.0001},
+        {200, row_of_100 + 650},
+        {-3000, row_of_100 + 300},
+        {3000, row_of_100 + 300},
+        {100, -1e6},
+        {100, 1e7},
+        {-1e9, -1e9},
+        {5200, book[150].y},
+        {5000, book[150].y + 599.5},
+        {200, book[200].y + 10},
+        {std::nan(""), 10},
+        {10, std::nan("")},
+        {std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const auto* placements : {&book, &with_nan, &with_stray}) {
+        const layout::scene::PagePlacements chunked(*placements);
+        for (const Point& p : points) {
+            const auto hit = page_at_point(chunked, p.x, p.y);
+            const auto plain = plain_page_at(*placements, p.x, p.y);
+            ASSERT_EQ(hit.has_value(), plain.has_value());
+            EXPECT_EQ(hit->page_index, *plain) << p.x << "," << p.y;
+        }
+        // Every tenth of a row's height down the whole book, across and beside the spreads.
+        for (double py = -700; py < y + 1400; py += 64.8)
+            for (const double px : {-600.0, -400.0, -1.0, 0.0, 399.0, 400.0, 650.0})
+                EXPECT_EQ(page_at_point(chunked, px, py)->page_index, *plain_page_at(*placements, px, py))
+                    << px << "," << py;
+    }
+}
+
 TEST(InvertTransform, ThresholdAndInverse) {
     EXPECT_FALSE(invert_transform({1e-6, 0, 0, 1e-6, 0, 0}));  // det 1e-12 exactly is singular
     EXPECT_FALSE(invert_transform({std::nan(""), 0, 0, 1, 0, 0}));

@@ -9,22 +9,12 @@
 
 #include "base/cow_vector.hpp"
 #include "color_management/color_convert.hpp"
+#include "layout/scene/page_placements.hpp"
 #include "layout/scene/page_scene_cell.hpp"
 #include "layout/scene/raster_cache.hpp"
 #include "layout/scene/scene.hpp"
 
 namespace layout::scene {
-
-// Where a page lies on the canvas, in document points.
-struct PagePlacement {
-    double x = 0.0;
-    double y = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-    std::uint64_t page_index = 0;
-    std::uint64_t spread = 0;
-    friend bool operator==(const PagePlacement&, const PagePlacement&) = default;
-};
 
 struct PlacedPage {
     PagePlacement placement;
@@ -119,6 +109,10 @@ struct TileSource {
     color_management::Rgb8 pasteboard{0xE8, 0xE8, 0xEA};
     bool preview = false;
     std::shared_ptr<RasterCache> cache;
+    // The placements and page cells the pages were made from, when made from a layout: the next
+    // snapshot passes over the chunks of both that are the very same.
+    PagePlacements placements;
+    base::CowVector<SharedPageSceneCell> cells;
 };
 
 // The bounds of each chunk of `pages`, those of chunks `last` holds too taken from it.

@@ -23,7 +23,7 @@ using ComposedStories = std::vector<layout::compose::ComposedStory>;
 struct StepLayout {
     std::optional<layout::model::Id> template_key;  // set only when a template is really shown
     base::CowVector<layout::scene::SharedPageSceneCell> page_scenes;
-    std::vector<layout::scene::PagePlacement> placements;
+    layout::scene::PagePlacements placements;
     std::shared_ptr<const layout::model::Document> document;
     std::shared_ptr<const ComposedStories> composition;
     std::uint64_t change_counter = 0;

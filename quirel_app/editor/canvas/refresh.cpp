@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/fatal.hpp"
 #include "base/part_times.hpp"
@@ -43,9 +44,38 @@ void hand_over(Editor& editor, gui::App& app, F&& f) {
     update_canvas(editor, app, std::forward<F>(f));
 }
 
+// What a snapshot made from a layout can take over from the last one made from a layout: its pages
+// where both hold the very same chunk of placements at the same place and the very same page cells.
+struct SameChunks {
+    std::vector<bool> placements;        // by chunk of the new placements
+    std::vector<base::SharedRun> cells;  // runs of cells at the same index in both
+    bool holds(std::size_t chunk, const layout::scene::PlacementChunk& covers) const {
+        if (chunk >= placements.size() || !placements[chunk]) return false;
+        const auto run = std::ranges::find_if(
+            cells, [&](const base::SharedRun& r) { return r.at_a + r.count > covers.highest_page; });
+        return run != cells.end() && run->at_a <= covers.lowest_page;
+    }
+};
+
+SameChunks same_chunks(const StepLayout& layout, const TileSource& last) {
+    SameChunks same;
+    // The last pages line up with its placements only when each placement had its page.
+    if (last.placements.empty() || last.pages.size() != last.placements.size()) return same;
+    const auto& now = layout.placements.list();
+    const auto& had = last.placements.list();
+    const std::vector<std::size_t> matches = matching_chunks(now, had);
+    same.placements.resize(matches.size());
+    for (std::size_t c = 0; c < matches.size(); ++c)
+        same.placements[c] = matches[c] != base::CowVector<PagePlacement>::npos &&
+                             now.chunk_begin(c) == had.chunk_begin(matches[c]);
+    for (const base::SharedRun& run : shared_runs(layout.page_scenes, last.cells))
+        if (run.at_a == run.at_b) same.cells.push_back(run);
+    return same;
+}
+
 }  // namespace
 
-geometry::Rect canvas_world_rect(std::span<const PagePlacement> placements) {
+geometry::Rect canvas_world_rect(const layout::scene::PagePlacements& placements) {
     if (placements.empty()) return kEmptyWorld.inflated(kWorldMargin);
     geometry::Rect box{placements.front().x, placements.front().y, placements.front().x,
                        placements.front().y};
@@ -67,23 +97,35 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
     TileSource source;
     // Every chunk of the last pages is shared; a chunk is copied only where a page of it differs.
     if (last) source.pages = last->pages;
+    const SameChunks same = last ? same_chunks(layout, *last) : SameChunks{};
     // Both lists are read by stepping through them, which looks up no chunk for most pages.
     std::size_t count = 0;
     auto held = source.pages.begin();
     auto cells = layout.page_scenes.begin();
-    for (const PagePlacement& placement : layout.placements) {
-        if (placement.page_index >= layout.page_scenes.size()) continue;
-        cells +=
-            static_cast<std::ptrdiff_t>(placement.page_index) - static_cast<std::ptrdiff_t>(cells.index());
-        const layout::scene::SharedPageSceneCell& cell = *cells;
-        if (count == source.pages.size()) {
-            source.pages.push_back({placement, nullptr, cell});
-        } else {
-            if (const PlacedPage& had = *held; had.scene || had.cell != cell || !(had.placement == placement))
-                source.pages.make_mut(count) = {placement, nullptr, cell};
-            ++held;
+    const auto& placements = layout.placements.list();
+    for (std::size_t c = 0; c < placements.chunk_count(); ++c) {
+        const std::size_t begin = placements.chunk_begin(c);
+        const std::size_t end = placements.chunk_begin(c + 1);
+        if (count == begin && same.holds(c, layout.placements.chunks()[c])) {
+            held += static_cast<std::ptrdiff_t>(end - begin);
+            count = end;
+            continue;
         }
-        ++count;
+        for (const PagePlacement& placement : placements.chunk(c)) {
+            if (placement.page_index >= layout.page_scenes.size()) continue;
+            cells += static_cast<std::ptrdiff_t>(placement.page_index) -
+                     static_cast<std::ptrdiff_t>(cells.index());
+            const layout::scene::SharedPageSceneCell& cell = *cells;
+            if (count == source.pages.size()) {
+                source.pages.push_back({placement, nullptr, cell});
+            } else {
+                if (const PlacedPage& had = *held;
+                    had.scene || had.cell != cell || !(had.placement == placement))
+                    source.pages.make_mut(count) = {placement, nullptr, cell};
+                ++held;
+            }
+            ++count;
+        }
     }
     // Cut at a chunk's end, that chunk stays shared (a resize would copy it).
     source.pages.erase(source.pages.begin() + static_cast<std::ptrdiff_t>(count), source.pages.end());
@@ -91,6 +133,8 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
     source.pasteboard = pasteboard;
     source.preview = preview;
     source.cache = std::move(cache);
+    source.placements = layout.placements;
+    source.cells = layout.page_scenes;
     return source;
 }
 

@@ -15,7 +15,7 @@ namespace quirel_app::editor::canvas_edit {
 
 // The plane the canvas may scroll over: the placements' box (an A4 page without placements) grown by
 // 2000 pt on every side.
-geometry::Rect canvas_world_rect(std::span<const layout::scene::PagePlacement> placements);
+geometry::Rect canvas_world_rect(const layout::scene::PagePlacements& placements);
 
 // A colour's channels in 8 bits, each clamped to 0..1 and rounded half away from zero.
 color_management::Rgb8 pasteboard_rgb8(gui::Rgba color);

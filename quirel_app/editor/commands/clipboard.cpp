@@ -68,7 +68,7 @@ geometry::Point view_center_on_page(Editor& editor, gui::App& app) {
         const canvas::Viewport& viewport = editor.canvas.read(app).viewport;
         point = canvas::screen_to_doc(viewport, viewport.view_width / 2, viewport.view_height / 2);
     }
-    const std::vector<layout::scene::PagePlacement>* placements = nullptr;
+    const layout::scene::PagePlacements* placements = nullptr;
     if (editor.transient) {
         placements = &editor.transient->layout.placements;
     } else if (DocumentTab* tab = editor.current()) {

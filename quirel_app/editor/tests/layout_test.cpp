@@ -131,7 +131,8 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
     struct Case {
         const char* name;
         std::function<void(doc_format::DocumentState&)> change;
-        std::vector<bool> reused;  // by page
+        std::vector<bool> reused;      // by page
+        bool placements_kept = false;  // the very same chunks, the pages and the setup being the same
     } cases[] = {
         {"a shape moved on page 0",
          [](doc_format::DocumentState& s) {
@@ -144,27 +145,31 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
                  std::get<layout::model::Para>(s.layout.stories.make_mut(0).make_mut().blocks.make_mut(1));
              layout::model::insert_paragraph_text(para, 0, "More ");
          },
-         {false, true, true}},
+         {false, true, true},
+         true},
         {"a paragraph split, moving the blocks after it",
          [](doc_format::DocumentState& s) {
              auto& story = s.layout.stories.make_mut(0).make_mut();
              layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles, story.blocks, 1, 4);
          },
-         {false, false, false}},
+         {false, false, false},
+         true},
         {"the shading of a paragraph on page 1",
          [&](doc_format::DocumentState& s) {
              auto& block = s.layout.stories.make_mut(0).make_mut().blocks.make_mut(on_page_1);
              std::get<layout::model::Para>(block).decor->shading =
                  std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
          },
-         {true, false, true}},
+         {true, false, true},
+         true},
         {"the text edited on the last page",
          [&](doc_format::DocumentState& s) {
              auto& para = std::get<layout::model::Para>(
                  s.layout.stories.make_mut(0).make_mut().blocks.make_mut(on_page_2));
              layout::model::insert_paragraph_text(para, 0, "More ");
          },
-         {true, true, false}},
+         {true, true, false},
+         true},
         {"the shading on page 1 and the text on the last page",
          [&](doc_format::DocumentState& s) {
              auto& blocks = s.layout.stories.make_mut(0).make_mut().blocks;
@@ -173,7 +178,8 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
              layout::model::insert_paragraph_text(std::get<layout::model::Para>(blocks.make_mut(on_page_2)),
                                                   0, "More ");
          },
-         {true, false, false}},
+         {true, false, false},
+         true},
         // Blocks inserted after a changed decoration: the pages before the change are the only ones kept.
         {"the shading on page 1 and a paragraph split on the last page",
          [&](doc_format::DocumentState& s) {
@@ -182,10 +188,12 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
                  std::optional<layout::model::ColorRef>(layout::model::ColorRef{layout::model::SwatchRef{2}});
              layout::model::split_paragraph(s.layout.styles.sheet.paragraph_styles, blocks, on_page_2, 4);
          },
-         {true, false, false}},
+         {true, false, false},
+         true},
         {"a layer renamed",
          [](doc_format::DocumentState& s) { s.layout.layers.front().name = "Other"; },
-         {false, false, false}},
+         {false, false, false},
+         true},
         // Pages at or after the new one show another page; the ones before it are kept.
         {"a page added after the last page",
          [](doc_format::DocumentState& s) { ASSERT_TRUE(layout::model::insert_pages(s.layout, 2, 1, {})); },
@@ -200,6 +208,7 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
         open(threaded_state());
         const auto before = current_layout(tab()).page_scenes;
+        const layout::scene::PagePlacements placed_before = current_layout(tab()).placements;
         const auto& lines = current_layout(tab()).composition->front().lines;
         std::map<std::uint64_t, std::set<std::uint64_t>> frames_of_block;
         for (const auto& line : lines) frames_of_block[line.block].insert(line.chain_frame);
@@ -235,6 +244,12 @@ TEST_F(StepLayouts, AReusingBuildEqualsAFullBuild) {
         }
         EXPECT_EQ(*reused.document, *full.document) << c.name;
         EXPECT_EQ(reused.job, full.job);
+        EXPECT_EQ(reused.placements.to_vector(), full.placements.to_vector()) << c.name;
+        const auto& kept = reused.placements.list();
+        bool shared = kept.chunk_count() == placed_before.list().chunk_count();
+        for (std::size_t k = 0; shared && k < kept.chunk_count(); ++k)
+            shared = kept.chunk(k).data() == placed_before.list().chunk(k).data();
+        EXPECT_EQ(shared, c.placements_kept) << c.name;
     }
     EXPECT_EQ(current_layout(tab()).job.date, layout::compose::today_utc());
 }

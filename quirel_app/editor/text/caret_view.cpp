@@ -25,7 +25,7 @@ double reveal_shift(double low, double high, double size) {
 }
 
 // The placement of a page: pages are placed in order, so a page's is mostly at its index.
-const PagePlacement* placement_of(std::span<const PagePlacement> placements, std::uint64_t page) {
+const PagePlacement* placement_of(const layout::scene::PagePlacements& placements, std::uint64_t page) {
     if (page < placements.size() && placements[page].page_index == page) return &placements[page];
     const auto found = std::ranges::find(placements, page, &PagePlacement::page_index);
     return found == placements.end() ? nullptr : &*found;

@@ -243,10 +243,20 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
     const std::optional<ViewSnapshot> snapshot = clone_view_snapshot(layout);
     std::vector<PagePlacement> in_view;
     if (snapshot && shown) {
-        for (const PagePlacement& p : snapshot->placements)
-            if (p.x <= shown->x1 && p.x + p.width >= shown->x0 && p.y <= shown->y1 &&
-                p.y + p.height >= shown->y0)
-                in_view.push_back(p);
+        // A chunk whose box misses the view holds no page that meets it.
+        const layout::scene::PagePlacements& all = snapshot->placements;
+        for (std::size_t c = 0; c < all.list().chunk_count(); ++c) {
+            const layout::scene::PlacementChunk& chunk = all.chunks()[c];
+            if (chunk.finite && !(chunk.box.x0 <= shown->x1 && chunk.box.x1 >= shown->x0 &&
+                                  chunk.box.y0 <= shown->y1 && chunk.box.y1 >= shown->y0))
+                continue;
+            for (const PagePlacement& p : all.list().chunk(c))
+                if (p.x <= shown->x1 && p.x + p.width >= shown->x0 && p.y <= shown->y1 &&
+                    p.y + p.height >= shown->y0)
+                    in_view.push_back(p);
+        }
+    } else if (snapshot) {
+        in_view = snapshot->placements.to_vector();
     }
     spelling::SharedMarks marks;
     if (!editor.transient && !preview && display.spelling) {
@@ -263,9 +273,7 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
     }
     if (!snapshot) return overlay;
     const model::Document& document = *snapshot->document;
-    const std::span<const PagePlacement> placements =
-        shown ? std::span<const PagePlacement>(in_view)
-              : std::span<const PagePlacement>(snapshot->placements);
+    const std::span<const PagePlacement> placements = in_view;
     const PagePlacer placer(placements);
     const bool editing_template = tab->history().edited_template.has_value();
     const std::span<const model::Id> selection = tab->history().selection;

@@ -29,7 +29,7 @@ OverlayDisplay overlay_display(const shell::Preferences& preferences);
 // What the canvas shows of a layout: the document, where its pages lie and its composed stories.
 struct ViewSnapshot {
     std::shared_ptr<const layout::model::Document> document;
-    std::vector<layout::scene::PagePlacement> placements;
+    layout::scene::PagePlacements placements;
     std::shared_ptr<const ComposedStories> stories;
 };
 std::optional<ViewSnapshot> clone_view_snapshot(const StepLayout& layout);

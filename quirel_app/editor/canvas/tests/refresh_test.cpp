@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "canvas/pool/tile_repair.hpp"
@@ -37,12 +38,17 @@ SharedPageSceneCell page_cell() {
         std::make_shared<const layout::scene::PageScene>(scene));
 }
 
-// The pages down one column, with `placed` placements (the last of them may have no page).
-StepLayout column(const std::vector<SharedPageSceneCell>& cells, std::size_t placed) {
+// `placed` placements down one column (the last of them may have no page).
+layout::scene::PagePlacements down_column(std::size_t placed) {
+    std::vector<PagePlacement> placements;
+    for (std::uint64_t i = 0; i < placed; ++i) placements.push_back({0, double(i) * 348, 200, 300, i, i});
+    return placements;
+}
+
+StepLayout column(const std::vector<SharedPageSceneCell>& cells, layout::scene::PagePlacements placements) {
     StepLayout layout;
     layout.page_scenes = cells;
-    for (std::uint64_t i = 0; i < placed; ++i)
-        layout.placements.push_back({0, double(i) * 348, 200, 300, i, i});
+    layout.placements = std::move(placements);
     return layout;
 }
 
@@ -62,7 +68,13 @@ TEST(CanvasSnapshot, SharesEveryChunkOfPagesItDidNotChangeAndReadsAsAFreshOne) {
         const char* name;
         std::function<StepLayout(Cells&)> step;
     };
-    const auto as_placed = [](Cells& cells) { return column(cells, cells.size()); };
+    // Placements of one count are the very same list, as a step keeps them while the pages stay.
+    std::map<std::size_t, layout::scene::PagePlacements> kept;
+    const auto placed = [&](std::size_t count) {
+        if (!kept.contains(count)) kept.emplace(count, down_column(count));
+        return kept.at(count);
+    };
+    const auto as_placed = [&](Cells& cells) { return column(cells, placed(cells.size())); };
     Cells cells;
     for (int i = 0; i < 300; ++i) cells.push_back(page_cell());
     const std::vector<Case> cases{
@@ -99,10 +111,12 @@ TEST(CanvasSnapshot, SharesEveryChunkOfPagesItDidNotChangeAndReadsAsAFreshOne) {
         {"a placement moved alone",
          [&](Cells& c) {
              StepLayout layout = as_placed(c);
-             layout.placements[77].x = 500;
+             std::vector<PagePlacement> moved = layout.placements.to_vector();
+             moved[77].x = 500;
+             layout.placements = std::move(moved);
              return layout;
          }},
-        {"the last placement without its page", [&](Cells& c) { return column(c, c.size() + 1); }},
+        {"the last placement without its page", [&](Cells& c) { return column(c, placed(c.size() + 1)); }},
         {"nothing changed", as_placed},
         {"a page drawn anew again",
          [&](Cells& c) {
@@ -127,7 +141,9 @@ TEST(CanvasSnapshot, SharesEveryChunkOfPagesItDidNotChangeAndReadsAsAFreshOne) {
         const auto placed = layout::scene::placed_box(made);
         ASSERT_TRUE(placed);
         EXPECT_EQ(placed->inflated(2000),
-                  canvas_world_rect(std::span(layout.placements).first(made.pages.size())));
+                  canvas_world_rect(std::vector(
+                      layout.placements.begin(),
+                      layout.placements.begin() + static_cast<std::ptrdiff_t>(made.pages.size()))));
         // A chunk holding the same pages at the same place as one of the last snapshot is that chunk.
         std::size_t shared = 0;
         for (std::size_t k = 0; k < made.pages.chunk_count(); ++k) {
@@ -216,7 +232,7 @@ struct ShowPageTest : RefreshTest {
     std::vector<PagePlacement> placements() {
         std::optional<StepLayout> layout;
         run([&](Editor& e, gui::Window&, EditorContext&) { layout = clone_current_layout(e); });
-        return layout->placements;
+        return layout->placements.to_vector();
     }
     // The zoom that fits pages `first` to `last` into the view, 40 px around.
     double fitting_zoom(std::size_t first, std::size_t last) {

@@ -141,7 +141,9 @@ struct OverlayFixture : EditorFixture {
             e.check_spelling = true;
         });
     }
-    std::vector<layout::scene::PagePlacement> placements() { return current_layout(tab()).placements; }
+    std::vector<layout::scene::PagePlacement> placements() {
+        return current_layout(tab()).placements.to_vector();
+    }
     layout::scene::PagePlacement placement(std::uint64_t page) {
         for (const auto& p : placements())
             if (p.page_index == page) return p;
