@@ -37,12 +37,16 @@ std::shared_ptr<gui::Image> ui_image_of(std::vector<std::uint32_t> pixels, std::
     if (buffers) {
         // The buffer goes back knowing whose pixels it holds, so that a repair of a tile drawn from this
         // image can start from them. The deleter gives away its reference, or the image's count would
-        // never be let go of.
+        // never be let go of. It holds the buffers weakly: they keep weak references to images, which
+        // keep each image's deleter alive, so a strong one here would keep the buffers alive for good.
         auto self = std::make_shared<std::weak_ptr<const gui::Image>>();
-        image = std::shared_ptr<gui::Image>(new gui::Image, [buffers, self](gui::Image* spent) {
-            buffers->give(std::move(spent->pixels), std::move(*self));
-            delete spent;
-        });
+        image = std::shared_ptr<gui::Image>(
+            new gui::Image, [weak_buffers = std::weak_ptr<TileBuffers>(buffers), self](gui::Image* spent) {
+                if (const auto buffers = weak_buffers.lock())
+                    buffers->give(std::move(spent->pixels), std::move(*self));
+                self->reset();
+                delete spent;
+            });
         *self = image;
     } else
         image = std::make_shared<gui::Image>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/pool/tile_buffers.hpp"
+#include "canvas/pool/tile_job.hpp"
 
 namespace canvas::pool {
 namespace {
@@ -39,6 +40,25 @@ TEST(TileBuffers, OnlyAsManyAreKeptAsWereTaken) {
     (void)buffers.take(1024);
     for (int i = 0; i < 3; ++i) buffers.give(std::vector<std::uint32_t>(1024));
     EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
+}
+
+// An image's buffer goes back with a weak reference to the image, which keeps the image's deleter; the
+// buffers must still go once nothing else holds them.
+TEST(TileBuffers, AreLetGoOfWithTheirFactoryThoughTheyHoldBuffersOfImages) {
+    auto buffers = std::make_shared<TileBuffers>();
+    const std::weak_ptr<TileBuffers> watched = buffers;
+    {
+        const TileImageFactory factory(buffers);
+        (void)buffers->take(4);
+        layout::scene::TilePixels pixels;
+        pixels.pixels = {1, 2, 3, 4};
+        pixels.width = pixels.height = 2;
+        TileImage image = factory.make_image(std::move(pixels)).image;
+        image.reset();
+        EXPECT_EQ(buffers->bytes_kept(), 4u * sizeof(std::uint32_t));
+    }
+    buffers.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace
