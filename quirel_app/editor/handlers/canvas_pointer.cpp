@@ -12,6 +12,7 @@
 #include "quirel_app/editor/pointer/gradient_tool.hpp"
 #include "quirel_app/editor/pointer/pen_tool.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
+#include "quirel_app/editor/view_page.hpp"
 #include "shell/settings_store.hpp"
 #include "texts/areas/canvas_input.hpp"
 #include "ui/toast.hpp"
@@ -39,23 +40,6 @@ geometry::Point view_point(const Editor& editor, gui::Point at, gui::App& app) {
 canvas::Viewport viewport_of(const Editor& editor, gui::App& app) {
     if (!editor.canvas) return {};
     return editor.canvas.read(app).viewport;
-}
-
-// The page under the view's centre becomes the current page.
-void follow_centre_page(Editor& editor, EditorContext& cx) {
-    DocumentTab* tab = editor.current();
-    if (!tab || !editor.canvas) return;
-    const canvas::Viewport viewport = viewport_of(editor, cx.app());
-    const geometry::Point centre =
-        canvas::screen_to_doc(viewport, viewport.view_width / 2, viewport.view_height / 2);
-    std::optional<StepLayout> storage;
-    const auto view = ce::editor_hit_view(editor, storage);
-    if (!view) return;
-    const auto page = hit_rect_at(*view, centre.x, centre.y);
-    if (page && page->page_index != tab->current_page) {
-        tab->current_page = page->page_index;
-        cx.notify();
-    }
 }
 
 // A press while a caret is set: true when it stays within the text being edited.
@@ -260,12 +244,13 @@ void on_canvas_scroll(Editor& editor, const gui::ScrollWheelEvent& event, gui::W
         // A wheel's amount moves the content down and right; a pan moves it up and left.
         pointer::pan_canvas(editor, cx.app(), -delta.x, -delta.y);
     }
-    follow_centre_page(editor, cx);
+    if (follow_view_page(editor, cx.app())) cx.notify();
 }
 
 void on_canvas_pinch(Editor& editor, const gui::PinchEvent& event, gui::Window&, EditorContext& cx) {
     pointer::zoom_canvas_by_factor(editor, cx.app(), 1.0 + event.delta,
                                    view_point(editor, event.position, cx.app()));
+    follow_view_page(editor, cx.app());
     cx.notify();
 }
 

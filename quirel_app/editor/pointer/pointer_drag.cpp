@@ -7,6 +7,7 @@
 #include "quirel_app/editor/pointer/canvas_view.hpp"
 #include "quirel_app/editor/pointer/canvas_zoom.hpp"
 #include "quirel_app/editor/pointer/gesture_updates.hpp"
+#include "quirel_app/editor/view_page.hpp"
 #include "shell/settings_store.hpp"
 
 namespace quirel_app::editor::pointer {
@@ -44,6 +45,7 @@ void canvas_pointer_move(Editor& editor, const gui::MouseMoveEvent& event, gui::
         const auto [last_x, last_y] = editor.gesture_anchor.point;
         editor.gesture_anchor.point = {event.position.x, event.position.y};
         pan_canvas(editor, cx.app(), event.position.x - last_x, event.position.y - last_y);
+        if (follow_view_page(editor, cx.app())) cx.notify();
         return;
     }
 

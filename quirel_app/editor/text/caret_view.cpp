@@ -7,6 +7,7 @@
 #include "canvas/view/tile_canvas.hpp"
 #include "layout/compose/caret_geometry.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/view_page.hpp"
 
 namespace quirel_app::editor::text {
 namespace {
@@ -83,6 +84,7 @@ bool reveal_caret(Editor& editor, gui::App& app) {
     editor.canvas.update(app, [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>& ccx) {
         canvas::view::canvas_pan_by(c, ccx, dx, dy);
     });
+    follow_view_page(editor, app);
     return true;
 }
 

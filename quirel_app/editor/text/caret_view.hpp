@@ -19,7 +19,7 @@ struct CaretSegment {
 std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::TextPos at, gui::App& app);
 
 // When a key or a press asked for it: pans the canvas the least that shows the caret's head with a
-// margin, and forgets the request. True when the view moved.
+// margin, and forgets the request; the current page follows the view. True when the view moved.
 bool reveal_caret(Editor& editor, gui::App& app);
 
 }  // namespace quirel_app::editor::text

@@ -42,9 +42,11 @@ std::optional<TileLayer> prepare_tiles(const gui::WeakEntity<Editor>& handle, gu
                                        gui::Window& window, gui::App& app) {
     auto editor = handle.upgrade();
     if (!editor) return std::nullopt;
-    return editor->update(app, [&](Editor& e, EditorContext&) -> std::optional<TileLayer> {
+    return editor->update(app, [&](Editor& e, EditorContext& cx) -> std::optional<TileLayer> {
         if (!e.canvas) return std::nullopt;
-        text::reveal_caret(e, app);
+        const std::size_t page = e.current() ? e.current()->current_page : 0;
+        // The view moved to the caret may show another page; the bars learn it for the next frame.
+        if (text::reveal_caret(e, app) && e.current() && e.current()->current_page != page) cx.notify();
         TileLayer layer;
         e.canvas.update(app, [&](canvas::view::TileCanvas& c, gui::Context<canvas::view::TileCanvas>&) {
             if (track_canvas_bounds(*c.bounds_cell, bounds)) window.refresh();

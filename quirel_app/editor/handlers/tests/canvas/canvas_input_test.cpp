@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "canvas/hit_test.hpp"
 #include "layout/compose/caret_geometry.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/canvas/gestures.hpp"
@@ -11,6 +12,7 @@
 #include "quirel_app/editor/geometry_edits.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/pointer/gesture_updates.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
 #include "quirel_app/editor/text/caret_view.hpp"
@@ -610,6 +612,56 @@ TEST_F(CanvasInput, AnEditAtACaretScrolledOutOfTheViewBringsTheCaretBackIntoIt) 
         ASSERT_TRUE(at) << edit.what;
         EXPECT_GE(at->top.y, 0) << edit.what;
         EXPECT_LE(at->bottom.y, 600) << edit.what;
+    }
+}
+
+TEST_F(CanvasInput, TheCurrentPageFollowsAViewMovedToTheCaret) {
+    // The page under the view's centre is the one the status bar and the pages strip show.
+    const auto centre_page = [&] {
+        const canvas::Viewport& v = viewport();
+        const geometry::Point c = canvas::screen_to_doc(v, v.view_width / 2, v.view_height / 2);
+        const auto placements =
+            run([](Editor& e, gui::Window&, EditorContext&) { return clone_current_layout(e)->placements; });
+        return canvas::page_at_point(placements, c.x, c.y)->page_index;
+    };
+    const auto reveal = [&] {
+        return run(
+            [](Editor& e, gui::Window&, EditorContext& cx) { return text::reveal_caret(e, cx.app()); });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> move;
+    } moves[] = {
+        {"a letter typed with the view scrolled far below the caret",
+         [&] {
+             scroll(-400);
+             type("x");
+         }},
+        {"an arrow key past the view's edge", [&] { key("down", {.control = true}); }},
+        {"undo of an edit on a far page",
+         [&] {
+             key("down", {.control = true});
+             reveal();
+             type("x");
+             scroll(2000);
+             run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
+         }},
+    };
+    for (const auto& move : moves) {
+        open(threaded_story_state(40, 20, {36, 36, 300, 80}));
+        set_view(1.0);
+        run([](Editor& e, gui::Window&, EditorContext& cx) {
+            e.canvas.update(cx.app(), [](canvas::view::TileCanvas& c, auto&) {
+                c.viewport.view_width = 800;
+                c.viewport.view_height = 600;
+            });
+        });
+        tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
+        move.move();
+        const std::size_t before = tab().current_page;
+        ASSERT_TRUE(reveal()) << move.what;
+        EXPECT_NE(centre_page(), before) << move.what << ": the view moved to another page";
+        EXPECT_EQ(tab().current_page, centre_page()) << move.what;
     }
 }
 
