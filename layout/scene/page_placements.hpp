@@ -53,6 +53,7 @@ class PagePlacements {
     std::size_t size() const { return list_.size(); }
     bool empty() const { return list_.empty(); }
     const PagePlacement& operator[](std::size_t i) const { return list_[i]; }
+    const PagePlacement& at(std::size_t i) const { return list_.at(i); }
     const PagePlacement& front() const { return list_.front(); }
     const PagePlacement& back() const { return list_.back(); }
     const_iterator begin() const { return list_.begin(); }
