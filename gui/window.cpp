@@ -41,6 +41,17 @@ struct Window::KeptReads {
     // It asked what holds the focus, which depends on how much of the frame is painted yet.
     bool unstable = false;
     friend bool operator==(const KeptReads&, const KeptReads&) = default;
+
+    // The pointer reads the same now. Read again through the window, so that a subtree being drawn
+    // around the one replayed reads it too.
+    bool still_hold(const Window& window) const {
+        for (const auto& [id, was] : hovered)
+            if (window.is_hovered(id) != was) return false;
+        for (const auto& [name, was] : groups)
+            if (window.group_hovered(name) != was) return false;
+        if (mouse && window.mouse_position() != *mouse) return false;
+        return !read_pressed || window.pressed_button() == pressed;
+    }
 };
 
 // What a kept subtree read and registered when it was last painted.
@@ -457,19 +468,11 @@ bool Window::replay_kept_prepaint(Bounds bounds) {
         record.parent != (hitbox_parents_.empty() ? 0 : hitbox_parents_.back()) ||
         record.first_hitbox != hitboxes_.size())
         return false;
-    // What it read of the pointer reads the same now; read again through the window, so that a
-    // subtree being prepainted around this one reads it too.
-    const KeptReads& reads = record.reads;
-    for (const auto& [id, hovered] : reads.hovered)
-        if (is_hovered(id) != hovered) return false;
-    for (const auto& [name, hovered] : reads.groups)
-        if (group_hovered(name) != hovered) return false;
-    if (reads.mouse && mouse_position() != *reads.mouse) return false;
-    if (reads.read_pressed && pressed_button() != reads.pressed) return false;
+    if (!record.reads.still_hold(*this)) return false;
 
     trace.bounds = bounds;
     trace.first_hitbox = hitboxes_.size();
-    trace.paint->prepaint_now = reads;
+    trace.paint->prepaint_now = record.reads;
     hitboxes_.insert(hitboxes_.end(), record.hitboxes.begin(), record.hitboxes.end());
     trace.end_hitbox = hitboxes_.size();
     for (const auto& key : record.states) {
@@ -575,14 +578,7 @@ bool Window::replay_kept_paint() {
         if (!(was.bounds == is.bounds) || was.opaque != is.opaque || was.parent != is.parent) return false;
     }
     if (paint.drag != (drag_ ? drag_->type : std::type_index(typeid(void)))) return false;
-    // Read again through the window, so that a subtree being painted around this one reads them too.
-    const KeptReads& reads = paint.reads;
-    for (const auto& [id, hovered] : reads.hovered)
-        if (is_hovered(id) != hovered) return false;
-    for (const auto& [name, hovered] : reads.groups)
-        if (group_hovered(name) != hovered) return false;
-    if (reads.mouse && mouse_position() != *reads.mouse) return false;
-    if (reads.read_pressed && pressed_button() != reads.pressed) return false;
+    if (!paint.reads.still_hold(*this)) return false;
     // The last frame's lists hold what it registered then; they are let go after this frame.
     const auto shift = [](auto at, auto from, auto to) { return at - from + to; };
     const std::size_t first_primitive = scene_.primitives.size();
