@@ -44,6 +44,8 @@ model::Document novel_document(std::size_t pages, std::size_t chars) {
 model::Document novel_document(std::size_t pages, const std::vector<std::string>& paragraphs) {
     // The default style set, so paragraphs get its leading and fonts as in a new document.
     model::Document document = model::default_styles(model::Setup{});
+    // Its blank first page would stand before the novel's, empty, and put the text's first page second.
+    document.pages.clear();
     model::Story story;
     story.id = kNovelStory;
     for (std::size_t p = 0; p < pages; ++p) {
