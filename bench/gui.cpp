@@ -1,6 +1,7 @@
 // A frame of 2,000 elements in a 1400x880 window: layout, prepaint, paint and rasterising.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "bench/bench_main.hpp"
@@ -153,5 +154,21 @@ void BM_shrink_tile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_shrink_tile)->Unit(benchmark::kMillisecond);
+
+// The same tile filtered in bands of 48 rows, as a frame filters the tiles an edit drew again side by side.
+void BM_shrink_tile_in_bands(benchmark::State& state) {
+    Image tile{512, 512, std::vector<std::uint32_t>(512 * 512)};
+    for (std::size_t i = 0; i < tile.pixels.size(); ++i)
+        tile.pixels[i] = (i / 7) % 3 ? 0xffffffffu : 0xff202020u;
+    std::vector<std::uint32_t> out(354 * 355);
+    ShrinkScratch scratch;
+    for (auto _ : state) {
+        const ShrinkPlan plan = shrink_plan(tile, {350, 351}, {2, 2}, 354, 355, 0, 355);
+        for (int y = 0; y < 355; y += 48)
+            shrink_picture_band(tile, plan, y, std::min(y + 48, 355), out, scratch);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_shrink_tile_in_bands)->Unit(benchmark::kMillisecond);
 
 }  // namespace

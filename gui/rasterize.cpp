@@ -1272,6 +1272,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
         const ImagePrimitive* picture;
         ResampleStart start;
         Resample work;
+        ShrinkPlan plan;
     };
     std::vector<Job> jobs;
     for (const SceneItem& item : items) {
@@ -1282,7 +1283,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
                          [&](const PixelRect& r) { return !intersect(r, item.extent).empty(); }))
             continue;
         if (masks.find_resampled(picture->image, picture->bounds)) continue;
-        jobs.push_back({picture, {}, {}});
+        jobs.push_back({picture, {}, {}, {}});
     }
     if (jobs.size() < 2) return;
     for (Job& job : jobs) job.start = resample_start(job.picture->image, job.picture->bounds, masks);
@@ -1291,8 +1292,12 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
     // Isolated: while it waits, this thread takes no other work, such as a canvas tile's.
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(std::size_t{0}, jobs.size(), [&](std::size_t i) {
-            jobs[i].work =
-                begin_resample(*jobs[i].picture->image, jobs[i].picture->bounds, std::move(jobs[i].start));
+            Job& job = jobs[i];
+            const Image& image = *job.picture->image;
+            const Bounds& bounds = job.picture->bounds;
+            job.work = begin_resample(image, bounds, std::move(job.start));
+            job.plan = shrink_plan(image, bounds.size, resample_place(bounds).offset, job.work.tile.width,
+                                   job.work.tile.height, job.work.first, job.work.last);
         });
         // Bands of rows, not whole pictures, side by side: a few tiles drawn again would leave most
         // cores idle.
@@ -1309,7 +1314,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             ShrinkScratch own;
             ShrinkScratch& scratch =
                 slot >= 0 && std::size_t(slot) < scratches.size() ? scratches[slot] : own;
-            filter_band(*job.picture->image, job.picture->bounds, job.work, first, last, scratch);
+            shrink_picture_band(*job.picture->image, job.plan, first, last, job.work.tile.pixels, scratch);
             find_opaque_rows(job.work.tile, first, last);
         });
     });

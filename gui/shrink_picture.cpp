@@ -11,42 +11,51 @@ namespace gui {
 
 namespace {
 
-// For one tile pixel along an axis, the source pixels it covers and how much of it each one fills,
-// in 1/65536ths: a pixel the picture covers whole gets weights summing to exactly 65536.
-// The weights of all of an axis's pixels are kept in one list: a tile's worth of small lists cost more to
-// make than the filter.
-struct Taps {
+using Taps = ShrinkTaps::Taps;
+
+// The source pixels [first, last) one tile pixel along an axis covers, and where its footprint starts
+// and how wide it is, in source pixels.
+struct Footprint {
     int first = 0;
-    std::uint32_t from = 0;  // into TapTable::weights
-    std::uint32_t count = 0;
-};
-struct TapTable {
-    std::vector<Taps> taps;
-    std::vector<std::uint32_t> weights;
+    int last = 0;
+    double start = 0;
+    double span = 0;
 };
 
-TapTable taps_along(int source, double drawn, double offset, int tile) {
-    TapTable out;
-    out.taps.resize(static_cast<std::size_t>(std::max(tile, 0)));
+Footprint footprint(int source, double drawn, double offset, int x) {
     const double scale = drawn / source;  // tile pixels per source pixel
     // A tile pixel averages the source under its own footprint; shrunk by less than a quarter, one
     // source pixel wide, which blends the two nearest as cairo's good filter does.
     double span = 1.0 / scale;
     if (span < 4.0 / 3.0) span = 1.0;
-    for (int x = 0; x < tile; ++x) {
-        const double centre = (x + 0.5 - offset) / scale;
-        const double a = centre - span / 2;
-        const double b = centre + span / 2;
-        const int first = std::max(0, static_cast<int>(std::floor(a)));
-        const int last = std::min(source, static_cast<int>(std::ceil(b)));
-        Taps& taps = out.taps[static_cast<std::size_t>(x)];
-        taps.first = first;
+    const double centre = (x + 0.5 - offset) / scale;
+    const double a = centre - span / 2;
+    const double b = centre + span / 2;
+    return {std::max(0, static_cast<int>(std::floor(a))), std::min(source, static_cast<int>(std::ceil(b))), a,
+            span};
+}
+
+// The taps of tile pixels [from, to) along an axis, the first at index 0: a band of rows needs only its own.
+ShrinkTaps taps_along(int source, double drawn, double offset, int from, int to) {
+    ShrinkTaps out;
+    out.taps.resize(static_cast<std::size_t>(std::max(to - from, 0)));
+    for (int x = from; x < to; ++x) {
+        const Footprint f = footprint(source, drawn, offset, x);
+        Taps& taps = out.taps[static_cast<std::size_t>(x - from)];
+        taps.first = f.first;
         taps.from = static_cast<std::uint32_t>(out.weights.size());
-        taps.count = static_cast<std::uint32_t>(std::max(last - first, 0));
-        // Where each source edge falls within the footprint, as a fraction of it.
-        auto at = [&](double s) { return std::llround(std::clamp((s - a) / span, 0.0, 1.0) * 65536.0); };
-        for (int j = first; j < last; ++j)
-            out.weights.push_back(static_cast<std::uint32_t>(at(j + 1.0) - at(static_cast<double>(j))));
+        taps.count = static_cast<std::uint32_t>(std::max(f.last - f.first, 0));
+        // Where each source edge falls within the footprint, as a fraction of it; each edge is found once,
+        // as the end of one source pixel and the start of the next.
+        auto at = [&](double s) {
+            return std::llround(std::clamp((s - f.start) / f.span, 0.0, 1.0) * 65536.0);
+        };
+        long long start = at(static_cast<double>(f.first));
+        for (int j = f.first; j < f.last; ++j) {
+            const long long end = at(j + 1.0);
+            out.weights.push_back(static_cast<std::uint32_t>(end - start));
+            start = end;
+        }
     }
     return out;
 }
@@ -81,7 +90,7 @@ TapTable taps_along(int source, double drawn, double offset, int tile) {
 
 // Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits.
 [[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
-                                                             int source_width, const TapTable& columns,
+                                                             int source_width, const ShrinkTaps& columns,
                                                              int height, std::uint32_t* out) {
     const std::size_t across = static_cast<std::size_t>(source_width) * 4;
     const std::size_t width = columns.taps.size();
@@ -106,14 +115,13 @@ TapTable taps_along(int source, double drawn, double offset, int tile) {
     }
 }
 
-// The tile rows that source rows [top, bottom) reach, as [first, second), empty when none.
-std::pair<int, int> rows_reached(const std::vector<Taps>& rows, int top, int bottom) {
-    const int height = static_cast<int>(rows.size());
+// The tile rows of a tile `height` high that source rows [top, bottom) reach, as [first, second), empty when
+// none. Only the footprints are needed, not their weights.
+std::pair<int, int> rows_reached(int source, double drawn, double offset, int height, int top, int bottom) {
     int first = height, last = 0;
     for (int y = 0; y < height; ++y) {
-        const Taps& taps = rows[static_cast<std::size_t>(y)];
-        const int end = taps.first + static_cast<int>(taps.count);
-        if (taps.count == 0 || end <= top || taps.first >= bottom) continue;
+        const Footprint f = footprint(source, drawn, offset, y);
+        if (f.last <= f.first || f.last <= top || f.first >= bottom) continue;
         first = std::min(first, y);
         last = y + 1;
     }
@@ -133,28 +141,49 @@ void shrink_picture(const Image& image, Size size, Point offset, int width, int 
 std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point offset, int height, int top,
                                         int bottom) {
     if (image.width <= 0 || image.height <= 0 || height <= 0) return {0, 0};
-    return rows_reached(taps_along(image.height, size.height, offset.y, height).taps, top, bottom);
+    return rows_reached(image.height, size.height, offset.y, height, top, bottom);
+}
+
+ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, int height, int first,
+                       int last) {
+    ShrinkPlan plan;
+    plan.width = width;
+    plan.height = height;
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return plan;
+    plan.first = std::clamp(first, 0, height);
+    plan.last = std::clamp(last, plan.first, height);
+    plan.rows = taps_along(image.height, size.height, offset.y, plan.first, plan.last);
+    plan.columns = taps_along(image.width, size.width, offset.x, 0, width);
+    return plan;
 }
 
 void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first,
                          int last, std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
-    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 || first >= last ||
-        out.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    if (first >= last) return;
+    shrink_picture_band(image, shrink_plan(image, size, offset, width, height, first, last), first, last, out,
+                        scratch);
+}
+
+void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, int last,
+                         std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
+    first = std::max(first, plan.first);
+    last = std::min(last, plan.last);
+    if (image.width <= 0 || image.height <= 0 || first >= last ||
+        out.size() != static_cast<std::size_t>(plan.width) * static_cast<std::size_t>(plan.height))
         return;
-    first = std::max(first, 0);
-    last = std::min(last, height);
-    const TapTable rows = taps_along(image.height, size.height, offset.y, height);
-    const TapTable columns = taps_along(image.width, size.width, offset.x, width);
     // A few rows at a time: their working rows stay in the core's cache, and filters running side by side
     // do not each map a tile's worth of scratch.
     constexpr int band = 16;
     scratch.rows.resize(static_cast<std::size_t>(image.width) * 4 * band);
     for (int y = first; y < last; y += band) {
         const int rows_here = std::min(band, last - y);
-        shrink_down(image, std::span<const Taps>(rows.taps).subspan(static_cast<std::size_t>(y), rows_here),
-                    rows.weights, scratch.rows, scratch.sums);
-        shrink_across(scratch.rows, image.width, columns, rows_here,
-                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+        shrink_down(
+            image,
+            std::span<const Taps>(plan.rows.taps)
+                .subspan(static_cast<std::size_t>(y - plan.first), static_cast<std::size_t>(rows_here)),
+            plan.rows.weights, scratch.rows, scratch.sums);
+        shrink_across(scratch.rows, image.width, plan.columns, rows_here,
+                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plan.width));
     }
 }
 

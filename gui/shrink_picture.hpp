@@ -20,9 +20,36 @@ void shrink_picture(const Image& image, Size size, Point offset, int width, int 
 std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point offset, int height, int top,
                                         int bottom);
 
+// For each tile pixel along an axis, the source pixels it covers and how much of it each one fills, in
+// 1/65536ths: a pixel the picture covers whole gets weights summing to exactly 65536. The weights of all of
+// an axis's pixels are kept in one list: a tile's worth of small lists cost more to make than the filter.
+struct ShrinkTaps {
+    struct Taps {
+        int first = 0;
+        std::uint32_t from = 0;  // into weights
+        std::uint32_t count = 0;
+    };
+    std::vector<Taps> taps;
+    std::vector<std::uint32_t> weights;
+};
+
+// The taps of a picture drawn as below, for tile rows [first, last) and every column: made once for all the
+// bands of a tile filtered side by side, which would each make them again.
+struct ShrinkPlan {
+    int width = 0, height = 0;
+    int first = 0, last = 0;
+    ShrinkTaps rows;  // the first is row `first`'s
+    ShrinkTaps columns;
+};
+ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, int height, int first,
+                       int last);
+
 // Tile rows [first, last) of `out` (the whole tile, `width` × `height`) filtered from `image`; the other rows
 // are left as they are, so bands of one tile can be filtered side by side.
 void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first,
                          int last, std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
+// The same with the taps made already; rows outside the plan's are left alone.
+void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, int last,
+                         std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
 
 }  // namespace gui
