@@ -1016,9 +1016,12 @@ const MaskCache::Tile* MaskCache::find_resampled(const std::shared_ptr<const Ima
     const Tile* found = nullptr;
     for (Resampled& r : resampled_) {
         // A live picture is the one it was made from; an address alone may have been reused.
-        // Sizes a pixel apart are the same place snapped otherwise; others (a zoom's) go.
+        // Sizes a pixel apart are the same place snapped otherwise; others (a zoom's) go. Owners are
+        // compared before the picture is locked: a frame asks for each of its pictures, and locking every
+        // copy's picture for each took and gave back an atomic count.
         if (std::fabs(r.bounds.size.width - bounds.size.width) > 1.0f ||
-            std::fabs(r.bounds.size.height - bounds.size.height) > 1.0f || r.image.lock() != image)
+            std::fabs(r.bounds.size.height - bounds.size.height) > 1.0f || r.image.owner_before(image) ||
+            image.owner_before(r.image) || r.image.lock() != image)
             continue;
         r.used = true;
         if (!found && r.bounds.size == bounds.size) {
