@@ -9,11 +9,13 @@ namespace quirel_app::editor::inspector {
 bool operator==(const TextInspectorShown& a, const TextInspectorShown& b) {
     const text::TextAttrs& x = a.attrs;
     const text::TextAttrs& y = b.attrs;
-    const bool same_attrs = x.story == y.story && x.paragraph == y.paragraph && x.cell == y.cell &&
-                            x.paragraph_style == y.paragraph_style && x.resolved == y.resolved &&
-                            x.character == y.character && x.family == y.family && x.size == y.size &&
-                            x.bold == y.bold && x.italic == y.italic && x.underline == y.underline &&
-                            x.alignment == y.alignment;
+    // Not the paragraph's index: the tab reads only the paragraph's attributes, and its controls find
+    // the paragraph at the caret when used; a Return, which moves the caret to a new paragraph of the
+    // same attributes, builds it not again.
+    const bool same_attrs =
+        x.story == y.story && x.cell == y.cell && x.paragraph_style == y.paragraph_style &&
+        x.resolved == y.resolved && x.character == y.character && x.family == y.family && x.size == y.size &&
+        x.bold == y.bold && x.italic == y.italic && x.underline == y.underline && x.alignment == y.alignment;
     return same_attrs && a.overset_story == b.overset_story && a.tab == b.tab && a.advanced == b.advanced &&
            a.language == b.language && a.selected == b.selected && a.swatches == b.swatches &&
            a.object_styles == b.object_styles && a.units == b.units;

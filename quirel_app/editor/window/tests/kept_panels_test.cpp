@@ -69,11 +69,21 @@ TEST_F(KeptPanels, AKeyInTheTextBuildsNoPanelAgain) {
     run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "p", w, cx); });
     settle();
     EXPECT_TRUE(rendered("title-panel"));
-    renders().clear();
-    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "q", w, cx); });
-    settle();
-    ASSERT_NE(story_text().find("onepq"), std::string::npos) << story_text();
-    EXPECT_TRUE(renders().empty()) << renders().front();
+    // A Return too: the caret's new paragraph has the attributes of the one it left.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } keys[] = {{"q", "onepq"}, {"\n", "onepq\n"}, {"r", "\nr"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.shown);
+        renders().clear();
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            text::insert_text_at_caret(e, key.typed, w, cx);
+        });
+        settle();
+        ASSERT_NE(story_text().find(key.shown), std::string::npos) << story_text();
+        EXPECT_TRUE(renders().empty()) << renders().front();
+    }
     EXPECT_TRUE(has("rail-text") && has("ctx-bold") && has("quick-body") && has("page-of"));
 }
 
