@@ -87,6 +87,16 @@ void TileBuffers::give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gu
     kept_.push_back({std::move(buffer), std::move(held)});
 }
 
+void TileBuffers::give_back() {
+    std::vector<Kept> kept;
+    {
+        std::lock_guard lock(mutex_);
+        kept.swap(kept_);
+        bytes_ = 0;
+        asked_ = 0;
+    }
+}
+
 std::size_t TileBuffers::bytes_kept() const {
     std::lock_guard lock(mutex_);
     return bytes_;

@@ -34,6 +34,9 @@ class TileBuffers {
     // Kept for a later take, when takes since the last kept one ask for it and all kept stay within the
     // bound; let go of otherwise. `held`: the image whose pixels it still holds, if any.
     void give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held = {});
+    // Lets every kept buffer go, and counts takes afresh: once repairs stop for a while, what they
+    // would take is not worth holding.
+    void give_back();
     // The capacity of the buffers kept, in bytes.
     std::size_t bytes_kept() const;
 

@@ -42,6 +42,21 @@ TEST(TileBuffers, OnlyAsManyAreKeptAsWereTaken) {
     EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
 }
 
+// Given back once typing stops: nothing is held, and the takes before it no longer ask for buffers.
+TEST(TileBuffers, GivingBackLetsGoOfAllAndForgetsTheTakes) {
+    TileBuffers buffers;
+    for (int i = 0; i < 3; ++i) (void)buffers.take(1024);
+    buffers.give(std::vector<std::uint32_t>(1024));
+    ASSERT_EQ(buffers.bytes_kept(), 1024u * 4);
+    buffers.give_back();
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+    buffers.give(std::vector<std::uint32_t>(1024));
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+    (void)buffers.take(1024);
+    buffers.give(std::vector<std::uint32_t>(1024));
+    EXPECT_EQ(buffers.bytes_kept(), 1024u * 4);
+}
+
 // An image's buffer goes back with a weak reference to the image, which keeps the image's deleter; the
 // buffers must still go once nothing else holds them.
 TEST(TileBuffers, AreLetGoOfWithTheirFactoryThoughTheyHoldBuffersOfImages) {

@@ -1,11 +1,14 @@
 #include "quirel_app/editor/canvas/refresh.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "base/fatal.hpp"
 #include "base/part_times.hpp"
+#include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_job.hpp"
 #include "canvas/pool/tile_repair.hpp"
 #include "canvas/view/tile_canvas.hpp"
@@ -71,6 +74,19 @@ SameChunks same_chunks(const StepLayout& layout, const TileSource& last) {
     for (const base::SharedRun& run : shared_runs(layout.page_scenes, last.cells))
         if (run.at_a == run.at_b) same.cells.push_back(run);
     return same;
+}
+
+// The tile buffers kept for the repairs of the next keys go back once no change came for this long.
+constexpr auto kIdleBeforeGivingBack = std::chrono::seconds(1);
+
+gui::Task<void> give_back_tile_buffers_when_idle(gui::App& app, gui::WeakEntity<Editor> editor,
+                                                 std::uint64_t generation,
+                                                 std::weak_ptr<::canvas::pool::TileBuffers> buffers) {
+    co_await app.timer(kIdleBeforeGivingBack);
+    const auto idle =
+        editor.update(app, [&](Editor& e, EditorContext&) { return e.canvas_generation == generation; });
+    if (!idle || !*idle) co_return;
+    if (const auto held = buffers.lock()) held->give_back();
 }
 
 }  // namespace
@@ -165,6 +181,11 @@ void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
             ::canvas::view::install_snapshot(canvas, ccx, world.top_left(), world.bottom_right(), renderer,
                                              generation);
         });
+    if (const auto& factory = editor.canvas.read(cx.app()).image_factory)
+        cx.app()
+            .spawn(
+                give_back_tile_buffers_when_idle(cx.app(), cx.weak_entity(), generation, factory->buffers()))
+            .detach();
     editor.caret_shown = true;
     window.refresh();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <tuple>
 
+#include "canvas/pool/tile_buffers.hpp"
+#include "canvas/pool/tile_job.hpp"
 #include "canvas/pool/tile_repair.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
@@ -202,6 +205,31 @@ TEST_F(RefreshTest, OneGenerationPerRefreshAndThePreviewWhileShown) {
     run([](Editor& e, gui::Window& w, EditorContext& cx) { restore_canvas_view(e, w, cx); });
     EXPECT_FALSE(read().transient);
     EXPECT_EQ(source().pages.size(), 3u);
+}
+
+// The buffers kept for the repairs of the next keys stay while keys come, and go a second after the last.
+TEST_F(RefreshTest, TheTileBuffersKeptForRepairsGoBackASecondAfterTheLastRefresh) {
+    using std::chrono::milliseconds;
+    open();
+    ASSERT_TRUE(canvas().image_factory);
+    const std::shared_ptr<::canvas::pool::TileBuffers> buffers = canvas().image_factory->buffers();
+    const auto key = [&] {
+        (void)buffers->take(1024);
+        buffers->give(std::vector<std::uint32_t>(1024));
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { refresh_canvas(e, w, cx); });
+        h.app.run_until_idle();
+    };
+    const auto wait = [&](milliseconds by) {
+        advance(by);
+        h.app.run_until_idle();
+    };
+    key();
+    wait(milliseconds(600));
+    key();
+    wait(milliseconds(600));
+    EXPECT_EQ(buffers->bytes_kept(), 1024u * 4);
+    wait(milliseconds(500));
+    EXPECT_EQ(buffers->bytes_kept(), 0u);
 }
 
 TEST_F(RefreshTest, ThePasteboardFollowsTheThemeMode) {
