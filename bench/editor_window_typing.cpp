@@ -6,10 +6,13 @@
 // after, the heap still in use, and the resident memory once the allocator gave its free pages back:
 // growth in use is held by the program, the rest is only kept by the allocator. And where the window
 // thread's time went, part by part, for the median keys, the slowest and the gaps between keys, and the
-// slowest keys one by one.
+// slowest keys one by one, and how often each kept panel was built again during the keys.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_main.hpp"
@@ -17,6 +20,7 @@
 #include "bench/fresh_home.hpp"
 #include "bench/heap_use.hpp"
 #include "bench/key_parts.hpp"
+#include "gui/cached.hpp"
 
 namespace {
 
@@ -37,6 +41,22 @@ std::string key_name(KeySym key) {
     if (key == XK_Return) return "Return";
     if (key == XK_space) return "space";
     return XKeysymToString(key);
+}
+
+// How many times each kept panel was built again, and prepainted anew, over the keys.
+void print_renders(const std::string& title, const gui::CachedRenders& renders, std::size_t keys) {
+    const auto tally = [](const std::vector<std::string>& ids) {
+        std::map<std::string, std::size_t> counts;
+        for (const std::string& id : ids) ++counts[id];
+        return counts;
+    };
+    std::printf("%s: kept panels over %zu keys, built again / prepainted anew\n", title.c_str(), keys);
+    const auto built = tally(renders.ids), prepainted = tally(renders.prepainted);
+    std::map<std::string, std::pair<std::size_t, std::size_t>> rows;
+    for (const auto& [id, n] : built) rows[id].first = n;
+    for (const auto& [id, n] : prepainted) rows[id].second = n;
+    for (const auto& [id, n] : rows) std::printf("  %-24s %5zu %5zu\n", id.c_str(), n.first, n.second);
+    std::fflush(stdout);
 }
 
 void BM_EditorWindowTyping(benchmark::State& state) {
@@ -66,7 +86,13 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     double heap_before = 0;
     double heap_after = 0;
     bench::KeyParts parts;
+    gui::CachedRenders renders;
+    // Which kept panels were built again during the keys: setting the log builds each once, before them.
+    program.edit([](auto&, gui::Window&, auto& cx) { cx.app().set_global(gui::CachedRenders{}); });
+    program.run_until(Clock::now() + 200ms);
     for (auto _ : state) {
+        program.edit(
+            [](auto&, gui::Window&, auto& cx) { cx.app().template global<gui::CachedRenders>() = {}; });
         latencies.clear();
         frames.clear();
         parts.clear();
@@ -91,8 +117,12 @@ void BM_EditorWindowTyping(benchmark::State& state) {
             program.run_until(next);
         }
         rss_after = double(bench::status_bytes("VmRSS:"));
+        program.edit([&](auto&, gui::Window&, auto& cx) {
+            renders = std::exchange(cx.app().template global<gui::CachedRenders>(), {});
+        });
         heap_after = bench::heap_in_use();
-        // What a person sees once they stop: the allocator's own thread gives idle pages back a second on.
+        // What a person sees once they stop: a second on the canvas gives back its spare tile buffers, and
+        // the allocator's own thread the pages left idle.
         program.run_until(Clock::now() + 2s);
         rss_idle = double(bench::status_bytes("VmRSS:"));
         bench::give_back_free_pages();
@@ -132,6 +162,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["slow_faults"] = slowest.faults;
     parts.print(std::to_string(pages) + " pages");
     parts.print_slowest(std::to_string(pages) + " pages");
+    print_renders(std::to_string(pages) + " pages", renders, keys);
 }
 // Pages, and the page of the caret (counted from 0).
 BENCHMARK(BM_EditorWindowTyping)
