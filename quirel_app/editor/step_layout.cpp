@@ -342,6 +342,7 @@ class SceneReuse {
     layout::scene::SharedPageSceneCell find(std::size_t page) {
         if (!usable_ || page >= previous_.page_scenes.size() || page >= previous_.document->pages.size())
             return nullptr;
+        if (std::binary_search(drawn_anew_.begin(), drawn_anew_.end(), page)) return nullptr;
         if (!(previous_.document->pages[page] == document_.pages[page])) return nullptr;
         for (std::size_t k = 0; k < composition_.size(); ++k)
             if (!same_text_on(k, page)) return nullptr;
@@ -363,6 +364,8 @@ class SceneReuse {
         for (std::size_t k = 0; k < composition_.size(); ++k) add_story_pages(k, out);
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
+        std::sort(drawn_anew_.begin(), drawn_anew_.end());
+        drawn_anew_.erase(std::unique(drawn_anew_.begin(), drawn_anew_.end()), drawn_anew_.end());
         while (!out.empty() && out.back() >= count) out.pop_back();
         return out;
     }
@@ -414,6 +417,12 @@ class SceneReuse {
         if (changed.changed_after != SIZE_MAX) last = frames - 1;
         for (std::size_t f = changed.frames_before; f <= last; ++f) add_frame(f);
         add_frame(frames - 1);
+        // A page with a frame past `changed_after` in this composition fails `same_text_on` at that
+        // frame, which lies within the change: after a Return that is every later page, and looking at
+        // each of them would only find that out again.
+        if (changed.changed_after != SIZE_MAX && changed.frames_after == SIZE_MAX)
+            for (std::size_t f = changed.changed_after + 1; f < now.frames.size(); ++f)
+                drawn_anew_.push_back(now.frames[f].page_index);
     }
 
     // The story record but for its blocks, which are compared page by page: decorations read only the
@@ -550,6 +559,8 @@ class SceneReuse {
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
     std::vector<std::optional<StoryChange>> changes_;                                           // by story
     std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
+    // Pages `find` is known not to take over, in rising order once `pages_to_check` has run.
+    std::vector<std::size_t> drawn_anew_;
     // The frames on the page last looked at, in each.
     std::vector<std::size_t> frames_now_;
     std::vector<std::size_t> frames_before_;
