@@ -106,7 +106,7 @@ class Program {
     }
 
     // Opens the novel, changed first by `prepare` when given, and puts the caret at the start of the first
-    // paragraph that begins on `page`, in view: a key then changes lines the window shows, in a one-page
+    // paragraph of several lines that begins on `page`, in view: a key then changes lines the window shows, in a one-page
     // document as in a book.
     bool open_novel(std::size_t pages, std::size_t page, std::string& error,
                     const std::function<void(layout::model::Document&)>& prepare = {}) {
@@ -119,10 +119,13 @@ class Program {
             const auto& layout = quirel_app::editor::current_layout(tab);
             for (const auto& story : *layout.composition) {
                 if (story.story_id != bench::kNovelStory) continue;
-                for (const auto& line : story.lines) {
-                    const auto& frame = story.frames[line.chain_frame];
-                    if (frame.page_index < page || line.line.start != 0) continue;
-                    const layout::model::TextPos at{line.block, 0};
+                for (auto line = story.lines.begin(); line != story.lines.end(); ++line) {
+                    const auto& frame = story.frames[line->chain_frame];
+                    // A paragraph of several lines, as on a book's page, not a one-line heading.
+                    const auto next = std::next(line);
+                    const bool several_lines = next != story.lines.end() && next->block == line->block;
+                    if (frame.page_index < page || line->line.start != 0 || !several_lines) continue;
+                    const layout::model::TextPos at{line->block, 0};
                     tab.caret = quirel_app::editor::TextCaret{frame.item_id, bench::kNovelStory, at, at};
                     break;
                 }
