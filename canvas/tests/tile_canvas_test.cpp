@@ -255,8 +255,8 @@ TEST_F(FrameTest, AnEditDrawsAgainOnlyTheTilesOverItTheViewFirst) {
     };
     const Case cases[] = {
         // In view: the frame draws the few changed pixels of its tile itself and is complete at once;
-        // the coarser level's tile over the change is drawn again by a job.
-        {600, 650, true, {key(-1, 0, 0)}, {}},
+        // the coarser level's tile over the change is drawn again by a job once that frame is shown.
+        {600, 650, true, {}, {key(-1, 0, 0)}},
         // In the ring: the frame after the edit is complete at once and starts the ring's tile.
         {1100, 1150, true, {key(0, 2, 1)}, {}},
     };

@@ -30,6 +30,14 @@ TileWaker::~TileWaker() {
     cut();
 }
 
+bool TileWaker::after_frame_shows(gui::App& app, std::function<void(TileCanvas&)> job) const {
+    if (!link_) return false;
+    app.on_next_frame([canvas = link_->canvas, job = std::move(job)](gui::App& app) {
+        (void)canvas.update(app, [&](TileCanvas& c, gui::Context<TileCanvas>&) { job(c); });
+    });
+    return true;
+}
+
 void TileWaker::cut() {
     if (!link_) return;
     std::lock_guard lock(link_->mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,8 @@ struct TileFrame {
     bool complete = false;
 };
 
+struct TileCanvas;
+
 // Wakes the UI thread from the render threads for as long as the canvas lives.
 class TileWaker {
   public:
@@ -49,6 +52,9 @@ class TileWaker {
     TileWaker(TileWaker&&) noexcept = default;
     TileWaker& operator=(TileWaker&& other) noexcept;
     ~TileWaker();
+    // Runs `job` on the canvas once the frame being drawn is on the screen; false, running nothing, for a
+    // canvas made without a waker.
+    bool after_frame_shows(gui::App& app, std::function<void(TileCanvas&)> job) const;
 
   private:
     void cut();

@@ -94,9 +94,10 @@ constexpr double kPixelsRepairedAlone = 64.0 * 1024.0;
 // The tiles in view that an edit changed in a few places are drawn again here, when that is little:
 // drawing the whole window once more for their arrival costs more than the pixels themselves. Each
 // tile is drawn on its own, so a larger repair is drawn side by side, as the render pool draws tiles.
-void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
+// Gives the number of tiles repaired.
+std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
     const auto* repairing = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
-    if (!repairing || !canvas.pool) return;
+    if (!repairing || !canvas.pool) return 0;
     struct Repair {
         TileKey key;
         pool::TileRequest request;
@@ -146,6 +147,7 @@ void repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible) {
             insert_tile(
                 canvas.cache, canvas.in_flight,
                 {std::move(repair.image), repair.bytes, ++canvas.job_counter, repair.key, canvas.generation});
+    return repairs.size();
 }
 
 constexpr auto kLongestWaitForView = std::chrono::milliseconds(16);
@@ -329,7 +331,7 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     const double tile = canvas.tile_size;
     const std::vector<TileKey>& visible = keys.visible;
 
-    repair_in_frame(canvas, visible);
+    const std::size_t repaired = repair_in_frame(canvas, visible);
 
     std::unordered_set<TileKey, TileKeyHash> wanted(visible.begin(), visible.end());
     wanted.insert(keys.later.begin(), keys.later.end());
@@ -352,7 +354,12 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     if (keys.range && !viewport.animation && holes_in_view(canvas, visible, keys.level))
         wait_for_tiles(canvas, visible, std::chrono::steady_clock::now() + kLongestWaitForView);
     const bool complete = keys.range.has_value() && all_current(canvas, visible);
-    start_later_tile_jobs(canvas, keys);
+    // After an edit the tiles around the view, and the coarser level's, are drawn once the frame that shows
+    // it is on the screen: drawn now, they would take the cores and memory that frame's own drawing needs.
+    if (repaired == 0 || !canvas.waker.after_frame_shows(app, [](TileCanvas& c) {
+            start_later_tile_jobs(c, frame_keys(c));
+        }))
+        start_later_tile_jobs(canvas, keys);
 
     TileFrame frame;
     frame.bounds = canvas.bounds_cell;
