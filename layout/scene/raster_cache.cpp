@@ -4,6 +4,7 @@
 #include <random>
 
 #include "geometry/bezier.hpp"
+#include "layout/scene/render_glyphs.hpp"
 
 namespace layout::scene {
 
@@ -36,6 +37,51 @@ RasterCache::RasterCache(std::uint64_t picture_budget)
       masks_(1024, SeededHash{process_seed()}),
       color_glyphs_(64, SeededHash{process_seed()}),
       font_keys_(16, SeededHash{process_seed()}) {}
+
+RasterCache::~RasterCache() = default;
+
+struct RasterCache::ThreadGlyphs {
+    std::thread::id thread;
+    RenderGlyphs glyphs;
+    std::uint64_t emptied = 0;
+    int leased = 0;  // renders of the thread drawing with them now
+};
+
+RasterCache::GlyphsLease::GlyphsLease(ThreadGlyphs* kept) : kept_(kept) {
+    if (kept_) {
+        ++kept_->leased;
+        glyphs_ = &kept_->glyphs;
+    } else {
+        own_ = std::make_unique<RenderGlyphs>();
+        glyphs_ = own_.get();
+    }
+}
+
+RasterCache::GlyphsLease::~GlyphsLease() {
+    if (kept_ && --kept_->leased == 0) kept_->glyphs.let_go_held();
+}
+
+RasterCache::GlyphsLease RasterCache::lease_glyphs() {
+    const std::thread::id self = std::this_thread::get_id();
+    ThreadGlyphs* kept = nullptr;
+    {
+        const std::lock_guard guard(threads_lock_);
+        for (const auto& t : threads_)
+            if (t->thread == self) kept = t.get();
+        if (!kept && threads_.size() < kMostGlyphThreads) {
+            threads_.push_back(std::make_unique<ThreadGlyphs>());
+            kept = threads_.back().get();
+            kept->thread = self;
+        }
+    }
+    // Only this thread touches its own; a render still drawing with them keeps them as they are.
+    const std::uint64_t emptied = emptied_.load(std::memory_order_relaxed);
+    if (kept && kept->leased == 0 && (kept->emptied != emptied || kept->glyphs.kept() > kMostThreadGlyphs)) {
+        kept->glyphs.clear();
+        kept->emptied = emptied;
+    }
+    return GlyphsLease(kept);
+}
 
 std::size_t RasterCache::SeededHash::operator()(const PictureKey& k) const {
     return static_cast<std::size_t>(mix(mix(seed, k.id), k.length));
@@ -138,7 +184,10 @@ std::optional<SharedOutline> RasterCache::find_outline(std::uint64_t font, std::
 
 void RasterCache::store_outline(std::uint64_t font, std::uint32_t glyph, SharedOutline outline) {
     const std::lock_guard guard(outlines_lock_);
-    if (outlines_.size() > kMostOutlines) outlines_.clear();
+    if (outlines_.size() > kMostOutlines) {
+        outlines_.clear();
+        emptied_.fetch_add(1, std::memory_order_relaxed);
+    }
     outlines_.insert_or_assign(GlyphKey{font, glyph, 0}, std::move(outline));
 }
 
@@ -157,6 +206,7 @@ void RasterCache::store_mask(std::uint64_t font, std::uint32_t glyph, const geom
     if (mask_bytes_ + bytes > kMostMaskBytes) {
         masks_.clear();
         mask_bytes_ = 0;
+        emptied_.fetch_add(1, std::memory_order_relaxed);
     }
     const auto [at, added] = masks_.insert_or_assign(
         MaskKey{font, glyph, phase, linear.a, linear.b, linear.c, linear.d}, std::move(mask));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -56,6 +58,8 @@ struct BitmapGlyph {
 using ColorGlyphEntry = std::variant<BitmapGlyph, std::vector<text_engine::ColorLayer>>;
 using SharedColorGlyph = std::shared_ptr<const ColorGlyphEntry>;
 
+class RenderGlyphs;
+
 // The decoded pictures, glyph outlines, glyph coverage masks and colour glyphs shared by the renders of
 // one editor. Each collection has its own lock, held only for a lookup or an insert.
 //
@@ -69,7 +73,34 @@ class RasterCache {
     static constexpr std::uint64_t kDefaultPictureBudget = std::uint64_t{512} << 20;
     static constexpr std::uint64_t kMostMaskBytes = std::uint64_t{64} << 20;
 
+    // Threads that keep their glyphs from render to render; past this a render keeps them for itself.
+    static constexpr std::size_t kMostGlyphThreads = 256;
+    // Outlines and masks a thread keeps before it lets them go and looks them up afresh.
+    static constexpr std::size_t kMostThreadGlyphs = 8192;
+
     explicit RasterCache(std::uint64_t picture_budget = kDefaultPictureBudget);
+    ~RasterCache();
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
+
+    struct ThreadGlyphs;
+    // The calling thread's glyphs for one render. A repair draws a few boxes of a few tiles at every key,
+    // and each render looking its glyphs up afresh would take them from the shared collections, under
+    // their locks, hundreds of times a box; the thread keeps them instead, until the cache empties a
+    // collection (then they would hold what it let go of) or they pass a bound.
+    class GlyphsLease {
+      public:
+        explicit GlyphsLease(ThreadGlyphs* kept);
+        GlyphsLease(GlyphsLease&&) = delete;
+        ~GlyphsLease();
+        RenderGlyphs& glyphs() { return *glyphs_; }
+
+      private:
+        ThreadGlyphs* kept_;
+        std::unique_ptr<RenderGlyphs> own_;
+        RenderGlyphs* glyphs_;
+    };
+    GlyphsLease lease_glyphs();
 
     // Found: the image, or null for a picture remembered as unusable. Not found: none.
     std::optional<SharedImage> find_picture(std::uint64_t id, std::uint64_t length);
@@ -146,6 +177,10 @@ class RasterCache {
 
     std::mutex color_lock_;
     std::unordered_map<GlyphKey, SharedColorGlyph, SeededHash> color_glyphs_;
+
+    std::mutex threads_lock_;
+    std::vector<std::unique_ptr<ThreadGlyphs>> threads_;
+    std::atomic<std::uint64_t> emptied_{0};  // times the outlines or masks were let go of wholesale
 
     std::mutex fonts_lock_;
     std::unordered_map<FaceKey, std::uint64_t, SeededHash> font_keys_;

@@ -442,44 +442,6 @@ void draw_group(RasterTarget& target, const GroupNode& node, const Affine& trans
 
 }  // namespace
 
-std::size_t RenderGlyphs::KeyHash::operator()(const Key& k) const {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
-    mix(k.font);
-    mix(k.glyph);
-    mix(k.phase);
-    for (const double v : {k.a, k.b, k.c, k.d}) mix(std::bit_cast<std::uint64_t>(v));
-    return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-const GlyphOutline* RenderGlyphs::outline(RasterCache& cache, std::uint64_t font, std::uint32_t glyph) {
-    const Key key{font, glyph, 0, 0, 0, 0, 0};
-    if (const auto kept = outlines_.find(key); kept != outlines_.end()) return kept->second.get();
-    std::optional<SharedOutline> found = cache.find_outline(font, glyph);
-    if (!found || !*found) return nullptr;
-    return outlines_.emplace(key, std::move(*found)).first->second.get();
-}
-
-void RenderGlyphs::keep_outline(std::uint64_t font, std::uint32_t glyph, SharedOutline outline) {
-    outlines_.insert_or_assign(Key{font, glyph, 0, 0, 0, 0, 0}, std::move(outline));
-}
-
-const GlyphMask* RenderGlyphs::mask(RasterCache& cache, std::uint64_t font, std::uint32_t glyph,
-                                    const Affine& linear, std::uint8_t phase, bool& found) {
-    const Key key{font, glyph, phase, linear.a, linear.b, linear.c, linear.d};
-    found = true;
-    if (const auto kept = masks_.find(key); kept != masks_.end()) return kept->second.get();
-    std::optional<SharedGlyphMask> shared = cache.find_mask(font, glyph, linear, phase);
-    found = shared.has_value();
-    if (!found) return nullptr;
-    return masks_.emplace(key, std::move(*shared)).first->second.get();
-}
-
-void RenderGlyphs::keep_mask(std::uint64_t font, std::uint32_t glyph, const Affine& linear,
-                             std::uint8_t phase, SharedGlyphMask mask) {
-    masks_.insert_or_assign(Key{font, glyph, phase, linear.a, linear.b, linear.c, linear.d}, std::move(mask));
-}
-
 std::optional<Rect> path_node_box(const PathNode& node) {
     const std::optional<Rect> bounds = path_bounds(node.path);
     if (!bounds) return std::nullopt;

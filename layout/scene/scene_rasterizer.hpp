@@ -2,43 +2,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 #include "geometry/affine.hpp"
 #include "geometry/rect.hpp"
 #include "layout/scene/raster_cache.hpp"
+#include "layout/scene/render_glyphs.hpp"
 #include "layout/scene/scene.hpp"
 
 typedef struct _cairo cairo_t;
 
 namespace layout::scene {
-
-// The glyph outlines and masks one render has taken from the shared cache: it reads the cache, and
-// counts a use of what it keeps, once per glyph rather than once per glyph drawn, so renders side by side
-// do not queue on the cache's locks.
-class RenderGlyphs {
-  public:
-    const GlyphOutline* outline(RasterCache& cache, std::uint64_t font, std::uint32_t glyph);
-    void keep_outline(std::uint64_t font, std::uint32_t glyph, SharedOutline outline);
-    const GlyphMask* mask(RasterCache& cache, std::uint64_t font, std::uint32_t glyph, const Affine& linear,
-                          std::uint8_t phase, bool& found);
-    void keep_mask(std::uint64_t font, std::uint32_t glyph, const Affine& linear, std::uint8_t phase,
-                   SharedGlyphMask mask);
-
-  private:
-    struct Key {
-        std::uint64_t font;
-        std::uint32_t glyph;
-        std::uint8_t phase;
-        double a, b, c, d;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
-    std::unordered_map<Key, SharedOutline, KeyHash> outlines_;
-    std::unordered_map<Key, SharedGlyphMask, KeyHash> masks_;
-};
 
 // What one render draws into.
 struct RasterTarget {
@@ -47,7 +20,9 @@ struct RasterTarget {
     Rect device_bounds;  // (0, 0)–(width, height) in pixels; nodes outside are culled
     // Set when only this part of the output is drawn (clipped to it): nodes outside it are culled too.
     std::optional<Rect> drawn_area = std::nullopt;
-    RenderGlyphs glyphs = {};
+    // This thread's glyphs, kept from its earlier renders with the cache.
+    RasterCache::GlyphsLease lease = cache.lease_glyphs();
+    RenderGlyphs& glyphs = lease.glyphs();
 };
 
 // The box outside which the target's nodes are culled.
