@@ -9,6 +9,16 @@ namespace canvas::pool {
 
 std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
     const TileRequest& request, const std::function<bool()>& is_cancelled) const {
+    return draw(request, is_cancelled, false);
+}
+
+std::optional<layout::scene::TilePixels> RepairingTileRenderer::render_side_by_side(
+    const TileRequest& request) const {
+    return draw(request, {}, true);
+}
+
+std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
+    const TileRequest& request, const std::function<bool()>& is_cancelled, bool side_by_side) const {
     const auto found = repairs_.find(request.key);
     const std::uint32_t size = request.tile.size;
     if (found == repairs_.end() || !found->second.image ||
@@ -27,7 +37,7 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
     return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, found->second.image->pixels,
-                                             areas, is_cancelled, std::move(buffer));
+                                             areas, is_cancelled, std::move(buffer), side_by_side);
 }
 
 TileImage RepairingTileRenderer::base_of(const TileKey& key) const {

@@ -27,12 +27,17 @@ class RepairingTileRenderer final : public TileRenderer {
         : drawn_(std::move(drawn)), repairs_(std::move(repairs)), buffers_(std::move(buffers)) {}
     std::optional<layout::scene::TilePixels> render(const TileRequest& request,
                                                     const std::function<bool()>& is_cancelled) const override;
+    // As `render`, a large repair drawn in parts side by side: for the frame that waits for it.
+    std::optional<layout::scene::TilePixels> render_side_by_side(const TileRequest& request) const;
     const SourceTileRenderer& drawn() const { return *drawn_; }
     const TileRepairs& repairs() const { return repairs_; }
     // The earlier rendering a repair of this tile starts from; none when it is drawn whole.
     TileImage base_of(const TileKey& key) const;
 
   private:
+    std::optional<layout::scene::TilePixels> draw(const TileRequest& request,
+                                                  const std::function<bool()>& is_cancelled,
+                                                  bool side_by_side) const;
     std::shared_ptr<const SourceTileRenderer> drawn_;
     TileRepairs repairs_;
     std::shared_ptr<TileBuffers> buffers_;

@@ -125,19 +125,22 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
         budget -= pixels;
         repairs.push_back({key, request, nullptr, 0});
     }
+    const bool side_by_side = most - budget > kPixelsRepairedAlone;
     auto draw = [&](std::size_t i) {
         Repair& repair = repairs[i];
-        auto drawn = repairing->render(repair.request, {});
+        auto drawn = side_by_side ? repairing->render_side_by_side(repair.request)
+                                  : repairing->render(repair.request, {});
         if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
         auto made = canvas.image_factory->make_image(std::move(*drawn), repairing->base_of(repair.key));
         repair.image = std::move(made.image);
         repair.bytes = made.bytes;
     };
     // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
-    if (most - budget <= kPixelsRepairedAlone) {
+    if (!side_by_side) {
         for (std::size_t i = 0; i < repairs.size(); ++i) draw(i);
     } else {
-        // Isolated: while it waits, this thread takes no other work, such as an export's.
+        // Isolated: while it waits, this thread takes no other work, such as an export's. A tile's large
+        // area is drawn in strips beside the others.
         tbb::this_task_arena::isolate([&] { tbb::parallel_for(std::size_t{0}, repairs.size(), draw); });
     }
     base::count_part(base::Counted::tiles_repaired, std::int64_t(repairs.size()));

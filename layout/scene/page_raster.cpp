@@ -8,6 +8,8 @@
 #include <cstring>
 #include <span>
 
+#include <tbb/parallel_for.h>
+
 #include "image_import/png_encode.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
 #include "layout/scene/tile_redraw.hpp"
@@ -333,8 +335,8 @@ std::optional<TilePixels> render_canvas_tile(const TileSource& source, const Til
     tile.width = tile.height = size;
     tile.pixels.assign(std::size_t{size} * size, 0);
     if (size == 0) return tile;
-    RasterCache fallback;
-    RasterCache& cache = source.cache ? *source.cache : fallback;
+    std::optional<RasterCache> fallback;
+    RasterCache& cache = source.cache ? *source.cache : fallback.emplace();
     const auto meeting = [&](const Affine& band, const Rect& box) {
         return pages_meeting(source, band, box);
     };
@@ -476,22 +478,64 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
     return changed;
 }
 
-// Much of the tile: drawn over a copy of the earlier rendering, each box cleared and drawn again.
+void join(ChangedBox& into, const ChangedBox& box) {
+    if (box.empty()) return;
+    into = into.empty() ? box
+                        : ChangedBox{std::min(into.x0, box.x0), std::min(into.y0, box.y0),
+                                     std::max(into.x1, box.x1), std::max(into.y1, box.y1)};
+}
+
+// Pixels of a strip a box is cut into when drawn side by side: a paragraph's worth of a tile is most of
+// a frame's repair, and drawn whole by one thread it is the frame's longest wait.
+constexpr double kStripPixels = 32768.0;
+
+// The boxes, each large one cut across into strips of whole rows: a strip drawn on its own draws its
+// pixels as the whole box does, clipped to the same whole pixels.
+std::vector<Rect> strips_of(std::span<const Rect> blocks) {
+    std::vector<Rect> out;
+    for (const Rect& block : blocks) {
+        const double width = block.x1 - block.x0, height = block.y1 - block.y0;
+        const double rows = std::max(1.0, std::floor(kStripPixels / std::max(width, 1.0)));
+        const double count = std::ceil(height / rows);
+        if (count < 2) {
+            out.push_back(block);
+            continue;
+        }
+        for (double y = block.y0; y < block.y1; y += rows)
+            out.push_back(Rect{block.x0, y, block.x1, std::min(y + rows, block.y1)});
+    }
+    return out;
+}
+
+// One box of the tile cleared and drawn again over the earlier rendering already in `out`.
+ChangedBox redraw_box(const Repair& repair, const Rect& block, std::vector<std::uint32_t>& out) {
+    ChangedBox changed;
+    render_band(repair.pages, repair.source.pasteboard, repair.source.preview, repair.cache, repair.transform,
+                repair.size, repair.size, reinterpret_cast<unsigned char*>(out.data()), repair.size, block);
+    const std::uint32_t x = whole(block.x0), width = whole(block.x1 - block.x0);
+    for (std::uint32_t y = whole(block.y0); y < whole(block.y1); ++y) {
+        std::uint32_t* row = out.data() + std::size_t{y} * repair.size + x;
+        for (std::uint32_t i = 0; i < width; ++i) row[i] |= kOpaque;
+        changed.compare(row, repair.base_at(x, y), x, y, width);
+    }
+    return changed;
+}
+
+// Much of the tile: drawn over a copy of the earlier rendering, each box cleared and drawn again; side by
+// side, the boxes cut into strips, when asked. The boxes are apart, so the strips never share a pixel.
 ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
-                           std::vector<std::uint32_t>& out) {
+                           std::vector<std::uint32_t>& out, bool side_by_side) {
     ChangedBox changed;
     repair.bring_up(out);
-    for (const Rect& block : blocks) {
-        render_band(repair.pages, repair.source.pasteboard, repair.source.preview, repair.cache,
-                    repair.transform, repair.size, repair.size, reinterpret_cast<unsigned char*>(out.data()),
-                    repair.size, block);
-        const std::uint32_t x = whole(block.x0), width = whole(block.x1 - block.x0);
-        for (std::uint32_t y = whole(block.y0); y < whole(block.y1); ++y) {
-            std::uint32_t* row = out.data() + std::size_t{y} * repair.size + x;
-            for (std::uint32_t i = 0; i < width; ++i) row[i] |= kOpaque;
-            changed.compare(row, repair.base_at(x, y), x, y, width);
-        }
+    if (!side_by_side) {
+        for (const Rect& block : blocks) join(changed, redraw_box(repair, block, out));
+        return changed;
     }
+    const std::vector<Rect> strips = strips_of(blocks);
+    std::vector<ChangedBox> boxes(strips.size());
+    tbb::parallel_for(std::size_t{0}, strips.size(),
+                      [&](std::size_t i) { boxes[i] = redraw_box(repair, strips[i], out); });
+    for (const ChangedBox& box : boxes) join(changed, box);
     return changed;
 }
 
@@ -499,14 +543,17 @@ ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
 
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
-                                             const std::function<bool()>& is_cancelled, RepairBuffer buffer) {
+                                             const std::function<bool()>& is_cancelled, RepairBuffer buffer,
+                                             bool side_by_side) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
     if (is_cancelled && is_cancelled()) return std::nullopt;
-    RasterCache fallback;
-    Repair repair{source,      source.cache ? *source.cache : fallback, request.transform, size, base, {},
-                  buffer.stale};
+    // Made only for a source without one: it is a dozen tables to set up and take down at every key.
+    std::optional<RasterCache> fallback;
+    Repair repair{
+        source,      source.cache ? *source.cache : fallback.emplace(), request.transform, size, base, {},
+        buffer.stale};
     const std::vector<Rect> blocks = joined_pixels(areas, size);
     double drawn = 0;
     if (!blocks.empty()) {
@@ -523,7 +570,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     tile.pixels = std::move(buffer.pixels);
     const ChangedBox changed = drawn * 4 <= static_cast<double>(size) * size
                                    ? redraw_apart(repair, blocks, tile.pixels)
-                                   : redraw_in_place(repair, blocks, tile.pixels);
+                                   : redraw_in_place(repair, blocks, tile.pixels, side_by_side);
     if (changed.empty()) {
         // The earlier rendering stands: its memory is not copied, and the buffer goes with the tile.
         tile.pixels.clear();

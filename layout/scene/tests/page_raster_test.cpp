@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/scene/tile_redraw.hpp"
 #include "scene_fixture.hpp"
 
 namespace layout::scene {
@@ -139,6 +140,65 @@ TEST(CanvasTile, ChunkBoundsPassOverOnlyPagesThatCannotReachTheTile) {
             render_canvas_tile(moved, TileRequest{Affine::translate(-900, -5000), 16}, nullptr);
         ASSERT_TRUE(there);
         EXPECT_EQ(tile_at(*there, 8, 8), (std::array<int, 4>{0, 0, 255, 255}));
+    }
+}
+
+// A page with a slanted band across it, antialiased along both edges on every row, and a curved hole.
+SharedPageScene slanted_page(double shift) {
+    PathNode node;
+    node.path = {geometry::MoveTo{{40 + shift, 20}},
+                 geometry::LineTo{{140 + shift, 20}},
+                 geometry::LineTo{{420 + shift, 470}},
+                 geometry::LineTo{{300 + shift, 470}},
+                 geometry::ClosePath{},
+                 geometry::MoveTo{{200 + shift, 200}},
+                 geometry::CurveTo{{230 + shift, 180}, {260 + shift, 230}, {215 + shift, 260}},
+                 geometry::ClosePath{}};
+    node.fill = SolidPaint{};
+    auto scene = std::make_shared<PageScene>();
+    scene->width = 500;
+    scene->height = 500;
+    scene->bleed_box = {0, 0, 500, 500};
+    scene->nodes = {SceneNode{node}};
+    return scene;
+}
+
+// A repair of most of a tile, over a copy of its earlier rendering, equals a whole render of the new one
+// there, drawn in one piece or in strips side by side.
+TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
+    const TileSource before = canvas_of({PlacedPage{{3, 5, 500, 500, 0, 0}, slanted_page(0)}}, false);
+    const TileRequest request{Affine::scale(1.1, 1.1), 512};
+    const auto base = render_canvas_tile(before, request, nullptr);
+    ASSERT_TRUE(base);
+    struct Case {
+        double shift;
+        Rect area;  // tile pixels
+    };
+    const Case cases[] = {
+        {7.3, {0, 0, 512, 512}},
+        {-4.6, {30, 10.5, 500, 500}},  // from a part pixel
+        {0.4, {0, 60, 512, 300}},
+    };
+    for (const Case& c : cases) {
+        TileSource after = before;
+        after.pages = {PlacedPage{{3, 5, 500, 500, 0, 0}, slanted_page(c.shift)}};
+        const auto whole = render_canvas_tile(after, request, nullptr);
+        ASSERT_TRUE(whole);
+        for (const bool side_by_side : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.shift << (side_by_side ? " side by side" : ""));
+            // Outside the area the earlier rendering stands: the expected tile is the new one only there.
+            std::vector<std::uint32_t> expected = base->pixels;
+            for (std::uint32_t y = 0; y < 512; ++y)
+                for (std::uint32_t x = 0; x < 512; ++x)
+                    if (x + 1 > c.area.x0 && x < c.area.x1 && y + 1 > c.area.y0 && y < c.area.y1)
+                        expected[y * 512 + x] = whole->pixels[y * 512 + x];
+            const Rect areas[] = {c.area};
+            const auto repaired =
+                redraw_canvas_tile(after, request, base->pixels, areas, nullptr, {}, side_by_side);
+            ASSERT_TRUE(repaired);
+            ASSERT_FALSE(repaired->same_as_base);
+            EXPECT_TRUE(repaired->pixels == expected);
+        }
     }
 }
 
