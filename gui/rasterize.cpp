@@ -447,13 +447,18 @@ struct DirectTarget {
 void find_opaque_rows(MaskCache::Tile& tile, int first, int last) {
     for (int y = first; y < last; ++y) {
         const std::uint32_t* row = tile.pixels.data() + static_cast<std::ptrdiff_t>(y) * tile.width;
-        int run_start = 0, best_start = 0, best_end = 0;
-        for (int x = 0; x < tile.width; ++x) {
-            if ((row[x] >> 24) != 255) {
-                run_start = x + 1;
-            } else if (x + 1 - run_start > best_end - best_start) {
-                best_start = run_start;
-                best_end = x + 1;
+        const int width = tile.width;
+        int best_start = 0, best_end = 0;
+        for (int x = 0; x < width;) {
+            while (x < width && (row[x] >> 24) != 255) ++x;
+            const int start = x;
+            // Four at a time through a run: their alphas are all 255 only if their AND's is.
+            while (x + 4 <= width && ((row[x] & row[x + 1] & row[x + 2] & row[x + 3]) >> 24) == 255) x += 4;
+            while (x < width && (row[x] >> 24) == 255) ++x;
+            // The first of the longest runs.
+            if (x - start > best_end - best_start) {
+                best_start = start;
+                best_end = x;
             }
         }
         tile.opaque[static_cast<std::size_t>(y)] = {best_start, best_end};
@@ -802,11 +807,13 @@ std::pair<int, int> rows_of_both(std::pair<int, int> a, std::pair<int, int> b) {
 }
 
 // A picture's filtered copy made ready to filter: what can be kept of the earlier copy at its place, and the
-// rows, [first, last), to filter again from the picture.
+// rows, [first, last), and in them the columns, [left, right), to filter again from the picture.
 struct Resample {
     MaskCache::Tile tile;
     int first = 0;
     int last = 0;
+    int left = 0;
+    int right = 0;
 };
 
 // For a picture at these bounds. A canvas tile drawn again after an edit differs from the one before it at
@@ -826,17 +833,28 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
     if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
         image.pixels.size() == before->image->pixels.size()) {
         std::pair<int, int> rows = differing_rows(image, *before->image);
-        // The copy of what `before` was drawn again from differs from `before`'s in the rows drawn then.
+        std::pair<int, int> columns =
+            rows.first < rows.second ? differing_columns(image, *before->image) : std::pair(0, 0);
+        // The copy of what `before` was drawn again from differs from `before`'s where it was drawn then.
         if (earlier) {
             const Image::Redrawn& then = *before->image->redrawn;
-            rows = rows_of_both(
-                rows, {std::clamp(then.top, 0, image.height), std::clamp(then.bottom, 0, image.height)});
+            const std::pair<int, int> then_rows{std::clamp(then.top, 0, image.height),
+                                                std::clamp(then.bottom, 0, image.height)};
+            if (then_rows.first < then_rows.second)
+                columns = rows_of_both(
+                    columns, {std::clamp(then.left, 0, image.width), std::clamp(then.right, 0, image.width)});
+            rows = rows_of_both(rows, then_rows);
         }
         std::tie(out.first, out.last) =
             shrunk_rows_reached(image, size, place.offset, tile.height, rows.first, rows.second);
-        // Drawn again all over (the lines below a new one move), nothing of the earlier copy is kept.
+        std::tie(out.left, out.right) =
+            shrunk_columns_reached(image, size, place.offset, tile.width, columns.first, columns.second);
+        // Drawn again all over (the lines below a new one move, across the whole tile), nothing of the
+        // earlier copy is kept.
         const auto all = shrunk_rows_reached(image, size, place.offset, tile.height, 0, image.height);
-        if (out.first > all.first || out.last < all.second) {
+        const auto across = shrunk_columns_reached(image, size, place.offset, tile.width, 0, image.width);
+        if (out.first > all.first || out.last < all.second || out.left > across.first ||
+            out.right < across.second) {
             if (earlier) {
                 tile.pixels = std::move(earlier->pixels);
                 tile.opaque = std::move(earlier->opaque);
@@ -853,13 +871,19 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
     tile.pixels.resize(static_cast<std::size_t>(tile.width) * static_cast<std::size_t>(tile.height));
     out.first = 0;
     out.last = tile.height;
+    out.left = 0;
+    out.right = tile.width;
     return out;
+}
+
+ShrinkPlan resample_plan(const Image& image, Bounds bounds, const Resample& work) {
+    return shrink_plan(image, bounds.size, resample_place(bounds).offset, work.tile.width, work.tile.height,
+                       work.first, work.last, work.left, work.right);
 }
 
 void filter_band(const Image& image, Bounds bounds, Resample& work, int first, int last,
                  ShrinkScratch& scratch) {
-    shrink_picture_band(image, bounds.size, resample_place(bounds).offset, work.tile.width, work.tile.height,
-                        first, last, work.tile.pixels, scratch);
+    shrink_picture_band(image, resample_plan(image, bounds, work), first, last, work.tile.pixels, scratch);
 }
 
 MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
@@ -1299,8 +1323,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             const Image& image = *job.picture->image;
             const Bounds& bounds = job.picture->bounds;
             job.work = begin_resample(image, bounds, std::move(job.start));
-            job.plan = shrink_plan(image, bounds.size, resample_place(bounds).offset, job.work.tile.width,
-                                   job.work.tile.height, job.work.first, job.work.last);
+            job.plan = resample_plan(image, bounds, job.work);
         });
         // Bands of rows, not whole pictures, side by side: a few tiles drawn again would leave most
         // cores idle.

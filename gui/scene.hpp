@@ -118,10 +118,9 @@ struct Scene {
     void clear() { primitives.clear(); }
 };
 
-// The picture filter's working memory: a few rows, and their sums.
+// The picture filter's working memory: a few rows.
 struct ShrinkScratch {
     std::vector<std::uint16_t> rows;
-    std::vector<std::uint32_t> sums;
 };
 
 // Coverage masks of rounded boxes and borders, kept between frames: most boxes of a UI repeat

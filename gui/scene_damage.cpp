@@ -347,9 +347,12 @@ std::pair<int, int> differing_columns(const Image& a, const Image& b) {
 
 std::pair<int, int> differing_rows(const Image& a, const Image& b) {
     const auto width = static_cast<std::size_t>(a.width);
+    // Outside the columns drawn again the rows are the same: only those are compared.
+    const auto [left, right] = differing_columns(a, b);
     const auto same_row = [&](int y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width;
-        return std::memcmp(a.pixels.data() + at, b.pixels.data() + at, width * 4) == 0;
+        const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(left);
+        return std::memcmp(a.pixels.data() + at, b.pixels.data() + at,
+                           static_cast<std::size_t>(right - left) * 4) == 0;
     };
     int top = 0;
     int bottom = a.height;

@@ -60,63 +60,139 @@ ShrinkTaps taps_along(int source, double drawn, double offset, int from, int to)
     return out;
 }
 
+// Column taps laid out for two tile pixels at a time, with the source columns they read.
+ShrinkColumns paired_columns(const ShrinkTaps& taps, int source) {
+    ShrinkColumns out;
+    const std::size_t width = taps.taps.size();
+    out.from = source;
+    for (const Taps& t : taps.taps) {
+        out.count = std::max<std::size_t>(out.count, t.count);
+        if (t.count == 0) continue;
+        out.from = std::min(out.from, t.first);
+        out.to = std::max(out.to, t.first + static_cast<int>(t.count));
+    }
+    if (out.from >= out.to) out.from = out.to = 0;
+    out.starts.resize(width);
+    out.weights.assign((width + 1) / 2 * out.count * 8, 0);
+    for (std::size_t x = 0; x < width; ++x) {
+        const Taps& t = taps.taps[x];
+        // Moved left where the padding would run past the picture's last column.
+        const int start =
+            t.count == 0 ? 0 : std::max(0, std::min(t.first, source - static_cast<int>(out.count)));
+        out.starts[x] = start;
+        std::uint32_t* pair = out.weights.data() + x / 2 * out.count * 8 + (x % 2) * 4;
+        for (std::size_t k = 0; k < t.count; ++k) {
+            const std::size_t tap = static_cast<std::size_t>(t.first - start) + k;
+            std::fill_n(pair + tap * 8, 4, taps.weights[t.from + k]);
+        }
+    }
+    return out;
+}
+
 // Both passes are plain loops the compiler widens; built again for AVX2, where machines have it, as
 // 32-bit products cost a shuffle each on the base instruction set.
 
 // Down first, over whole rows at a time: the four channels of each pixel kept to 8 more bits.
 [[gnu::target_clones("avx2", "default")]] void shrink_down(const Image& image, std::span<const Taps> rows,
                                                            const std::vector<std::uint32_t>& weights,
-                                                           std::vector<std::uint16_t>& tall,
-                                                           std::vector<std::uint32_t>& sum) {
+                                                           std::vector<std::uint16_t>& tall, int left,
+                                                           int right) {
+    // Only source columns [left, right), in a row laid out as the whole one.
     const std::size_t across = static_cast<std::size_t>(image.width) * 4;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
-    sum.resize(across);
+    const std::size_t start = static_cast<std::size_t>(left) * 4;
+    const std::size_t count = static_cast<std::size_t>(right - left) * 4;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixels.data()) + start;
     for (std::size_t y = 0; y < rows.size(); ++y) {
         const Taps& taps = rows[y];
-        std::uint16_t* to = tall.data() + y * across;
+        std::uint16_t* to = tall.data() + y * across + start;
         if (taps.count == 0) {
-            std::fill(to, to + across, std::uint16_t{0});
+            std::fill(to, to + count, std::uint16_t{0});
             continue;
         }
-        std::fill(sum.begin(), sum.end(), 128u);
-        for (std::size_t t = 0; t < taps.count; ++t) {
-            const std::uint8_t* from = bytes + (static_cast<std::size_t>(taps.first) + t) * across;
-            const std::uint32_t w = weights[taps.from + t];
-            for (std::size_t i = 0; i < across; ++i) sum[i] += from[i] * w;
+        const std::uint8_t* top = bytes + static_cast<std::size_t>(taps.first) * across;
+        const std::uint32_t* w = weights.data() + taps.from;
+        // Blocks of channels summed over every tap in registers, rather than through a row of sums in memory
+        // once a tap.
+        constexpr std::size_t block = 32;
+        std::size_t i = 0;
+        for (; i + block <= count; i += block) {
+            std::uint32_t acc[block];
+            for (std::size_t k = 0; k < block; ++k) acc[k] = 128u;
+            for (std::size_t t = 0; t < taps.count; ++t) {
+                const std::uint8_t* from = top + t * across + i;
+                const std::uint32_t wt = w[t];
+                for (std::size_t k = 0; k < block; ++k) acc[k] += from[k] * wt;
+            }
+            for (std::size_t k = 0; k < block; ++k) to[i + k] = static_cast<std::uint16_t>(acc[k] >> 8);
         }
-        for (std::size_t i = 0; i < across; ++i) to[i] = static_cast<std::uint16_t>(sum[i] >> 8);
+        for (; i < count; ++i) {
+            std::uint32_t acc = 128u;
+            for (std::size_t t = 0; t < taps.count; ++t) acc += top[t * across + i] * w[t];
+            to[i] = static_cast<std::uint16_t>(acc >> 8);
+        }
     }
 }
 
-// Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits.
-[[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
-                                                             int source_width, const ShrinkTaps& columns,
-                                                             int height, std::uint32_t* out) {
-    const std::size_t across = static_cast<std::size_t>(source_width) * 4;
-    const std::size_t width = columns.taps.size();
-    using Lanes16 = std::uint16_t __attribute__((vector_size(8)));
-    using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
+// Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits. Two tile pixels at a time, each
+// over the same number of taps (padded with weights of nothing), so that one wide product serves both.
+template <std::size_t Count>
+[[gnu::always_inline]] inline void shrink_across_rows(const std::uint16_t* tall, std::size_t across,
+                                                      const ShrinkColumns& columns, int height,
+                                                      std::uint32_t* out, std::size_t stride) {
+    using Half = std::uint16_t __attribute__((vector_size(8)));
+    using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+    using Lanes32 = std::uint32_t __attribute__((vector_size(32)));
+    const std::size_t count = Count == 0 ? columns.count : Count;
+    const std::size_t width = columns.starts.size();
     for (int y = 0; y < height; ++y) {
-        const std::uint16_t* row = tall.data() + static_cast<std::size_t>(y) * across;
-        std::uint32_t* to = out + static_cast<std::size_t>(y) * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            const Taps& taps = columns.taps[x];
-            const std::uint32_t* weights = columns.weights.data() + taps.from;
-            Lanes32 c = {1u << 23, 1u << 23, 1u << 23, 1u << 23};
-            const std::uint16_t* from = row + static_cast<std::size_t>(taps.first) * 4;
-            for (std::size_t t = 0; t < taps.count; ++t) {
-                Lanes16 pixel;
-                std::memcpy(&pixel, from + t * 4, sizeof pixel);
-                c += __builtin_convertvector(pixel, Lanes32) * weights[t];
+        const std::uint16_t* row = tall + static_cast<std::size_t>(y) * across;
+        std::uint32_t* to = out + static_cast<std::size_t>(y) * stride;
+        const std::uint32_t* weights = columns.weights.data();
+        for (std::size_t x = 0; x < width; x += 2, weights += count * 8) {
+            const std::uint16_t* a = row + static_cast<std::size_t>(columns.starts[x]) * 4;
+            const std::uint16_t* b =
+                row + static_cast<std::size_t>(columns.starts[std::min(x + 1, width - 1)]) * 4;
+            Lanes32 c;
+            for (int k = 0; k < 8; ++k) c[k] = 1u << 23;
+            for (std::size_t t = 0; t < count; ++t) {
+                Half first, second;
+                std::memcpy(&first, a + t * 4, 8);
+                std::memcpy(&second, b + t * 4, 8);
+                const Lanes16 pixels = __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+                Lanes32 w;
+                std::memcpy(&w, weights + t * 8, sizeof w);
+                c += __builtin_convertvector(pixels, Lanes32) * w;
             }
             c >>= 24;
             to[x] = c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
+            if (x + 1 < width) to[x + 1] = c[4] | (c[5] << 8) | (c[6] << 16) | (c[7] << 24);
         }
+    }
+}
+
+[[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
+                                                             int source_width, const ShrinkColumns& columns,
+                                                             int height, std::uint32_t* out,
+                                                             std::size_t stride) {
+    const std::size_t across = static_cast<std::size_t>(source_width) * 4;
+    switch (columns.count) {
+        case 1:
+            return shrink_across_rows<1>(tall.data(), across, columns, height, out, stride);
+        case 2:
+            return shrink_across_rows<2>(tall.data(), across, columns, height, out, stride);
+        case 3:
+            return shrink_across_rows<3>(tall.data(), across, columns, height, out, stride);
+        case 4:
+            return shrink_across_rows<4>(tall.data(), across, columns, height, out, stride);
+        case 5:
+            return shrink_across_rows<5>(tall.data(), across, columns, height, out, stride);
+        default:
+            return shrink_across_rows<0>(tall.data(), across, columns, height, out, stride);
     }
 }
 
 // The tile rows of a tile `height` high that source rows [top, bottom) reach, as [first, second), empty when
-// none. Only the footprints are needed, not their weights.
+// none (or the columns, along the other axis). Only the footprints are needed, not their weights.
 std::pair<int, int> rows_reached(int source, double drawn, double offset, int height, int top, int bottom) {
     int first = height, last = 0;
     for (int y = 0; y < height; ++y) {
@@ -144,16 +220,25 @@ std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point off
     return rows_reached(image.height, size.height, offset.y, height, top, bottom);
 }
 
+std::pair<int, int> shrunk_columns_reached(const Image& image, Size size, Point offset, int width, int left,
+                                           int right) {
+    if (image.width <= 0 || image.height <= 0 || width <= 0) return {0, 0};
+    return rows_reached(image.width, size.width, offset.x, width, left, right);
+}
+
 ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, int height, int first,
-                       int last) {
+                       int last, int left, int right) {
     ShrinkPlan plan;
     plan.width = width;
     plan.height = height;
     if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return plan;
     plan.first = std::clamp(first, 0, height);
     plan.last = std::clamp(last, plan.first, height);
+    plan.left = std::clamp(left, 0, width);
+    plan.right = std::clamp(right, plan.left, width);
     plan.rows = taps_along(image.height, size.height, offset.y, plan.first, plan.last);
-    plan.columns = taps_along(image.width, size.width, offset.x, 0, width);
+    plan.columns =
+        paired_columns(taps_along(image.width, size.width, offset.x, plan.left, plan.right), image.width);
     return plan;
 }
 
@@ -168,7 +253,7 @@ void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, 
                          std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
     first = std::max(first, plan.first);
     last = std::min(last, plan.last);
-    if (image.width <= 0 || image.height <= 0 || first >= last ||
+    if (image.width <= 0 || image.height <= 0 || first >= last || plan.left >= plan.right ||
         out.size() != static_cast<std::size_t>(plan.width) * static_cast<std::size_t>(plan.height))
         return;
     // A few rows at a time: their working rows stay in the core's cache, and filters running side by side
@@ -181,9 +266,11 @@ void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, 
             image,
             std::span<const Taps>(plan.rows.taps)
                 .subspan(static_cast<std::size_t>(y - plan.first), static_cast<std::size_t>(rows_here)),
-            plan.rows.weights, scratch.rows, scratch.sums);
+            plan.rows.weights, scratch.rows, plan.columns.from, plan.columns.to);
         shrink_across(scratch.rows, image.width, plan.columns, rows_here,
-                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plan.width));
+                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plan.width) +
+                          static_cast<std::size_t>(plan.left),
+                      static_cast<std::size_t>(plan.width));
     }
 }
 

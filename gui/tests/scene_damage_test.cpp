@@ -325,14 +325,18 @@ TEST(SceneDamage, APictureRedrawnInAFewColumnsDamagesOnlyThem) {
         const char* name;
         float side;  // the picture's 64 pixels shown at this size
         bool columns_only;
+        int top = 30, bottom = 34;  // the rows drawn again
     };
-    const Case cases[] = {{"its own size", 64, true}, {"shrunk", 44, true}, {"grown", 96, false}};
+    const Case cases[] = {{"its own size", 64, true},
+                          {"shrunk", 44, true},
+                          {"grown", 96, false},
+                          {"shrunk, in every row", 44, true, 0, 64}};
     for (const Case& c : cases) {
         const auto before = picture(64, 11);
         auto edited = std::make_shared<Image>(*before);
-        for (int y = 30; y < 34; ++y)
+        for (int y = c.top; y < c.bottom; ++y)
             for (int x = 20; x < 26; ++x) edited->pixels[static_cast<std::size_t>(y * 64 + x)] = 0xff102030u;
-        edited->redrawn = Image::Redrawn{before, 30, 34, 20, 26};
+        edited->redrawn = Image::Redrawn{before, c.top, c.bottom, 20, 26};
         const PixelRect frame{0, 0, 200, 140};
         const Rgba clear{1, 1, 1, 1};
         const auto scene = [&](std::shared_ptr<const Image> image) {
@@ -363,6 +367,14 @@ TEST(SceneDamage, APictureRedrawnInAFewColumnsDamagesOnlyThem) {
         cairo_surface_t* fresh = frame_of(frame);
         rasterize(b, fresh, clear, &fresh_masks);
         EXPECT_EQ(first_difference(surface, fresh), "") << c.name;
+        // A shrunk picture's copy, filtered again only in those columns, is its own all over.
+        const Bounds place{{10, 10}, {c.side, c.side}};
+        if (c.side < 64 && masks.find_resampled(edited, place) && fresh_masks.find_resampled(edited, place))
+            EXPECT_EQ(masks.find_resampled(edited, place)->pixels,
+                      fresh_masks.find_resampled(edited, place)->pixels)
+                << c.name;
+        else
+            EXPECT_FALSE(c.side < 64) << c.name << ": no filtered copy";
         cairo_surface_destroy(fresh);
         cairo_surface_destroy(surface);
         cairo_font_options_destroy(options);

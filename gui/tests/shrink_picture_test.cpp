@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gui {
@@ -59,22 +60,26 @@ TEST(ShrinkPicture, BandsGiveTheWholeTile) {
     }
 }
 
-// A picture drawn again in a few rows: filtering only the rows they reach, over the copy of the picture
-// before, gives the copy of the new one, wherever the rows are.
-TEST(ShrinkPicture, TheRowsAnEditReachesAreAllThatChange) {
+// A picture drawn again in a few rows, or in a few columns of them: filtering only the rows and columns they
+// reach, over the copy of the picture before, gives the copy of the new one, wherever they are.
+TEST(ShrinkPicture, TheRowsAndColumnsAnEditReachesAreAllThatChange) {
     const Image before = page_like(192, 190, 5);
     struct Edit {
         int top, bottom;
+        int left = 0, right = 192;
     };
-    const Edit edits[] = {{0, 3}, {57, 61}, {100, 190}, {189, 190}};
+    const Edit edits[] = {{0, 3},         {57, 61},         {100, 190},         {189, 190},
+                          {0, 190, 0, 9}, {40, 90, 60, 61}, {0, 190, 150, 192}, {10, 20, 191, 192}};
     for (const Placement& p : placements) {
         for (const Edit& e : edits) {
             SCOPED_TRACE(std::string(p.name) + ", rows " + std::to_string(e.top) + " to " +
-                         std::to_string(e.bottom));
+                         std::to_string(e.bottom) + ", columns " + std::to_string(e.left) + " to " +
+                         std::to_string(e.right));
             Image after = before;
             const Image other = page_like(192, 190, 11);
-            std::copy(other.pixels.begin() + e.top * 192, other.pixels.begin() + e.bottom * 192,
-                      after.pixels.begin() + e.top * 192);
+            for (int y = e.top; y < e.bottom; ++y)
+                std::copy(other.pixels.begin() + y * 192 + e.left, other.pixels.begin() + y * 192 + e.right,
+                          after.pixels.begin() + y * 192 + e.left);
             const int width = tile_side(p.size.width, p.offset.x),
                       height = tile_side(p.size.height, p.offset.y);
             ShrinkScratch scratch;
@@ -82,8 +87,12 @@ TEST(ShrinkPicture, TheRowsAnEditReachesAreAllThatChange) {
             shrink_picture(before, p.size, p.offset, width, height, copy, scratch);
             shrink_picture(after, p.size, p.offset, width, height, fresh, scratch);
             const auto [first, last] = shrunk_rows_reached(after, p.size, p.offset, height, e.top, e.bottom);
+            const auto [left, right] =
+                shrunk_columns_reached(after, p.size, p.offset, width, e.left, e.right);
             ASSERT_LT(first, last);
-            const ShrinkPlan plan = shrink_plan(after, p.size, p.offset, width, height, first, last);
+            ASSERT_LT(left, right);
+            const ShrinkPlan plan =
+                shrink_plan(after, p.size, p.offset, width, height, first, last, left, right);
             shrink_picture_band(after, plan, first, last, copy, scratch);
             EXPECT_EQ(copy, fresh);
         }
