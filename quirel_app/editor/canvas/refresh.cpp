@@ -40,6 +40,14 @@ const StepLayout* shown_layout(Editor& editor) {
     return editor.transient ? &editor.transient->layout : &current_layout(*tab);
 }
 
+// The tab's layout before this refresh, held until the frame showing the new one is on the screen: the
+// composition and document it alone holds are then freed off the window thread, not in the key's frame.
+std::shared_ptr<const void> replaced_layout(Editor& editor) {
+    const DocumentTab* tab = editor.current();
+    if (!tab || !tab->layout_cache || editor.transient) return nullptr;
+    return std::make_shared<const StepLayout>(*tab->layout_cache);
+}
+
 // The view lives as long as its editor; a hand-over to a missing one is a broken invariant.
 template <typename F>
 void hand_over(Editor& editor, gui::App& app, F&& f) {
@@ -156,6 +164,7 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
 
 void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
     const base::PartTimer timer(base::TimedPart::install_snapshot);
+    std::shared_ptr<const void> replaced = replaced_layout(editor);
     const StepLayout* layout = shown_layout(editor);
     if (!layout) {
         window.refresh();
@@ -181,6 +190,7 @@ void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
             ::canvas::view::install_snapshot(canvas, ccx, world.top_left(), world.bottom_right(), renderer,
                                              generation);
         });
+    if (replaced) cx.app().release_after_frame(std::move(replaced));
     if (const auto& factory = editor.canvas.read(cx.app()).image_factory)
         cx.app()
             .spawn(

@@ -8,8 +8,10 @@
 #include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_job.hpp"
 #include "canvas/pool/tile_repair.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
+#include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/preview.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 
@@ -230,6 +232,30 @@ TEST_F(RefreshTest, TheTileBuffersKeptForRepairsGoBackASecondAfterTheLastRefresh
     EXPECT_EQ(buffers->bytes_kept(), 1024u * 4);
     wait(milliseconds(500));
     EXPECT_EQ(buffers->bytes_kept(), 0u);
+}
+
+// What an edit replaced is freed after the frame that shows the edit, off the window thread: here the
+// composition of the step before, which its layout alone holds once every page of it is drawn.
+TEST_F(RefreshTest, TheLayoutAnEditReplacedGoesOnceTheFrameThatShowsTheEditIsDrawn) {
+    open();
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { refresh_canvas(e, w, cx); });
+    for (const SharedPageSceneCell& cell : tab().layout_cache->page_scenes) (void)cell->scene();
+    h.app.refresh_windows();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [] { return true; }));
+    const std::weak_ptr<const ComposedStories> replaced = tab().layout_cache->composition;
+    ASSERT_FALSE(replaced.expired());
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+            s.layout.pages.make_mut(2).guides.push_back({7, false});
+            return {};
+        });
+        refresh_canvas(e, w, cx);
+    });
+    ASSERT_NE(tab().layout_cache->composition, replaced.lock()) << "the edit composed the document anew";
+    h.app.run_until_idle();
+    EXPECT_FALSE(replaced.expired()) << "no frame was drawn";
+    h.app.refresh_windows();
+    EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return replaced.expired(); }));
 }
 
 TEST_F(RefreshTest, ThePasteboardFollowsTheThemeMode) {
