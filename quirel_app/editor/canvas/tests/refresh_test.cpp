@@ -252,8 +252,8 @@ TEST_F(RefreshTest, TheLayoutAnEditReplacedGoesOnceTheFrameThatShowsTheEditIsDra
         refresh_canvas(e, w, cx);
     });
     ASSERT_NE(tab().layout_cache->composition, replaced.lock()) << "the edit composed the document anew";
-    h.app.run_until_idle();
-    EXPECT_FALSE(replaced.expired()) << "no frame was drawn";
+    // No frame has been drawn since the edit; a tile finished in the background may draw one at any time.
+    EXPECT_FALSE(replaced.expired());
     h.app.refresh_windows();
     EXPECT_TRUE(gui::testing::settle_until(h.app, [&] { return replaced.expired(); }));
 }
