@@ -65,9 +65,13 @@ OverflowFit fit_overflow(const Measure& measure, const std::vector<bool>& hideab
     return fit;
 }
 
-void record_width(std::optional<float>& slot, float width, gui::Window& window) {
+void record_width(Measure& measure, std::optional<float>& slot, float width, gui::Window& window) {
     if (slot && std::fabs(*slot - width) <= 0.5f) return;
     slot = width;
+    // The row is built from the fit alone: room that changes it no other way needs no new frame, as
+    // when the title beside it changes its width.
+    const auto& built = measure.built;
+    if (built && fit_overflow(measure, built->hideable, built->gap, built->from_end) == built->fit) return;
     window.refresh();
 }
 
@@ -87,7 +91,9 @@ gui::AnyElement OverflowRow::render(gui::Window& window, gui::App&) {
     measure->widths.resize(items.size());
     std::vector<bool> hideable(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) hideable[i] = overflow_builder || items[i].menu_item;
-    const OverflowFit fit = fit_overflow(*measure, hideable, gap, start_aligned || overflow_builder);
+    const bool from_end = start_aligned || overflow_builder;
+    const OverflowFit fit = fit_overflow(*measure, hideable, gap, from_end);
+    measure->built = Measure::Built{hideable, gap, from_end, fit};
     const std::string stem = id.name();
 
     auto outer = gui::div()
@@ -106,7 +112,7 @@ gui::AnyElement OverflowRow::render(gui::Window& window, gui::App&) {
     std::move(outer).child(
         measuring([measure, end_x = end_x, reserved = reserved_width](gui::Bounds b, gui::Window& w) {
             const float usable = (end_x ? *end_x - b.origin.x : b.size.width) - reserved;
-            record_width(measure->available_width, usable, w);
+            record_width(*measure, measure->available_width, usable, w);
         }));
     auto group = gui::div().id(stem + "-group").flex_row().items_center().gap(gui::px(gap));
     if (blocks_mouse) std::move(group).occlude();
@@ -116,7 +122,7 @@ gui::AnyElement OverflowRow::render(gui::Window& window, gui::App&) {
                            .child(std::move(items[i].element))
                            .child(measuring([measure, i](gui::Bounds b, gui::Window& w) {
                                if (i < measure->widths.size())
-                                   record_width(measure->widths[i], b.size.width, w);
+                                   record_width(*measure, measure->widths[i], b.size.width, w);
                            }));
         if (fit.hidden[i]) {
             if (items[i].menu_item) hidden_rows.push_back(*items[i].menu_item);

@@ -39,12 +39,6 @@ struct OverflowRow {
     gui::AnyElement render(gui::Window& window, gui::App& app);
 };
 
-// What the row measured: each item's width and the room it has, absent until measured.
-struct Measure {
-    std::vector<std::optional<float>> widths;
-    std::optional<float> available_width;
-};
-
 struct TotalWidth {
     std::size_t gaps = 0;
     float width = 0;
@@ -58,13 +52,29 @@ TotalWidth overflow_total_width(std::span<const std::optional<float>> widths, co
 struct OverflowFit {
     std::vector<bool> hidden;
     bool still_overflowing = false;
+    friend bool operator==(const OverflowFit&, const OverflowFit&) = default;
+};
+
+// What the row measured: each item's width and the room it has, absent until measured; and how the
+// row was last built from them, which a new measure must change before the row is built again.
+struct Measure {
+    std::vector<std::optional<float>> widths;
+    std::optional<float> available_width;
+    struct Built {
+        std::vector<bool> hideable;
+        float gap = 0;
+        bool from_end = false;
+        OverflowFit fit;
+    };
+    std::optional<Built> built = std::nullopt;
 };
 
 // Hides hideable items, from the end when `from_end`, until the rest fits the measured room.
 OverflowFit fit_overflow(const Measure& measure, const std::vector<bool>& hideable, float gap, bool from_end);
 
-// Records a width into `slot` when it moved by more than half a pixel, and asks for a new frame.
-void record_width(std::optional<float>& slot, float width, gui::Window& window);
+// Records a width into `slot`, one of `measure`'s, when it moved by more than half a pixel, and asks
+// for a new frame when the row would now fit otherwise than it was built.
+void record_width(Measure& measure, std::optional<float>& slot, float width, gui::Window& window);
 
 // Runs `first`, then `then`.
 menu::MenuAction close_then_act(menu::MenuAction first, std::shared_ptr<const menu::MenuAction> then);

@@ -156,6 +156,24 @@ TEST_F(OverflowFixture, AResizedWindowSettlesWithinTwoFramesAndAnUnchangedOneAsk
     }
 }
 
+TEST_F(OverflowFixture, NewRoomDrawsASecondFrameOnlyWhenItFitsOtherItems) {
+    const struct {
+        float from, to;
+        bool second;
+    } cases[] = {{300, 290, false}, {650, 620, false}, {300, 200, true}, {650, 300, true}, {300, 650, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        width = c.from;
+        settle();
+        width = c.to;
+        h.redraw();
+        EXPECT_EQ(h.window().needs_draw(), c.second);
+        settle();
+        EXPECT_FALSE(h.window().needs_draw());
+        EXPECT_EQ(h.bounds("bar-more-button").has_value(), c.to < 424);
+    }
+}
+
 TEST(OverflowRow, CloseThenActRunsTheCloseFirst) {
     std::vector<std::string> order;
     gui_kit::testing::KitHarness h([](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
