@@ -84,6 +84,11 @@ class Program {
             return error = "the window never drew", false;
         display_ = XOpenDisplay(xvfb_.display().c_str());
         if (!display_) return error = "no X display", false;
+        // The first key code looked up fetches the server's keyboard map and the first fake event asks
+        // for the extension, round trips of this client that no key after the first would time.
+        int event_base = 0, error_base = 0, major = 0, minor = 0;
+        (void)XKeysymToKeycode(display_, XK_space);
+        (void)XTestQueryExtension(display_, &event_base, &error_base, &major, &minor);
         return true;
     }
 

@@ -87,8 +87,12 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     double heap_after = 0;
     bench::KeyParts parts;
     gui::CachedRenders renders;
-    // Which kept panels were built again during the keys: setting the log builds each once, before them.
-    program.edit([](auto&, gui::Window&, auto& cx) { cx.app().set_global(gui::CachedRenders{}); });
+    // Which kept panels were built again during the keys: setting the log builds each once, in a frame
+    // drawn before them.
+    program.edit([](auto&, gui::Window& w, auto& cx) {
+        cx.app().set_global(gui::CachedRenders{});
+        w.refresh();
+    });
     program.run_until(Clock::now() + 200ms);
     for (auto _ : state) {
         program.edit(
