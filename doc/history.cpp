@@ -119,6 +119,8 @@ DocumentHistory new_document_history(DocumentState state, UndoLabel label) {
     history.steps.push_back(EditStep{{}, {}, std::move(label), std::move(state), 0, std::nullopt});
     history.saved_step = 0;
     history.step_cost = remembering_document_state_cost();
+    // Weighed once now, so that the first edit weighs only what it changed, not the whole document.
+    (void)history.step_cost(history.steps.front().state);
     return history;
 }
 
