@@ -43,6 +43,9 @@ std::optional<gui::Bounds> EditorInputHandler::caret_bounds() const {
     return editor->update(app_, [&](Editor& e, EditorContext&) -> std::optional<gui::Bounds> {
         const std::optional<text::CaretStory> found = text::caret_story(e);
         if (!found) return std::nullopt;
+        // A key typed here converts the caret to an offset in its story: counted now, between keys, the
+        // story's offsets are not walked whole by the first key typed after the caret came to it.
+        (void)e.story_offsets.offset_of(found->story.blocks, found->caret.head);
         const std::optional<text::CaretSegment> segment =
             text::caret_view_segment(e, text::ordered_range(found->caret).first, app_);
         if (!segment) return std::nullopt;
