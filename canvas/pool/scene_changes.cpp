@@ -29,6 +29,19 @@ constexpr double kSlack = 1.0;
 struct Areas {
     std::vector<Rect> boxes;
     void add(const Rect& box) { boxes.push_back(box.inflated(kSlack)); }
+    // A whole page's reach: pages come down the plane in order, and the reach of one far page meets the
+    // next one's, so after a Return every later page makes one box, not two each to be joined.
+    void add_page(const Rect& box) {
+        const Rect inflated = box.inflated(kSlack);
+        if (!boxes.empty() && pages_from == boxes.size() - 1 && inflated.y0 <= boxes.back().y1 &&
+            inflated.y1 >= boxes.back().y0) {
+            boxes.back() = boxes.back().united(inflated);
+            return;
+        }
+        pages_from = boxes.size();
+        boxes.push_back(inflated);
+    }
+    std::size_t pages_from = SIZE_MAX;  // the last box, when it holds pages' reach only
 };
 
 // Everything a node may draw, under `to_plane` (page to canvas plane).
@@ -132,8 +145,8 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
             }
         }
     }
-    if (had) out.add(page_extent(*before, preview));
-    if (has) out.add(page_extent(*after, preview));
+    if (had) out.add_page(page_extent(*before, preview));
+    if (has) out.add_page(page_extent(*after, preview));
 }
 
 // The scenes `changes` compares that are not drawn yet, drawn side by side: an edit that moves lines on to

@@ -143,8 +143,10 @@ TEST(ChangedAreas, ManyChangesFarOffLeaveTheViewToItsOwn) {
     }
     const auto areas = pool::changed_areas(source(before), source(after), near);
     ASSERT_TRUE(areas);
-    EXPECT_LE(areas->size(), 64u);
-    EXPECT_TRUE(covers(*areas, {600, 600, 750, 700}));
+    // Pages in a row make one box, however many there are: the node's two and one a row of pages.
+    EXPECT_LE(areas->size(), 4u);
+    EXPECT_TRUE(covers(*areas, {600, 600, 700, 700}));
+    EXPECT_TRUE(covers(*areas, {650, 600, 750, 700}));
     EXPECT_FALSE(meets(*areas, {0, 0, 500, 500}));
     for (std::size_t i = 1; i < before.size(); ++i) {
         const auto& p = before[i].placement;

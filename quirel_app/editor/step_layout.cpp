@@ -351,26 +351,45 @@ class SceneReuse {
 
     bool usable() const { return usable_; }
 
-    // The pages `find` may not take over, in rising order; every other page shows what it showed, so its
-    // cell is kept without a look. Found from the pages that differ and the frames each story's change
-    // reaches, never from a walk over the pages.
-    std::vector<std::size_t> pages_to_check() {
+    // The pages `find` may not take over, in rising order, below `anew_from`; from it on every page is
+    // drawn anew without a look, as after a Return every later page is. Every other page shows what it
+    // showed, so its cell is kept without a look. Found from the pages that differ and the frames each
+    // story's change reaches, never from a walk over the pages.
+    struct PagesToCheck {
+        std::vector<std::size_t> pages;
+        std::size_t anew_from = 0;
+    };
+    PagesToCheck pages_to_check() {
         const std::size_t count = document_.pages.size();
         const std::size_t kept =
             std::min({count, previous_.page_scenes.size(), previous_.document->pages.size()});
-        std::vector<std::size_t> out;
-        for (std::size_t page = kept; page < count; ++page) out.push_back(page);
-        add_changed_pages(previous_.document->pages, document_.pages, kept, out);
-        for (std::size_t k = 0; k < composition_.size(); ++k) add_story_pages(k, out);
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        std::sort(drawn_anew_.begin(), drawn_anew_.end());
-        drawn_anew_.erase(std::unique(drawn_anew_.begin(), drawn_anew_.end()), drawn_anew_.end());
-        while (!out.empty() && out.back() >= count) out.pop_back();
+        PagesToCheck out{{}, kept};
+        add_changed_pages(previous_.document->pages, document_.pages, kept, out.pages);
+        for (std::size_t k = 0; k < composition_.size(); ++k) add_story_pages(k, out.pages);
+        sort_unique(out.pages);
+        sort_unique(drawn_anew_);
+        // The pages drawn anew that run on without a gap to the first page past the kept ones.
+        auto first = std::lower_bound(drawn_anew_.begin(), drawn_anew_.end(), out.anew_from);
+        while (first != drawn_anew_.begin() && *std::prev(first) + 1 == out.anew_from) {
+            --first;
+            --out.anew_from;
+        }
+        while (!out.pages.empty() && out.pages.back() >= out.anew_from) out.pages.pop_back();
+        // The others drawn anew are found so by `find`.
+        const std::size_t checked = out.pages.size();
+        out.pages.insert(out.pages.end(), drawn_anew_.begin(), first);
+        std::inplace_merge(out.pages.begin(), out.pages.begin() + static_cast<std::ptrdiff_t>(checked),
+                           out.pages.end());
+        out.pages.erase(std::unique(out.pages.begin(), out.pages.end()), out.pages.end());
         return out;
     }
 
   private:
+    static void sort_unique(std::vector<std::size_t>& pages) {
+        if (!std::is_sorted(pages.begin(), pages.end())) std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    }
+
     // Pages below `kept` not held in the same chunk at the same place in both lists and not equal.
     static void add_changed_pages(const layout::model::PageList& before, const layout::model::PageList& now,
                                   std::size_t kept, std::vector<std::size_t>& out) {
@@ -413,16 +432,24 @@ class SceneReuse {
         }
         const StoryChange& changed = change(k);
         if (changed.frames_before == SIZE_MAX) return;
-        std::size_t last = std::min(changed.frames_after, frames - 1);
-        if (changed.changed_after != SIZE_MAX) last = frames - 1;
-        for (std::size_t f = changed.frames_before; f <= last; ++f) add_frame(f);
         add_frame(frames - 1);
         // A page with a frame past `changed_after` in this composition fails `same_text_on` at that
         // frame, which lies within the change: after a Return that is every later page, and looking at
-        // each of them would only find that out again.
-        if (changed.changed_after != SIZE_MAX && changed.frames_after == SIZE_MAX)
-            for (std::size_t f = changed.changed_after + 1; f < now.frames.size(); ++f)
+        // each of them would only find that out again. Only a page such a frame had before and has no
+        // more is looked at.
+        if (changed.changed_after != SIZE_MAX && changed.frames_after == SIZE_MAX) {
+            for (std::size_t f = changed.frames_before; f <= changed.changed_after && f < frames; ++f)
+                add_frame(f);
+            for (std::size_t f = changed.changed_after + 1; f < frames; ++f) {
                 drawn_anew_.push_back(now.frames[f].page_index);
+                if (before.frames[f].page_index != now.frames[f].page_index)
+                    out.push_back(before.frames[f].page_index);
+            }
+            return;
+        }
+        std::size_t last = std::min(changed.frames_after, frames - 1);
+        if (changed.changed_after != SIZE_MAX) last = frames - 1;
+        for (std::size_t f = changed.frames_before; f <= last; ++f) add_frame(f);
     }
 
     // The story record but for its blocks, which are compared page by page: decorations read only the
@@ -621,22 +648,38 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
     // run keeps that step's composition, not one for every step after it.
     layout::scene::SharedPageDrawer held = newest ? previous.held_drawer.lock() : nullptr;
     std::uint64_t held_through = previous.held_through;
-    for (const std::size_t page : reuse.pages_to_check()) {
-        if (reuse.find(page)) continue;
-        if (page < previous.page_scenes.size()) {
-            const layout::scene::SharedPageSceneCell& cell = previous.page_scenes[page];
-            if (!newest) {
-                cell->hold_drawer();
-            } else {
-                if (!held || cell->serial() > held_through) {
-                    held = previous.drawer;
-                    held_through = previous.cells_through;
-                }
-                cell->hold_drawer(held);
-            }
+    const auto let_go = [&](const layout::scene::SharedPageSceneCell& cell) {
+        if (!newest) {
+            cell->hold_drawer();
+            return;
         }
-        result.page_scenes.make_mut(page) = std::make_shared<const layout::scene::PageSceneCell>(
+        if (!held || cell->serial() > held_through) {
+            held = previous.drawer;
+            held_through = previous.cells_through;
+        }
+        cell->hold_drawer(held);
+    };
+    const auto new_cell = [&](std::size_t page) {
+        return std::make_shared<const layout::scene::PageSceneCell>(
             layout::scene::page_outline(document, page), result.drawer_slot);
+    };
+    const auto [checked, anew_from] = reuse.pages_to_check();
+    for (const std::size_t page : checked) {
+        if (reuse.find(page)) continue;
+        if (page < previous.page_scenes.size()) let_go(previous.page_scenes[page]);
+        result.page_scenes.make_mut(page) = new_cell(page);
+    }
+    // Every page from `anew_from` on has a new cell: the list is cut there and filled again, which
+    // copies no chunk to replace it.
+    if (anew_from < count) {
+        auto cell = previous.page_scenes.begin();
+        cell += static_cast<std::ptrdiff_t>(anew_from);
+        for (std::size_t page = anew_from; page < std::min(count, previous.page_scenes.size());
+             ++page, ++cell)
+            let_go(*cell);
+        result.page_scenes.erase(result.page_scenes.begin() + static_cast<std::ptrdiff_t>(anew_from),
+                                 result.page_scenes.end());
+        for (std::size_t page = anew_from; page < count; ++page) result.page_scenes.push_back(new_cell(page));
     }
     if (!newest)
         for (const auto& cell : result.page_scenes) cell->draw_from(result.drawer_slot);

@@ -60,6 +60,8 @@ void hand_over(Editor& editor, gui::App& app, F&& f) {
 struct SameChunks {
     std::vector<bool> placements;        // by chunk of the new placements
     std::vector<base::SharedRun> cells;  // runs of cells at the same index in both
+    // From this page on no chunk of cells is shared: after a Return, every later page's cell is new.
+    std::size_t cells_apart_from = SIZE_MAX;
     bool holds(std::size_t chunk, const layout::scene::PlacementChunk& covers) const {
         if (chunk >= placements.size() || !placements[chunk]) return false;
         const auto run = std::ranges::find_if(
@@ -81,6 +83,7 @@ SameChunks same_chunks(const StepLayout& layout, const TileSource& last) {
                              now.chunk_begin(c) == had.chunk_begin(matches[c]);
     for (const base::SharedRun& run : shared_runs(layout.page_scenes, last.cells))
         if (run.at_a == run.at_b) same.cells.push_back(run);
+    same.cells_apart_from = same.cells.empty() ? 0 : same.cells.back().at_a + same.cells.back().count;
     return same;
 }
 
@@ -127,6 +130,24 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
     auto held = source.pages.begin();
     auto cells = layout.page_scenes.begin();
     const auto& placements = layout.placements.list();
+    // The first page from chunk `from` on that is the one the last pages hold at its place, if any.
+    const auto first_kept = [&](std::size_t from) -> std::size_t {
+        auto had = held;
+        auto cell = cells;
+        std::size_t at = count;
+        for (std::size_t c = from; c < placements.chunk_count(); ++c)
+            for (const PagePlacement& placement : placements.chunk(c)) {
+                if (placement.page_index >= layout.page_scenes.size()) continue;
+                if (at == source.pages.size()) return SIZE_MAX;
+                cell += static_cast<std::ptrdiff_t>(placement.page_index) -
+                        static_cast<std::ptrdiff_t>(cell.index());
+                if (!had->scene && had->cell == *cell && had->placement == placement) return at;
+                ++had;
+                ++at;
+            }
+        return SIZE_MAX;
+    };
+    std::size_t next_kept = 0;  // the last page found kept: no chunk before it is looked at again
     for (std::size_t c = 0; c < placements.chunk_count(); ++c) {
         const std::size_t begin = placements.chunk_begin(c);
         const std::size_t end = placements.chunk_begin(c + 1);
@@ -134,6 +155,17 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
             held += static_cast<std::ptrdiff_t>(end - begin);
             count = end;
             continue;
+        }
+        // Past the cells shared, after a Return, every page differs: those pages are made afresh rather
+        // than copied to be written over.
+        if (count == begin && count < source.pages.size() && count >= next_kept &&
+            layout.placements.chunks()[c].lowest_page >= same.cells_apart_from) {
+            next_kept = first_kept(c);
+            if (next_kept == SIZE_MAX) {
+                source.pages.erase(source.pages.begin() + static_cast<std::ptrdiff_t>(count),
+                                   source.pages.end());
+                held = source.pages.end();
+            }
         }
         for (const PagePlacement& placement : placements.chunk(c)) {
             if (placement.page_index >= layout.page_scenes.size()) continue;

@@ -513,6 +513,32 @@ TEST_F(StepLayouts, AnEditDrawsAgainOnlyThePagesItChanged) {
     }
 }
 
+// A Return moves the lines of every later page but one the story skips: that one is kept, and the pages
+// on either side of it are drawn anew.
+TEST_F(StepLayouts, AReturnDrawsAnewThePagesOnEitherSideOfAPageTheStorySkips) {
+    doc_format::DocumentState state = long_state(420);
+    state.layout.pages.make_mut(15).items.make_mut().pop_back();
+    auto& frames = state.layout.stories.make_mut(0).make_mut().frames;
+    frames.erase(std::ranges::find(frames, layout::model::Id{65}));
+    open(state);
+    while (compose_further(tab())) {
+    }
+    const StepLayout before = current_layout(tab());
+    for (const auto& cell : before.page_scenes) (void)cell->scene();
+    const std::size_t block = block_wholly_on(before, 10);
+    ASSERT_NE(block, SIZE_MAX);
+    doc_format::DocumentState edited = tab().history().current_state();
+    layout::model::split_paragraph(edited.layout.styles.sheet.paragraph_styles,
+                                   edited.layout.stories.make_mut(0).make_mut().blocks, block, 4);
+    const StepLayout after = lay_out_step(tab().text_context, edited, std::nullopt, 1, &before);
+    const StepLayout full = lay_out_step(tab().text_context, edited, std::nullopt, 1);
+    ASSERT_EQ(after.page_scenes.size(), full.page_scenes.size());
+    ASSERT_EQ(after.unfinished_from_page, full.unfinished_from_page);
+    for (std::size_t i = 0; i < after.unfinished_from_page.value_or(after.page_scenes.size()); ++i)
+        EXPECT_EQ(*after.page_scenes[i]->scene(), *full.page_scenes[i]->scene()) << "page " << i;
+    EXPECT_EQ(after.page_scenes[15], before.page_scenes[15]);
+}
+
 TEST_F(StepLayouts, AnEarlierStepDrawsItsOwnPagesAfterALaterOneTookTheirCellsOver) {
     open(long_state());
     while (compose_further(tab())) {

@@ -170,6 +170,34 @@ TEST(CanvasSnapshot, SharesEveryChunkOfPagesItDidNotChangeAndReadsAsAFreshOne) {
     }
 }
 
+// After a Return every later page has a new cell, in chunks of its own: those pages are made afresh, and
+// the chunks before them are still the last snapshot's.
+TEST(CanvasSnapshot, PagesPastANewRunOfCellsReadAsAFreshOneAndTheOnesBeforeStayShared) {
+    StepLayout before;
+    for (int i = 0; i < 300; ++i) before.page_scenes.push_back(page_cell());
+    before.placements = down_column(300);
+    const auto snapshot = [](const StepLayout& layout, const TileSource* last) {
+        return canvas_snapshot(layout, nullptr, false, {1, 2, 3}, last);
+    };
+    const TileSource last = snapshot(before, nullptr);
+    for (const std::size_t from : {std::size_t{150}, std::size_t{0}, std::size_t{299}}) {
+        SCOPED_TRACE(from);
+        StepLayout after = before;
+        after.page_scenes.erase(after.page_scenes.begin() + static_cast<std::ptrdiff_t>(from),
+                                after.page_scenes.end());
+        for (std::size_t page = from; page < 300; ++page) after.page_scenes.push_back(page_cell());
+        const TileSource made = snapshot(after, &last);
+        EXPECT_EQ(pages_of(made), pages_of(snapshot(after, nullptr)));
+        const std::vector<PagesBounds> fresh = layout::scene::bounds_of_pages(made.pages);
+        ASSERT_EQ(made.bounds.size(), fresh.size());
+        for (std::size_t k = 0; k < fresh.size(); ++k)
+            EXPECT_TRUE(same_bounds(made.bounds[k], fresh[k])) << k;
+        for (std::size_t k = 0; k + 1 < made.pages.chunk_count() && made.pages.chunk_begin(k + 1) <= from;
+             ++k)
+            EXPECT_EQ(made.pages.chunk(k).data(), last.pages.chunk(k).data()) << "chunk " << k;
+    }
+}
+
 TEST(Pasteboard, ChannelsClampedAndRounded) {
     EXPECT_EQ(pasteboard_rgb8({0.5f, -1.0f, 2.0f, 1.0f}), (color_management::Rgb8{128, 0, 255}));
     EXPECT_EQ(pasteboard_rgb8({1.0f / 255.0f * 1.5f, 0.0f, 0.0f, 1.0f}).r, 2);  // 1.5 rounds away from zero
