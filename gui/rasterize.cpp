@@ -795,7 +795,11 @@ struct ResampleStart {
 ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
     ResampleStart start{{}, cache.resampled_before(image, bounds), std::nullopt};
     if (start.before) start.earlier = cache.spare_resampled_from(*start.before->image, bounds);
-    if (!start.earlier) start.pixels = cache.spare_resampled_pixels();
+    if (!start.earlier) {
+        const ResamplePlace place = resample_place(bounds);
+        start.pixels = cache.spare_resampled_pixels(static_cast<std::size_t>(place.width) *
+                                                    static_cast<std::size_t>(place.height));
+    }
     return start;
 }
 
@@ -1082,29 +1086,42 @@ void MaskCache::drop_unused_resampled() {
     constexpr std::size_t most_spares = 4;
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
-        if (spares_.size() == most_spares) spares_.erase(spares_.begin());
-        spares_.push_back(std::move(r));
+        std::vector<Resampled>& spares = spares_for(r.tile.pixels.size());
+        if (spares.size() == most_spares) spares.erase(spares.begin());
+        spares.push_back(std::move(r));
         return true;
     });
     for (Resampled& r : resampled_) r.used = false;
 }
 
-std::vector<std::uint32_t> MaskCache::spare_resampled_pixels() {
-    if (spares_.empty()) return {};
+std::vector<MaskCache::Resampled>& MaskCache::spares_for(std::size_t pixels) {
+    // Large copies (the canvas's tiles) and small ones (the pages strip's thumbnails) are spared apart: an
+    // edit drops a few of each, and the small ones pushed out the large, which the allocator maps afresh
+    // and which fault in page by page when filled, some 0.35 ms for each tile's copy.
+    constexpr std::size_t large = 32 * 1024;
+    return spares_[pixels >= large ? 1 : 0];
+}
+
+std::vector<std::uint32_t> MaskCache::spare_resampled_pixels(std::size_t pixels) {
+    std::vector<Resampled>& spares = spares_for(pixels);
+    if (spares.empty()) return {};
     // The oldest: the latest are likelier to be asked for by what they were filtered from.
-    std::vector<std::uint32_t> pixels = std::move(spares_.front().tile.pixels);
-    spares_.erase(spares_.begin());
-    return pixels;
+    std::vector<std::uint32_t> out = std::move(spares.front().tile.pixels);
+    spares.erase(spares.begin());
+    return out;
 }
 
 std::optional<MaskCache::Tile> MaskCache::spare_resampled_from(const Image& before, Bounds bounds) {
     if (!before.redrawn) return std::nullopt;
     const std::weak_ptr<const Image>& from = before.redrawn->from;
-    for (auto it = spares_.rbegin(); it != spares_.rend(); ++it) {
-        if (it->bounds != bounds || it->image.owner_before(from) || from.owner_before(it->image)) continue;
-        Tile tile = std::move(it->tile);
-        spares_.erase(std::next(it).base());
-        return tile;
+    for (std::vector<Resampled>& spares : spares_) {
+        for (auto it = spares.rbegin(); it != spares.rend(); ++it) {
+            if (it->bounds != bounds || it->image.owner_before(from) || from.owner_before(it->image))
+                continue;
+            Tile tile = std::move(it->tile);
+            spares.erase(std::next(it).base());
+            return tile;
+        }
     }
     return std::nullopt;
 }

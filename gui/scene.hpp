@@ -178,9 +178,9 @@ class MaskCache {
     };
     std::optional<Resampling> resampled_before(const std::shared_ptr<const Image>& image, Bounds bounds);
     void drop_unused_resampled();
-    // The buffers of tiles dropped, to fill again, and the filter's working memory: a tile's worth is
-    // large enough that the allocator maps it afresh each time.
-    std::vector<std::uint32_t> spare_resampled_pixels();
+    // The buffer of a tile dropped, to fill again with about this many pixels, and the filter's working
+    // memory: a tile's worth is large enough that the allocator maps it afresh each time.
+    std::vector<std::uint32_t> spare_resampled_pixels(std::size_t pixels);
     // The dropped filtered copy, at these bounds, of the picture `before` was drawn again from: it differs
     // from `before`'s own only in the rows that drawing changed, so it need not be copied from it.
     std::optional<Tile> spare_resampled_from(const Image& before, Bounds bounds);
@@ -221,7 +221,8 @@ class MaskCache {
         bool used = true;
     };
     std::vector<Resampled> resampled_;
-    std::vector<Resampled> spares_;  // dropped, the latest last
+    std::array<std::vector<Resampled>, 2> spares_;  // dropped, small and large, the latest last
+    std::vector<Resampled>& spares_for(std::size_t pixels);
     ShrinkScratch shrink_scratch_;
     std::vector<ShrinkScratch> band_scratches_;
     std::unique_ptr<GlyphMasks> glyphs_;

@@ -388,20 +388,27 @@ TEST(SceneDamage, AShrunkPictureDrawnAgainStartsFromTheCopyOfTwoFramesBack) {
     const auto redrawn = [](const std::shared_ptr<const Image>& from, int top, int bottom) {
         auto out = std::make_shared<Image>(*from);
         for (int y = top; y < bottom; ++y)
-            for (int x = 8; x < 40; ++x) out->pixels[static_cast<std::size_t>(y * 64 + x)] = 0xff203040u + y;
+            for (int x = 8; x < 40; ++x)
+                out->pixels[static_cast<std::size_t>(y * from->width + x)] = 0xff203040u + y;
         out->redrawn = Image::Redrawn{from, top, bottom, 8, 40};
         return std::shared_ptr<const Image>(out);
     };
-    const auto a = picture(64, 11), other = picture(64, 5);
+    // Large enough that their copies are spared apart from those of the small pictures beside them, which
+    // are new in every frame, as the pages strip's thumbnails are after an edit.
+    const auto a = picture(256, 11), other = picture(256, 5);
     const auto b = redrawn(a, 10, 14), c = redrawn(b, 40, 44), other_after = redrawn(other, 20, 22);
-    const PixelRect frame{0, 0, 200, 80};
+    const PixelRect frame{0, 0, 460, 240};
     const Rgba clear{1, 1, 1, 1};
-    const Bounds place{{10, 10}, {44, 44}};
+    const Bounds place{{10, 10}, {200, 200}}, other_place{{240, 10}, {200, 200}};
+    std::uint32_t seed = 100;
     const auto scene = [&](std::shared_ptr<const Image> left, std::shared_ptr<const Image> right) {
         Scene s;
-        s.primitives.push_back(box({{0, 0}, {200, 80}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        s.primitives.push_back(box({{0, 0}, {460, 240}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
         s.primitives.push_back(ImagePrimitive{place, std::move(left), {}});
-        s.primitives.push_back(ImagePrimitive{{{100, 10}, {44, 44}}, std::move(right), {}});
+        s.primitives.push_back(ImagePrimitive{other_place, std::move(right), {}});
+        for (int i = 0; i < 6; ++i)
+            s.primitives.push_back(
+                ImagePrimitive{{{10.0f + 14 * i, 220}, {11, 11}}, picture(16, ++seed), {}});
         return s;
     };
     MaskCache masks;
@@ -416,8 +423,8 @@ TEST(SceneDamage, AShrunkPictureDrawnAgainStartsFromTheCopyOfTwoFramesBack) {
     draw(scene(a, other));
     ASSERT_NE(masks.find_resampled(a, place), nullptr);
     const std::uint32_t* a_copy = masks.find_resampled(a, place)->pixels.data();
-    ASSERT_NE(masks.find_resampled(other, {{100, 10}, {44, 44}}), nullptr);
-    // Looking at them above counted as drawing them: a second frame of the same scene lets both go.
+    ASSERT_NE(masks.find_resampled(other, other_place), nullptr);
+    // Looking at them above counted as drawing them: a second frame of the same pictures lets both go.
     draw(scene(b, other_after));
     draw(scene(b, other_after));
     const Scene last = scene(c, other_after);
