@@ -1177,6 +1177,53 @@ bool covered_by_first_box(const Scene& scene, cairo_surface_t* target) {
            b.bottom() >= static_cast<float>(cairo_image_surface_get_height(target));
 }
 
+// The last opaque box over all of `region` with no clip open around it that cuts into the region and no fade:
+// whatever is painted there before it is hidden, so a pass over the region can start from it.
+std::optional<std::size_t> last_cover(const Scene& scene, PixelRect region) {
+    const auto holds_region = [&](const Bounds& b) {
+        return b.left() <= static_cast<float>(region.x1) && b.top() <= static_cast<float>(region.y1) &&
+               b.right() >= static_cast<float>(region.x2) && b.bottom() >= static_cast<float>(region.y2);
+    };
+    std::optional<std::size_t> found;
+    std::vector<bool> cutting;  // for each open clip
+    int cuts = 0, groups = 0;
+    for (std::size_t i = 0; i < scene.primitives.size(); ++i) {
+        const Primitive& p = scene.primitives[i];
+        if (const auto* clip = std::get_if<PushClip>(&p)) {
+            cutting.push_back(clip->radii != Corners<float>{} || !holds_region(clip->bounds));
+            cuts += cutting.back();
+        } else if (std::holds_alternative<PopClip>(p)) {
+            if (cutting.empty()) continue;
+            cuts -= cutting.back();
+            cutting.pop_back();
+        } else if (std::holds_alternative<PushOpacity>(p)) {
+            ++groups;
+        } else if (std::holds_alternative<PopOpacity>(p)) {
+            groups = std::max(groups - 1, 0);
+        } else if (const auto* q = std::get_if<Quad>(&p); q && cuts == 0 && groups == 0) {
+            const Rgba* solid = q->background ? std::get_if<Rgba>(&*q->background) : nullptr;
+            const auto& w = q->border_widths;
+            const bool bordered =
+                (w.top > 0 || w.right > 0 || w.bottom > 0 || w.left > 0) && q->border_color.a > 0;
+            if (solid && solid->a >= 1 && q->radii == Corners<float>{} && !bordered &&
+                holds_region(q->bounds))
+                found = i;
+        }
+    }
+    return found;
+}
+
+// Whether the primitive at `index`, before the box that covers the region, is left undrawn: all but clips,
+// which are opened and closed to stay balanced. A fade is passed over whole.
+bool hidden_under_cover(const Scene& scene, std::size_t& index) {
+    const Primitive& p = scene.primitives[index];
+    if (std::holds_alternative<PushOpacity>(p)) {
+        index = group_end(scene, index);
+        return true;
+    }
+    return !std::holds_alternative<PushClip>(p) && !std::holds_alternative<PopClip>(p);
+}
+
 }  // namespace
 
 cairo_font_options_t* create_frame_font_options() {
@@ -1202,7 +1249,8 @@ void draw_scene(const Scene& scene, cairo_surface_t* target, Rgba clear_color, M
             {static_cast<float>(region->x1), static_cast<float>(region->y1)},
             {static_cast<float>(region->x2 - region->x1), static_cast<float>(region->y2 - region->y1)}});
     }
-    if (!covered_by_first_box(scene, target)) {
+    const std::optional<std::size_t> cover = region ? last_cover(scene, *region) : std::nullopt;
+    if (!cover && !covered_by_first_box(scene, target)) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         set_color(cr, clear_color);
         cairo_paint(cr);
@@ -1230,6 +1278,7 @@ void draw_scene(const Scene& scene, cairo_surface_t* target, Rgba clear_color, M
                 continue;
             }
         }
+        if (cover && index < *cover && hidden_under_cover(scene, index)) continue;
         std::visit(
             [&](const auto& p) {
                 using P = std::decay_t<decltype(p)>;

@@ -250,6 +250,64 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
     }
 }
 
+// What lies under an opaque box over all of the damage is hidden: drawing may start from the box, but only
+// where nothing open around it cuts into the damage or blends it.
+TEST(SceneDamage, WhatAnOpaqueBoxHidesIsDrawnOnlyWhereItShows) {
+    const PixelRect frame{0, 0, 200, 120};
+    const Rgba clear{1, 1, 1, 1};
+    struct Case {
+        const char* name;
+        std::vector<Primitive> open, close;
+        Quad panel = box({{10, 10}, {90, 90}}, Rgba{0.2f, 0.3f, 0.4f, 1});
+    };
+    const Case cases[] = {
+        {"nothing around it", {}, {}},
+        {"a clip around all of the damage", {PushClip{{{12, 12}, {80.5f, 75}}, {}}}, {PopClip{}}},
+        {"a clip narrower than the damage", {PushClip{{{30, 30}, {40, 40}}, {}}}, {PopClip{}}},
+        {"a faded group", {PushOpacity{0.6f}}, {PopOpacity{}}},
+        {"a translucent box", {}, {}, box({{10, 10}, {90, 90}}, Rgba{0.2f, 0.3f, 0.4f, 0.5f})},
+        {"a box smaller than the damage", {}, {}, box({{25, 25}, {50, 50}}, Rgba{0.2f, 0.3f, 0.4f, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto scene = [&](Rgba under) {
+            Scene s;
+            auto add = [&](Primitive p) { s.primitives.push_back(std::move(p)); };
+            add(box({{0, 0}, {200, 120}}, Rgba{1, 1, 1, 1}));
+            add(PushClip{{{0, 0}, {200, 120}}, {}});
+            add(box({{20, 20}, {60, 60}}, under));
+            add(PopClip{});
+            add(PushOpacity{0.5f});
+            add(box({{18, 40}, {70, 10}}, under, 3));
+            add(PopOpacity{});
+            for (const Primitive& p : c.open) add(p);
+            add(c.panel);
+            for (const Primitive& p : c.close) add(p);
+            add(box({{30, 30}, {10, 10}}, Rgba{0.9f, 0.1f, 0.1f, 1}));
+            return s;
+        };
+        MaskCache masks;
+        FrameDamage damage;
+        cairo_font_options_t* options = create_frame_font_options();
+        cairo_surface_t* surface = frame_of(frame);
+        const Scene before = scene(Rgba{0, 0.6f, 0, 1});
+        rasterize_region(before, damage.items(),
+                         damage.next(scene_items(before, frame, masks.glyphs(), options), frame, 1), surface,
+                         clear, &masks);
+        const Scene after = scene(Rgba{0.7f, 0, 0.7f, 1});
+        const auto rects = damage.next(scene_items(after, frame, masks.glyphs(), options), frame, 1);
+        ASSERT_FALSE(rects.empty());
+        rasterize_region(after, damage.items(), rects, surface, clear, &masks);
+        MaskCache fresh_masks;
+        cairo_surface_t* fresh = frame_of(frame);
+        rasterize(after, fresh, clear, &fresh_masks);
+        EXPECT_EQ(first_difference(surface, fresh), "");
+        cairo_surface_destroy(fresh);
+        cairo_surface_destroy(surface);
+        cairo_font_options_destroy(options);
+    }
+}
+
 // A picture says which rows it drew again from another: it is compared with that one only in them,
 // and with any other picture in full.
 TEST(SceneDamage, APictureRedrawnFromAnotherIsComparedOnlyInTheRowsItDrewAgain) {
