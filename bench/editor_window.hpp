@@ -84,11 +84,15 @@ class Program {
             return error = "the window never drew", false;
         display_ = XOpenDisplay(xvfb_.display().c_str());
         if (!display_) return error = "no X display", false;
-        // The first key code looked up fetches the server's keyboard map and the first fake event asks
-        // for the extension, round trips of this client that no key after the first would time.
+        // Round trips only the first key would time are made here: the first fake event asks for the
+        // extension and turns the server's keyboard to the test device, which has every client fetch the
+        // keyboard map again, the window's and this one's. So a Shift is pressed, and a key code looked up
+        // once the server has told.
         int event_base = 0, error_base = 0, major = 0, minor = 0;
-        (void)XKeysymToKeycode(display_, XK_space);
         (void)XTestQueryExtension(display_, &event_base, &error_base, &major, &minor);
+        send_key(XK_Shift_L);
+        XSync(display_, False);
+        (void)XKeysymToKeycode(display_, XK_space);
         return true;
     }
 
