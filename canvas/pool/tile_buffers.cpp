@@ -29,7 +29,8 @@ std::vector<std::uint32_t> TileBuffers::take(std::size_t words) {
         std::lock_guard lock(mutex_);
         asked_ = std::min(asked_ + 1, kMostAsked);
         auto best = kept_.end();
-        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (in_view_) ++view_took_;
+        for (auto it = may_take() ? kept_.begin() : kept_.end(); it != kept_.end(); ++it)
             if (it->pixels.capacity() >= words &&
                 (best == kept_.end() || it->pixels.capacity() < best->pixels.capacity()))
                 best = it;
@@ -59,11 +60,13 @@ std::optional<layout::scene::RepairBuffer> TileBuffers::take_earlier(const gui::
         stale = stale ? stale->united(box) : box;
         {
             std::lock_guard lock(mutex_);
+            if (!may_take()) return std::nullopt;
             const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) {
                 return kept.pixels.size() == words && same_owner(kept.held, redrawn.from);
             });
             if (found != kept_.end()) {
                 asked_ = std::min(asked_ + 1, kMostAsked);
+                if (in_view_) ++view_took_;
                 layout::scene::RepairBuffer out{std::move(found->pixels), stale};
                 bytes_ -= bytes_of(out.pixels);
                 kept_.erase(found);
@@ -94,7 +97,26 @@ void TileBuffers::give_back() {
         kept.swap(kept_);
         bytes_ = 0;
         asked_ = 0;
+        view_took_lately_ = {};
     }
+}
+
+bool TileBuffers::may_take() const {
+    return in_view_ || kept_.size() > *std::max_element(view_took_lately_.begin(), view_took_lately_.end());
+}
+
+TileBuffers::ViewRepair::ViewRepair(TileBuffers& buffers) : buffers_(buffers) {
+    std::lock_guard lock(buffers_.mutex_);
+    buffers_.in_view_ = true;
+    buffers_.view_took_ = 0;
+}
+
+TileBuffers::ViewRepair::~ViewRepair() {
+    std::lock_guard lock(buffers_.mutex_);
+    buffers_.in_view_ = false;
+    auto& lately = buffers_.view_took_lately_;
+    std::shift_left(lately.begin(), lately.end(), 1);
+    lately.back() = buffers_.view_took_;
 }
 
 std::size_t TileBuffers::bytes_kept() const {

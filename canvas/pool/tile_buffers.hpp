@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,9 @@ namespace canvas::pool {
 // jump to another page, go back to the allocator.
 class TileBuffers {
   public:
-    // A tile's words at the largest tile side, four times over.
-    static constexpr std::size_t kMostBytes = std::size_t{4} * 512 * 512 * 4;
+    // A tile's words at the largest tile side, six times over: a key that moves the lines below the caret
+    // repairs four to six tiles in view, and those it replaced come back only after the next frame.
+    static constexpr std::size_t kMostBytes = std::size_t{6} * 512 * 512 * 4;
 
     explicit TileBuffers(std::size_t most_bytes = kMostBytes) : most_bytes_(most_bytes) {}
 
@@ -40,7 +42,24 @@ class TileBuffers {
     // The capacity of the buffers kept, in bytes.
     std::size_t bytes_kept() const;
 
+    // While one lives, takes are the repairs of the tiles in view, which the frame waits for. Other takes,
+    // the render pool's after the frame, leave kept as many buffers as those repairs took lately: taken
+    // by them, the next key's repairs would take fresh memory and fault every page of it in.
+    class ViewRepair {
+      public:
+        explicit ViewRepair(TileBuffers& buffers);
+        ~ViewRepair();
+        ViewRepair(const ViewRepair&) = delete;
+        ViewRepair& operator=(const ViewRepair&) = delete;
+
+      private:
+        TileBuffers& buffers_;
+    };
+
   private:
+    // Whether a take may have a kept buffer: always in a view repair, else only past the view's share.
+    bool may_take() const;
+
     mutable std::mutex mutex_;
     struct Kept {
         std::vector<std::uint32_t> pixels;
@@ -50,6 +69,9 @@ class TileBuffers {
     std::size_t bytes_ = 0;
     std::size_t most_bytes_;
     std::size_t asked_ = 0;  // takes not yet answered by a buffer kept
+    bool in_view_ = false;
+    std::size_t view_took_ = 0;                      // by the view repair under way
+    std::array<std::size_t, 8> view_took_lately_{};  // by the last view repairs, oldest first
 };
 
 }  // namespace canvas::pool

@@ -57,6 +57,38 @@ TEST(TileBuffers, GivingBackLetsGoOfAllAndForgetsTheTakes) {
     EXPECT_EQ(buffers.bytes_kept(), 1024u * 4);
 }
 
+// The render pool's takes after a frame leave the tiles in view as many buffers as their repair took, so
+// that the next key's repair does not take fresh memory; past those they take kept ones too.
+TEST(TileBuffers, TakesOutsideAViewRepairLeaveItsShare) {
+    TileBuffers buffers;
+    const auto fill = [&](int n) {
+        for (int i = 0; i < n; ++i) buffers.give(std::vector<std::uint32_t>(1024));
+    };
+    {
+        const TileBuffers::ViewRepair repair(buffers);
+        for (int i = 0; i < 2; ++i) (void)buffers.take(1024);
+    }
+    fill(2);
+    ASSERT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
+    EXPECT_GE(buffers.take(1024).capacity(), 1024u);  // a fresh one
+    EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
+    fill(1);
+    (void)buffers.take(1024);  // the one past the share
+    EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
+    {
+        const TileBuffers::ViewRepair repair(buffers);
+        for (int i = 0; i < 2; ++i) (void)buffers.take(1024);
+        EXPECT_EQ(buffers.bytes_kept(), 0u);
+    }
+    // Once given back, the share is forgotten with the takes.
+    fill(2);
+    buffers.give_back();
+    (void)buffers.take(1024);
+    fill(1);
+    (void)buffers.take(1024);
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+}
+
 // An image's buffer goes back with a weak reference to the image, which keeps the image's deleter; the
 // buffers must still go once nothing else holds them.
 TEST(TileBuffers, AreLetGoOfWithTheirFactoryThoughTheyHoldBuffersOfImages) {

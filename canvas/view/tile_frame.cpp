@@ -2,6 +2,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include <tbb/task_arena.h>
 
 #include "base/part_times.hpp"
+#include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_repair.hpp"
 #include "canvas/view/tile_canvas.hpp"
 #include "canvas/view/tile_jobs.hpp"
@@ -135,6 +137,10 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
         repair.image = std::move(made.image);
         repair.bytes = made.bytes;
     };
+    // Its buffers are kept from the render pool's jobs that follow the frame, for the next key's repair.
+    std::optional<pool::TileBuffers::ViewRepair> view_repair;
+    if (!repairs.empty() && canvas.image_factory && canvas.image_factory->buffers())
+        view_repair.emplace(*canvas.image_factory->buffers());
     // A typed key's repair, a few lines, is quicker on this thread than woken workers and their waits.
     if (!side_by_side) {
         for (std::size_t i = 0; i < repairs.size(); ++i) draw(i);
@@ -143,6 +149,7 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
         // area is drawn in strips beside the others.
         tbb::this_task_arena::isolate([&] { tbb::parallel_for(std::size_t{0}, repairs.size(), draw); });
     }
+    view_repair.reset();
     base::count_part(base::Counted::tiles_repaired, std::int64_t(repairs.size()));
     base::count_part(base::Counted::pixels_repaired, std::int64_t(most - budget));
     for (Repair& repair : repairs)
