@@ -209,11 +209,34 @@ bool mark_common(const std::vector<std::uint64_t>& a, const std::vector<std::uin
     return true;
 }
 
+// Each rectangle joined into the first kept one it meets, again until none meet. A panel whose
+// contents moved gives a rectangle for each of its items, all over the panel: joined one by one they
+// make one box of it, where joining all would take in what lies between it and another change.
+std::vector<PixelRect> joined_where_they_meet(std::vector<PixelRect> rects) {
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<PixelRect> out;
+        for (const PixelRect& r : rects) {
+            const auto meets =
+                std::ranges::find_if(out, [&](const PixelRect& o) { return !intersect(o, r).empty(); });
+            if (meets == out.end()) {
+                out.push_back(r);
+            } else {
+                *meets = unite(*meets, r);
+                again = true;
+            }
+        }
+        rects = std::move(out);
+    }
+    return rects;
+}
+
 // Fewer, larger rectangles: each pass over a region costs a walk of the scene.
 std::vector<PixelRect> merged(std::vector<PixelRect> rects, PixelRect frame) {
     constexpr std::size_t most = 6;
     constexpr std::int64_t slack = 64 * 64;
     std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+    if (rects.size() > 64) rects = joined_where_they_meet(std::move(rects));
     if (rects.size() > 64) {
         PixelRect all;
         for (const PixelRect& r : rects) all = unite(all, r);

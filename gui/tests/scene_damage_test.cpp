@@ -308,6 +308,40 @@ TEST(SceneDamage, WhatAnOpaqueBoxHidesIsDrawnOnlyWhereItShows) {
     }
 }
 
+// A panel whose many items all moved, as when a group is shown above them, and a change elsewhere:
+// the damage holds both, not what lies between, and the frame is the one a whole rasterise gives.
+TEST(SceneDamage, ManyItemsChangedInOnePlaceDamageThatPlaceAndNotTheGapToAnother) {
+    const PixelRect frame{0, 0, 400, 200};
+    const Rgba clear{1, 1, 1, 1};
+    const auto scene = [&](float shift, Rgba mark) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {400, 200}}, Rgba{0.9f, 0.9f, 0.9f, 1}));
+        s.primitives.push_back(box({{10, 10}, {50, 50}}, mark));
+        for (int i = 0; i < 70; ++i)
+            s.primitives.push_back(box({{300, 10 + 2.5f * i + shift}, {80, 6}}, Rgba{0.1f, 0.1f, 0.4f, 1}));
+        return s;
+    };
+    MaskCache masks;
+    FrameDamage damage;
+    cairo_font_options_t* options = create_frame_font_options();
+    cairo_surface_t* surface = frame_of(frame);
+    const Scene before = scene(0, Rgba{0, 0.6f, 0, 1});
+    rasterize_region(before, damage.items(),
+                     damage.next(scene_items(before, frame, masks.glyphs(), options), frame, 1), surface,
+                     clear, &masks);
+    const Scene after = scene(1, Rgba{0.7f, 0, 0.7f, 1});
+    const auto rects = damage.next(scene_items(after, frame, masks.glyphs(), options), frame, 1);
+    EXPECT_TRUE(std::ranges::none_of(rects, [](const PixelRect& r) { return r.x1 < 200 && r.x2 > 200; }));
+    rasterize_region(after, damage.items(), rects, surface, clear, &masks);
+    MaskCache fresh_masks;
+    cairo_surface_t* fresh = frame_of(frame);
+    rasterize(after, fresh, clear, &fresh_masks);
+    EXPECT_EQ(first_difference(surface, fresh), "");
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(surface);
+    cairo_font_options_destroy(options);
+}
+
 // A picture says which rows it drew again from another: it is compared with that one only in them,
 // and with any other picture in full.
 TEST(SceneDamage, APictureRedrawnFromAnotherIsComparedOnlyInTheRowsItDrewAgain) {
