@@ -231,8 +231,9 @@ Xyz model_to_xyz(float c, float m, float y, float k) {
 }
 
 const CmykModelData& build_cmyk_model() {
-    static const std::unique_ptr<CmykModelData> model = [] {
-        auto data = std::make_unique<CmykModelData>();
+    // Kept to the end of the process: render threads may still draw while it exits.
+    static const CmykModelData* const model = [] {
+        auto* data = new CmykModelData;
         data->primaries = model_primaries();
         fill_table(*data);
         return data;

@@ -185,7 +185,9 @@ struct DefaultCmyk {
 };
 
 DefaultCmyk& default_cmyk() {
-    static DefaultCmyk holder;
+    // Kept to the end of the process, as are the contexts below: render threads may still draw while it
+    // exits.
+    static DefaultCmyk& holder = *new DefaultCmyk;
     return holder;
 }
 
@@ -205,25 +207,26 @@ bool default_cmyk_loaded() {
 }
 
 ContextPtr generic_cmyk_context() {
-    static const ContextPtr context =
-        make_context(ContextKind::CmykModel, "Generic CMYK", kPaperWhite, ChannelKind::Cmyk);
+    static const ContextPtr& context = *new ContextPtr(
+        make_context(ContextKind::CmykModel, "Generic CMYK", kPaperWhite, ChannelKind::Cmyk));
     return context;
 }
 
 ContextPtr lab_context() {
-    static const ContextPtr context = make_context(ContextKind::Lab, "Lab D50", kD50, ChannelKind::Lab);
+    static const ContextPtr& context =
+        *new ContextPtr(make_context(ContextKind::Lab, "Lab D50", kD50, ChannelKind::Lab));
     return context;
 }
 
 ContextPtr srgb_context() {
-    static const ContextPtr context =
-        context_from_profile(std::make_shared<const Profile>(cmsCreate_sRGBProfile()), "sRGB");
+    static const ContextPtr& context = *new ContextPtr(
+        context_from_profile(std::make_shared<const Profile>(cmsCreate_sRGBProfile()), "sRGB"));
     return context;
 }
 
 ContextPtr gray_context() {
     static std::mutex lock;
-    static std::map<std::uint32_t, ContextPtr> table;
+    static std::map<std::uint32_t, ContextPtr>& table = *new std::map<std::uint32_t, ContextPtr>;
     const std::lock_guard guard(lock);
     constexpr std::uint32_t kKey = 220;
     if (auto found = table.find(kKey); found != table.end()) return found->second;

@@ -205,10 +205,11 @@ ColorConverter default_color_converter() {
 
 const ContextPtr& cmyk_context(const ColorConverter& converter) {
     if (converter.cmyk) return converter.cmyk;
-    static const ContextPtr fallback = [] {
+    // Kept to the end of the process: render threads may still draw while it exits.
+    static const ContextPtr& fallback = *new ContextPtr([] {
         auto cmyk = default_cmyk_context();
         return cmyk ? *cmyk : generic_cmyk_context();
-    }();
+    }());
     return fallback;
 }
 

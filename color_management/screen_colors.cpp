@@ -33,7 +33,9 @@ struct ScreenColorCache {
 };
 
 ScreenColorCache& screen_cache() {
-    static ScreenColorCache cache;
+    // Kept to the end of the process, as are the contexts and converter below: render threads may
+    // still draw while it exits.
+    static ScreenColorCache& cache = *new ScreenColorCache;
     return cache;
 }
 
@@ -75,7 +77,7 @@ Rgb8 convert(const DeviceColor& device) {
         return {rgb_channel(device.values[0]), rgb_channel(device.values[1]), rgb_channel(device.values[2])};
     }
     const ColorConverter& converter = screen_converter();
-    static const ContextPtr srgb = srgb_context();
+    static const ContextPtr& srgb = *new ContextPtr(srgb_context());
     return convert_color_rgb8(converter, layout::model::Color{tinted_process(device)}, *srgb)
         .value_or(Rgb8{});
 }
@@ -83,7 +85,7 @@ Rgb8 convert(const DeviceColor& device) {
 }  // namespace
 
 const ColorConverter& screen_converter() {
-    static const ColorConverter converter = default_color_converter();
+    static const ColorConverter& converter = *new ColorConverter(default_color_converter());
     return converter;
 }
 

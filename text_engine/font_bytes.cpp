@@ -27,7 +27,8 @@ struct SharedStore {
 };
 
 SharedStore& shared_store() {
-    static SharedStore store;
+    // Kept to the end of the process: a face a render thread lets go while it exits still leaves it.
+    static SharedStore& store = *new SharedStore;
     return store;
 }
 
