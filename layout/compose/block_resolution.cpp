@@ -85,22 +85,28 @@ MemoAlignment align_memos(const model::BlockList& expanded, const model::BlockLi
     return out;
 }
 
+// Taken out first: the two may share a chunk that writing to either copies.
+void move_memo(base::CowVector<ExpansionMemo>& memos, std::size_t from, std::size_t to) {
+    ExpansionMemo moved = std::move(memos.make_mut(from));
+    memos.make_mut(to) = std::move(moved);
+}
+
 // The memos moved to the blocks they were made for, as aligned, in place: a fresh list for a long story
 // is most of a megabyte of new pages on every Return. Aligned memos keep their order, so those moving
 // towards the back move from the back first and those moving towards the front from the front first,
 // each before its place is taken.
-void move_memos(std::vector<ExpansionMemo>& memos, const MemoAlignment& alignment) {
+void move_memos(base::CowVector<ExpansionMemo>& memos, const MemoAlignment& alignment) {
     if (!alignment.moved && memos.size() == alignment.old.size()) return;
     const std::vector<std::size_t>& old = alignment.old;
     const std::size_t from_count = memos.size();
     const auto source = [&](std::size_t i) { return old[i] < from_count ? old[i] : kNoMemo; };
     if (memos.size() < old.size()) memos.resize(old.size());
     for (std::size_t i = old.size(); i-- > 0;)
-        if (const std::size_t o = source(i); o != kNoMemo && o < i) memos[i] = std::move(memos[o]);
+        if (const std::size_t o = source(i); o != kNoMemo && o < i) move_memo(memos, o, i);
     for (std::size_t i = 0; i < old.size(); ++i)
-        if (const std::size_t o = source(i); o != kNoMemo && o > i) memos[i] = std::move(memos[o]);
+        if (const std::size_t o = source(i); o != kNoMemo && o > i) move_memo(memos, o, i);
     for (std::size_t i = 0; i < old.size(); ++i)
-        if (source(i) == kNoMemo) memos[i] = ExpansionMemo{};
+        if (source(i) == kNoMemo) memos.make_mut(i) = ExpansionMemo{};
     memos.resize(old.size());
 }
 
@@ -108,8 +114,9 @@ void move_memos(std::vector<ExpansionMemo>& memos, const MemoAlignment& alignmen
 // caller's to tell. Blocks not already known to be the same are compared by value, which is most of the
 // cost of a pass after an edit that copied many blocks; they are independent, so they are compared on
 // all cores when there are many.
-std::vector<char> unchanged_blocks(const std::vector<ExpansionMemo>& memos, const model::BlockList& expanded,
-                                   const model::Story& story, MemoAlignment alignment) {
+std::vector<char> unchanged_blocks(const base::CowVector<ExpansionMemo>& memos,
+                                   const model::BlockList& expanded, const model::Story& story,
+                                   MemoAlignment alignment) {
     const std::size_t n = story.blocks.size();
     std::vector<char> same = std::move(alignment.same);
     const std::vector<std::size_t>& old = alignment.old;
@@ -245,7 +252,7 @@ constexpr std::size_t kBlocksBetweenSharedAtMost = 512;
 bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCacheEntry& entry) {
     if (!entry.resolved || entry.resolved->page_dependent != 0) return false;
     const ResolvedBlocks& last = *entry.resolved;
-    std::vector<ExpansionMemo>& memos = entry.expansions;
+    base::CowVector<ExpansionMemo>& memos = entry.expansions;
     const model::BlockList& expanded = entry.expanded_blocks;
     const model::BlockList& blocks = story.blocks;
     const std::size_t n = blocks.size();
@@ -283,9 +290,9 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
     if (la != lb) {
         std::vector<ExpansionMemo> between(la);
         for (std::size_t k = 0; k < la; ++k)
-            if (old[k] != kNoMemo) between[k] = std::move(memos[old[k]]);
+            if (old[k] != kNoMemo) between[k] = std::move(memos.make_mut(old[k]));
         resize_between(memos, front, la, lb, ExpansionMemo{});
-        std::move(between.begin(), between.end(), memos.begin() + static_cast<std::ptrdiff_t>(front));
+        for (std::size_t k = 0; k < la; ++k) memos.make_mut(front + k) = std::move(between[k]);
     }
     for (std::size_t k = 0; k < la; ++k) {
         if (old[k] == kNoMemo || same[k]) continue;
@@ -301,7 +308,7 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
         for (auto block = blocks.begin() + static_cast<std::ptrdiff_t>(front); i < n; ++i, ++block) {
             const bool shared = i >= a1;
             if (shared && memos[i].numbering_before == numbering) break;
-            resolve_block(in, i, *block, shared || same[i - front], memos[i], numbering, pass);
+            resolve_block(in, i, *block, shared || same[i - front], memos.make_mut(i), numbering, pass);
         }
         return i;
     };
@@ -340,7 +347,7 @@ const ResolvedBlocks& resolve_blocks(const model::Document& document, const Comp
         entry.expansion_inputs = expansion_inputs(document, job);
     }
     const BlockInputs in{document, job, entry, template_page, chain, values};
-    std::vector<ExpansionMemo>& memos = entry.expansions;
+    base::CowVector<ExpansionMemo>& memos = entry.expansions;
     const model::BlockList& expanded = entry.expanded_blocks;
     // The memos follow their blocks to where those stand now.
     if (memos.size() != expanded.size()) memos.clear();
@@ -357,7 +364,7 @@ const ResolvedBlocks& resolve_blocks(const model::Document& document, const Comp
         pass.keeps.reserve(story.blocks.size());
         auto block = story.blocks.begin();
         for (std::size_t i = 0; i < story.blocks.size(); ++i, ++block)
-            resolve_block(in, i, *block, same[i], memos[i], numbering, pass);
+            resolve_block(in, i, *block, same[i], memos.make_mut(i), numbering, pass);
     }
     entry.expanded_blocks = story.blocks;
     return *entry.resolved;

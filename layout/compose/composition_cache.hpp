@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/cow_vector.hpp"
 #include "layout/compose/block_expansion.hpp"
 #include "layout/compose/composition_records.hpp"
 #include "layout/compose/note_and_ref_blocks.hpp"
@@ -201,7 +202,8 @@ struct StoryCacheEntry {
     text_engine::LayoutCursor end;
     bool overset = false;
     std::optional<ExpansionInputs> expansion_inputs;
-    std::vector<ExpansionMemo> expansions;   // by block
+    // By block, in chunks: a block inserted or removed moves the chunks after it, not every later memo.
+    base::CowVector<ExpansionMemo> expansions;
     model::BlockList expanded_blocks;        // the blocks the expansions were made from, sharing chunks
     std::optional<ResolvedBlocks> resolved;  // the last pass over those blocks, with those memos
     std::optional<DeferredFlow> deferred;
