@@ -117,6 +117,34 @@ cairo_surface_t* frame_of(PixelRect frame) {
     return surface;
 }
 
+// `before` drawn whole, then `after` over it in the rectangles the damage finds: those rectangles, and
+// where that frame first differs from a whole rasterise of `after` (empty when nowhere).
+struct Redrawn {
+    std::vector<PixelRect> rects;
+    std::string difference;
+};
+
+Redrawn redrawn_over(const Scene& before, const Scene& after, PixelRect frame, Rgba clear) {
+    MaskCache masks;
+    FrameDamage damage;
+    cairo_font_options_t* options = create_frame_font_options();
+    cairo_surface_t* surface = frame_of(frame);
+    rasterize_region(before, damage.items(),
+                     damage.next(scene_items(before, frame, masks.glyphs(), options), frame, 1), surface,
+                     clear, &masks);
+    Redrawn redrawn;
+    redrawn.rects = damage.next(scene_items(after, frame, masks.glyphs(), options), frame, 1);
+    rasterize_region(after, damage.items(), redrawn.rects, surface, clear, &masks);
+    MaskCache fresh_masks;
+    cairo_surface_t* fresh = frame_of(frame);
+    rasterize(after, fresh, clear, &fresh_masks);
+    redrawn.difference = first_difference(surface, fresh);
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(surface);
+    cairo_font_options_destroy(options);
+    return redrawn;
+}
+
 template <class T>
 std::vector<Primitive>::iterator first_of(Scene& s) {
     return std::find_if(s.primitives.begin(), s.primitives.end(),
@@ -286,25 +314,10 @@ TEST(SceneDamage, WhatAnOpaqueBoxHidesIsDrawnOnlyWhereItShows) {
             add(box({{30, 30}, {10, 10}}, Rgba{0.9f, 0.1f, 0.1f, 1}));
             return s;
         };
-        MaskCache masks;
-        FrameDamage damage;
-        cairo_font_options_t* options = create_frame_font_options();
-        cairo_surface_t* surface = frame_of(frame);
-        const Scene before = scene(Rgba{0, 0.6f, 0, 1});
-        rasterize_region(before, damage.items(),
-                         damage.next(scene_items(before, frame, masks.glyphs(), options), frame, 1), surface,
-                         clear, &masks);
-        const Scene after = scene(Rgba{0.7f, 0, 0.7f, 1});
-        const auto rects = damage.next(scene_items(after, frame, masks.glyphs(), options), frame, 1);
-        ASSERT_FALSE(rects.empty());
-        rasterize_region(after, damage.items(), rects, surface, clear, &masks);
-        MaskCache fresh_masks;
-        cairo_surface_t* fresh = frame_of(frame);
-        rasterize(after, fresh, clear, &fresh_masks);
-        EXPECT_EQ(first_difference(surface, fresh), "");
-        cairo_surface_destroy(fresh);
-        cairo_surface_destroy(surface);
-        cairo_font_options_destroy(options);
+        const Redrawn redrawn =
+            redrawn_over(scene(Rgba{0, 0.6f, 0, 1}), scene(Rgba{0.7f, 0, 0.7f, 1}), frame, clear);
+        EXPECT_FALSE(redrawn.rects.empty());
+        EXPECT_EQ(redrawn.difference, "");
     }
 }
 
@@ -321,25 +334,11 @@ TEST(SceneDamage, ManyItemsChangedInOnePlaceDamageThatPlaceAndNotTheGapToAnother
             s.primitives.push_back(box({{300, 10 + 2.5f * i + shift}, {80, 6}}, Rgba{0.1f, 0.1f, 0.4f, 1}));
         return s;
     };
-    MaskCache masks;
-    FrameDamage damage;
-    cairo_font_options_t* options = create_frame_font_options();
-    cairo_surface_t* surface = frame_of(frame);
-    const Scene before = scene(0, Rgba{0, 0.6f, 0, 1});
-    rasterize_region(before, damage.items(),
-                     damage.next(scene_items(before, frame, masks.glyphs(), options), frame, 1), surface,
-                     clear, &masks);
-    const Scene after = scene(1, Rgba{0.7f, 0, 0.7f, 1});
-    const auto rects = damage.next(scene_items(after, frame, masks.glyphs(), options), frame, 1);
-    EXPECT_TRUE(std::ranges::none_of(rects, [](const PixelRect& r) { return r.x1 < 200 && r.x2 > 200; }));
-    rasterize_region(after, damage.items(), rects, surface, clear, &masks);
-    MaskCache fresh_masks;
-    cairo_surface_t* fresh = frame_of(frame);
-    rasterize(after, fresh, clear, &fresh_masks);
-    EXPECT_EQ(first_difference(surface, fresh), "");
-    cairo_surface_destroy(fresh);
-    cairo_surface_destroy(surface);
-    cairo_font_options_destroy(options);
+    const Redrawn redrawn =
+        redrawn_over(scene(0, Rgba{0, 0.6f, 0, 1}), scene(1, Rgba{0.7f, 0, 0.7f, 1}), frame, clear);
+    EXPECT_TRUE(
+        std::ranges::none_of(redrawn.rects, [](const PixelRect& r) { return r.x1 < 200 && r.x2 > 200; }));
+    EXPECT_EQ(redrawn.difference, "");
 }
 
 // A picture says which rows it drew again from another: it is compared with that one only in them,
