@@ -803,8 +803,8 @@ ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds b
     return start;
 }
 
-// The rows in either of two spans, [first, second); an empty one adds none.
-std::pair<int, int> rows_of_both(std::pair<int, int> a, std::pair<int, int> b) {
+// What either of two spans of rows or columns, [first, second), holds; an empty one adds none.
+std::pair<int, int> span_of_both(std::pair<int, int> a, std::pair<int, int> b) {
     if (a.first >= a.second) return b;
     if (b.first >= b.second) return a;
     return {std::min(a.first, b.first), std::max(a.second, b.second)};
@@ -845,9 +845,9 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
             const std::pair<int, int> then_rows{std::clamp(then.top, 0, image.height),
                                                 std::clamp(then.bottom, 0, image.height)};
             if (then_rows.first < then_rows.second)
-                columns = rows_of_both(
+                columns = span_of_both(
                     columns, {std::clamp(then.left, 0, image.width), std::clamp(then.right, 0, image.width)});
-            rows = rows_of_both(rows, then_rows);
+            rows = span_of_both(rows, then_rows);
         }
         std::tie(out.first, out.last) =
             shrunk_rows_reached(image, size, place.offset, tile.height, rows.first, rows.second);

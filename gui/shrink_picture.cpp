@@ -192,8 +192,8 @@ template <std::size_t Count>
 }
 
 // The tile rows of a tile `height` high that source rows [top, bottom) reach, as [first, second), empty when
-// none (or the columns, along the other axis). Only the footprints are needed, not their weights.
-std::pair<int, int> rows_reached(int source, double drawn, double offset, int height, int top, int bottom) {
+// none; along the other axis, the columns. Only the footprints are needed, not their weights.
+std::pair<int, int> span_reached(int source, double drawn, double offset, int height, int top, int bottom) {
     int first = height, last = 0;
     for (int y = 0; y < height; ++y) {
         const Footprint f = footprint(source, drawn, offset, y);
@@ -217,13 +217,13 @@ void shrink_picture(const Image& image, Size size, Point offset, int width, int 
 std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point offset, int height, int top,
                                         int bottom) {
     if (image.width <= 0 || image.height <= 0 || height <= 0) return {0, 0};
-    return rows_reached(image.height, size.height, offset.y, height, top, bottom);
+    return span_reached(image.height, size.height, offset.y, height, top, bottom);
 }
 
 std::pair<int, int> shrunk_columns_reached(const Image& image, Size size, Point offset, int width, int left,
                                            int right) {
     if (image.width <= 0 || image.height <= 0 || width <= 0) return {0, 0};
-    return rows_reached(image.width, size.width, offset.x, width, left, right);
+    return span_reached(image.width, size.width, offset.x, width, left, right);
 }
 
 ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, int height, int first,
