@@ -256,7 +256,7 @@ void transform_item(model::Item& item, const geometry::Affine& map) {
         for (auto& child : group->items) transform_item(child, map);
 }
 
-std::optional<std::uint64_t> last_content_frame(const std::vector<BlockResult>& blocks) {
+std::optional<std::uint64_t> last_content_frame(const base::CowVector<BlockResult>& blocks) {
     std::optional<std::uint64_t> last;
     auto see = [&](std::uint64_t f) { last = last ? std::max(*last, f) : f; };
     for (const auto& result : blocks) {
@@ -285,7 +285,7 @@ std::vector<double> column_line_bottoms(const BlockResult& block, std::uint64_t 
 }
 
 double column_content_height(const std::vector<ColumnRect>& regions, std::uint64_t frame,
-                             const std::vector<BlockResult>& blocks) {
+                             const base::CowVector<BlockResult>& blocks) {
     double total = 0.0;
     for (const auto& region : regions) {
         if (region.frame != frame) continue;

@@ -17,11 +17,11 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
                          const std::vector<double>& reservations, std::uint64_t chain_serial = 0);
 
 // The largest frame index of any line or table fragment; none when there is none.
-std::optional<std::uint64_t> last_content_frame(const std::vector<BlockResult>& blocks);
+std::optional<std::uint64_t> last_content_frame(const base::CowVector<BlockResult>& blocks);
 
 // Per column region of the frame, the lowest content bottom below the region's top, summed.
 double column_content_height(const std::vector<text_engine::ColumnRect>& regions, std::uint64_t frame,
-                             const std::vector<BlockResult>& blocks);
+                             const base::CowVector<BlockResult>& blocks);
 
 // The bottoms of a block's content in one frame and column region.
 std::vector<double> column_line_bottoms(const BlockResult& block, std::uint64_t frame,

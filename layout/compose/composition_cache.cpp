@@ -130,7 +130,9 @@ std::optional<std::uint64_t> restart_index(const StoryCacheEntry& entry,
     const std::size_t n = entry.blocks.size();
     const std::size_t m = content_keys.size();
     std::size_t s = std::min({entry.keyed_front, m, n});
-    while (s < std::min(m, n) && content_keys[s] == entry.blocks[s].content_key) ++s;
+    for (auto it = entry.blocks.begin() + static_cast<std::ptrdiff_t>(s);
+         s < std::min(m, n) && content_keys[s] == it->content_key; ++it)
+        ++s;
     const std::size_t shorter = std::min(frame_keys.size(), entry.frame_keys.size());
     std::size_t f = 0;
     while (f < shorter && frame_keys[f] == entry.frame_keys[f]) ++f;
@@ -148,8 +150,9 @@ std::optional<std::uint64_t> restart_index(const StoryCacheEntry& entry,
             }
         }
         std::size_t j_minus_1 = n;
+        auto it = entry.blocks.begin();
         for (std::size_t j = 1; j <= n; ++j) {
-            const std::uint64_t region = j < n ? entry.blocks[j].start.region : entry.end.region;
+            const std::uint64_t region = j < n ? (++it)->start.region : entry.end.region;
             if (region >= c) {
                 j_minus_1 = j - 1;
                 break;
@@ -185,18 +188,23 @@ std::uint64_t expansion_page(const StoryCacheEntry& entry, std::uint64_t block,
 
 bool recheck_pages(StoryCacheEntry& entry, const std::vector<ChainFrame>& frames) {
     bool again = false;
-    for (auto& result : entry.blocks) {
+    for (auto it = entry.blocks.begin(); it != entry.blocks.end(); ++it) {
+        const BlockResult& result = *it;
         const auto* lines = std::get_if<BlockLines>(&result.content);
         if (lines == nullptr || !result.page || lines->lines->empty() || frames.empty()) continue;
         const std::uint64_t frame =
             std::min<std::uint64_t>(lines->lines->front().chain_frame, frames.size() - 1);
         const std::uint64_t page = frames[frame].page_index;
         if (page != *result.page) {
-            result.page = page;
-            result.content_key = 0;
+            // Written only here, so that the chunks of results on their pages stay shared.
+            BlockResult& moved = entry.blocks.make_mut(it.index());
+            moved.page = page;
+            moved.content_key = 0;
             entry.keyed_front = entry.keyed_back = 0;
+            again = true;
+        } else if (result.content_key == 0) {
+            again = true;
         }
-        if (result.content_key == 0) again = true;
     }
     return again;
 }

@@ -197,7 +197,8 @@ struct GatheredStory {
 
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
-    std::vector<BlockResult> blocks;
+    // By block, in chunks: a paragraph split or joined moves the chunks after it, not every later result.
+    base::CowVector<BlockResult> blocks;
     std::size_t block_count = 0;  // the story's blocks when last laid out, placed or not
     text_engine::LayoutCursor end;
     bool overset = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <span>
 #include <utility>
 
 #include "layout/compose/paragraph_preparation.hpp"
@@ -108,7 +107,7 @@ struct RunState {
 };
 
 void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_engine::ComposedLine>&& lines,
-                 const LayoutCursor& start, StoryCacheEntry& entry) {
+                 const LayoutCursor& start, const StoryCacheEntry& entry, std::vector<BlockResult>& fresh) {
     const ExpandedBlock& resolved = *(*args.resolved)[block];
     // The text and link ranges are the expansion's own, shared with the entry's memo rather than copied.
     std::shared_ptr<const std::string> text;
@@ -138,7 +137,7 @@ void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_
     result.content_key = (*args.content_keys)[block];
     const model::Para* para = para_at(args, block);
     result.started_anew = para != nullptr && para->start != model::ParaStart::Anywhere;
-    entry.blocks.push_back(std::move(result));
+    fresh.push_back(std::move(result));
 }
 
 enum class RunEnd { Done, Overflow, Resynced, Deferred };
@@ -149,7 +148,8 @@ constexpr std::size_t kDeferredAtLeast = 64;
 // The cached results after the restart point, kept to be taken back once the flow meets them again. They
 // stay where they are among the old results: the flow's new ones are set in among them at its end.
 struct StaleTail {
-    std::span<const BlockResult> blocks;  // blocks[k] is the old result of old block origin + k
+    const base::CowVector<BlockResult>* results = nullptr;  // the old results; from `origin` on,
+    std::size_t count = 0;                                  // these many are kept
     std::size_t origin = 0;
     std::size_t reusable_from = SIZE_MAX;  // from this block on every key is that of the old block
     std::ptrdiff_t shift = 0;              // blocks inserted (or, below zero, removed) before them
@@ -169,7 +169,7 @@ struct StaleTail {
         const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(block) - shift;
         if (old < static_cast<std::ptrdiff_t>(origin)) return nullptr;
         const std::size_t k = static_cast<std::size_t>(old) - origin;
-        return k < blocks.size() ? &blocks[k] : nullptr;
+        return k < count ? &(*results)[origin + k] : nullptr;
     }
 };
 
@@ -247,7 +247,7 @@ bool deferrable(const FlowArguments& args, const StaleTail& stale, std::size_t b
     };
     if (!past_needed(at.region) || !past_needed(old.start.region)) return false;
     const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(block) - stale.shift;
-    return static_cast<std::ptrdiff_t>(stale.origin + stale.blocks.size()) - from >=
+    return static_cast<std::ptrdiff_t>(stale.origin + stale.count) - from >=
            static_cast<std::ptrdiff_t>(kDeferredAtLeast);
 }
 
@@ -287,7 +287,8 @@ std::optional<RunEnd> meets_old_result(const FlowArguments& args, const StaleTai
 // Hands each placed paragraph its lines, and leaves the cursor where the flow goes on.
 RunEnd finish_run(const FlowArguments& args, std::size_t first, std::size_t count,
                   const std::vector<RunState>& starts, text_engine::LayoutResult& result, LayoutCursor at,
-                  float carried, RunEnd end, LayoutCursor& cursor, StoryCacheEntry& entry, StaleTail& stale) {
+                  float carried, RunEnd end, LayoutCursor& cursor, const StoryCacheEntry& entry,
+                  std::vector<BlockResult>& fresh, StaleTail& stale) {
     const std::size_t placed = std::min(starts.size(), count);
     // A run may hold a whole book's lines: each list is let go as soon as its lines have moved on, so
     // that no more than two copies of them are held at once.
@@ -302,20 +303,20 @@ RunEnd finish_run(const FlowArguments& args, std::size_t first, std::size_t coun
     for (std::size_t k = 0; k < placed; ++k) {
         LayoutCursor start = starts[k].cursor;
         start.carried_space = starts[k].carried;
-        emit_result(args, first + k, std::exchange(per[k], {}), start, entry);
+        emit_result(args, first + k, std::exchange(per[k], {}), start, entry, fresh);
     }
     if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
     if (end == RunEnd::Deferred) {
         // The blocks from here on keep their old results until a later pass goes on from `cursor`.
         stale.kept_from = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(first + placed) - stale.shift);
-        stale.blocks = {};
+        stale.count = 0;
         cursor = at;
         cursor.carried_space = carried;
         return end;
     }
     if (end == RunEnd::Resynced) {
         stale.kept_from = first + placed;
-        stale.blocks = {};
+        stale.count = 0;
         cursor = stale.end;
         return end;
     }
@@ -328,7 +329,7 @@ RunEnd finish_run(const FlowArguments& args, std::size_t first, std::size_t coun
 // single call of the text engine. Stops early when a paragraph starts where its cached result did.
 RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std::size_t first,
                           std::size_t last, const std::vector<TextRegion>& regions, LayoutCursor& cursor,
-                          StoryCacheEntry& entry, StaleTail& stale) {
+                          const StoryCacheEntry& entry, std::vector<BlockResult>& fresh, StaleTail& stale) {
     LayoutInputs inputs(args, first, last);
     const text_engine::HyphenationContext hyphenation{&context.hyphenation, args.language};
     text_engine::LayoutResult result;
@@ -350,7 +351,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     // result may be met again soon, a few paragraphs are laid first so that a small edit costs no more.
     std::optional<PreparedAhead> ahead;
     std::size_t ahead_from = 0;
-    const std::size_t warm_up = stale.blocks.empty() ? 0 : kLaidBeforePreparingAhead;
+    const std::size_t warm_up = stale.count == 0 ? 0 : kLaidBeforePreparingAhead;
     const bool may_prepare_ahead = preparation_concurrency() > 1;
     bool moving = false;  // old lines are being moved: preparing the rest ahead would mostly be wasted
 
@@ -431,12 +432,14 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     context.paragraphs_this_pass += laid;
     context.paragraphs_total += laid;
 
-    return finish_run(args, first, inputs.size(), starts, result, at, carried, end, cursor, entry, stale);
+    return finish_run(args, first, inputs.size(), starts, result, at, carried, end, cursor, entry, fresh,
+                      stale);
 }
 
 // The old results before `front`, then the flow's new ones, then the old ones from `kept_from` on (none
-// when past the end). Old results are moved only when the new ones are not as many as those they replace.
-void splice_results(std::vector<BlockResult>& old, std::size_t front, std::vector<BlockResult>&& fresh,
+// when past the end). The list is rebuilt only about its ends when the new ones are not as many as those
+// they replace; the chunks of the old results after stay as they are.
+void splice_results(base::CowVector<BlockResult>& old, std::size_t front, std::vector<BlockResult>&& fresh,
                     std::size_t kept_from) {
     if (front == 0 && kept_from >= old.size()) {
         old = std::move(fresh);
@@ -445,20 +448,19 @@ void splice_results(std::vector<BlockResult>& old, std::size_t front, std::vecto
     kept_from = std::clamp(kept_from, front, old.size());
     const std::size_t replaced = kept_from - front;
     const std::size_t in_place = std::min(replaced, fresh.size());
-    const auto at = old.begin() + static_cast<std::ptrdiff_t>(front);
-    std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(in_place), at);
+    for (std::size_t k = 0; k < in_place; ++k) old.make_mut(front + k) = std::move(fresh[k]);
+    const auto at = old.begin() + static_cast<std::ptrdiff_t>(front + in_place);
     if (fresh.size() > replaced)
-        old.insert(at + static_cast<std::ptrdiff_t>(replaced),
-                   std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(replaced)),
+        old.insert(at, std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(in_place)),
                    std::make_move_iterator(fresh.end()));
-    else
-        old.erase(at + static_cast<std::ptrdiff_t>(in_place), at + static_cast<std::ptrdiff_t>(replaced));
+    else if (replaced > in_place)
+        old.erase(at, old.begin() + static_cast<std::ptrdiff_t>(kept_from));
 }
 
 // The old results from block b + 1 on that the flow may meet again, shifted by blocks inserted or
 // removed before the unchanged ones at the end.
 void find_stale_tail(const LayoutContext& context, const FlowArguments& args, const StoryCacheEntry& entry,
-                     const std::vector<BlockResult>& old, std::size_t b, std::ptrdiff_t shift,
+                     const base::CowVector<BlockResult>& old, std::size_t b, std::ptrdiff_t shift,
                      std::size_t keyed_back, bool frames_same, const std::optional<DeferredFlow>& deferred,
                      StaleTail& stale) {
     const std::size_t count = args.blocks->size();
@@ -475,7 +477,8 @@ void find_stale_tail(const LayoutContext& context, const FlowArguments& args, co
                                       : 0;
         std::size_t t = old_count - known;
         auto u = static_cast<std::size_t>(aligned) - known;
-        while (t > stale.origin && u > b + 1 && old[t - 1].content_key == (*args.content_keys)[u - 1]) {
+        for (auto it = old.begin() + static_cast<std::ptrdiff_t>(t);
+             t > stale.origin && u > b + 1 && (--it)->content_key == (*args.content_keys)[u - 1];) {
             --t;
             --u;
         }
@@ -486,7 +489,8 @@ void find_stale_tail(const LayoutContext& context, const FlowArguments& args, co
         if (args.may_defer) stale.needed_through_page = context.needed_through_page;
         stale.end = entry.end;
         stale.overset = entry.overset;
-        stale.blocks = std::span<const BlockResult>(old).subspan(stale.origin);
+        stale.results = &old;
+        stale.count = old_count - stale.origin;
     }
 }
 
@@ -508,7 +512,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     const std::optional<DeferredFlow> deferred = std::exchange(entry.deferred, std::nullopt);
     // New frames drop the old results; where the first unfinished block starts is what the restart reads.
     if (deferred && !frames_same && deferred->from < old_count)
-        entry.blocks[deferred->from].start = deferred->cursor;
+        entry.blocks.make_mut(deferred->from).start = deferred->cursor;
     auto restart = restart_index(entry, *args.content_keys, *args.frame_keys, *args.regions, keeps);
     if (deferred) restart = std::min<std::uint64_t>(restart.value_or(deferred->from), deferred->from);
     // Whatever the flow keeps or makes holds the keys of this pass: old results are taken back only
@@ -528,7 +532,8 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     if (deferred && b == deferred->from) cursor = deferred->cursor;
     if (b == 0) cursor = LayoutCursor{};
     // The flow writes its results apart, so that the old ones stay in place for it to take back.
-    std::vector<BlockResult> old = std::exchange(entry.blocks, {});
+    base::CowVector<BlockResult> old = std::exchange(entry.blocks, {});
+    std::vector<BlockResult> fresh;
     const std::size_t front = std::min(b, old_count);
     StaleTail stale;
     // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
@@ -538,8 +543,8 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     // Once the flow ends, its results go in among the old ones.
     const auto settle = [&] {
         const std::size_t kept_from = std::clamp(stale.kept_from, front, old.size());
-        note_changed_results(entry, {front, kept_from, front + entry.blocks.size()});
-        splice_results(old, front, std::move(entry.blocks), stale.kept_from);
+        note_changed_results(entry, {front, kept_from, front + fresh.size()});
+        splice_results(old, front, std::exchange(fresh, {}), stale.kept_from);
         entry.blocks = std::move(old);
     };
     entry.frame_keys = *args.frame_keys;
@@ -564,7 +569,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
             break;
         }
         if (para == nullptr) {
-            if (!layout_table(context, args, b, cursor, regions, entry)) {
+            if (!layout_table(context, args, b, cursor, regions, fresh)) {
                 overset = true;
                 break;
             }
@@ -580,7 +585,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
                    para_at(args, end)->start == model::ParaStart::Anywhere)
                 ++end;
         }
-        const RunEnd done = flow_paragraph_run(context, args, b, end, regions, cursor, entry, stale);
+        const RunEnd done = flow_paragraph_run(context, args, b, end, regions, cursor, entry, fresh, stale);
         if (done == RunEnd::Resynced) {
             settle();
             entry.block_count = count;

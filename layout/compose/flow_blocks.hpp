@@ -42,9 +42,10 @@ std::size_t uniform_regions_from(const std::vector<text_engine::TextRegion>& reg
 // changed. Once a paragraph starts where it started before with an equal key, the cached rest is kept.
 bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEntry& entry);
 
-// One table laid out from `cursor`; appends its result and returns false when the regions ran out.
+// One table laid out from `cursor`; appends its result to `results` and returns false when the regions
+// ran out.
 bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
                   text_engine::LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
-                  StoryCacheEntry& entry);
+                  std::vector<BlockResult>& results);
 
 }  // namespace layout::compose

@@ -134,18 +134,27 @@ std::optional<std::size_t> lines_from(const std::vector<GatheredBlock>& blocks, 
     return std::nullopt;
 }
 
-// The lines numbered elsewhere once lines [from, from + removed) of `last`, which the fresh blocks
-// replaced, became `fresh_count` blocks from block `first` of `blocks` on: the entries before and after
-// are kept, shifted and cut where the change parts them, and joined to the fresh ones as the walk over
-// every block would join them. When blocks were added or removed, every later block stands at another
-// index, so the blocks after the fresh ones are walked as well.
+// The lines numbered elsewhere once lines [from, from + removed) of `last`'s `line_count` lines, which
+// the fresh blocks replaced, became `fresh_count` blocks from block `first` of `blocks` on: the entries
+// before and after are kept, shifted and cut where the change parts them, and joined to the fresh ones as
+// the walk over every block would join them. When blocks were added or removed, every later block stands
+// at another index. If each of them was numbered for its own block, each is numbered elsewhere now, their
+// numbers rising, and all their lines make one run, found without reading them (after a Return in a book,
+// most of the book); otherwise the blocks after the fresh ones are walked as well.
 std::vector<LinesNumberedElsewhere> renumbered_elsewhere(const std::vector<LinesNumberedElsewhere>& last,
                                                          const std::vector<GatheredBlock>& blocks,
                                                          std::size_t first, std::size_t fresh_count,
                                                          std::size_t from, std::size_t removed,
-                                                         bool shifted) {
-    if (shifted) fresh_count = blocks.size() - first;
+                                                         std::size_t line_count, bool shifted) {
     const std::size_t old_end = from + removed;
+    const std::size_t later_lines = line_count - old_end;
+    std::optional<std::size_t> first_later;
+    bool one_run = shifted && (last.empty() || last.back().line_end <= old_end);
+    if (one_run) {
+        first_later = lines_from(blocks, first + fresh_count);
+        one_run = first_later.has_value() == (later_lines != 0);
+    }
+    if (shifted && !one_run) fresh_count = blocks.size() - first;
     std::size_t added = 0;
     for (std::size_t k = 0; k < fresh_count; ++k) added += blocks[first + k].line_count;
     const std::size_t new_end = from + added;
@@ -167,6 +176,13 @@ std::vector<LinesNumberedElsewhere> renumbered_elsewhere(const std::vector<Lines
         if (block.line_count == 0) continue;
         if (block.numbered != first + k) note_elsewhere(out, at, block.line_count, block.numbered);
         at += block.line_count;
+    }
+    if (one_run) {
+        if (first_later) {
+            note_elsewhere(out, at, later_lines, blocks[*first_later].numbered);
+            out.back().last_block = blocks[*lines_before(blocks, blocks.size())].numbered;
+        }
+        return out;
     }
     for (; e < last.size() && !shifted; ++e) {
         if (last[e].line_end <= old_end) continue;
@@ -251,9 +267,9 @@ bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& 
             blocks[i].runs_before = blocks[i].runs_before + static_cast<std::uint32_t>(added_runs) -
                                     static_cast<std::uint32_t>(removed_runs);
     if (renumbered)
-        last.numbered_elsewhere =
-            renumbered_elsewhere(last.numbered_elsewhere, blocks, change.from, fresh.size(),
-                                 last_lines.lines_before_run(first_run), removed_lines, shifted);
+        last.numbered_elsewhere = renumbered_elsewhere(last.numbered_elsewhere, blocks, change.from,
+                                                       fresh.size(), last_lines.lines_before_run(first_run),
+                                                       removed_lines, last_lines.size(), shifted);
     out.numbered_elsewhere = last.numbered_elsewhere;
     out.lines_in_frame_order = true;
     return true;
@@ -346,9 +362,9 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
     // run differs, so that the chunks after stay shared.
     const std::size_t shown = std::min(entry.blocks.size(), block_count);
     std::size_t runs = 0;
-    for (std::size_t i = 0; i < shown; ++i)
-        if (const auto* lines = std::get_if<BlockLines>(&entry.blocks[i].content))
-            runs += lines->line_count != 0;
+    const auto shown_end = entry.blocks.begin() + static_cast<std::ptrdiff_t>(shown);
+    for (auto it = entry.blocks.begin(); it != shown_end; ++it)
+        if (const auto* lines = std::get_if<BlockLines>(&it->content)) runs += lines->line_count != 0;
     out.lines.reuse_runs(entry.last_lines, static_cast<std::ptrdiff_t>(runs) -
                                                static_cast<std::ptrdiff_t>(entry.last_lines.run_count()));
     out.texts = entry.last_texts;
@@ -376,8 +392,9 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
     std::vector<GatheredBlock> blocks;
     blocks.reserve(shown);
     // One walk over the blocks: each is read once while it is in cache.
-    for (std::size_t i = 0; i < shown; ++i) {
-        const BlockResult& result = entry.blocks[i];
+    auto it = entry.blocks.begin();
+    for (std::size_t i = 0; i < shown; ++i, ++it) {
+        const BlockResult& result = *it;
         blocks.push_back(gathered_block(result));
         out.placements.push_back(placement_of(result, chain));
         if (const auto* lines = std::get_if<BlockLines>(&result.content)) {

@@ -128,7 +128,7 @@ void lay_out_cells(LayoutContext& context, const FlowArguments& args, const mode
 
 bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
                   LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
-                  StoryCacheEntry& entry) {
+                  std::vector<BlockResult>& results) {
     const model::Table& table = std::get<model::Table>((*args.blocks)[block]);
     const model::Document& document = *args.document;
     const auto& rects = *args.regions;
@@ -216,7 +216,7 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     result.content = std::move(layout);
     result.start = start;
     result.content_key = (*args.content_keys)[block];
-    entry.blocks.push_back(std::move(result));
+    results.push_back(std::move(result));
     (void)regions;
     if (overset) return false;
     cursor = LayoutCursor{};

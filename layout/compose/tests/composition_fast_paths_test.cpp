@@ -13,6 +13,7 @@
 
 #include "layout/compose/compose_story.hpp"
 #include "layout/compose/document_composition.hpp"
+#include "layout/compose/gathered_story.hpp"
 #include "layout/compose/paragraph_preparation.hpp"
 #include "layout/compose/tests/document_fixtures.hpp"
 #include "layout/model/pages.hpp"
@@ -561,6 +562,34 @@ TEST(CompositionFastPaths, CompositionStoppedPastTheNeededPagesGoesOnToThePlainR
     const ComposedStory finished = compose(context, doc);
     EXPECT_FALSE(finished.deferred_page);
     EXPECT_EQ(first_difference(describe(finished), plain(doc)), "");
+}
+
+// A result gathered in place from the results a flow changed is the one gathered from every result, also
+// after edits and Returns whose flow stopped past the needed pages, leaving later lines numbered for the
+// blocks they stood for before.
+TEST(CompositionFastPaths, AResultGatheredInPlaceIsTheOneGatheredFromEveryBlock) {
+    model::Document doc = book_document(45, 300);
+    LayoutContext& context = testing::clean_context();
+    compose(context, doc);
+    std::mt19937 random(86);
+    std::vector<model::BlockList> undo;
+    bool numbered_elsewhere = false;
+    for (int n = 0; n < 80; ++n) {
+        const std::string edit = random_edit_or_undo(*model::find_story_mut(doc, kStory), undo, random);
+        context.needed_through_page.reset();
+        if (n % 5 != 4)
+            context.needed_through_page = std::uniform_int_distribution<std::uint64_t>(0, 20)(random);
+        const ComposedStory composed = compose(context, doc);
+        numbered_elsewhere |= !composed.numbered_elsewhere.empty();
+        StoryCacheEntry entry = context.stories.at(StoryCacheKey{kStory, std::nullopt});
+        entry.gathered.reset();
+        ComposedStory walked;
+        walked.overset = composed.overset;
+        gather_story(walked, entry, model::find_story(doc, kStory)->blocks.size(), composed.frames,
+                     entry.built_frames);
+        ASSERT_EQ(first_difference(describe(composed), describe(walked)), "") << n << ": " << edit;
+    }
+    EXPECT_TRUE(numbered_elsewhere);
 }
 
 // Slices told that input is waiting stop early, each past the page it reached, and the next goes on from
