@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 #endif
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -1083,11 +1084,18 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Boun
 
 void MaskCache::drop_unused_resampled() {
     // The latest dropped are kept before older ones: the tiles a next edit draws again start from them.
-    constexpr std::size_t most_spares = 4;
+    // At least as many of a size as are shown: an edit that moves every line in view drops each tile's
+    // copy, and the next one filters them all again.
+    std::array<std::size_t, 2> shown{};
+    for (const Resampled& r : resampled_)
+        if (r.used) ++shown[&spares_for(r.tile.pixels.size()) == &spares_[1] ? 1 : 0];
+    const std::array<std::size_t, 2> most_spares{std::max<std::size_t>(4, shown[0]),
+                                                 std::max<std::size_t>(4, shown[1])};
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
         std::vector<Resampled>& spares = spares_for(r.tile.pixels.size());
-        if (spares.size() == most_spares) spares.erase(spares.begin());
+        const std::size_t most = most_spares[&spares == &spares_[1] ? 1 : 0];
+        while (spares.size() >= most) spares.erase(spares.begin());
         spares.push_back(std::move(r));
         return true;
     });

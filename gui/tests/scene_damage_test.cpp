@@ -534,6 +534,66 @@ TEST(SceneDamage, AShrunkPictureDrawnAgainStartsFromTheCopyOfTwoFramesBack) {
     cairo_font_options_destroy(options);
 }
 
+// An edit that draws every tile in view again, six of them, drops all their filtered copies at once: each
+// tile drawn again after it starts from its own, not only the first few.
+TEST(SceneDamage, EveryShrunkPictureOfAFullViewDrawnAgainStartsFromItsOwnCopy) {
+    constexpr int count = 6;
+    const auto redrawn = [](const std::shared_ptr<const Image>& from, int top) {
+        auto out = std::make_shared<Image>(*from);
+        for (int y = top; y < top + 4; ++y)
+            for (int x = 8; x < 40; ++x)
+                out->pixels[static_cast<std::size_t>(y * from->width + x)] = 0xff506070u;
+        out->redrawn = Image::Redrawn{from, top, top + 4, 8, 40};
+        return std::shared_ptr<const Image>(out);
+    };
+    std::vector<std::shared_ptr<const Image>> a, b, c;
+    for (int i = 0; i < count; ++i) {
+        a.push_back(picture(256, 30 + i));
+        b.push_back(redrawn(a.back(), 10 + i));
+        c.push_back(redrawn(b.back(), 60 + i));
+    }
+    const PixelRect frame{0, 0, 1260, 230};
+    const Rgba clear{1, 1, 1, 1};
+    const auto place = [](int i) { return Bounds{{10.0f + 208.0f * i, 10}, {200, 200}}; };
+    const auto scene = [&](const std::vector<std::shared_ptr<const Image>>& pictures) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {1260, 230}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        for (int i = 0; i < count; ++i) s.primitives.push_back(ImagePrimitive{place(i), pictures[i], {}});
+        return s;
+    };
+    MaskCache masks;
+    FrameDamage damage;
+    cairo_font_options_t* options = create_frame_font_options();
+    cairo_surface_t* surface = frame_of(frame);
+    const auto draw = [&](const Scene& s) {
+        rasterize_region(s, damage.items(),
+                         damage.next(scene_items(s, frame, masks.glyphs(), options), frame, 1), surface,
+                         clear, &masks);
+    };
+    draw(scene(a));
+    std::vector<const std::uint32_t*> copies;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_NE(masks.find_resampled(a[i], place(i)), nullptr);
+        copies.push_back(masks.find_resampled(a[i], place(i))->pixels.data());
+    }
+    // Looking at them above counted as drawing them: a second frame of the same pictures lets them go.
+    draw(scene(b));
+    draw(scene(b));
+    const Scene last = scene(c);
+    draw(last);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_NE(masks.find_resampled(c[i], place(i)), nullptr);
+        EXPECT_EQ(masks.find_resampled(c[i], place(i))->pixels.data(), copies[i]) << "picture " << i;
+    }
+    MaskCache fresh_masks;
+    cairo_surface_t* fresh = frame_of(frame);
+    rasterize(last, fresh, clear, &fresh_masks);
+    EXPECT_EQ(first_difference(surface, fresh), "");
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(surface);
+    cairo_font_options_destroy(options);
+}
+
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
 // lies elsewhere: the next damage that reaches it copies it rather than filter it again.
 TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
