@@ -349,12 +349,23 @@ void draw_glyph_run(RasterTarget& target, const GlyphRunNode& node, const Affine
     const double k = s / std::max(node.font->metrics.units_per_em, 1.0f);
     const double t = node.font->skew ? std::tan(*node.font->skew * std::numbers::pi / 180.0) : 0.0;
     const std::uint64_t font = target.cache.font_key(node.font);
+    // Unturned, a glyph's columns are known from its place alone, taken wide (four ems either side, more
+    // when stretched or slanted): a box drawn again at a tile's edge meets a few glyphs of each line, and
+    // the others need not be looked up.
+    const bool unturned = r.b == 0.0 && r.c == 0.0;
+    const double reach = s * (4.0 * std::max(1.0, std::abs(h)) + 4.0 * std::abs(t));
+    const double from_x = cull.x0 - 1.0, to_x = cull.x1 + 1.0;
+    const auto off_columns = [&](const SceneGlyph& glyph) {
+        const double a = r.a * (glyph.x - reach) + r.e, b = r.a * (glyph.x + reach) + r.e;
+        return std::max(a, b) < from_x || std::min(a, b) > to_x;
+    };
     set_rgb(cr, node.color);
     // Masks wait in the batch; whatever else is drawn paints them first, keeping the order.
     MaskBatch masks;
     const auto paint_masks = [&] { masks.paint(cr, cull); };
     for (const SceneGlyph& glyph : node.glyphs) {
         if (glyph.glyph == 0 && glyph.text_size == 0) continue;
+        if (unturned && off_columns(glyph)) continue;
         const Affine g = r * Affine{h * k, 0.0, -t * k, -k, glyph.x, glyph.y};
         if (colored) {
             paint_masks();

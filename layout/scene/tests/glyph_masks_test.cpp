@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "layout/scene/page_raster.hpp"
+#include "layout/scene/tile_redraw.hpp"
 #include "text_engine/font_bytes.hpp"
 #include "text_engine/font_lookup.hpp"
 #include "text_engine/glyph_outline.hpp"
@@ -208,6 +209,67 @@ TEST(GlyphMasks, TilesDrawnTogetherMatchTilesDrawnAlone) {
         const auto tile = render_canvas_tile(alone, request(i), nullptr);
         ASSERT_TRUE(tile && together[i]);
         EXPECT_EQ(tile->pixels, together[i]->pixels) << "tile " << i;
+    }
+}
+
+// A narrow box drawn again where lines of text cross it, as at a tile's edge, equals a whole render there:
+// glyphs placed beside the box that reach into it are drawn, stretched or slanted ones too, under a
+// mirrored transform as well.
+TEST(GlyphMasks, ANarrowBoxAcrossLinesDrawnAgainEqualsAWholeRender) {
+    const text_engine::FontHandle font = dejavu();
+    if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto slanted = text_engine::new_font_handle(font->face, "DejaVu Sans", 14.0f, 1, 0, false);
+    auto scene = std::make_shared<PageScene>();
+    scene->width = scene->height = 300;
+    scene->bleed_box = {0, 0, 300, 300};
+    for (int line = 0; line < 16; ++line) {
+        GlyphRunNode run;
+        run.font = line % 3 == 2 ? slanted : font;
+        run.font_size = 10.0f + static_cast<float>(line % 4) * 4.0f;
+        run.horizontal_scale = line % 3 == 1 ? 1.8f : 1.0f;
+        run.color = layout::model::Process{layout::model::Rgb{0.1f, 0.2f, 0.6f}};
+        // Wide glyphs, M and W, every few: they reach furthest past their place.
+        for (int i = 0; i < 30; ++i)
+            run.add_glyph(
+                static_cast<std::uint32_t>(i % 5 == 0 ? 48 + (line % 2) * 10 : 36 + (i * 7 + line) % 50),
+                2.5f + 9.7f * static_cast<float>(i), 14.0f + 17.3f * static_cast<float>(line), "x");
+        scene->nodes.push_back(std::move(run));
+    }
+    auto blank = std::make_shared<PageScene>(*scene);
+    blank->nodes.clear();
+    const auto source_of = [](SharedPageScene page) {
+        TileSource source;
+        source.pages = {PlacedPage{{0, 0, 300, 300, 0, 0}, std::move(page)}};
+        source.pasteboard = {10, 20, 30};
+        source.cache = std::make_shared<RasterCache>();
+        return source;
+    };
+    const TileSource before = source_of(blank), after = source_of(scene);
+    struct Case {
+        Affine transform;
+        Rect area;  // tile pixels
+    };
+    const Case cases[] = {
+        {Affine::scale(1.3, 1.3), {250, 0, 256, 256}},
+        {Affine::scale(1.3, 1.3), {0, 0, 3.5, 256}},
+        {Affine::translate(-100, 0) * Affine::scale(1.3, 1.3), {101.5, 10, 117, 250}},
+        {Affine::translate(300, 0) * Affine::scale(-1.3, 1.3), {120, 0, 131, 256}},
+    };
+    for (const Case& c : cases) {
+        const TileRequest request{c.transform, 256};
+        const auto base = render_canvas_tile(before, request, nullptr);
+        const auto whole = render_canvas_tile(after, request, nullptr);
+        ASSERT_TRUE(base && whole);
+        std::vector<std::uint32_t> expected = base->pixels;
+        for (std::uint32_t y = 0; y < 256; ++y)
+            for (std::uint32_t x = 0; x < 256; ++x)
+                if (x + 1 > c.area.x0 && x < c.area.x1 && y + 1 > c.area.y0 && y < c.area.y1)
+                    expected[y * 256 + x] = whole->pixels[y * 256 + x];
+        ASSERT_NE(expected, base->pixels);
+        const Rect areas[] = {c.area};
+        const auto repaired = redraw_canvas_tile(after, request, base->pixels, areas, nullptr);
+        ASSERT_TRUE(repaired && !repaired->same_as_base);
+        EXPECT_TRUE(repaired->pixels == expected) << c.area.x0 << " to " << c.area.x1;
     }
 }
 
