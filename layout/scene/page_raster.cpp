@@ -9,6 +9,7 @@
 #include <span>
 
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "image_import/png_encode.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
@@ -426,6 +427,9 @@ std::uint32_t whole(double v) {
     return static_cast<std::uint32_t>(v);
 }
 
+// Words of the earlier rendering copied in one part, when a waited-for tile's copy is made side by side.
+constexpr std::uint32_t kCopyPartWords = 32768;
+
 // What a repair draws with: the pages that reach its boxes, and where the tile's pixels and the earlier
 // rendering's are.
 struct Repair {
@@ -436,21 +440,42 @@ struct Repair {
     std::span<const std::uint32_t> base;
     std::vector<const PlacedPage*> pages;
     std::optional<Rect> stale;  // the box in which the buffer is not yet the earlier rendering
+    bool side_by_side = false;  // the caller waits for the tile
 
     const std::uint32_t* base_at(std::uint32_t x, std::uint32_t y) const {
         return base.data() + std::size_t{y} * size + x;
     }
     // The buffer made the earlier rendering, copying no more of it than the buffer lacks.
     void bring_up(std::vector<std::uint32_t>& out) const {
+        std::uint32_t x0 = 0, x1 = size, y0 = 0, y1 = size;
         if (!stale || out.size() != base.size()) {
-            // Copied in one pass: clearing the buffer first would cost a second.
-            out.assign(base.begin(), base.end());
+            if (!side_by_side || base.size() < 2 * kCopyPartWords) {
+                // Copied in one pass: clearing the buffer first would cost a second.
+                out.assign(base.begin(), base.end());
+                return;
+            }
+            out.resize(base.size());
+        } else {
+            x0 = std::min(whole(stale->x0), size);
+            x1 = std::clamp(whole(stale->x1), x0, size);
+            y0 = std::min(whole(stale->y0), size);
+            y1 = std::clamp(whole(stale->y1), y0, size);
+        }
+        const auto copy_rows = [&](std::uint32_t from, std::uint32_t to) {
+            for (std::uint32_t y = from; y < to; ++y)
+                std::copy_n(base_at(x0, y), x1 - x0, out.data() + std::size_t{y} * size + x0);
+        };
+        const std::size_t words = std::size_t{x1 - x0} * (y1 - y0);
+        if (!side_by_side || words < 2 * kCopyPartWords) {
+            copy_rows(y0, y1);
             return;
         }
-        const std::uint32_t x0 = std::min(whole(stale->x0), size),
-                            x1 = std::clamp(whole(stale->x1), x0, size);
-        for (std::uint32_t y = std::min(whole(stale->y0), size); y < std::min(whole(stale->y1), size); ++y)
-            std::copy_n(base_at(x0, y), x1 - x0, out.data() + std::size_t{y} * size + x0);
+        // A tile's whole earlier rendering, a megabyte, copied by one thread into memory out of its cache
+        // took 0.4 ms of the frame. Isolated: while it waits, this thread takes no other work.
+        const std::uint32_t rows = std::max<std::uint32_t>(1, kCopyPartWords / std::max(x1 - x0, 1u));
+        tbb::this_task_arena::isolate([&] {
+            tbb::parallel_for(y0, y1, rows, [&](std::uint32_t y) { copy_rows(y, std::min(y + rows, y1)); });
+        });
     }
 };
 
@@ -551,9 +576,14 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     if (is_cancelled && is_cancelled()) return std::nullopt;
     // Made only for a source without one: it is a dozen tables to set up and take down at every key.
     std::optional<RasterCache> fallback;
-    Repair repair{
-        source,      source.cache ? *source.cache : fallback.emplace(), request.transform, size, base, {},
-        buffer.stale};
+    Repair repair{source,
+                  source.cache ? *source.cache : fallback.emplace(),
+                  request.transform,
+                  size,
+                  base,
+                  {},
+                  buffer.stale,
+                  side_by_side};
     const std::vector<Rect> blocks = joined_pixels(areas, size);
     double drawn = 0;
     if (!blocks.empty()) {

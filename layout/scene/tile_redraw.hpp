@@ -20,8 +20,8 @@ struct RepairBuffer {
 // The tile as `render_canvas_tile` draws it, made from `base` (an earlier rendering, as words) by drawing
 // again only the whole pixels under `areas` (tile pixels): for a tile that differs from it only there.
 // Drawn into `buffer`'s memory, when it has room; when it comes out as `base`, nothing is copied and it
-// says so. `side_by_side`: a large area is drawn in parts on the calling thread's task arena, for a
-// caller that waits for the tile.
+// says so. `side_by_side`: a large area is drawn, and a large copy of `base` made, in parts on the calling
+// thread's task arena, for a caller that waits for the tile.
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled,

@@ -164,7 +164,8 @@ SharedPageScene slanted_page(double shift) {
 }
 
 // A repair of most of a tile, over a copy of its earlier rendering, equals a whole render of the new one
-// there, drawn in one piece or in strips side by side.
+// there, drawn in one piece or in strips side by side, into a fresh buffer or one that holds the earlier
+// rendering but in a box, whose copy is made in parts side by side.
 TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
     const TileSource before = canvas_of({PlacedPage{{3, 5, 500, 500, 0, 0}, slanted_page(0)}}, false);
     const TileRequest request{Affine::scale(1.1, 1.1), 512};
@@ -193,11 +194,19 @@ TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
                     if (x + 1 > c.area.x0 && x < c.area.x1 && y + 1 > c.area.y0 && y < c.area.y1)
                         expected[y * 512 + x] = whole->pixels[y * 512 + x];
             const Rect areas[] = {c.area};
-            const auto repaired =
-                redraw_canvas_tile(after, request, base->pixels, areas, nullptr, {}, side_by_side);
-            ASSERT_TRUE(repaired);
-            ASSERT_FALSE(repaired->same_as_base);
-            EXPECT_TRUE(repaired->pixels == expected);
+            const Rect stale{20, 30, 430, 470};
+            std::vector<std::uint32_t> held = base->pixels;
+            for (std::uint32_t y = 30; y < 470; ++y)
+                std::fill_n(held.begin() + y * 512 + 20, 410, 0xdeadbeefu);
+            for (const bool fresh : {true, false}) {
+                SCOPED_TRACE(fresh ? "fresh buffer" : "buffer stale in a box");
+                const RepairBuffer buffer = fresh ? RepairBuffer{} : RepairBuffer{held, stale};
+                const auto repaired =
+                    redraw_canvas_tile(after, request, base->pixels, areas, nullptr, buffer, side_by_side);
+                ASSERT_TRUE(repaired);
+                ASSERT_FALSE(repaired->same_as_base);
+                EXPECT_TRUE(repaired->pixels == expected);
+            }
         }
     }
 }
