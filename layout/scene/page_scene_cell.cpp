@@ -1,5 +1,8 @@
 #include "layout/scene/page_scene_cell.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <utility>
 
 namespace layout::scene {
@@ -37,7 +40,74 @@ PageScene outline_of(const PageScene& scene) {
     return outline;
 }
 
+// Blocks of one size, kept for the process once made: freed ones are handed out again, the last freed
+// first, so memory the cells of one step let go of serves the cells of a later one. At most as many
+// blocks are held as cells were alive at once.
+class CellMemory {
+  public:
+    void* take(std::size_t size) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (free_) return std::exchange(free_, free_->next);
+        }
+        return ::operator new(std::max(size, sizeof(Free)));
+    }
+    void give(void* block) {
+        auto* freed = ::new (block) Free;
+        const std::lock_guard lock(mutex_);
+        freed->next = std::exchange(free_, freed);
+    }
+
+  private:
+    struct Free {
+        Free* next = nullptr;
+    };
+    std::mutex mutex_;
+    Free* free_ = nullptr;
+};
+
+// Each size its own memory; the render threads free cells until the process ends, so it is never
+// destroyed.
+template <std::size_t Size>
+CellMemory& cell_memory() {
+    static auto* memory = new CellMemory;
+    return *memory;
+}
+
+template <typename T>
+struct CellAllocator {
+    using value_type = T;
+    CellAllocator() = default;
+    template <typename U>
+    CellAllocator(const CellAllocator<U>&) {}  // NOLINT: rebinding is implicit
+    T* allocate(std::size_t n) {
+        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(cell_memory<sizeof(T)>().take(sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) {
+        if (n != 1) {
+            ::operator delete(block);
+            return;
+        }
+        cell_memory<sizeof(T)>().give(block);
+    }
+    template <typename U>
+    friend bool operator==(const CellAllocator&, const CellAllocator<U>&) {
+        return true;
+    }
+};
+
 }  // namespace
+
+SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawerSlot slot) {
+    return std::allocate_shared<const PageSceneCell>(CellAllocator<PageSceneCell>(), std::move(outline),
+                                                     std::move(slot));
+}
+
+SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawer drawer) {
+    return std::allocate_shared<const PageSceneCell>(CellAllocator<PageSceneCell>(), std::move(outline),
+                                                     std::move(drawer));
+}
 
 SharedPageDrawer PageDrawerSlot::drawer() const {
     const std::lock_guard lock(mutex_);

@@ -85,6 +85,12 @@ class PageSceneCell {
 
 using SharedPageSceneCell = std::shared_ptr<const PageSceneCell>;
 
+// A cell drawn from `slot` or `drawer`, in memory that cells let go of before: after a Return a step
+// makes a cell for each later page while the cells it replaces are freed on another thread, and fresh
+// memory for them cost a page fault every few cells.
+SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawerSlot slot);
+SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawer drawer);
+
 // The serial of the last cell made so far: every cell made later has a greater one.
 std::uint64_t last_cell_serial();
 

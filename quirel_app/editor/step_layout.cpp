@@ -621,8 +621,8 @@ void draw_all_anew(StepLayout& result, const Document& document, layout::scene::
     std::vector<layout::scene::SharedPageSceneCell> cells;
     cells.reserve(document.pages.size());
     for (std::size_t page = 0; page < document.pages.size(); ++page)
-        cells.push_back(std::make_shared<const layout::scene::PageSceneCell>(
-            layout::scene::page_outline(document, page), result.drawer_slot));
+        cells.push_back(layout::scene::make_page_scene_cell(layout::scene::page_outline(document, page),
+                                                            result.drawer_slot));
     result.page_scenes = std::move(cells);
     result.cells_through = layout::scene::last_cell_serial();
 }
@@ -660,8 +660,8 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
         cell->hold_drawer(held);
     };
     const auto new_cell = [&](std::size_t page) {
-        return std::make_shared<const layout::scene::PageSceneCell>(
-            layout::scene::page_outline(document, page), result.drawer_slot);
+        return layout::scene::make_page_scene_cell(layout::scene::page_outline(document, page),
+                                                   result.drawer_slot);
     };
     const auto [checked, anew_from] = reuse.pages_to_check();
     for (const std::size_t page : checked) {
@@ -796,8 +796,8 @@ StepLayout with_pages_redrawn(const StepLayout& previous, std::shared_ptr<const 
         if (page < result.page_scenes.size()) {
             // The slot may move on from `previous` to a step that draws this page otherwise.
             previous.page_scenes[page]->hold_drawer();
-            result.page_scenes.make_mut(page) = std::make_shared<const layout::scene::PageSceneCell>(
-                layout::scene::page_outline(*document, page), inputs);
+            result.page_scenes.make_mut(page) =
+                layout::scene::make_page_scene_cell(layout::scene::page_outline(*document, page), inputs);
         }
     result.document = std::move(document);
     result.cells_through = layout::scene::last_cell_serial();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,65 @@ TEST(PageSceneCell, AnUnkeptSceneIsDrawnForItsReaderAloneUntilTheCellIsDrawn) {
     EXPECT_EQ(draws, 3);
     EXPECT_EQ(cell.scene_unkept(), kept);
     EXPECT_EQ(draws, 3);
+}
+
+// Draws page `n` as a scene of n nodes, for the step it was made for.
+class NodesDrawer final : public PageDrawer {
+  public:
+    explicit NodesDrawer(std::size_t step) : step_(step) {}
+    PageScene draw(std::size_t page) const override {
+        PageScene scene;
+        scene.page_index = page;
+        scene.width = static_cast<double>(step_);
+        scene.nodes.resize(page);
+        return scene;
+    }
+
+  private:
+    std::size_t step_;
+};
+
+// Cells live on other threads than the one that made them: each step's are let go on one thread while
+// the next step's are made on this one, in the memory of cells let go before. Every cell alive is its
+// own, and draws the page of its own step.
+TEST(PageSceneCell, CellsMadeWhileOthersAreLetGoOnAnotherThreadEachDrawTheirOwnStep) {
+    constexpr std::size_t pages = 300;
+    std::vector<SharedPageSceneCell> shown;
+    std::set<std::uint64_t> serials;
+    for (std::size_t step = 1; step <= 6; ++step) {
+        auto slot = std::make_shared<const PageDrawerSlot>(std::make_shared<const NodesDrawer>(step));
+        std::vector<SharedPageSceneCell> cells;
+        std::jthread letting_go([earlier = std::move(shown)]() mutable { earlier.clear(); });
+        for (std::size_t page = 0; page < pages; ++page) {
+            PageScene outline;
+            outline.page_index = page;
+            cells.push_back(step % 2 == 0 ? make_page_scene_cell(outline, slot)
+                                          : make_page_scene_cell(outline, slot->drawer()));
+        }
+        letting_go.join();
+        // Half drawn by render threads at once, half never.
+        std::vector<std::jthread> readers;
+        for (std::size_t r = 0; r < 4; ++r)
+            readers.emplace_back([&, r] {
+                for (std::size_t page = r; page < pages / 2; page += 4) cells[page]->scene();
+            });
+        readers.clear();
+        const std::set<const PageSceneCell*> distinct = [&] {
+            std::set<const PageSceneCell*> out;
+            for (const auto& cell : cells) out.insert(cell.get());
+            return out;
+        }();
+        EXPECT_EQ(distinct.size(), pages);
+        for (std::size_t page = 0; page < pages; ++page) {
+            const PageSceneCell& cell = *cells[page];
+            EXPECT_TRUE(serials.insert(cell.serial()).second) << "step " << step << ", page " << page;
+            EXPECT_EQ(cell.drawn(), page < pages / 2);
+            EXPECT_EQ(cell.outline().page_index, page);
+            EXPECT_EQ(cell.scene()->nodes.size(), page);
+            EXPECT_EQ(cell.scene()->width, static_cast<double>(step)) << "page " << page;
+        }
+        shown = std::move(cells);
+    }
 }
 
 }  // namespace
