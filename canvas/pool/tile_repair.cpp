@@ -9,16 +9,17 @@ namespace canvas::pool {
 
 std::optional<layout::scene::TilePixels> RepairingTileRenderer::render(
     const TileRequest& request, const std::function<bool()>& is_cancelled) const {
-    return draw(request, is_cancelled, false);
+    return draw(request, is_cancelled, layout::scene::RepairWait::none);
 }
 
-std::optional<layout::scene::TilePixels> RepairingTileRenderer::render_side_by_side(
-    const TileRequest& request) const {
-    return draw(request, {}, true);
+std::optional<layout::scene::TilePixels> RepairingTileRenderer::render_for_frame(
+    const TileRequest& request, layout::scene::RepairWait wait) const {
+    return draw(request, {}, wait);
 }
 
 std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
-    const TileRequest& request, const std::function<bool()>& is_cancelled, bool side_by_side) const {
+    const TileRequest& request, const std::function<bool()>& is_cancelled,
+    layout::scene::RepairWait wait) const {
     const auto found = repairs_.find(request.key);
     const std::uint32_t size = request.tile.size;
     if (found == repairs_.end() || !found->second.image ||
@@ -37,7 +38,7 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
     return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, found->second.image->pixels,
-                                             areas, is_cancelled, std::move(buffer), side_by_side);
+                                             areas, is_cancelled, std::move(buffer), wait);
 }
 
 TileImage RepairingTileRenderer::base_of(const TileKey& key) const {

@@ -6,6 +6,7 @@
 
 #include "canvas/pool/tile_job.hpp"
 #include "geometry/rect.hpp"
+#include "layout/scene/tile_redraw.hpp"
 
 namespace canvas::pool {
 
@@ -27,8 +28,9 @@ class RepairingTileRenderer final : public TileRenderer {
         : drawn_(std::move(drawn)), repairs_(std::move(repairs)), buffers_(std::move(buffers)) {}
     std::optional<layout::scene::TilePixels> render(const TileRequest& request,
                                                     const std::function<bool()>& is_cancelled) const override;
-    // As `render`, a large repair drawn in parts side by side: for the frame that waits for it.
-    std::optional<layout::scene::TilePixels> render_side_by_side(const TileRequest& request) const;
+    // As `render`, for the frame that waits for it: a large repair drawn in parts side by side.
+    std::optional<layout::scene::TilePixels> render_for_frame(const TileRequest& request,
+                                                              layout::scene::RepairWait wait) const;
     const SourceTileRenderer& drawn() const { return *drawn_; }
     const TileRepairs& repairs() const { return repairs_; }
     // The earlier rendering a repair of this tile starts from; none when it is drawn whole.
@@ -37,7 +39,7 @@ class RepairingTileRenderer final : public TileRenderer {
   private:
     std::optional<layout::scene::TilePixels> draw(const TileRequest& request,
                                                   const std::function<bool()>& is_cancelled,
-                                                  bool side_by_side) const;
+                                                  layout::scene::RepairWait wait) const;
     std::shared_ptr<const SourceTileRenderer> drawn_;
     TileRepairs repairs_;
     std::shared_ptr<TileBuffers> buffers_;

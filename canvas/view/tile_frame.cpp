@@ -130,9 +130,9 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
     const bool side_by_side = most - budget > kPixelsRepairedAlone;
     auto draw = [&](std::size_t i) {
         Repair& repair = repairs[i];
-        // Waited for: a large copy of a tile's earlier rendering goes side by side even when its drawing
-        // does not.
-        auto drawn = repairing->render_side_by_side(repair.request);
+        auto drawn = repairing->render_for_frame(
+            repair.request,
+            side_by_side ? layout::scene::RepairWait::beside_others : layout::scene::RepairWait::alone);
         if (!drawn || drawn->width != canvas.tile_size || drawn->height != canvas.tile_size) return;
         auto made = canvas.image_factory->make_image(std::move(*drawn), repairing->base_of(repair.key));
         repair.image = std::move(made.image);

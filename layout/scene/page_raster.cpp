@@ -440,7 +440,7 @@ struct Repair {
     std::span<const std::uint32_t> base;
     std::vector<const PlacedPage*> pages;
     std::optional<Rect> stale;  // the box in which the buffer is not yet the earlier rendering
-    bool side_by_side = false;  // the caller waits for the tile
+    bool copy_in_parts = false;  // side by side, when large
 
     const std::uint32_t* base_at(std::uint32_t x, std::uint32_t y) const {
         return base.data() + std::size_t{y} * size + x;
@@ -449,7 +449,7 @@ struct Repair {
     void bring_up(std::vector<std::uint32_t>& out) const {
         std::uint32_t x0 = 0, x1 = size, y0 = 0, y1 = size;
         if (!stale || out.size() != base.size()) {
-            if (!side_by_side || base.size() < 2 * kCopyPartWords) {
+            if (!copy_in_parts || base.size() < 2 * kCopyPartWords) {
                 // Copied in one pass: clearing the buffer first would cost a second.
                 out.assign(base.begin(), base.end());
                 return;
@@ -466,7 +466,7 @@ struct Repair {
                 std::copy_n(base_at(x0, y), x1 - x0, out.data() + std::size_t{y} * size + x0);
         };
         const std::size_t words = std::size_t{x1 - x0} * (y1 - y0);
-        if (!side_by_side || words < 2 * kCopyPartWords) {
+        if (!copy_in_parts || words < 2 * kCopyPartWords) {
             copy_rows(y0, y1);
             return;
         }
@@ -569,7 +569,7 @@ ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled, RepairBuffer buffer,
-                                             bool side_by_side) {
+                                             RepairWait wait) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
@@ -583,7 +583,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                   base,
                   {},
                   buffer.stale,
-                  side_by_side};
+                  wait == RepairWait::alone};
     const std::vector<Rect> blocks = joined_pixels(areas, size);
     double drawn = 0;
     if (!blocks.empty()) {
@@ -600,7 +600,7 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     tile.pixels = std::move(buffer.pixels);
     const ChangedBox changed = drawn * 4 <= static_cast<double>(size) * size
                                    ? redraw_apart(repair, blocks, tile.pixels)
-                                   : redraw_in_place(repair, blocks, tile.pixels, side_by_side);
+                                   : redraw_in_place(repair, blocks, tile.pixels, wait != RepairWait::none);
     if (changed.empty()) {
         // The earlier rendering stands: its memory is not copied, and the buffer goes with the tile.
         tile.pixels.clear();

@@ -185,8 +185,8 @@ TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
         after.pages = {PlacedPage{{3, 5, 500, 500, 0, 0}, slanted_page(c.shift)}};
         const auto whole = render_canvas_tile(after, request, nullptr);
         ASSERT_TRUE(whole);
-        for (const bool side_by_side : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << c.shift << (side_by_side ? " side by side" : ""));
+        for (const RepairWait wait : {RepairWait::none, RepairWait::alone, RepairWait::beside_others}) {
+            SCOPED_TRACE(::testing::Message() << c.shift << " wait " << static_cast<int>(wait));
             // Outside the area the earlier rendering stands: the expected tile is the new one only there.
             std::vector<std::uint32_t> expected = base->pixels;
             for (std::uint32_t y = 0; y < 512; ++y)
@@ -202,7 +202,7 @@ TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
                 SCOPED_TRACE(fresh ? "fresh buffer" : "buffer stale in a box");
                 const RepairBuffer buffer = fresh ? RepairBuffer{} : RepairBuffer{held, stale};
                 const auto repaired =
-                    redraw_canvas_tile(after, request, base->pixels, areas, nullptr, buffer, side_by_side);
+                    redraw_canvas_tile(after, request, base->pixels, areas, nullptr, buffer, wait);
                 ASSERT_TRUE(repaired);
                 ASSERT_FALSE(repaired->same_as_base);
                 EXPECT_TRUE(repaired->pixels == expected);
