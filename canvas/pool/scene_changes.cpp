@@ -1,6 +1,7 @@
 #include "canvas/pool/scene_changes.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -119,23 +120,39 @@ bool same_page(const PlacedPage& a, const PlacedPage& b) {
     return a.cell && b.cell && a.cell->serial() == b.cell->serial();
 }
 
-// Whether the two are compared node by node: the page stays where it was, near the view.
-bool compared(const PlacedPage* before, const PlacedPage* after, bool preview, const Rect& near) {
+// Boxes of the plane where changes are found node by node, with the box around them all.
+struct Over {
+    explicit Over(std::span<const Rect> boxes) : boxes(boxes) {
+        for (const Rect& box : boxes) hull = hull ? hull->united(box) : box;
+    }
+    bool meets(const Rect& box) const {
+        return hull && hull->intersects(box) &&
+               std::ranges::any_of(boxes, [&](const Rect& b) { return b.intersects(box); });
+    }
+    std::span<const Rect> boxes;
+    std::optional<Rect> hull;
+};
+
+// Whether the two are compared node by node: the page stays where it was and may draw over `over`, as
+// the box it would count for otherwise does.
+bool compared(const PlacedPage* before, const PlacedPage* after, bool preview, const Over& over) {
     if (!before || !after || !has_scene(*before) || !has_scene(*after)) return false;
     const PageScene& a = outline_of(*before);
     const PageScene& b = outline_of(*after);
     const bool same_frame = before->placement.x == after->placement.x &&
                             before->placement.y == after->placement.y && a.width == b.width &&
                             a.height == b.height && a.bleed_box == b.bleed_box;
-    return same_frame && page_extent(*after, preview).intersects(near);
+    return same_frame && over.meets(page_extent(*after, preview).inflated(kSlack));
 }
 
-void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Rect& near,
+void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Over& over,
                      Areas& out) {
     const bool had = before && has_scene(*before);
     const bool has = after && has_scene(*after);
     if (had && has) {
-        if (compared(before, after, preview, near)) {
+        if (compared(before, after, preview, over)) {
+            // The reach of pages on either side is not joined across one compared.
+            out.pages_from = SIZE_MAX;
             const PageScene* drawn_before = scene_of(*before);
             const PageScene* drawn_after = scene_of(*after);
             if (drawn_before && drawn_after) {
@@ -150,12 +167,12 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
 }
 
 // The scenes `changes` compares that are not drawn yet, drawn side by side: an edit that moves lines on to
-// the next pages, a Return, changes every page near the view, and each would be drawn in turn.
+// the next pages, a Return, changes every page in view, and each would be drawn in turn.
 void draw_compared(std::span<const std::pair<const PlacedPage*, const PlacedPage*>> changes, bool preview,
-                   const Rect& near) {
+                   const Over& over) {
     std::vector<const layout::scene::PageSceneCell*> cells;
     for (const auto& [before, after] : changes) {
-        if (!compared(before, after, preview, near)) continue;
+        if (!compared(before, after, preview, over)) continue;
         for (const PlacedPage* page : {before, after})
             if (!page->scene && !page->cell->drawn()) cells.push_back(page->cell.get());
     }
@@ -190,8 +207,33 @@ std::vector<Rect> joined_boxes(std::vector<Rect> boxes) {
 
 }  // namespace
 
+void start_drawing_compared(const layout::scene::TileSource& before,
+                            const base::CowVector<layout::scene::SharedPageSceneCell>& cells,
+                            std::span<const Rect> compared_over) {
+    const Over over(compared_over);
+    if (!over.hull) return;
+    const layout::scene::PlacedPages& pages = before.pages;
+    const bool indexed = before.bounds.size() == pages.chunk_count();
+    bool first = true;
+    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
+        const std::span<const PlacedPage> chunk = pages.chunk(c);
+        if (indexed && before.bounds[c].chunk == chunk.data() &&
+            (!before.bounds[c].draws || !over.meets(before.bounds[c].reach.inflated(kSlack))))
+            continue;
+        for (const PlacedPage& page : chunk) {
+            if (!has_scene(page) || page.placement.page_index >= cells.size()) continue;
+            const layout::scene::SharedPageSceneCell& cell = cells[page.placement.page_index];
+            if (!cell || cell == page.cell || cell->drawn()) continue;
+            if (!over.meets(page_extent(page, before.preview).inflated(kSlack))) continue;
+            // The first is left to the caller, which would otherwise only wait.
+            if (!std::exchange(first, false)) tbb::this_task_arena::enqueue([cell] { (void)cell->scene(); });
+        }
+    }
+}
+
 std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& before,
-                                               const layout::scene::TileSource& after, const Rect& near) {
+                                               const layout::scene::TileSource& after,
+                                               std::span<const Rect> compared_over) {
     if (before.pasteboard != after.pasteboard || before.preview != after.preview ||
         before.cache != after.cache)
         return std::nullopt;
@@ -221,8 +263,9 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
     }
     for (std::size_t i = common; i < a.size(); ++i) changes.emplace_back(&a[i], nullptr);
     for (std::size_t i = common; i < b.size(); ++i) changes.emplace_back(nullptr, &b[i]);
-    draw_compared(changes, after.preview, near);
-    for (const auto& [page_a, page_b] : changes) add_page_change(page_a, page_b, after.preview, near, areas);
+    const Over over(compared_over);
+    draw_compared(changes, after.preview, over);
+    for (const auto& [page_a, page_b] : changes) add_page_change(page_a, page_b, after.preview, over, areas);
     if (areas.boxes.size() > kMostAreas) areas.boxes = joined_boxes(std::move(areas.boxes));
     return std::move(areas.boxes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "geometry/rect.hpp"
@@ -9,10 +10,17 @@
 namespace canvas::pool {
 
 // Where on the canvas plane `after` may draw other pixels than `before`: boxes in document points,
-// none when everything may differ. Pages of a new scene that meet `near` are compared node by node
-// (drawing their scenes now); other changed pages count whole, as far as a render may draw them.
+// none when everything may differ. Changed pages whose reach meets one of `compared_over` are compared
+// node by node (drawing their scenes now); the others count whole, as far as a render may draw them.
 std::optional<std::vector<geometry::Rect>> changed_areas(const layout::scene::TileSource& before,
                                                          const layout::scene::TileSource& after,
-                                                         const geometry::Rect& near);
+                                                         std::span<const geometry::Rect> compared_over);
+
+// Starts drawing, on other threads, the new scenes `changed_areas` will compare going from `before` to a
+// snapshot of `cells` (by page index) over `compared_over`, all but the first: they are drawn while the
+// snapshot is made, and the caller draws the first itself.
+void start_drawing_compared(const layout::scene::TileSource& before,
+                            const base::CowVector<layout::scene::SharedPageSceneCell>& cells,
+                            std::span<const geometry::Rect> compared_over);
 
 }  // namespace canvas::pool

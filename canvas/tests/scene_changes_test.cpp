@@ -62,6 +62,8 @@ TileSource source(std::vector<PlacedPage> pages) {
     return out;
 }
 
+const std::vector<Rect> everywhere{{-1e6, -1e6, 1e6, 1e6}};
+
 bool covers(const std::vector<Rect>& areas, const Rect& r) {
     for (const Rect& a : areas)
         if (a.x0 <= r.x0 && a.y0 <= r.y0 && a.x1 >= r.x1 && a.y1 >= r.y1) return true;
@@ -75,7 +77,7 @@ bool meets(const std::vector<Rect>& areas, const Rect& r) {
 }
 
 TEST(ChangedAreas, CoverWhatChangedAndLeaveTheRest) {
-    const Rect near{-100, -100, 1100, 900};
+    const std::vector<Rect> near{{-100, -100, 1100, 900}};
     const auto one = cell({box(10, 10, 100, 100), box(600, 600, 700, 700)});
     const auto other_page = cell({box(10, 10, 100, 100)});
     struct Case {
@@ -133,7 +135,7 @@ TEST(ChangedAreas, CoverWhatChangedAndLeaveTheRest) {
 // Many pages changed far off, as a long story laid out in the background changes them, and one node in
 // view: the areas in view stay the node's, however many boxes there are.
 TEST(ChangedAreas, ManyChangesFarOffLeaveTheViewToItsOwn) {
-    const Rect near{-100, -100, 1100, 900};
+    const std::vector<Rect> near{{-100, -100, 1100, 900}};
     std::vector<PlacedPage> before{placed(cell({box(10, 10, 100, 100), box(600, 600, 700, 700)}))};
     std::vector<PlacedPage> after{placed(cell({box(10, 10, 100, 100), box(650, 600, 750, 700)}))};
     for (std::uint64_t i = 1; i <= 100; ++i) {
@@ -152,6 +154,29 @@ TEST(ChangedAreas, ManyChangesFarOffLeaveTheViewToItsOwn) {
         const auto& p = before[i].placement;
         EXPECT_TRUE(covers(*areas, {p.x, p.y, p.x + p.width, p.y + p.height})) << "page " << i;
     }
+}
+
+// Pages in a row, each changed: only the one that may draw over the boxes given is drawn to be compared.
+// The others count whole, and their reach is not joined into one box across the page compared.
+TEST(ChangedAreas, ComparesOnlyThePagesThatMayDrawOverTheBoxes) {
+    const std::vector<Rect> over{{5000, 0, 5300, 300}, {5700, 500, 6000, 800}};
+    std::vector<PlacedPage> before, after;
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        const double x = 6000.0 * double(i) - 1000.0;
+        before.push_back(placed(cell({box(10, 10, 100, 100)}), x, i));
+        (void)before.back().cell->scene();
+        after.push_back(placed(cell({box(10, 10, 100, 100), box(300, 300, 400, 400)}), x, i));
+    }
+    // The middle page draws as before.
+    after[1].cell = cell({box(10, 10, 100, 100)});
+    const auto areas = pool::changed_areas(source(before), source(after), over);
+    ASSERT_TRUE(areas);
+    EXPECT_FALSE(after[0].cell->drawn());
+    EXPECT_TRUE(after[1].cell->drawn());
+    EXPECT_FALSE(after[2].cell->drawn());
+    EXPECT_FALSE(meets(*areas, {5000, 0, 6000, 800}));
+    EXPECT_TRUE(covers(*areas, {-3000, -2000, 2000, 2800}));
+    EXPECT_TRUE(covers(*areas, {9000, -2000, 14000, 2800}));
 }
 
 // A Return changes every page after it: the pages near the view are each drawn anew to be compared, and
@@ -184,7 +209,8 @@ TEST(ChangedAreas, DrawsTheScenesItComparesSideBySide) {
         (void)before.back().cell->scene();
         after.push_back(placed(waiting_cell({box(10, 10, 100, 100), box(300, 300, 400, 400)}), x, i));
     }
-    const auto areas = pool::changed_areas(source(before), source(after), {-100, -100, 4700, 900});
+    const std::vector<Rect> over{{-100, -100, 4700, 900}};
+    const auto areas = pool::changed_areas(source(before), source(after), over);
     ASSERT_TRUE(areas);
     EXPECT_TRUE(together);
     for (std::uint64_t i = 0; i < 4; ++i) {
@@ -192,6 +218,38 @@ TEST(ChangedAreas, DrawsTheScenesItComparesSideBySide) {
         EXPECT_TRUE(covers(*areas, {x + 300, 300, x + 400, 400})) << "page " << i;
         EXPECT_FALSE(meets(*areas, {x, 0, x + 200, 200})) << "page " << i;
     }
+}
+
+// While the snapshot is made, the new pages it will compare start drawing on other threads, all but the
+// first, which the caller draws itself; a page whose reach misses the boxes is left alone.
+TEST(StartDrawingCompared, DrawsAllButTheFirstPageOverTheBoxesElsewhere) {
+    if (tbb::this_task_arena::max_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    std::vector<PlacedPage> before;
+    base::CowVector<layout::scene::SharedPageSceneCell> cells;
+    std::vector<std::thread::id> drawn_on(4);
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        before.push_back(placed(cell({box(10, 10, 100, 100)}), i < 3 ? 1200.0 * double(i) : 9000.0, i));
+        PageScene outline;
+        outline.width = 1000;
+        outline.height = 800;
+        outline.bleed_box = {0, 0, 1000, 800};
+        cells.push_back(
+            std::make_shared<const layout::scene::PageSceneCell>(outline, [&drawn_on, i, outline] {
+                drawn_on[i] = std::this_thread::get_id();
+                return outline;
+            }));
+    }
+    const std::vector<Rect> over{{0, 0, 3400, 800}};
+    pool::start_drawing_compared(source(before), cells, over);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(cells[1]->drawn() && cells[2]->drawn()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const std::size_t i : {1, 2}) {
+        ASSERT_TRUE(cells[i]->drawn()) << i;
+        EXPECT_NE(drawn_on[i], std::this_thread::get_id()) << i;
+    }
+    EXPECT_FALSE(cells[0]->drawn());
+    EXPECT_FALSE(cells[3]->drawn());
 }
 
 TEST(ChangedAreas, ANewPasteboardOrPreviewChangesEverything) {
@@ -287,7 +345,7 @@ TEST(RepairingTileRenderer, DrawsTheChangedAreasAsAWholeRenderDoes) {
     const TileKey keys[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 1}, {1, 0, 0, 1}};
     std::size_t differ = 0;
     for (const auto& after : afters) {
-        const auto areas = pool::changed_areas(*before, *after, {-1e6, -1e6, 1e6, 1e6});
+        const auto areas = pool::changed_areas(*before, *after, everywhere);
         ASSERT_TRUE(areas);
         pool::TileRepairs repairs;
         std::vector<std::optional<layout::scene::TilePixels>> olds;
@@ -371,7 +429,7 @@ TEST(RepairingTileRenderer, StartsFromTheBufferOfAnEarlierImage) {
     };
     // The tile of sources[s] repaired from `base`, the tile of sources[s − 1].
     const auto repaired = [&](const TileImage& base, std::size_t s) -> TileImage {
-        const auto areas = pool::changed_areas(*sources[s - 1], *sources[s], {-1e6, -1e6, 1e6, 1e6});
+        const auto areas = pool::changed_areas(*sources[s - 1], *sources[s], everywhere);
         pool::TileRepairs repairs;
         repairs[key] = {base, *areas};
         const pool::RepairingTileRenderer repairing(

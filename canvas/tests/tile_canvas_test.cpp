@@ -437,6 +437,80 @@ TEST_F(FrameTest, AnEditOnALatePageRepairsOnlyItsTilesFromTheBuffersOfTilesLetGo
     }
 }
 
+// A Return on a page of the column moves the box of that page and of every later one down, each page a
+// new cell drawn when first asked. The pages that may draw on no tile in view are not drawn to be compared;
+// the tiles around the view, where one of them draws, and those of every page scrolled to after, show
+// what the new snapshot draws.
+TEST_F(FrameTest, AfterAReturnEveryTileTheViewAndAScrollShowIsTheNewSnapshots) {
+    constexpr std::size_t kEdited = 100;
+    PageColumn column;
+    const geometry::Point world_a{-2000, -2000},
+        world_b{2600, PageColumn::kPages * PageColumn::kPitch + 2000};
+    const std::uint32_t tile = canvas().tile_size;
+    const auto show = [&](std::size_t page, double down = 0) {
+        h->with([&](view::TileCanvas& c, auto&) {
+            c.viewport.pan_y = -double(page) * PageColumn::kPitch - down;
+        });
+    };
+    const auto every_tile_is = [&](const pool::TileRenderer& renderer, std::uint64_t generation,
+                                   std::size_t page) {
+        std::size_t current = 0;
+        for (const auto& [k, entry] : canvas().cache.entries) {
+            if (entry.generation != generation) continue;
+            ++current;
+            const auto fresh = renderer.render(pool::tile_request(k, generation, tile), {});
+            ASSERT_TRUE(fresh && entry.image);
+            EXPECT_TRUE(entry.image->pixels == fresh->pixels) << page << " " << ::testing::PrintToString(k);
+        }
+        EXPECT_GT(current, 0u) << page;
+    };
+    // The last row of tiles in view ends 10 points below it, at 86016.
+    show(kEdited, 206);
+    h->with([&](view::TileCanvas& c, auto& cx) {
+        view::install_snapshot(c, cx, world_a, world_b, column.renderer(), 2);
+    });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    h->kit.redraw();
+
+    for (std::size_t i = kEdited; i < PageColumn::kPages; ++i) {
+        const auto drawn = PageColumn::page(i, 50);
+        layout::scene::PageScene outline = *drawn->scene();
+        outline.nodes.clear();
+        layout::scene::PageScene moved = *drawn->scene();
+        for (auto& node : moved.nodes)
+            std::get<layout::scene::PathNode>(node).path = geometry::transformed(
+                std::get<layout::scene::PathNode>(node).path, geometry::Affine::translate(0, 20));
+        // A page draws as far as 2000 points past its bleed box: this box of page 104 is on a tile of the
+        // ring around the view that nothing else changes.
+        if (i == kEdited + 4) {
+            layout::scene::PathNode reach;
+            reach.path = {geometry::MoveTo{{700, -1950}}, geometry::LineTo{{900, -1950}},
+                          geometry::LineTo{{900, -1900}}, geometry::LineTo{{700, -1900}},
+                          geometry::ClosePath{}};
+            reach.fill = layout::scene::SolidPaint{};
+            moved.nodes.push_back(reach);
+        }
+        column.cells[i] =
+            std::make_shared<const layout::scene::PageSceneCell>(outline, [moved] { return moved; });
+    }
+    const auto renderer = column.renderer();
+    h->with(
+        [&](view::TileCanvas& c, auto& cx) { view::install_snapshot(c, cx, world_a, world_b, renderer, 3); });
+    EXPECT_TRUE(column.cells[kEdited]->drawn());
+    // Page 104's reach, 2000 points above it, starts below that row, though within half a view of the view.
+    EXPECT_FALSE(column.cells[kEdited + 4]->drawn());
+    EXPECT_TRUE(h->frame().complete);
+    (void)settle(*h, recording);
+    every_tile_is(*renderer, 3, kEdited);
+    for (const std::size_t page : {kEdited + 3, kEdited + 10, kEdited + 60}) {
+        show(page);
+        (void)h->frame();
+        (void)settle(*h, recording);
+        every_tile_is(*renderer, 3, page);
+    }
+}
+
 TEST_F(FrameTest, TilesFarFromTheViewAreLetGoAndNearOnesKept) {
     (void)h->frame();
     (void)settle(*h, recording);

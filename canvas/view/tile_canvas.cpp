@@ -1,9 +1,11 @@
 #include "canvas/view/tile_canvas.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "canvas/pool/scene_changes.hpp"
 #include "canvas/view/tile_changes.hpp"
@@ -109,6 +111,22 @@ void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx) {
     });
 }
 
+std::vector<geometry::Rect> shown_tile_boxes(const TileCanvas& canvas) {
+    const Viewport& viewport = canvas.viewport;
+    std::int32_t level = tile_level(viewport.zoom, viewport.device_scale);
+    std::optional<TileRange> range = visible_tile_range(canvas, viewport, level);
+    // A view too large for its own level shows the coarser one.
+    if (!range && level >= -19) range = visible_tile_range(canvas, viewport, --level);
+    if (!range) return {};
+    // The corner tiles' boxes take in every other's, the view turned or not.
+    const std::uint64_t rotation = std::bit_cast<std::uint64_t>(viewport.rotation);
+    geometry::Rect box = tile_plane_box({level, rotation, range->x0, range->y0}, canvas.tile_size);
+    for (const auto& [x, y] :
+         {std::pair{range->x1, range->y0}, {range->x0, range->y1}, {range->x1, range->y1}})
+        box = box.united(tile_plane_box({level, rotation, x, y}, canvas.tile_size));
+    return {box};
+}
+
 void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a,
                       geometry::Point corner_b, std::shared_ptr<const pool::TileRenderer> renderer,
                       std::uint64_t generation) {
@@ -117,13 +135,11 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
                                   std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)};
     // Tiles the new snapshot draws the same stay current: only those over a change are drawn again.
     if (canvas.renderer && renderer && generation > canvas.generation) {
-        const geometry::Rect view = visible_doc_rect(canvas.viewport);
-        const geometry::Rect near = view.inflated(std::max(view.width(), view.height()) / 2);
         const auto* before = pool::source_renderer(canvas.renderer.get());
         auto after = std::dynamic_pointer_cast<const pool::SourceTileRenderer>(renderer);
-        if (const auto changed = before && after
-                                     ? pool::changed_areas(before->source(), after->source(), near)
-                                     : std::nullopt) {
+        if (const auto changed = before && after ? pool::changed_areas(before->source(), after->source(),
+                                                                       shown_tile_boxes(canvas))
+                                                 : std::nullopt) {
             // The tiles over a change are drawn again only there, from what they show now.
             const auto* earlier = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
             pool::TileRepairs repairs = tile_repairs(canvas.cache, earlier ? &earlier->repairs() : nullptr,

@@ -93,6 +93,11 @@ gui::Entity<TileCanvas> new_tile_canvas(gui::App& app, gui::WindowId window,
 // Files every tile waiting on the channel and asks for one repaint however many arrived.
 void receive_tiles(TileCanvas& canvas, gui::Context<TileCanvas>& cx);
 
+// A box around the tiles the view shows, whose repairs the frame itself draws, if it shows any: a change
+// over them is found node by node. Over the others a page that changed counts whole: they are repaired, or
+// drawn anew, later and on other threads, and drawing the page to compare it would hold up the frame.
+std::vector<geometry::Rect> shown_tile_boxes(const TileCanvas& canvas);
+
 void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a,
                       geometry::Point corner_b, std::shared_ptr<const pool::TileRenderer> renderer,
                       std::uint64_t generation);

@@ -8,6 +8,7 @@
 
 #include "base/fatal.hpp"
 #include "base/part_times.hpp"
+#include "canvas/pool/scene_changes.hpp"
 #include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_job.hpp"
 #include "canvas/pool/tile_repair.hpp"
@@ -209,6 +210,9 @@ void refresh_canvas(Editor& editor, gui::Window& window, EditorContext& cx) {
     hand_over(
         editor, cx.app(), [&](::canvas::view::TileCanvas& canvas, auto& ccx, std::optional<gui::Instant>) {
             const auto* last = ::canvas::pool::source_renderer(canvas.renderer.get());
+            if (last && last->source().preview == editor.preview_mode)
+                ::canvas::pool::start_drawing_compared(last->source(), layout->page_scenes,
+                                                       ::canvas::view::shown_tile_boxes(canvas));
             auto source = std::make_shared<const TileSource>(
                 canvas_snapshot(*layout, editor.raster_cache, editor.preview_mode, pasteboard,
                                 last ? &last->source() : nullptr));
