@@ -237,7 +237,6 @@ void Window::begin_frame() {
     deferred_.clear();
     tooltip_claimed_ = false;
     std::swap(previous_scene_, scene_);
-    std::swap(scene_, spent_.scene);
     std::swap(record_, previous_record_);
     record_.nodes.clear();
     frame_nodes_.clear();
@@ -343,7 +342,7 @@ void Window::release_spent_frame() {
     spent_.mouse_listeners.clear();
     spent_.file_drop_listeners.clear();
     spent_.dispatch_nodes.clear();
-    spent_.scene.clear();
+    previous_scene_.clear();
     spent_.states.clear();
 }
 

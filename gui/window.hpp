@@ -456,7 +456,8 @@ class Window {
     cairo_surface_t* surface_ = nullptr;
     Scene scene_;
     // The last frame's scene, kept alive while this one is compared with it; a kept subtree painted
-    // again takes its primitives from it.
+    // again takes its primitives from it. Cleared, keeping its room, once this frame shows: a canvas
+    // tile it drew before a repair then goes back for the next key's repair of that tile.
     Scene previous_scene_;
     FrameDamage damage_;
     std::vector<PixelRect> drawn_rects_;
@@ -571,7 +572,6 @@ class Window {
         std::vector<MouseListener> mouse_listeners;
         std::vector<FileDropListener> file_drop_listeners;
         std::vector<DispatchNode> dispatch_nodes;
-        Scene scene;
         StateMap states;
     } spent_;
     friend class App;

@@ -21,7 +21,7 @@ namespace canvas::pool {
 class TileBuffers {
   public:
     // A tile's words at the largest tile side, six times over: a key that moves the lines below the caret
-    // repairs four to six tiles in view, and those it replaced come back only after the next frame.
+    // repairs four to six tiles in view.
     static constexpr std::size_t kMostBytes = std::size_t{6} * 512 * 512 * 4;
 
     explicit TileBuffers(std::size_t most_bytes = kMostBytes) : most_bytes_(most_bytes) {}

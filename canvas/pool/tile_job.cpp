@@ -132,11 +132,13 @@ void run_tile_job(TileJob job) {
     FinishedTile finished{nullptr, 0, job.job_id, job.key, job.request.generation};
     if (!job.cancel->load(std::memory_order_relaxed)) {
         const auto cancel = job.cancel;
+        // Asked first: a renderer replaced meanwhile lets go of its bases, and then draws the tile whole.
+        const TileImage base = base_of(*job.renderer, job.key);
         auto pixels =
             job.renderer->render(job.request, [&cancel] { return cancel->load(std::memory_order_relaxed); });
         const std::uint32_t size = job.request.tile.size;
         if (pixels && pixels->width == size && pixels->height == size) {
-            auto made = job.image_factory->make_image(std::move(*pixels), base_of(*job.renderer, job.key));
+            auto made = job.image_factory->make_image(std::move(*pixels), base);
             finished.image = std::move(made.image);
             finished.bytes = made.bytes;
         }

@@ -20,30 +20,45 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::render_for_frame
 std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
     const TileRequest& request, const std::function<bool()>& is_cancelled,
     layout::scene::RepairWait wait) const {
-    const auto found = repairs_.find(request.key);
     const std::uint32_t size = request.tile.size;
-    if (found == repairs_.end() || !found->second.image ||
-        std::cmp_not_equal(found->second.image->width, size) ||
-        std::cmp_not_equal(found->second.image->height, size))
-        return drawn_->render(request, is_cancelled);
+    TileImage base;
     std::vector<geometry::Rect> areas;
-    areas.reserve(found->second.areas.size());
-    for (const geometry::Rect& area : found->second.areas)
-        areas.push_back(request.tile.transform.apply(area));
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = repairs_.find(request.key);
+        if (found != repairs_.end() && found->second.image &&
+            std::cmp_equal(found->second.image->width, size) &&
+            std::cmp_equal(found->second.image->height, size)) {
+            base = found->second.image;
+            areas.reserve(found->second.areas.size());
+            for (const geometry::Rect& area : found->second.areas)
+                areas.push_back(request.tile.transform.apply(area));
+        }
+    }
+    if (!base) return drawn_->render(request, is_cancelled);
     layout::scene::RepairBuffer buffer;
     if (buffers_) {
-        if (auto earlier = buffers_->take_earlier(*found->second.image))
+        if (auto earlier = buffers_->take_earlier(*base))
             buffer = std::move(*earlier);
         else
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
-    return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, found->second.image->pixels,
-                                             areas, is_cancelled, std::move(buffer), wait);
+    return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas,
+                                             is_cancelled, std::move(buffer), wait);
 }
 
 TileImage RepairingTileRenderer::base_of(const TileKey& key) const {
+    std::lock_guard lock(mutex_);
     const auto found = repairs_.find(key);
     return found == repairs_.end() ? nullptr : found->second.image;
+}
+
+void RepairingTileRenderer::let_go_of_bases() const {
+    TileRepairs spent;
+    {
+        std::lock_guard lock(mutex_);
+        spent.swap(repairs_);
+    }
 }
 
 TileImage base_of(const TileRenderer& renderer, const TileKey& key) {

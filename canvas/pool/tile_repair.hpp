@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -32,16 +33,22 @@ class RepairingTileRenderer final : public TileRenderer {
     std::optional<layout::scene::TilePixels> render_for_frame(const TileRequest& request,
                                                               layout::scene::RepairWait wait) const;
     const SourceTileRenderer& drawn() const { return *drawn_; }
+    // Read on the thread that installs snapshots, the one that lets go of them.
     const TileRepairs& repairs() const { return repairs_; }
     // The earlier rendering a repair of this tile starts from; none when it is drawn whole.
     TileImage base_of(const TileKey& key) const;
+    // Once a later snapshot replaces this one, the tiles repaired from these renderings are on the canvas
+    // or repaired by that snapshot: held here, their buffers would come back a key late, so that each
+    // tile typed over needed a third. Jobs still drawing for this one draw such a tile whole.
+    void let_go_of_bases() const;
 
   private:
     std::optional<layout::scene::TilePixels> draw(const TileRequest& request,
                                                   const std::function<bool()>& is_cancelled,
                                                   layout::scene::RepairWait wait) const;
     std::shared_ptr<const SourceTileRenderer> drawn_;
-    TileRepairs repairs_;
+    mutable std::mutex mutex_;  // over repairs_ between the render pool's jobs and let_go_of_bases
+    mutable TileRepairs repairs_;
     std::shared_ptr<TileBuffers> buffers_;
 };
 

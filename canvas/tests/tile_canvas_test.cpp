@@ -417,12 +417,12 @@ TEST_F(FrameTest, AnEditOnALatePageRepairsOnlyItsTilesFromTheBuffersOfTilesLetGo
             if (!over) continue;
             ++repaired;
             EXPECT_TRUE(entry.image->redrawn.has_value()) << ::testing::PrintToString(k);
-            // From the third edit on, the tiles the first ones replaced are let go of, and their
+            // From the second edit on, the tiles the first ones replaced are let go of, and their
             // buffers drawn into again.
             const auto at = reinterpret_cast<std::uintptr_t>(entry.image->pixels.data());
             const bool let_go_buffer = std::ranges::any_of(
                 shown, [&](const auto& image) { return image.first == at && image.second.expired(); });
-            EXPECT_TRUE(generation < 5 || let_go_buffer) << box_x << " " << ::testing::PrintToString(k);
+            EXPECT_TRUE(generation < 4 || let_go_buffer) << box_x << " " << ::testing::PrintToString(k);
         }
         EXPECT_GT(repaired, 0u) << box_x;
         (void)settle(*h, recording);

@@ -152,6 +152,8 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
                     canvas.image_factory ? canvas.image_factory->buffers() : nullptr);
         }
     }
+    if (const auto* earlier = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get()))
+        earlier->let_go_of_bases();
     // The snapshot replaced holds the last composition's pages: freeing them waits for the new frame.
     if (canvas.renderer) cx.app().release_after_frame(std::move(canvas.renderer));
     canvas.renderer = std::move(renderer);

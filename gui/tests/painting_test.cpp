@@ -325,6 +325,28 @@ TEST(Painting, CachedPicturesMatchCairosScaling) {
     for (auto* s : {cached, cached_again, by_cairo}) cairo_surface_destroy(s);
 }
 
+// A picture a frame replaced is let go of once that frame is on screen, not a frame later: a canvas tile
+// repaired at one key then goes back in time for the next key's repair of it.
+TEST(Painting, APictureAFrameReplacedIsLetGoOfOnceItShows) {
+    const auto picture = [](std::uint32_t colour) {
+        auto image = std::make_shared<Image>();
+        image->width = image->height = 8;
+        image->pixels.assign(64, colour);
+        return std::shared_ptr<const Image>(std::move(image));
+    };
+    std::shared_ptr<const Image> shown = picture(0xffff0000);
+    Harness h([&](Window&, Context<FunctionView>&) {
+        return div().size_full().child(img(shown).size(px(8), px(8))).into_element();
+    });
+    ASSERT_EQ(h.pixel(4, 4), 0xff0000u);
+    const std::weak_ptr<const Image> first = shown;
+    shown = picture(0xff00ff00);
+    h.view.update(h.app, [](FunctionView&, Context<FunctionView>& cx) { cx.notify(); });
+    h.app.run_until_idle();
+    ASSERT_EQ(h.pixel(4, 4), 0x00ff00u);
+    EXPECT_TRUE(first.expired());
+}
+
 // A canvas tile drawn again after an edit comes to the same place as the one before it, changed in a
 // band of rows: its filtered copy is the earlier one's with only the rows the band reaches filtered
 // again, and must equal a copy filtered whole.
