@@ -183,16 +183,26 @@ struct GatheredBlock {
     bool in_frame_order = true;
 };
 
+// Runs added (or, below zero, removed) before the blocks from `from` on, not yet counted in their
+// `runs_before`.
+struct RunsShift {
+    std::size_t from = 0;
+    std::int64_t runs = 0;
+};
+
 // The story's result as last gathered from the block results, by block, and the frames it was gathered
 // in; the lines and texts are the entry's `last_lines` and `last_texts`.
 struct GatheredStory {
     std::shared_ptr<const BuiltFrames> frames;
-    std::vector<GatheredBlock> blocks;
+    // In chunks, so that a block inserted or removed moves the chunks after it, not every later block;
+    // the runs it adds or removes before them are noted in `runs_shifts` rather than in each.
+    base::CowVector<GatheredBlock> blocks;
     base::CowVector<BlockPlacement> placements;
     std::vector<double> bottoms;  // each chain frame's content bottom from its lines alone
     bool in_frame_order = false;  // every line, as after any finished flow
     // The lines an unfinished flow left numbered for other blocks, as in the result.
     std::vector<LinesNumberedElsewhere> numbered_elsewhere;
+    std::vector<RunsShift> runs_shifts;
 };
 
 struct StoryCacheEntry {

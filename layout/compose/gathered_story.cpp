@@ -97,9 +97,11 @@ void splice(List& list, const ChangedResults& change, Make make) {
     for (std::size_t i = change.from; i < change.to_new; ++i) set(list, i, make(i));
 }
 
+using GatheredBlocks = base::CowVector<GatheredBlock>;
+
 // The frames some lines of `blocks` [from, to) lie in, first and last; none when they hold no line.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> frames_reached(
-    const std::vector<GatheredBlock>& blocks, std::size_t from, std::size_t to) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> frames_reached(const GatheredBlocks& blocks,
+                                                                      std::size_t from, std::size_t to) {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> out;
     for (std::size_t i = from; i < to; ++i) {
         if (blocks[i].line_count == 0) continue;
@@ -116,19 +118,19 @@ std::pair<std::uint64_t, std::uint64_t> joined(std::optional<std::pair<std::uint
     return {std::min(a->first, b.first), std::max(a->second, b.second)};
 }
 
-std::size_t runs_in(const std::vector<GatheredBlock>& blocks, std::size_t from, std::size_t to) {
+std::size_t runs_in(const GatheredBlocks& blocks, std::size_t from, std::size_t to) {
     return static_cast<std::size_t>(std::count_if(blocks.begin() + static_cast<std::ptrdiff_t>(from),
                                                   blocks.begin() + static_cast<std::ptrdiff_t>(to),
                                                   [](const GatheredBlock& b) { return b.line_count != 0; }));
 }
 
 // The block with lines nearest before `i`, or at `i` or after it; none when there is none.
-std::optional<std::size_t> lines_before(const std::vector<GatheredBlock>& blocks, std::size_t i) {
+std::optional<std::size_t> lines_before(const GatheredBlocks& blocks, std::size_t i) {
     while (i-- > 0)
         if (blocks[i].line_count != 0) return i;
     return std::nullopt;
 }
-std::optional<std::size_t> lines_from(const std::vector<GatheredBlock>& blocks, std::size_t i) {
+std::optional<std::size_t> lines_from(const GatheredBlocks& blocks, std::size_t i) {
     for (; i < blocks.size(); ++i)
         if (blocks[i].line_count != 0) return i;
     return std::nullopt;
@@ -142,10 +144,10 @@ std::optional<std::size_t> lines_from(const std::vector<GatheredBlock>& blocks, 
 // numbers rising, and all their lines make one run, found without reading them (after a Return in a book,
 // most of the book); otherwise the blocks after the fresh ones are walked as well.
 std::vector<LinesNumberedElsewhere> renumbered_elsewhere(const std::vector<LinesNumberedElsewhere>& last,
-                                                         const std::vector<GatheredBlock>& blocks,
-                                                         std::size_t first, std::size_t fresh_count,
-                                                         std::size_t from, std::size_t removed,
-                                                         std::size_t line_count, bool shifted) {
+                                                         const GatheredBlocks& blocks, std::size_t first,
+                                                         std::size_t fresh_count, std::size_t from,
+                                                         std::size_t removed, std::size_t line_count,
+                                                         bool shifted) {
     const std::size_t old_end = from + removed;
     const std::size_t later_lines = line_count - old_end;
     std::optional<std::size_t> first_later;
@@ -204,12 +206,41 @@ std::vector<LinesNumberedElsewhere> renumbered_elsewhere(const std::vector<Lines
     return out;
 }
 
+// Block i's count of blocks before it that hold lines, the shifts noted since it was written taken in.
+std::size_t runs_before_block(const GatheredStory& last, std::size_t i) {
+    std::uint32_t runs = last.blocks[i].runs_before;
+    for (const RunsShift& shift : last.runs_shifts)
+        if (shift.from <= i) runs += static_cast<std::uint32_t>(shift.runs);
+    return runs;
+}
+
+// Shifts noted before they are written into every block they hold for, at most.
+constexpr std::size_t kMostRunsShifts = 16;
+
+void note_runs_shift(GatheredStory& last, RunsShift shift) {
+    std::vector<RunsShift>& shifts = last.runs_shifts;
+    shifts.push_back(shift);
+    if (shifts.size() <= kMostRunsShifts) return;
+    std::ranges::sort(shifts, {}, &RunsShift::from);
+    std::uint32_t runs = 0;
+    auto next = shifts.begin();
+    std::size_t i = 0;
+    for (GatheredBlock& block : last.blocks.make_mut_all()) {
+        for (; next != shifts.end() && next->from <= i; ++next)
+            runs += static_cast<std::uint32_t>(next->runs);
+        block.runs_before += runs;
+        ++i;
+    }
+    shifts.clear();
+}
+
 // The last gathering's placements on the pages their first frames lie on now; their place on the page is
 // the same, as the frames are.
 void follow_pages(GatheredStory& last, const std::vector<ChainFrame>& chain) {
     const std::size_t n = std::min(last.blocks.size(), last.placements.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const GatheredBlock& block = last.blocks[i];
+    auto it = last.blocks.begin();
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+        const GatheredBlock& block = *it;
         if (block.line_count == 0 || block.first_frame >= chain.size()) continue;
         const std::uint64_t page = chain[block.first_frame].page_index;
         if (last.placements[i].page_index != page) last.placements.make_mut(i).page_index = page;
@@ -240,32 +271,40 @@ bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& 
     }
     if (after && last_frame && *last_frame > last.blocks[*after].first_frame) return false;
 
-    std::vector<GatheredBlock>& blocks = last.blocks;
+    GatheredBlocks& blocks = last.blocks;
     if (change.from < blocks.size())
-        first_run = blocks[change.from].runs_before;
+        first_run = runs_before_block(last, change.from);
     else
-        first_run = before ? blocks[*before].runs_before + 1 : 0;
+        first_run = before ? runs_before_block(last, *before) + 1 : 0;
     removed_runs = runs_in(blocks, change.from, change.to_old);
     std::size_t removed_lines = 0;
     for (std::size_t i = change.from; i < change.to_old; ++i) removed_lines += blocks[i].line_count;
+    // The shifts noted for the blocks replaced now hold for the blocks after them alone; those noted for
+    // the blocks after move with them.
+    std::uint32_t shifted_by = 0;
+    for (RunsShift& shift : last.runs_shifts) {
+        if (shift.from >= change.to_old)
+            shift.from = shift.from - change.to_old + change.to_new;
+        else if (shift.from > change.from)
+            shift.from = change.to_new;
+        else
+            shifted_by += static_cast<std::uint32_t>(shift.runs);
+    }
     std::uint32_t runs = static_cast<std::uint32_t>(first_run);
     for (GatheredBlock& block : fresh) {
-        block.runs_before = runs;
+        block.runs_before = runs - shifted_by;
         runs += block.line_count != 0;
     }
-    const auto at = blocks.begin() + static_cast<std::ptrdiff_t>(change.from);
     const std::size_t kept = std::min(change.to_old - change.from, fresh.size());
-    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), at);
+    for (std::size_t k = 0; k < kept; ++k) blocks.make_mut(change.from + k) = fresh[k];
+    const auto at = blocks.begin() + static_cast<std::ptrdiff_t>(change.from + kept);
     if (fresh.size() > kept)
-        blocks.insert(at + static_cast<std::ptrdiff_t>(kept),
-                      fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
-    else
-        blocks.erase(at + static_cast<std::ptrdiff_t>(kept),
-                     at + static_cast<std::ptrdiff_t>(change.to_old - change.from));
-    if (const auto added_runs = runs - first_run; added_runs != removed_runs)
-        for (std::size_t i = change.to_new; i < blocks.size(); ++i)
-            blocks[i].runs_before = blocks[i].runs_before + static_cast<std::uint32_t>(added_runs) -
-                                    static_cast<std::uint32_t>(removed_runs);
+        blocks.insert(at, fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
+    else if (change.to_old - change.from > kept)
+        blocks.erase(at, blocks.begin() + static_cast<std::ptrdiff_t>(change.to_old));
+    if (const std::size_t added_runs = runs - first_run; added_runs != removed_runs)
+        note_runs_shift(last, {change.to_new, static_cast<std::int64_t>(added_runs) -
+                                                  static_cast<std::int64_t>(removed_runs)});
     if (renumbered)
         last.numbered_elsewhere = renumbered_elsewhere(last.numbered_elsewhere, blocks, change.from,
                                                        fresh.size(), last_lines.lines_before_run(first_run),
@@ -302,7 +341,7 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     std::size_t first_run = 0;
     std::size_t removed_runs = 0;
     if (!gather_in_place(out, last, entry.last_lines, entry, change, first_run, removed_runs)) return false;
-    const std::vector<GatheredBlock>& blocks = last.blocks;
+    const GatheredBlocks& blocks = last.blocks;
 
     // Nothing below gives up on gathering in place, so the bottoms are lowered where they are kept.
     std::vector<double>& bottoms = last.bottoms;
@@ -420,7 +459,8 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
                                        out.placements,
                                        std::move(bottoms),
                                        out.lines_in_frame_order,
-                                       out.numbered_elsewhere};
+                                       out.numbered_elsewhere,
+                                       {}};
 }
 
 }  // namespace

@@ -566,19 +566,21 @@ TEST(CompositionFastPaths, CompositionStoppedPastTheNeededPagesGoesOnToThePlainR
 
 // A result gathered in place from the results a flow changed is the one gathered from every result, also
 // after edits and Returns whose flow stopped past the needed pages, leaving later lines numbered for the
-// blocks they stood for before.
+// blocks they stood for before, and after enough Returns in a row that the runs they added before later
+// blocks are written into those blocks.
 TEST(CompositionFastPaths, AResultGatheredInPlaceIsTheOneGatheredFromEveryBlock) {
     model::Document doc = book_document(45, 300);
     LayoutContext& context = testing::clean_context();
     compose(context, doc);
     std::mt19937 random(86);
-    std::vector<model::BlockList> undo;
     bool numbered_elsewhere = false;
-    for (int n = 0; n < 80; ++n) {
-        const std::string edit = random_edit_or_undo(*model::find_story_mut(doc, kStory), undo, random);
+    // Composed as far as a page no later than `last_needed` asks for, or whole for 0; the difference between
+    // the result and the one gathered from every block, none when equal.
+    const auto compose_and_compare = [&](std::uint64_t last_needed) {
         context.needed_through_page.reset();
-        if (n % 5 != 4)
-            context.needed_through_page = std::uniform_int_distribution<std::uint64_t>(0, 20)(random);
+        if (last_needed > 0)
+            context.needed_through_page =
+                std::uniform_int_distribution<std::uint64_t>(0, last_needed)(random);
         const ComposedStory composed = compose(context, doc);
         numbered_elsewhere |= !composed.numbered_elsewhere.empty();
         StoryCacheEntry entry = context.stories.at(StoryCacheKey{kStory, std::nullopt});
@@ -587,8 +589,24 @@ TEST(CompositionFastPaths, AResultGatheredInPlaceIsTheOneGatheredFromEveryBlock)
         walked.overset = composed.overset;
         gather_story(walked, entry, model::find_story(doc, kStory)->blocks.size(), composed.frames,
                      entry.built_frames);
-        ASSERT_EQ(first_difference(describe(composed), describe(walked)), "") << n << ": " << edit;
+        return first_difference(describe(composed), describe(walked));
+    };
+    std::vector<model::BlockList> undo;
+    for (int n = 0; n < 80; ++n) {
+        const std::string edit = random_edit_or_undo(*model::find_story_mut(doc, kStory), undo, random);
+        ASSERT_EQ(compose_and_compare(n % 5 != 4 ? 20 : 0), "") << n << ": " << edit;
     }
+    for (int n = 0; n < 40; ++n) {
+        model::Story& story = *model::find_story_mut(doc, kStory);
+        const auto b = std::uniform_int_distribution<std::size_t>(0, 40)(random);
+        model::Para tail = std::get<model::Para>(story.blocks[b]);
+        std::string& text = std::get<model::Para>(story.blocks.make_mut(b)).runs.front().text;
+        tail.runs.front().text = text.substr(text.size() / 2);
+        text.erase(text.size() / 2);
+        story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(tail));
+        ASSERT_EQ(compose_and_compare(3), "") << "return " << n << " in " << b;
+    }
+    context.needed_through_page.reset();
     EXPECT_TRUE(numbered_elsewhere);
 }
 
