@@ -27,22 +27,56 @@ constexpr std::size_t kMostAreas = 64;
 // Room for rounding between the boxes here and the renders' own.
 constexpr double kSlack = 1.0;
 
+// Fewer boxes covering at least the same: those that overlap down the plane are joined first, then the
+// closest. Joining them all would make one box from a change in view to pages a long way off that
+// changed meanwhile, and every tile between would be drawn again.
+std::vector<Rect> joined_boxes(std::vector<Rect> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
+    std::vector<Rect> out;
+    for (const Rect& box : boxes) {
+        if (!out.empty() && box.y0 <= out.back().y1)
+            out.back() = out.back().united(box);
+        else
+            out.push_back(box);
+    }
+    while (out.size() > kMostAreas) {
+        std::size_t closest = 0;
+        for (std::size_t i = 1; i + 1 < out.size(); ++i)
+            if (out[i + 1].y0 - out[i].y1 < out[closest + 1].y0 - out[closest].y1) closest = i;
+        out[closest] = out[closest].united(out[closest + 1]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
+    }
+    return out;
+}
+
 struct Areas {
-    std::vector<Rect> boxes;
-    void add(const Rect& box) { boxes.push_back(box.inflated(kSlack)); }
+    std::vector<Rect> boxes;  // what nodes may draw
+    std::vector<Rect> pages;  // whole pages' reach
+    void add(const Rect& box) {
+        boxes.push_back(box.inflated(kSlack));
+        joining_pages = false;
+    }
     // A whole page's reach: pages come down the plane in order, and the reach of one far page meets the
     // next one's, so after a Return every later page makes one box, not two each to be joined.
     void add_page(const Rect& box) {
         const Rect inflated = box.inflated(kSlack);
-        if (!boxes.empty() && pages_from == boxes.size() - 1 && inflated.y0 <= boxes.back().y1 &&
-            inflated.y1 >= boxes.back().y0) {
-            boxes.back() = boxes.back().united(inflated);
+        if (joining_pages && !pages.empty() && inflated.y0 <= pages.back().y1 &&
+            inflated.y1 >= pages.back().y0) {
+            pages.back() = pages.back().united(inflated);
             return;
         }
-        pages_from = boxes.size();
-        boxes.push_back(inflated);
+        joining_pages = true;
+        pages.push_back(inflated);
     }
-    std::size_t pages_from = SIZE_MAX;  // the last box, when it holds pages' reach only
+    // Too many boxes are joined, the nodes' apart from the pages': a page's reach joined with a line's
+    // change beside it would draw whole every tile in view between them.
+    std::vector<Rect> joined() && {
+        if (boxes.size() > kMostAreas) boxes = joined_boxes(std::move(boxes));
+        if (pages.size() > kMostAreas) pages = joined_boxes(std::move(pages));
+        boxes.insert(boxes.end(), pages.begin(), pages.end());
+        return std::move(boxes);
+    }
+    bool joining_pages = false;  // the last box added holds pages' reach only
 };
 
 // Everything a node may draw, under `to_plane` (page to canvas plane).
@@ -152,7 +186,7 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
     if (had && has) {
         if (compared(before, after, preview, over)) {
             // The reach of pages on either side is not joined across one compared.
-            out.pages_from = SIZE_MAX;
+            out.joining_pages = false;
             const PageScene* drawn_before = scene_of(*before);
             const PageScene* drawn_after = scene_of(*after);
             if (drawn_before && drawn_after) {
@@ -181,28 +215,6 @@ void draw_compared(std::span<const std::pair<const PlacedPage*, const PlacedPage
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(std::size_t{0}, cells.size(), [&](std::size_t i) { (void)cells[i]->scene(); });
     });
-}
-
-// Fewer boxes covering at least the same: those that overlap down the plane are joined first, then the
-// closest. Joining them all would make one box from a change in view to pages a long way off that
-// changed meanwhile, and every tile between would be drawn again.
-std::vector<Rect> joined_boxes(std::vector<Rect> boxes) {
-    std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
-    std::vector<Rect> out;
-    for (const Rect& box : boxes) {
-        if (!out.empty() && box.y0 <= out.back().y1)
-            out.back() = out.back().united(box);
-        else
-            out.push_back(box);
-    }
-    while (out.size() > kMostAreas) {
-        std::size_t closest = 0;
-        for (std::size_t i = 1; i + 1 < out.size(); ++i)
-            if (out[i + 1].y0 - out[i].y1 < out[closest + 1].y0 - out[closest].y1) closest = i;
-        out[closest] = out[closest].united(out[closest + 1]);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
-    }
-    return out;
 }
 
 }  // namespace
@@ -266,8 +278,7 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
     const Over over(compared_over);
     draw_compared(changes, after.preview, over);
     for (const auto& [page_a, page_b] : changes) add_page_change(page_a, page_b, after.preview, over, areas);
-    if (areas.boxes.size() > kMostAreas) areas.boxes = joined_boxes(std::move(areas.boxes));
-    return std::move(areas.boxes);
+    return std::move(areas).joined();
 }
 
 }  // namespace canvas::pool

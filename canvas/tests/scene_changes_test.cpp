@@ -156,6 +156,34 @@ TEST(ChangedAreas, ManyChangesFarOffLeaveTheViewToItsOwn) {
     }
 }
 
+// A page in view with more changed lines than boxes are kept, and pages beside it that changed whole: the
+// lines' boxes are joined among themselves, never with the pages' reach, which would take in the view.
+TEST(ChangedAreas, ManyChangedLinesAreJoinedApartFromThePagesBesideThem) {
+    const std::vector<Rect> over{{-100, -100, 1100, 900}};
+    std::vector<SceneNode> lines_before, lines_after;
+    for (int k = 0; k < 100; ++k) {
+        lines_before.push_back(box(10, 8.0 * k, 900, 8.0 * k + 2));
+        lines_after.push_back(box(10, 8.0 * k + 4, 900, 8.0 * k + 6));
+    }
+    std::vector<PlacedPage> before{placed(cell(lines_before))};
+    std::vector<PlacedPage> after{placed(cell(lines_after))};
+    for (std::uint64_t i = 1; i <= 3; ++i) {
+        const double x = 3000.0 + 1200.0 * double(i);
+        before.push_back(placed(cell({box(10, 10, 20, 20)}), x, i));
+        after.push_back(placed(cell({box(30, 10, 40, 20)}), x, i));
+    }
+    const auto areas = pool::changed_areas(source(before), source(after), over);
+    ASSERT_TRUE(areas);
+    EXPECT_LE(areas->size(), 65u);
+    for (int k = 0; k < 100; k += 9) EXPECT_TRUE(meets(*areas, {20, 8.0 * k + 4, 30, 8.0 * k + 6})) << k;
+    // Right of the lines, in view, nothing changed.
+    EXPECT_FALSE(meets(*areas, {920, 0, 1000, 800}));
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        const auto& p = before[i].placement;
+        EXPECT_TRUE(covers(*areas, {p.x, p.y, p.x + p.width, p.y + p.height})) << "page " << i;
+    }
+}
+
 // Pages in a row, each changed: only the one that may draw over the boxes given is drawn to be compared.
 // The others count whole, and their reach is not joined into one box across the page compared.
 TEST(ChangedAreas, ComparesOnlyThePagesThatMayDrawOverTheBoxes) {
