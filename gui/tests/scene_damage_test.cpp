@@ -124,24 +124,63 @@ struct Redrawn {
     std::string difference;
 };
 
-Redrawn redrawn_over(const Scene& before, const Scene& after, PixelRect frame, Rgba clear) {
+// A window's frame drawn scene after scene, each in the rectangles its damage finds, with the caches a
+// window keeps from one frame to the next.
+class DamagedFrame {
+  public:
+    DamagedFrame(PixelRect frame, Rgba clear)
+        : frame_(frame), clear_(clear), options_(create_frame_font_options()), surface_(frame_of(frame)) {}
+    ~DamagedFrame() {
+        cairo_surface_destroy(surface_);
+        cairo_font_options_destroy(options_);
+    }
+    DamagedFrame(const DamagedFrame&) = delete;
+    DamagedFrame& operator=(const DamagedFrame&) = delete;
+
+    // The rectangles drawn. A frame of another size is a new surface, garbage until drawn, as a window's.
+    std::vector<PixelRect> draw(const Scene& s, PixelRect frame, float scale = 1) {
+        if (!(frame == frame_)) {
+            cairo_surface_destroy(surface_);
+            surface_ = frame_of(frame);
+            frame_ = frame;
+        }
+        std::vector<PixelRect> rects =
+            damage.next(scene_items(s, frame_, masks.glyphs(), options_), frame_, scale);
+        rasterize_region(s, damage.items(), rects, surface_, clear_, &masks);
+        return rects;
+    }
+    std::vector<PixelRect> draw(const Scene& s) { return draw(s, frame_); }
+
+    // Where the frame first differs from a whole rasterise of `s` (empty when nowhere); `fresh_masks`
+    // keeps that rasterise's caches.
+    std::string difference_from_whole(const Scene& s, MaskCache& fresh_masks) const {
+        cairo_surface_t* fresh = frame_of(frame_);
+        rasterize(s, fresh, clear_, &fresh_masks);
+        std::string difference = first_difference(surface_, fresh);
+        cairo_surface_destroy(fresh);
+        return difference;
+    }
+    std::string difference_from_whole(const Scene& s) const {
+        MaskCache fresh_masks;
+        return difference_from_whole(s, fresh_masks);
+    }
+
     MaskCache masks;
     FrameDamage damage;
-    cairo_font_options_t* options = create_frame_font_options();
-    cairo_surface_t* surface = frame_of(frame);
-    rasterize_region(before, damage.items(),
-                     damage.next(scene_items(before, frame, masks.glyphs(), options), frame, 1), surface,
-                     clear, &masks);
+
+  private:
+    PixelRect frame_;
+    Rgba clear_;
+    cairo_font_options_t* options_;
+    cairo_surface_t* surface_;
+};
+
+Redrawn redrawn_over(const Scene& before, const Scene& after, PixelRect frame, Rgba clear) {
+    DamagedFrame window(frame, clear);
+    window.draw(before);
     Redrawn redrawn;
-    redrawn.rects = damage.next(scene_items(after, frame, masks.glyphs(), options), frame, 1);
-    rasterize_region(after, damage.items(), redrawn.rects, surface, clear, &masks);
-    MaskCache fresh_masks;
-    cairo_surface_t* fresh = frame_of(frame);
-    rasterize(after, fresh, clear, &fresh_masks);
-    redrawn.difference = first_difference(surface, fresh);
-    cairo_surface_destroy(fresh);
-    cairo_surface_destroy(surface);
-    cairo_font_options_destroy(options);
+    redrawn.rects = window.draw(after);
+    redrawn.difference = window.difference_from_whole(after);
     return redrawn;
 }
 
@@ -233,23 +272,13 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MaskCache masks;
-        FrameDamage damage;
-        cairo_font_options_t* options = create_frame_font_options();
-        const Scene a = sample(text, image);
-        cairo_surface_t* surface = frame_of(small);
-        const auto first = damage.next(scene_items(a, small, masks.glyphs(), options), small, 1);
-        EXPECT_EQ(first, std::vector<PixelRect>{small}) << "the first frame is drawn whole";
-        rasterize_region(a, damage.items(), first, surface, clear, &masks);
+        DamagedFrame window(small, clear);
+        EXPECT_EQ(window.draw(sample(text, image)), std::vector<PixelRect>{small})
+            << "the first frame is drawn whole";
 
         Scene b = sample(text, image);
         c.change(b);
-        if (!(c.frame == small)) {
-            cairo_surface_destroy(surface);
-            surface = frame_of(c.frame);
-        }
-        const auto rects = damage.next(scene_items(b, c.frame, masks.glyphs(), options), c.frame, c.scale);
-        rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+        const auto rects = window.draw(b, c.frame, c.scale);
 
         std::int64_t area = 0;
         for (const PixelRect& r : rects) area += r.area();
@@ -268,13 +297,7 @@ TEST(SceneDamage, DrawingOnlyTheDamageGivesTheFrameAWholeRasteriseGives) {
                 EXPECT_EQ(rects, std::vector<PixelRect>{c.frame});
                 break;
         }
-        MaskCache fresh_masks;
-        cairo_surface_t* fresh = frame_of(c.frame);
-        rasterize(b, fresh, clear, &fresh_masks);
-        EXPECT_EQ(first_difference(surface, fresh), "");
-        cairo_surface_destroy(fresh);
-        cairo_surface_destroy(surface);
-        cairo_font_options_destroy(options);
+        EXPECT_EQ(window.difference_from_whole(b), "");
     }
 }
 
@@ -372,16 +395,10 @@ TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
         s.primitives.push_back(ImagePrimitive{{{150, 10}, {45, 45}}, image, {}});
         return s;
     };
-    MaskCache masks;
-    FrameDamage damage;
-    cairo_font_options_t* options = create_frame_font_options();
-    cairo_surface_t* surface = frame_of(frame);
-    const Scene a = scene(before);
-    rasterize_region(a, damage.items(), damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1),
-                     surface, clear, &masks);
+    DamagedFrame window(frame, clear);
+    window.draw(scene(before));
     const Scene b = scene(edited);
-    const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
-    rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+    const auto rects = window.draw(b);
     ASSERT_FALSE(rects.empty());
     // Rows 30-33 of the picture lie at 40-44 at its own size and at 28.75-31.25 shrunk; the pictures
     // reach from row 10 to row 74.
@@ -389,23 +406,14 @@ TEST(SceneDamage, APictureReplacedInPlaceDamagesOnlyTheRowsThatDiffer) {
         EXPECT_GE(r.y1, 24) << "rows above the change";
         EXPECT_LE(r.y2, 48) << "rows below the change";
     }
-    MaskCache fresh_masks;
-    cairo_surface_t* fresh = frame_of(frame);
-    rasterize(b, fresh, clear, &fresh_masks);
-    EXPECT_EQ(first_difference(surface, fresh), "");
+    EXPECT_EQ(window.difference_from_whole(b), "");
     // Then every row differs, as when a new line moves all below it: the copies are filtered anew, into
     // the buffers the earlier ones leave, and the frame is still a whole rasterise's.
     auto moved = std::make_shared<Image>(*edited);
     std::rotate(moved->pixels.begin(), moved->pixels.end() - 64, moved->pixels.end());
     const Scene c = scene(moved);
-    rasterize_region(c, damage.items(), damage.next(scene_items(c, frame, masks.glyphs(), options), frame, 1),
-                     surface, clear, &masks);
-    MaskCache fresh_masks_c;
-    rasterize(c, fresh, clear, &fresh_masks_c);
-    EXPECT_EQ(first_difference(surface, fresh), "");
-    cairo_surface_destroy(fresh);
-    cairo_surface_destroy(surface);
-    cairo_font_options_destroy(options);
+    window.draw(c);
+    EXPECT_EQ(window.difference_from_whole(c), "");
 }
 
 // A canvas tile drawn again in a few pixels of a line says in which columns too: only they (with what the
@@ -436,17 +444,10 @@ TEST(SceneDamage, APictureRedrawnInAFewColumnsDamagesOnlyThem) {
             s.primitives.push_back(ImagePrimitive{{{10, 10}, {c.side, c.side}}, image, {}});
             return s;
         };
-        MaskCache masks;
-        FrameDamage damage;
-        cairo_font_options_t* options = create_frame_font_options();
-        cairo_surface_t* surface = frame_of(frame);
-        const Scene a = scene(before);
-        rasterize_region(a, damage.items(),
-                         damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1), surface,
-                         clear, &masks);
+        DamagedFrame window(frame, clear);
+        window.draw(scene(before));
         const Scene b = scene(edited);
-        const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
-        rasterize_region(b, damage.items(), rects, surface, clear, &masks);
+        const auto rects = window.draw(b);
         ASSERT_FALSE(rects.empty()) << c.name;
         // Columns 20-26 of the picture lie at 10 + 20 k to 10 + 26 k; the filter reaches a few pixels on.
         const float k = c.side / 64;
@@ -455,20 +456,16 @@ TEST(SceneDamage, APictureRedrawnInAFewColumnsDamagesOnlyThem) {
             EXPECT_EQ(r.x2 <= static_cast<int>(10 + 26 * k) + 6, c.columns_only) << c.name << ": right of it";
         }
         MaskCache fresh_masks;
-        cairo_surface_t* fresh = frame_of(frame);
-        rasterize(b, fresh, clear, &fresh_masks);
-        EXPECT_EQ(first_difference(surface, fresh), "") << c.name;
+        EXPECT_EQ(window.difference_from_whole(b, fresh_masks), "") << c.name;
         // A shrunk picture's copy, filtered again only in those columns, is its own all over.
         const Bounds place{{10, 10}, {c.side, c.side}};
+        MaskCache& masks = window.masks;
         if (c.side < 64 && masks.find_resampled(edited, place) && fresh_masks.find_resampled(edited, place))
             EXPECT_EQ(masks.find_resampled(edited, place)->pixels,
                       fresh_masks.find_resampled(edited, place)->pixels)
                 << c.name;
         else
             EXPECT_FALSE(c.side < 64) << c.name << ": no filtered copy";
-        cairo_surface_destroy(fresh);
-        cairo_surface_destroy(surface);
-        cairo_font_options_destroy(options);
     }
 }
 
@@ -502,15 +499,9 @@ TEST(SceneDamage, AShrunkPictureDrawnAgainStartsFromTheCopyOfTwoFramesBack) {
                 ImagePrimitive{{{10.0f + 14 * i, 220}, {11, 11}}, picture(16, ++seed), {}});
         return s;
     };
-    MaskCache masks;
-    FrameDamage damage;
-    cairo_font_options_t* options = create_frame_font_options();
-    cairo_surface_t* surface = frame_of(frame);
-    const auto draw = [&](const Scene& s) {
-        rasterize_region(s, damage.items(),
-                         damage.next(scene_items(s, frame, masks.glyphs(), options), frame, 1), surface,
-                         clear, &masks);
-    };
+    DamagedFrame window(frame, clear);
+    MaskCache& masks = window.masks;
+    const auto draw = [&](const Scene& s) { window.draw(s); };
     draw(scene(a, other));
     ASSERT_NE(masks.find_resampled(a, place), nullptr);
     const std::uint32_t* a_copy = masks.find_resampled(a, place)->pixels.data();
@@ -523,15 +514,10 @@ TEST(SceneDamage, AShrunkPictureDrawnAgainStartsFromTheCopyOfTwoFramesBack) {
     ASSERT_NE(masks.find_resampled(c, place), nullptr);
     EXPECT_EQ(masks.find_resampled(c, place)->pixels.data(), a_copy);
     MaskCache fresh_masks;
-    cairo_surface_t* fresh = frame_of(frame);
-    rasterize(last, fresh, clear, &fresh_masks);
-    EXPECT_EQ(first_difference(surface, fresh), "");
+    EXPECT_EQ(window.difference_from_whole(last, fresh_masks), "");
     // The copy kept is the picture's own all over, where this frame's damage did not reach as well.
     ASSERT_NE(fresh_masks.find_resampled(c, place), nullptr);
     EXPECT_EQ(masks.find_resampled(c, place)->pixels, fresh_masks.find_resampled(c, place)->pixels);
-    cairo_surface_destroy(fresh);
-    cairo_surface_destroy(surface);
-    cairo_font_options_destroy(options);
 }
 
 // An edit that draws every tile in view again, six of them, drops all their filtered copies at once: each
@@ -561,15 +547,9 @@ TEST(SceneDamage, EveryShrunkPictureOfAFullViewDrawnAgainStartsFromItsOwnCopy) {
         for (int i = 0; i < count; ++i) s.primitives.push_back(ImagePrimitive{place(i), pictures[i], {}});
         return s;
     };
-    MaskCache masks;
-    FrameDamage damage;
-    cairo_font_options_t* options = create_frame_font_options();
-    cairo_surface_t* surface = frame_of(frame);
-    const auto draw = [&](const Scene& s) {
-        rasterize_region(s, damage.items(),
-                         damage.next(scene_items(s, frame, masks.glyphs(), options), frame, 1), surface,
-                         clear, &masks);
-    };
+    DamagedFrame window(frame, clear);
+    MaskCache& masks = window.masks;
+    const auto draw = [&](const Scene& s) { window.draw(s); };
     draw(scene(a));
     std::vector<const std::uint32_t*> copies;
     for (int i = 0; i < count; ++i) {
@@ -585,13 +565,7 @@ TEST(SceneDamage, EveryShrunkPictureOfAFullViewDrawnAgainStartsFromItsOwnCopy) {
         ASSERT_NE(masks.find_resampled(c[i], place(i)), nullptr);
         EXPECT_EQ(masks.find_resampled(c[i], place(i))->pixels.data(), copies[i]) << "picture " << i;
     }
-    MaskCache fresh_masks;
-    cairo_surface_t* fresh = frame_of(frame);
-    rasterize(last, fresh, clear, &fresh_masks);
-    EXPECT_EQ(first_difference(surface, fresh), "");
-    cairo_surface_destroy(fresh);
-    cairo_surface_destroy(surface);
-    cairo_font_options_destroy(options);
+    EXPECT_EQ(window.difference_from_whole(last), "");
 }
 
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
@@ -600,24 +574,15 @@ TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
     const auto text = shaped("Damage drawn");
     const auto image = picture(16, 7);
     const PixelRect frame{0, 0, 400, 240};
-    MaskCache masks;
-    FrameDamage damage;
-    cairo_font_options_t* options = create_frame_font_options();
-    cairo_surface_t* surface = frame_of(frame);
-    const Rgba clear{1, 1, 1, 1};
-    const Scene a = sample(text, image);
-    rasterize_region(a, damage.items(), damage.next(scene_items(a, frame, masks.glyphs(), options), frame, 1),
-                     surface, clear, &masks);
-    ASSERT_NE(masks.find_resampled(image, {{150, 40}, {11, 11}}), nullptr);
+    DamagedFrame window(frame, Rgba{1, 1, 1, 1});
+    window.draw(sample(text, image));
+    ASSERT_NE(window.masks.find_resampled(image, {{150, 40}, {11, 11}}), nullptr);
     Scene b = sample(text, image);
     std::get<PathPrimitive>(*first_of<PathPrimitive>(b)).color = Rgba{0.8f, 0, 0, 1};
-    const auto rects = damage.next(scene_items(b, frame, masks.glyphs(), options), frame, 1);
+    const auto rects = window.draw(b);
     ASSERT_FALSE(rects.empty());
     for (const PixelRect& r : rects) ASSERT_TRUE(intersect(r, {150, 40, 161, 51}).empty());
-    rasterize_region(b, damage.items(), rects, surface, clear, &masks);
-    EXPECT_NE(masks.find_resampled(image, {{150, 40}, {11, 11}}), nullptr);
-    cairo_surface_destroy(surface);
-    cairo_font_options_destroy(options);
+    EXPECT_NE(window.masks.find_resampled(image, {{150, 40}, {11, 11}}), nullptr);
 }
 
 // While the view scrolls, a tile's snapped size goes back and forth by a pixel: its copies at both sizes
