@@ -71,6 +71,9 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
     built->frames = build_frames(document, chain, items, reservations);
     built->pages_in_order = std::ranges::is_sorted(
         chain, [](const ChainFrame& a, const ChainFrame& b) { return a.page_index < b.page_index; });
+    built->one_a_page = std::ranges::adjacent_find(chain, [](const ChainFrame& a, const ChainFrame& b) {
+                            return b.page_index != a.page_index + 1;
+                        }) == chain.end();
     built->keys.reserve(built->frames.size());
     for (std::size_t i = 0; i < built->frames.size(); ++i) {
         const bool kept = before && i < before->frames.size() && i < before->chain.size() &&
@@ -358,6 +361,7 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     out.story_id = story.id;
     out.overset = entry.overset;
     out.frames_in_page_order = built->pages_in_order;
+    out.frames_one_a_page = built->one_a_page;
     if (entry.deferred && entry.deferred->cursor.region < regions.size()) {
         const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;

@@ -154,6 +154,7 @@ struct BuiltFrames {
     std::vector<text_engine::TextRegion> text_regions;
     bool balanced = false;         // some frame asks for balanced columns
     bool pages_in_order = false;   // the chain's pages never fall along it
+    bool one_a_page = false;       // each frame lies on the page after the one before it
     std::size_t uniform_from = 0;  // as `uniform_regions_from` finds it in `text_regions`
     bool some_aligned = false;     // some frame may move its lines to its middle or bottom
     // The placement order the chain came from, when known: a chain from the same one is the same.

@@ -194,7 +194,13 @@ std::size_t StoryLines::whole_chunk_at(const StoryLines& a, std::size_t r, const
 
 std::size_t StoryLines::common_front(const StoryLines& other) const {
     const std::size_t runs = std::min(placed_, other.placed_);
-    std::size_t r = 0;
+    // Chunks both hold at the same index, every one before alike too, hold the same runs at the same
+    // places: told from the tables alone, at a compare each.
+    std::size_t c = 0;
+    const std::size_t chunks = std::min(placed_chunks(), other.placed_chunks());
+    while (c < chunks && runs_.chunk_id(c) == other.runs_.chunk_id(c) && runs_.chunk_begin(c + 1) <= runs)
+        ++c;
+    std::size_t r = runs_.chunk_begin(c);
     while (r < runs) {
         if (const std::size_t whole = whole_chunk_at(*this, r, other, r, true)) {
             r += whole;
@@ -216,6 +222,18 @@ std::size_t StoryLines::common_front(const StoryLines& other) const {
 std::size_t StoryLines::common_back(const StoryLines& other) const {
     std::size_t a = placed_;
     std::size_t b = other.placed_;
+    // Chunks both hold at the same index from the end, every one after alike too, end as many runs and
+    // lines before each end: told from the tables alone, at a compare each.
+    if (placed_ == runs_.size() && other.placed_ == other.runs_.size()) {
+        std::size_t ca = runs_.chunk_count();
+        std::size_t cb = other.runs_.chunk_count();
+        while (ca > 0 && cb > 0 && runs_.chunk_id(ca - 1) == other.runs_.chunk_id(cb - 1)) {
+            --ca;
+            --cb;
+        }
+        a = runs_.chunk_begin(ca);
+        b = other.runs_.chunk_begin(cb);
+    }
     // Runs both share with as many lines after them in each.
     const auto lines_after = [](const StoryLines& list, std::size_t r) {
         return list.size_ - list.run_end(r);

@@ -386,6 +386,9 @@ struct ComposedStory {
     // The frames' pages never fall along the thread, so the frames on a page are found by halving; set
     // once for the frames built, not read from them at each composition.
     bool frames_in_page_order = false;
+    // Each frame lies on the page after the one before it, so any frames from one to the last lie on every
+    // page between theirs and on no other; set with the one above.
+    bool frames_one_a_page = false;
     // Set while the story's flow is unfinished: it goes on from this page. Past the pages asked for, its
     // lines and placements may still be an earlier composition's, and so is its overset.
     std::optional<std::uint64_t> deferred_page;

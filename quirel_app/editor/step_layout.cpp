@@ -186,6 +186,32 @@ struct StoryChange {
     Range decorations;  // the blocks whose decoration may differ
 };
 
+// The elements two lists hold in the very same chunks at the same place: the chunks alike from the front,
+// and those alike from the back that stand where they stood, told from the lists' tables alone. Chunks
+// shared elsewhere are left out, and what they hold is compared as if it differed: after one edit, none.
+template <typename T>
+std::vector<base::SharedRun> same_place_runs(const base::CowVector<T>& a, const base::CowVector<T>& b) {
+    std::vector<base::SharedRun> runs;
+    const std::size_t chunks = std::min(a.chunk_count(), b.chunk_count());
+    std::size_t front = 0;
+    while (front < chunks && a.chunk_id(front) == b.chunk_id(front)) ++front;
+    if (front > 0) runs.push_back({0, 0, a.chunk_begin(front)});
+    std::size_t ca = a.chunk_count();
+    std::size_t cb = b.chunk_count();
+    while (ca > front && cb > front && a.chunk_id(ca - 1) == b.chunk_id(cb - 1) &&
+           a.chunk_begin(ca - 1) == b.chunk_begin(cb - 1)) {
+        --ca;
+        --cb;
+    }
+    if (ca == a.chunk_count()) return runs;
+    const std::size_t at = a.chunk_begin(ca);
+    if (!runs.empty() && runs.back().count == at)
+        runs.back().count = a.size();
+    else
+        runs.push_back({at, at, a.size() - at});
+    return runs;
+}
+
 const std::string* block_text(const layout::compose::ComposedStory& story, std::uint64_t block) {
     return block < story.texts.size() ? story.texts[block].get() : nullptr;
 }
@@ -195,8 +221,7 @@ const std::string* block_text(const layout::compose::ComposedStory& story, std::
 class TextsApart {
   public:
     TextsApart(const layout::compose::ComposedTexts& now, const layout::compose::ComposedTexts& before) {
-        for (const base::SharedRun& run : shared_runs(now, before))
-            if (run.at_a == run.at_b) same_.push_back(run);
+        same_ = same_place_runs(now, before);
     }
     // The first such block from `block` on.
     std::uint64_t next(std::uint64_t block) const {
@@ -292,7 +317,7 @@ std::pair<std::size_t, std::size_t> common_lines(const layout::compose::Composed
 // first one not shared at the front may differ.
 Range decoration_changes(const layout::model::Story& now, const layout::model::Story& before) {
     const std::size_t common = std::min(now.blocks.size(), before.blocks.size());
-    const auto runs = shared_runs(now.blocks, before.blocks);
+    const auto runs = same_place_runs(now.blocks, before.blocks);
     if (now.blocks.size() != before.blocks.size()) {
         const bool front = !runs.empty() && runs.front().at_a == 0 && runs.front().at_b == 0;
         std::size_t from = std::min(front ? runs.front().count : 0, common);
@@ -342,7 +367,7 @@ class SceneReuse {
     layout::scene::SharedPageSceneCell find(std::size_t page) {
         if (!usable_ || page >= previous_.page_scenes.size() || page >= previous_.document->pages.size())
             return nullptr;
-        if (std::binary_search(drawn_anew_.begin(), drawn_anew_.end(), page)) return nullptr;
+        if (drawn_anew(page)) return nullptr;
         if (!(previous_.document->pages[page] == document_.pages[page])) return nullptr;
         for (std::size_t k = 0; k < composition_.size(); ++k)
             if (!same_text_on(k, page)) return nullptr;
@@ -367,17 +392,19 @@ class SceneReuse {
         add_changed_pages(previous_.document->pages, document_.pages, kept, out.pages);
         for (std::size_t k = 0; k < composition_.size(); ++k) add_story_pages(k, out.pages);
         sort_unique(out.pages);
-        sort_unique(drawn_anew_);
+        join_ranges(drawn_anew_);
         // The pages drawn anew that run on without a gap to the first page past the kept ones.
-        auto first = std::lower_bound(drawn_anew_.begin(), drawn_anew_.end(), out.anew_from);
-        while (first != drawn_anew_.begin() && *std::prev(first) + 1 == out.anew_from) {
+        auto first = std::partition_point(drawn_anew_.begin(), drawn_anew_.end(),
+                                          [&](const Range& r) { return r.begin < out.anew_from; });
+        if (first != drawn_anew_.begin() && std::prev(first)->end >= out.anew_from) {
             --first;
-            --out.anew_from;
+            out.anew_from = first->begin;
         }
         while (!out.pages.empty() && out.pages.back() >= out.anew_from) out.pages.pop_back();
         // The others drawn anew are found so by `find`.
         const std::size_t checked = out.pages.size();
-        out.pages.insert(out.pages.end(), drawn_anew_.begin(), first);
+        for (auto r = drawn_anew_.begin(); r != first; ++r)
+            for (std::size_t page = r->begin; page < r->end; ++page) out.pages.push_back(page);
         std::inplace_merge(out.pages.begin(), out.pages.begin() + static_cast<std::ptrdiff_t>(checked),
                            out.pages.end());
         out.pages.erase(std::unique(out.pages.begin(), out.pages.end()), out.pages.end());
@@ -390,6 +417,26 @@ class SceneReuse {
         pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     }
 
+    // Sorted, with ranges that overlap or touch joined.
+    static void join_ranges(std::vector<Range>& ranges) {
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const Range& a, const Range& b) { return a.begin < b.begin; });
+        std::size_t kept = 0;
+        for (const Range& r : ranges) {
+            if (kept > 0 && r.begin <= ranges[kept - 1].end)
+                ranges[kept - 1].end = std::max(ranges[kept - 1].end, r.end);
+            else
+                ranges[kept++] = r;
+        }
+        ranges.resize(kept);
+    }
+
+    bool drawn_anew(std::size_t page) const {
+        const auto after = std::partition_point(drawn_anew_.begin(), drawn_anew_.end(),
+                                                [&](const Range& r) { return r.begin <= page; });
+        return after != drawn_anew_.begin() && page < std::prev(after)->end;
+    }
+
     // Pages below `kept` not held in the same chunk at the same place in both lists and not equal.
     static void add_changed_pages(const layout::model::PageList& before, const layout::model::PageList& now,
                                   std::size_t kept, std::vector<std::size_t>& out) {
@@ -398,8 +445,7 @@ class SceneReuse {
             for (std::size_t page = from; page < std::min(to, kept); ++page)
                 if (!(before[page] == now[page])) out.push_back(page);
         };
-        for (const base::SharedRun& run : shared_runs(now, before)) {
-            if (run.at_a != run.at_b) continue;
+        for (const base::SharedRun& run : same_place_runs(now, before)) {
             compare(run.at_a);
             from = std::max(from, run.at_a + run.count);
         }
@@ -440,8 +486,22 @@ class SceneReuse {
         if (changed.changed_after != SIZE_MAX && changed.frames_after == SIZE_MAX) {
             for (std::size_t f = changed.frames_before; f <= changed.changed_after && f < frames; ++f)
                 add_frame(f);
-            for (std::size_t f = changed.changed_after + 1; f < frames; ++f) {
-                drawn_anew_.push_back(now.frames[f].page_index);
+            const std::size_t first = changed.changed_after + 1;
+            if (first >= frames) return;
+            // With a frame on each page, in both, the pages of those frames are known from the first and
+            // the last, without reading the frames between: a book's every page after a Return.
+            if (now.frames_one_a_page && before.frames_one_a_page) {
+                const std::size_t at = now.frames[first].page_index;
+                const std::size_t was = before.frames[first].page_index;
+                drawn_anew_.push_back({at, now.frames.back().page_index + 1});
+                // Moved, every frame is on another page than before.
+                if (was != at)
+                    for (std::size_t page = was; page <= before.frames.back().page_index; ++page)
+                        out.push_back(page);
+                return;
+            }
+            for (std::size_t f = first; f < frames; ++f) {
+                drawn_anew_.push_back({now.frames[f].page_index, now.frames[f].page_index + 1});
                 if (before.frames[f].page_index != now.frames[f].page_index)
                     out.push_back(before.frames[f].page_index);
             }
@@ -586,8 +646,8 @@ class SceneReuse {
     std::vector<std::optional<std::pair<StoryIndex, StoryIndex>>> index_;
     std::vector<std::optional<StoryChange>> changes_;                                           // by story
     std::vector<std::pair<const layout::model::Story*, const layout::model::Story*>> stories_;  // by story
-    // Pages `find` is known not to take over, in rising order once `pages_to_check` has run.
-    std::vector<std::size_t> drawn_anew_;
+    // Pages `find` is known not to take over, as ranges, sorted and joined once `pages_to_check` has run.
+    std::vector<Range> drawn_anew_;
     // The frames on the page last looked at, in each.
     std::vector<std::size_t> frames_now_;
     std::vector<std::size_t> frames_before_;
