@@ -23,17 +23,36 @@ std::size_t bytes_of(const std::vector<std::uint32_t>& buffer) {
 
 }  // namespace
 
+bool TileBuffers::wanted(const Kept& kept) const {
+    return wanted_.contains(kept.held);
+}
+
+std::vector<TileBuffers::Kept>::iterator TileBuffers::pick(std::size_t words) {
+    const auto free = static_cast<std::size_t>(
+        std::count_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return !wanted(kept); }));
+    const bool past_share = free > *std::max_element(view_took_lately_.begin(), view_took_lately_.end());
+    auto best = kept_.end();
+    bool best_wanted = false;
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->pixels.capacity() < words) continue;
+        const bool asked_for = wanted(*it);
+        if (!in_view_ && (asked_for || !past_share)) continue;
+        if (best == kept_.end() || (best_wanted && !asked_for) ||
+            (best_wanted == asked_for && it->pixels.capacity() < best->pixels.capacity())) {
+            best = it;
+            best_wanted = asked_for;
+        }
+    }
+    return best;
+}
+
 std::vector<std::uint32_t> TileBuffers::take(std::size_t words) {
     std::vector<std::uint32_t> taken;
     {
         std::lock_guard lock(mutex_);
         asked_ = std::min(asked_ + 1, kMostAsked);
-        auto best = kept_.end();
         if (in_view_) ++view_took_;
-        for (auto it = may_take() ? kept_.begin() : kept_.end(); it != kept_.end(); ++it)
-            if (it->pixels.capacity() >= words &&
-                (best == kept_.end() || it->pixels.capacity() < best->pixels.capacity()))
-                best = it;
+        const auto best = pick(words);
         if (best != kept_.end()) {
             taken = std::move(best->pixels);
             kept_.erase(best);
@@ -45,7 +64,7 @@ std::vector<std::uint32_t> TileBuffers::take(std::size_t words) {
     return taken;
 }
 
-std::optional<layout::scene::RepairBuffer> TileBuffers::take_earlier(const gui::Image& base) {
+std::optional<TileBuffers::Earlier> TileBuffers::take_earlier(const gui::Image& base) {
     const auto words = static_cast<std::size_t>(base.width) * static_cast<std::size_t>(base.height);
     std::optional<geometry::Rect> stale;
     std::shared_ptr<const gui::Image> earlier;  // holds each image walked back through while it is read
@@ -60,15 +79,13 @@ std::optional<layout::scene::RepairBuffer> TileBuffers::take_earlier(const gui::
         stale = stale ? stale->united(box) : box;
         {
             std::lock_guard lock(mutex_);
-            if (!may_take()) return std::nullopt;
             const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) {
                 return kept.pixels.size() == words && same_owner(kept.held, redrawn.from);
             });
             if (found != kept_.end()) {
                 asked_ = std::min(asked_ + 1, kMostAsked);
-                if (in_view_) ++view_took_;
-                layout::scene::RepairBuffer out{std::move(found->pixels), stale};
-                bytes_ -= bytes_of(out.pixels);
+                Earlier out{{std::move(found->pixels), stale}, std::move(found->held)};
+                bytes_ -= bytes_of(out.buffer.pixels);
                 kept_.erase(found);
                 return out;
             }
@@ -80,14 +97,37 @@ std::optional<layout::scene::RepairBuffer> TileBuffers::take_earlier(const gui::
     return std::nullopt;
 }
 
-void TileBuffers::give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held) {
+bool TileBuffers::make_room(std::size_t bytes, std::vector<Kept>& dropped) {
+    if (bytes > most_bytes_) return false;
+    while (bytes_ + bytes > most_bytes_) {
+        const auto free =
+            std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return !wanted(kept); });
+        const auto spent = free != kept_.end() ? free : kept_.begin();
+        bytes_ -= bytes_of(spent->pixels);
+        dropped.push_back(std::move(*spent));
+        kept_.erase(spent);
+    }
+    return true;
+}
+
+void TileBuffers::give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held,
+                       const std::weak_ptr<const gui::Image>& repaired_from) {
     const std::size_t bytes = bytes_of(buffer);
-    if (bytes == 0 || bytes > most_bytes_) return;
+    std::vector<Kept> dropped;  // let go of once the lock is
     std::lock_guard lock(mutex_);
-    if (asked_ == 0 || bytes_ + bytes > most_bytes_) return;
-    --asked_;
+    if (const auto asked = wanted_.find(repaired_from); asked != wanted_.end() && --asked->second == 0)
+        wanted_.erase(asked);
+    if (bytes == 0) return;
+    const bool asked_for = wanted_.contains(held);
+    if (asked_for ? !make_room(bytes, dropped) : asked_ == 0 || bytes_ + bytes > most_bytes_) return;
+    if (asked_ > 0) --asked_;
     bytes_ += bytes;
     kept_.push_back({std::move(buffer), std::move(held)});
+}
+
+void TileBuffers::repaired_from(const std::weak_ptr<const gui::Image>& base) {
+    std::lock_guard lock(mutex_);
+    ++wanted_[base];
 }
 
 void TileBuffers::give_back() {
@@ -99,10 +139,6 @@ void TileBuffers::give_back() {
         asked_ = 0;
         view_took_lately_ = {};
     }
-}
-
-bool TileBuffers::may_take() const {
-    return in_view_ || kept_.size() > *std::max_element(view_took_lately_.begin(), view_took_lately_.end());
 }
 
 TileBuffers::ViewRepair::ViewRepair(TileBuffers& buffers) : buffers_(buffers) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,7 +18,8 @@ namespace canvas::pool {
 // tiles at every key: each would otherwise take a fresh megabyte or more from the system and fault
 // every page of it in again, and the ones let go of would pile up until the allocator gives them back.
 // Only as many are kept as repairs took lately: tiles let go of while none are repaired, on a scroll or a
-// jump to another page, go back to the allocator.
+// jump to another page, go back to the allocator. A buffer holding the image a live tile was repaired from
+// is the one that tile's next repair asks for: other takes leave it, and it is kept before the rest.
 class TileBuffers {
   public:
     // A tile's words at the largest tile side, six times over: a key that moves the lines below the caret
@@ -32,10 +34,19 @@ class TileBuffers {
     // The buffer of an image that `base` was repaired from, by one repair or a few in a row, still holding
     // that image's pixels, and the box of tile pixels in which they differ from `base`'s; none when no
     // such buffer is kept. A repair then copies only that box of `base`, not the whole tile.
-    std::optional<layout::scene::RepairBuffer> take_earlier(const gui::Image& base);
+    struct Earlier {
+        layout::scene::RepairBuffer buffer;
+        std::weak_ptr<const gui::Image> held;  // whose pixels it holds outside `buffer.stale`
+    };
+    std::optional<Earlier> take_earlier(const gui::Image& base);
     // Kept for a later take, when takes since the last kept one ask for it and all kept stay within the
-    // bound; let go of otherwise. `held`: the image whose pixels it still holds, if any.
-    void give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held = {});
+    // bound, or when a live tile's repair will ask for it (others let go of first to make room); let go
+    // of otherwise. `held`: the image whose pixels it still holds, if any; `repaired_from`: what that
+    // image was repaired from, whose buffer its tile no longer asks for.
+    void give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held = {},
+              const std::weak_ptr<const gui::Image>& repaired_from = {});
+    // A live image was repaired from `base`: its tile's next repair asks for base's buffer once base goes.
+    void repaired_from(const std::weak_ptr<const gui::Image>& base);
     // Lets every kept buffer go, and counts takes afresh: once repairs stop for a while, what they
     // would take is not worth holding.
     void give_back();
@@ -57,20 +68,27 @@ class TileBuffers {
     };
 
   private:
-    // Whether a take may have a kept buffer: always in a view repair, else only past the view's share.
-    bool may_take() const;
-
-    mutable std::mutex mutex_;
     struct Kept {
         std::vector<std::uint32_t> pixels;
         std::weak_ptr<const gui::Image> held;
     };
-    std::vector<Kept> kept_;
+    bool wanted(const Kept& kept) const;
+    // The kept buffer a take of `words` gets, or the end: in a view repair any, one no repair asks for
+    // first; else only those, past the view's share.
+    std::vector<Kept>::iterator pick(std::size_t words);
+    // Makes room within the bound for `bytes` of a buffer a repair asks for, letting go of those none
+    // asks for first, then the oldest; false when it cannot fit.
+    bool make_room(std::size_t bytes, std::vector<Kept>& dropped);
+
+    mutable std::mutex mutex_;
+    std::vector<Kept> kept_;  // the oldest first
+    // Images live images were repaired from, with how many of them.
+    std::map<std::weak_ptr<const gui::Image>, std::size_t, std::owner_less<>> wanted_;
     std::size_t bytes_ = 0;
     std::size_t most_bytes_;
     std::size_t asked_ = 0;  // takes not yet answered by a buffer kept
     bool in_view_ = false;
-    std::size_t view_took_ = 0;                      // by the view repair under way
+    std::size_t view_took_ = 0;  // buffers no repair asked for, by the view repair under way
     std::array<std::size_t, 8> view_took_lately_{};  // by the last view repairs, oldest first
 };
 

@@ -43,7 +43,8 @@ std::shared_ptr<gui::Image> ui_image_of(std::vector<std::uint32_t> pixels, std::
         image = std::shared_ptr<gui::Image>(
             new gui::Image, [weak_buffers = std::weak_ptr<TileBuffers>(buffers), self](gui::Image* spent) {
                 if (const auto buffers = weak_buffers.lock())
-                    buffers->give(std::move(spent->pixels), std::move(*self));
+                    buffers->give(std::move(spent->pixels), std::move(*self),
+                                  spent->redrawn ? spent->redrawn->from : std::weak_ptr<const gui::Image>{});
                 self->reset();
                 delete spent;
             });
@@ -123,6 +124,7 @@ MadeTileImage TileImageFactory::make_image(layout::scene::TilePixels pixels, con
         image->redrawn = gui::Image::Redrawn{
             base, static_cast<int>(pixels.redrawn_rows->first), static_cast<int>(pixels.redrawn_rows->second),
             static_cast<int>(columns.first), static_cast<int>(columns.second)};
+        if (buffers_) buffers_->repaired_from(base);
     }
     const std::uint64_t bytes = image->pixels.size() * 4;
     return {std::move(image), bytes};

@@ -37,14 +37,22 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
     }
     if (!base) return drawn_->render(request, is_cancelled);
     layout::scene::RepairBuffer buffer;
+    std::weak_ptr<const gui::Image> held;
     if (buffers_) {
-        if (auto earlier = buffers_->take_earlier(*base))
-            buffer = std::move(*earlier);
-        else
+        if (auto earlier = buffers_->take_earlier(*base)) {
+            buffer = std::move(earlier->buffer);
+            held = std::move(earlier->held);
+        } else
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
-    return layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas,
-                                             is_cancelled, std::move(buffer), wait);
+    auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas,
+                                                  is_cancelled, std::move(buffer), wait);
+    if (tile && tile->same_as_base) {
+        // The tile keeps its base, and the buffer still holds what it held: its next repair asks for it.
+        if (buffers_) buffers_->give(std::move(tile->pixels), std::move(held));
+        tile->pixels = {};
+    }
+    return tile;
 }
 
 TileImage RepairingTileRenderer::base_of(const TileKey& key) const {

@@ -490,6 +490,23 @@ TEST(RepairingTileRenderer, StartsFromTheBufferOfAnEarlierImage) {
     const TileImage e = repaired(d, 4);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->pixels.data(), c_pixels);
+    // A repair that leaves the tile as it was gives the buffer back still holding what it held, for the
+    // tile's next repair to start from.
+    const std::uint32_t* d_pixels = d->pixels.data();
+    d.reset();
+    for (const Rect& area : {Rect{0, 0, 20, 20}, everywhere.front()}) {
+        pool::TileRepairs repairs;
+        repairs[key] = {e, {area}};
+        const pool::RepairingTileRenderer same(std::make_shared<const pool::SourceTileRenderer>(sources[4]),
+                                               repairs, buffers);
+        const auto kept = same.render(pool::tile_request(key, 5, 512), {});
+        ASSERT_TRUE(kept && kept->same_as_base);
+        EXPECT_TRUE(kept->pixels.empty());
+        auto earlier = buffers->take_earlier(*e);
+        ASSERT_TRUE(earlier);
+        EXPECT_EQ(earlier->buffer.pixels.data(), d_pixels);
+        buffers->give(std::move(earlier->buffer.pixels), std::move(earlier->held));
+    }
 }
 
 }  // namespace

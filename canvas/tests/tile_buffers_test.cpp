@@ -2,6 +2,7 @@
 
 #include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_job.hpp"
+#include "gui/scene.hpp"
 
 namespace canvas::pool {
 namespace {
@@ -87,6 +88,36 @@ TEST(TileBuffers, TakesOutsideAViewRepairLeaveItsShare) {
     fill(1);
     (void)buffers.take(1024);
     EXPECT_EQ(buffers.bytes_kept(), 0u);
+}
+
+// The buffer holding the image a live tile was repaired from is the one that tile's next repair asks for:
+// the render pool's takes leave it, and at the bound it is kept over the others.
+TEST(TileBuffers, TheBufferALiveTileWasRepairedFromIsLeftForItsRepair) {
+    TileBuffers buffers(2 * 1024 * 4);
+    for (int i = 0; i < 4; ++i) (void)buffers.take(1024);
+    auto earlier = std::make_shared<const gui::Image>();
+    buffers.repaired_from(earlier);
+    const std::weak_ptr<const gui::Image> held = earlier;
+    earlier.reset();
+    std::vector<std::uint32_t> pixels(1024, 7);
+    const std::uint32_t* at = pixels.data();
+    buffers.give(std::vector<std::uint32_t>(1024));
+    buffers.give(std::vector<std::uint32_t>(1024));
+    buffers.give(std::move(pixels), held);  // over the bound: one of the others goes
+    EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
+    EXPECT_NE(buffers.take(1024).data(), at);
+    EXPECT_NE(buffers.take(1024).data(), at);  // a fresh one
+    EXPECT_EQ(buffers.bytes_kept(), 1024u * 4);
+
+    gui::Image tile{32, 32, std::vector<std::uint32_t>(1024)};
+    tile.redrawn = gui::Image::Redrawn{held, 0, 1, 0, 32};
+    auto taken = buffers.take_earlier(tile);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->buffer.pixels.data(), at);
+    // Once the tile repaired from it goes, such a buffer is like any other.
+    buffers.give(std::move(taken->buffer.pixels), held);
+    buffers.give({}, {}, held);
+    EXPECT_EQ(buffers.take(1024).data(), at);
 }
 
 // An image's buffer goes back with a weak reference to the image, which keeps the image's deleter; the

@@ -439,7 +439,7 @@ struct Repair {
     std::uint32_t size;
     std::span<const std::uint32_t> base;
     std::vector<const PlacedPage*> pages;
-    std::optional<Rect> stale;  // the box in which the buffer is not yet the earlier rendering
+    std::optional<Rect> stale;   // the box in which the buffer is not yet the earlier rendering
     bool copy_in_parts = false;  // side by side, when large
 
     const std::uint32_t* base_at(std::uint32_t x, std::uint32_t y) const {
@@ -602,8 +602,8 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                                    ? redraw_apart(repair, blocks, tile.pixels)
                                    : redraw_in_place(repair, blocks, tile.pixels, wait != RepairWait::none);
     if (changed.empty()) {
-        // The earlier rendering stands: its memory is not copied, and the buffer goes with the tile.
-        tile.pixels.clear();
+        // The earlier rendering stands: its memory is not copied. The buffer goes with the tile as it is,
+        // still the rendering it held but in the rows drawn again, which match the earlier one.
         tile.same_as_base = true;
         return tile;
     }

@@ -79,7 +79,8 @@ struct TilePixels {
     // it; outside that box it is that rendering.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> redrawn_rows;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> redrawn_columns;
-    // Drawn from an earlier rendering and the same as it all over: `pixels` is left empty.
+    // Drawn from an earlier rendering and the same as it all over: `pixels` is the buffer the repair was
+    // given, not to be shown.
     bool same_as_base = false;
 };
 
