@@ -786,15 +786,28 @@ ResamplePlace resample_place(Bounds bounds) {
 }
 
 // What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place, and the
-// copy of what that was drawn again from, when it was dropped lately.
+// copy of what that was drawn again from, when it was dropped lately. For a picture repaired from the
+// earlier one, that copy itself, taken out of the cache: the earlier picture is not drawn there again.
 struct ResampleStart {
     std::vector<std::uint32_t> pixels;
     std::optional<MaskCache::Resampling> before;
     std::optional<MaskCache::Tile> earlier;
+    bool earlier_is_before = false;
 };
+
+bool repaired_from(const Image& image, const std::shared_ptr<const Image>& before) {
+    if (!image.redrawn) return false;
+    const std::weak_ptr<const Image>& from = image.redrawn->from;
+    return !from.owner_before(before) && !before.owner_before(from);
+}
 
 ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
     ResampleStart start{{}, cache.resampled_before(image, bounds), std::nullopt};
+    if (start.before && repaired_from(*image, start.before->image)) {
+        start.earlier = cache.take_resampled(*start.before);
+        start.earlier_is_before = true;
+        return start;
+    }
     if (start.before) start.earlier = cache.spare_resampled_from(*start.before->image, bounds);
     if (!start.earlier) {
         const ResamplePlace place = resample_place(bounds);
@@ -835,13 +848,17 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
     const std::optional<MaskCache::Resampling>& before = start.before;
     std::optional<MaskCache::Tile>& earlier = start.earlier;
     if (earlier && (earlier->width != tile.width || earlier->height != tile.height)) earlier.reset();
-    if (before && before->tile->width == tile.width && before->tile->height == tile.height &&
+    // Taken out of the cache, before's copy is `earlier` or none.
+    const MaskCache::Tile* before_tile = start.earlier_is_before ? (earlier ? &*earlier : nullptr)
+                                         : before                ? before->tile
+                                                                 : nullptr;
+    if (before_tile && before_tile->width == tile.width && before_tile->height == tile.height &&
         image.pixels.size() == before->image->pixels.size()) {
         std::pair<int, int> rows = differing_rows(image, *before->image);
         std::pair<int, int> columns =
             rows.first < rows.second ? differing_columns(image, *before->image) : std::pair(0, 0);
         // The copy of what `before` was drawn again from differs from `before`'s where it was drawn then.
-        if (earlier) {
+        if (earlier && !start.earlier_is_before) {
             const Image::Redrawn& then = *before->image->redrawn;
             const std::pair<int, int> then_rows{std::clamp(then.top, 0, image.height),
                                                 std::clamp(then.bottom, 0, image.height)};
@@ -865,8 +882,8 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
                 tile.opaque = std::move(earlier->opaque);
                 return out;
             }
-            tile.pixels.assign(before->tile->pixels.begin(), before->tile->pixels.end());
-            tile.opaque = before->tile->opaque;
+            tile.pixels.assign(before_tile->pixels.begin(), before_tile->pixels.end());
+            tile.opaque = before_tile->opaque;
             return out;
         }
     }
@@ -1072,6 +1089,18 @@ std::optional<MaskCache::Resampling> MaskCache::resampled_before(const std::shar
     return std::nullopt;
 }
 
+MaskCache::Tile MaskCache::take_resampled(const Resampling& before) {
+    for (Resampled& r : resampled_) {
+        if (&r.tile != before.tile) continue;
+        // Left in place, emptied, until the frame's end: other pictures' starts point into the list.
+        Tile taken = std::move(r.tile);
+        r.tile = {};
+        r.image.reset();
+        return taken;
+    }
+    return {};
+}
+
 bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Bounds bounds, Tile tile) {
     // A frame's worth of a large window's canvas; past it the rest is filtered each frame.
     constexpr std::size_t budget = std::size_t{48} << 20;
@@ -1093,6 +1122,7 @@ void MaskCache::drop_unused_resampled() {
                                                  std::max<std::size_t>(4, shown[1])};
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
+        if (r.tile.pixels.empty()) return true;  // taken
         std::vector<Resampled>& spares = spares_for(r.tile.pixels.size());
         const std::size_t most = most_spares[&spares == &spares_[1] ? 1 : 0];
         while (spares.size() >= most) spares.erase(spares.begin());

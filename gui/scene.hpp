@@ -177,6 +177,9 @@ class MaskCache {
         const Tile* tile = nullptr;
     };
     std::optional<Resampling> resampled_before(const std::shared_ptr<const Image>& image, Bounds bounds);
+    // The copy `before` found, taken out of the cache: the picture repaired from before's replaces it at
+    // its place, and filters again in the copy's memory only where the two differ.
+    Tile take_resampled(const Resampling& before);
     void drop_unused_resampled();
     // The buffer of a tile dropped, to fill again with about this many pixels, and the filter's working
     // memory: a tile's worth is large enough that the allocator maps it afresh each time.

@@ -568,6 +568,48 @@ TEST(SceneDamage, EveryShrunkPictureOfAFullViewDrawnAgainStartsFromItsOwnCopy) {
     EXPECT_EQ(window.difference_from_whole(last), "");
 }
 
+// A picture drawn again from the one shown at its place takes over that one's filtered copy: each tile
+// typed over holds one copy, not a second one spared, and the earlier picture drawn elsewhere in the
+// same frame still comes out whole.
+TEST(SceneDamage, APictureDrawnAgainFromTheOneAtItsPlaceFiltersInItsCopy) {
+    const auto redrawn = [](const std::shared_ptr<const Image>& from, int top) {
+        auto out = std::make_shared<Image>(*from);
+        for (int y = top; y < top + 4; ++y)
+            for (int x = 8; x < 40; ++x)
+                out->pixels[static_cast<std::size_t>(y * from->width + x)] = 0xff506070u + top;
+        out->redrawn = Image::Redrawn{from, top, top + 4, 8, 40};
+        return std::shared_ptr<const Image>(out);
+    };
+    const auto a = picture(256, 30);
+    const auto b = redrawn(a, 10), c = redrawn(b, 60), d = redrawn(c, 100);
+    const Bounds here{{10, 10}, {200, 200}}, there{{230, 10}, {190, 190}};
+    const auto scene = [&](const std::shared_ptr<const Image>& shown,
+                           const std::shared_ptr<const Image>& beside = nullptr) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {640, 230}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        s.primitives.push_back(ImagePrimitive{here, shown, {}});
+        if (beside) s.primitives.push_back(ImagePrimitive{there, beside, {}});
+        return s;
+    };
+    DamagedFrame window({0, 0, 640, 230}, Rgba{1, 1, 1, 1});
+    MaskCache& masks = window.masks;
+    window.draw(scene(a));
+    ASSERT_NE(masks.find_resampled(a, here), nullptr);
+    const std::uint32_t* copy = masks.find_resampled(a, here)->pixels.data();
+    const std::size_t words = masks.find_resampled(a, here)->pixels.size();
+    for (const auto& shown : {b, c}) {
+        window.draw(scene(shown));
+        ASSERT_NE(masks.find_resampled(shown, here), nullptr);
+        EXPECT_EQ(masks.find_resampled(shown, here)->pixels.data(), copy);
+        EXPECT_EQ(masks.spare_resampled_pixels(words).capacity(), 0u);  // nothing spared
+    }
+    EXPECT_EQ(window.difference_from_whole(scene(c)), "");
+    // The picture it was drawn from is shown beside it: filtered for its own place.
+    const Scene both = scene(d, c);
+    window.draw(both);
+    EXPECT_EQ(window.difference_from_whole(both), "");
+}
+
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
 // lies elsewhere: the next damage that reaches it copies it rather than filter it again.
 TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
