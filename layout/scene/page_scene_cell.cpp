@@ -1,8 +1,11 @@
 #include "layout/scene/page_scene_cell.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <new>
+#include <thread>
 #include <utility>
 
 namespace layout::scene {
@@ -96,6 +99,45 @@ struct CellAllocator {
         return true;
     }
 };
+
+// One thread the cell moves run on, in order: handing one over must cost the window thread no more than a
+// wake-up, where a task pool's enqueue cost tens of microseconds.
+class MoveThread {
+  public:
+    MoveThread() {
+        std::thread([this] { run(); }).detach();
+    }
+    void post(std::function<void()> work) {
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(work));
+        }
+        ready_.notify_one();
+    }
+
+  private:
+    [[noreturn]] void run() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return !queue_.empty(); });
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+};
+
+// Moves are posted until the process ends, so it is never destroyed.
+MoveThread& move_thread() {
+    static auto* thread = new MoveThread;
+    return *thread;
+}
 
 }  // namespace
 
@@ -197,12 +239,54 @@ void PageSceneCell::hold_drawer() const {
     earlier = std::exchange(slot_, nullptr);
 }
 
-void PageSceneCell::hold_drawer(SharedPageDrawer drawer) const {
+void PageSceneCell::hold_drawer(const SharedPageDrawer& drawer) const {
     SharedPageDrawerSlot earlier;
     const std::lock_guard lock(draw_mutex_);
     if (!slot_) return;
-    if (!drawer_) drawer_ = std::move(drawer);
+    if (!drawer_) drawer_ = drawer;
     earlier = std::exchange(slot_, nullptr);
+}
+
+void PageSceneCell::move_off(std::span<const PageDrawerSlot* const> from,
+                             const SharedPageDrawerSlot& to) const {
+    SharedPageDrawerSlot earlier;
+    const std::lock_guard lock(draw_mutex_);
+    if (drawer_ || !slot_ || std::ranges::find(from, slot_.get()) == from.end()) return;
+    // Dropped after the lock: the last cell off a slot may free a whole composition.
+    earlier = std::exchange(slot_, to);
+}
+
+std::vector<std::weak_ptr<const PageDrawerSlot>> CellMove::pending() const {
+    if (done_.load(std::memory_order_acquire)) return {};
+    return from_;
+}
+
+void CellMove::run(const Replaced& replaced, const base::CowVector<SharedPageSceneCell>& cells,
+                   std::size_t end) const {
+    auto old = replaced.cells.begin();
+    old += static_cast<std::ptrdiff_t>(std::min(replaced.from, replaced.cells.size()));
+    for (; old != replaced.cells.end(); ++old)
+        if (*old && !(*old)->drawn())
+            (*old)->hold_drawer(replaced.older && (*old)->serial() <= replaced.older_through
+                                    ? replaced.older
+                                    : replaced.drawer);
+    std::vector<SharedPageDrawerSlot> held;
+    for (const auto& slot : from_)
+        if (auto locked = slot.lock()) held.push_back(std::move(locked));
+    std::vector<const PageDrawerSlot*> from;
+    for (const auto& slot : held) from.push_back(slot.get());
+    if (!from.empty()) {
+        auto cell = cells.begin();
+        for (std::size_t i = 0; i < std::min(end, cells.size()); ++i, ++cell)
+            if (*cell && !(*cell)->drawn()) (*cell)->move_off(from, to_);
+    }
+    done_.store(true, std::memory_order_release);
+}
+
+void start_cell_move(std::shared_ptr<const CellMove> move, CellMove::Replaced replaced,
+                     base::CowVector<SharedPageSceneCell> cells, std::size_t end) {
+    move_thread().post([move = std::move(move), replaced = std::move(replaced), cells = std::move(cells),
+                        end] { move->run(replaced, cells, end); });
 }
 
 std::uint64_t last_cell_serial() {

@@ -5,6 +5,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <vector>
+
+#include "base/cow_vector.hpp"
 
 #include "layout/scene/scene.hpp"
 
@@ -66,7 +70,9 @@ class PageSceneCell {
     // Until drawn, draws from what its slot holds now, whatever the slot is pointed at later.
     void hold_drawer() const;
     // The same, from `drawer`, which shows the page as the slot's does now.
-    void hold_drawer(SharedPageDrawer drawer) const;
+    void hold_drawer(const SharedPageDrawer& drawer) const;
+    // Until drawn, draws from `to` instead when it draws from one of `from` now.
+    void move_off(std::span<const PageDrawerSlot* const> from, const SharedPageDrawerSlot& to) const;
 
   private:
     // Its own drawer, or else the slot's.
@@ -90,6 +96,39 @@ using SharedPageSceneCell = std::shared_ptr<const PageSceneCell>;
 // memory for them cost a page fault every few cells.
 SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawerSlot slot);
 SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawer drawer);
+
+// The cells of a step's pages that were drawn anew after an earlier step, set right off the window thread:
+// the earlier step's cells keep drawing what they showed from the one drawer given for their age, and
+// those taken over are moved off the earlier steps' slots to the new step's. Both showed those pages
+// alike, so it does not matter when a drawing reads either; only their compositions are let go sooner.
+class CellMove {
+  public:
+    // The earlier step's cells from page `from` on, which this step replaced: each draws from
+    // `older` when its serial is at most `older_through`, otherwise from `drawer`.
+    struct Replaced {
+        base::CowVector<SharedPageSceneCell> cells;
+        std::size_t from = 0;
+        SharedPageDrawer older;
+        std::uint64_t older_through = 0;
+        SharedPageDrawer drawer;
+    };
+    CellMove(std::vector<std::weak_ptr<const PageDrawerSlot>> from, SharedPageDrawerSlot to)
+        : from_(std::move(from)), to_(std::move(to)) {}
+    // The slots a later step's cells may still draw from through this move: none once it is done.
+    std::vector<std::weak_ptr<const PageDrawerSlot>> pending() const;
+    // Lets `replaced` go, moves the undrawn cells among the first `end` of `cells`, then marks it done.
+    void run(const Replaced& replaced, const base::CowVector<SharedPageSceneCell>& cells,
+             std::size_t end) const;
+
+  private:
+    std::vector<std::weak_ptr<const PageDrawerSlot>> from_;
+    SharedPageDrawerSlot to_;
+    mutable std::atomic<bool> done_{false};
+};
+
+// Runs `move` on a worker thread.
+void start_cell_move(std::shared_ptr<const CellMove> move, CellMove::Replaced replaced,
+                     base::CowVector<SharedPageSceneCell> cells, std::size_t end);
 
 // The serial of the last cell made so far: every cell made later has a greater one.
 std::uint64_t last_cell_serial();

@@ -687,6 +687,43 @@ void draw_all_anew(StepLayout& result, const Document& document, layout::scene::
     result.cells_through = layout::scene::last_cell_serial();
 }
 
+// Each page in `checked` that `reuse` does not find, and every page from `anew_from` on, gets a new cell
+// on a slot of this step's own. The earlier slot is not pointed anywhere else, so the cells left on it go
+// on drawing what they showed there until they are set right off this thread.
+void take_over_apart(StepLayout& result, const StepLayout& previous, SceneReuse& reuse,
+                     const Document& document, layout::scene::SharedPageDrawer inputs,
+                     std::span<const std::size_t> checked, std::size_t anew_from) {
+    const std::size_t count = document.pages.size();
+    result.drawer_slot = std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
+    const auto new_cell = [&](std::size_t page) {
+        return layout::scene::make_page_scene_cell(layout::scene::page_outline(document, page),
+                                                   result.drawer_slot);
+    };
+    layout::scene::SharedPageDrawer older = previous.held_drawer.lock();
+    for (const std::size_t page : checked)
+        if (page < anew_from && !reuse.find(page)) {
+            const auto& cell = previous.page_scenes[page];
+            cell->hold_drawer(older && cell->serial() <= previous.held_through ? older : previous.drawer);
+            result.page_scenes.make_mut(page) = new_cell(page);
+        }
+    result.page_scenes.erase(result.page_scenes.begin() + static_cast<std::ptrdiff_t>(anew_from),
+                             result.page_scenes.end());
+    for (std::size_t page = anew_from; page < count; ++page) result.page_scenes.push_back(new_cell(page));
+    std::vector<std::weak_ptr<const layout::scene::PageDrawerSlot>> from{previous.drawer_slot};
+    if (previous.cells_moving)
+        for (auto& slot : previous.cells_moving->pending()) from.push_back(std::move(slot));
+    result.cells_moving =
+        std::make_shared<const layout::scene::CellMove>(std::move(from), result.drawer_slot);
+    result.held_drawer = older;
+    result.held_through = previous.held_through;
+    layout::scene::start_cell_move(
+        result.cells_moving,
+        {previous.page_scenes, anew_from, std::move(older), previous.held_through, previous.drawer},
+        result.page_scenes, anew_from);
+    result.drawer = std::move(inputs);
+    result.cells_through = layout::scene::last_cell_serial();
+}
+
 // The cells of `previous`, those of the pages `reuse` finds changed replaced. The cells taken over draw
 // from their slot, which is pointed at this step's inputs once: a cell taken over before it is drawn
 // would otherwise keep its step's whole composition for as long as later steps take it over.
@@ -700,8 +737,17 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
     // pages as this one does: this step's cells move to a slot of their own.
     const bool newest =
         previous.drawer_slot && previous.drawer && previous.drawer_slot->drawer() == previous.drawer;
+    const auto [checked, anew_from] = reuse.pages_to_check();
+    // With every page from `anew_from` on drawn anew, the earlier step's slot is left drawing what it
+    // showed: its cells this step replaces need not be held one by one, and those it takes over show
+    // their pages alike, until they are moved to this step's slot off this thread.
+    if (newest && anew_from < std::min(count, previous.page_scenes.size())) {
+        take_over_apart(result, previous, reuse, document, std::move(inputs), checked, anew_from);
+        return;
+    }
     result.drawer_slot =
         newest ? previous.drawer_slot : std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
+    result.cells_moving = newest ? previous.cells_moving : nullptr;
     // The earlier step's cell goes on drawing what it showed there, whatever becomes of the slot. Any step
     // from the one that made the cell on shows its page alike, so through a run of steps one drawer serves
     // every cell replaced that is as old as that drawer's step: a canvas still showing an early step of the
@@ -723,7 +769,6 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
         return layout::scene::make_page_scene_cell(layout::scene::page_outline(document, page),
                                                    result.drawer_slot);
     };
-    const auto [checked, anew_from] = reuse.pages_to_check();
     for (const std::size_t page : checked) {
         if (reuse.find(page)) continue;
         if (page < previous.page_scenes.size()) let_go(previous.page_scenes[page]);
@@ -817,6 +862,7 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
         result.cells_through = previous->cells_through;
         result.held_drawer = previous->held_drawer;
         result.held_through = previous->held_through;
+        result.cells_moving = previous->cells_moving;
         return result;
     }
 

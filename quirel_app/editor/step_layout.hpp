@@ -42,6 +42,8 @@ struct StepLayout {
     // `cells_through` of its step; held by those cells alone.
     std::weak_ptr<const layout::scene::PageDrawer> held_drawer;
     std::uint64_t held_through = 0;
+    // Moves this step's cells off the slots of earlier ones, when some may still draw from them.
+    std::shared_ptr<const layout::scene::CellMove> cells_moving;
 };
 
 // What composition reads of a tab: its fonts with their caches, and the name file-name variables show.

@@ -152,5 +152,46 @@ TEST(PageSceneCell, CellsMadeWhileOthersAreLetGoOnAnotherThreadEachDrawTheirOwnS
     }
 }
 
+// A move sets right only the undrawn cells it was given that draw from the slots it moves off; the
+// cells replaced draw from the drawer of their age.
+TEST(PageSceneCell, AMoveSetsRightOnlyTheCellsOnTheSlotsItMovesOff) {
+    const auto drawer = [](std::size_t step) { return std::make_shared<const NodesDrawer>(step); };
+    const auto slot = [&](std::size_t step) { return std::make_shared<const PageDrawerSlot>(drawer(step)); };
+    const auto a = slot(1);
+    const auto b = slot(2);
+    const auto other = slot(3);
+    const auto to = slot(4);
+    const auto cell = [](std::size_t page, const auto& from) {
+        PageScene outline;
+        outline.page_index = page;
+        return make_page_scene_cell(outline, from);
+    };
+    base::CowVector<SharedPageSceneCell> replaced;
+    for (std::size_t page = 0; page < 3; ++page) replaced.push_back(cell(page, a));
+    const std::uint64_t older_through = last_cell_serial();
+    replaced.push_back(cell(3, a));
+    base::CowVector<SharedPageSceneCell> taken;
+    taken.push_back(cell(0, a));
+    taken.push_back(cell(1, b));
+    taken.push_back(cell(2, other));
+    taken.push_back(cell(3, SharedPageDrawer(drawer(5))));
+    taken.push_back(cell(4, a));
+    taken.push_back(cell(5, a));  // past the end given
+    (void)taken[4]->scene();
+    const CellMove move({a, b}, to);
+    EXPECT_FALSE(move.pending().empty());
+    move.run({replaced, 2, drawer(6), older_through, drawer(7)}, taken, 5);
+    EXPECT_TRUE(move.pending().empty());
+    // What still draws from the slots moved off shows step 9.
+    a->point_to(drawer(9));
+    b->point_to(drawer(9));
+    const std::vector<double> taken_steps{4, 4, 3, 5, 1, 9};
+    const std::vector<double> replaced_steps{9, 9, 6, 7};
+    for (std::size_t page = 0; page < taken.size(); ++page)
+        EXPECT_EQ(taken[page]->scene()->width, taken_steps[page]) << "taken, page " << page;
+    for (std::size_t page = 0; page < replaced.size(); ++page)
+        EXPECT_EQ(replaced[page]->scene()->width, replaced_steps[page]) << "replaced, page " << page;
+}
+
 }  // namespace
 }  // namespace layout::scene

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -567,6 +569,36 @@ TEST_F(StepLayouts, AnEarlierStepDrawsItsOwnPagesAfterALaterOneTookTheirCellsOve
     }
 }
 
+// Each Return draws every later page anew; the steps before it must go on drawing their own pages
+// whenever those are first read, whatever later steps did with the cells meanwhile.
+TEST_F(StepLayouts, EveryStepOfAFewReturnsDrawsItsOwnPagesWhenFirstReadAfterThem) {
+    open(long_state(420));
+    while (compose_further(tab())) {
+    }
+    std::vector<StepLayout> steps{current_layout(tab())};
+    steps.reserve(4);
+    for (const std::size_t page : {14u, 6u, 10u}) {
+        const std::size_t block = block_wholly_on(steps.back(), page);
+        ASSERT_NE(block, SIZE_MAX) << page;
+        doc_format::DocumentState edited = tab().history().current_state();
+        edited.layout = layout::model::clone_document(*steps.back().document);
+        layout::model::split_paragraph(edited.layout.styles.sheet.paragraph_styles,
+                                       edited.layout.stories.make_mut(0).make_mut().blocks, block, 4);
+        steps.push_back(lay_out_step(tab().text_context, edited, std::nullopt, steps.size(), &steps.back()));
+        ASSERT_NE(steps.back().page_scenes[page + 2], steps[steps.size() - 2].page_scenes[page + 2]) << page;
+        // Some of each step's pages drawn before the next step, the rest only at the end.
+        (void)steps.back().page_scenes[page + 1]->scene();
+    }
+    for (std::size_t k = steps.size(); k-- > 0;) {
+        const StepLayout& laid = steps[k];
+        const layout::scene::ComposedText text(*laid.document, *laid.composition);
+        for (std::size_t i = 0; i < laid.page_scenes.size(); ++i)
+            EXPECT_EQ(*laid.page_scenes[i]->scene(),
+                      layout::scene::draw_page_items(*laid.document, text, i, false))
+                << "step " << k << ", page " << i;
+    }
+}
+
 // A canvas still showing an early step holds that step's cells while later steps replace them: they
 // draw that step's pages, from its composition alone, not from one of every step after it.
 TEST_F(StepLayouts, CellsOfAnEarlyStepKeepNoCompositionOfTheStepsThatReplacedThem) {
@@ -598,8 +630,15 @@ TEST_F(StepLayouts, CellsOfAnEarlyStepKeepNoCompositionOfTheStepsThatReplacedThe
         ASSERT_NE(current_layout(tab()).page_scenes[page], shown[page]) << page;
         between.push_back(current_layout(tab()).composition);
     }
-    // The current step's, and the one before, which the window's canvas may still show.
+    // The current step's, and the one before, which the window's canvas may still show. Cells a step
+    // took over are moved off the earlier steps' slots on another thread.
     between.resize(between.size() - 2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto all_expired = [&] {
+        return std::ranges::all_of(between, &std::weak_ptr<const ComposedStories>::expired);
+    };
+    while (!all_expired() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (std::size_t k = 0; k < between.size(); ++k) EXPECT_TRUE(between[k].expired()) << "step " << k + 1;
     const layout::scene::ComposedText text(*document, *composition);
     for (std::size_t i = 0; i < shown.size(); ++i)
