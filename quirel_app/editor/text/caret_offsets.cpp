@@ -73,15 +73,16 @@ std::vector<TextTarget> current_text_selection(const Editor& editor) {
     return targets;
 }
 
-std::optional<layout::model::BlockList> target_blocks(const layout::model::Document& document,
-                                                      const TextTarget& target) {
+const layout::model::BlockList* target_blocks(const layout::model::Document& document,
+                                              const TextTarget& target,
+                                              std::optional<layout::model::BlockList>& cell) {
     const layout::model::Story* story = layout::model::find_story(document, target.story);
-    if (!story) return std::nullopt;
-    if (!target.cell) return story->blocks;
+    if (!story) return nullptr;
+    if (!target.cell) return &story->blocks;
     const layout::model::Table* table = table_at(*story, target.cell->block);
-    const layout::model::Cell* cell = table ? find_cell(table->cells, target.cell->at) : nullptr;
-    if (!cell) return std::nullopt;
-    return cell_blocks(cell->paragraphs);
+    const layout::model::Cell* found = table ? find_cell(table->cells, target.cell->at) : nullptr;
+    if (!found) return nullptr;
+    return &cell.emplace(cell_blocks(found->paragraphs));
 }
 
 std::pair<std::size_t, std::size_t> covered_blocks(const layout::model::BlockList& blocks,

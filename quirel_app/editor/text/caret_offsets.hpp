@@ -48,9 +48,11 @@ std::pair<TextPos, TextPos> ordered_range(const TextCaret& caret);
 // whole; else nothing.
 std::vector<TextTarget> current_text_selection(const Editor& editor);
 
-// The blocks a target's text lies in: its story's, or its cell's paragraphs as blocks. None when gone.
-std::optional<layout::model::BlockList> target_blocks(const layout::model::Document& document,
-                                                      const TextTarget& target);
+// The blocks a target's text lies in: its story's own, or its cell's paragraphs as blocks, made into
+// `cell`. None when gone. A story's are not copied: asked every frame, a copy costs a book's chunk table.
+const layout::model::BlockList* target_blocks(const layout::model::Document& document,
+                                              const TextTarget& target,
+                                              std::optional<layout::model::BlockList>& cell);
 
 // The blocks [first, end) of those that the target's range covers; all without a range.
 std::pair<std::size_t, std::size_t> covered_blocks(const layout::model::BlockList& blocks,

@@ -133,7 +133,8 @@ std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor) {
     const std::vector<TextTarget> targets = current_text_selection(editor);
     if (targets.empty()) return std::nullopt;
     const TextTarget& target = targets.front();
-    const std::optional<layout::model::BlockList> found = target_blocks(document, target);
+    std::optional<layout::model::BlockList> cell;
+    const layout::model::BlockList* found = target_blocks(document, target, cell);
     if (!found) return std::nullopt;
     const layout::model::BlockList& blocks = *found;
     TextPos at = target.range ? target.range->first : TextPos{0, 0};

@@ -331,6 +331,7 @@ PagePlacer::PagePlacer(std::span<const PagePlacement> placements) {
         if (p.page_index >= origins_.size()) origins_.resize(p.page_index + 1);
         if (!origins_[p.page_index]) origins_[p.page_index] = Point{p.x, p.y};
     }
+    while (lowest_ < origins_.size() && !origins_[lowest_]) ++lowest_;
 }
 
 std::optional<Point> PagePlacer::origin(std::uint64_t page) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "canvas/overlay.hpp"
@@ -28,9 +30,12 @@ class PagePlacer {
     std::optional<Point> origin(std::uint64_t page) const;
     std::optional<OverlaySegment> segment(std::uint64_t page, Point a, Point b) const;
     std::optional<OverlayQuad> quad(std::uint64_t page, const OverlayQuad& q) const;
+    // Every page placed lies in [first, second).
+    std::pair<std::uint64_t, std::uint64_t> pages() const { return {lowest_, origins_.size()}; }
 
   private:
     std::vector<std::optional<Point>> origins_;
+    std::uint64_t lowest_ = 0;
 };
 
 inline Point offset(Point p, Point by) {

@@ -74,14 +74,27 @@ void add_story_ports(CanvasOverlay& overlay, const compose::ComposedStory& story
     if (!state.preview && story.overset)
         add_point(overlay.overset_markers, placer, last.page_index, out_port(last));
     if (state.preview) return;
-    const bool selected = std::ranges::any_of(story.frames, [&](const compose::ChainFrame& f) {
-        return std::ranges::find(state.selection, f.item_id) != state.selection.end();
-    });
+    const bool selected =
+        !state.selection.empty() && std::ranges::any_of(story.frames, [&](const compose::ChainFrame& f) {
+            return std::ranges::find(state.selection, f.item_id) != state.selection.end();
+        });
     const bool edited = state.caret && state.caret->story == story.story_id;
     if (!selected && !edited) return;
     if (!story.overset) add_point(overlay.story_ends, placer, last.page_index, out_port(last));
     if (!state.threads) return;
-    for (std::size_t i = 1; i < story.frames.size(); ++i) {
+    // A thread is drawn between frames on placed pages: in page order, a book's other frames are passed over.
+    std::size_t begin = 1;
+    std::size_t end = story.frames.size();
+    if (story.frames_in_page_order) {
+        const auto [lowest, past] = placer.pages();
+        const auto page = &compose::ChainFrame::page_index;
+        begin = std::max<std::size_t>(
+            1, static_cast<std::size_t>(std::ranges::lower_bound(story.frames, lowest, {}, page) -
+                                        story.frames.begin()));
+        end = static_cast<std::size_t>(std::ranges::lower_bound(story.frames, past, {}, page) -
+                                       story.frames.begin());
+    }
+    for (std::size_t i = begin; i < end; ++i) {
         const compose::ChainFrame& from = story.frames[i - 1];
         const compose::ChainFrame& to = story.frames[i];
         const auto a = placer.origin(from.page_index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quirel_app/editor/canvas/overlay/overlay_parts.hpp"
 #include "quirel_app/editor/canvas/overlay/tests/overlay_fixture.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
 #include "shell/settings_store.hpp"
@@ -197,6 +198,48 @@ TEST_F(OverlayModel, AStoryThatDoesNotFitShowsItsMarkerAndWhenSelectedItsThread)
     auto display = OverlayFixture::all_on();
     display.threads = false;
     EXPECT_TRUE(overlay(display).threads.empty());
+}
+
+// The caret's story threads only frames on placed pages to each other; with the frames known to be in page
+// order the same threads come out.
+TEST(StoryPorts, ThreadsJoinOnlyFramesOnPlacedPages) {
+    layout::compose::ComposedStory story;
+    story.story_id = testing::kThreadStory;
+    // Frames on pages 0 to 5, two of them on page 3.
+    for (const std::uint64_t page : {0, 1, 2, 3, 3, 4, 5}) {
+        layout::compose::ChainFrame frame;
+        frame.page_index = page;
+        frame.x0 = double(story.frames.size());
+        frame.x1 = frame.x0 + 1;
+        frame.y1 = 1;
+        story.frames.push_back(frame);
+    }
+    const TextCaret caret{std::nullopt, testing::kThreadStory, {0, 0}, {0, 0}};
+    const struct {
+        std::vector<std::uint64_t> placed;
+        std::size_t threads;
+    } cases[] = {{{}, 0},     {{0}, 0},    {{0, 1}, 1},
+                 {{3}, 1},    {{2, 3}, 2}, {{5}, 0},
+                 {{4, 5}, 1}, {{0, 5}, 0}, {{0, 1, 2, 3, 4, 5}, 6}};
+    for (const auto& c : cases) {
+        std::vector<layout::scene::PagePlacement> placements;
+        for (const std::uint64_t page : c.placed)
+            placements.push_back({100.0 * double(page), 0, 100, 100, page, page});
+        const overlay_parts::PagePlacer placer(placements);
+        std::vector<std::vector<canvas::OverlaySegment>> threads;
+        for (const bool in_order : {false, true}) {
+            story.frames_in_page_order = in_order;
+            CanvasOverlay o;
+            overlay_parts::add_story_ports(o, story, overlay_parts::TextState{{}, &caret}, placer);
+            EXPECT_EQ(o.threads.size(), c.threads) << c.placed.size() << " pages, in order " << in_order;
+            threads.push_back(o.threads);
+        }
+        ASSERT_EQ(threads[0].size(), threads[1].size());
+        for (std::size_t t = 0; t < threads[0].size(); ++t) {
+            EXPECT_EQ(threads[0][t].a, threads[1][t].a);
+            EXPECT_EQ(threads[0][t].b, threads[1][t].b);
+        }
+    }
 }
 
 TEST_F(OverlayModel, HiddenCharactersMarkSpacesTabsAndParagraphEnds) {
