@@ -66,6 +66,27 @@ std::vector<text_engine::WordRange> misspellings_after_edit(std::string_view bef
     return found;
 }
 
+// The frames on `pages` (sorted), in chain order. Frames in page order are found by halving: a book's
+// other frames would cost every pass.
+std::vector<std::uint64_t> frames_on_pages(const ComposedStory& story,
+                                           const std::vector<std::uint64_t>& pages) {
+    std::vector<std::uint64_t> frames;
+    if (story.frames_in_page_order) {
+        for (const std::uint64_t page : pages) {
+            const auto [first, last] =
+                std::ranges::equal_range(story.frames, page, {}, &ChainFrame::page_index);
+            for (auto f = first; f != last; ++f)
+                frames.push_back(static_cast<std::uint64_t>(f - story.frames.begin()));
+        }
+        frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+        return frames;
+    }
+    for (std::uint64_t frame = 0; frame < story.frames.size(); ++frame)
+        if (std::binary_search(pages.begin(), pages.end(), story.frames[frame].page_index))
+            frames.push_back(frame);
+    return frames;
+}
+
 }  // namespace
 
 std::string paragraph_language(const model::Document& document, const model::Para& para,
@@ -86,6 +107,21 @@ std::string paragraph_language(const model::Document& document, const model::Par
     if (counts(document.info.language)) return document.info.language;
     static constexpr std::array<const char*, 7> kInterface{"en", "de", "fr", "es", "hu", "sk", "ro"};
     return kInterface[interface_language % kInterface.size()];
+}
+
+const model::Block* SpellingMemo::HeldBlocks::at(std::uint64_t index) const {
+    const auto found =
+        std::ranges::lower_bound(blocks, index, {}, &std::pair<std::uint64_t, const model::Block*>::first);
+    return found != blocks.end() && found->first == index ? found->second : nullptr;
+}
+
+void SpellingMemo::HeldBlocks::add(const model::BlockList& list, std::uint64_t index) {
+    const std::size_t chunk = list.chunk_of(index);
+    if (chunks.empty() || chunks.back().get() != list.chunk_id(chunk))
+        chunks.push_back(list.chunk_held(chunk));
+    const auto place =
+        std::ranges::lower_bound(blocks, index, {}, &std::pair<std::uint64_t, const model::Block*>::first);
+    if (place == blocks.end() || place->first != index) blocks.insert(place, {index, &list[index]});
 }
 
 std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
@@ -109,8 +145,8 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                         [&](const auto& s) { return s->id == laid_out.story_id; });
         if (story == document.stories.end()) continue;
         const model::BlockList& blocks = (*story)->blocks;
-        if (made) made->held.try_emplace(laid_out.story_id, blocks);
-        const model::BlockList* before = nullptr;
+        SpellingMemo::HeldBlocks* holding = made ? &made->held[laid_out.story_id] : nullptr;
+        const SpellingMemo::HeldBlocks* before = nullptr;
         if (earlier)
             if (const auto at = earlier->held.find(laid_out.story_id); at != earlier->held.end())
                 before = &at->second;
@@ -125,9 +161,7 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
         if (pages && !laid_out.template_page && laid_out.lines_in_frame_order) {
             // Lines in frame order: only the lines of the frames on those pages are read, not a book's.
             const StoryLines& lines = laid_out.lines;
-            for (std::uint64_t frame = 0; frame < laid_out.frames.size(); ++frame) {
-                if (!std::binary_search(pages->begin(), pages->end(), laid_out.frames[frame].page_index))
-                    continue;
+            for (const std::uint64_t frame : frames_on_pages(laid_out, *pages)) {
                 std::size_t at = 0;
                 for (std::size_t count = lines.size(); count > 0;) {
                     const std::size_t half = count / 2;
@@ -159,10 +193,10 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
             const SpellingMemo::Paragraph* old_found = nullptr;
             if (earlier) {
                 auto at = earlier->paragraphs.find(block);
-                if (at == earlier->paragraphs.end() && before && index < before->size()) {
-                    old = std::get_if<model::Para>(&(*before)[index]);
-                    const auto was =
-                        old ? earlier->paragraphs.find(&(*before)[index]) : earlier->paragraphs.end();
+                const model::Block* was_block = before ? before->at(index) : nullptr;
+                if (at == earlier->paragraphs.end() && was_block) {
+                    old = std::get_if<model::Para>(was_block);
+                    const auto was = old ? earlier->paragraphs.find(was_block) : earlier->paragraphs.end();
                     if (was != earlier->paragraphs.end()) old_found = &was->second;
                     // A chunk copied for an edit beside it holds equal paragraphs at new addresses.
                     if (old_found && *old == *para) at = was;
@@ -187,7 +221,9 @@ std::vector<SpellingMark> story_spelling_marks(const model::Document& document,
                                  index, start, end});
                 if (marks.size() > kMostSpellingMarks) break;
             }
-            if (made) made->paragraphs.try_emplace(block, found == &fresh ? std::move(fresh) : *found);
+            if (made &&
+                made->paragraphs.try_emplace(block, found == &fresh ? std::move(fresh) : *found).second)
+                holding->add(blocks, index);
         }
     }
     return marks;

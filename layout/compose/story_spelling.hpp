@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "layout/compose/caret_geometry.hpp"
@@ -41,8 +43,17 @@ struct SpellingMemo {
         std::string language;
         std::vector<text_engine::WordRange> misspelled;
     };
-    // The stories' blocks, held so that no address below is taken by another block while this lives.
-    std::unordered_map<model::Id, model::BlockList> held;
+    // A story's paragraphs read, by index, and the chunks of blocks holding them, held so that no address
+    // below is taken by another block while this lives. Only those: a book's whole list would be copied
+    // and let go at every pass.
+    struct HeldBlocks {
+        std::vector<std::pair<std::uint64_t, const model::Block*>> blocks;  // by index, rising
+        std::vector<std::shared_ptr<const std::vector<model::Block>>> chunks;
+        // The block read at `index`, none when it was not read.
+        const model::Block* at(std::uint64_t index) const;
+        void add(const model::BlockList& list, std::uint64_t index);
+    };
+    std::unordered_map<model::Id, HeldBlocks> held;
     std::unordered_map<const model::Block*, Paragraph> paragraphs;
     model::Styles styles;
     std::string document_language;

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace layout::compose {
 namespace {
@@ -247,14 +249,14 @@ TEST(SpellingMarks, AnEditedParagraphIsMarkedAsAFreshPassMarksIt) {
 // Paragraphs on pages not asked for are neither read nor marked; a template's story is marked whole.
 TEST(SpellingMarks, OnlyTheParagraphsOnThePagesAskedFor) {
     model::Document document;
-    document.stories = {story_of(4, {"xx", "ok xx", "xxx", "fine"})};
+    document.stories = {story_of(4, {"xx", "ok xx", "xxx", "fine xx"})};
     ComposedStory composed = one_line_each(*document.stories[0]);
-    composed.frames.resize(3);
+    // Two frames on page 7.
+    composed.frames.resize(4);
     composed.frames[1].page_index = 3;
     composed.frames[2].page_index = 7;
-    composed.lines.mutable_at(1).chain_frame = 1;
-    composed.lines.mutable_at(2).chain_frame = 2;
-    composed.lines.mutable_at(3).chain_frame = 2;
+    composed.frames[3].page_index = 7;
+    for (std::size_t line = 1; line < 4; ++line) composed.lines.mutable_at(line).chain_frame = line;
     int asked = 0;
     const text_engine::WordChecker counting = [&](std::string_view word, std::string_view language) {
         ++asked;
@@ -269,20 +271,28 @@ TEST(SpellingMarks, OnlyTheParagraphsOnThePagesAskedFor) {
         return marked;
     };
     const std::vector<std::uint64_t> none;
-    // Lines known to run in frame order are found through their frames; the answers are the same.
-    for (const bool in_frame_order : {false, true}) {
-        SCOPED_TRACE(in_frame_order ? "in frame order" : "in any order");
-        composed.lines_in_frame_order = in_frame_order;
+    // Lines known to run in frame order are found through their frames, and frames known to run in page
+    // order through their pages; the answers are the same.
+    const std::vector<std::pair<bool, bool>> orders{{false, false}, {true, false}, {true, true}};
+    for (const auto& [lines_in_order, frames_in_order] : orders) {
+        SCOPED_TRACE(testing::Message()
+                     << "lines in order " << lines_in_order << ", frames " << frames_in_order);
+        composed.lines_in_frame_order = lines_in_order;
+        composed.frames_in_page_order = frames_in_order;
         const std::vector<std::uint64_t> middle{3};
         EXPECT_EQ(paragraphs(&middle), (std::vector<std::uint64_t>{1}));
         EXPECT_EQ(asked, 2);
         const std::vector<std::uint64_t> ends{0, 7};
-        EXPECT_EQ(paragraphs(&ends), (std::vector<std::uint64_t>{0, 2}));
+        EXPECT_EQ(paragraphs(&ends), (std::vector<std::uint64_t>{0, 2, 3}));
+        const std::vector<std::uint64_t> last{7, 7};
+        EXPECT_EQ(paragraphs(&last), (std::vector<std::uint64_t>{2, 3}));
+        const std::vector<std::uint64_t> unplaced{1, 5, 9};
+        EXPECT_TRUE(paragraphs(&unplaced).empty());
         EXPECT_TRUE(paragraphs(&none).empty());
-        EXPECT_EQ(paragraphs(nullptr), (std::vector<std::uint64_t>{0, 1, 2}));
+        EXPECT_EQ(paragraphs(nullptr), (std::vector<std::uint64_t>{0, 1, 2, 3}));
     }
     composed.template_page = 1;
-    EXPECT_EQ(paragraphs(&none), (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(paragraphs(&none), (std::vector<std::uint64_t>{0, 1, 2, 3}));
 }
 
 }  // namespace
