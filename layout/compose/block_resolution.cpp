@@ -327,7 +327,7 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
     ResolvedBlocks& pass = *entry.resolved;
     resize_between(pass.resolved, front, la, lb, static_cast<const ExpandedBlock*>(nullptr));
     resize_between(pass.keys, front, la, lb, std::uint64_t{0});
-    resize_between(pass.keeps, front, la, lb, false);
+    resize_between(pass.keeps, front, la, lb, char{0});
     for (std::vector<std::size_t>* list : {&pass.with_objects, &pass.with_footnotes, &pass.run_breaks})
         move_marks(*list, front, b1, shift);
     keep_keys(resolve_from_front(pass));

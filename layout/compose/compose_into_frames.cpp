@@ -1,6 +1,7 @@
 #include "layout/compose/compose_into_frames.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -54,13 +55,15 @@ bool only_pages_renumbered(const BuiltFrames& before, const BuiltFrames& now) {
 // The frames built anew; those alike the frames built `before` at the same place in the chain, as after
 // pages were added before them, take their keys from there.
 std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
-                                                const std::vector<ChainFrame>& chain,
-                                                const std::vector<const model::Item*>& items,
+                                                std::vector<ChainFrame> chain_frames,
+                                                std::vector<const model::Item*> item_list,
                                                 const std::vector<double>& reservations,
                                                 std::uint64_t chain_serial, const BuiltFrames* before) {
     auto built = std::make_shared<BuiltFrames>();
-    built->chain = chain;
-    built->items = items;
+    built->chain = std::move(chain_frames);
+    built->items = std::move(item_list);
+    const std::vector<ChainFrame>& chain = built->chain;
+    const std::vector<const model::Item*>& items = built->items;
     built->reservations = reservations;
     built->chain_serial = chain_serial;
     built->pages = document.pages;
@@ -93,6 +96,52 @@ std::shared_ptr<const BuiltFrames> built_frames(const model::Document& document,
         return text != nullptr && text->balance;
     });
     return built;
+}
+
+// The frames built for `refs`: those the entry holds when built for the same chain, found without
+// copying the chain when both came from the same placement order; otherwise built anew.
+std::shared_ptr<const BuiltFrames> frames_for(const model::Document& document,
+                                              std::span<const ChainFrameRef> refs,
+                                              const std::vector<double>& reservations,
+                                              std::uint64_t chain_serial,
+                                              const std::shared_ptr<const BuiltFrames>& held) {
+    const bool same_order = held && chain_serial != 0 && held->chain_serial == chain_serial;
+    if (same_order && held->built_around(document, reservations)) return held;
+    std::vector<ChainFrame> chain;
+    std::vector<const model::Item*> items;
+    chain.reserve(refs.size());
+    items.reserve(refs.size());
+    for (const ChainFrameRef& ref : refs) {
+        chain.push_back(ref.frame);
+        chain.back().text_path.reset();
+        items.push_back(ref.item);
+    }
+    if (!same_order && held && held->built_from(document, chain, items, reservations, chain_serial))
+        return held;
+    return built_frames(document, std::move(chain), std::move(items), reservations, chain_serial, held.get());
+}
+
+// The chain with these content bottoms and its last frame overset or not, as the last result's frames
+// changed where they differ: a key changes the bottoms of a frame or two, and the rest stay shared.
+base::CowVector<ChainFrame> result_frames(ResultFrames& last, const std::shared_ptr<const BuiltFrames>& built,
+                                          std::vector<double> bottoms, bool overset) {
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (last.built != built || last.bottoms.size() != bottoms.size()) {
+        std::vector<ChainFrame> frames = built->chain;
+        for (std::size_t f = 0; f < frames.size() && f < bottoms.size(); ++f)
+            frames[f].content_bottom = bottoms[f];
+        if (!frames.empty()) frames.back().overset = overset;
+        last = {built, std::move(frames), std::move(bottoms)};
+        return last.frames;
+    }
+    for (std::size_t f = 0; f < bottoms.size(); ++f)
+        if (!same(bottoms[f], last.bottoms[f])) last.frames.make_mut(f).content_bottom = bottoms[f];
+    if (!last.frames.empty() && last.frames.back().overset != overset)
+        last.frames.make_mut_back().overset = overset;
+    last.bottoms = std::move(bottoms);
+    return last.frames;
 }
 
 // Balances the columns of the last frame that holds text, when its item asks for it.
@@ -154,11 +203,13 @@ bool aligns_vertically(const ChainFrame& frame, bool overset) {
     return moves && !frame.auto_height;
 }
 
-void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions) {
-    std::vector<bool> aligned(out.frames.size());
+// The lines of frames that align their content lower moved there, and those frames' `bottoms` with them.
+void align_vertically(ComposedStory& out, const std::vector<ChainFrame>& chain,
+                      const std::vector<ColumnRect>& regions, std::vector<double>& bottoms) {
+    std::vector<bool> aligned(chain.size());
     bool any = false;
-    for (std::size_t f = 0; f < out.frames.size(); ++f)
-        any |= aligned[f] = aligns_vertically(out.frames[f], out.overset);
+    for (std::size_t f = 0; f < chain.size(); ++f)
+        any |= aligned[f] = aligns_vertically(chain[f], out.overset);
     if (!any) return;
     for (const auto& table : out.table_layouts)
         for (const auto& fragment : table.fragments)
@@ -170,14 +221,13 @@ void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions
         if (line.chain_frame < aligned.size() && aligned[line.chain_frame])
             columns[{line.chain_frame, line.line.column}].push_back(i);
     }
-    std::vector<bool> moved(out.frames.size());
+    std::vector<bool> moved(chain.size());
     for (const auto& region : regions) {
-        if (region.frame >= out.frames.size() || !aligned[region.frame] || !std::isfinite(region.bottom))
-            continue;
+        if (region.frame >= chain.size() || !aligned[region.frame] || !std::isfinite(region.bottom)) continue;
         const auto found = columns.find({region.frame, region.column});
         if (found == columns.end() || found->second.empty()) continue;
         const std::vector<std::size_t>& lines = found->second;
-        const model::VerticalAlign a = out.frames[region.frame].vertical_align;
+        const model::VerticalAlign a = chain[region.frame].vertical_align;
         const auto& last = out.lines[lines.back()].line;
         const double free = std::max(region.bottom - (last.baseline + last.descent), 0.0);
         moved[region.frame] = true;
@@ -191,14 +241,11 @@ void align_vertically(ComposedStory& out, const std::vector<ColumnRect>& regions
         }
     }
     // The content bottoms of moved frames come from their moved lines.
+    for (const auto& [column, lines] : columns)
+        if (moved[column.first]) bottoms[column.first] = chain[column.first].y0;
     for (const auto& [column, lines] : columns) {
         if (!moved[column.first]) continue;
-        double& bottom = out.frames[column.first].content_bottom;
-        bottom = out.frames[column.first].y0;
-    }
-    for (const auto& [column, lines] : columns) {
-        if (!moved[column.first]) continue;
-        double& bottom = out.frames[column.first].content_bottom;
+        double& bottom = bottoms[column.first];
         for (std::size_t i : lines)
             bottom = std::max(bottom, double(out.lines[i].line.baseline + out.lines[i].line.descent));
     }
@@ -303,19 +350,16 @@ double column_content_height(const std::vector<ColumnRect>& regions, std::uint64
 
 void compose_into_frames(ComposedStory& out, LayoutContext& context, const model::Document& document,
                          const CompositionJob& job, const model::Story& story,
-                         std::optional<std::uint64_t> template_page, std::vector<ChainFrame> chain,
-                         const std::vector<const model::Item*>& items,
+                         std::optional<std::uint64_t> template_page, std::span<const ChainFrameRef> refs,
                          const std::vector<double>& reservations, std::uint64_t chain_serial) {
-    const std::size_t count = std::min(chain.size(), items.size());
-    chain.resize(count);
     const StoryCacheKey key{story.id, template_page};
     StoryCacheEntry entry = take_entry(context, key);
     const std::shared_ptr<const BuiltFrames> before = entry.built_frames;
-    if (!entry.built_frames ||
-        !entry.built_frames->built_from(document, chain, items, reservations, chain_serial))
-        entry.built_frames = built_frames(document, chain, items, reservations, chain_serial, before.get());
+    entry.built_frames = frames_for(document, refs, reservations, chain_serial, before);
     // Held apart from the entry, which the flow may replace.
     const std::shared_ptr<const BuiltFrames> built = entry.built_frames;
+    const std::vector<ChainFrame>& chain = built->chain;
+    const std::vector<const model::Item*>& items = built->items;
     const std::vector<text_engine::Frame>& frames = built->frames;
     const std::vector<std::uint64_t>& frame_keys = built->keys;
     const std::vector<ColumnRect>& regions = built->regions;
@@ -366,16 +410,14 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
     }
-    gather_story(out, entry, story.blocks.size(), std::move(chain), built,
-                 alike_but_pages ? before.get() : nullptr);
-    if (built->some_aligned) align_vertically(out, regions);
+    std::vector<double> bottoms =
+        gather_story(out, entry, story.blocks.size(), chain, built, alike_but_pages ? before.get() : nullptr);
+    if (built->some_aligned) align_vertically(out, chain, regions, bottoms);
     for (const auto& table : out.table_layouts)
         for (const auto& fragment : table.fragments)
-            if (fragment.frame < out.frames.size()) {
-                double& bottom = out.frames[fragment.frame].content_bottom;
-                bottom = std::max(bottom, fragment.y1);
-            }
-    if (!out.frames.empty()) out.frames.back().overset = entry.overset;
+            if (fragment.frame < bottoms.size())
+                bottoms[fragment.frame] = std::max(bottoms[fragment.frame], fragment.y1);
+    out.frames = result_frames(entry.result_frames, built, std::move(bottoms), entry.overset);
     place_inline_objects(out, *pass);
     for (const std::size_t b : pass->with_footnotes)
         for (const auto& note : pass->resolved[b]->footnotes)

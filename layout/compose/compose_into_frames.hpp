@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "layout/compose/composition_cache.hpp"
@@ -9,11 +10,12 @@
 namespace layout::compose {
 
 // Composes one story into the frames of its chain through the story's cache entry, aligns frame columns
-// vertically and gathers lines, tables, placements, texts, footnote references and inline objects.
+// vertically and gathers lines, tables, placements, texts, footnote references and inline objects. The
+// chain frames' text paths are left out. `chain_serial`, when not 0, names the placement order the chain
+// came from: the frames the entry built from the same one are taken without reading the chain.
 void compose_into_frames(ComposedStory& out, LayoutContext& context, const model::Document& document,
                          const CompositionJob& job, const model::Story& story,
-                         std::optional<std::uint64_t> template_page, std::vector<ChainFrame> chain,
-                         const std::vector<const model::Item*>& items,
+                         std::optional<std::uint64_t> template_page, std::span<const ChainFrameRef> chain,
                          const std::vector<double>& reservations, std::uint64_t chain_serial = 0);
 
 // The largest frame index of any line or table fragment; none when there is none.

@@ -39,22 +39,11 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
     if (frames.front().frame.text_path)
         return compose_on_path(context, document, job, *story, template_page, frames.front().frame);
 
-    std::vector<ChainFrame> chain;
-    std::vector<const model::Item*> items;
-    chain.reserve(frames.size());
-    items.reserve(frames.size());
-    for (const ChainFrameRef& ref : frames) {
-        chain.push_back(ref.frame);
-        chain.back().text_path.reset();
-        items.push_back(ref.item);
-    }
-
     const StoryCacheKey key{story_id, template_page};
     if (note_and_ref_blocks(context.note_and_ref_blocks, *held).footnotes == 0) {
         context.footnote_passes.erase(key);
         ComposedStory out;
-        compose_into_frames(out, context, document, job, *story, template_page, std::move(chain), items, {},
-                            frames_serial);
+        compose_into_frames(out, context, document, job, *story, template_page, frames, {}, frames_serial);
         return out;
     }
 
@@ -63,7 +52,7 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
     FootnotePassEntries& entries = context.footnote_passes[key];
     if (entries.final_pass < entries.passes.size())
         entries.passes[entries.final_pass] = take_entry(context, key);
-    std::vector<double> reserved(chain.size(), 0.0);
+    std::vector<double> reserved(frames.size(), 0.0);
     for (std::size_t pass = 0;; ++pass) {
         if (entries.passes.size() <= pass) entries.passes.resize(pass + 1);
         if (entries.passes[pass])
@@ -71,7 +60,7 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
         else if (pass > 0 && entries.passes[pass - 1])
             store_entry(context, key, *entries.passes[pass - 1]);
         ComposedStory out;
-        compose_into_frames(out, context, document, job, *story, template_page, chain, items, reserved,
+        compose_into_frames(out, context, document, job, *story, template_page, frames, reserved,
                             frames_serial);
         FootnotePlacement placed = place_footnotes(context, document, out);
         if (reservations_settled(reserved, placed.reserved) || pass + 1 == kMostFootnotePasses) {

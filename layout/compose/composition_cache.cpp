@@ -79,8 +79,13 @@ bool BuiltFrames::built_from(const model::Document& document, const std::vector<
     // A long thread's frames are compared only when their placement order is not known to be the same.
     const bool same_chain =
         (chain_serial != 0 && chain_serial == chain_serial_now) || (chain == chain_now && items == items_now);
-    return same_chain && reservations == reservations_now && pages == document.pages &&
-           setup == document.setup && layers == document.layers && object_styles == document.styles.objects &&
+    return same_chain && built_around(document, reservations_now);
+}
+
+bool BuiltFrames::built_around(const model::Document& document,
+                               const std::vector<double>& reservations_now) const {
+    return reservations == reservations_now && pages == document.pages && setup == document.setup &&
+           layers == document.layers && object_styles == document.styles.objects &&
            masters == document.masters;
 }
 
@@ -126,7 +131,7 @@ std::optional<std::uint64_t> restart_index(const StoryCacheEntry& entry,
                                            const std::vector<std::uint64_t>& content_keys,
                                            const std::vector<std::uint64_t>& frame_keys,
                                            const std::vector<text_engine::ColumnRect>& regions,
-                                           const std::vector<bool>& keeps_with_next) {
+                                           const std::vector<char>& keeps_with_next) {
     const std::size_t n = entry.blocks.size();
     const std::size_t m = content_keys.size();
     std::size_t s = std::min({entry.keyed_front, m, n});
@@ -169,7 +174,7 @@ std::optional<std::uint64_t> restart_point(StoryCacheEntry& entry,
                                            const std::vector<std::uint64_t>& content_keys,
                                            const std::vector<std::uint64_t>& frame_keys,
                                            const std::vector<text_engine::ColumnRect>& regions,
-                                           const std::vector<bool>& keeps_with_next) {
+                                           const std::vector<char>& keeps_with_next) {
     const auto r = restart_index(entry, content_keys, frame_keys, regions, keeps_with_next);
     if (!r) return r;
     entry.blocks.resize(std::min<std::size_t>(*r, entry.blocks.size()));

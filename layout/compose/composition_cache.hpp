@@ -119,7 +119,7 @@ struct ExpansionMemo {
 struct ResolvedBlocks {
     std::vector<const ExpandedBlock*> resolved;
     std::vector<std::uint64_t> keys;
-    std::vector<bool> keeps;
+    std::vector<char> keeps;                  // not packed: a Return inserts an entry before most of them
     std::vector<std::size_t> with_objects;    // blocks that hold inline objects
     std::vector<std::size_t> with_footnotes;  // blocks that hold footnote references
     std::vector<std::size_t> run_breaks;      // as the flow reads them
@@ -163,6 +163,15 @@ struct BuiltFrames {
     bool built_from(const model::Document& document, const std::vector<ChainFrame>& chain_now,
                     const std::vector<const model::Item*>& items_now,
                     const std::vector<double>& reservations_now, std::uint64_t chain_serial_now = 0) const;
+    // Whether all they were built from besides the chain is the same.
+    bool built_around(const model::Document& document, const std::vector<double>& reservations_now) const;
+};
+
+// The frames of the last result: the built chain with the content bottoms and the overset then.
+struct ResultFrames {
+    std::shared_ptr<const BuiltFrames> built;
+    base::CowVector<ChainFrame> frames;
+    std::vector<double> bottoms;
 };
 
 // The results a flow changed since the story's result was last gathered from them: those before `from`
@@ -235,6 +244,7 @@ struct StoryCacheEntry {
     // flows changed since, none when nothing did.
     std::optional<GatheredStory> gathered;
     std::optional<ChangedResults> changed;
+    ResultFrames result_frames;
 };
 
 // Notes that results [from, to_old) were replaced by [from, to_new), after what was noted before.
@@ -309,7 +319,7 @@ std::optional<std::uint64_t> restart_index(const StoryCacheEntry& entry,
                                            const std::vector<std::uint64_t>& content_keys,
                                            const std::vector<std::uint64_t>& frame_keys,
                                            const std::vector<text_engine::ColumnRect>& regions,
-                                           const std::vector<bool>& keeps_with_next);
+                                           const std::vector<char>& keeps_with_next);
 
 // None: nothing changed. Otherwise the block to flow from; the entry is cut to it and takes the new
 // frame keys. `keeps_with_next[i]` tells whether block i is a paragraph that keeps with the next.
@@ -317,7 +327,7 @@ std::optional<std::uint64_t> restart_point(StoryCacheEntry& entry,
                                            const std::vector<std::uint64_t>& content_keys,
                                            const std::vector<std::uint64_t>& frame_keys,
                                            const std::vector<text_engine::ColumnRect>& regions,
-                                           const std::vector<bool>& keeps_with_next);
+                                           const std::vector<char>& keeps_with_next);
 
 std::uint64_t expansion_page(const StoryCacheEntry& entry, std::uint64_t block,
                              std::optional<std::uint64_t> template_page,

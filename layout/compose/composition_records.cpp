@@ -66,7 +66,7 @@ void StoryLines::place_run(const std::shared_ptr<const Run>& run, std::size_t li
         chunk_ends_[chunk] = size_;
 }
 
-void StoryLines::reindex(std::size_t from, std::size_t to) {
+void StoryLines::reindex(std::size_t from, std::size_t to, const Before* before) {
     const std::size_t chunks = placed_chunks();
     if (chunks == 0) {
         chunk_ends_.clear();
@@ -88,11 +88,15 @@ void StoryLines::reindex(std::size_t from, std::size_t to) {
         }
     }
     chunk_ends_.resize(chunks);
-    for (std::size_t c = first; c < chunks; ++c) {
+    std::size_t c = first;
+    for (; c < chunks && !(before && c >= last && c + before->chunks >= chunks); ++c) {
         const std::size_t begin = runs_.chunk_begin(c);
         const std::size_t count = std::min(runs_.chunk(c).size(), placed_ - begin);
         chunk_ends_[c] = lines_before_chunk(c) + runs_.chunk(c)[count - 1].end;
     }
+    // Reading each later chunk's last run would touch every chunk of a long story.
+    for (; c < chunks; ++c)
+        chunk_ends_[c] = before->chunk_ends[c + before->chunks - chunks] + size_ - before->lines;
 }
 
 void StoryLines::push_back(StoryLine line) {
@@ -137,6 +141,9 @@ void StoryLines::replace_runs(std::size_t first, std::size_t removed,
                               std::span<const std::shared_ptr<const Run>> added) {
     const std::size_t removed_lines =
         removed == 0 ? 0 : run_end(first + removed - 1) - lines_before_run(first);
+    // Every run placed, each chunk holding some has its total.
+    const bool whole = placed_ == runs_.size() && chunk_ends_.size() == runs_.chunk_count();
+    const Before before{chunk_ends_, chunk_ends_.size(), size_};
     const std::size_t kept = std::min(removed, added.size());
     for (std::size_t k = 0; k < kept; ++k) {
         const auto& run = added[k];
@@ -160,7 +167,7 @@ void StoryLines::replace_runs(std::size_t first, std::size_t removed,
     for (const auto& run : added) added_lines += run->size();
     placed_ = runs_.size();
     size_ = size_ + added_lines - removed_lines;
-    reindex(first == 0 ? 0 : first - 1, first + added.size());
+    reindex(first == 0 ? 0 : first - 1, first + added.size(), whole ? &before : nullptr);
     last_run_growable_ = false;
 }
 

@@ -246,10 +246,18 @@ class StoryLines {
     std::size_t run_end(std::size_t r) const { return lines_before_run(r) + runs_[r].lines; }
     // Makes `run` the next run, of `lines` lines.
     void place_run(const std::shared_ptr<const Run>& run, std::size_t lines);
+    // The line totals of the chunks before a change, and how many chunks and lines there were.
+    struct Before {
+        std::vector<std::size_t> chunk_ends;
+        std::size_t chunks = 0;
+        std::size_t lines = 0;
+    };
     // After runs were inserted or removed, the chunks from the one holding run `from` to the one holding
     // run `to`, and the few past it a list cuts again beside a change, get their ends again; a chunk
-    // already right, as every shared one is, is not written. The line totals from there on follow.
-    void reindex(std::size_t from, std::size_t to);
+    // already right, as every shared one is, is not written. The line totals from there on follow: read
+    // from the chunks or, given the list `before` the change, moved from there, as the chunks past those
+    // few are the ones before.
+    void reindex(std::size_t from, std::size_t to, const Before* before = nullptr);
     // The runs of a chunk both lists hold as the very same object, at [r, r + n) in `a` and from `other_r`
     // in `b` (`forward`), or ending at r and `other_r`, the lines before each run alike: n, or 0.
     static std::size_t whole_chunk_at(const StoryLines& a, std::size_t r, const StoryLines& b,
@@ -369,7 +377,8 @@ using ComposedTexts = base::CowVector<std::shared_ptr<const std::string>>;
 
 struct ComposedStory {
     std::optional<std::uint64_t> template_page;
-    std::vector<ChainFrame> frames;
+    // In shared chunks: a result composed again shares every frame whose content bottom stayed.
+    base::CowVector<ChainFrame> frames;
     StoryLines lines;
     std::vector<TableLayout> table_layouts;
     // By block, in shared chunks: a result gathered again after a few blocks changed shares the rest.

@@ -498,13 +498,13 @@ void find_stale_tail(const LayoutContext& context, const FlowArguments& args, co
 
 bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEntry& entry) {
     const std::size_t count = args.blocks->size();
-    std::vector<bool> keeps;
-    if (args.keeps != nullptr && args.keeps->size() == count) {
-        keeps = *args.keeps;
-    } else {
-        keeps.resize(count);
-        for (std::size_t i = 0; i < count; ++i) keeps[i] = keeps_with_next(args, i);
+    std::vector<char> worked_out;
+    const bool given = args.keeps != nullptr && args.keeps->size() == count;
+    if (!given) {
+        worked_out.resize(count);
+        for (std::size_t i = 0; i < count; ++i) worked_out[i] = keeps_with_next(args, i);
     }
+    const std::vector<char>& keeps = given ? *args.keeps : worked_out;
     const std::size_t old_count = entry.blocks.size();
     const bool frames_same = entry.frame_keys == *args.frame_keys || args.pages_renumbered;
     // A flow left unfinished goes on where it stopped, or earlier when something before changed: the

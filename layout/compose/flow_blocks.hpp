@@ -16,7 +16,7 @@ struct FlowArguments {
     const std::vector<const ExpandedBlock*>* resolved = nullptr;  // never null entries
     const std::vector<std::uint64_t>* content_keys = nullptr;
     // Whether each block is a paragraph that keeps with the next; worked out from `resolved` when absent.
-    const std::vector<bool>* keeps = nullptr;
+    const std::vector<char>* keeps = nullptr;
     // The blocks, in order, that end a run of paragraphs laid together: tables and paragraphs that ask to
     // start in a new column, frame or page. Found from `blocks` when absent.
     const std::vector<std::size_t>* run_breaks = nullptr;

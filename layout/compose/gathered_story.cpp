@@ -318,7 +318,7 @@ bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& 
 // bottoms of the frames they reach, the results beside them in those frames. False when the last
 // gathering does not fit the results now or their lines leave frame order; then nothing was changed.
 bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                    std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built,
+                    const std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built,
                     const BuiltFrames* renumbered_from) {
     const std::size_t results = entry.blocks.size();
     if (!entry.gathered || !entry.gathered->in_frame_order || results > block_count) return false;
@@ -368,34 +368,37 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     for (std::size_t i = change.from; i < change.to_new; ++i)
         if (const auto& lines = std::get<BlockLines>(entry.blocks[i].content); lines.line_count != 0)
             runs.push_back(lines.lines);
+    // Changed where the entry keeps them and copied once: a copy of a long story's lists holds on to
+    // each of their chunks.
+    entry.last_lines.replace_runs(first_run, removed_runs, runs);
     out.lines = entry.last_lines;
-    out.lines.replace_runs(first_run, removed_runs, runs);
 
-    out.texts = entry.last_texts;
+    ComposedTexts& texts = entry.last_texts;
     if (change.to_new > change.to_old)
-        out.texts.insert(out.texts.begin() + static_cast<std::ptrdiff_t>(change.to_old),
-                         change.to_new - change.to_old, entry.no_text);
+        texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(change.to_old),
+                     change.to_new - change.to_old, entry.no_text);
     else
-        out.texts.erase(out.texts.begin() + static_cast<std::ptrdiff_t>(change.to_new),
-                        out.texts.begin() + static_cast<std::ptrdiff_t>(change.to_old));
+        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(change.to_new),
+                    texts.begin() + static_cast<std::ptrdiff_t>(change.to_old));
     for (std::size_t i = change.from; i < change.to_new; ++i) {
         const auto& text = std::get<BlockLines>(entry.blocks[i].content).text;
-        if (out.texts[i] != text) out.texts.make_mut(i) = text;
+        if (texts[i] != text) texts.make_mut(i) = text;
     }
     // Blocks past the results, which the frames did not reach, show no text.
-    out.texts.resize(std::min(out.texts.size(), block_count));
-    while (out.texts.size() < block_count) out.texts.push_back(entry.no_text);
+    texts.resize(std::min(texts.size(), block_count));
+    while (texts.size() < block_count) texts.push_back(entry.no_text);
+    out.texts = texts;
 
     splice(last.placements, change, [&](std::size_t i) { return placement_of(entry.blocks[i], chain); });
     last.placements.resize(block_count);
     out.placements = last.placements;
-    for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
     return true;
 }
 
-// The result gathered from every block result.
-void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built) {
+// The result gathered from every block result; gives the frames' content bottoms.
+std::vector<double> gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                               const std::vector<ChainFrame>& chain,
+                               const std::shared_ptr<const BuiltFrames>& built) {
     out.placements.clear();
     // Built much as the last result: blocks inserted or removed are taken to be where the first text or
     // run differs, so that the chunks after stay shared.
@@ -451,30 +454,31 @@ void gather_all(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_co
     out.texts.resize(block_count);
     for (std::size_t i = shown; i < entry.blocks.size(); ++i) lower_bottoms(entry.blocks[i], bottoms);
     note_order_and_numbering(out, blocks);
-    for (std::size_t f = 0; f < chain.size(); ++f) chain[f].content_bottom = bottoms[f];
     entry.gathered.reset();
     if (shown == entry.blocks.size() && out.table_layouts.empty())
-        entry.gathered = GatheredStory{built,
-                                       std::move(blocks),
-                                       out.placements,
-                                       std::move(bottoms),
-                                       out.lines_in_frame_order,
-                                       out.numbered_elsewhere,
+        entry.gathered = GatheredStory{built,   std::move(blocks),        out.placements,
+                                       bottoms, out.lines_in_frame_order, out.numbered_elsewhere,
                                        {}};
+    return bottoms;
 }
 
 }  // namespace
 
-void gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                  std::vector<ChainFrame> chain, const std::shared_ptr<const BuiltFrames>& built,
-                  const BuiltFrames* renumbered_from) {
+std::vector<double> gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                                 const std::vector<ChainFrame>& chain,
+                                 const std::shared_ptr<const BuiltFrames>& built,
+                                 const BuiltFrames* renumbered_from) {
     if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
-    if (!gather_changes(out, entry, block_count, chain, built, renumbered_from))
-        gather_all(out, entry, block_count, chain, built);
+    std::vector<double> bottoms;
+    if (gather_changes(out, entry, block_count, chain, built, renumbered_from)) {
+        bottoms = entry.gathered->bottoms;
+    } else {
+        bottoms = gather_all(out, entry, block_count, chain, built);
+        entry.last_lines = out.lines;
+        entry.last_texts = out.texts;
+    }
     entry.changed.reset();
-    entry.last_lines = out.lines;
-    entry.last_texts = out.texts;
-    out.frames = std::move(chain);
+    return bottoms;
 }
 
 }  // namespace layout::compose

@@ -465,8 +465,9 @@ std::pair<const ComposedStory*, std::size_t> ComposedText::locate(Id item, bool 
                                                                   std::uint64_t page_index) const {
     for (const ComposedStory& story : stories_) {
         if (from_template ? story.template_page != page_index : story.template_page.has_value()) continue;
-        for (std::size_t i = 0; i < story.frames.size(); ++i)
-            if (story.frames[i].item_id == item) return {&story, i};
+        const auto found = std::ranges::find(story.frames, item, &compose::ChainFrame::item_id);
+        if (found != story.frames.end())
+            return {&story, static_cast<std::size_t>(found - story.frames.begin())};
     }
     return {nullptr, 0};
 }

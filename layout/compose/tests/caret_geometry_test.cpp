@@ -118,7 +118,7 @@ TEST_F(CaretGeometryTest, SelectionOnATextPathIsSliced) {
     auto path = std::make_shared<FrameTextPath>();
     path->path = text_engine::measure_path({geometry::MoveTo{{0, 0}}, geometry::LineTo{{20000, 0}}});
     path->total_length = path->path.total_length;
-    story.frames[0].text_path = path;
+    story.frames.make_mut(0).text_path = path;
     std::string wide(1000, 'x');
     blocks.make_mut(0) = model::new_paragraph(std::nullopt, wide);
     story.texts.make_mut(0) = std::make_shared<const std::string>(wide);

@@ -587,8 +587,11 @@ TEST(CompositionFastPaths, AResultGatheredInPlaceIsTheOneGatheredFromEveryBlock)
         entry.gathered.reset();
         ComposedStory walked;
         walked.overset = composed.overset;
-        gather_story(walked, entry, model::find_story(doc, kStory)->blocks.size(), composed.frames,
-                     entry.built_frames);
+        std::vector<ChainFrame> frames = entry.built_frames->chain;
+        const std::vector<double> bottoms = gather_story(
+            walked, entry, model::find_story(doc, kStory)->blocks.size(), frames, entry.built_frames);
+        for (std::size_t f = 0; f < frames.size(); ++f) frames[f].content_bottom = bottoms[f];
+        walked.frames = std::move(frames);
         return first_difference(describe(composed), describe(walked));
     };
     std::vector<model::BlockList> undo;
@@ -1093,6 +1096,47 @@ TEST(StoryLines, ChangesAtChunkEdgesReadAsThePlainListOfRuns) {
     EXPECT_EQ(lines.lines_before_run(lines.run_count()), lines.size());
     const std::size_t next_run = lines.lines_before_run(2 * k + 1);
     EXPECT_EQ(&lines[next_run], &before[next_run]);
+}
+
+// Runs replaced far before the end of a long list, by more, fewer or as many, one change after another:
+// the lines after the change, whose chunks the list does not read again, are found where they now stand.
+TEST(StoryLines, RunsReplacedFarFromTheEndLeaveTheLaterLinesFound) {
+    constexpr std::size_t k = StoryLines::runs_per_chunk;
+    std::uint64_t next_block = 0;
+    auto runs_of = [&](std::size_t count, std::size_t size) {
+        std::vector<std::shared_ptr<const StoryLines::Run>> out;
+        for (std::size_t r = 0; r < count; ++r) {
+            auto run = std::make_shared<StoryLines::Run>(size + r % 3);
+            for (StoryLine& line : *run) line.block = next_block++;
+            out.push_back(run);
+        }
+        return out;
+    };
+    std::vector<std::shared_ptr<const StoryLines::Run>> runs = runs_of(30 * k, 1);
+    StoryLines lines;
+    for (const auto& run : runs) lines.append(run);
+    struct Case {
+        std::size_t first;
+        std::size_t removed;
+        std::size_t added;
+        std::size_t size;  // lines of each added run
+    };
+    for (const Case& c :
+         {Case{k + 3, 1, 2, 4}, Case{2 * k, 0, 2 * k, 1}, Case{k + 3, 2, 1, 9}, Case{5, 3, 0, 1},
+          Case{3 * k - 1, 1, 1, 7}, Case{0, k + 1, 1, 2}, Case{4 * k, 0, 1, 1}}) {
+        const std::string name =
+            std::to_string(c.first) + "+" + std::to_string(c.removed) + " by " + std::to_string(c.added);
+        const auto added = runs_of(c.added, c.size);
+        std::vector<std::shared_ptr<const StoryLines::Run>> now(runs.begin(), runs.begin() + c.first);
+        now.insert(now.end(), added.begin(), added.end());
+        now.insert(now.end(), runs.begin() + static_cast<std::ptrdiff_t>(c.first + c.removed), runs.end());
+        StoryLines changed = lines;
+        changed.replace_runs(c.first, c.removed, added);
+        expect_holds(changed, now, name);
+        expect_holds(lines, runs, name + ", the list before");
+        lines = changed;
+        runs = now;
+    }
 }
 
 }  // namespace

@@ -253,9 +253,9 @@ TEST(SpellingMarks, OnlyTheParagraphsOnThePagesAskedFor) {
     ComposedStory composed = one_line_each(*document.stories[0]);
     // Two frames on page 7.
     composed.frames.resize(4);
-    composed.frames[1].page_index = 3;
-    composed.frames[2].page_index = 7;
-    composed.frames[3].page_index = 7;
+    composed.frames.make_mut(1).page_index = 3;
+    composed.frames.make_mut(2).page_index = 7;
+    composed.frames.make_mut(3).page_index = 7;
     for (std::size_t line = 1; line < 4; ++line) composed.lines.mutable_at(line).chain_frame = line;
     int asked = 0;
     const text_engine::WordChecker counting = [&](std::string_view word, std::string_view language) {

@@ -139,7 +139,7 @@ inline HitFixture hit_fixture() {
     text_path->path = text_engine::measure_path({geometry::MoveTo{{20, 100}}, geometry::LineTo{{180, 100}}});
     text_path->total_length = text_path->path.total_length;
     text_path->baseline_offset = 2;
-    composed_path.frames.front().text_path = text_path;
+    composed_path.frames.make_mut_front().text_path = text_path;
 
     HitFixture fixture;
     fixture.layout.document = std::make_shared<const model::Document>(std::move(doc));
