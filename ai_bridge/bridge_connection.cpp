@@ -120,6 +120,10 @@ class ConnectionServer {
             // Its hello was read just as its place went to a newer connection.
             evicted = connection_->evicted;
             connection_->admitted = !full && !evicted;
+            // Heard at its hello, not when this thread comes to serve it: under load a later
+            // connection's thread may get there first, and the older one would look newer.
+            last_heard_ = Clock::now();
+            connection_->last_heard = last_heard_;
         }
         if (evicted) {
             refuse_evicted();
@@ -143,7 +147,6 @@ class ConnectionServer {
     // Calls are answered as the app answers them, so that a read need not wait behind a change
     // of the same connection; the app serves changes one after another in the order they came.
     void serve_calls() {
-        touch();
         std::optional<Clock::time_point> give_up;
         bool listening = true;
         while (true) {
