@@ -1111,21 +1111,33 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Boun
     return true;
 }
 
+namespace {
+
+// Large copies (the canvas's tiles, 1) and small ones (the pages strip's thumbnails, 0) are spared apart:
+// an edit drops a few of each, and the small ones pushed out the large, which the allocator maps afresh
+// and which fault in page by page when filled, some 0.35 ms for each tile's copy.
+std::size_t spare_kind(std::size_t pixels) {
+    constexpr std::size_t large = 32 * 1024;
+    return pixels >= large ? 1 : 0;
+}
+
+}  // namespace
+
 void MaskCache::drop_unused_resampled() {
     // The latest dropped are kept before older ones: the tiles a next edit draws again start from them.
     // At least as many of a size as are shown: an edit that moves every line in view drops each tile's
     // copy, and the next one filters them all again.
     std::array<std::size_t, 2> shown{};
     for (const Resampled& r : resampled_)
-        if (r.used) ++shown[&spares_for(r.tile.pixels.size()) == &spares_[1] ? 1 : 0];
+        if (r.used) ++shown[spare_kind(r.tile.pixels.size())];
     const std::array<std::size_t, 2> most_spares{std::max<std::size_t>(4, shown[0]),
                                                  std::max<std::size_t>(4, shown[1])};
     std::erase_if(resampled_, [&](Resampled& r) {
         if (r.used) return false;
         if (r.tile.pixels.empty()) return true;  // taken
-        std::vector<Resampled>& spares = spares_for(r.tile.pixels.size());
-        const std::size_t most = most_spares[&spares == &spares_[1] ? 1 : 0];
-        while (spares.size() >= most) spares.erase(spares.begin());
+        const std::size_t kind = spare_kind(r.tile.pixels.size());
+        std::vector<Resampled>& spares = spares_[kind];
+        while (spares.size() >= most_spares[kind]) spares.erase(spares.begin());
         spares.push_back(std::move(r));
         return true;
     });
@@ -1133,11 +1145,7 @@ void MaskCache::drop_unused_resampled() {
 }
 
 std::vector<MaskCache::Resampled>& MaskCache::spares_for(std::size_t pixels) {
-    // Large copies (the canvas's tiles) and small ones (the pages strip's thumbnails) are spared apart: an
-    // edit drops a few of each, and the small ones pushed out the large, which the allocator maps afresh
-    // and which fault in page by page when filled, some 0.35 ms for each tile's copy.
-    constexpr std::size_t large = 32 * 1024;
-    return spares_[pixels >= large ? 1 : 0];
+    return spares_[spare_kind(pixels)];
 }
 
 std::vector<std::uint32_t> MaskCache::spare_resampled_pixels(std::size_t pixels) {

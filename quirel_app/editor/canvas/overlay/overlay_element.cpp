@@ -6,6 +6,7 @@
 
 #include "canvas/overlay_painter.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_model.hpp"
+#include "quirel_app/editor/canvas/overlay/placements_near.hpp"
 #include "quirel_app/editor/pointer/pointer_drag.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/text_input.hpp"
@@ -52,18 +53,10 @@ PagePaper page_paper(Editor& editor, gui::App& app, gui::Bounds bounds) {
     const geometry::Rect seen = canvas::visible_doc_rect(viewport);
     const geometry::Rect near = seen.inflated(std::max(seen.width(), seen.height()));
     const StepLayout& layout = editor.transient ? editor.transient->layout : current_layout(*tab);
-    // A chunk whose box misses them holds none of them.
-    const layout::scene::PagePlacements& all = layout.placements;
-    for (std::size_t c = 0; c < all.list().chunk_count(); ++c) {
-        const layout::scene::PlacementChunk& chunk = all.chunks()[c];
-        if (chunk.finite && !(chunk.box.x0 <= near.x1 && chunk.box.x1 >= near.x0 && chunk.box.y0 <= near.y1 &&
-                              chunk.box.y1 >= near.y0))
-            continue;
-        for (const layout::scene::PagePlacement& p : all.list().chunk(c)) {
-            const geometry::Rect page{p.x, p.y, p.x + p.width, p.y + p.height};
-            if (page.intersects(near)) paper.pages.push_back(page);
-        }
-    }
+    for_placements_near(layout.placements, near, [&](const layout::scene::PagePlacement& p) {
+        const geometry::Rect page{p.x, p.y, p.x + p.width, p.y + p.height};
+        if (page.intersects(near)) paper.pages.push_back(page);
+    });
     return paper;
 }
 

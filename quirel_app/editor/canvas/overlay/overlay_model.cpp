@@ -13,6 +13,7 @@
 #include "layout/model/templates.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_parts.hpp"
+#include "quirel_app/editor/canvas/overlay/placements_near.hpp"
 #include "quirel_app/editor/commands/path_items.hpp"
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "shell/settings_store.hpp"
@@ -243,18 +244,11 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
     const std::optional<ViewSnapshot> snapshot = clone_view_snapshot(layout);
     std::vector<PagePlacement> in_view;
     if (snapshot && shown) {
-        // A chunk whose box misses the view holds no page that meets it.
-        const layout::scene::PagePlacements& all = snapshot->placements;
-        for (std::size_t c = 0; c < all.list().chunk_count(); ++c) {
-            const layout::scene::PlacementChunk& chunk = all.chunks()[c];
-            if (chunk.finite && !(chunk.box.x0 <= shown->x1 && chunk.box.x1 >= shown->x0 &&
-                                  chunk.box.y0 <= shown->y1 && chunk.box.y1 >= shown->y0))
-                continue;
-            for (const PagePlacement& p : all.list().chunk(c))
-                if (p.x <= shown->x1 && p.x + p.width >= shown->x0 && p.y <= shown->y1 &&
-                    p.y + p.height >= shown->y0)
-                    in_view.push_back(p);
-        }
+        for_placements_near(snapshot->placements, *shown, [&](const PagePlacement& p) {
+            if (p.x <= shown->x1 && p.x + p.width >= shown->x0 && p.y <= shown->y1 &&
+                p.y + p.height >= shown->y0)
+                in_view.push_back(p);
+        });
     } else if (snapshot) {
         in_view = snapshot->placements.to_vector();
     }
