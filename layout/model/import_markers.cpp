@@ -97,22 +97,15 @@ std::optional<MarkerNumber> roman_of(std::string_view text) {
     return MarkerNumber{upper ? NumberStyle::RomanUpper : NumberStyle::RomanLower, value};
 }
 
-bool is_roman(std::optional<NumberStyle> style) {
-    return style == NumberStyle::RomanLower || style == NumberStyle::RomanUpper;
-}
-
-bool is_letters(std::optional<NumberStyle> style) {
-    return style == NumberStyle::LettersLower || style == NumberStyle::LettersUpper;
-}
-
-// Letters that are also a Roman numeral ("i", "c", "iv") go on as the list open at their level goes; a
-// new list is Roman when it starts at one or its numeral has more than one letter.
+// Letters that are also a Roman numeral ("i", "c", "iv") go on as the list open at their level goes, when
+// that list is of their case; a new list is Roman when it starts at one or its numeral has more than one
+// letter.
 std::optional<MarkerNumber> number_of(std::string_view text, std::optional<NumberStyle> open) {
     if (const auto value = arabic_of(text)) return MarkerNumber{NumberStyle::Arabic, *value};
     const auto roman = roman_of(text);
     const auto letters = letters_of(text);
-    if (roman && is_roman(open)) return roman;
-    if (letters && is_letters(open)) return letters;
+    if (roman && open == roman->style) return roman;
+    if (letters && open == letters->style) return letters;
     if (roman && (roman->value == 1 || text.size() > 1)) return roman;
     if (letters) return letters;
     return roman;

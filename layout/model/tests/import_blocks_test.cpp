@@ -277,7 +277,7 @@ TEST(ImportParagraph, MarkersBecomeLists) {
 }
 
 // Markers in reading order number as composition counts them, with a start wherever the source's
-// number differs; letters that are Roman numerals go on as the list at their level goes.
+// number differs; letters that are Roman numerals go on as the list of their case at their level goes.
 TEST(ImportParagraph, MarkersKeepTheirNumbersThroughTheStory) {
     const auto marked = [](std::string marker, std::uint8_t level) {
         ImportParagraph p;
@@ -286,8 +286,8 @@ TEST(ImportParagraph, MarkersKeepTheirNumbersThroughTheStory) {
         return ImportNode{p};
     };
     const std::vector<std::pair<std::string, std::uint8_t>> markers = {
-        {"1.", 0}, {"a.", 1},     {"b.", 1}, {"c.", 1}, {"i.", 2}, {"ii.", 2}, {"2.", 0},
-        {"a.", 1}, {"\u2022", 0}, {"1.", 0}, {"5.", 0}, {"6.", 0}, {"", 1}};
+        {"1.", 0}, {"a.", 1},  {"b.", 1}, {"c.", 1},     {"i.", 2}, {"ii.", 2}, {"2.", 0}, {"a.", 1},
+        {"I.", 1}, {"II.", 1}, {"i.", 1}, {"\u2022", 0}, {"1.", 0}, {"5.", 0},  {"6.", 0}, {"", 1}};
     std::vector<ImportNode> nodes;
     for (const auto& [marker, level] : markers) nodes.push_back(marked(marker, level));
     const Imported out = run(nodes);
@@ -307,9 +307,11 @@ TEST(ImportParagraph, MarkersKeepTheirNumbersThroughTheStory) {
         shown.push_back(std::to_string(static_cast<int>(numbered.style)) + " " +
                         (numbered.start ? std::to_string(*numbered.start) : "-"));
     }
-    // Arabic 0, Roman lower 2, letters lower 4.
-    EXPECT_EQ(shown, (std::vector<std::string>{"0 -", "4 -", "4 -", "4 -", "2 -", "2 -", "0 -", "4 -",
-                                               "bullet", "0 1", "0 5", "0 -", "none 28.000000"}));
+    // Arabic 0, Roman upper 1, Roman lower 2, letters lower 4. "I." after lower-case letters starts a
+    // Roman list, not the ninth letter.
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"0 -", "4 -", "4 -", "4 -", "2 -", "2 -", "0 -", "4 -", "1 1", "1 -",
+                                        "2 1", "bullet", "0 1", "0 5", "0 -", "none 28.000000"}));
 }
 
 }  // namespace
