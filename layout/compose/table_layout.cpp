@@ -98,8 +98,9 @@ void lay_out_cells(LayoutContext& context, const FlowArguments& args, const mode
         const double width =
             std::max(t.offsets[cell.column + work.column_span] - t.offsets[cell.column] - 2.0 * inset, 1.0);
         std::vector<text_engine::ParagraphInput> paragraphs;
+        // A list in a cell counts on from paragraph to paragraph, as in the story, but apart from it.
+        NumberingState numbering;
         for (const model::Para& para : cell.paragraphs) {
-            NumberingState numbering;
             ExpandedBlock expanded = expand_paragraph(document, cell_job, para, numbering, 0, no_values);
             work.layout.texts.push_back(expanded.paragraph.text);
             paragraphs.push_back(std::move(expanded.paragraph));

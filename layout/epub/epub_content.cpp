@@ -205,6 +205,41 @@ std::string trim_trailing_space(std::string text) {
     return text;
 }
 
+// A cell of one paragraph without a list is that paragraph's text, as most cells are; more paragraphs,
+// or a list, keep their breaks and items as the cell prints them. Its notes and list numbers count from
+// 1, apart from the story's, as printed.
+std::string cell_html(BookState& book, const Cell& cell) {
+    const auto list_of = [&](const Para& para) { return resolve_style(book.document.styles, para).list; };
+    const bool as_text =
+        cell.paragraphs.empty() || (cell.paragraphs.size() == 1 && !list_of(cell.paragraphs[0]));
+    const std::uint32_t story_footnote = std::exchange(book.inline_state.footnote, 0);
+    const auto story_counters = std::exchange(book.counters, {});
+    EpubLists lists{book.styles};
+    std::string content;
+    for (const Para& para : cell.paragraphs) {
+        const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
+        const std::string inline_html =
+            epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
+        if (as_text) {
+            content += inline_html;
+        } else if (resolved.list) {
+            ListItem item{
+                std::min<unsigned>(resolved.list->level, kListLevels - 1), resolved.list->kind, 0, {}};
+            if (const auto* numbered = std::get_if<Numbered>(&resolved.list->kind))
+                item.number = count_list_item(book, *resolved.list, *numbered);
+            lists.start_item(content, item);
+            content += inline_html;
+        } else {
+            lists.close(content);
+            content += "<p>" + inline_html + "</p>";
+        }
+    }
+    lists.close(content);
+    book.inline_state.footnote = story_footnote;
+    book.counters = story_counters;
+    return trim_trailing_space(std::move(content));
+}
+
 void write_table(BookState& book, const Table& table) {
     std::string& out = book.content.body;
     book.lists.close(out);
@@ -214,21 +249,11 @@ void write_table(BookState& book, const Table& table) {
         for (const Cell& cell : table.cells) {
             if (cell.row != r) continue;
             const char* tag = r < table.header_rows ? "th" : "td";
-            std::string content;
-            for (const Para& para : cell.paragraphs) {
-                const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
-                // As printed, the footnotes of each cell paragraph count from 1 apart from the story's.
-                const std::uint32_t story_footnote = std::exchange(book.inline_state.footnote, 0);
-                content +=
-                    epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state) +
-                    " ";
-                book.inline_state.footnote = story_footnote;
-            }
             // Spans of 0 are not valid markup; such a cell spans one position.
             std::string spans;
             if (cell.column_span > 0) spans += fmt::format(" colspan=\"{}\"", cell.column_span);
             if (cell.row_span > 0) spans += fmt::format(" rowspan=\"{}\"", cell.row_span);
-            out += fmt::format("<{0}{1}>{2}</{0}>", tag, spans, trim_trailing_space(std::move(content)));
+            out += fmt::format("<{0}{1}>{2}</{0}>", tag, spans, cell_html(book, cell));
         }
         out += "</tr>\n";
     }

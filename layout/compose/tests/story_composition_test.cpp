@@ -256,5 +256,25 @@ TEST_F(Composition, TheTableStyleItsTableNamesFillsItsHeadingAndEverySecondRow) 
                            std::optional(swatch(6))}));
 }
 
+// A numbered list in a cell counts on through the cell's paragraphs, and starts again in the next cell.
+TEST_F(Composition, AListInACellCountsOnFromParagraphToParagraph) {
+    model::Document doc = table_document(1, 1);
+    model::Table& table = std::get<model::Table>(model::find_story_mut(doc, 300)->blocks.make_mut(0));
+    const auto numbered = [](std::string text) {
+        model::Para para = paragraph(std::move(text));
+        para.list = std::optional<model::List>(
+            model::List{model::Numbered{model::NumberStyle::Arabic, std::nullopt, "."}, 0, 14.0});
+        return para;
+    };
+    for (model::Cell& cell : table.cells)
+        if (cell.row == 1)
+            cell.paragraphs = {numbered("a"), numbered("b"), paragraph("plain"), numbered("c")};
+    const ComposedStory story = compose(*context_, doc, 300);
+    for (const CellLayout& cell : story.table_layouts.at(0).cells) {
+        if (cell.row != 1) continue;
+        EXPECT_EQ(cell.texts, (std::vector<std::string>{"1.\ta", "2.\tb", "plain", "3.\tc"})) << cell.column;
+    }
+}
+
 }  // namespace
 }  // namespace layout::compose

@@ -93,8 +93,8 @@ TEST(EpubContent, ReadingOrderHeadingsAndTables) {
     EXPECT_NE(content.body.find("<h1 id=\"h1\" class=\"p-h1\">Title</h1>"), std::string::npos)
         << content.body;
     EXPECT_NE(content.body.find("<h1 id=\"h2\""), std::string::npos);
-    EXPECT_NE(content.body.find(
-                  "<tr><th rowspan=\"1\">a b</th></tr>\n<tr><td colspan=\"1\" rowspan=\"1\"></td></tr>"),
+    EXPECT_NE(content.body.find("<tr><th rowspan=\"1\"><p>a</p><p>b</p></th></tr>\n<tr><td colspan=\"1\" "
+                                "rowspan=\"1\"></td></tr>"),
               std::string::npos)
         << content.body;
     EXPECT_NE(content.style_sheet.find(".p-basic {"), std::string::npos);
@@ -226,6 +226,25 @@ TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
     std::filesystem::remove_all(folder);
 }
 
+// A cell of several paragraphs or a list keeps them as printed, counting its items apart from the story's.
+TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
+    Table table;
+    table.columns = {50};
+    table.rows = {10};
+    Cell cell;
+    cell.paragraphs = {list_para("one", Numbered{}, 0), list_para("two", Numbered{}, 0),
+                       para(std::nullopt, {text_run("after")})};
+    table.cells = {cell};
+    const Document document =
+        story_document({list_para("x", Numbered{}, 0), table, list_para("y", Numbered{}, 0)});
+    const std::string body = build_epub_content(document).body;
+    EXPECT_NE(body.find("<td colspan=\"1\" rowspan=\"1\"><ol>\n<li>one</li>\n<li>two</li>\n</ol>\n"
+                        "<p>after</p></td>"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("</table>\n<ol start=\"2\">\n<li class=\"p-list\">y"), std::string::npos) << body;
+}
+
 // What a book keeps of the formats: a run's colour from its character style or its own, and its size; a
 // paragraph formatted otherwise than the first of its style (the samples' subtitle) in a class of its
 // own; two styles whose names differ only in case apart; and no file name as a picture's text.
@@ -349,7 +368,7 @@ Document book_to_check(std::size_t index) {
     table.columns = {50};
     table.rows = {10};
     Cell cell;
-    cell.paragraphs = {para(std::nullopt, {text_run("cell")})};
+    cell.paragraphs = {para(std::nullopt, {text_run("cell")}), list_para("item", Bullet{U'\u2022'}, 0)};
     table.cells = {cell};
     layout::model::Run footnote;
     footnote.special = Footnote{"n"};
