@@ -145,13 +145,12 @@ Rect page_extent(const PlacedPage& page, bool preview) {
     return extent.translated({page.placement.x, page.placement.y});
 }
 
+// Two cells alive at once are the same cell only at the same address: nothing of either is read.
 bool same_page(const PlacedPage& a, const PlacedPage& b) {
     const auto& pa = a.placement;
     const auto& pb = b.placement;
     if (pa.x != pb.x || pa.y != pb.y || pa.width != pb.width || pa.height != pb.height) return false;
-    if (a.scene != b.scene) return false;
-    if (a.cell == b.cell) return true;
-    return a.cell && b.cell && a.cell->serial() == b.cell->serial();
+    return a.scene == b.scene && a.cell == b.cell;
 }
 
 // Boxes of the plane where changes are found node by node, with the box around them all.
@@ -217,6 +216,61 @@ void draw_compared(std::span<const std::pair<const PlacedPage*, const PlacedPage
     });
 }
 
+// The bounds of chunk `c` of `source`, when they are its own.
+const layout::scene::PagesBounds* own_bounds(const layout::scene::TileSource& source, std::size_t c) {
+    if (source.bounds.size() != source.pages.chunk_count()) return nullptr;
+    const layout::scene::PagesBounds& bounds = source.bounds[c];
+    return bounds.chunk == source.pages.chunk(c).data() && bounds.draws ? &bounds : nullptr;
+}
+
+// Where the run of different pages at the end of the first `common` pages begins, in chunks none of whose
+// pages may draw over `over`, so that none is compared: after a Return, every page after it. Those pages
+// count whole, and each one's reach meets the next one's down the plane, so page by page they come to one
+// box, the union of both sides' reach, which the chunks' bounds hold: the pages are not read one by one.
+// Were two far apart, the one box only takes in more, and the tiles between are drawn again for nothing.
+std::size_t far_run_from(const layout::scene::TileSource& before, const layout::scene::TileSource& after,
+                         std::size_t common, const Over& over) {
+    const layout::scene::PlacedPages& a = before.pages;
+    const layout::scene::PlacedPages& b = after.pages;
+    // A preview's pages reach no further than the page, and lie apart: each counts as its own box.
+    if (after.preview || common == 0) return common;
+    std::size_t from = common;
+    for (std::size_t cb = b.chunk_of(common - 1);; --cb) {
+        const layout::scene::PagesBounds* bounds = own_bounds(after, cb);
+        if (!bounds || over.meets(bounds->reach.inflated(kSlack))) return from;
+        const std::size_t begin = b.chunk_begin(cb);
+        const std::span<const PlacedPage> pages_b = b.chunk(cb);
+        for (; from > begin; --from) {
+            const PlacedPage& page_b = pages_b[from - 1 - begin];
+            const PlacedPage& had = a[from - 1];
+            if (!has_scene(had) || !has_scene(page_b) || same_page(had, page_b)) return from;
+        }
+        if (cb == 0) return from;
+    }
+}
+
+// The union of the reach of pages [from, to) of `source`, a chunk's from its bounds when it lies within.
+std::optional<Rect> reach_of_pages(const layout::scene::TileSource& source, std::size_t from,
+                                   std::size_t to) {
+    const layout::scene::PlacedPages& pages = source.pages;
+    std::optional<Rect> box;
+    const auto unite = [&](const Rect& r) { box = box ? box->united(r) : r; };
+    for (std::size_t c = from < to ? pages.chunk_of(from) : pages.chunk_count(); c < pages.chunk_count();
+         ++c) {
+        const std::size_t begin = pages.chunk_begin(c);
+        if (begin >= to) break;
+        const std::span<const PlacedPage> chunk = pages.chunk(c);
+        const std::size_t end = begin + chunk.size();
+        if (const auto* bounds = own_bounds(source, c); bounds && begin >= from && end <= to) {
+            unite(bounds->reach);
+            continue;
+        }
+        for (std::size_t i = std::max(from, begin); i < std::min(to, end); ++i)
+            if (has_scene(chunk[i - begin])) unite(page_extent(chunk[i - begin], false));
+    }
+    return box;
+}
+
 }  // namespace
 
 void start_drawing_compared(const layout::scene::TileSource& before,
@@ -254,15 +308,17 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
     const layout::scene::PlacedPages& a = before.pages;
     const layout::scene::PlacedPages& b = after.pages;
     const std::size_t common = std::min(a.size(), b.size());
+    const Over over(compared_over);
+    const std::size_t far_from = far_run_from(before, after, common, over);
     // A chunk both hold at the same place holds the same pages: only the others are compared.
     std::size_t ca = 0;
     std::size_t cb = 0;
-    for (std::size_t i = 0; i < common;) {
+    for (std::size_t i = 0; i < far_from;) {
         const std::span<const PlacedPage> chunk_a = a.chunk(ca);
         const std::span<const PlacedPage> chunk_b = b.chunk(cb);
         const std::size_t end_a = a.chunk_begin(ca) + chunk_a.size();
         const std::size_t end_b = b.chunk_begin(cb) + chunk_b.size();
-        const std::size_t end = std::min({end_a, end_b, common});
+        const std::size_t end = std::min({end_a, end_b, far_from});
         const bool shared = chunk_a.data() == chunk_b.data() && a.chunk_begin(ca) == b.chunk_begin(cb);
         for (; !shared && i < end; ++i) {
             const PlacedPage& page_a = chunk_a[i - a.chunk_begin(ca)];
@@ -273,11 +329,19 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
         ca += end_a == end;
         cb += end_b == end;
     }
+    const std::size_t far_at = changes.size();
     for (std::size_t i = common; i < a.size(); ++i) changes.emplace_back(&a[i], nullptr);
     for (std::size_t i = common; i < b.size(); ++i) changes.emplace_back(nullptr, &b[i]);
-    const Over over(compared_over);
     draw_compared(changes, after.preview, over);
-    for (const auto& [page_a, page_b] : changes) add_page_change(page_a, page_b, after.preview, over, areas);
+    for (std::size_t k = 0; k <= changes.size(); ++k) {
+        if (k == far_at && far_from < common) {
+            const auto reach_a = reach_of_pages(before, far_from, common);
+            const auto reach_b = reach_of_pages(after, far_from, common);
+            if (reach_a && reach_b) areas.add_page(reach_a->united(*reach_b));
+        }
+        if (k < changes.size())
+            add_page_change(changes[k].first, changes[k].second, after.preview, over, areas);
+    }
     return std::move(areas).joined();
 }
 

@@ -280,6 +280,54 @@ TEST(StartDrawingCompared, DrawsAllButTheFirstPageOverTheBoxesElsewhere) {
     EXPECT_FALSE(cells[3]->drawn());
 }
 
+// A column of pages as the canvas holds them after a Return on page `from`: every later page in a new
+// cell, the list cut there and filled again. The chunks' bounds let the later pages count as one run;
+// the areas must be the very ones found page by page.
+TEST(ChangedAreas, APageRunFoundFromTheChunksBoundsCountsAsPageByPage) {
+    const auto column_page = [](std::uint64_t i, double dx) -> PlacedPage {
+        return {{0, 848.0 * double(i), 1000, 800, i, i}, nullptr, cell({box(10 + dx, 10, 100 + dx, 20)})};
+    };
+    struct Case {
+        const char* name;
+        std::size_t from;           // the first page in a new cell
+        std::size_t pages_after;    // the pages the later snapshot has
+        std::size_t kept = 999;     // a later page left in its cell
+        std::size_t no_cell = 999;  // a later page without a cell
+        Rect over{-100, -100, 1100, 1800};
+        bool preview = false;
+    };
+    const Case cases[] = {
+        {"a Return on the second page", 1, 120},
+        {"a Return far down", 70, 120},
+        {"pages added", 3, 131},
+        {"pages taken away", 3, 97},
+        {"a later page kept", 3, 120, 60},
+        {"the last page kept", 3, 120, 119},
+        {"a later page with no cell", 3, 120, 999, 80},
+        {"the view far down", 3, 120, 999, 999, {-100, 848.0 * 90, 1100, 848.0 * 92}},
+        {"no view", 3, 120, 999, 999, {}},
+        {"preview", 3, 120, 999, 999, {-100, -100, 1100, 1800}, true},
+    };
+    for (const Case& c : cases) {
+        TileSource before;
+        for (std::uint64_t i = 0; i < 120; ++i) before.pages.push_back(column_page(i, 0));
+        TileSource after;
+        after.pages = before.pages;
+        after.pages.erase(after.pages.begin() + static_cast<std::ptrdiff_t>(c.from), after.pages.end());
+        for (std::uint64_t i = c.from; i < c.pages_after; ++i)
+            after.pages.push_back(i == c.kept ? before.pages[i] : column_page(i, 5));
+        if (c.no_cell < c.pages_after) after.pages.make_mut(c.no_cell).cell = nullptr;
+        before.preview = after.preview = c.preview;
+        const std::vector<Rect> over = c.over == Rect{} ? std::vector<Rect>{} : std::vector<Rect>{c.over};
+        const auto page_by_page = pool::changed_areas(before, after, over);
+        before.bounds = layout::scene::bounds_of_pages(before.pages);
+        after.bounds = layout::scene::bounds_of_pages(after.pages);
+        const auto by_chunks = pool::changed_areas(before, after, over);
+        ASSERT_TRUE(page_by_page && by_chunks) << c.name;
+        EXPECT_EQ(*by_chunks, *page_by_page) << c.name;
+    }
+}
+
 TEST(ChangedAreas, ANewPasteboardOrPreviewChangesEverything) {
     const auto page = cell({box(10, 10, 100, 100)});
     const TileSource before = source({placed(page)});
