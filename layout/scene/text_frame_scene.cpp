@@ -465,6 +465,14 @@ std::pair<const ComposedStory*, std::size_t> ComposedText::locate(Id item, bool 
                                                                   std::uint64_t page_index) const {
     for (const ComposedStory& story : stories_) {
         if (from_template ? story.template_page != page_index : story.template_page.has_value()) continue;
+        // A frame item stands once in its chain, on its own page: in a long story in page order only that
+        // page's frames are looked at, and the whole chain when the frame lies elsewhere.
+        if (!from_template && story.frames_in_page_order) {
+            const auto [first, last] =
+                std::ranges::equal_range(story.frames, page_index, {}, &compose::ChainFrame::page_index);
+            const auto on_page = std::ranges::find(first, last, item, &compose::ChainFrame::item_id);
+            if (on_page != last) return {&story, static_cast<std::size_t>(on_page - story.frames.begin())};
+        }
         const auto found = std::ranges::find(story.frames, item, &compose::ChainFrame::item_id);
         if (found != story.frames.end())
             return {&story, static_cast<std::size_t>(found - story.frames.begin())};

@@ -94,6 +94,38 @@ TEST(TextFrameScene, ComposedTextFindsFramesAndOutlinesTakeGlyphRuns) {
     EXPECT_TRUE(text_to_outlines(document, stories, 99).empty());
 }
 
+// Frames of a story in page order are found from the page asked for, and from any other page too, as
+// in a story whose frames are not known to be in page order.
+TEST(TextFrameScene, ComposedTextFindsEachFrameOfAStoryInPageOrder) {
+    Document document;
+    compose::ComposedStory story;
+    story.story_id = 1;
+    const std::uint64_t pages[] = {0, 1, 1, 2, 4};
+    for (std::size_t f = 0; f < std::size(pages); ++f) {
+        compose::ChainFrame frame;
+        frame.item_id = 10 + f;
+        frame.page_index = pages[f];
+        frame.x0 = double(f);
+        frame.x1 = frame.x0 + 1;
+        frame.y1 = 1;
+        story.frames.push_back(frame);
+    }
+    for (const bool in_order : {false, true}) {
+        story.frames_in_page_order = in_order;
+        const std::vector<compose::ComposedStory> stories{story};
+        const ComposedText text(document, stories);
+        for (std::size_t f = 0; f < std::size(pages); ++f) {
+            for (const std::uint64_t asked : {pages[f], std::uint64_t{3}}) {
+                const auto found = text.find_frame(10 + f, false, asked);
+                ASSERT_TRUE(found) << f << " asked on page " << asked << ", in order " << in_order;
+                EXPECT_EQ(found->box.x0, double(f)) << f << " asked on page " << asked;
+            }
+        }
+        EXPECT_FALSE(text.find_frame(9, false, 0));
+        EXPECT_FALSE(text.find_frame(10, true, 0));
+    }
+}
+
 compose::StoryLine decorated_line(std::uint64_t block, std::uint64_t frame, std::uint64_t column, float x,
                                   float baseline) {
     compose::StoryLine line;

@@ -319,17 +319,29 @@ canvas::CanvasOverlay build_overlay(Editor& editor, const OverlayDisplay& displa
 
 namespace overlay_parts {
 
+// Kept from the lowest page placed: the pages in view deep in a book are a few among thousands.
 PagePlacer::PagePlacer(std::span<const PagePlacement> placements) {
+    std::uint64_t highest = 0;
+    lowest_ = model::kPageLimit;
     for (const PagePlacement& p : placements) {
         if (p.page_index >= model::kPageLimit) continue;
-        if (p.page_index >= origins_.size()) origins_.resize(p.page_index + 1);
-        if (!origins_[p.page_index]) origins_[p.page_index] = Point{p.x, p.y};
+        lowest_ = std::min(lowest_, p.page_index);
+        highest = std::max(highest, p.page_index);
     }
-    while (lowest_ < origins_.size() && !origins_[lowest_]) ++lowest_;
+    if (lowest_ == model::kPageLimit) {
+        lowest_ = 0;
+        return;
+    }
+    origins_.resize(highest - lowest_ + 1);
+    for (const PagePlacement& p : placements) {
+        if (p.page_index >= model::kPageLimit) continue;
+        std::optional<Point>& origin = origins_[p.page_index - lowest_];
+        if (!origin) origin = Point{p.x, p.y};
+    }
 }
 
 std::optional<Point> PagePlacer::origin(std::uint64_t page) const {
-    return page < origins_.size() ? origins_[page] : std::nullopt;
+    return page >= lowest_ && page - lowest_ < origins_.size() ? origins_[page - lowest_] : std::nullopt;
 }
 
 std::optional<OverlaySegment> PagePlacer::segment(std::uint64_t page, Point a, Point b) const {

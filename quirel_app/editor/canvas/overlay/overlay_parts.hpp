@@ -31,10 +31,10 @@ class PagePlacer {
     std::optional<OverlaySegment> segment(std::uint64_t page, Point a, Point b) const;
     std::optional<OverlayQuad> quad(std::uint64_t page, const OverlayQuad& q) const;
     // Every page placed lies in [first, second).
-    std::pair<std::uint64_t, std::uint64_t> pages() const { return {lowest_, origins_.size()}; }
+    std::pair<std::uint64_t, std::uint64_t> pages() const { return {lowest_, lowest_ + origins_.size()}; }
 
   private:
-    std::vector<std::optional<Point>> origins_;
+    std::vector<std::optional<Point>> origins_;  // from page `lowest_` on
     std::uint64_t lowest_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout/model/page_geometry.hpp"
 #include "quirel_app/editor/canvas/overlay/overlay_parts.hpp"
 #include "quirel_app/editor/canvas/overlay/tests/overlay_fixture.hpp"
 #include "quirel_app/editor/canvas/refresh.hpp"
@@ -198,6 +199,36 @@ TEST_F(OverlayModel, AStoryThatDoesNotFitShowsItsMarkerAndWhenSelectedItsThread)
     auto display = OverlayFixture::all_on();
     display.threads = false;
     EXPECT_TRUE(overlay(display).threads.empty());
+}
+
+// Deep in a book the placed pages keep their origins; pages not placed, and pages past the limit, have
+// none.
+TEST(PagePlacerTest, OriginsOfThePagesPlacedOnly) {
+    const std::uint64_t limit = model::kPageLimit;
+    const struct {
+        std::vector<std::uint64_t> placed;
+        std::pair<std::uint64_t, std::uint64_t> pages;
+    } cases[] = {{{}, {0, 0}},
+                 {{limit}, {0, 0}},
+                 {{0}, {0, 1}},
+                 {{1502, 1500}, {1500, 1503}},
+                 {{1500, 1500, limit + 3}, {1500, 1501}}};
+    for (const auto& c : cases) {
+        std::vector<layout::scene::PagePlacement> placements;
+        for (std::size_t i = 0; i < c.placed.size(); ++i)
+            placements.push_back({100.0 * double(c.placed[i]) + double(i), 0, 100, 100, c.placed[i], 0});
+        const overlay_parts::PagePlacer placer(placements);
+        EXPECT_EQ(placer.pages(), c.pages) << c.placed.size() << " placed";
+        for (std::uint64_t page = c.pages.first > 0 ? c.pages.first - 1 : 0; page <= c.pages.second; ++page) {
+            // The first placement of a page gives its origin.
+            const auto first = std::ranges::find(c.placed, page);
+            const auto origin = placer.origin(page);
+            ASSERT_EQ(origin.has_value(), first != c.placed.end() && page < limit) << "page " << page;
+            if (origin) {
+                EXPECT_EQ(origin->x, 100.0 * double(page) + double(first - c.placed.begin()));
+            }
+        }
+    }
 }
 
 // The caret's story threads only frames on placed pages to each other; with the frames known to be in page
