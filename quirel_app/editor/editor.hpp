@@ -236,9 +236,18 @@ class EditorInputHandler final : public gui::InputHandler {
     template <typename F>
     void update(F&& f);
 
+    // The tab, the state of its document and the caret's story whose offsets were counted last.
+    struct OffsetsCounted {
+        std::uint32_t tab = 0;
+        std::uint64_t changes = 0;
+        layout::model::Id story = 0;
+        friend bool operator==(const OffsetsCounted&, const OffsetsCounted&) = default;
+    };
+
     gui::App& app_;
     gui::WindowId window_;
     gui::WeakEntity<Editor> editor_;
+    mutable OffsetsCounted offsets_counted_;
 };
 
 }  // namespace quirel_app::editor

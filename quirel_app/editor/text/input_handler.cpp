@@ -44,8 +44,15 @@ std::optional<gui::Bounds> EditorInputHandler::caret_bounds() const {
         const std::optional<text::CaretStory> found = text::caret_story(e);
         if (!found) return std::nullopt;
         // A key typed here converts the caret to an offset in its story: counted now, between keys, the
-        // story's offsets are not walked whole by the first key typed after the caret came to it.
-        (void)e.story_offsets.offset_of(found->story.blocks, found->caret.head);
+        // story's offsets are not walked whole by the first key typed after the caret came to it. Once
+        // for each state of the document: counting walks the story's table of chunks.
+        const DocumentTab* tab = e.current();
+        const OffsetsCounted counted{tab ? tab->serial() : 0, tab ? tab->history().selection_changes : 0,
+                                     found->caret.story};
+        if (!tab || counted != offsets_counted_) {
+            (void)e.story_offsets.offset_of(found->story.blocks, found->caret.head);
+            offsets_counted_ = counted;
+        }
         const std::optional<text::CaretSegment> segment =
             text::caret_view_segment(e, text::ordered_range(found->caret).first, app_);
         if (!segment) return std::nullopt;
