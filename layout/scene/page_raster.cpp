@@ -1,6 +1,7 @@
 #include "layout/scene/page_raster.hpp"
 
 #include <cairo.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <bit>
@@ -389,6 +390,39 @@ std::vector<Rect> joined_pixels(std::span<const Rect> areas, double side) {
 
 namespace {
 
+// Pixels compared at once where two rows match, four to a register. Most rows of a repair match the
+// earlier rendering for long stretches, gaps between lines whole, and compared one pixel at a time they
+// took as long as a box's drawing.
+constexpr std::uint32_t kComparedAtOnce = 16;
+
+bool same_pixels(const std::uint32_t* row, const std::uint32_t* was) {
+    __m128i differs = _mm_setzero_si128();
+    for (std::uint32_t k = 0; k < kComparedAtOnce; k += 4)
+        differs =
+            _mm_or_si128(differs, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + k))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The first of `width` pixels at which the rows differ; `width` when none does.
+std::uint32_t first_difference(const std::uint32_t* row, const std::uint32_t* was, std::uint32_t width) {
+    std::uint32_t x = 0;
+    while (x + kComparedAtOnce <= width && same_pixels(row + x, was + x)) x += kComparedAtOnce;
+    while (x < width && row[x] == was[x]) ++x;
+    return x;
+}
+
+// One past the last pixel at which the rows differ, where they differ at `first`.
+std::uint32_t difference_end(const std::uint32_t* row, const std::uint32_t* was, std::uint32_t first,
+                             std::uint32_t width) {
+    std::uint32_t end = width;
+    while (end - first > kComparedAtOnce &&
+           same_pixels(row + end - kComparedAtOnce, was + end - kComparedAtOnce))
+        end -= kComparedAtOnce;
+    while (row[end - 1] == was[end - 1]) --end;
+    return end;
+}
+
 // The box of whole pixels in which two renderings of a tile differ, grown as parts are compared.
 struct ChangedBox {
     std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -396,11 +430,9 @@ struct ChangedBox {
     // Compares `row` (`width` pixels) with the earlier rendering's row `y` from column `x`.
     void compare(const std::uint32_t* row, const std::uint32_t* was, std::uint32_t x, std::uint32_t y,
                  std::uint32_t width) {
-        std::uint32_t first = 0;
-        while (first < width && row[first] == was[first]) ++first;
+        const std::uint32_t first = first_difference(row, was, width);
         if (first == width) return;
-        std::uint32_t last = width;
-        while (row[last - 1] == was[last - 1]) --last;
+        const std::uint32_t last = difference_end(row, was, first, width);
         if (empty()) {
             *this = {x + first, y, x + last, y + 1};
             return;

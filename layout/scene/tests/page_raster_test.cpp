@@ -165,7 +165,8 @@ SharedPageScene slanted_page(double shift) {
 
 // A repair of most of a tile, over a copy of its earlier rendering, equals a whole render of the new one
 // there, drawn in one piece or in strips side by side, into a fresh buffer or one that holds the earlier
-// rendering but in a box, whose copy is made in parts side by side.
+// rendering but in a box, whose copy is made in parts side by side; and it gives the box in which it
+// differs from the earlier rendering, no larger.
 TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
     const TileSource before = canvas_of({PlacedPage{{3, 5, 500, 500, 0, 0}, slanted_page(0)}}, false);
     const TileRequest request{Affine::scale(1.1, 1.1), 512};
@@ -193,6 +194,15 @@ TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
                 for (std::uint32_t x = 0; x < 512; ++x)
                     if (x + 1 > c.area.x0 && x < c.area.x1 && y + 1 > c.area.y0 && y < c.area.y1)
                         expected[y * 512 + x] = whole->pixels[y * 512 + x];
+            std::uint32_t x0 = 512, y0 = 512, x1 = 0, y1 = 0;
+            for (std::uint32_t y = 0; y < 512; ++y)
+                for (std::uint32_t x = 0; x < 512; ++x)
+                    if (expected[y * 512 + x] != base->pixels[y * 512 + x]) {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x + 1);
+                        y1 = std::max(y1, y + 1);
+                    }
             const Rect areas[] = {c.area};
             const Rect stale{20, 30, 430, 470};
             std::vector<std::uint32_t> held = base->pixels;
@@ -206,6 +216,8 @@ TEST(CanvasTile, ARepairDrawnInStripsEqualsAWholeRender) {
                 ASSERT_TRUE(repaired);
                 ASSERT_FALSE(repaired->same_as_base);
                 EXPECT_TRUE(repaired->pixels == expected);
+                EXPECT_EQ(repaired->redrawn_rows, std::pair(y0, y1));
+                EXPECT_EQ(repaired->redrawn_columns, std::pair(x0, x1));
             }
         }
     }
