@@ -36,6 +36,9 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
         }
     }
     if (!base) return drawn_->render(request, is_cancelled);
+    // Asked once, before a buffer is taken: a repair is a few lines, and one given up half way would let
+    // go of the buffer holding an earlier rendering, which the tile's next repair asks for.
+    if (is_cancelled && is_cancelled()) return std::nullopt;
     layout::scene::RepairBuffer buffer;
     std::weak_ptr<const gui::Image> held;
     if (buffers_) {
@@ -45,8 +48,8 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
         } else
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
-    auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas,
-                                                  is_cancelled, std::move(buffer), wait);
+    auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas, {},
+                                                  std::move(buffer), wait);
     if (tile && tile->same_as_base) {
         // The tile keeps its base, and the buffer still holds what it held: its next repair asks for it.
         if (buffers_) buffers_->give(std::move(tile->pixels), std::move(held));

@@ -555,6 +555,15 @@ TEST(RepairingTileRenderer, StartsFromTheBufferOfAnEarlierImage) {
         EXPECT_EQ(earlier->buffer.pixels.data(), d_pixels);
         buffers->give(std::move(earlier->buffer.pixels), std::move(earlier->held));
     }
+    // A repair cancelled before it draws leaves that buffer for the tile's next repair.
+    pool::TileRepairs repairs;
+    repairs[key] = {e, everywhere};
+    const pool::RepairingTileRenderer cancelled(std::make_shared<const pool::SourceTileRenderer>(first),
+                                                repairs, buffers);
+    EXPECT_FALSE(cancelled.render(pool::tile_request(key, 5, 512), [] { return true; }));
+    const auto earlier = buffers->take_earlier(*e);
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->buffer.pixels.data(), d_pixels);
 }
 
 }  // namespace
