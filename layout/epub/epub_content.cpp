@@ -165,6 +165,14 @@ std::uint32_t count_list_item(BookState& book, const List& list, const Numbered&
     return counter;
 }
 
+// The item a list paragraph is written as, its number counted on.
+ListItem item_of(BookState& book, const List& list, std::string paragraph_class) {
+    ListItem item{std::min<unsigned>(list.level, kListLevels - 1), list.kind, 0, std::move(paragraph_class)};
+    if (const auto* numbered = std::get_if<Numbered>(&list.kind))
+        item.number = count_list_item(book, list, *numbered);
+    return item;
+}
+
 void write_paragraph(BookState& book, const Para& para) {
     const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
     const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
@@ -186,10 +194,7 @@ void write_paragraph(BookState& book, const Para& para) {
         return;
     }
     if (list_item) {
-        ListItem item{std::min<unsigned>(resolved.list->level, kListLevels - 1), resolved.list->kind, 0, cls};
-        if (const auto* numbered = std::get_if<Numbered>(&resolved.list->kind))
-            item.number = count_list_item(book, *resolved.list, *numbered);
-        book.lists.start_item(out, item);
+        book.lists.start_item(out, item_of(book, *resolved.list, cls));
         // The item stays open for a deeper list; its notes go inside it.
         out += inline_html;
         out += std::exchange(book.inline_state.asides, {});
@@ -223,11 +228,7 @@ std::string cell_html(BookState& book, const Cell& cell) {
         if (as_text) {
             content += inline_html;
         } else if (resolved.list) {
-            ListItem item{
-                std::min<unsigned>(resolved.list->level, kListLevels - 1), resolved.list->kind, 0, {}};
-            if (const auto* numbered = std::get_if<Numbered>(&resolved.list->kind))
-                item.number = count_list_item(book, *resolved.list, *numbered);
-            lists.start_item(content, item);
+            lists.start_item(content, item_of(book, *resolved.list, {}));
             content += inline_html;
         } else {
             lists.close(content);
