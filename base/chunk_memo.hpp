@@ -20,13 +20,30 @@ class ChunkMemo {
     template <typename ValueOf>
     const std::vector<Value>& update(const CowVector<T>& list, ValueOf&& value_of) {
         const std::size_t count = list.chunk_count();
-        // After an edit in place, each chunk stands where it stood, the one copied or not.
+        // After an edit in place, each chunk stands where it stood, the one copied or not. A group of
+        // chunks that stood at the same place at the last look holds the same chunks and is passed whole;
+        // only groups seen at the last look count, as the groups' bounds move while the chunks stay.
         if (count == held_.size()) {
-            for (std::size_t c = 0; c < count; ++c)
-                if (list.chunk_id(c) != held_[c].get()) {
-                    values_[c] = value_of(list.chunk(c));
-                    held_[c] = list.chunk_held(c);
+            std::size_t g = 0;
+            for (std::size_t c = 0; c < count; ++g) {
+                const auto group = list.chunk_group(c);
+                const std::size_t end = group.first + group.count;
+                if (g < groups_.size() && groups_[g].first == c && groups_[g].held.get() == group.id) {
+                    c = end;
+                    continue;
                 }
+                for (; c < end; ++c)
+                    if (list.chunk_id(c) != held_[c].get()) {
+                        values_[c] = value_of(list.chunk(c));
+                        held_[c] = list.chunk_held(c);
+                    }
+                const SeenGroup seen{group.first, list.group_held(group.first)};
+                if (g < groups_.size())
+                    groups_[g] = seen;
+                else
+                    groups_.push_back(seen);
+            }
+            groups_.resize(g);
             return values_;
         }
         // Otherwise a chunk seen before, wherever it stood then, keeps the value worked out then.
@@ -46,6 +63,9 @@ class ChunkMemo {
         }
         held_ = std::move(held);
         values_ = std::move(values);
+        groups_.clear();
+        for (std::size_t c = 0; c < count; c += list.chunk_group(c).count)
+            groups_.push_back({c, list.group_held(c)});
         return values_;
     }
 
@@ -57,6 +77,12 @@ class ChunkMemo {
 
     std::vector<Held> held_;
     std::vector<Value> values_;
+    // Each group of the list at the last look, and the chunk it starts at.
+    struct SeenGroup {
+        std::size_t first = 0;
+        std::shared_ptr<const void> held;
+    };
+    std::vector<SeenGroup> groups_;
 };
 
 }  // namespace base

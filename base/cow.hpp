@@ -28,6 +28,8 @@ class Cow {
     }
 
     std::shared_ptr<const T> shared() const { return value_; }
+    // Whether no one else holds the value, so that make_mut changes it in place.
+    bool held_alone() const { return value_.use_count() == 1; }
     bool shares_with(const Cow& other) const { return value_ == other.value_; }
 
     friend bool operator==(const Cow& a, const Cow& b) {

@@ -57,9 +57,25 @@ std::vector<std::size_t> matching_in_order(std::size_t na, std::size_t nb, IdA&&
 // the chunk it touches. Chunks vary in size: an insertion or removal rebuilds the chunk it falls in, and
 // every later chunk stays shared, only moved to new indices. Reads look like a const std::vector; writes
 // go through make_mut and the explicit list operations below.
+//
+// The chunks' handles are kept in groups, and the list holds a table of groups: a copy shares the table,
+// and a write copies the table and the one group it falls in. Neither a copy nor a write after one steps
+// through every chunk's count of holders, each on a cache line of its own. Reads go through the table's
+// plain array of the chunks.
 template <typename T>
 class CowVector {
     using Chunk = std::vector<T>;
+    using Handle = Cow<Chunk>;
+    using Group = std::vector<Handle>;
+    struct Table {
+        std::vector<std::shared_ptr<Group>> groups;
+        std::vector<const Chunk*> chunks;  // each chunk, as its group's handle holds it
+    };
+    // Where a chunk's handle is: its group in the table, and its place in that group.
+    struct Place {
+        std::uint32_t group = 0;
+        std::uint32_t slot = 0;
+    };
 
   public:
     // Small records gather more to a chunk; a chunk stays near two kilobytes.
@@ -68,6 +84,11 @@ class CowVector {
     // (the last chunk, which push_back fills, may hold fewer).
     static constexpr std::size_t largest_chunk = 2 * chunk_size;
     static constexpr std::size_t smallest_chunk = chunk_size / 2;
+    // Groups of chunks are cut and joined the same way: a group grown by push_back is closed at
+    // group_size chunks.
+    static constexpr std::size_t group_size = 32;
+    static constexpr std::size_t largest_group = 2 * group_size;
+    static constexpr std::size_t smallest_group = group_size / 2;
 
     class const_iterator {
       public:
@@ -81,15 +102,15 @@ class CowVector {
         const_iterator() = default;
         const_iterator(const CowVector* list, std::size_t index) : list_(list), index_(index) { locate(); }
 
-        reference operator*() const { return list_->chunks_[chunk_].get()[index_ - begin_]; }
+        reference operator*() const { return (*list_->table_->chunks[chunk_])[index_ - begin_]; }
         pointer operator->() const { return &**this; }
         reference operator[](difference_type n) const { return (*list_)[offset(n)]; }
 
         const_iterator& operator++() {
-            if (++index_ == end_ && chunk_ < list_->chunks_.size()) {
+            if (++index_ == end_ && chunk_ < list_->chunk_count()) {
                 ++chunk_;
                 begin_ = end_;
-                if (chunk_ < list_->chunks_.size()) end_ = list_->index_->starts[chunk_ + 1];
+                if (chunk_ < list_->chunk_count()) end_ = list_->index_->starts[chunk_ + 1];
             }
             return *this;
         }
@@ -141,7 +162,7 @@ class CowVector {
         void locate() {
             if (list_ == nullptr) return;
             if (index_ >= list_->size_) {
-                chunk_ = list_->chunks_.size();
+                chunk_ = list_->chunk_count();
                 begin_ = end_ = list_->size_;
                 return;
             }
@@ -218,14 +239,14 @@ class CowVector {
 
     const T& operator[](std::size_t i) const {
         const std::size_t c = chunk_of(i);
-        return chunks_[c].get()[i - index_->starts[c]];
+        return (*table_->chunks[c])[i - index_->starts[c]];
     }
     const T& at(std::size_t i) const {
         if (i >= size_) fatal("a list is read only within its size");
         return (*this)[i];
     }
-    const T& front() const { return chunks_.front().get().front(); }
-    const T& back() const { return chunks_.back().get().back(); }
+    const T& front() const { return table_->chunks.front()->front(); }
+    const T& back() const { return table_->chunks.back()->back(); }
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size_}; }
@@ -234,14 +255,30 @@ class CowVector {
 
     // The chunks as they stand, for code that keeps something by chunk: the elements of each (their
     // address tells a chunk shared with another list) and the index of its first element.
-    std::size_t chunk_count() const { return chunks_.size(); }
-    std::span<const T> chunk(std::size_t c) const { return chunks_[c].get(); }
+    std::size_t chunk_count() const { return table_ ? table_->chunks.size() : 0; }
+    std::span<const T> chunk(std::size_t c) const { return *table_->chunks[c]; }
     std::size_t chunk_begin(std::size_t c) const { return c == 0 ? 0 : index_->starts[c]; }
     // What tells chunk `c` apart from every other chunk object, read from the list's own table: finding the
     // chunks two lists share this way touches none of them.
-    const void* chunk_id(std::size_t c) const { return &chunks_[c].get(); }
+    const void* chunk_id(std::size_t c) const { return table_->chunks[c]; }
     // Chunk `c` held apart from the list; while it is, its id stays its own and nobody changes it in place.
-    std::shared_ptr<const std::vector<T>> chunk_held(std::size_t c) const { return chunks_[c].shared(); }
+    std::shared_ptr<const std::vector<T>> chunk_held(std::size_t c) const { return handle(c).shared(); }
+    // Chunk c's group: `count` chunks from `first`, whose handles copies share, or copy, as one. The same
+    // id at the same first chunk is the same chunks, as long as the group is held (group_held): until
+    // then no list changes it in place.
+    struct ChunkGroup {
+        const void* id = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    ChunkGroup chunk_group(std::size_t c) const {
+        const Place p = index_->places[c];
+        const Group& group = *table_->groups[p.group];
+        return {&group, c - p.slot, group.size()};
+    }
+    std::shared_ptr<const void> group_held(std::size_t c) const {
+        return table_->groups[index_->places[c].group];
+    }
     // The chunk holding element `i`, found without a search: every chunk but the last holds at least
     // `smallest_chunk` elements, so the chunk holding each multiple of it leaves at most a step or two.
     std::size_t chunk_of(std::size_t i) const {
@@ -254,32 +291,40 @@ class CowVector {
     // The element at `i` for writing; only its chunk is copied, and only when another list shares it.
     T& make_mut(std::size_t i) {
         const std::size_t c = chunk_of(i);
-        return chunks_[c].make_mut()[i - index_->starts[c]];
+        return chunk_mut(c)[i - index_->starts[c]];
     }
-    T& make_mut_front() { return chunks_.front().make_mut().front(); }
-    T& make_mut_back() { return chunks_.back().make_mut().back(); }
+    T& make_mut_front() { return chunk_mut(0).front(); }
+    T& make_mut_back() { return chunk_mut(chunk_count() - 1).back(); }
     MutRange make_mut_all() { return MutRange(*this); }
 
     void push_back(T value) { emplace_back(std::move(value)); }
     template <typename... Args>
     T& emplace_back(Args&&... args) {
         Index& index = index_mut();
-        if (chunks_.empty() || chunks_.back()->size() >= chunk_size) {
+        Table& table = table_mut();
+        if (table.chunks.empty() || table.chunks.back()->size() >= chunk_size) {
+            // The last chunk is the last of the last group.
+            if (table.chunks.empty() || index.places.back().slot + 1 >= group_size)
+                table.groups.push_back(std::make_shared<Group>());
+            Group& group = group_mut(table.groups.size() - 1);
+            index.places.push_back({static_cast<std::uint32_t>(table.groups.size() - 1),
+                                    static_cast<std::uint32_t>(group.size())});
             Chunk fresh;
             fresh.reserve(chunk_size);  // filled in place, never grown
-            chunks_.emplace_back(std::move(fresh));
+            group.emplace_back(std::move(fresh));
+            table.chunks.push_back(&group.back().get());
             index.starts.push_back(size_);
         }
-        T& added = chunks_.back().make_mut().emplace_back(std::forward<Args>(args)...);
-        if (size_ % smallest_chunk == 0)
-            index.by_step.push_back(static_cast<std::uint32_t>(chunks_.size() - 1));
+        const std::size_t last = table.chunks.size() - 1;
+        T& added = chunk_mut(last).emplace_back(std::forward<Args>(args)...);
+        if (size_ % smallest_chunk == 0) index.by_step.push_back(static_cast<std::uint32_t>(last));
         index.starts.back() = ++size_;
         return added;
     }
     void pop_back() { resize_down(size_ - 1); }
 
     void clear() {
-        chunks_.clear();
+        table_.reset();
         index_.reset();
         size_ = 0;
     }
@@ -319,7 +364,7 @@ class CowVector {
         Chunk left = take(c0, 0, i - chunk_begin(c0));
         Chunk right = take(c1 - 1, j - chunk_begin(c1 - 1), chunk_begin(c1) - chunk_begin(c1 - 1));
         std::move(right.begin(), right.end(), std::back_inserter(left));
-        if (!left.empty() && left.size() < smallest_chunk && c1 < chunks_.size()) {
+        if (!left.empty() && left.size() < smallest_chunk && c1 < chunk_count()) {
             Chunk next = take(c1, 0, chunk_begin(c1 + 1) - chunk_begin(c1));
             std::move(next.begin(), next.end(), std::back_inserter(left));
             ++c1;
@@ -334,12 +379,13 @@ class CowVector {
         if (found == end()) return 0;
         const std::size_t before = size_;
         const std::size_t from = chunk_of(found.index());
-        std::vector<Cow<Chunk>> kept;
+        const std::size_t count = chunk_count();
+        std::vector<Handle> kept;
         Chunk pending;  // elements left of rebuilt chunks, too few yet to stand alone
-        for (std::size_t c = from; c < chunks_.size(); ++c) {
-            const Chunk& elements = chunks_[c].get();
+        for (std::size_t c = from; c < count; ++c) {
+            const Chunk& elements = handle(c).get();
             if (pending.empty() && std::none_of(elements.begin(), elements.end(), keep_out)) {
-                kept.push_back(std::move(chunks_[c]));
+                kept.push_back(handle(c));
                 continue;
             }
             for (T& element : take(c, 0, elements.size()))
@@ -350,7 +396,7 @@ class CowVector {
         }
         // Fewer at the end may stand as the last chunk.
         if (!pending.empty()) kept.emplace_back(std::move(pending));
-        replace_chunks(from, chunks_.size(), std::move(kept));
+        replace_chunks(from, count, std::move(kept));
         return before - size_;
     }
 
@@ -360,9 +406,19 @@ class CowVector {
     // each list happens to be cut.
     friend bool operator==(const CowVector& a, const CowVector& b) {
         if (a.size_ != b.size_) return false;
-        if (a.index_ == b.index_ ||
-            (a.chunks_.size() == b.chunks_.size() && a.index_->starts == b.index_->starts))
-            return std::equal(a.chunks_.begin(), a.chunks_.end(), b.chunks_.begin());
+        if (a.size_ == 0 || a.table_ == b.table_) return true;
+        if (a.index_ == b.index_) {  // cut alike into chunks and groups
+            const auto& groups_a = a.table_->groups;
+            const auto& groups_b = b.table_->groups;
+            for (std::size_t g = 0; g < groups_a.size(); ++g)
+                if (groups_a[g] != groups_b[g] && *groups_a[g] != *groups_b[g]) return false;
+            return true;
+        }
+        if (a.chunk_count() == b.chunk_count() && a.index_->starts == b.index_->starts) {
+            for (std::size_t c = 0; c < a.chunk_count(); ++c)
+                if (a.handle(c) != b.handle(c)) return false;
+            return true;
+        }
         std::size_t ca = 0;
         std::size_t cb = 0;
         std::size_t i = 0;
@@ -371,11 +427,11 @@ class CowVector {
             const std::size_t end_b = b.index_->starts[cb + 1];
             const std::size_t end = std::min(end_a, end_b);
             const bool aligned = a.chunk_begin(ca) == i && b.chunk_begin(cb) == i;
-            if (!(aligned && a.chunks_[ca].shares_with(b.chunks_[cb]))) {
+            if (!(aligned && a.chunk_id(ca) == b.chunk_id(cb))) {
                 const auto from_a =
-                    a.chunks_[ca]->begin() + static_cast<std::ptrdiff_t>(i - a.chunk_begin(ca));
+                    a.table_->chunks[ca]->begin() + static_cast<std::ptrdiff_t>(i - a.chunk_begin(ca));
                 const auto from_b =
-                    b.chunks_[cb]->begin() + static_cast<std::ptrdiff_t>(i - b.chunk_begin(cb));
+                    b.table_->chunks[cb]->begin() + static_cast<std::ptrdiff_t>(i - b.chunk_begin(cb));
                 if (!std::equal(from_a, from_a + static_cast<std::ptrdiff_t>(end - i), from_b)) return false;
             }
             i = end;
@@ -390,8 +446,47 @@ class CowVector {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     friend std::vector<std::size_t> matching_chunks(const CowVector& a, const CowVector& b) {
         return matching_in_order(
-            a.chunks_.size(), b.chunks_.size(), [&](std::size_t c) { return a.chunk_id(c); },
+            a.chunk_count(), b.chunk_count(), [&](std::size_t c) { return a.chunk_id(c); },
             [&](std::size_t c) { return b.chunk_id(c); });
+    }
+
+    // How many chunks from the front the two hold at the same index, the same chunk objects; groups both
+    // hold are passed at a compare each.
+    friend std::size_t same_front_chunks(const CowVector& a, const CowVector& b) {
+        const std::size_t count = std::min(a.chunk_count(), b.chunk_count());
+        if (a.table_ == b.table_) return count;
+        std::size_t c = 0;
+        while (c < count) {
+            const Place pa = a.index_->places[c];
+            const Place pb = b.index_->places[c];
+            const std::shared_ptr<Group>& ga = a.table_->groups[pa.group];
+            if (pa.slot == 0 && pb.slot == 0 && ga == b.table_->groups[pb.group])
+                c += ga->size();
+            else if (a.chunk_id(c) == b.chunk_id(c))
+                ++c;
+            else
+                break;
+        }
+        return c;
+    }
+    // Likewise from the back, counted from each one's last chunk.
+    friend std::size_t same_back_chunks(const CowVector& a, const CowVector& b) {
+        const std::size_t na = a.chunk_count();
+        const std::size_t nb = b.chunk_count();
+        if (a.table_ == b.table_) return na;
+        std::size_t k = 0;
+        while (k < na && k < nb) {
+            const Place pa = a.index_->places[na - 1 - k];
+            const Place pb = b.index_->places[nb - 1 - k];
+            const std::shared_ptr<Group>& ga = a.table_->groups[pa.group];
+            if (pa.slot + 1 == ga->size() && ga == b.table_->groups[pb.group] && pb.slot == pa.slot)
+                k += ga->size();
+            else if (a.chunk_id(na - 1 - k) == b.chunk_id(nb - 1 - k))
+                ++k;
+            else
+                break;
+        }
+        return k;
     }
 
     // The elements `a` holds in chunks that `b` holds too, in order, runs of adjacent chunks joined.
@@ -414,12 +509,18 @@ class CowVector {
     }
 
   private:
-    // Where each chunk starts, and which chunk holds every `smallest_chunk`-th element; shared by copies
-    // until one of them inserts or removes.
+    // Where each chunk starts, which chunk holds every `smallest_chunk`-th element, and where each chunk's
+    // handle is; shared by copies until one of them inserts or removes.
     struct Index {
         std::vector<std::size_t> starts{0};  // the first element of each chunk, then the size
         std::vector<std::uint32_t> by_step;  // the chunk holding element k * smallest_chunk
+        std::vector<Place> places;           // one for each chunk
     };
+
+    const Handle& handle(std::size_t c) const {
+        const Place p = index_->places[c];
+        return (*table_->groups[p.group])[p.slot];
+    }
 
     Index& index_mut() {
         if (!index_)
@@ -427,6 +528,35 @@ class CowVector {
         else if (index_.use_count() != 1)
             index_ = std::make_shared<Index>(*index_);
         return *index_;
+    }
+    // The table, the list's own; its groups may still be shared.
+    Table& table_mut() {
+        if (!table_)
+            table_ = std::make_shared<Table>();
+        else if (table_.use_count() != 1)
+            table_ = std::make_shared<Table>(*table_);
+        return *table_;
+    }
+    // Group g, the list's own; the table must be already.
+    Group& group_mut(std::size_t g) {
+        std::shared_ptr<Group>& group = table_->groups[g];
+        if (group.use_count() != 1) group = std::make_shared<Group>(std::as_const(*group));
+        return *group;
+    }
+    // Chunk c for writing, reached through a table and group the list holds alone: what make_mut then
+    // finds shared, another list holds too.
+    Chunk& chunk_mut(std::size_t c) {
+        Table& table = table_mut();
+        const Place p = index_->places[c];
+        Chunk& chunk = group_mut(p.group)[p.slot].make_mut();
+        table.chunks[c] = &chunk;
+        return chunk;
+    }
+    // Whether no other list reaches chunk c, through the table, its group or its own handle.
+    bool held_alone(std::size_t c) const {
+        const Place p = index_->places[c];
+        const std::shared_ptr<Group>& group = table_->groups[p.group];
+        return table_.use_count() == 1 && group.use_count() == 1 && (*group)[p.slot].held_alone();
     }
 
     void append(Chunk values) {
@@ -437,43 +567,44 @@ class CowVector {
     Chunk take(std::size_t c, std::size_t from, std::size_t to) {
         const auto first = static_cast<std::ptrdiff_t>(from);
         const auto last = static_cast<std::ptrdiff_t>(to);
-        if (chunks_[c].shared().use_count() > 2) {  // counting the copy `shared` just made
-            const Chunk& elements = chunks_[c].get();
+        if (!held_alone(c)) {
+            const Chunk& elements = *table_->chunks[c];
             return Chunk(elements.begin() + first, elements.begin() + last);
         }
-        Chunk& elements = chunks_[c].make_mut();
+        Chunk& elements = chunk_mut(c);
         return Chunk(std::make_move_iterator(elements.begin() + first),
                      std::make_move_iterator(elements.begin() + last));
     }
 
-    // Elements cut into chunks of a size between chunk_size and largest_chunk, or one chunk when they
-    // are no more than that.
-    static std::vector<Chunk> cut(Chunk elements) {
-        std::vector<Chunk> pieces;
-        if (elements.empty()) return pieces;
-        if (elements.size() <= largest_chunk) {
-            pieces.push_back(std::move(elements));
+    // Items cut into pieces of between `size` and twice that, or one piece when they are no more than that.
+    template <typename Item>
+    static std::vector<std::vector<Item>> cut(std::vector<Item> items, std::size_t size) {
+        std::vector<std::vector<Item>> pieces;
+        if (items.empty()) return pieces;
+        if (items.size() <= 2 * size) {
+            pieces.push_back(std::move(items));
             return pieces;
         }
-        const std::size_t count = elements.size() / chunk_size;
+        const std::size_t count = items.size() / size;
         std::size_t from = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t to = elements.size() * (k + 1) / count;
-            pieces.emplace_back(std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(from)),
-                                std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(to)));
+            const std::size_t to = items.size() * (k + 1) / count;
+            pieces.emplace_back(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(from)),
+                                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(to)));
             from = to;
         }
         return pieces;
     }
+    static std::vector<Chunk> cut(Chunk elements) { return cut(std::move(elements), chunk_size); }
 
     const_iterator insert_chunk(std::size_t i, Chunk values) {
         if (values.empty()) return {this, i};
-        if (chunks_.empty()) {
+        if (size_ == 0) {
             replace_chunks(0, 0, cut(std::move(values)));
             return {this, i};
         }
         // At the end, the elements join the last chunk.
-        const std::size_t c = i == size_ ? chunks_.size() - 1 : chunk_of(i);
+        const std::size_t c = i == size_ ? chunk_count() - 1 : chunk_of(i);
         const std::size_t begin = chunk_begin(c);
         const std::size_t end = index_->starts[c + 1];
         Chunk grown = take(c, 0, i - begin);
@@ -485,36 +616,111 @@ class CowVector {
     }
 
     void replace_chunks(std::size_t first, std::size_t last, std::vector<Chunk> pieces) {
-        std::vector<Cow<Chunk>> shared;
+        std::vector<Handle> shared;
         shared.reserve(pieces.size());
         for (Chunk& piece : pieces) shared.emplace_back(std::move(piece));
         replace_chunks(first, last, std::move(shared));
     }
 
-    // Chunks [first, last) give way to `fresh`; the starts of the chunks after shift by the change in
-    // size, without reading them.
-    void replace_chunks(std::size_t first, std::size_t last, std::vector<Cow<Chunk>> fresh) {
+    // The handles of chunks [from, to) added to `out`, moved from groups no other list holds.
+    void gather(std::size_t from, std::size_t to, std::vector<Handle>& out) {
+        for (std::size_t c = from; c < to; ++c) {
+            const Place p = index_->places[c];
+            std::shared_ptr<Group>& group = table_->groups[p.group];
+            if (group.use_count() == 1)
+                out.push_back(std::move((*group)[p.slot]));
+            else
+                out.push_back((*group)[p.slot]);
+        }
+    }
+
+    // Chunks [first, last) give way to `fresh`. Only the groups they fall in are rebuilt, joined with a
+    // neighbour when too few are left; the starts of the chunks after shift by the change in size, and
+    // the places of their handles by the change in groups, without reading them.
+    void replace_chunks(std::size_t first, std::size_t last, std::vector<Handle> fresh) {
         Index& index = index_mut();
+        Table& table = table_mut();
         const std::size_t begin = index.starts[first];
         const std::size_t old_end = index.starts[last];
         std::vector<std::size_t> starts;
+        std::vector<const Chunk*> chunks;
         starts.reserve(fresh.size());
+        chunks.reserve(fresh.size());
         std::size_t at = begin;
-        for (const Cow<Chunk>& piece : fresh) {
+        for (const Handle& piece : fresh) {
             starts.push_back(at);
+            chunks.push_back(&piece.get());
             at += piece->size();
         }
         const auto shift = static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(old_end);
-        chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
-                      chunks_.begin() + static_cast<std::ptrdiff_t>(last));
-        chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
-                       std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+
+        // The groups holding chunks first to last - 1, or else the chunk new ones go before, or the last.
+        const std::size_t count = index.places.size();
+        std::size_t g0 = 0;
+        std::size_t g1 = 0;
+        std::size_t c0 = 0;
+        std::size_t c1 = 0;
+        if (count > 0) {
+            const std::size_t a = first < count ? first : count - 1;
+            const std::size_t b = last > first ? last - 1 : a;
+            g0 = index.places[a].group;
+            c0 = a - index.places[a].slot;
+            g1 = index.places[b].group + 1;
+            c1 = b - index.places[b].slot + table.groups[g1 - 1]->size();
+        }
+        std::vector<Handle> handles;
+        handles.reserve(first - c0 + fresh.size() + c1 - last);
+        gather(c0, first, handles);
+        std::move(fresh.begin(), fresh.end(), std::back_inserter(handles));
+        gather(last, c1, handles);
+        if (!handles.empty() && handles.size() < smallest_group && g1 < table.groups.size()) {
+            const std::size_t next = c1 + table.groups[g1]->size();
+            gather(c1, next, handles);
+            c1 = next;
+            ++g1;
+        } else if (!handles.empty() && handles.size() < smallest_group && g0 > 0) {
+            std::vector<Handle> before;
+            const std::size_t previous = c0 - table.groups[g0 - 1]->size();
+            gather(previous, c0, before);
+            std::move(handles.begin(), handles.end(), std::back_inserter(before));
+            handles = std::move(before);
+            c0 = previous;
+            --g0;
+        }
+        const std::size_t joined = handles.size();
+        std::vector<std::shared_ptr<Group>> groups;
+        for (Group& piece : cut(std::move(handles), group_size))
+            groups.push_back(std::make_shared<Group>(std::move(piece)));
+        const auto group_shift =
+            static_cast<std::ptrdiff_t>(groups.size()) - static_cast<std::ptrdiff_t>(g1 - g0);
+        table.groups.erase(table.groups.begin() + static_cast<std::ptrdiff_t>(g0),
+                           table.groups.begin() + static_cast<std::ptrdiff_t>(g1));
+        table.groups.insert(table.groups.begin() + static_cast<std::ptrdiff_t>(g0), groups.begin(),
+                            groups.end());
+        table.chunks.erase(table.chunks.begin() + static_cast<std::ptrdiff_t>(first),
+                           table.chunks.begin() + static_cast<std::ptrdiff_t>(last));
+        table.chunks.insert(table.chunks.begin() + static_cast<std::ptrdiff_t>(first), chunks.begin(),
+                            chunks.end());
+
         index.starts.erase(index.starts.begin() + static_cast<std::ptrdiff_t>(first),
                            index.starts.begin() + static_cast<std::ptrdiff_t>(last));
         index.starts.insert(index.starts.begin() + static_cast<std::ptrdiff_t>(first), starts.begin(),
                             starts.end());
         for (std::size_t c = first + starts.size(); c < index.starts.size(); ++c)
             index.starts[c] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index.starts[c]) + shift);
+
+        index.places.erase(index.places.begin() + static_cast<std::ptrdiff_t>(first),
+                           index.places.begin() + static_cast<std::ptrdiff_t>(last));
+        index.places.insert(index.places.begin() + static_cast<std::ptrdiff_t>(first), starts.size(),
+                            Place{});
+        std::size_t c = c0;
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            for (std::size_t slot = 0; slot < groups[g]->size(); ++slot)
+                index.places[c++] = {static_cast<std::uint32_t>(g0 + g), static_cast<std::uint32_t>(slot)};
+        if (group_shift != 0)
+            for (c = c0 + joined; c < index.places.size(); ++c)
+                index.places[c].group = static_cast<std::uint32_t>(index.places[c].group + group_shift);
+
         size_ = index.starts.back();
         reindex_steps(begin / smallest_chunk);
     }
@@ -536,17 +742,22 @@ class CowVector {
         if (n == 0) return clear();
         if (n == size_) return;
         const std::size_t c = chunk_of(n - 1);
-        chunks_.resize(c + 1);
-        chunks_.back().make_mut().resize(n - chunk_begin(c));
         Index& index = index_mut();
+        Table& table = table_mut();
+        const Place p = index.places[c];
+        table.groups.resize(p.group + 1);
+        group_mut(p.group).resize(p.slot + 1);
+        table.chunks.resize(c + 1);
+        chunk_mut(c).resize(n - chunk_begin(c));
         index.starts.resize(c + 2);
         index.starts.back() = n;
+        index.places.resize(c + 1);
         index.by_step.resize((n + smallest_chunk - 1) / smallest_chunk);
         size_ = n;
     }
 
-    std::vector<Cow<Chunk>> chunks_;
-    std::shared_ptr<Index> index_;  // none while the list is empty
+    std::shared_ptr<Table> table_;  // none while the list is empty
+    std::shared_ptr<Index> index_;  // likewise
     std::size_t size_ = 0;
 };
 

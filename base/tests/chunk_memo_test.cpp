@@ -24,9 +24,15 @@ std::vector<int> sums_of(const List& list) {
 // chunks the memo has not seen are read.
 TEST(ChunkMemo, FollowsEachVersionReadingOnlyChunksNotSeen) {
     List first;
-    for (int i = 0; i < int(7 * List::chunk_size); ++i) first.push_back(i);
+    // Chunks enough for a few groups of them.
+    for (int i = 0; i < int((3 * List::group_size + 7) * List::chunk_size); ++i) first.push_back(i);
     List typed = first;
     typed.make_mut(3 * List::chunk_size + 2) += 1000;
+    // An element added in the last, small group joins it to the one before, the chunks as many.
+    List joined = first;
+    joined.insert(joined.begin() + (3 * List::group_size + 2) * List::chunk_size + 1, 5);
+    List typed_far = typed;
+    typed_far.make_mut((2 * List::group_size + 1) * List::chunk_size) += 1000;
     List grown = typed;
     grown.insert(grown.begin() + 10, 5);
     List cut = grown;
@@ -41,8 +47,12 @@ TEST(ChunkMemo, FollowsEachVersionReadingOnlyChunksNotSeen) {
     } cases[] = {
         {"first", &first, first.chunk_count()},
         {"the same again", &first, 0},
+        {"the last groups joined", &joined, 1},
+        {"the groups apart again", &first, 1},
         {"one typed in place", &typed, 1},
         {"the earlier one back", &first, 1},
+        {"typed again", &typed, 1},
+        {"typed in another group", &typed_far, 1},
         {"typed again", &typed, 1},
         {"one inserted", &grown, 1},
         {"some removed", &cut, 1},

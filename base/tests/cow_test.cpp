@@ -243,3 +243,78 @@ TEST(CowVector, EqualityDoesNotDependOnHowChunksAreCut) {
     EXPECT_NE(changed, whole);
     EXPECT_EQ(Ints(), Ints(std::vector<int>{}));
 }
+
+// A list of many groups of chunks, edited where groups meet and far from them, with a copy kept after
+// each edit: every copy still holds what it held, and each edit shares the chunks it does not touch.
+TEST(CowVector, CopiesOfAListOfManyGroupsKeepWhatTheyHeld) {
+    const std::size_t group = Ints::group_size * kChunk;  // elements of a full group
+    const auto at = [](Ints& l, std::size_t i) { return l.begin() + static_cast<std::ptrdiff_t>(i); };
+    const auto vat = [](std::vector<int>& v, std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    const std::function<void(Ints&, std::vector<int>&)> edits[] = {
+        [&](Ints& l, std::vector<int>& v) { l.make_mut(group + 3) = v[group + 3] = -1; },
+        [&](Ints& l, std::vector<int>& v) {  // splits a chunk at the end of a group
+            l.insert(at(l, group - 1), 2 * kChunk, -2);
+            v.insert(vat(v, group - 1), 2 * kChunk, -2);
+        },
+        [&](Ints& l, std::vector<int>& v) {  // most of a group, across two
+            l.erase(at(l, group / 2), at(l, group + group / 4));
+            v.erase(vat(v, group / 2), vat(v, group + group / 4));
+        },
+        [&](Ints& l, std::vector<int>& v) {  // grows a group past the largest
+            for (std::size_t k = 0; k < 3 * group; ++k) {
+                l.insert(at(l, 2 * group), static_cast<int>(k));
+                v.insert(vat(v, 2 * group), static_cast<int>(k));
+            }
+        },
+        [&](Ints& l, std::vector<int>& v) {
+            const auto some = [](int x) {
+                return x % 5 == 0 && x >= 3 * static_cast<int>(kChunk) && x < 5 * static_cast<int>(kChunk);
+            };
+            EXPECT_EQ(l.erase_if(some), std::erase_if(v, some));
+        },
+        [&](Ints& l, std::vector<int>& v) {
+            l.resize(v.size() - group - 1);
+            v.resize(v.size() - group - 1);
+            for (int k = 0; k < static_cast<int>(group); ++k) {
+                l.push_back(k);
+                v.push_back(k);
+            }
+        },
+        [&](Ints& l, std::vector<int>& v) {
+            l.erase(l.begin(), at(l, group));
+            v.erase(v.begin(), vat(v, group));
+            l.make_mut_front() = v.front() = -3;
+            l.make_mut_back() = v.back() = -4;
+        },
+    };
+    Ints list(counting(5 * group + 7));
+    std::vector<int> expected = counting(5 * group + 7);
+    std::vector<std::pair<Ints, std::vector<int>>> kept;
+    for (const auto& edit : edits) {
+        kept.emplace_back(list, expected);
+        edit(list, expected);
+        ASSERT_EQ(list.to_vector(), expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list[i], expected[i]) << i;
+        EXPECT_TRUE(chunks_in_bounds(list));
+        const Ints& before = kept.back().first;
+        std::size_t shared = 0;
+        for (const base::SharedRun& run : shared_runs(list, before)) shared += run.count;
+        EXPECT_GE(shared + 3 * Ints::largest_chunk, std::min(list.size(), before.size()) / 2);
+        const std::size_t n = std::min(list.chunk_count(), before.chunk_count());
+        std::size_t front = 0;
+        while (front < n && list.chunk_id(front) == before.chunk_id(front)) ++front;
+        std::size_t back = 0;
+        while (back < n && list.chunk_id(list.chunk_count() - 1 - back) ==
+                               before.chunk_id(before.chunk_count() - 1 - back))
+            ++back;
+        EXPECT_EQ(same_front_chunks(list, before), front);
+        EXPECT_EQ(same_back_chunks(list, before), back);
+        EXPECT_EQ(list, Ints(expected));
+    }
+    for (const auto& [copy, values] : kept) {
+        EXPECT_EQ(copy.to_vector(), values);
+        EXPECT_EQ(copy, Ints(values));
+    }
+}

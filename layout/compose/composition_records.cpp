@@ -202,11 +202,9 @@ std::size_t StoryLines::whole_chunk_at(const StoryLines& a, std::size_t r, const
 std::size_t StoryLines::common_front(const StoryLines& other) const {
     const std::size_t runs = std::min(placed_, other.placed_);
     // Chunks both hold at the same index, every one before alike too, hold the same runs at the same
-    // places: told from the tables alone, at a compare each.
-    std::size_t c = 0;
-    const std::size_t chunks = std::min(placed_chunks(), other.placed_chunks());
-    while (c < chunks && runs_.chunk_id(c) == other.runs_.chunk_id(c) && runs_.chunk_begin(c + 1) <= runs)
-        ++c;
+    // places: told from the tables alone, a whole group of chunks at a compare.
+    std::size_t c = std::min({same_front_chunks(runs_, other.runs_), placed_chunks(), other.placed_chunks()});
+    if (runs < runs_.size()) c = std::min(c, runs_.chunk_of(runs));  // the chunks that end by `runs`
     std::size_t r = runs_.chunk_begin(c);
     while (r < runs) {
         if (const std::size_t whole = whole_chunk_at(*this, r, other, r, true)) {
@@ -230,14 +228,11 @@ std::size_t StoryLines::common_back(const StoryLines& other) const {
     std::size_t a = placed_;
     std::size_t b = other.placed_;
     // Chunks both hold at the same index from the end, every one after alike too, end as many runs and
-    // lines before each end: told from the tables alone, at a compare each.
+    // lines before each end: told from the tables alone, a whole group of chunks at a compare.
     if (placed_ == runs_.size() && other.placed_ == other.runs_.size()) {
-        std::size_t ca = runs_.chunk_count();
-        std::size_t cb = other.runs_.chunk_count();
-        while (ca > 0 && cb > 0 && runs_.chunk_id(ca - 1) == other.runs_.chunk_id(cb - 1)) {
-            --ca;
-            --cb;
-        }
+        const std::size_t alike = same_back_chunks(runs_, other.runs_);
+        const std::size_t ca = runs_.chunk_count() - alike;
+        const std::size_t cb = other.runs_.chunk_count() - alike;
         a = runs_.chunk_begin(ca);
         b = other.runs_.chunk_begin(cb);
     }

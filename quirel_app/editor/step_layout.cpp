@@ -192,17 +192,12 @@ struct StoryChange {
 template <typename T>
 std::vector<base::SharedRun> same_place_runs(const base::CowVector<T>& a, const base::CowVector<T>& b) {
     std::vector<base::SharedRun> runs;
-    const std::size_t chunks = std::min(a.chunk_count(), b.chunk_count());
-    std::size_t front = 0;
-    while (front < chunks && a.chunk_id(front) == b.chunk_id(front)) ++front;
+    const std::size_t front = same_front_chunks(a, b);
     if (front > 0) runs.push_back({0, 0, a.chunk_begin(front)});
+    // Chunks alike from the back stand where they stood only in lists as long.
     std::size_t ca = a.chunk_count();
-    std::size_t cb = b.chunk_count();
-    while (ca > front && cb > front && a.chunk_id(ca - 1) == b.chunk_id(cb - 1) &&
-           a.chunk_begin(ca - 1) == b.chunk_begin(cb - 1)) {
-        --ca;
-        --cb;
-    }
+    if (a.size() == b.size())
+        ca -= std::min({same_back_chunks(a, b), a.chunk_count() - front, b.chunk_count() - front});
     if (ca == a.chunk_count()) return runs;
     const std::size_t at = a.chunk_begin(ca);
     if (!runs.empty() && runs.back().count == at)
