@@ -78,9 +78,11 @@ std::string without_invisibles(std::string_view text) {
 }
 
 // Calls `take(glyph, characters)` once for every glyph, by cluster and ties in glyph order, so a
-// left-to-right run is visited glyph after glyph.
+// left-to-right run is visited glyph after glyph. Given the run's end, the last cluster reaches it, and
+// stands for nothing when it lies at or past it, as a hyphen added at the line's end does.
 template <class Take>
-void each_cluster_text(std::string_view text, const std::vector<std::uint64_t>& offsets, Take&& take) {
+void each_cluster_text(std::string_view text, const std::vector<std::uint64_t>& offsets,
+                       std::optional<std::uint64_t> run_end, Take&& take) {
     std::vector<std::size_t> order;
     if (!std::is_sorted(offsets.begin(), offsets.end())) {
         order.resize(offsets.size());
@@ -100,7 +102,11 @@ void each_cluster_text(std::string_view text, const std::vector<std::uint64_t>& 
         if (offset <= text.size()) {
             std::uint64_t end =
                 offset < text.size() ? char_end(text, static_cast<std::size_t>(offset)) : offset;
-            if (next < offsets.size()) end = std::max(end, offsets[glyph(next)]);
+            if (next < offsets.size()) {
+                end = std::max(end, offsets[glyph(next)]);
+            } else if (run_end) {
+                end = std::max(offset, *run_end);
+            }
             end = std::min<std::uint64_t>(end, text.size());
             const std::string_view range =
                 text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
@@ -116,6 +122,26 @@ void each_cluster_text(std::string_view text, const std::vector<std::uint64_t>& 
         for (std::size_t tied = k + 1; tied < next; ++tied) take(glyph(tied), std::string_view());
         k = next;
     }
+}
+
+// Where a run's text ends: where the run that follows it in the text starts, the line's end for the
+// last one. A mark or a ligature closing a run stands in the run's last cluster, which would otherwise
+// keep only its first character for text extraction, and a hyphen that hyphenation adds stands at the
+// line's end, where it would take the first character of the next line.
+std::uint64_t run_text_end(const ComposedLine& line, std::size_t index) {
+    const auto first_last = [](const text_engine::GlyphRun& run) {
+        const std::uint64_t a = run.glyphs.front().cluster;
+        const std::uint64_t b = run.glyphs.back().cluster;
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const std::uint64_t last = first_last(line.glyph_runs[index]).second;
+    std::uint64_t end = line.end;
+    for (std::size_t i = 0; i < line.glyph_runs.size(); ++i) {
+        if (i == index || line.glyph_runs[i].glyphs.empty()) continue;
+        const std::uint64_t first = first_last(line.glyph_runs[i]).first;
+        if (first > last) end = std::min(end, first);
+    }
+    return end;
 }
 
 struct LineGroup {
@@ -215,10 +241,12 @@ void path_route(const Document& document, const ComposedStory& story, std::size_
         const std::string_view text = entry.block < story.texts.size() && story.texts[entry.block]
                                           ? std::string_view(*story.texts[entry.block])
                                           : "";
-        for (const text_engine::GlyphRun& run : line.glyph_runs) {
+        for (std::size_t r = 0; r < line.glyph_runs.size(); ++r) {
+            const text_engine::GlyphRun& run = line.glyph_runs[r];
+            if (run.glyphs.empty()) continue;
             std::vector<std::uint64_t> offsets;
             for (const auto& g : run.glyphs) offsets.push_back(g.cluster);
-            const std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
+            const std::vector<std::string> texts = glyph_cluster_texts(text, offsets, run_text_end(line, r));
             for (std::size_t i = 0; i < run.glyphs.size() && i < texts.size(); ++i) {
                 const auto& g = run.glyphs[i];
                 const double s = g.x + g.advance * 0.5;
@@ -280,10 +308,10 @@ Color run_color(const Document& document, std::uint32_t reference) {
     return kBlack;
 }
 
-std::vector<std::string> glyph_cluster_texts(std::string_view text,
-                                             const std::vector<std::uint64_t>& offsets) {
+std::vector<std::string> glyph_cluster_texts(std::string_view text, const std::vector<std::uint64_t>& offsets,
+                                             std::optional<std::uint64_t> run_end) {
     std::vector<std::string> out(offsets.size());
-    each_cluster_text(text, offsets,
+    each_cluster_text(text, offsets, run_end,
                       [&](std::size_t glyph, std::string_view characters) { out[glyph] = characters; });
     return out;
 }
@@ -302,7 +330,8 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
     // step, and its clusters and its glyphs are both needed.
     std::vector<text_engine::PlacedGlyph> placed;
     std::vector<std::uint64_t> offsets;
-    for (const text_engine::GlyphRun& run : line.glyph_runs) {
+    for (std::size_t r = 0; r < line.glyph_runs.size(); ++r) {
+        const text_engine::GlyphRun& run = line.glyph_runs[r];
         if (run.glyphs.empty()) continue;
         placed.assign(run.glyphs.begin(), run.glyphs.end());
         offsets.clear();
@@ -315,10 +344,11 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
             node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), characters);
         };
         // A left-to-right run takes its glyphs' characters as they come, without a string a glyph.
+        const std::optional<std::uint64_t> run_end = run_text_end(line, r);
         if (std::is_sorted(offsets.begin(), offsets.end())) {
-            each_cluster_text(text, offsets, add);
+            each_cluster_text(text, offsets, run_end, add);
         } else {
-            const std::vector<std::string> texts = glyph_cluster_texts(text, offsets);
+            const std::vector<std::string> texts = glyph_cluster_texts(text, offsets, run_end);
             for (std::size_t i = 0; i < texts.size(); ++i) add(i, texts[i]);
         }
         node.color = run_color(document, run.paint);

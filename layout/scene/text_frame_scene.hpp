@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,10 @@ void line_scene(const model::Document& document, const text_engine::ComposedLine
                 const Affine& transform, std::vector<SceneNode>& nodes,
                 const std::vector<compose::LinkRange>& links);
 
-// The characters each glyph of a run stands for, in glyph order.
-std::vector<std::string> glyph_cluster_texts(std::string_view text,
-                                             const std::vector<std::uint64_t>& offsets);
+// The characters each glyph of a run stands for, in glyph order. Given the end of the run's text, the
+// last cluster stands for the characters up to it, and for none when it lies at or past it.
+std::vector<std::string> glyph_cluster_texts(std::string_view text, const std::vector<std::uint64_t>& offsets,
+                                             std::optional<std::uint64_t> run_end = std::nullopt);
 
 // A filled band for a paragraph rule from x0 to x1, centred on `centre`.
 std::optional<PathNode> paragraph_rule_band(const model::Document& document, const Affine& transform,

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace layout::scene {
 namespace {
@@ -19,6 +22,60 @@ TEST(GlyphClusterTexts, LigaturesDecompositionsAndInvisibles) {
     // Offsets off the text or inside a character give nothing.
     EXPECT_EQ(glyph_cluster_texts("\u00E9", {1}), (std::vector<std::string>{""}));
     EXPECT_EQ(glyph_cluster_texts("ab", {9}), (std::vector<std::string>{""}));
+}
+
+// A run's last cluster stands for the run's characters up to its end, not its first character alone.
+TEST(GlyphClusterTexts, LastClusterReachesTheEndOfTheRun) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::uint64_t> offsets;
+        std::uint64_t run_end;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"off", {0, 1}, 3, {"o", "ff"}},             // a closing ligature
+        {"e\u0301", {0, 0}, 3, {"e\u0301", ""}},     // a mark as a glyph of its own
+        {"ab\u0301c", {1, 0}, 4, {"b\u0301", "a"}},  // right to left
+        {"abc", {0, 1}, 1, {"a", ""}},               // a cluster at the end, as an added hyphen
+        {"a\u0301\t", {0}, 4, {"a\u0301"}},          // invisibles left out
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(glyph_cluster_texts(c.text, c.offsets, c.run_end), c.texts) << c.text;
+}
+
+// In a line of two runs, the first one's closing mark is in its last glyph's text, and the run after it
+// keeps its own characters.
+TEST(TextFrameScene, RunsOfALineKeepTheirClosingMarks) {
+    const std::string text = "ae\u0301x";
+    text_engine::ComposedLine line;
+    line.end = static_cast<std::uint32_t>(text.size());
+    const auto run_of = [](std::vector<text_engine::PlacedGlyph> glyphs) {
+        text_engine::GlyphRun run;
+        run.size = 10;
+        run.glyphs = text_engine::GlyphList(std::move(glyphs));
+        return run;
+    };
+    line.glyph_runs.push_back(run_of({{0, 1, 0, 6}, {1, 2, 6, 6}, {1, 3, 12, 0}}));
+    line.glyph_runs.push_back(run_of({{4, 4, 12, 6}}));
+    std::vector<SceneNode> nodes;
+    line_scene(Document{}, line, text, Affine::identity(), nodes, {});
+    ASSERT_EQ(nodes.size(), 2u);
+    const auto& first = std::get<GlyphRunNode>(nodes[0]);
+    ASSERT_EQ(first.glyphs.size(), 3u);
+    EXPECT_EQ(first.text_of(first.glyphs[1]), "e\u0301");
+    EXPECT_EQ(first.text_of(first.glyphs[2]), "");
+    const auto& second = std::get<GlyphRunNode>(nodes[1]);
+    EXPECT_EQ(second.text, "x");
+
+    // The hyphen of a hyphenated line stands at the line's end and for none of the next line's text.
+    text_engine::ComposedLine hyphenated;
+    hyphenated.end = 2;
+    hyphenated.hyphenated = 1;
+    hyphenated.glyph_runs.push_back(run_of({{0, 1, 0, 6}, {1, 2, 6, 6}, {2, 9, 12, 4}}));
+    nodes.clear();
+    line_scene(Document{}, hyphenated, "abcd", Affine::identity(), nodes, {});
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(std::get<GlyphRunNode>(nodes[0]).text, "ab");
 }
 
 compose::ComposedStory one_frame_story() {
