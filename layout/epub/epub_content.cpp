@@ -15,6 +15,7 @@
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_escape.hpp"
 #include "layout/epub/epub_lists.hpp"
+#include "layout/epub/epub_pictures.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/scene/text_frame_scene.hpp"
 
@@ -40,6 +41,12 @@ struct Unit {
     Id id = 0;
 };
 
+EpubInlineState with_pictures(std::vector<BookPicture>& pictures) {
+    EpubInlineState state;
+    state.pictures = &pictures;
+    return state;
+}
+
 struct BookState {
     explicit BookState(const Document& of) : document(of) {}
     BookState(const BookState&) = delete;  // the lists hold on to the style table
@@ -53,7 +60,7 @@ struct BookState {
     std::map<std::pair<std::string, std::string>, std::string> classes;
     std::array<std::uint32_t, kListLevels> counters{};
     EpubLists lists{styles};
-    EpubInlineState inline_state;
+    EpubInlineState inline_state = with_pictures(content.pictures);
 };
 
 // The colour a run's paint reference shows, as CSS writes it.
@@ -262,35 +269,10 @@ void write_table(BookState& book, const Table& table) {
     out += std::exchange(book.inline_state.asides, {});
 }
 
-const char* picture_type(const std::vector<std::uint8_t>& bytes, const char*& extension) {
-    if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
-        extension = "png";
-        return "image/png";
-    }
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-        extension = "jpg";
-        return "image/jpeg";
-    }
-    if (bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8') {
-        extension = "gif";
-        return "image/gif";
-    }
-    return nullptr;
-}
-
 void write_picture(BookState& book, Id id) {
-    const auto& assets = book.document.assets;
-    const auto asset =
-        std::find_if(assets.begin(), assets.end(), [&](const PictureAsset& a) { return a.id == id; });
-    if (asset == assets.end()) return;
-    const char* extension = nullptr;
-    const char* type = picture_type(*asset->data, extension);
-    if (!type) return;
-    const std::size_t n = book.content.pictures.size() + 1;
-    std::string file = fmt::format("images/picture-{:03}.{}", n, extension);
     // The document holds no description of a picture; its file name would be read out in its place.
-    book.content.body += fmt::format("<figure><img src=\"{}\" alt=\"\"/></figure>\n", file);
-    book.content.pictures.push_back({std::move(file), *asset->data, type});
+    if (const auto file = add_book_picture(book.document, book.content.pictures, id))
+        book.content.body += fmt::format("<figure><img src=\"{}\" alt=\"\"/></figure>\n", *file);
 }
 
 std::string first_characters(std::string_view text, std::size_t count) {
@@ -406,6 +388,10 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 out += footnote_html(*footnote, state);
                 continue;
             }
+            if (const auto* object = std::get_if<AnchoredObject>(&*run.special)) {
+                if (state.pictures) anchored_pictures_html(document, *object->item, *state.pictures, out);
+                continue;
+            }
             const auto* ref = std::get_if<CrossRef>(&*run.special);
             if (!ref) continue;
             shown = cross_ref_text(*ref, state);
@@ -418,6 +404,11 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
         if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
         if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
         if (format.underline) html = "<u>" + html + "</u>";
+        if (format.strikethrough && !paragraph_format.strikethrough) html = "<s>" + html + "</s>";
+        if (format.position != paragraph_format.position) {
+            if (format.position == Position::Superscript) html = "<sup>" + html + "</sup>";
+            if (format.position == Position::Subscript) html = "<sub>" + html + "</sub>";
+        }
         const double scale =
             static_cast<double>(format.size) / std::max(static_cast<double>(paragraph_format.size), 1.0);
         if (std::isfinite(scale) && scale > 0.0 && scale < 1000.0 && std::lround(scale * 100.0) != 100) {

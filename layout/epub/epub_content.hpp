@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "layout/epub/epub_pictures.hpp"
 #include "layout/model/document.hpp"
 #include "layout/model/text_format.hpp"
 
@@ -15,12 +16,6 @@ struct HeadingEntry {
     std::string text;
     unsigned level = 1;
     std::string anchor;
-};
-
-struct BookPicture {
-    std::string file;
-    std::vector<std::uint8_t> bytes;
-    std::string media_type;
 };
 
 // What the book is packaged from: the content body, the style sheet, the headings and the pictures.
@@ -43,11 +38,14 @@ struct EpubInlineState {
     std::unordered_map<std::string, std::string> targets;
     // The classes of runs coloured or sized otherwise than their paragraph: class, declarations.
     std::map<std::string, std::string> run_classes;
+    // The book's pictures, to which those anchored in the text are added; none leaves them out.
+    std::vector<BookPicture>* pictures = nullptr;
 };
 
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in
-// `state.asides`; a cross-reference becomes the text it shows; other inline objects are left out. A run
-// sized or coloured otherwise than the paragraph is a span of a class kept in `state.run_classes`.
+// `state.asides`; a cross-reference becomes the text it shows; an anchored picture an image in the line;
+// other inline objects are left out. A run sized or coloured otherwise than the paragraph is a span of a
+// class kept in `state.run_classes`.
 std::string epub_runs_html(const layout::model::Document& document,
                            const std::vector<layout::model::Run>& runs,
                            const layout::model::TextFormat& paragraph_format, EpubInlineState& state);

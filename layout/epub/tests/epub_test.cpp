@@ -330,6 +330,69 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     EXPECT_EQ(content.body.find("IMG_2041"), std::string::npos);
 }
 
+// Struck, raised and lowered words keep their look, and a picture anchored in the text is an image in
+// its line, numbered with the page's pictures; a hidden one is left out.
+TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
+    const auto formatted = [](std::string text, auto set) {
+        layout::model::Run run = text_run(std::move(text));
+        set(*run.props);
+        return run;
+    };
+    Document book = story_document({});
+    PictureAsset picture;
+    picture.id = take_id(book);
+    // One grey pixel, whole, as the checker reads the pictures.
+    picture.data = std::vector<std::uint8_t>{
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x00, 0x3a, 0x7e, 0x9b, 0x55, 0x00,
+        0x00, 0x00, 0x0a, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x68, 0x00, 0x00, 0x00, 0x82, 0x00, 0x81,
+        0x77, 0xcd, 0x72, 0xb6, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    book.assets.push_back(picture);
+    const auto image_item = [&](bool hidden) {
+        Item item;
+        item.id = take_id(book);
+        item.bounds = {0, 0, 20, 10};
+        item.hidden = hidden;
+        ImageFrame image;
+        image.asset = picture.id;
+        item.kind = image;
+        return item;
+    };
+    Group group;
+    group.items = {image_item(true), image_item(false)};
+    Item grouped = image_item(false);
+    grouped.kind = group;
+    find_story_mut(book, book.stories.front()->id)
+        ->blocks.push_back(para(
+            "body", {formatted("gone", [](CharProps& p) { p.strikethrough = true; }), text_run(" x"),
+                     formatted("2", [](CharProps& p) { p.position = Position::Superscript; }), text_run(" H"),
+                     formatted("2", [](CharProps& p) { p.position = Position::Subscript; }), text_run("O "),
+                     special_run(AnchoredObject{image_item(false)}), special_run(AnchoredObject{grouped})}));
+    Item frame = image_item(false);
+    frame.bounds = {0, 200, 100, 300};
+    book.pages.make_mut(0).items.make_mut().push_back(frame);
+
+    const EpubContent content = build_epub_content(book);
+    EXPECT_NE(content.body.find("<p class=\"p-body\"><s>gone</s> x<sup>2</sup> H<sub>2</sub>O "
+                                "<img src=\"images/picture-001.png\" alt=\"\"/>"
+                                "<img src=\"images/picture-002.png\" alt=\"\"/></p>\n"),
+              std::string::npos)
+        << content.body;
+    EXPECT_NE(content.body.find("<figure><img src=\"images/picture-003.png\" alt=\"\"/></figure>"),
+              std::string::npos)
+        << content.body;
+    ASSERT_EQ(content.pictures.size(), 3u);
+    EXPECT_EQ(content.pictures[2].file, "images/picture-003.png");
+
+    if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
+    const std::string folder = book_folder();
+    ASSERT_FALSE(folder.empty());
+    auto bytes = write_epub(book, {"Pictures", "2026-01-01T00:00:00Z"});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(testing::epubcheck_errors(folder, "pictures", *bytes), "");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(EpubWriter, MetadataLanguageAndIdentifier) {
     struct Case {
         const char* given;
