@@ -6,6 +6,7 @@
 
 #include "doc_format/limits.hpp"
 #include "doc_format/tests/fixtures.hpp"
+#include "layout/model/item_lookup.hpp"
 
 namespace doc_format::fixtures {
 
@@ -34,6 +35,17 @@ class Generator {
             else
                 d.pages.push_back(page);
         }
+        // A page template's sides hold items of their own.
+        model::Master master;
+        master.id = next_id_++;
+        master.name = text();
+        master.prefix = "B";
+        for (model::MasterPage* side : {&master.left, &master.right}) {
+            const std::size_t count_items = count(0, 3);
+            for (std::size_t i = 0; i < count_items; ++i) side->items.make_mut().push_back(item(d, 0));
+        }
+        d.masters.push_back(std::move(master));
+        thread_first_two_stories(d);
         for (model::Story& story : stories_) d.stories.push_back(std::move(story));
         d.info.title = text();
         d.next_id = next_id_ + count(0, 1000);
@@ -46,6 +58,17 @@ class Generator {
     model::Id next_id_ = 0;
     std::vector<std::uint64_t> swatches_;
     std::vector<model::Story> stories_;
+
+    // The second story's frame continues the first story, whose thread then runs through both.
+    void thread_first_two_stories(model::Document& d) {
+        if (stories_.size() < 2) return;
+        model::Item* second = model::find_layout_item_mut(d, stories_[1].frames.front());
+        model::TextFrame* frame = second ? model::as_text_frame(*second) : nullptr;
+        if (!frame) return;
+        frame->story = stories_[0].id;
+        stories_[0].frames.push_back(second->id);
+        stories_.erase(stories_.begin() + 1);
+    }
 
     bool chance() { return random_() % 2 == 0; }
     std::size_t count(std::size_t low, std::size_t high) {
@@ -62,9 +85,28 @@ class Generator {
 
     // Letters, escapes, controls and characters of every UTF-8 length.
     std::string text() {
-        static const std::vector<std::string> pieces = {
-            "a",    "Z", " ", "\"", "\\",           "/",     "\n", "\t",
-            "\x01", "é", "€", "𝄞",  "\xef\xbf\xbc", "word ", "0.5"};
+        static const std::vector<std::string> pieces = {"a",
+                                                        "Z",
+                                                        " ",
+                                                        "\"",
+                                                        "\\",
+                                                        "/",
+                                                        "\n",
+                                                        "\t",
+                                                        "\x01",
+                                                        "é",
+                                                        "€",
+                                                        "𝄞",
+                                                        "\xef\xbf\xbc",
+                                                        "word ",
+                                                        "0.5",
+                                                        "e\u0301",
+                                                        "עברית",
+                                                        "العربية",
+                                                        "हिन्दी",
+                                                        "🙂",
+                                                        "👩‍👩‍👧",
+                                                        "\u200f"};
         std::string out;
         const std::size_t n = count(0, 12);
         for (std::size_t i = 0; i < n; ++i) out += pieces[random_() % pieces.size()];
@@ -208,6 +250,7 @@ class Generator {
         if (chance())
             p.variations = std::vector<model::Variation>{{model::make_tag("wdth"), number(50.0f, 150.0f)}};
         p.h_scale = maybe(number(0.5f, 2.0f));
+        p.v_scale = maybe(number(0.5f, 2.0f));
         switch (random_() % 3) {
             case 0:
                 p.language = model::set_to_none<std::string>();
@@ -219,6 +262,7 @@ class Generator {
                 break;
         }
         p.underline = maybe(chance());
+        p.strikethrough = maybe(chance());
         p.no_break = maybe(chance());
         p.paint = maybe(static_cast<std::uint32_t>(count(0, 21)));
         return p;
@@ -229,6 +273,9 @@ class Generator {
         if (chance()) p.align = model::Align::justify(static_cast<model::AlignKind>(random_() % 4));
         p.indent_left = maybe(number(0.0f, 100.0f));
         p.indent_first = maybe(number(-50.0f, 50.0f));
+        p.indent_right = maybe(number(0.0f, 100.0f));
+        p.space_before = maybe(number(0.0f, 100.0f));
+        p.default_tab = maybe(number(1.0f, 100.0f));
         p.space_after = maybe(number(0.0f, 100.0f));
         if (chance()) p.leading = model::Leading::fixed(number(1.0f, 100.0f));
         if (chance()) p.tabs = std::vector<model::TabStop>{{number(0.0f, 500.0f), {}, std::nullopt}};
@@ -307,6 +354,10 @@ class Generator {
             cell.row = r;
             cell.column = 0;
             cell.column_span = count(1, columns);
+            cell.row_span = count(1, rows - r);
+            cell.props.vertical = maybe(static_cast<model::VerticalAlign>(random_() % 4));
+            cell.props.stroke_width = maybe(number(0.0, 5.0));
+            if (chance()) cell.props.stroke = paint();
             cell.paragraphs.push_back(para(d, level));
             if (chance()) cell.props.fill = paint();
             cell.props.inset = maybe(number(0.0, 20.0));
