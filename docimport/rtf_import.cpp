@@ -452,6 +452,11 @@ class RtfReader {
         } else if (word == "page") {
             end_rtf_paragraph(blocks_, false);
             if (!blocks_.pending_table) blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
+        } else if (word == "pagebb") {
+            // A paragraph that starts a page, as word processors write a page break of their own; given
+            // before its text, so the break goes before the paragraph.
+            if (text && blocks_.paragraph.runs.empty() && !blocks_.pending_table && !blocks_.in_table)
+                blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
         } else if (word == "pard") {
             if (text) blocks_.reset_paragraph_properties();
         } else if (word == "s") {

@@ -216,6 +216,13 @@ TEST(RtfImport, PageBreaks) {
     // With the in-table flag on, the page word leaves the table pending and adds no break.
     const auto pending = import_rtf("{\\rtf1 \\trowd\\intbl a\\cell\\row\\intbl\\page\\pard b\\par}");
     EXPECT_EQ(test::outline(pending->blocks), (std::vector<std::string>{"[table]", "b"}));
+    // A paragraph set to start a page, as LibreOffice writes a page break, follows a break; not in a
+    // table or its style sheet.
+    EXPECT_EQ(describe_rtf("a\\par \\pard\\plain \\s0\\pagebb\\ql{\\loch\nb}\n\\par \\pard c\\par"),
+              (std::vector<std::string>{"p a", "page break", "p b", "p c"}));
+    const auto in_table = import_rtf(
+        "{\\rtf1 {\\stylesheet{\\s1\\pagebb Chapter;}}\\trowd\\intbl\\pagebb a\\cell\\row\\pard b\\par}");
+    EXPECT_EQ(test::outline(in_table->blocks), (std::vector<std::string>{"[table]", "b"}));
 }
 
 TEST(RtfImport, PicturesKeepPngAndJpegOnly) {
