@@ -106,18 +106,9 @@ class DocxImport {
         } else if (auto from_style = paragraph_style_align(styles_, style_id)) {
             align = *from_style;
         }
-        std::uint8_t indent = 0;
-        if (const pugi::xml_node ind = first_child_named(ppr, "ind")) {
-            auto value = xml_attribute(ind, "left");
-            if (!value) value = xml_attribute(ind, "start");
-            if (value && !value->empty()) {
-                char* end = nullptr;
-                const float v = std::strtof(value->c_str(), &end);
-                if (end == value->c_str() + value->size() && std::isfinite(v)) {
-                    indent = static_cast<std::uint8_t>(std::clamp(std::round(v / 360.0f), 0.0f, 6.0f));
-                }
-            }
-        }
+        const std::uint8_t indent = docx_indent(first_child_named(ppr, "ind"))
+                                        .or_else([&] { return paragraph_style_indent(styles_, style_id); })
+                                        .value_or(0);
         const pugi::xml_node numpr = first_child_named(ppr, "numPr");
         std::optional<std::string> num_id = docx_val(first_child_named(numpr, "numId"));
         std::uint8_t level = 0;

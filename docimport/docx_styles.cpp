@@ -177,6 +177,7 @@ DocxStyles read_docx_styles(const XmlTree* tree) {
         style.run_props = read_docx_run_props(first_child_named(element, "rPr"));
         style.outline_level = val_u8(first_child_named(ppr, "outlineLvl"));
         style.align = docx_align(docx_val(first_child_named(ppr, "jc")));
+        style.indent = docx_indent(first_child_named(ppr, "ind"));
         styles.by_id[*id] = std::move(style);
     }
     return styles;
@@ -293,6 +294,26 @@ std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
                                                  const std::optional<std::string>& style_id) {
     for (const DocxStyle* style : style_chain(styles, style_id)) {
         if (style->align) return style->align;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> docx_indent(pugi::xml_node ind) {
+    auto value = xml_attribute(ind, "left");
+    if (!value) value = xml_attribute(ind, "start");
+    if (!value || value->empty()) return std::nullopt;
+    char* end = nullptr;
+    const float v = std::strtof(value->c_str(), &end);
+    if (end != value->c_str() + value->size() || !std::isfinite(v)) return std::nullopt;
+    // 360 is a quarter inch in twentieths of a point.
+    return static_cast<std::uint8_t>(std::clamp(std::round(v / 360.0f), 0.0f, 6.0f));
+}
+
+// A block quote or a letter's address is often indented by its style alone.
+std::optional<std::uint8_t> paragraph_style_indent(const DocxStyles& styles,
+                                                   const std::optional<std::string>& style_id) {
+    for (const DocxStyle* style : style_chain(styles, style_id)) {
+        if (style->indent) return style->indent;
     }
     return std::nullopt;
 }

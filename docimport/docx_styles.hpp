@@ -30,6 +30,7 @@ struct DocxStyle {
     DocxRunProps run_props;
     std::optional<std::uint8_t> outline_level;
     std::optional<ImportAlign> align;
+    std::optional<std::uint8_t> indent;  // in the steps of an imported indent
 };
 
 struct DocxStyles {
@@ -64,6 +65,10 @@ DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<s
 std::optional<std::uint8_t> paragraph_heading(const DocxStyles& styles, pugi::xml_node ppr);
 std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
                                                  const std::optional<std::string>& style_id);
+// The steps of a left indent an "ind" element gives by its left or start edge; none without one.
+std::optional<std::uint8_t> docx_indent(pugi::xml_node ind);
+std::optional<std::uint8_t> paragraph_style_indent(const DocxStyles& styles,
+                                                   const std::optional<std::string>& style_id);
 std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id, std::uint8_t level);
 
 // The val attribute of an element.

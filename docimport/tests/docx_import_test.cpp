@@ -176,6 +176,23 @@ TEST(DocxImport, IndentsAndAlignment) {
     EXPECT_EQ(paragraph("<w:ind w:left='720'/><w:numPr><w:numId w:val='4'/></w:numPr>").indent, 0);
     EXPECT_EQ(paragraph("<w:jc w:val='both'/>").align, ImportAlign::Justify);
     EXPECT_EQ(paragraph("<w:jc w:val='end'/>").align, ImportAlign::Right);
+
+    // A style's indent, as of a block quote, counts where the paragraph sets no edge of its own.
+    const std::string styles = styles_part(
+        "<w:style w:styleId='Base'><w:pPr><w:ind w:left='720'/></w:pPr></w:style>"
+        "<w:style w:styleId='Quote'><w:basedOn w:val='Base'/><w:pPr><w:ind "
+        "w:firstLine='0'/></w:pPr></w:style>");
+    const auto styled = [&](const std::string& ppr) {
+        const auto result =
+            import_parts({{"word/styles.xml", styles},
+                          {"word/document.xml", document("<w:p><w:pPr><w:pStyle w:val='Quote'/>" + ppr +
+                                                         "</w:pPr>" + run("x") + "</w:p>")}});
+        return test::paragraph_at(result->blocks, 0).indent;
+    };
+    EXPECT_EQ(styled(""), 2);
+    EXPECT_EQ(styled("<w:ind w:hanging='200'/>"), 2);
+    EXPECT_EQ(styled("<w:ind w:left='0'/>"), 0);
+    EXPECT_EQ(styled("<w:numPr><w:numId w:val='4'/></w:numPr>"), 0);
 }
 
 TEST(DocxImport, TablesWithMergesSpansAndHeaders) {
