@@ -319,6 +319,8 @@ struct CellLayout {
     ResolvedCellProps props;
     std::vector<text_engine::ComposedLine> lines;
     std::vector<std::string> texts;
+    // The link ranges of each paragraph, as its text; none at all when no paragraph of the cell links.
+    std::vector<std::vector<LinkRange>> links;
 };
 
 struct TableFragment {

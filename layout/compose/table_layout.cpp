@@ -103,6 +103,10 @@ void lay_out_cells(LayoutContext& context, const FlowArguments& args, const mode
         for (const model::Para& para : cell.paragraphs) {
             ExpandedBlock expanded = expand_paragraph(document, cell_job, para, numbering, 0, no_values);
             work.layout.texts.push_back(expanded.paragraph.text);
+            if (!expanded.links.empty()) {
+                work.layout.links.resize(cell.paragraphs.size());
+                work.layout.links[work.layout.texts.size() - 1] = std::move(expanded.links);
+            }
             paragraphs.push_back(std::move(expanded.paragraph));
         }
         text_engine::Frame frame;

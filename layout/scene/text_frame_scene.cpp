@@ -231,6 +231,12 @@ std::string_view text_at(const std::vector<std::string>& texts, std::uint64_t in
     return index < texts.size() ? std::string_view(texts[index]) : std::string_view();
 }
 
+const std::vector<compose::LinkRange>& links_at(const std::vector<std::vector<compose::LinkRange>>& links,
+                                                std::uint64_t index) {
+    static const std::vector<compose::LinkRange> none;
+    return index < links.size() ? links[index] : none;
+}
+
 void path_route(const Document& document, const ComposedStory& story, std::size_t frame,
                 const compose::FrameTextPath& geometry, std::vector<SceneNode>& nodes) {
     const double length = geometry.total_length;
@@ -427,7 +433,8 @@ void text_frame_scene(const Document& document, const ComposedStory& story, std:
         for (const compose::CellLayout& cell : table.cells) {
             if (cell.frame != frame) continue;
             for (const ComposedLine& line : cell.lines)
-                line_scene(document, line, text_at(cell.texts, line.paragraph), transform, nodes, {});
+                line_scene(document, line, text_at(cell.texts, line.paragraph), transform, nodes,
+                           links_at(cell.links, line.paragraph));
             const Rect r{cell.left, cell.top, cell.right, cell.bottom};
             if (auto stroke = stroke_to_scene(document, cell.props.stroke, cell.props.stroke_width,
                                               DashStyle::Solid, r)) {

@@ -28,7 +28,7 @@ bool same_decoration(const model::Block& a, const model::Block& b);
 // The indices of each frame's lines in the story, in story order.
 std::vector<std::vector<std::size_t>> frame_lines(const compose::ComposedStory& story);
 
-// The nodes of one composed line; `links` is empty for lines in cells and footnotes.
+// The nodes of one composed line; `links` is empty for lines in footnotes.
 void line_scene(const model::Document& document, const text_engine::ComposedLine& line, std::string_view text,
                 const Affine& transform, std::vector<SceneNode>& nodes,
                 const std::vector<compose::LinkRange>& links);

@@ -276,5 +276,26 @@ TEST_F(Composition, AListInACellCountsOnFromParagraphToParagraph) {
     }
 }
 
+// A link in a cell keeps its range of the cell paragraph's text, after a list's number; a cell without
+// links holds none.
+TEST_F(Composition, ALinkInACellKeepsItsRange) {
+    model::Document doc = table_document(1, 1);
+    model::Table& table = std::get<model::Table>(model::find_story_mut(doc, 300)->blocks.make_mut(0));
+    model::Para linked = paragraph("see ");
+    linked.list = std::optional<model::List>(
+        model::List{model::Numbered{model::NumberStyle::Arabic, std::nullopt, "."}, 0, 14.0});
+    model::Run link;
+    link.text = "here";
+    link.link = model::Link{model::UrlLink{"https://folvane.example"}};
+    linked.runs.push_back(link);
+    table.cells.front().paragraphs = {paragraph("plain"), linked};
+    const ComposedStory story = compose(*context_, doc, 300);
+    const auto& cells = story.table_layouts.at(0).cells;
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(cells[0].links, (std::vector<std::vector<LinkRange>>{
+                                  {}, {LinkRange{7, 11, model::UrlLink{"https://folvane.example"}}}}));
+    EXPECT_TRUE(cells[1].links.empty());
+}
+
 }  // namespace
 }  // namespace layout::compose

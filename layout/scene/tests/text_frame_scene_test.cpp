@@ -279,5 +279,32 @@ TEST(TextFrameScene, TableRulesOutlineTheFragmentsOfTheFrame) {
     EXPECT_EQ(drawn[1].second, (SceneStroke{{}, SolidPaint{Process{Cmyk{0, 0, 0, 1}}}, 1.5, false}));
 }
 
+// A link in a table cell is an area of its own, as in the story's lines.
+TEST(TextFrameScene, ALinkInACellGivesALinkArea) {
+    compose::ComposedStory story;
+    story.frames.resize(1);
+    compose::CellLayout cell;
+    cell.props.stroke_width = 0;
+    text_engine::ComposedLine line;
+    line.baseline = 10;
+    line.ascent = 8;
+    line.descent = 2;
+    line.end = 4;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        line.clusters.push_back(text_engine::ClusterSpan{i, i + 1, 6.0f * i, 6.0f * (i + 1)});
+    cell.lines = {line};
+    cell.texts = {"see!"};
+    cell.links = {{compose::LinkRange{0, 3, UrlLink{"https://folvane.example"}}}};
+    compose::TableLayout table;
+    table.cells = {cell};
+    story.table_layouts = {table};
+    std::vector<SceneNode> nodes;
+    text_frame_scene(Document{}, story, 0, nodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    const auto& link = std::get<LinkNode>(nodes[0]);
+    EXPECT_EQ(link.area, (Rect{0, 2, 18, 12}));
+    EXPECT_EQ(link.target, (LinkTarget{UrlTarget{"https://folvane.example"}}));
+}
+
 }  // namespace
 }  // namespace layout::scene
