@@ -94,6 +94,23 @@ std::string quoted(std::string_view text) {
     return "\"" + shown + (shown.size() < text.size() ? "...\"" : "\"");
 }
 
+// Both texts from a little before where they first differ, when that lies past what a quote shows.
+std::pair<std::string, std::string> quoted_apart(std::string_view a, std::string_view b) {
+    constexpr std::size_t kShown = 40;
+    constexpr std::size_t kBefore = 10;
+    const auto differs =
+        static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < differs; ++i)
+        if ((static_cast<unsigned char>(a[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() < kShown) return {quoted(a), quoted(b)};
+    const std::size_t from = starts[starts.size() - kBefore];
+    const auto from_there = [&](std::string_view text) {
+        return "\"..." + quoted(text.substr(from)).substr(1);
+    };
+    return {from_there(a), from_there(b)};
+}
+
 std::string or_none(const std::string& text) {
     return text.empty() ? "none" : text;
 }
@@ -101,8 +118,10 @@ std::string or_none(const std::string& text) {
 // The first thing of the paragraph that differs, said as a sentence, or nothing.
 std::optional<std::string> paragraph_difference(const ParagraphContent& b, const ParagraphContent& a) {
     if (b.where != a.where) return fmt::format("{} came back as {}", b.where, a.where);
-    if (b.text != a.text)
-        return fmt::format("the text of {} ({}) came back as {}", b.where, quoted(b.text), quoted(a.text));
+    if (b.text != a.text) {
+        const auto [before, after] = quoted_apart(b.text, a.text);
+        return fmt::format("the text of {} ({}) came back as {}", b.where, before, after);
+    }
     if (b.list != a.list) return fmt::format("the list of {} ({}) came back as {}", b.where, b.list, a.list);
     if (b.format != a.format)
         return fmt::format("the paragraph format of {} ({}) came back as {}", b.where, b.format, a.format);

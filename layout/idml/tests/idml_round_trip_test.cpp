@@ -291,6 +291,21 @@ TEST(IdmlRoundTrip, HyphenationAndKeepSettingsComeBack) {
     EXPECT_TRUE(compared.error().starts_with("the paragraph format of paragraph 5")) << compared.error();
 }
 
+// A long paragraph that came back changed far into its text is quoted from a little before the change,
+// not from its start, where both read the same.
+TEST(IdmlRoundTrip, ALongParagraphIsQuotedNearItsChange) {
+    Document document = made_document();
+    const std::string start(50, 'a');
+    document.stories.make_mut(0).make_mut().blocks.make_mut(4) = text_para(start + "\u00e9cdefghijklm");
+    Document lost = document;
+    lost.stories.make_mut(0).make_mut().blocks.make_mut(4) = text_para(start + "\u00e9cdefghijk");
+    const auto compared = compare_idml_round_trip(document, lost);
+    ASSERT_FALSE(compared.has_value());
+    EXPECT_EQ(compared.error(),
+              "the text of paragraph 5 (\"...\u00e9cdefghijklm\") came back as "
+              "\"...\u00e9cdefghijk\"");
+}
+
 // The comparison of the round trip says what was lost: a list, a link, a format, a character or a paragraph.
 TEST(IdmlRoundTrip, TheCheckSaysWhatWasLost) {
     const Document document = made_document();
