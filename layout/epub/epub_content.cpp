@@ -91,6 +91,21 @@ std::string number(double value) {
     return text == "-0.00" ? "0.00" : text;
 }
 
+// The class and the declaration of a run's capitals; a book shows the letters as typed.
+std::pair<std::string, std::string> caps_class(Caps caps) {
+    switch (caps) {
+        case Caps::AllCaps:
+            return {"k-upper", "text-transform: uppercase;"};
+        case Caps::SmallCaps:
+            return {"k-small", "font-variant: small-caps;"};
+        case Caps::AllSmallCaps:
+            return {"k-all-small", "font-variant: all-small-caps;"};
+        case Caps::Normal:
+            break;
+    }
+    return {"k-normal", "text-transform: none; font-variant: normal;"};
+}
+
 // The rule of a paragraph's format; a list item's indents are its list's.
 std::string declarations(const Document& document, const ParaFormat& format, bool list_item) {
     const TextFormat& c = format.character;
@@ -106,6 +121,7 @@ std::string declarations(const Document& document, const ParaFormat& format, boo
                     number(c.size / b), number(p.space_before / s), number(p.space_after / s));
     if (c.font.weight > 599) out += " font-weight: bold;";
     if (c.font.italic) out += " font-style: italic;";
+    if (c.caps != Caps::Normal) out += " " + caps_class(c.caps).second;
     if (scene::run_color(document, c.paint) != scene::run_color(document, 0))
         out += fmt::format(" color: {};", css_color(document, c.paint));
     switch (p.align.kind) {
@@ -416,6 +432,11 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
             const std::string cls = fmt::format("s-{}", size);
             html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
             state.run_classes.try_emplace(cls, fmt::format("font-size: {}em;", number(size / 100.0)));
+        }
+        if (format.caps != paragraph_format.caps) {
+            const auto [cls, declaration] = caps_class(format.caps);
+            html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
+            state.run_classes.try_emplace(cls, declaration);
         }
         if (scene::run_color(document, format.paint) != scene::run_color(document, paragraph_format.paint)) {
             const std::string color = css_color(document, format.paint);

@@ -330,8 +330,8 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     EXPECT_EQ(content.body.find("IMG_2041"), std::string::npos);
 }
 
-// Struck, raised and lowered words keep their look, and a picture anchored in the text is an image in
-// its line, numbered with the page's pictures; a hidden one is left out.
+// Struck, raised and lowered words and capitals keep their look, and a picture anchored in the text is an
+// image in its line, numbered with the page's pictures; a hidden one is left out.
 TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
     const auto formatted = [](std::string text, auto set) {
         layout::model::Run run = text_run(std::move(text));
@@ -362,6 +362,14 @@ TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
     group.items = {image_item(true), image_item(false)};
     Item grouped = image_item(false);
     grouped.kind = group;
+    ParagraphStyle shouting;
+    shouting.id = "shout";
+    shouting.props.character.caps = Caps::AllCaps;
+    book.styles.sheet.paragraph_styles.push_back(shouting);
+    find_story_mut(book, book.stories.front()->id)
+        ->blocks.push_back(
+            para("shout", {text_run("loud "), formatted("quiet", [](CharProps& p) { p.caps = Caps::Normal; }),
+                           formatted(" names", [](CharProps& p) { p.caps = Caps::SmallCaps; })}));
     find_story_mut(book, book.stories.front()->id)
         ->blocks.push_back(para(
             "body", {formatted("gone", [](CharProps& p) { p.strikethrough = true; }), text_run(" x"),
@@ -381,6 +389,15 @@ TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
     EXPECT_NE(content.body.find("<figure><img src=\"images/picture-003.png\" alt=\"\"/></figure>"),
               std::string::npos)
         << content.body;
+    // Capitals as printed: a paragraph style's, and a run's own.
+    EXPECT_NE(content.body.find("<p class=\"p-shout\">loud <span class=\"k-normal\">quiet</span><span "
+                                "class=\"k-small\"> names</span></p>"),
+              std::string::npos)
+        << content.body;
+    for (const char* rule : {"margin: 0.00em 0 0.00em 0; text-transform: uppercase; text-align: left;",
+                             ".k-normal { text-transform: none; font-variant: normal; }",
+                             ".k-small { font-variant: small-caps; }"})
+        EXPECT_NE(content.style_sheet.find(rule), std::string::npos) << rule << "\n" << content.style_sheet;
     ASSERT_EQ(content.pictures.size(), 3u);
     EXPECT_EQ(content.pictures[2].file, "images/picture-003.png");
 
