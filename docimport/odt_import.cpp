@@ -100,6 +100,12 @@ class OdtImport {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
         }
+        // A page break typed before the paragraph is written as its style's; a table's cell has no page
+        // to start.
+        if (cells_ == 0 && odt_page_break(styles_, style_name)) {
+            if (!count(SizeAccount::kBlockCost)) return;
+            out.push_back(ImportBlock{ImportBlock::PageBreak{}});
+        }
         count(SizeAccount::kBlockCost);
         if (exhausted_) return;
         out.push_back(ImportBlock{std::move(paragraph)});
@@ -224,7 +230,9 @@ class OdtImport {
                     cell_end = column + cell.colspan;
                     // The covered cells after the last copy stand for its other columns.
                     column = i + 1 < repeated ? cell_end : column + 1;
+                    ++cells_;
                     read_body(cell_node, cell.blocks, std::nullopt);
+                    --cells_;
                     if (exhausted_) return;
                     row.cells.push_back(std::move(cell));
                 }
@@ -347,6 +355,7 @@ class OdtImport {
     std::uint64_t content_bytes_ = 0;
     std::uint64_t picture_bytes_ = 0;
     bool exhausted_ = false;
+    std::size_t cells_ = 0;  // the table cells the walk is in
     std::optional<ImportError> error_;
 };
 

@@ -44,6 +44,8 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
 
 void read_paragraph_properties(pugi::xml_node properties, OdtStyle& style) {
     style.align.reset();
+    style.page_break.reset();
+    if (const auto before = xml_attribute(properties, "break-before")) style.page_break = *before == "page";
     const auto v = xml_attribute(properties, "text-align");
     if (!v) return;
     if (*v == "center") {
@@ -223,6 +225,14 @@ ImportAlign odt_paragraph_align(const OdtStyles& styles, const std::optional<std
         return style != nullptr ? style->align : std::nullopt;
     });
     return align.value_or(ImportAlign::Start);
+}
+
+bool odt_page_break(const OdtStyles& styles, const std::optional<std::string>& style_name) {
+    if (!style_name) return false;
+    const auto page_break = walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
+        return style != nullptr ? style->page_break : std::nullopt;
+    });
+    return page_break.value_or(false);
 }
 
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

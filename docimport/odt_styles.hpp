@@ -18,6 +18,7 @@ struct OdtStyle {
     std::optional<std::string> parent;
     std::optional<bool> bold, italic, underline, strike, code;
     std::optional<ImportAlign> align;
+    std::optional<bool> page_break;         // whether its paragraphs start a page
     std::optional<std::string> list_style;  // the list style of the paragraphs in this style
 };
 
@@ -50,6 +51,8 @@ std::optional<std::string> odt_list_marker(const OdtListLevels* levels,
 
 std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::string_view style_name);
 ImportAlign odt_paragraph_align(const OdtStyles& styles, const std::optional<std::string>& style_name);
+// Whether a paragraph of the style starts a page, as a page break typed before it is written.
+bool odt_page_break(const OdtStyles& styles, const std::optional<std::string>& style_name);
 // The list style that a paragraph style or one it is based on gives its paragraphs.
 std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_view style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

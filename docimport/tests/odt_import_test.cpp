@@ -111,6 +111,23 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
     }
 }
 
+// A page break typed before a paragraph, which LibreOffice writes in the paragraph's style, starts a page
+// before it; not in a table's cell.
+TEST(OdtImport, APageBreakInTheStyleStartsAPage) {
+    const std::string styles =
+        "<style:style style:name='PB'><style:paragraph-properties fo:break-before='page'/></style:style>"
+        "<style:style style:name='Chapter' style:parent-style-name='PB'/>"
+        "<style:style style:name='Back' style:parent-style-name='PB'><style:paragraph-properties "
+        "fo:break-before='auto'/></style:style>";
+    EXPECT_EQ(
+        describe_odt(styles,
+                     "<text:p>a</text:p><text:p text:style-name='Chapter'>b</text:p>"
+                     "<text:p text:style-name='Back'>c</text:p><table:table><table:table-row><table:table-"
+                     "cell><text:p text:style-name='PB'>d</text:p></table:table-cell></table:table-row>"
+                     "</table:table>"),
+        (std::vector<std::string>{"p a", "page break", "p b", "p c", "table", " row", "  cell*1", "   p d"}));
+}
+
 TEST(OdtImport, ListsNumberOrBulletByDepth) {
     const std::string roman =
         "<text:list-style style:name='R'><text:list-level-style-number text:level='1' style:num-format='i'/>"
