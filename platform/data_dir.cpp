@@ -1,5 +1,6 @@
 #include "platform/data_dir.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,19 @@ std::optional<std::filesystem::path> xdg_data_home() {
     return std::filesystem::path(value);
 }
 
+// Whether another user holds the folder: then the files read from it as ours could be theirs.
+// One of ours that others may write in is narrowed, so nobody can plant a file or a link there.
+bool held_by_another_user(const std::filesystem::path& folder) {
+    struct stat info {};
+    // Followed: the folder may be a link the user made to another disk.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return ::stat(folder.c_str(), &info) == 0 && info.st_uid != ::getuid();
+    const bool theirs = ::fstat(fd, &info) != 0 || info.st_uid != ::getuid();
+    if (!theirs && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) (void)::fchmod(fd, info.st_mode & 0755);
+    ::close(fd);
+    return theirs;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> home_dir() {
@@ -55,6 +69,7 @@ std::optional<std::filesystem::path> data_dir() {
     if (!base) return std::nullopt;
     std::filesystem::path folder = *base / std::string(bundle_id);
     (void)create_private_folders(folder);
+    if (held_by_another_user(folder)) return std::nullopt;
     return folder;
 }
 

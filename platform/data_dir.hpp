@@ -15,8 +15,9 @@ std::optional<std::filesystem::path> home_dir();
 std::optional<std::filesystem::path> data_home();
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}/org.folvane.Folvane, created 0700 when missing (a failure to
-// create it is left to the writers to meet). None without a home folder. Every path of the
-// application's own files is built from this one.
+// create it is left to the writers to meet); one of ours that others may write in loses those bits.
+// None without a home folder, or when the folder (or the one a link there leads to) belongs to another
+// user. Every path of the application's own files is built from this one.
 std::optional<std::filesystem::path> data_dir();
 
 // The data folder's "logs".

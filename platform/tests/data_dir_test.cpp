@@ -78,5 +78,29 @@ TEST_F(DataDir, CreatePrivateFoldersKeepsExistingFoldersAndRefusesAFile) {
     EXPECT_FALSE(create_private_folders(root_ / "plain" / "below"));
 }
 
+TEST_F(DataDir, AFolderOthersMayWriteInIsNarrowedAndOneOfAnotherUserIsNotUsed) {
+    testing::EnvironmentGuard xdg("XDG_DATA_HOME", (root_ / "share").string());
+    const fs::path folder = root_ / "share" / "org.folvane.Folvane";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    EXPECT_EQ(data_dir(), folder);
+    EXPECT_EQ(mode_of(folder), 0755u);
+
+    if (::getuid() != 0) GTEST_SKIP() << "a folder of another user needs root to make";
+    const auto their_folder = [](const fs::path& path) {
+        fs::create_directories(path);
+        EXPECT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    };
+    their_folder(root_ / "theirs" / "org.folvane.Folvane");
+    their_folder(root_ / "elsewhere");
+    fs::create_directories(root_ / "linked");
+    fs::create_directory_symlink(root_ / "elsewhere", root_ / "linked" / "org.folvane.Folvane");
+    for (const fs::path& data_home : {root_ / "theirs", root_ / "linked"}) {
+        testing::EnvironmentGuard other("XDG_DATA_HOME", data_home.string());
+        EXPECT_FALSE(data_dir()) << data_home;
+        EXPECT_FALSE(logs_dir()) << data_home;
+    }
+}
+
 }  // namespace
 }  // namespace platform
