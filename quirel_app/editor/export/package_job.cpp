@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "doc/package_contents.hpp"
 #include "doc/package_writer.hpp"
@@ -19,9 +21,11 @@ namespace quirel_app::editor::extras {
 
 namespace {
 
-// Created or truncated, then written: a failure midway can leave a part of the file.
-std::expected<void, std::string> write_plainly(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// Created or truncated, then written: a failure midway can leave a part of the file. A link in its
+// place is refused: in a folder others share, theirs could lead to any file of the user's.
+std::expected<void, std::string> write_plainly(int folder, const std::string& name, std::string_view bytes) {
+    const int fd =
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -35,6 +39,47 @@ std::expected<void, std::string> write_plainly(const std::filesystem::path& path
     }
     if (::close(fd) != 0 && errno != EINTR) return std::unexpected(std::string(std::strerror(errno)));
     return {};
+}
+
+// An open folder, closed with it.
+class FolderFd {
+  public:
+    explicit FolderFd(int fd = -1) : fd_(fd) {}
+    FolderFd(FolderFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FolderFd& operator=(FolderFd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~FolderFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+struct PackageFolders {
+    FolderFd package;
+    FolderFd pictures;
+};
+
+// The folder as chosen (a link there is the user's own choice), and its pictures folder, made when
+// missing and never followed as a link.
+std::expected<PackageFolders, std::string> open_package_folders(const std::filesystem::path& folder,
+                                                                const std::string& pictures) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return std::unexpected(error.message());
+    PackageFolders folders;
+    folders.package = FolderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folders.package.get() < 0) return std::unexpected(std::string(std::strerror(errno)));
+    if (::mkdirat(folders.package.get(), pictures.c_str(), 0777) != 0 && errno != EEXIST)
+        return std::unexpected(std::string(std::strerror(errno)));
+    folders.pictures = FolderFd(
+        ::openat(folders.package.get(), pictures.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folders.pictures.get() < 0) return std::unexpected(std::string(std::strerror(errno)));
+    return folders;
 }
 
 std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
@@ -60,10 +105,8 @@ PackageOutcome package_job(PackageInput input) {
     auto pdf = shell::export_document_pdf(input.document, input.frames, request, input.title);
     if (!pdf) return PackageFailed{pdf.error().value_or("the PDF could not be made")};
 
-    const std::filesystem::path pictures = input.folder / input.names.pictures_folder;
-    std::error_code error;
-    std::filesystem::create_directories(pictures, error);
-    if (error) return PackageFailed{error.message()};
+    auto folders = open_package_folders(input.folder, input.names.pictures_folder);
+    if (!folders) return PackageFailed{folders.error()};
 
     auto contents = doc::package_contents_from(std::move(input.content));
     if (!contents) return PackageFailed{"the document could not be written"};
@@ -83,14 +126,14 @@ PackageOutcome package_job(PackageInput input) {
     for (std::size_t n = 0; n < held.size(); ++n) {
         const std::string name =
             package_picture_name(input.names.picture_word, n + 1, picture_extension(*held[n]));
-        if (auto written = write_plainly(pictures / name, as_text(*held[n]->data)); !written)
+        if (auto written = write_plainly(folders->pictures.get(), name, as_text(*held[n]->data)); !written)
             return PackageFailed{written.error()};
     }
 
     const std::set<std::string> fonts = document_font_names(input.document);
     std::string list = input.names.font_list_header + "\n\n";
     for (const std::string& font : fonts) list += font + "\n";
-    if (auto written = write_plainly(input.folder / input.names.font_list, list); !written)
+    if (auto written = write_plainly(folders->package.get(), input.names.font_list, list); !written)
         return PackageFailed{written.error()};
     return PackageDone{std::vector<std::string>(fonts.begin(), fonts.end()), held.size()};
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +38,9 @@ std::expected<std::filesystem::path, std::string> replace_file_safely(const std:
     std::filesystem::path replaced = target;
     struct stat own {};
     if (::lstat(target.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        // In a folder others share, a link of theirs could lead to any file of the user's.
+        if (own.st_uid != ::getuid() && own.st_uid != 0)
+            return std::unexpected(std::string("the file is a link another user made"));
         BASE_TRY_INTO(resolved, resolved_link(target));
         replaced = std::move(*resolved);
     }

@@ -171,5 +171,27 @@ TEST_F(Packaging, AFolderThatCannotBeMadeFails) {
     EXPECT_FALSE(std::get<PackageFailed>(outcome).message.empty());
 }
 
+TEST_F(Packaging, ALinkInPlaceOfAFileItWritesIsNotFollowed) {
+    // What another user sharing the folder could plant, each leading to a file of the user's.
+    const std::vector<fs::path> planted{"Pictures", "Pictures/Picture-001.png", "Fonts.txt"};
+    for (const fs::path& link : planted) {
+        SCOPED_TRACE(link.string());
+        fs::remove_all(folder);
+        fs::create_directories(folder / link.parent_path());
+        const fs::path own = temp.path() / "own";
+        fs::create_directories(own);
+        std::ofstream(own / "Picture-001.png") << "mine";
+        std::ofstream(own / "Fonts.txt") << "mine";
+        fs::create_symlink(link == "Pictures" ? own : own / link.filename(), folder / link);
+
+        layout::model::Document document = layout::model::default_styles(layout::model::Setup{});
+        document.assets = {picture(1, {0x89, 'P', 'N', 'G'})};
+        const PackageOutcome outcome = package(std::move(document));
+        EXPECT_TRUE(std::holds_alternative<PackageFailed>(outcome));
+        EXPECT_EQ(read(own / "Picture-001.png"), "mine");
+        EXPECT_EQ(read(own / "Fonts.txt"), "mine");
+    }
+}
+
 }  // namespace
 }  // namespace quirel_app::editor::extras

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -131,6 +132,20 @@ TEST(ReplaceFileSafely, AWriteFailingMidwayKeepsTheOldBytes) {
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error(), std::strerror(EFBIG));
     EXPECT_EQ(read_all(target), "old");
+    EXPECT_FALSE(has_temporary(folder.path()));
+}
+
+TEST(ReplaceFileSafely, ALinkAnotherUserMadeIsRefused) {
+    if (::getuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+    shell::testing::TempFolder folder;
+    write_all(folder.path() / "notes.txt", "mine", 0600);
+    const fs::path link = folder.path() / "Report.pdf";
+    fs::create_symlink(folder.path() / "notes.txt", link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    auto written = replace_file_safely(link, "new bytes");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error(), "the file is a link another user made");
+    EXPECT_EQ(read_all(folder.path() / "notes.txt"), "mine");
     EXPECT_FALSE(has_temporary(folder.path()));
 }
 
