@@ -47,6 +47,9 @@ std::expected<void, SiblingFailure> replace_through_sibling(const std::filesyste
                                                             std::string_view bytes, const SiblingWrite& how) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (how.exclusive ? O_EXCL : O_TRUNC) |
                       (how.no_follow ? O_NOFOLLOW : 0);
+    // Bits set after the write start as the owner's alone: the umask might let others open the sibling
+    // while it holds the bytes of a file they may not read.
+    const auto create_mode = static_cast<mode_t>(how.final_mode ? how.create_mode & 0600 : how.create_mode);
     std::optional<Sibling> sibling;
     for (int attempt = 0; !sibling; ++attempt) {
         if (attempt >= how.attempts) {
@@ -54,7 +57,7 @@ std::expected<void, SiblingFailure> replace_through_sibling(const std::filesyste
             return failed(SiblingStep::names_taken, how.folder);
         }
         std::filesystem::path path = how.folder / how.name(attempt);
-        const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(how.create_mode));
+        const int fd = ::open(path.c_str(), flags, create_mode);
         if (fd >= 0)
             sibling.emplace(std::move(path), fd);
         else if (errno != EEXIST)

@@ -17,7 +17,8 @@ struct SiblingWrite {
     int attempts = 1;                              // names tried while the name is taken
     bool exclusive = true;                         // false: an existing sibling is truncated
     bool no_follow = true;                         // a link planted at the sibling's name is refused
-    unsigned create_mode = 0666;                   // less the process's creation mask
+    unsigned create_mode = 0666;                   // less the process's creation mask (and the group's
+                                                   // and others' bits while a final mode is to come)
     std::optional<unsigned> final_mode;            // given to the sibling after its flush
     bool ignore_folder_flush = true;               // the file is in place either way
 };

@@ -23,11 +23,11 @@ namespace {
 // A temporary file that is removed unless it was renamed into place.
 class TempFile {
   public:
-    static std::expected<TempFile, SystemError> create(const std::filesystem::path& folder) {
+    // `mode` less the creation mask, never over an existing file.
+    static std::expected<TempFile, SystemError> create(const std::filesystem::path& folder, mode_t mode) {
         for (int attempt = 0;; ++attempt) {
             std::filesystem::path path = folder / base::temporary_sibling_name();
-            // 0666 less the creation mask, never over an existing file.
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0) return TempFile(std::move(path), fd);
             if (errno != EEXIST || attempt >= 16)
                 return std::unexpected(last_system_error("cannot create", path));
@@ -62,7 +62,7 @@ class TempFile {
 // half backup in place of the earlier one.
 std::expected<void, SystemError> make_backup(const std::filesystem::path& target,
                                              const std::filesystem::path& backup, mode_t mode) {
-    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(backup)));
+    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(backup), 0600));
     const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) return std::unexpected(last_system_error("cannot read", target));
     struct stat info {};
@@ -135,7 +135,9 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         return std::unexpected(SystemError::from_errno(EACCES, "the file is read-only"));
     const mode_t mode = info.st_mode & 07777;
 
-    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(target)));
+    // A file with bits of its own gets them once written: until then nobody else may open the copy,
+    // or a file kept from others would be readable through it.
+    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(target), exists ? 0600 : 0666));
 
     archive::FdSink sink(temp->fd());
     if (auto written = write_package_container(sink, contents, now); !written) {

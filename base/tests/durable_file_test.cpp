@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "base/durable_file.hpp"
+#include "base/sibling_replace.hpp"
 
 namespace fs = std::filesystem;
 
@@ -62,4 +67,31 @@ TEST(DurableFile, RefusesALinkAtTheTemporaryName) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(read_all(victim), "keep");
     EXPECT_NE(result.error().to_string().find("cannot create"), std::string::npos);
+}
+
+TEST(SiblingReplace, ASiblingCutShortBeforeItsFinalBitsIsOpenToNobodyElse) {
+    TempDir dir;
+    const mode_t old_mask = ::umask(022);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Stopped by the kernel at the size limit, so the sibling stays as it was being written.
+        const rlimit no_core{0, 0};
+        const rlimit cut{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::setrlimit(RLIMIT_FSIZE, &cut);
+        std::signal(SIGXFSZ, SIG_DFL);
+        base::SiblingWrite how;
+        how.folder = dir.path;
+        how.name = [](int) { return std::string(".sibling.tmp"); };
+        how.final_mode = 0640;
+        (void)base::replace_through_sibling(dir.path / "private.pdf", std::string(8192, 'x'), how);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::umask(old_mask);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path / ".sibling.tmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

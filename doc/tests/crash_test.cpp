@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +96,48 @@ TEST(PackageWriterCrash, AKilledSaveLeavesTheOldFileOrTheNewOne) {
             std::filesystem::remove(entry.path());
         }
     }
+}
+
+TEST(PackageWriterCrash, WhatASaveLeavesHalfWrittenIsNotOpenToOthers) {
+    // A document the user keeps to themselves, in a folder others may look into.
+    TempDir dir;
+    const auto target = dir / "doc.qrld";
+    PackageContents big = marked_contents(1);
+    PackageContents small;
+    small.document = json(R"({"layout":{}})");
+    const mode_t old_mask = ::umask(022);
+    ASSERT_TRUE(write_document_package(target, big, nullptr, false).has_value());
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const auto big_size = std::filesystem::file_size(target);
+
+    // The new file cut short, and the backup of the old one.
+    for (const auto& [contents, backup] : {std::pair{&big, false}, std::pair{&small, true}}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Stopped by the kernel at the size limit, so the copy being written stays behind.
+            const rlimit no_core{0, 0};
+            const rlimit cut{big_size / 2, big_size / 2};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            ::setrlimit(RLIMIT_FSIZE, &cut);
+            ::signal(SIGXFSZ, SIG_DFL);
+            (void)write_document_package(target, *contents, nullptr, backup);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "backup " << backup;
+        int left = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path() == target) continue;
+            struct stat info {};
+            ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 077, 0u) << entry.path().filename() << ", backup " << backup;
+            std::filesystem::remove(entry.path());
+            ++left;
+        }
+        EXPECT_GE(left, 1) << "backup " << backup;
+    }
+    ::umask(old_mask);
 }
 
 }  // namespace
