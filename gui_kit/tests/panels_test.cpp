@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -341,6 +342,9 @@ TEST_F(DrawnFilePanels, APanelHasItsTitleListsItsKindsAndRemembersItsFolderAcros
     ASSERT_TRUE(double_click("panel-entry-1"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], OpenPanelResult(std::vector<std::filesystem::path>{folder.root / "Photo.PNG"}));
+    struct stat kept {};
+    ASSERT_EQ(::stat(memory.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 0777, 0600u) << "the folders the user works in are theirs to know";
 
     // The next start: a new application whose first panel names no folder.
     testing::KitHarness next{blank, {700, 600}};
