@@ -135,18 +135,24 @@ TEST(ReplaceFileSafely, AWriteFailingMidwayKeepsTheOldBytes) {
     EXPECT_FALSE(has_temporary(folder.path()));
 }
 
-TEST(ReplaceFileSafely, ALinkAnotherUserMadeIsRefused) {
+TEST(ReplaceFileSafely, ALinkAnotherUserMadeIsRefusedWhereverItIsOnTheWay) {
     if (::getuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
-    shell::testing::TempFolder folder;
-    write_all(folder.path() / "notes.txt", "mine", 0600);
-    const fs::path link = folder.path() / "Report.pdf";
-    fs::create_symlink(folder.path() / "notes.txt", link);
-    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-    auto written = replace_file_safely(link, "new bytes");
-    ASSERT_FALSE(written.has_value());
-    EXPECT_EQ(written.error(), "the file is a link another user made");
-    EXPECT_EQ(read_all(folder.path() / "notes.txt"), "mine");
-    EXPECT_FALSE(has_temporary(folder.path()));
+    // Their link as the target, and the user's own link to a shared file they replaced by a link.
+    for (const bool through_own_link : {false, true}) {
+        SCOPED_TRACE(through_own_link ? "through the user's link" : "their link");
+        shell::testing::TempFolder folder;
+        write_all(folder.path() / "notes.txt", "mine", 0600);
+        const fs::path theirs = folder.path() / "shared.pdf";
+        fs::create_symlink(folder.path() / "notes.txt", theirs);
+        ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);
+        const fs::path target = through_own_link ? folder.path() / "Report.pdf" : theirs;
+        if (through_own_link) fs::create_symlink("shared.pdf", target);
+        auto written = replace_file_safely(target, "new bytes");
+        ASSERT_FALSE(written.has_value());
+        EXPECT_EQ(written.error(), "the file is a link another user made");
+        EXPECT_EQ(read_all(folder.path() / "notes.txt"), "mine");
+        EXPECT_FALSE(has_temporary(folder.path()));
+    }
 }
 
 TEST(ExportPaths, ExtensionAndStem) {
