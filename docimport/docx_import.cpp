@@ -142,6 +142,10 @@ class DocxImport {
             record.indent = indent;
         }
         template_piece.indent = record.indent;
+        // A paragraph set to start a page, as a heading style may be; a table's cell has no page to start.
+        if (cells_ == 0 && paragraph_page_break(styles_, ppr, style_id) &&
+            size_.add_content(SizeAccount::kBlockCost))
+            out.push_back(ImportBlock{ImportBlock::PageBreak{}});
         const DocxRunProps paragraph_props = paragraph_run_props(styles_, style_id);
         ParagraphBuilder builder{template_piece, std::move(record), TextStats{}, out};
         builder.stats.size = kDefaultSize;
@@ -346,7 +350,9 @@ class DocxImport {
                 }
                 const pugi::xml_node merge = first_child_named(tcpr, "vMerge");
                 if (!merge || docx_val(merge) == std::optional<std::string>("restart")) {
+                    ++cells_;
                     read_body(tc, cell.blocks, depth + 1);
+                    --cells_;
                     if (merge) row_merges[column] = CellPlace{table.rows.size(), row.cells.size()};
                 } else if (const auto above = merges.find(column); above != merges.end()) {
                     grow_row_span(table.rows, above->second);
@@ -375,6 +381,7 @@ class DocxImport {
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     DocxSizeAccount size_;
     std::optional<ImportError> error_;
+    std::size_t cells_ = 0;  // the table cells the walk is in
 };
 
 }  // namespace

@@ -178,6 +178,7 @@ DocxStyles read_docx_styles(const XmlTree* tree) {
         style.outline_level = val_u8(first_child_named(ppr, "outlineLvl"));
         style.align = docx_align(docx_val(first_child_named(ppr, "jc")));
         style.indent = docx_indent(first_child_named(ppr, "ind"));
+        style.page_break = docx_on_off(first_child_named(ppr, "pageBreakBefore"));
         styles.by_id[*id] = std::move(style);
     }
     return styles;
@@ -316,6 +317,15 @@ std::optional<std::uint8_t> paragraph_style_indent(const DocxStyles& styles,
         if (style->indent) return style->indent;
     }
     return std::nullopt;
+}
+
+bool paragraph_page_break(const DocxStyles& styles, pugi::xml_node ppr,
+                          const std::optional<std::string>& style_id) {
+    if (const auto own = docx_on_off(first_child_named(ppr, "pageBreakBefore"))) return *own;
+    for (const DocxStyle* style : style_chain(styles, style_id)) {
+        if (style->page_break) return *style->page_break;
+    }
+    return false;
 }
 
 std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id, std::uint8_t level) {

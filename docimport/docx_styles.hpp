@@ -31,6 +31,7 @@ struct DocxStyle {
     std::optional<std::uint8_t> outline_level;
     std::optional<ImportAlign> align;
     std::optional<std::uint8_t> indent;  // in the steps of an imported indent
+    std::optional<bool> page_break;      // whether its paragraphs start a page
 };
 
 struct DocxStyles {
@@ -69,6 +70,9 @@ std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
 std::optional<std::uint8_t> docx_indent(pugi::xml_node ind);
 std::optional<std::uint8_t> paragraph_style_indent(const DocxStyles& styles,
                                                    const std::optional<std::string>& style_id);
+// Whether a paragraph starts a page: its own setting, else its style's.
+bool paragraph_page_break(const DocxStyles& styles, pugi::xml_node ppr,
+                          const std::optional<std::string>& style_id);
 std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id, std::uint8_t level);
 
 // The val attribute of an element.

@@ -195,6 +195,24 @@ TEST(DocxImport, IndentsAndAlignment) {
     EXPECT_EQ(styled("<w:numPr><w:numId w:val='4'/></w:numPr>"), 0);
 }
 
+// A paragraph set to start a page, by itself or by its style as LibreOffice writes a style's page break,
+// follows a page break; its own setting wins, and a paragraph in a table's cell starts no page.
+TEST(DocxImport, APageBreakBeforeAParagraphStartsAPage) {
+    const std::string styles = styles_part(
+        "<w:style w:styleId='Chapter'><w:pPr><w:pageBreakBefore/></w:pPr></w:style>"
+        "<w:style w:styleId='Part'><w:basedOn w:val='Chapter'/></w:style>");
+    const auto styled = [](const std::string& style, const std::string& own, const std::string& text) {
+        return "<w:p><w:pPr><w:pStyle w:val='" + style + "'/>" + own + "</w:pPr>" + run(text) + "</w:p>";
+    };
+    const std::string body = styled("Body", "", "a") + styled("Part", "", "b") +
+                             styled("Part", "<w:pageBreakBefore w:val='0'/>", "c") +
+                             styled("Body", "<w:pageBreakBefore/>", "d") + "<w:tbl><w:tr><w:tc>" +
+                             styled("Chapter", "", "e") + "</w:tc></w:tr></w:tbl>";
+    EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}}),
+              (std::vector<std::string>{"p a", "page break", "p b", "p c", "page break", "p d", "table",
+                                        " row", "  cell*1", "   p e"}));
+}
+
 TEST(DocxImport, TablesWithMergesSpansAndHeaders) {
     const auto cell = [](const std::string& tcpr, const std::string& text) {
         return "<w:tc><w:tcPr>" + tcpr + "</w:tcPr><w:p>" + text + "</w:p></w:tc>";
