@@ -151,6 +151,17 @@ class DocxImport {
         builder.stats.size = kDefaultSize;
         read_runs(p, paragraph_props, std::nullopt, builder, 0);
         flush(builder, !builder.emitted);
+        // A section that ends here and whose next one starts a page, as a section break of the kind
+        // written by default.
+        if (cells_ == 0 && ends_section_on_page(ppr) && size_.add_content(SizeAccount::kBlockCost))
+            out.push_back(ImportBlock{ImportBlock::PageBreak{}});
+    }
+
+    static bool ends_section_on_page(pugi::xml_node ppr) {
+        const pugi::xml_node section = first_child_named(ppr, "sectPr");
+        if (!section) return false;
+        const auto type = docx_val(first_child_named(section, "type"));
+        return !type || *type == "nextPage" || *type == "oddPage" || *type == "evenPage";
     }
 
     void flush(ParagraphBuilder& builder, bool force) {

@@ -196,7 +196,8 @@ TEST(DocxImport, IndentsAndAlignment) {
 }
 
 // A paragraph set to start a page, by itself or by its style as LibreOffice writes a style's page break,
-// follows a page break; its own setting wins, and a paragraph in a table's cell starts no page.
+// follows a page break, and one that ends a section starting on a page is followed by one; its own
+// setting wins, and a paragraph in a table's cell starts no page.
 TEST(DocxImport, APageBreakBeforeAParagraphStartsAPage) {
     const std::string styles = styles_part(
         "<w:style w:styleId='Chapter'><w:pPr><w:pageBreakBefore/></w:pPr></w:style>"
@@ -211,6 +212,15 @@ TEST(DocxImport, APageBreakBeforeAParagraphStartsAPage) {
     EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}}),
               (std::vector<std::string>{"p a", "page break", "p b", "p c", "page break", "p d", "table",
                                         " row", "  cell*1", "   p e"}));
+
+    // A section break, which starts the next section on a page unless it says otherwise, follows the
+    // paragraph that ends the section.
+    const auto ending = [](const std::string& section, const std::string& text) {
+        return "<w:p><w:pPr><w:sectPr>" + section + "</w:sectPr></w:pPr>" + run(text) + "</w:p>";
+    };
+    EXPECT_EQ(describe_docx(ending("", "a") + ending("<w:type w:val='continuous'/>", "b") +
+                            ending("<w:type w:val='oddPage'/>", "c") + "<w:p>" + run("d") + "</w:p>"),
+              (std::vector<std::string>{"p a", "page break", "p b", "p c", "page break", "p d"}));
 }
 
 TEST(DocxImport, TablesWithMergesSpansAndHeaders) {
