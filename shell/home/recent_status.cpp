@@ -37,7 +37,8 @@ RecentFileStatus read_modified_time(const std::filesystem::path& path) {
 
 std::shared_ptr<const gui::Image> load_thumbnail(const std::filesystem::path& path, ThumbnailReader reader) {
     if (!reader) return nullptr;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting: a pipe in the document's place would hold the open until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return nullptr;
     struct ::stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {

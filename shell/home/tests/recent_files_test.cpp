@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <thread>
 
@@ -239,6 +243,16 @@ TEST(RecentThumbnails, TheLoadReadsTheDocumentThroughTheReader) {
     const auto picture = load_thumbnail(text, &any_bytes_give_a_png);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 4);
+
+    // A pipe put in a document's place by whoever can write in its folder: no thumbnail, and no wait
+    // for a writer that never comes.
+    const auto pipe = folder / "pipe.qrld";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [&] { return load_thumbnail(pipe, &any_bytes_give_a_png); });
+    const bool ended = loaded.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(loaded.get(), nullptr);
     std::filesystem::remove_all(folder);
 }
 
