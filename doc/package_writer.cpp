@@ -63,10 +63,15 @@ class TempFile {
 std::expected<void, SystemError> make_backup(const std::filesystem::path& target,
                                              const std::filesystem::path& backup, mode_t mode) {
     BASE_TRY_INTO(temp, TempFile::create(base::folder_of(backup), 0600));
-    const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting on a pipe that took the file's place since it was looked at.
+    const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source < 0) return std::unexpected(last_system_error("cannot read", target));
     struct stat info {};
     bool copied = ::fstat(source, &info) == 0;
+    if (copied && !S_ISREG(info.st_mode)) {
+        ::close(source);
+        return std::unexpected(system_error("cannot read", target, EINVAL));
+    }
     for (off_t left = info.st_size; copied && left > 0;) {
         const ssize_t n =
             ::copy_file_range(source, nullptr, temp->fd(), nullptr, static_cast<std::size_t>(left), 0);
@@ -149,7 +154,8 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     if (exists) {
         if (::fchmod(temp->fd(), mode) != 0)
             return std::unexpected(last_system_error("cannot set permissions of", temp->path()));
-        if (backup) {
+        // Only a file is backed up: a pipe or device in its place has nothing to keep.
+        if (backup && S_ISREG(info.st_mode)) {
             if (auto copied = make_backup(target, backup_path(target), mode); !copied) return copied;
         }
     }

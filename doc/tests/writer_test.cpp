@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <future>
 
 #include "archive/zip_reader.hpp"
 #include "base/json_write.hpp"
@@ -184,6 +186,23 @@ TEST(PackageWriter, RefusedSavesLeaveTheTargetAlone) {
               (std::vector<std::string>{"bad.qrld", "folder.qrld", "locked.qrld"}));
     const auto kept = read_file(dir / "bad.qrld");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.data()), kept.size()), "previous");
+}
+
+TEST(PackageWriter, APipeInTheDocumentsPlaceIsReplacedWithoutWaitingOnIt) {
+    // Put there by whoever can write in the folder; a backup would read it until someone writes.
+    TempDir dir;
+    const auto target = dir / "doc.qrld";
+    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    PackageContents contents = sample_contents();
+    auto saved = std::async(std::launch::async,
+                            [&] { return write_document_package(target, contents, nullptr, true); });
+    const bool ended = saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) ::close(::open(target.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+    ASSERT_TRUE(ended);
+    const auto written = saved.get();
+    ASSERT_TRUE(written.has_value()) << written.error().to_string();
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"doc.qrld"});
 }
 
 TEST(PackageWriter, AMissingFolderFailsWithTheSystemsError) {
