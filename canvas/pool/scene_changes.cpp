@@ -10,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include "layout/scene/page_reach.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
 
 namespace canvas::pool {
@@ -139,10 +140,13 @@ bool has_scene(const PlacedPage& page) {
 
 // As far as a render may draw the page: it skips a page whose box here misses the tile.
 Rect page_extent(const PlacedPage& page, bool preview) {
-    const PageScene& outline = outline_of(page);
-    const Rect extent =
-        preview ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
-    return extent.translated({page.placement.x, page.placement.y});
+    return layout::scene::page_reach(page, preview).translated({page.placement.x, page.placement.y});
+}
+
+// The same before the page is drawn, as far as each of its new scenes may draw.
+Rect undrawn_extent(const PlacedPage& page, bool preview) {
+    return layout::scene::undrawn_reach(outline_of(page), preview)
+        .translated({page.placement.x, page.placement.y});
 }
 
 // Two cells alive at once are the same cell only at the same address: nothing of either is read.
@@ -175,7 +179,9 @@ bool compared(const PlacedPage* before, const PlacedPage* after, bool preview, c
     const bool same_frame = before->placement.x == after->placement.x &&
                             before->placement.y == after->placement.y && a.width == b.width &&
                             a.height == b.height && a.bleed_box == b.bleed_box;
-    return same_frame && over.meets(page_extent(*after, preview).inflated(kSlack));
+    // Either side drawn over the boxes has its nodes there, and an undrawn side may.
+    return same_frame && (over.meets(page_extent(*before, preview).inflated(kSlack)) ||
+                          over.meets(page_extent(*after, preview).inflated(kSlack)));
 }
 
 void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Over& over,
@@ -290,7 +296,8 @@ void start_drawing_compared(const layout::scene::TileSource& before,
             if (!has_scene(page) || page.placement.page_index >= cells.size()) continue;
             const layout::scene::SharedPageSceneCell& cell = cells[page.placement.page_index];
             if (!cell || cell == page.cell || cell->drawn()) continue;
-            if (!over.meets(page_extent(page, before.preview).inflated(kSlack))) continue;
+            // The new cell is undrawn: it is compared wherever it may draw over the boxes.
+            if (!over.meets(undrawn_extent(page, before.preview).inflated(kSlack))) continue;
             // The first is left to the caller, which would otherwise only wait.
             if (!std::exchange(first, false)) tbb::this_task_arena::enqueue([cell] { (void)cell->scene(); });
         }

@@ -123,6 +123,17 @@ TEST(ChangedAreas, CoverWhatChangedAndLeaveTheRest) {
          source({placed(one), placed(cell({box(10, 10, 20, 20)}), 9000, 1)}),
          {{9000, 0, 10000, 800}},
          {{0, 0, 1000, 800}}},
+        // Drawn to be compared, its scenes reach no further than their page: neither is compared.
+        {"a changed page beside the view drawing away from it counts whole",
+         source({placed(one), placed(cell({box(10, 10, 20, 20)}), 1200, 1)}),
+         source({placed(one), placed(cell({box(30, 10, 40, 20)}), 1200, 1)}),
+         {{1200, 0, 2200, 800}},
+         {{0, 0, 1100, 800}}},
+        {"a node hanging from a page beside the view into it is compared",
+         source({placed(one), placed(cell({box(-200, 10, -150, 20)}), 1200, 1)}),
+         source({placed(one), placed(cell({box(-200, 30, -150, 40)}), 1200, 1)}),
+         {{1000, 10, 1050, 20}, {1000, 30, 1050, 40}},
+         {{0, 0, 900, 800}, {1060, 0, 1100, 800}}},
     };
     for (const Case& c : cases) {
         const auto areas = pool::changed_areas(c.before, c.after, near);

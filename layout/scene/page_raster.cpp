@@ -13,6 +13,7 @@
 #include <tbb/task_arena.h>
 
 #include "image_import/png_encode.hpp"
+#include "layout/scene/page_reach.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
 #include "layout/scene/tile_redraw.hpp"
 
@@ -32,16 +33,10 @@ const PageScene* outline_of(const PlacedPage& page) {
     return page.cell ? &page.cell->outline() : nullptr;
 }
 
-// Where a page may draw, in its own points: its page when clipped to it, else its bleed box and more.
-Rect page_extent(const PageScene& outline, bool clip_to_page) {
-    return clip_to_page ? Rect{0.0, 0.0, outline.width, outline.height} : outline.bleed_box.inflated(2000.0);
-}
-
 bool page_meets(const PlacedPage& page, bool clip_to_page, const Affine& transform, const Rect& box) {
-    const PageScene* outline = outline_of(page);
-    if (!outline) return false;
+    if (!outline_of(page)) return false;
     const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
-    return meets(t.apply(page_extent(*outline, clip_to_page)), box);
+    return meets(t.apply(page_reach(page, clip_to_page)), box);
 }
 
 // The pages that may draw into `box` (output pixels) under `transform`, in order: a page is skipped
@@ -99,9 +94,8 @@ void render_band(std::span<const PlacedPage* const> pages, std::optional<color_m
     for (const PlacedPage* placed : pages) {
         const PlacedPage& page = *placed;
         if (!page.scene && !page.cell) continue;
-        const PageScene& outline = page.scene ? *page.scene : page.cell->outline();
         const Affine t = transform * Affine::translate(page.placement.x, page.placement.y);
-        if (!meets(t.apply(page_extent(outline, clip_to_page)), cull_box(target))) continue;
+        if (!meets(t.apply(page_reach(page, clip_to_page)), cull_box(target))) continue;
         const PageScene* drawn = page.scene ? page.scene.get() : page.cell->scene().get();
         if (!drawn) continue;
         const PageScene& scene = *drawn;
@@ -288,8 +282,9 @@ PagesBounds bounds_of_chunk(std::span<const PlacedPage> chunk) {
         placed = true;
         const PageScene* outline = outline_of(page);
         if (!outline) continue;
+        // From the outline, drawn or not: the bounds hold whatever the pages' cells come to.
         const Rect reach =
-            page_extent(*outline, true).united(page_extent(*outline, false)).translated({p.x, p.y});
+            undrawn_reach(*outline, true).united(undrawn_reach(*outline, false)).translated({p.x, p.y});
         bounds.reach = bounds.draws ? bounds.reach.united(reach) : reach;
         bounds.draws = true;
     }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "layout/scene/page_reach.hpp"
+
 namespace layout::scene {
 namespace {
 
@@ -165,6 +167,7 @@ void PageDrawerSlot::point_to(SharedPageDrawer drawer) const {
 
 PageSceneCell::PageSceneCell(SharedPageScene scene)
     : outline_(scene ? outline_of(*scene) : PageScene{}), serial_(next_serial()), scene_(std::move(scene)) {
+    reach_ = scene_ ? drawn_reach(*scene_, outline_) : undrawn_reach(outline_, false);
     drawn_once_.store(true, std::memory_order_relaxed);
 }
 
@@ -199,6 +202,7 @@ const SharedPageScene& PageSceneCell::scene() const {
         }
         if (!drawer && slot) drawer = slot->drawer();
         if (drawer) scene_ = std::make_shared<const PageScene>(drawer->draw(outline_.page_index));
+        reach_ = scene_ ? drawn_reach(*scene_, outline_) : undrawn_reach(outline_, false);
         drawn_once_.store(true, std::memory_order_release);
     });
     return scene_;

@@ -57,6 +57,8 @@ class PageSceneCell {
     const SharedPageScene& scene() const;
     // Whether `scene` has been read: it then costs nothing.
     bool drawn() const { return drawn_once_.load(std::memory_order_acquire); }
+    // Where the drawn scene draws, in the page's points (see drawn_reach); only once drawn.
+    const Rect& reach() const { return reach_; }
     // The scene when drawn; otherwise one drawn for this caller alone and not kept, for a reader that
     // looks at the page once, as its thumbnail does, so that pages no one shows hold no scene.
     SharedPageScene scene_unkept() const;
@@ -87,6 +89,7 @@ class PageSceneCell {
     mutable SharedPageDrawer drawer_;    // when set, draws the page instead of the slot's
     mutable SharedPageDrawerSlot slot_;  // none once drawn
     mutable SharedPageScene scene_;
+    mutable Rect reach_;
 };
 
 using SharedPageSceneCell = std::shared_ptr<const PageSceneCell>;

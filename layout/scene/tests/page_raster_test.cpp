@@ -143,6 +143,40 @@ TEST(CanvasTile, ChunkBoundsPassOverOnlyPagesThatCannotReachTheTile) {
     }
 }
 
+// A page whose cell is drawn already skips a tile only where its nodes draw nothing, and draws no more than
+// before it was drawn: items on the pasteboard, one of them across the furthest a page is drawn.
+TEST(CanvasTile, APageDrawsTheSameWhetherItsCellIsDrawnOrNot) {
+    const Document document = page_with({rectangle_item(1, {20, 20, 60, 60}, solid(rgb(1, 0, 0))),
+                                         rectangle_item(2, {-1500, 0, -1400, 100}, solid(rgb(0, 1, 0))),
+                                         rectangle_item(3, {-2600, 0, -1900, 100}, solid(rgb(0, 0, 1)))});
+    PageScene drawn = scene_of(document);
+    PageScene outline = drawn;
+    outline.nodes.clear();
+    const auto pages = [&](bool drawn_first) {
+        std::vector<PlacedPage> out;
+        for (std::uint64_t i = 0; i < 2; ++i) {
+            auto cell = std::make_shared<const PageSceneCell>(outline, [drawn] { return drawn; });
+            if (drawn_first) (void)cell->scene();
+            out.push_back({{double(i) * 5000, 0, 200, 100, i, i}, nullptr, std::move(cell)});
+        }
+        return canvas_of(std::move(out), false);
+    };
+    const TileSource undrawn = pages(false), ready = pages(true);
+    for (const double x : {0.0, 180.0, -1480.0, -1960.0, -2300.0, 240.0, 2400.0, 3520.0, 4990.0}) {
+        const TileRequest request{Affine::translate(-x, 0), 64};
+        const auto a = render_canvas_tile(undrawn, request, nullptr);
+        const auto b = render_canvas_tile(ready, request, nullptr);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->pixels, b->pixels) << x;
+    }
+    // The item on the pasteboard shows either way; past the furthest reach, none does.
+    const auto near = render_canvas_tile(ready, TileRequest{Affine::translate(1480, 0), 64}, nullptr);
+    const auto far = render_canvas_tile(ready, TileRequest{Affine::translate(2300, 0), 64}, nullptr);
+    ASSERT_TRUE(near && far);
+    EXPECT_EQ(tile_at(*near, 30, 30), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(tile_at(*far, 30, 30), (std::array<int, 4>{30, 20, 10, 255}));
+}
+
 // A page with a slanted band across it, antialiased along both edges on every row, and a curved hole.
 SharedPageScene slanted_page(double shift) {
     PathNode node;
