@@ -64,14 +64,24 @@ void NoteAndRefBlocks::update(const base::Cow<model::Story>& story_now) {
             std::copy(from, from + static_cast<std::ptrdiff_t>(run.count),
                       fresh.begin() + static_cast<std::ptrdiff_t>(run.at_a));
         }
-        each_other([&](std::size_t i) { fresh[i] = block_kinds(now[i]); });
-        kinds = std::move(fresh);
-        footnotes = 0;
-        cross_refs = 0;
-        for (const std::uint8_t k : kinds) {
-            footnotes += (k & kFootnote) != 0;
-            cross_refs += (k & kCrossRef) != 0;
+        // Blocks in the shared runs keep their counts: only those left out of them, before and now, are
+        // counted, not the whole story. The runs stand in order in both lists.
+        const auto tally = [&](std::uint8_t k, bool add) {
+            const std::size_t f = (k & kFootnote) != 0, c = (k & kCrossRef) != 0;
+            footnotes = add ? footnotes + f : footnotes - f;
+            cross_refs = add ? cross_refs + c : cross_refs - c;
+        };
+        std::size_t before = 0;
+        for (const base::SharedRun& run : runs) {
+            for (; before < run.at_b; ++before) tally(kinds[before], false);
+            before = std::max(before, run.at_b + run.count);
         }
+        for (; before < kinds.size(); ++before) tally(kinds[before], false);
+        each_other([&](std::size_t i) {
+            fresh[i] = block_kinds(now[i]);
+            tally(fresh[i], true);
+        });
+        kinds = std::move(fresh);
     }
     story = story_now.shared();
 }
