@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "layout/compose/word_chars.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -57,13 +58,25 @@ const StoryLine* line_holding(const std::vector<const StoryLine*>& lines, std::u
     return lines.back();
 }
 
+// The caret spans are read in the order line_clusters gives them, up to the first at or past `offset`,
+// without gathering the line's spans into a list: the caret's place is asked for on every pass of the
+// event loop.
 double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
-    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
-    if (clusters.empty()) return line.x;
-    for (const text_engine::ClusterSpan& cluster : clusters) {
-        if (cluster.start >= offset) return cluster.x0;
-    }
-    return clusters.back().x1;
+    std::optional<double> found;
+    double last_end = line.x;
+    const auto visit = [&](const text_engine::ClusterSpan& cluster) {
+        if (cluster.start >= offset) {
+            found = cluster.x0;
+            return false;
+        }
+        last_end = cluster.x1;
+        return true;
+    };
+    for (const text_engine::ClusterSpan& cluster : line.clusters)
+        if (!visit(cluster)) return *found;
+    for (const text_engine::GlyphRun& run : line.glyph_runs)
+        if (run.caret_spans && !text_engine::for_each_glyph_span(run, visit)) return *found;
+    return last_end;
 }
 
 const model::Para* para_at(const model::BlockList& blocks, std::size_t index) {
@@ -131,10 +144,11 @@ std::optional<ParagraphOffsetMap> paragraph_offset_map(const model::Document& do
 
     ParagraphOffsetMap map;
     map.composed_length = composed.size();
-    if (has_list_label(document, *para)) {
-        const std::size_t tab = composed.find('\t');
-        map.prefix = tab == std::string::npos ? 0 : tab + 1;
-    }
+    // A list label ends at the composed text's first tab; resolving the paragraph's style to learn whether
+    // it has one costs more than looking for the tab, so the tab is looked for first.
+    if (const std::size_t tab = composed.find('\t');
+        tab != std::string::npos && has_list_label(document, *para))
+        map.prefix = tab + 1;
 
     std::vector<const model::Run*> walk;
     for (const model::Run& run : para->runs) {

@@ -163,6 +163,12 @@ TEST(ParagraphOffsets, ObjectsAndListLabels) {
     EXPECT_EQ(display_offset_of(*labelled, 0), 3u);
     EXPECT_EQ(text_offset_of(*labelled, 1), 0u);
     EXPECT_FALSE(paragraph_offset_map(document, {}, list, 0));
+    // A tab in a paragraph without a list is its text, not the end of a label.
+    const BlockList tabbed{model::new_paragraph(std::nullopt, "a\tb")};
+    const auto plain =
+        paragraph_offset_map(document, {std::make_shared<const std::string>("a\tb")}, tabbed, 0);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(display_offset_of(*plain, 2), 2u);
 }
 
 TEST(CaretSteps, CharactersAndWords) {
