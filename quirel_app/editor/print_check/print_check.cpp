@@ -138,23 +138,43 @@ void for_each_block_chunk(const Document& document, F&& f) {
 }
 
 // Brings `chunks` to the document's chunks of blocks, story after story, each with its families; a
-// chunk `chunks` holds keeps its list. True when the lists are those it held, place for place.
-bool update_chunk_families(const Document& document, std::vector<BlockChunk>& chunks) {
+// chunk `chunks` holds keeps its list. True when the lists are those it held, place for place. `chunks`
+// holds the chunks of `was`.
+bool update_chunk_families(const Document& document, const Document& was, std::vector<BlockChunk>& chunks) {
     FamilyResolver resolver(document.styles.sheet);
     std::size_t count = 0;
     for (const auto& story : document.stories) count += story->blocks.chunk_count();
     if (count == chunks.size()) {
-        // Places unchanged, as after a keystroke: only the chunks replaced are looked at.
+        // Places unchanged, as after a keystroke: only the chunks replaced are looked at. A story's chunks
+        // that `was` holds alike from its front and its back, at the places they held, are passed over a
+        // group at a time, not one by one: a keystroke changes one chunk of a book's thousands.
         bool same = true;
         std::size_t place = 0;
-        for_each_block_chunk(document, [&](std::span<const Block> chunk) {
-            BlockChunk& mine = chunks[place++];
-            if (mine.chunk == chunk.data()) return;
-            mine.chunk = chunk.data();
-            std::vector<std::string> families = chunk_family_list(chunk, resolver);
-            same = same && families == mine.families;
-            mine.families = std::move(families);
-        });
+        std::size_t place_was = 0;
+        for (std::size_t s = 0; s < document.stories.size(); ++s) {
+            const BlockList& blocks = document.stories[s]->blocks;
+            const std::size_t n = blocks.chunk_count();
+            std::size_t front = 0;
+            std::size_t back = 0;
+            if (s < was.stories.size()) {
+                const BlockList& before = was.stories[s]->blocks;
+                if (place == place_was && before.chunk_count() == n) {
+                    front = same_front_chunks(blocks, before);
+                    back = std::min(same_back_chunks(blocks, before), n - front);
+                }
+                place_was += before.chunk_count();
+            }
+            for (std::size_t c = front; c < n - back; ++c) {
+                const std::span<const Block> chunk = blocks.chunk(c);
+                BlockChunk& mine = chunks[place + c];
+                if (mine.chunk == chunk.data()) continue;
+                mine.chunk = chunk.data();
+                std::vector<std::string> families = chunk_family_list(chunk, resolver);
+                same = same && families == mine.families;
+                mine.families = std::move(families);
+            }
+            place += n;
+        }
         return same;
     }
     std::vector<BlockChunk> now;
@@ -365,7 +385,7 @@ std::vector<Finding> check_document(const Document& document,
     // Within one sheet a chunk of blocks names the same families; the list of all of them changes only
     // when a chunk's list does, which a keystroke seldom makes.
     if (!same_sheet) memo.blocks.clear();
-    const bool same_families = update_chunk_families(document, memo.blocks) && same_sheet && memo.holds;
+    const bool same_families = update_chunk_families(document, was, memo.blocks) && same_sheet && memo.holds;
     std::vector<std::string> families =
         same_families ? std::move(memo.families) : merged_families(document, memo.blocks);
     for (const std::string& family : families)

@@ -215,6 +215,31 @@ TEST(PrintCheck, AMemoOfTheLastStateFindsWhatAWholeCheckFinds) {
     EXPECT_TRUE(finds(MissingPicture{}));
 }
 
+// A chunk's worth of paragraphs leaves the first story and joins the last: as many chunks as before,
+// but the story between stands one chunk earlier, so its chunks are not where the memo kept them.
+TEST(PrintCheck, AMemoFindsWhatAWholeCheckFindsWhenAStoryBetweenMoves) {
+    constexpr std::size_t kChunk = BlockList::chunk_size;
+    Document d = document_with({});
+    const auto story_of = [](Id id, std::vector<const char*> chunk_families) {
+        Story story;
+        story.id = id;
+        for (const char* family : chunk_families)
+            for (std::size_t i = 0; i < kChunk; ++i) story.blocks.push_back(para_in(family));
+        return base::Cow<Story>(story);
+    };
+    d.stories.push_back(story_of(1, {"Known", "Known", "Known", "Known"}));
+    d.stories.push_back(story_of(2, {"Known", "Gone Serif"}));
+    d.stories.push_back(story_of(3, {"Known", "Lost Mono"}));
+    const FontKnown known = [](std::string_view family) { return family == "Known"; };
+    PrintCheckMemo memo;
+    EXPECT_EQ(check_document(d, {}, known, 250.0, memo), check_document(d, {}, known, 250.0));
+    BlockList& first = d.stories.make_mut(0).make_mut().blocks;
+    first.erase(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kChunk));
+    BlockList& last = d.stories.make_mut(2).make_mut().blocks;
+    for (std::size_t i = 0; i < kChunk; ++i) last.push_back(para_in("Known"));
+    EXPECT_EQ(check_document(d, {}, known, 250.0, memo), check_document(d, {}, known, 250.0));
+}
+
 // Random edits of the kinds typing and page work make, each on the state before it: through the memo,
 // every state gives exactly what a whole check gives.
 TEST(PrintCheck, AMemoFindsWhatAWholeCheckFindsThroughRandomEdits) {
