@@ -226,14 +226,21 @@ std::vector<SceneNode> feather_layers(const std::vector<SceneNode>& nodes, const
 }
 
 PageScene page_outline(const Document& document, std::size_t page_index) {
+    if (page_index < document.pages.size())
+        return page_outline(document, document.pages[page_index], page_index);
     PageScene scene;
     scene.page_index = page_index;
     scene.width = document.setup.width;
     scene.height = document.setup.height;
-    if (page_index < document.pages.size() && document.pages[page_index].size) {
-        scene.width = document.pages[page_index].size->width;
-        scene.height = document.pages[page_index].size->height;
-    }
+    scene.bleed_box = page_bleed_box(document, page_index, scene.width, scene.height);
+    return scene;
+}
+
+PageScene page_outline(const Document& document, const Page& page, std::size_t page_index) {
+    PageScene scene;
+    scene.page_index = page_index;
+    scene.width = page.size ? page.size->width : document.setup.width;
+    scene.height = page.size ? page.size->height : document.setup.height;
     scene.bleed_box = page_bleed_box(document, page_index, scene.width, scene.height);
     return scene;
 }

@@ -17,6 +17,8 @@ PageScene draw_page_items(const model::Document& document, const FrameTextSource
 
 // The page's scene without nodes: its index, size and bleed box.
 PageScene page_outline(const model::Document& document, std::size_t page_index);
+// The same of `page`, the document's page at `page_index`, for a caller stepping through them.
+PageScene page_outline(const model::Document& document, const model::Page& page, std::size_t page_index);
 
 // Stable, by the position of each item's layer in the document's list; unknown layers last.
 void sort_items_by_layer(std::vector<model::PageDisplayItem>& entries, const model::Document& document);

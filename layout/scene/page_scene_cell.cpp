@@ -47,29 +47,49 @@ PageScene outline_of(const PageScene& scene) {
 
 // Blocks of one size, kept for the process once made: freed ones are handed out again, the last freed
 // first, so memory the cells of one step let go of serves the cells of a later one. At most as many
-// blocks are held as cells were alive at once.
+// blocks are held as cells were alive at once. The free blocks are kept in an array rather than linked
+// through themselves, so taking many reads none of them.
 class CellMemory {
   public:
     void* take(std::size_t size) {
         {
             const std::lock_guard lock(mutex_);
-            if (free_) return std::exchange(free_, free_->next);
+            if (!free_.empty()) {
+                void* block = free_.back();
+                free_.pop_back();
+                return block;
+            }
         }
-        return ::operator new(std::max(size, sizeof(Free)));
+        return ::operator new(size);
+    }
+    // Up to `count` free blocks, added to `out`.
+    void take_many(std::size_t count, std::vector<void*>& out) {
+        const std::lock_guard lock(mutex_);
+        const std::size_t n = std::min(count, free_.size());
+        out.insert(out.end(), free_.end() - static_cast<std::ptrdiff_t>(n), free_.end());
+        free_.resize(free_.size() - n);
     }
     void give(void* block) {
-        auto* freed = ::new (block) Free;
         const std::lock_guard lock(mutex_);
-        freed->next = std::exchange(free_, freed);
+        free_.push_back(block);
     }
 
   private:
-    struct Free {
-        Free* next = nullptr;
-    };
     std::mutex mutex_;
-    Free* free_ = nullptr;
+    std::vector<void*> free_;
 };
+
+// The blocks a batch of cells took at once, handed out by the allocator on the batch's thread.
+struct BlockStash {
+    std::vector<void*> blocks;
+    std::size_t wanted = 0;
+    bool taken = false;
+};
+
+BlockStash*& batch_stash() {
+    static thread_local BlockStash* stash = nullptr;
+    return stash;
+}
 
 // Each size its own memory; the render threads free cells until the process ends, so it is never
 // destroyed.
@@ -87,7 +107,20 @@ struct CellAllocator {
     CellAllocator(const CellAllocator<U>&) {}  // NOLINT: rebinding is implicit
     T* allocate(std::size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(cell_memory<sizeof(T)>().take(sizeof(T)));
+        CellMemory& memory = cell_memory<sizeof(T)>();
+        if (BlockStash* stash = batch_stash()) {
+            if (!stash->taken) {
+                memory.take_many(stash->wanted, stash->blocks);
+                stash->taken = true;
+            }
+            if (!stash->blocks.empty()) {
+                void* block = stash->blocks.back();
+                stash->blocks.pop_back();
+                return static_cast<T*>(block);
+            }
+            return static_cast<T*>(::operator new(sizeof(T)));
+        }
+        return static_cast<T*>(memory.take(sizeof(T)));
     }
     void deallocate(T* block, std::size_t n) {
         if (n != 1) {
@@ -153,6 +186,28 @@ SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawer dra
                                                      std::move(drawer));
 }
 
+void append_page_scene_cells(base::CowVector<SharedPageSceneCell>& cells, std::size_t count,
+                             const std::function<PageScene(std::size_t)>& outline,
+                             const SharedPageDrawerSlot& slot) {
+    if (count == 0) return;
+    BlockStash stash;
+    stash.wanted = count;
+    stash.blocks.reserve(count);
+    // Blocks are handed out from the back, so the first cells take the blocks freed last.
+    struct Batch {
+        explicit Batch(BlockStash& stash) { batch_stash() = &stash; }
+        ~Batch() { batch_stash() = nullptr; }
+    };
+    const std::uint64_t first = serials().fetch_add(count, std::memory_order_relaxed) + 1;
+    {
+        const Batch batch(stash);
+        for (std::size_t i = 0; i < count; ++i)
+            cells.push_back(std::allocate_shared<const PageSceneCell>(
+                CellAllocator<PageSceneCell>(), outline(i), slot, PageSceneCell::GivenSerial(first + i)));
+    }
+    for (void* block : stash.blocks) ::operator delete(block);
+}
+
 SharedPageDrawer PageDrawerSlot::drawer() const {
     const std::lock_guard lock(mutex_);
     return drawer_;
@@ -181,6 +236,11 @@ PageSceneCell::PageSceneCell(PageScene outline, SharedPageDrawer drawer)
 
 PageSceneCell::PageSceneCell(PageScene outline, SharedPageDrawerSlot slot)
     : outline_(std::move(outline)), serial_(next_serial()), slot_(std::move(slot)) {
+    outline_.nodes.clear();
+}
+
+PageSceneCell::PageSceneCell(PageScene outline, SharedPageDrawerSlot slot, GivenSerial serial)
+    : outline_(std::move(outline)), serial_(serial.serial), slot_(std::move(slot)) {
     outline_.nodes.clear();
 }
 

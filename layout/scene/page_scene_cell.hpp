@@ -43,6 +43,15 @@ using SharedPageDrawerSlot = std::shared_ptr<const PageDrawerSlot>;
 // no one looks at is never drawn. Its size and bleed box are known before it is drawn.
 class PageSceneCell {
   public:
+    // A serial counted for a cell of a batch, which only the batch's maker counts.
+    class GivenSerial {
+        friend void append_page_scene_cells(base::CowVector<std::shared_ptr<const PageSceneCell>>&,
+                                            std::size_t, const std::function<PageScene(std::size_t)>&,
+                                            const std::shared_ptr<const PageDrawerSlot>&);
+        explicit GivenSerial(std::uint64_t serial) : serial(serial) {}
+        std::uint64_t serial;
+        friend class PageSceneCell;
+    };
     // A scene already drawn.
     explicit PageSceneCell(SharedPageScene scene);
     // `outline` has the page's index, size and bleed box and no nodes; `draw` makes the whole scene.
@@ -51,6 +60,7 @@ class PageSceneCell {
     PageSceneCell(PageScene outline, SharedPageDrawer drawer);
     // The same, drawn by whatever `slot` holds when it is first read.
     PageSceneCell(PageScene outline, SharedPageDrawerSlot slot);
+    PageSceneCell(PageScene outline, SharedPageDrawerSlot slot, GivenSerial serial);
 
     const PageScene& outline() const { return outline_; }
     // Draws the scene on the first call; every later call gives the same one.
@@ -99,6 +109,12 @@ using SharedPageSceneCell = std::shared_ptr<const PageSceneCell>;
 // memory for them cost a page fault every few cells.
 SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawerSlot slot);
 SharedPageSceneCell make_page_scene_cell(PageScene outline, SharedPageDrawer drawer);
+// Cells for `count` pages in a row, the i-th outlined by `outline(i)` and drawn from `slot`, added at the
+// end of `cells`: after a Return a step makes one for every later page, so their memory is taken under
+// one lock and their serials counted at once.
+void append_page_scene_cells(base::CowVector<SharedPageSceneCell>& cells, std::size_t count,
+                             const std::function<PageScene(std::size_t)>& outline,
+                             const SharedPageDrawerSlot& slot);
 
 // The cells of a step's pages that were drawn anew after an earlier step, set right off the window thread:
 // the earlier step's cells keep drawing what they showed from the one drawer given for their age, and

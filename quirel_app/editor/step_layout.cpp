@@ -669,16 +669,23 @@ class SceneInputs final : public layout::scene::PageDrawer {
     mutable std::optional<layout::scene::ComposedText> text_;
 };
 
+// A new cell on this step's slot for every page from `from` on, the pages read in order.
+void append_new_cells(StepLayout& result, const Document& document, std::size_t from) {
+    result.new_cells_from = std::min(result.new_cells_from, from);
+    if (from >= document.pages.size()) return;
+    auto page = document.pages.begin() + static_cast<std::ptrdiff_t>(from);
+    layout::scene::append_page_scene_cells(
+        result.page_scenes, document.pages.size() - from,
+        [&](std::size_t i) { return layout::scene::page_outline(document, *page++, from + i); },
+        result.drawer_slot);
+}
+
 // Every page a new cell, drawn from `inputs`.
 void draw_all_anew(StepLayout& result, const Document& document, layout::scene::SharedPageDrawer inputs) {
     result.drawer_slot = std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
     result.drawer = std::move(inputs);
-    std::vector<layout::scene::SharedPageSceneCell> cells;
-    cells.reserve(document.pages.size());
-    for (std::size_t page = 0; page < document.pages.size(); ++page)
-        cells.push_back(layout::scene::make_page_scene_cell(layout::scene::page_outline(document, page),
-                                                            result.drawer_slot));
-    result.page_scenes = std::move(cells);
+    result.page_scenes.clear();
+    append_new_cells(result, document, 0);
     result.cells_through = layout::scene::last_cell_serial();
 }
 
@@ -688,7 +695,6 @@ void draw_all_anew(StepLayout& result, const Document& document, layout::scene::
 void take_over_apart(StepLayout& result, const StepLayout& previous, SceneReuse& reuse,
                      const Document& document, layout::scene::SharedPageDrawer inputs,
                      std::span<const std::size_t> checked, std::size_t anew_from) {
-    const std::size_t count = document.pages.size();
     result.drawer_slot = std::make_shared<const layout::scene::PageDrawerSlot>(inputs);
     const auto new_cell = [&](std::size_t page) {
         return layout::scene::make_page_scene_cell(layout::scene::page_outline(document, page),
@@ -703,7 +709,7 @@ void take_over_apart(StepLayout& result, const StepLayout& previous, SceneReuse&
         }
     result.page_scenes.erase(result.page_scenes.begin() + static_cast<std::ptrdiff_t>(anew_from),
                              result.page_scenes.end());
-    for (std::size_t page = anew_from; page < count; ++page) result.page_scenes.push_back(new_cell(page));
+    append_new_cells(result, document, anew_from);
     std::vector<std::weak_ptr<const layout::scene::PageDrawerSlot>> from{previous.drawer_slot};
     if (previous.cells_moving)
         for (auto& slot : previous.cells_moving->pending()) from.push_back(std::move(slot));
@@ -779,7 +785,7 @@ void take_over_cells(StepLayout& result, const StepLayout& previous, SceneReuse&
             let_go(*cell);
         result.page_scenes.erase(result.page_scenes.begin() + static_cast<std::ptrdiff_t>(anew_from),
                                  result.page_scenes.end());
-        for (std::size_t page = anew_from; page < count; ++page) result.page_scenes.push_back(new_cell(page));
+        append_new_cells(result, document, anew_from);
     }
     if (!newest)
         for (const auto& cell : result.page_scenes) cell->draw_from(result.drawer_slot);
@@ -892,6 +898,7 @@ StepLayout lay_out_step(TextContext& context, const doc_format::DocumentState& s
 StepLayout with_pages_redrawn(const StepLayout& previous, std::shared_ptr<const Document> document,
                               std::span<const std::size_t> pages) {
     StepLayout result = previous;
+    result.new_cells_from = SIZE_MAX;
     auto inputs = std::make_shared<const SceneInputs>(document, previous.composition);
     for (const std::size_t page : pages)
         if (page < result.page_scenes.size()) {

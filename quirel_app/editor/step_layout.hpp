@@ -38,6 +38,8 @@ struct StepLayout {
     layout::scene::SharedPageDrawerSlot drawer_slot;
     // The last cell serial once this step's cells were made: a cell no greater was in this step.
     std::uint64_t cells_through = 0;
+    // Every cell from this page on was made for this step, so no earlier list of pages holds one.
+    std::size_t new_cells_from = SIZE_MAX;
     // The drawer earlier cells this step or one before it replaced were left to draw from, with the
     // `cells_through` of its step; held by those cells alone.
     std::weak_ptr<const layout::scene::PageDrawer> held_drawer;

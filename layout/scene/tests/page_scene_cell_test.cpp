@@ -120,13 +120,32 @@ TEST(PageSceneCell, CellsMadeWhileOthersAreLetGoOnAnotherThreadEachDrawTheirOwnS
         auto slot = std::make_shared<const PageDrawerSlot>(std::make_shared<const NodesDrawer>(step));
         std::vector<SharedPageSceneCell> cells;
         std::jthread letting_go([earlier = std::move(shown)]() mutable { earlier.clear(); });
-        for (std::size_t page = 0; page < pages; ++page) {
-            PageScene outline;
-            outline.page_index = page;
-            cells.push_back(step % 2 == 0 ? make_page_scene_cell(outline, slot)
-                                          : make_page_scene_cell(outline, slot->drawer()));
+        const std::uint64_t made_after = last_cell_serial();
+        if (step % 3 == 0) {
+            // A batch, as a Return makes for the later pages.
+            base::CowVector<SharedPageSceneCell> batch;
+            append_page_scene_cells(
+                batch, pages,
+                [](std::size_t page) {
+                    PageScene outline;
+                    outline.page_index = page;
+                    return outline;
+                },
+                slot);
+            cells = batch.to_vector();
+        } else {
+            for (std::size_t page = 0; page < pages; ++page) {
+                PageScene outline;
+                outline.page_index = page;
+                cells.push_back(step % 2 == 0 ? make_page_scene_cell(outline, slot)
+                                              : make_page_scene_cell(outline, slot->drawer()));
+            }
         }
         letting_go.join();
+        for (const auto& cell : cells) {
+            EXPECT_GT(cell->serial(), made_after) << "step " << step;
+            EXPECT_LE(cell->serial(), last_cell_serial()) << "step " << step;
+        }
         // Half drawn by render threads at once, half never.
         std::vector<std::jthread> readers;
         for (std::size_t r = 0; r < 4; ++r)

@@ -139,6 +139,8 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
         for (std::size_t c = from; c < placements.chunk_count(); ++c)
             for (const PagePlacement& placement : placements.chunk(c)) {
                 if (placement.page_index >= layout.page_scenes.size()) continue;
+                // The last pages cannot hold a cell this step made.
+                if (placement.page_index >= layout.new_cells_from) return SIZE_MAX;
                 if (at == source.pages.size()) return SIZE_MAX;
                 cell += static_cast<std::ptrdiff_t>(placement.page_index) -
                         static_cast<std::ptrdiff_t>(cell.index());
