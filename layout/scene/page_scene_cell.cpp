@@ -83,7 +83,7 @@ class CellMemory {
 struct BlockStash {
     std::vector<void*> blocks;
     std::size_t wanted = 0;
-    bool taken = false;
+    std::size_t size = 0;  // of the blocks taken, once taken: a block of another size is not among them
 };
 
 BlockStash*& batch_stash() {
@@ -108,10 +108,10 @@ struct CellAllocator {
     T* allocate(std::size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
         CellMemory& memory = cell_memory<sizeof(T)>();
-        if (BlockStash* stash = batch_stash()) {
-            if (!stash->taken) {
+        if (BlockStash* stash = batch_stash(); stash && (stash->size == 0 || stash->size == sizeof(T))) {
+            if (stash->size == 0) {
                 memory.take_many(stash->wanted, stash->blocks);
-                stash->taken = true;
+                stash->size = sizeof(T);
             }
             if (!stash->blocks.empty()) {
                 void* block = stash->blocks.back();
