@@ -1,4 +1,5 @@
 #include "layout/model/color.hpp"
+#include "layout/model/swatch_label.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,22 @@ TEST(Color, KeysTellZeroFromMinusZeroButNotNanFromNan) {
     EXPECT_EQ(color_key(Process{Rgb{1.0f, 0.5f, 0.1f}}), "Process(Rgb { r: 1.0, g: 0.5, b: 0.1 })");
     EXPECT_EQ(color_key(Spot{"Say \"hi\"\\", 1.0f, Process{Gray{0.25f}}}),
               "Spot(Spot { name: \"Say \\\"hi\\\"\\\\\", tint: 1.0, alternate: Gray { v: 0.25 } })");
+}
+
+TEST(Color, AnUnnamedSwatchIsListedByItsValues) {
+    struct Case {
+        Swatch swatch;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{1, "Accent", cmyk(0, 1, 1, 0)}, "Accent"},
+        {{2, "", cmyk(0.11f, 0.95f, 1, 0.02f)}, "C=11 M=95 Y=100 K=2"},
+        {{3, "", Process{Rgb{1, 128 / 255.0f, 0}}}, "R=255 G=128 B=0"},
+        {{4, "", Process{Lab{52.4f, -3, 70}}}, "L=52 a=-3 b=70"},
+        {{5, "", Spot{"Varnish", 1, Cmyk{0, 0, 0, 0.1f}}}, "Varnish"},
+        {{6, "", Spot{"", 1, Cmyk{0, 0, 0, 0.1f}}}, "C=0 M=0 Y=0 K=10"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(swatch_label(c.swatch), c.label) << c.swatch.id;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
 #include "gui_kit/theme.hpp"
+#include "layout/model/swatch_label.hpp"
 #include "quirel_app/editor/design/swatch_controls.hpp"
 #include "quirel_app/editor/inspector/swatch_look.hpp"
 #include "quirel_app/editor/widgets/chips.hpp"
@@ -57,7 +58,7 @@ gui::AnyElement swatch_row(const model::Swatch& swatch, gui::WeakEntity<Editor> 
                               .overflow_hidden()
                               .text_ellipsis()
                               .whitespace_nowrap()
-                              .child_text(swatch.name));
+                              .child_text(model::swatch_label(swatch)));
     if (advanced)
         std::move(row).child(gui::div()
                                  .text_size(gui::px(12))

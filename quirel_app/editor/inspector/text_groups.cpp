@@ -6,6 +6,7 @@
 #include "color_management/screen_colors.hpp"
 #include "gui/div.hpp"
 #include "gui_kit/theme.hpp"
+#include "layout/model/swatch_label.hpp"
 #include "quirel_app/editor/actions/catalogue.hpp"
 #include "quirel_app/editor/design/text_controls.hpp"
 #include "quirel_app/editor/inspector/design_groups.hpp"
@@ -62,8 +63,8 @@ std::vector<ShownSwatch> shown_swatches(const layout::model::SwatchBook& book) {
     std::vector<ShownSwatch> out;
     const auto add = [&](const layout::model::Swatch& swatch) {
         const auto rgb = color_management::display_rgb(swatch.color);
-        out.push_back(
-            {swatch.id, swatch.name, gui::Rgba{rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f}});
+        out.push_back({swatch.id, layout::model::swatch_label(swatch),
+                       gui::Rgba{rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f}});
     };
     for (const auto& swatch : book.swatches) add(swatch);
     for (const auto& group : book.groups)

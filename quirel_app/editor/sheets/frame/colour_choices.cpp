@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "color_management/screen_colors.hpp"
+#include "layout/model/swatch_label.hpp"
 #include "ui/color_math.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -11,7 +12,7 @@ namespace {
 ColourChoice choice_of(const layout::model::Swatch& swatch, std::uint64_t key) {
     const auto rgb = color_management::display_rgb(swatch.color);
     const auto hsl = ui::to_hsla({rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f});
-    return {hsl.h, hsl.s, hsl.l, 1.0f, key, swatch.name};
+    return {hsl.h, hsl.s, hsl.l, 1.0f, key, layout::model::swatch_label(swatch)};
 }
 
 template <typename Key>
