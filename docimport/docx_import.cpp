@@ -230,6 +230,13 @@ class DocxImport {
         run.flags.underline = resolve_flag(direct.underline, character.underline, paragraph_props.underline);
         run.flags.strike = resolve_flag(direct.strike, character.strike, paragraph_props.strike);
         run.flags.code = resolve_flag(direct.code, character.code, paragraph_props.code);
+        run.flags.position = direct.position.value_or(
+            character.position.value_or(paragraph_props.position.value_or(ImportPosition::Normal)));
+        // Capitals win over small capitals where both are on, as word processors show them.
+        if (resolve_flag(direct.caps, character.caps, paragraph_props.caps))
+            run.flags.caps = ImportCaps::AllCaps;
+        else if (resolve_flag(direct.small_caps, character.small_caps, paragraph_props.small_caps))
+            run.flags.caps = ImportCaps::SmallCaps;
         run.hidden = resolve_flag(direct.hidden, character.hidden, paragraph_props.hidden);
         run.size = direct.size.value_or(character.size.value_or(paragraph_props.size.value_or(kDefaultSize)));
         return run;

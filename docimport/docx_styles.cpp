@@ -65,6 +65,9 @@ void DocxRunProps::apply(const DocxRunProps& layer) {
     if (layer.strike) strike = layer.strike;
     if (layer.code) code = layer.code;
     if (layer.hidden) hidden = layer.hidden;
+    if (layer.caps) caps = layer.caps;
+    if (layer.small_caps) small_caps = layer.small_caps;
+    if (layer.position) position = layer.position;
 }
 
 std::optional<std::string> docx_val(pugi::xml_node element) {
@@ -141,6 +144,16 @@ DocxRunProps read_docx_run_props(pugi::xml_node rpr) {
     props.hidden = docx_on_off(first_child_named(rpr, "vanish"));
     props.strike = docx_on_off(first_child_named(rpr, "strike"));
     if (!props.strike) props.strike = docx_on_off(first_child_named(rpr, "dstrike"));
+    props.caps = docx_on_off(first_child_named(rpr, "caps"));
+    props.small_caps = docx_on_off(first_child_named(rpr, "smallCaps"));
+    if (const auto align = docx_val(first_child_named(rpr, "vertAlign"))) {
+        if (*align == "superscript")
+            props.position = ImportPosition::Superscript;
+        else if (*align == "subscript")
+            props.position = ImportPosition::Subscript;
+        else if (*align == "baseline")
+            props.position = ImportPosition::Normal;
+    }
     if (const auto size = parse_float(docx_val(first_child_named(rpr, "sz")))) {
         const float half = *size / 2.0f;
         if (std::isfinite(half)) props.size = half;

@@ -16,7 +16,8 @@ namespace docimport {
 
 struct DocxRunProps {
     std::optional<float> size;
-    std::optional<bool> bold, italic, underline, strike, code, hidden;
+    std::optional<bool> bold, italic, underline, strike, code, hidden, caps, small_caps;
+    std::optional<ImportPosition> position;
 
     // The set values of `layer` replace these.
     void apply(const DocxRunProps& layer);

@@ -377,9 +377,14 @@ void HtmlBuilder::push_element(const std::string& name, OwnValues own) {
     entry.indent = static_cast<std::uint8_t>(std::min(indent, 255u));
     const RunFlags inherited = below != nullptr ? below->flags : RunFlags{};
     if (own.flags) {
-        entry.flags = RunFlags{inherited.bold || own.flags->bold, inherited.italic || own.flags->italic,
-                               inherited.underline || own.flags->underline,
-                               inherited.strike || own.flags->strike, inherited.code || own.flags->code};
+        entry.flags =
+            RunFlags{inherited.bold || own.flags->bold,
+                     inherited.italic || own.flags->italic,
+                     inherited.underline || own.flags->underline,
+                     inherited.strike || own.flags->strike,
+                     inherited.code || own.flags->code,
+                     own.flags->position != ImportPosition::Normal ? own.flags->position : inherited.position,
+                     own.flags->caps != ImportCaps::Normal ? own.flags->caps : inherited.caps};
     } else {
         entry.flags = inherited;
     }

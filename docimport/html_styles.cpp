@@ -103,6 +103,8 @@ std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes 
     flags.underline = tag == "u" || tag == "ins";
     flags.strike = tag == "s" || tag == "del" || tag == "strike";
     flags.code = tag == "tt" || tag == "kbd" || tag == "code" || tag == "samp";
+    if (tag == "sup") flags.position = ImportPosition::Superscript;
+    if (tag == "sub") flags.position = ImportPosition::Subscript;
 
     if (attribute_value(attributes, "style")) {
         if (const auto weight = style_property(attributes, "font-weight")) {
@@ -117,6 +119,16 @@ std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes 
         if (decoration) {
             if (contains(*decoration, "underline")) flags.underline = true;
             if (contains(*decoration, "line-through")) flags.strike = true;
+        }
+        if (const auto align = style_property(attributes, "vertical-align")) {
+            if (contains(*align, "super")) flags.position = ImportPosition::Superscript;
+            if (contains(*align, "sub")) flags.position = ImportPosition::Subscript;
+        }
+        if (const auto variant = style_property(attributes, "font-variant")) {
+            if (contains(*variant, "small-caps")) flags.caps = ImportCaps::SmallCaps;
+        }
+        if (const auto transform = style_property(attributes, "text-transform")) {
+            if (contains(*transform, "uppercase")) flags.caps = ImportCaps::AllCaps;
         }
         if (const auto family = style_property(attributes, "font-family")) {
             if (contains(*family, "mono") || contains(*family, "courier") || contains(*family, "consolas")) {

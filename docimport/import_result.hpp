@@ -20,15 +20,23 @@ enum class ImportError : std::uint8_t { Unsupported = 0, Damaged = 1, TooLarge =
 // The error's display form, as the log shows it.
 std::string_view to_string(ImportError error);
 
-// The five character flags a run carries; an unset flag leaves the paragraph style in force.
+enum class ImportPosition : std::uint8_t { Normal = 0, Superscript = 1, Subscript = 2 };
+enum class ImportCaps : std::uint8_t { Normal = 0, AllCaps = 1, SmallCaps = 2 };
+
+// The character formats a run carries; an unset one leaves the paragraph style in force.
 struct RunFlags {
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
     bool code = false;
+    ImportPosition position = ImportPosition::Normal;
+    ImportCaps caps = ImportCaps::Normal;
 
-    bool any() const { return bold || italic || underline || strike || code; }
+    bool any() const {
+        return bold || italic || underline || strike || code || position != ImportPosition::Normal ||
+               caps != ImportCaps::Normal;
+    }
     bool operator==(const RunFlags&) const = default;
 };
 

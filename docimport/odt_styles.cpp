@@ -26,16 +26,38 @@ bool weight_is_bold(std::string_view value) {
     return number && *number >= 600;
 }
 
+// "super", "sub" or a raise in percent, then the size; a raise of 0 is the baseline.
+std::optional<ImportPosition> text_position(std::string_view value) {
+    const std::string_view first = value.substr(0, value.find(' '));
+    if (first == "super") return ImportPosition::Superscript;
+    if (first == "sub") return ImportPosition::Subscript;
+    if (!first.ends_with('%')) return std::nullopt;
+    const std::string_view number = first.substr(0, first.size() - 1);
+    if (number.empty()) return std::nullopt;
+    const bool below = number.front() == '-';
+    const std::string_view digits = below || number.front() == '+' ? number.substr(1) : number;
+    if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos)
+        return std::nullopt;
+    if (digits.find_first_of("123456789") == std::string_view::npos) return ImportPosition::Normal;
+    return below ? ImportPosition::Subscript : ImportPosition::Superscript;
+}
+
 void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     style.bold.reset();
     style.italic.reset();
     style.underline.reset();
     style.strike.reset();
     style.code.reset();
+    style.upper.reset();
+    style.small_caps.reset();
+    style.position.reset();
     if (auto v = xml_attribute(properties, "font-weight")) style.bold = weight_is_bold(*v);
     if (auto v = xml_attribute(properties, "font-style")) style.italic = *v == "italic" || *v == "oblique";
     if (auto v = xml_attribute(properties, "text-underline-style")) style.underline = *v != "none";
     if (auto v = xml_attribute(properties, "text-line-through-style")) style.strike = *v != "none";
+    if (auto v = xml_attribute(properties, "text-position")) style.position = text_position(*v);
+    if (auto v = xml_attribute(properties, "text-transform")) style.upper = *v == "uppercase";
+    if (auto v = xml_attribute(properties, "font-variant")) style.small_caps = *v == "small-caps";
     if (auto v = xml_attribute(properties, "font-name")) {
         const std::string name = lowered(*v);
         style.code = name.find("mono") != std::string::npos || name.find("courier") != std::string::npos;
@@ -250,6 +272,14 @@ RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>
     flags.underline = resolve(&OdtStyle::underline, inherited.underline);
     flags.strike = resolve(&OdtStyle::strike, inherited.strike);
     flags.code = resolve(&OdtStyle::code, inherited.code);
+    const auto position = walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
+        return style != nullptr ? style->position : std::nullopt;
+    });
+    flags.position = position.value_or(inherited.position);
+    // Capitals win over small capitals where both are on.
+    const bool upper = resolve(&OdtStyle::upper, inherited.caps == ImportCaps::AllCaps);
+    const bool small_caps = resolve(&OdtStyle::small_caps, inherited.caps == ImportCaps::SmallCaps);
+    flags.caps = upper ? ImportCaps::AllCaps : small_caps ? ImportCaps::SmallCaps : ImportCaps::Normal;
     return flags;
 }
 

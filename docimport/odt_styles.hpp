@@ -16,7 +16,8 @@ struct OdtStyle {
     std::string name;
     std::optional<std::string> display_name;
     std::optional<std::string> parent;
-    std::optional<bool> bold, italic, underline, strike, code;
+    std::optional<bool> bold, italic, underline, strike, code, upper, small_caps;
+    std::optional<ImportPosition> position;
     std::optional<ImportAlign> align;
     std::optional<bool> page_break;         // whether its paragraphs start a page
     std::optional<std::string> list_style;  // the list style of the paragraphs in this style

@@ -377,6 +377,23 @@ class RtfReader {
             g.flags.underline = false;
         } else if (word == "strike" || word == "striked") {
             g.flags.strike = switched_on(number);
+        } else if (word == "super" || word == "sub") {
+            const ImportPosition position =
+                word == "super" ? ImportPosition::Superscript : ImportPosition::Subscript;
+            if (switched_on(number))
+                g.flags.position = position;
+            else if (g.flags.position == position)
+                g.flags.position = ImportPosition::Normal;
+        } else if (word == "nosupersub") {
+            g.flags.position = ImportPosition::Normal;
+        } else if (word == "caps" || word == "scaps") {
+            // Capitals win over small capitals where both are on.
+            const ImportCaps caps = word == "caps" ? ImportCaps::AllCaps : ImportCaps::SmallCaps;
+            if (!switched_on(number)) {
+                if (g.flags.caps == caps) g.flags.caps = ImportCaps::Normal;
+            } else if (caps == ImportCaps::AllCaps || g.flags.caps == ImportCaps::Normal) {
+                g.flags.caps = caps;
+            }
         } else if (word == "v") {
             g.hidden = switched_on(number);
         } else if (word == "fs") {

@@ -101,6 +101,8 @@ TEST(DocxImport, StylesNumberingAndHeadings) {
         "<w:style w:styleId='Outline5'><w:pPr><w:outlineLvl w:val='5'/></w:pPr></w:style>"
         "<w:style w:styleId='Ital'><w:rPr><w:i/></w:rPr></w:style>"
         "<w:style w:styleId='Strong'><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:styleId='NoteMark'><w:rPr><w:vertAlign w:val='superscript'/><w:smallCaps/></w:rPr>"
+        "</w:style>"
         "<w:style w:styleId='Listed'><w:pPr><w:numPr><w:numId w:val='1'/></w:numPr></w:pPr></w:style>"
         "<w:style w:styleId='LoopA'><w:basedOn w:val='LoopB'/></w:style>"
         "<w:style w:styleId='LoopB'><w:basedOn w:val='LoopA'/></w:style>");
@@ -125,13 +127,16 @@ TEST(DocxImport, StylesNumberingAndHeadings) {
         item("1", 1, "sub2") + item("1", 0, "two") + item("1", 1, "again") + item("1", 2, "none") +
         item("2", 0, "other") + item("0", 0, "zero") + styled("Listed", run("from style")) +
         item("9", 12, "unknown") +
+        styled("Ital", run("n", "<w:rStyle w:val='NoteMark'/>") +
+                           run("b", "<w:rStyle w:val='NoteMark'/><w:vertAlign w:val='baseline'/><w:caps/>") +
+                           run("s", "<w:vertAlign w:val='subscript'/>")) +
         "<w:p><w:pPr><w:pStyle w:val='H2'/><w:numPr><w:numId w:val='1'/></w:numPr></w:pPr>" + run("heading") +
         "</w:p>";
     EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}, {"word/numbering.xml", numbering}}),
               (std::vector<std::string>{"h2 c", "h3 o", "p l", "p [bi:bi]", "p 1.@0 one", "p 1.a)@1 sub",
                                         "p 1.b)@1 sub2", "p 2.@0 two", "p 2.a)@1 again", "p @2 none",
                                         "p 1.@0 other", "p zero", "p 3.@0 from style", "p \u25aa@12 unknown",
-                                        "h2 heading"}));
+                                        "p [i^k:n][iC:b][i_:s]", "h2 heading"}));
 }
 
 // LibreOffice and pandoc give a numbering instance levels or starts of its own over a shared list.

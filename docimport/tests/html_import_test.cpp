@@ -78,6 +78,17 @@ TEST(HtmlImport, FormattingIsAddedNeverRemoved) {
     EXPECT_EQ(runs[5].text, " rel ");
     EXPECT_FALSE(runs[5].link);
     EXPECT_TRUE(runs[6].flags.code);
+
+    // A position or capitals set inside another element's stays until that element ends.
+    const auto raised =
+        imported("<p>x<sup>2 <b>b</b></sup> H<sub style='font-variant: small-caps'>2</sub>O</p>");
+    const auto& marks = paragraph_at(raised.blocks, 0).runs;
+    ASSERT_EQ(marks.size(), 6u);
+    EXPECT_EQ(marks[1].flags, RunFlags{.position = ImportPosition::Superscript});
+    EXPECT_EQ(marks[2].flags, (RunFlags{.bold = true, .position = ImportPosition::Superscript}));
+    EXPECT_EQ(marks[4].flags,
+              (RunFlags{.position = ImportPosition::Subscript, .caps = ImportCaps::SmallCaps}));
+    EXPECT_EQ(marks[5].flags, RunFlags{});
 }
 
 TEST(HtmlImport, PreformattedText) {

@@ -44,6 +44,14 @@ TEST(ElementCharFlags, TagsAndDeclarations) {
     EXPECT_EQ(element_char_flags("del", Attrs{}), RunFlags{.strike = true});
     EXPECT_EQ(element_char_flags("kbd", Attrs{}), RunFlags{.code = true});
     EXPECT_FALSE(element_char_flags("p", Attrs{}));
+    EXPECT_EQ(element_char_flags("sup", Attrs{}), RunFlags{.position = ImportPosition::Superscript});
+    EXPECT_EQ(element_char_flags("span", style("vertical-align: sub")),
+              RunFlags{.position = ImportPosition::Subscript});
+    EXPECT_FALSE(element_char_flags("span", style("vertical-align: baseline")));
+    EXPECT_EQ(element_char_flags("span", style("font-variant: small-caps")),
+              RunFlags{.caps = ImportCaps::SmallCaps});
+    EXPECT_EQ(element_char_flags("span", style("text-transform: uppercase")),
+              RunFlags{.caps = ImportCaps::AllCaps});
 }
 
 TEST(ElementAlign, StyleThenAttribute) {

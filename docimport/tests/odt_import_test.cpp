@@ -57,7 +57,14 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
         "<style:style style:name='L1' style:parent-style-name='L2'/><style:style style:name='L2' "
         "style:parent-style-name='L1'/>"
         "<style:style style:name='Internet_20_link'><style:text-properties "
-        "style:text-underline-style='solid'/></style:style>";
+        "style:text-underline-style='solid'/></style:style>"
+        "<style:style style:name='Up'><style:text-properties style:text-position='33% 58%'/></style:style>"
+        "<style:style style:name='Down'><style:text-properties style:text-position='-33% 58%'/></style:style>"
+        "<style:style style:name='Base'><style:text-properties style:text-position='0% 100%'/></style:style>"
+        "<style:style style:name='SC'><style:text-properties fo:font-variant='small-caps'/></style:style>"
+        "<style:style style:name='NoSC'><style:text-properties fo:font-variant='normal'/></style:style>"
+        "<style:style style:name='Upper' style:parent-style-name='Up'><style:text-properties "
+        "fo:text-transform='uppercase'/></style:style>";
     const std::vector<OdtCase> cases = {
         {"h without level", "", "<text:h>T</text:h>", {"h1 T"}},
         {"h level 0 and 5",
@@ -98,6 +105,12 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
          "<text:p>a<text:note><text:note-body><text:p>n</text:p></text:note-body></text:note><text:bookmark/"
          ">b</text:p>",
          {"p ab"}},
+        {"raised and lowered in percent, capitals from the paragraph down",
+         bold_style,
+         "<text:p text:style-name='SC'>a<text:span text:style-name='Up'>b<text:span text:style-name='Base'>c"
+         "</text:span></text:span><text:span text:style-name='Down'>d</text:span><text:span "
+         "text:style-name='NoSC'>e</text:span><text:span text:style-name='Upper'>f</text:span></text:p>",
+         {"p [k:a][^k:b][k:c][_k:d]e[^C:f]"}},
         {"alignment", bold_style, "<text:p text:style-name='C'>a</text:p>", {"p a"}},
         {"sections and tracked changes",
          "",

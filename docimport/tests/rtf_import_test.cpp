@@ -46,6 +46,10 @@ TEST(RtfImport, TextFlagsAndGroups) {
         {"text after the outer group is ignored", "a}b", {"p a"}},
         {"invalid hex escape gives nothing", "a\\'zzb", {"p ab"}},
         {"typed bullet marker", "\\bullet\\tab item", {"p \u2022@0 item"}},
+        {"super, sub and their ends",
+         "a{\\super 2}b\\sub 3\\super0 4\\nosupersub 5\\super 6\\plain 7",
+         {"p a[^:2]b[_:34]5[^:6]7"}},
+        {"capitals win over small capitals", "\\scaps a\\caps b\\scaps0 c\\caps0 d", {"p [k:a][C:bc]d"}},
     };
     for (const RtfCase& c : cases) {
         SCOPED_TRACE(c.name);

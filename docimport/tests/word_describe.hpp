@@ -7,7 +7,8 @@
 
 namespace docimport::test {
 
-// One line per block: "h1", "p" or a marker with its level, then the runs as "[flags:text]";
+// One line per block: "h1", "p" or a marker with its level, then the runs as "[flags:text]" (^ superscript,
+// _ subscript, C capitals, k small capitals);
 // tables give a line per row and their cells indented, with "*N" for a span of columns and "^N" for one of
 // rows.
 inline std::string describe_word_runs(const std::vector<ImportRun>& runs) {
@@ -19,6 +20,10 @@ inline std::string describe_word_runs(const std::vector<ImportRun>& runs) {
         if (run.flags.underline) flags += 'u';
         if (run.flags.strike) flags += 's';
         if (run.flags.code) flags += 'c';
+        if (run.flags.position == ImportPosition::Superscript) flags += '^';
+        if (run.flags.position == ImportPosition::Subscript) flags += '_';
+        if (run.flags.caps == ImportCaps::AllCaps) flags += 'C';
+        if (run.flags.caps == ImportCaps::SmallCaps) flags += 'k';
         if (flags.empty() && !run.link) {
             out += run.text;
         } else {

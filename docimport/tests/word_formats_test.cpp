@@ -288,6 +288,22 @@ TEST(WordFormats, PicturesKeepTheirBytes) {
     }
 }
 
+// Superscripts, subscripts, small capitals and capitals LibreOffice saved in each format
+// (fixtures/formats/make.sh).
+TEST(WordFormats, PositionsAndCapitalsSurviveEachFormat) {
+    const std::vector<std::string> expected = {
+        "title: none",
+        "p x[^:2] and H[_:2]O",
+        "p [k:Small Caps] and [C:upper] and a note[b^:1]",
+    };
+    for (const std::string fixture : {"formats.odt", "formats.docx", "formats.rtf"}) {
+        SCOPED_TRACE(fixture);
+        const auto result = import_by_name(fixture, test::read_fixture("formats/" + fixture));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(test::describe_word_result(*result), expected);
+    }
+}
+
 // pandoc's conversion made now, where pandoc is installed, gives the committed result.
 TEST(WordFormats, FreshPandocConversionsImportAsCommitted) {
     if (std::system("pandoc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "pandoc is not installed";

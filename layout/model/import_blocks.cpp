@@ -262,6 +262,8 @@ Para marked_paragraph(const Document& document, const ImportParagraph& source, I
         }
         if (imported.underline) run.props->underline = true;
         if (imported.strikethrough) run.props->strikethrough = true;
+        if (imported.position != Position::Normal) run.props->position = imported.position;
+        if (imported.caps != Caps::Normal) run.props->caps = imported.caps;
         if (imported.link) run.link = UrlLink{*imported.link};
         para.runs.push_back(std::move(run));
     }

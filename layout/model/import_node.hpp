@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "layout/model/text_props.hpp"
+
 namespace layout::model {
 
 // The records in which the text importers hand a read document to the model. They know nothing of styles or
@@ -20,6 +22,8 @@ struct ImportRun {
     bool underline = false;
     bool strikethrough = false;
     bool code = false;
+    Position position = Position::Normal;
+    Caps caps = Caps::Normal;
     friend bool operator==(const ImportRun&, const ImportRun&) = default;
 };
 

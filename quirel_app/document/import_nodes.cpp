@@ -40,6 +40,30 @@ model::ImportAlign paragraph_align(docimport::ImportAlign align) {
     return model::ImportAlign::NotGiven;
 }
 
+model::Position run_position(docimport::ImportPosition position) {
+    switch (position) {
+        case docimport::ImportPosition::Superscript:
+            return model::Position::Superscript;
+        case docimport::ImportPosition::Subscript:
+            return model::Position::Subscript;
+        case docimport::ImportPosition::Normal:
+            break;
+    }
+    return model::Position::Normal;
+}
+
+model::Caps run_caps(docimport::ImportCaps caps) {
+    switch (caps) {
+        case docimport::ImportCaps::AllCaps:
+            return model::Caps::AllCaps;
+        case docimport::ImportCaps::SmallCaps:
+            return model::Caps::SmallCaps;
+        case docimport::ImportCaps::Normal:
+            break;
+    }
+    return model::Caps::Normal;
+}
+
 // The importers break lines with a line feed; the model's runs with U+2028.
 std::string model_run_text(const std::string& text) {
     std::string out;
@@ -65,6 +89,8 @@ model::ImportParagraph paragraph_node(const docimport::ImportParagraph& paragrap
             .underline = run.flags.underline,
             .strikethrough = run.flags.strike,
             .code = run.flags.code,
+            .position = run_position(run.flags.position),
+            .caps = run_caps(run.flags.caps),
         });
     out.marker = paragraph.marker;
     out.list_level = paragraph.list_level;

@@ -222,6 +222,8 @@ TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
     plain_run.link = "https://example.org";
     plain_run.underline = true;
     plain_run.strikethrough = true;
+    plain_run.position = Position::Superscript;
+    plain_run.caps = Caps::SmallCaps;
     p.runs = {text_run("bold", true), text_run("code", false, true, true), plain_run};
     const Para para = para_at(run({ImportNode{p}}).result, 0);
     EXPECT_EQ(para.runs[0].props->font, (FontRequest{"Arial", 700, false, 100}));
@@ -231,6 +233,10 @@ TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
     EXPECT_EQ(plain.text, "plain\u2028line");  // the forced line break stays inside the run
     EXPECT_EQ(plain.props->underline, true);
     EXPECT_EQ(plain.props->strikethrough, true);
+    EXPECT_EQ(plain.props->position, Position::Superscript);
+    EXPECT_EQ(plain.props->caps, Caps::SmallCaps);
+    EXPECT_EQ(para.runs[0].props->position, std::nullopt);
+    EXPECT_EQ(para.runs[0].props->caps, std::nullopt);
     EXPECT_EQ(plain.link, (std::optional<Link>(UrlLink{"https://example.org"})));
     EXPECT_EQ(para.runs[0].props->underline, std::nullopt);
 

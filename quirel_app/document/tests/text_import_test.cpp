@@ -103,6 +103,27 @@ TEST(TextImport, AnRtfPackageIsReadThroughItsTxtRtf) {
     EXPECT_TRUE(import(dir / "spaced.rtf").has_value());
 }
 
+TEST(TextImport, RaisedLoweredAndCapitalRunsKeepTheirFormat) {
+    TempDir dir;
+    write_file(dir / "marks.rtf", "{\\rtf1 x{\\super 2} H{\\sub 2}O {\\scaps s}{\\caps u}}");
+    const auto read = import(dir / "marks.rtf");
+    ASSERT_TRUE(read.has_value());
+    const auto& runs = std::get<model::Para>(read->blocks.at(0)).runs;
+    using P = model::Position;
+    using C = model::Caps;
+    const std::vector<std::tuple<std::string, std::optional<P>, std::optional<C>>> expected = {
+        {"x", std::nullopt, std::nullopt},  {"2", P::Superscript, std::nullopt},
+        {" H", std::nullopt, std::nullopt}, {"2", P::Subscript, std::nullopt},
+        {"O ", std::nullopt, std::nullopt}, {"s", std::nullopt, C::SmallCaps},
+        {"u", std::nullopt, C::AllCaps},
+    };
+    ASSERT_EQ(runs.size(), expected.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(std::make_tuple(runs[i].text, runs[i].props->position, runs[i].props->caps), expected[i])
+            << i;
+    }
+}
+
 TEST(TextImport, AReaderYieldingNothingGivesOneEmptyParagraph) {
     TempDir dir;
     write_file(dir / "empty.html", "");
