@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "pdf_engine/empty_outlines.hpp"
 #include "pdf_engine/font_cff.hpp"
 #include "pdf_engine/font_tables.hpp"
 #include "pdf_engine/pdf_object_writer.hpp"
@@ -137,9 +138,16 @@ std::optional<std::string> subset_font(const FontProgram& font, const GlyphRemap
     // Every variable font is embedded as the one instance its text uses (the default one without
     // coordinates): PDF readers do not apply font variations.
     if (hb_ot_var_get_axis_count(face.get()) > 0) pin_axes(input, face.get(), font.coords);
+    const bool outlines = has_outlines(face.get());
+    if (!outlines) drop_bitmap_tables(input);
     hb_face_t* subset = hb_subset_or_fail(face.get(), input);
     hb_subset_input_destroy(input);
     if (!subset) return std::nullopt;
+    if (!outlines) {
+        std::optional<std::string> program = with_empty_outlines(subset);
+        hb_face_destroy(subset);
+        return program;
+    }
     hb_blob_t* blob = hb_face_reference_blob(subset);
     unsigned length = 0;
     const char* data = hb_blob_get_data(blob, &length);

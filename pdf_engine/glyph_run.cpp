@@ -164,7 +164,8 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
     std::string ops;
     set_color(resources, ops, usage, run.color, false);
     set_state(content, state.fill, std::move(ops));
-    if (run.synthetic_bold) {
+    const bool bold = run.synthetic_bold && !run.invisible;
+    if (bold) {
         ops.clear();
         set_color(resources, ops, usage, run.color, true);
         set_state(content, state.stroke, std::move(ops));
@@ -172,9 +173,10 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
         write_number(ops, pdf_length(0.03 * s));
         set_state(content, state.line_width, ops + " w");
     }
-    if (run.synthetic_bold != state.fill_stroke) {
-        line(content, run.synthetic_bold ? "2 Tr" : "0 Tr");
-        state.fill_stroke = run.synthetic_bold;
+    const std::uint8_t mode = run.invisible ? 3 : bold ? 2 : 0;
+    if (mode != state.render_mode) {
+        line(content, std::to_string(mode) + " Tr");
+        state.render_mode = mode;
     }
     if (state.font != run.font) {
         line(content, "/F" + std::to_string(run.font) + " 1 Tf");
@@ -241,7 +243,7 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
     TextState state;
     write_glyph_run(resources, content, usage, run, state);
     end_text(content, state);
-    if (state.fill_stroke) line(content, "0 Tr");
+    if (state.render_mode != 0) line(content, "0 Tr");
 }
 
 }  // namespace pdf_engine

@@ -259,7 +259,7 @@ void write_page_content(PdfResources& resources, std::string& content, ResourceU
     write_nodes(resources, content, usage, nodes, links, depth, text);
     end_text(content, text);
     // The next content written into this stream starts from the default render mode.
-    if (text.fill_stroke) {
+    if (text.render_mode != 0) {
         begin(content);
         content += "0 Tr";
     }

@@ -98,6 +98,8 @@ struct GlyphRunNode {
     float size = 0;
     float horizontal_scale = 1;
     bool synthetic_bold = false;
+    // Written in render mode 3: text for reading and copying whose glyphs are drawn by other means.
+    bool invisible = false;
     // Adds a glyph standing for `characters`.
     void add_glyph(std::uint16_t id, float gx, float gy, std::string_view characters) {
         glyphs.push_back({gx, gy, id, static_cast<std::uint32_t>(text.size()),
@@ -188,7 +190,7 @@ struct TextState {
     bool positioned = false;  // the line matrix below is the reader's
     std::optional<std::size_t> font;
     std::string fill, stroke, line_width, leading;  // the operators last written for them
-    bool fill_stroke = false;                       // render mode 2, for synthetic bold
+    std::uint8_t render_mode = 0;                   // 2 for synthetic bold, 3 for invisible text
     std::array<float, 4> linear{};                  // the text line matrix as written
     double x = 0, y = 0;                            // and its origin as a reader computes it
 };

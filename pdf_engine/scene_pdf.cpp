@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <hb.h>
+
 #include "color_management/swatch_colors.hpp"
 #include "text_engine/color_glyphs.hpp"
 #include "text_engine/glyph_outline.hpp"
@@ -320,6 +322,35 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
     if (!outlines.empty()) out.push_back({FillNode{pdf_path(outlines), color}});
 }
 
+namespace {
+
+// The characters of glyphs drawn as pictures or shapes, as text nobody sees, so that they can be found
+// and copied. Never drawn as outlines: that would show over the glyphs' own forms.
+void emit_invisible_text(ExportContext& context, const scene::GlyphRunNode& run, std::vector<PdfNode>& out) {
+    // CFF2 outlines cannot be embedded, and a font left out fails the export: text only there to be read
+    // must not.
+    if (!run.font->face->table(HB_TAG('C', 'F', 'F', '2')).empty()) return;
+    const auto number = font_number(context, run.font);
+    if (!number) return;
+    GlyphRunNode text;
+    for (const scene::SceneGlyph& glyph : run.glyphs)
+        if (glyph.glyph <= 0xFFFF)
+            text.glyphs.push_back({glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph),
+                                   glyph.text_start, glyph.text_size});
+    if (text.glyphs.empty()) return;
+    text.text = run.text;
+    text.color = output_color(context, run.color);
+    text.font = *number;
+    text.transform = matrix(run.transform);
+    text.size = run.font_size;
+    text.horizontal_scale = run.horizontal_scale;
+    text.skew = run.font->skew;
+    text.invisible = true;
+    out.push_back({std::move(text)});
+}
+
+}  // namespace
+
 void emit_scene_nodes(ExportContext& context, std::vector<scene::SceneNode> nodes, bool links,
                       std::vector<PdfNode>& out) {
     for (scene::SceneNode& node : nodes) {
@@ -339,10 +370,12 @@ void emit_scene_nodes(ExportContext& context, std::vector<scene::SceneNode> node
                 emit_glyph_text(context, std::move(*run), out);
                 continue;
             }
-            scene::GlyphRunNode rest = *run;
+            scene::GlyphRunNode rest = *run, drawn = *run;
             rest.glyphs.clear();
+            drawn.glyphs.clear();
             for (std::size_t i = 0; i < run->glyphs.size(); ++i)
-                if (!done[i]) rest.glyphs.push_back(run->glyphs[i]);
+                (done[i] ? drawn : rest).glyphs.push_back(run->glyphs[i]);
+            emit_invisible_text(context, drawn, out);
             if (!rest.glyphs.empty()) emit_glyph_text(context, std::move(rest), out);
         } else if (const auto* picture = std::get_if<scene::PictureNode>(&node)) {
             auto found = context.picture_map.find(picture->picture_id);

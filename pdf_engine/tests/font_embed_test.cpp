@@ -330,6 +330,24 @@ TEST(GlyphRun, BaselinesSplitSegments) {
     EXPECT_NEAR(std::stod(e.content.substr(37)), 12.0, 1e-4);
 }
 
+// Invisible text switches to render mode 3 and back, and strokes nothing even in a synthetic bold font.
+TEST(GlyphRun, InvisibleTextIsWrittenInRenderMode3) {
+    Export e({program(dejavu)});
+    GlyphRunNode hidden = run_of(shaped(e.fonts[0], "ab", 12));
+    hidden.invisible = true;
+    hidden.synthetic_bold = true;
+    GlyphRunNode bold = run_of(shaped(e.fonts[0], "c", 12));
+    bold.synthetic_bold = true;
+    std::vector<LinkRecord> links;
+    write_page_content(e.resources, e.content, e.usage,
+                       {PdfNode{hidden}, PdfNode{bold}, PdfNode{run_of(shaped(e.fonts[0], "d", 12))}}, links);
+    std::vector<std::string> modes;
+    for (std::size_t at = e.content.find(" Tr"); at != std::string::npos; at = e.content.find(" Tr", at + 1))
+        modes.push_back(e.content.substr(at - 1, 4));
+    EXPECT_EQ(modes, (std::vector<std::string>{"3 Tr", "2 Tr", "0 Tr"})) << e.content;
+    EXPECT_EQ(e.count(" w\n"), 1u);  // the stroke width only for the drawn bold run
+}
+
 TEST(GlyphRun, RunsInsideFormsNameTheirFontInTheFormsUsage) {
     Export e({program(dejavu)});
     GroupNode faded{
@@ -464,6 +482,26 @@ TEST(FontEmbedding, SubsetFontsPassTheTools) {
     }
     const auto text = run_tool("pdftotext '" + path.string() + "' -");
     EXPECT_NE(text.output.find("Hello PDF"), std::string::npos) << text.output;
+}
+
+// A font of colour bitmaps goes in with empty outlines and without its bitmaps, and its glyphs still
+// give their characters, a sequence of several for one glyph.
+TEST(FontEmbedding, ABitmapFontIsEmbeddedForItsText) {
+    const char* const emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    if (!std::filesystem::exists(emoji) || !tool_available("qpdf") || !tool_available("pdffonts") ||
+        !tool_available("pdftotext"))
+        GTEST_SKIP() << "needs Noto Color Emoji, qpdf and poppler-utils";
+    Export e({program(emoji)});
+    const std::string text =
+        "\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // grinning face, thumbs up + skin tone
+    const auto path = write_temp("bitmap_font.pdf", pdf_with_text(e, text));
+    const auto check = run_tool("qpdf --check '" + path.string() + "'");
+    EXPECT_EQ(check.status, 0) << check.output;
+    const auto listed = run_tool("pdffonts '" + path.string() + "'");
+    EXPECT_NE(listed.output.find("+NotoColorEmoji"), std::string::npos) << listed.output;
+    EXPECT_LT(std::filesystem::file_size(path), 64u * 1024u);  // the font's bitmaps take megabytes
+    const auto read = run_tool("pdftotext '" + path.string() + "' -");
+    EXPECT_NE(read.output.find(text), std::string::npos) << read.output;
 }
 
 TEST(FontEmbedding, CidKeyedCffFontKeepsItsGlyphs) {

@@ -213,19 +213,27 @@ TEST(EmitSceneNodes, ColourGlyphsComeFirstAndTheRestAsText) {
     ExportContext context = context_for(false);
     std::vector<PdfNode> out;
     emit_scene_nodes(context, {run}, false, out);
-    ASSERT_EQ(out.size(), 2u);  // two pictures of one prepared bitmap, and no text
-    for (const PdfNode& node : out) EXPECT_EQ(std::get<ImageNode>(node.kind).image, 0u);
+    // Two pictures of one prepared bitmap, then the glyphs again as invisible text for their characters.
+    ASSERT_EQ(out.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(std::get<ImageNode>(out[i].kind).image, 0u);
     EXPECT_EQ(context.pictures.size(), 1u);
-    EXPECT_TRUE(context.fonts.empty());
+    const auto& hidden = std::get<GlyphRunNode>(out[2].kind);
+    EXPECT_TRUE(hidden.invisible);
+    ASSERT_EQ(hidden.glyphs.size(), 2u);
+    EXPECT_EQ(hidden.text_of(hidden.glyphs[1]), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(hidden.glyphs[1].x, 25.0f);
+    EXPECT_EQ(hidden.size, 20.0f);
+    EXPECT_EQ(context.fonts.size(), 1u);
 
-    // A glyph without a colour form (the space) is written as text after the pictures.
+    // A glyph without a colour form (the space) is written as drawn text after them.
     const auto space = text_engine::glyph_for_char(font, 0x20);
     if (!space) return;
     run.add_glyph(*space, 50, 20, " ");
     out.clear();
     emit_scene_nodes(context, {run}, false, out);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(std::get<GlyphRunNode>(out[2].kind).glyphs.size(), 1u);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(std::get<GlyphRunNode>(out[3].kind).glyphs.size(), 1u);
+    EXPECT_FALSE(std::get<GlyphRunNode>(out[3].kind).invisible);
 }
 
 model::Document pages_of(std::size_t count, bool facing) {
