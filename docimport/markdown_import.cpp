@@ -31,7 +31,21 @@ struct MarkdownTable {
     std::vector<float> column_widths;
     std::optional<ImportRow> open_row;
     std::optional<std::vector<ImportBlock>> open_cell;
+    std::vector<ImportAlign> column_aligns;  // as the delimiter row marks each column
 };
+
+// A column's alignment as the delimiter row marks it: ":-:" centred, "-:" right; left or unmarked keep the
+// paragraph style's.
+std::vector<ImportAlign> column_aligns(cmark_node* table) {
+    std::vector<ImportAlign> out(cmark_gfm_extensions_get_table_columns(table), ImportAlign::Start);
+    const std::uint8_t* marks = cmark_gfm_extensions_get_table_alignments(table);
+    if (marks == nullptr) return out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (marks[i] == 'c') out[i] = ImportAlign::Center;
+        if (marks[i] == 'r') out[i] = ImportAlign::Right;
+    }
+    return out;
+}
 
 // The extension nodes, told apart by the names their extensions give them.
 enum class ExtensionNode { Table, HeaderRow, Row, Cell, Strikethrough, Other };
@@ -300,6 +314,7 @@ void MarkdownImport::start_element(cmark_node* node) {
         case ExtensionNode::Table:
             finish_markdown_paragraph();
             table_.emplace();
+            table_->column_aligns = column_aligns(node);
             return;
         case ExtensionNode::HeaderRow:
         case ExtensionNode::Row:
@@ -380,7 +395,14 @@ void MarkdownImport::end_element(cmark_node* node) {
             if (table_ && table_->open_cell) {
                 std::vector<ImportBlock> blocks = std::move(*table_->open_cell);
                 table_->open_cell.reset();
-                if (table_->open_row) table_->open_row->cells.push_back(ImportCell{std::move(blocks), 1});
+                if (!table_->open_row) return;
+                const std::size_t column = table_->open_row->cells.size();
+                if (column < table_->column_aligns.size()) {
+                    for (ImportBlock& block : blocks)
+                        if (auto* para = std::get_if<ImportParagraph>(&block.value))
+                            para->align = table_->column_aligns[column];
+                }
+                table_->open_row->cells.push_back(ImportCell{std::move(blocks), 1});
             }
             return;
         case ExtensionNode::Strikethrough:

@@ -104,18 +104,24 @@ TEST(MarkdownImport, LongLinkTargetsAreCut) {
 }
 
 TEST(MarkdownImport, Tables) {
-    const auto result = imported("- item\n\n  | A | B |\n  |:--|--:|\n  | 1 | **2** |\n  | 3 | 4 |\n");
+    const auto result = imported(
+        "- item\n\n  | A | B | C | D |\n  |:--|--:|:-:|---|\n  | 1 | **2** | c | d |\n  | 3 | 4 | e | f |\n");
     ASSERT_EQ(outline(result.blocks), (Lines{"item", "[table]"}));
     const ImportTable& table = table_at(result.blocks, 1);
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_TRUE(table.rows[0].header);
     EXPECT_FALSE(table.rows[1].header);
     EXPECT_TRUE(table.column_widths.empty());
+    // Each column's cells take the alignment its delimiter marks: left and unmarked keep the style's.
+    const std::vector<ImportAlign> aligns = {ImportAlign::Start, ImportAlign::Right, ImportAlign::Center,
+                                             ImportAlign::Start};
     for (const ImportRow& row : table.rows) {
-        ASSERT_EQ(row.cells.size(), 2u);
-        for (const ImportCell& cell : row.cells) {
+        ASSERT_EQ(row.cells.size(), 4u);
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const ImportCell& cell = row.cells[c];
             EXPECT_EQ(cell.colspan, 1);
-            EXPECT_EQ(cell.blocks.size(), 1u);
+            ASSERT_EQ(cell.blocks.size(), 1u);
+            EXPECT_EQ(paragraph_at(cell.blocks, 0).align, aligns[c]) << c;
         }
     }
     EXPECT_EQ(paragraph_at(table.rows[1].cells[1].blocks, 0).runs[0],
