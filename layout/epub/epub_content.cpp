@@ -233,35 +233,55 @@ std::string trim_trailing_space(std::string text) {
     return text;
 }
 
+// A centred or right-aligned cell paragraph says so; the others read as the book's cells do, from the left.
+std::string cell_align_attribute(const ResolvedParagraph& resolved) {
+    switch (resolved.format.paragraph.align.kind) {
+        case AlignKind::Center:
+            return " style=\"text-align: center;\"";
+        case AlignKind::Right:
+            return " style=\"text-align: right;\"";
+        default:
+            return {};
+    }
+}
+
+struct CellHtml {
+    std::string content;
+    std::string attributes;  // of the cell element, for a cell that is one paragraph's text
+};
+
 // A cell of one paragraph without a list is that paragraph's text, as most cells are; more paragraphs,
 // or a list, keep their breaks and items as the cell prints them. Its notes and list numbers count from
 // 1, apart from the story's, as printed.
-std::string cell_html(BookState& book, const Cell& cell) {
+CellHtml cell_html(BookState& book, const Cell& cell) {
     const auto list_of = [&](const Para& para) { return resolve_style(book.document.styles, para).list; };
     const bool as_text =
         cell.paragraphs.empty() || (cell.paragraphs.size() == 1 && !list_of(cell.paragraphs[0]));
     const std::uint32_t story_footnote = std::exchange(book.inline_state.footnote, 0);
     const auto story_counters = std::exchange(book.counters, {});
     EpubLists lists{book.styles};
-    std::string content;
+    CellHtml out;
+    std::string& content = out.content;
     for (const Para& para : cell.paragraphs) {
         const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
         const std::string inline_html =
             epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
         if (as_text) {
             content += inline_html;
+            out.attributes = cell_align_attribute(resolved);
         } else if (resolved.list) {
             lists.start_item(content, item_of(book, *resolved.list, {}));
             content += inline_html;
         } else {
             lists.close(content);
-            content += "<p>" + inline_html + "</p>";
+            content += "<p" + cell_align_attribute(resolved) + ">" + inline_html + "</p>";
         }
     }
     lists.close(content);
     book.inline_state.footnote = story_footnote;
     book.counters = story_counters;
-    return trim_trailing_space(std::move(content));
+    content = trim_trailing_space(std::move(content));
+    return out;
 }
 
 void write_table(BookState& book, const Table& table) {
@@ -277,7 +297,8 @@ void write_table(BookState& book, const Table& table) {
             std::string spans;
             if (cell.column_span > 0) spans += fmt::format(" colspan=\"{}\"", cell.column_span);
             if (cell.row_span > 0) spans += fmt::format(" rowspan=\"{}\"", cell.row_span);
-            out += fmt::format("<{0}{1}>{2}</{0}>", tag, spans, cell_html(book, cell));
+            const CellHtml html = cell_html(book, cell);
+            out += fmt::format("<{0}{1}{2}>{3}</{0}>", tag, spans, html.attributes, html.content);
         }
         out += "</tr>\n";
     }

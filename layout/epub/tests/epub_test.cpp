@@ -233,13 +233,28 @@ TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
     table.rows = {10};
     Cell cell;
     cell.paragraphs = {list_para("one", Numbered{}, 0), list_para("two", Numbered{}, 0),
-                       para(std::nullopt, {text_run("after")})};
-    table.cells = {cell};
+                       para(std::nullopt, {text_run("after")}), para(std::nullopt, {text_run("right")})};
+    cell.paragraphs.back().props->align = Align::right();
+    // A cell of one centred paragraph is centred; its left neighbour reads from the left.
+    Cell centred;
+    centred.row = 1;
+    centred.paragraphs = {para(std::nullopt, {text_run("mid")})};
+    centred.paragraphs[0].props->align = Align::center();
+    Cell left = centred;
+    left.paragraphs[0].props->align = Align::left();
+    table.rows = {10, 10};
+    table.columns = {50, 50};
+    table.cells = {cell, left, centred};
+    table.cells[2].column = 1;
     const Document document =
         story_document({list_para("x", Numbered{}, 0), table, list_para("y", Numbered{}, 0)});
     const std::string body = build_epub_content(document).body;
     EXPECT_NE(body.find("<td colspan=\"1\" rowspan=\"1\"><ol>\n<li>one</li>\n<li>two</li>\n</ol>\n"
-                        "<p>after</p></td>"),
+                        "<p>after</p><p style=\"text-align: right;\">right</p></td>"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("<tr><td colspan=\"1\" rowspan=\"1\">mid</td><td colspan=\"1\" rowspan=\"1\" "
+                        "style=\"text-align: center;\">mid</td></tr>"),
               std::string::npos)
         << body;
     EXPECT_NE(body.find("</table>\n<ol start=\"2\">\n<li class=\"p-list\">y"), std::string::npos) << body;
