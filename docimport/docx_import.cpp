@@ -66,11 +66,12 @@ bool resolve_flag(std::optional<bool> direct, std::optional<bool> character, std
 class DocxImport {
   public:
     DocxImport(const archive::ZipReader& package, DocxStyles styles, DocxNumbering numbering,
-               DocxRelationships relationships)
+               DocxRelationships relationships, DocxNotes notes)
         : package_(package),
           styles_(std::move(styles)),
           numbering_(std::move(numbering)),
-          relationships_(std::move(relationships)) {}
+          relationships_(std::move(relationships)),
+          notes_(std::move(notes)) {}
 
     const std::optional<ImportError>& error() const { return error_; }
     bool exhausted() const { return size_.exhausted; }
@@ -280,6 +281,11 @@ class DocxImport {
                 add_text(builder, "\u2022", run, link);
             } else if (name == "drawing" || name == "pict" || name == "object") {
                 read_picture(child, builder);
+            } else if (name == "footnoteReference" || name == "endnoteReference") {
+                const auto& notes = name == "footnoteReference" ? notes_.footnotes : notes_.endnotes;
+                const auto note = notes.find(xml_attribute(child, "id").value_or(""));
+                if (note != notes.end() && size_.add_content(note->second.size() + SizeAccount::kBlockCost))
+                    add_footnote(builder.piece, note->second);
             }
         }
     }
@@ -396,6 +402,7 @@ class DocxImport {
     DocxStyles styles_;
     DocxNumbering numbering_;
     DocxRelationships relationships_;
+    DocxNotes notes_;
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     DocxSizeAccount size_;
     std::optional<ImportError> error_;
@@ -411,6 +418,8 @@ std::expected<ImportParagraphs, ImportError> import_docx(std::vector<std::uint8_
     BASE_TRY_INTO(styles_tree, read_optional_part(*package, "word/styles.xml", budget));
     BASE_TRY_INTO(numbering_tree, read_optional_part(*package, "word/numbering.xml", budget));
     BASE_TRY_INTO(rels, read_optional_text(*package, "word/_rels/document.xml.rels", budget));
+    BASE_TRY_INTO(footnotes, read_optional_part(*package, "word/footnotes.xml", budget));
+    BASE_TRY_INTO(endnotes, read_optional_part(*package, "word/endnotes.xml", budget));
     BASE_TRY_INTO(core, read_optional_text(*package, "docProps/core.xml", budget));
     ImportParagraphs result;
     if (*core) result.title = read_docx_title(**core);
@@ -419,7 +428,10 @@ std::expected<ImportParagraphs, ImportError> import_docx(std::vector<std::uint8_
     DocxRelationships relationships = *rels ? read_docx_relationships(**rels) : DocxRelationships{};
     const pugi::xml_node body = first_child_named(document->root_element(), "body");
     if (!body) return std::unexpected(ImportError::Damaged);
-    DocxImport walk(*package, std::move(styles), std::move(numbering), std::move(relationships));
+    DocxNotes notes{read_docx_notes(*footnotes ? &**footnotes : nullptr),
+                    read_docx_notes(*endnotes ? &**endnotes : nullptr)};
+    DocxImport walk(*package, std::move(styles), std::move(numbering), std::move(relationships),
+                    std::move(notes));
     walk.read_body(body, result.blocks, 0);
     if (walk.error()) return std::unexpected(*walk.error());
     if (walk.exhausted()) return std::unexpected(ImportError::TooLarge);

@@ -123,6 +123,49 @@ std::optional<bool> docx_on_off(pugi::xml_node element) {
     return !(*val == "0" || *val == "off" || *val == "none" || *val == "false");
 }
 
+namespace {
+
+void note_paragraph_text(pugi::xml_node node, std::string& out, int depth) {
+    if (depth > 32) return;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = local_name(child);
+        if (name == "t") {
+            if (is_text_node(child.first_child())) out += xml_text(child.first_child());
+        } else if (name == "tab") {
+            out += '\t';
+        } else if (name == "br" || name == "cr") {
+            out += '\n';
+        } else if (name == "r" || name == "hyperlink" || name == "ins" || name == "smartTag" ||
+                   name == "sdt" || name == "sdtContent" || name == "customXml" || name == "fldSimple") {
+            note_paragraph_text(child, out, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+DocxNoteTexts read_docx_notes(const XmlTree* tree) {
+    DocxNoteTexts notes;
+    if (tree == nullptr) return notes;
+    for (pugi::xml_node note : tree->root_element().children()) {
+        const std::string_view name = local_name(note);
+        if (name != "footnote" && name != "endnote") continue;
+        const auto type = xml_attribute(note, "type");
+        if (type && *type != "normal") continue;
+        const auto id = xml_attribute(note, "id");
+        if (!id) continue;
+        std::string text;
+        for (pugi::xml_node p : note.children()) {
+            if (local_name(p) != "p") continue;
+            if (!text.empty()) text += '\n';
+            note_paragraph_text(p, text, 0);
+        }
+        notes.emplace(*id, std::move(text));
+    }
+    return notes;
+}
+
 DocxRunProps read_docx_run_props(pugi::xml_node rpr) {
     DocxRunProps props;
     if (!rpr) return props;

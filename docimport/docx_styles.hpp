@@ -61,6 +61,14 @@ DocxStyles read_docx_styles(const XmlTree* tree);
 DocxNumbering read_docx_numbering(const XmlTree* tree);
 DocxRunProps read_docx_run_props(pugi::xml_node rpr);
 std::optional<bool> docx_on_off(pugi::xml_node element);
+
+// The texts of a notes part by note id, each note's paragraphs apart by line feeds; the separators are
+// no notes.
+using DocxNoteTexts = std::unordered_map<std::string, std::string>;
+struct DocxNotes {
+    DocxNoteTexts footnotes, endnotes;
+};
+DocxNoteTexts read_docx_notes(const XmlTree* tree);
 std::optional<ImportAlign> docx_align(const std::optional<std::string>& value);
 std::vector<const DocxStyle*> style_chain(const DocxStyles& styles, const std::optional<std::string>& id);
 DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id);

@@ -39,12 +39,23 @@ void add_run(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
     if (text.empty()) return;
     if (!paragraph.runs.empty()) {
         ImportRun& last = paragraph.runs.back();
-        if (last.flags == flags && last.link == link) {
+        if (last.flags == flags && last.link == link && !last.footnote) {
             last.text += text;
             return;
         }
     }
     paragraph.runs.push_back(ImportRun{std::string(text), link, flags});
+}
+
+void add_footnote(ImportParagraph& paragraph, std::string_view text) {
+    constexpr std::size_t kMaxNoteChars = 10'000;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    if (text.empty()) return;
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kMaxNoteChars && end < text.size(); ++n) base::utf8::next(text, end);
+    paragraph.runs.push_back(ImportRun{{}, std::nullopt, RunFlags{}, std::string(text.substr(0, end))});
 }
 
 bool SizeAccount::add(std::uint64_t amount) {

@@ -44,6 +44,8 @@ struct ImportRun {
     std::string text;  // a line feed is a line break within the paragraph
     std::optional<std::string> link;
     RunFlags flags;
+    // A footnote at this place, the run's text empty: the note's text, its paragraphs apart by line feeds.
+    std::optional<std::string> footnote = std::nullopt;
 
     bool operator==(const ImportRun&) const = default;
 };
@@ -123,6 +125,10 @@ struct ImportParagraphs {
 // same flags and link, so adjacent runs of equal attributes never stand apart.
 void add_run(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
              const std::optional<std::string>& link);
+
+// Appends a footnote of the given text, its white space at either end dropped and cut after 10,000
+// characters; a note of no text adds nothing.
+void add_footnote(ImportParagraph& paragraph, std::string_view text);
 
 // Every block an importer makes costs 64 against one bound shared by the import.
 class SizeAccount {

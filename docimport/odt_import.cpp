@@ -312,13 +312,45 @@ class OdtImport {
                 }
             } else if (name == "frame") {
                 read_frame(child, pictures);
-            } else if (name == "note" || name == "annotation" || name == "bookmark" ||
-                       name == "bookmark-start" || name == "bookmark-end" || name == "sequence-decls") {
+            } else if (name == "note") {
+                const std::string text = odt_note_text(first_child_named(child, "note-body"));
+                if (count(text.size() + SizeAccount::kBlockCost)) add_footnote(paragraph, text);
+            } else if (name == "annotation" || name == "bookmark" || name == "bookmark-start" ||
+                       name == "bookmark-end" || name == "sequence-decls") {
                 continue;
             } else {
                 read_inline(child, paragraph, flags, link, pictures, depth + 1);
             }
         }
+    }
+
+    // A note's paragraphs apart by line feeds, as the note shows their text.
+    static std::string odt_note_text(pugi::xml_node body) {
+        std::string out;
+        const auto walk = [&](const auto& self, pugi::xml_node node, int depth) -> void {
+            if (depth > kMaxInlineDepth) return;
+            for (pugi::xml_node child : node.children()) {
+                if (is_text_node(child)) {
+                    for (const char c : xml_text(child)) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+                    continue;
+                }
+                const std::string_view name = local_name(child);
+                if (name == "p" || name == "h") {
+                    if (!out.empty()) out += '\n';
+                    self(self, child, depth + 1);
+                } else if (name == "s") {
+                    out += ' ';
+                } else if (name == "tab") {
+                    out += '\t';
+                } else if (name == "line-break") {
+                    out += '\n';
+                } else if (name != "note-citation" && name != "note" && name != "annotation") {
+                    self(self, child, depth + 1);
+                }
+            }
+        };
+        walk(walk, body, 0);
+        return out;
     }
 
     void read_frame(pugi::xml_node frame, std::vector<PictureBytes>& pictures) {

@@ -29,7 +29,8 @@ enum class RtfDestination : std::uint8_t {
     ListText,
     Picture,
     Title,
-    FieldInstruction
+    FieldInstruction,
+    Footnote
 };
 
 // A field instruction longer than this is no hyperlink the reader keeps.
@@ -175,6 +176,8 @@ class RtfReader {
         const bool outer_same = !groups_.empty() && outer == closed.destination;
         if (closed.destination == RtfDestination::Picture && !outer_same) finish_rtf_picture(blocks_);
         if (closed.destination == RtfDestination::ListText && !outer_same) fix_rtf_list_text(blocks_);
+        if (closed.destination == RtfDestination::Footnote && !outer_same && blocks_.account.add_block())
+            add_footnote(blocks_.paragraph, footnote_text_);
         if (closed.destination == RtfDestination::StyleSheet && closed.declares_style)
             store_rtf_style_name(blocks_);
         // The field's result, which follows its instruction, links to the target the instruction names.
@@ -313,6 +316,22 @@ class RtfReader {
                 return;
             }
             apply_picture_word(word, number);
+            return;
+        }
+        if (d == RtfDestination::Footnote) {
+            // The note's paragraphs are lines of its text; their settings are none of the body's.
+            if (is_skipped_destination(word) || ignorable_) {
+                g->destination = RtfDestination::Skip;
+            } else if (word == "par") {
+                emit("\n");
+            } else {
+                apply_character_word(*g, word, number);
+            }
+            return;
+        }
+        if (word == "footnote" && d == RtfDestination::Text) {
+            g->destination = RtfDestination::Footnote;
+            footnote_text_.clear();
             return;
         }
         if (word == "fonttbl") {
@@ -584,6 +603,9 @@ class RtfReader {
             case RtfDestination::Title:
                 title_ += text;
                 break;
+            case RtfDestination::Footnote:
+                if (g == nullptr || !g->hidden) footnote_text_ += text;
+                break;
             case RtfDestination::Skip:
             case RtfDestination::Picture:
                 break;
@@ -595,6 +617,7 @@ class RtfReader {
     bool done_ = false;
     std::vector<RtfGroup> groups_;
     std::string byte_buffer_;
+    std::string footnote_text_;
     std::int32_t buffer_font_ = 0;
     std::uint32_t pending_skip_ = 0;
     bool ignorable_ = false;

@@ -203,6 +203,21 @@ TEST(DocxImport, IndentsAndAlignment) {
 // A paragraph set to start a page, by itself or by its style as LibreOffice writes a style's page break,
 // follows a page break, and one that ends a section starting on a page is followed by one; its own
 // setting wins, and a paragraph in a table's cell starts no page.
+// Note references take the texts of the notes part; a separator is no note, and a reference to no
+// note adds nothing.
+TEST(DocxImport, NoteReferencesTakeTheirNotesText) {
+    const std::string notes =
+        "<w:footnotes xmlns:w='w'><w:footnote w:type='separator' w:id='-1'><w:p>" + run("---") +
+        "</w:p></w:footnote><w:footnote w:id='1'><w:p><w:r><w:footnoteRef/></w:r>" + run(" see ") +
+        "<w:hyperlink>" + run("there") + "</w:hyperlink><w:r><w:tab/></w:r></w:p><w:p>" + run("more") +
+        "</w:p></w:footnote></w:footnotes>";
+    const std::string body =
+        "<w:p>" + run("a") + "<w:r><w:footnoteReference w:id='1'/></w:r>" + run("b") +
+        "<w:r><w:footnoteReference w:id='-1'/><w:endnoteReference w:id='1'/></w:r></w:p>";
+    EXPECT_EQ(describe_docx(body, {{"word/footnotes.xml", notes}}),
+              (std::vector<std::string>{"p a[note:see there\t\nmore]b"}));
+}
+
 TEST(DocxImport, APageBreakBeforeAParagraphStartsAPage) {
     const std::string styles = styles_part(
         "<w:style w:styleId='Chapter'><w:pPr><w:pageBreakBefore/></w:pPr></w:style>"

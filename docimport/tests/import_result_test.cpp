@@ -38,6 +38,25 @@ TEST(AddRun, EmptyTextAddsNothing) {
     EXPECT_EQ(paragraph.runs, std::vector<ImportRun>{plain("a")});
 }
 
+// A footnote stands apart from the text on both sides, its white space at either end dropped.
+TEST(AddFootnote, TrimmedCutAndNeverJoined) {
+    ImportParagraph paragraph;
+    add_run(paragraph, "a", RunFlags{}, std::nullopt);
+    add_footnote(paragraph, "\t note\nsecond \n");
+    add_footnote(paragraph, " \n ");
+    add_run(paragraph, "b", RunFlags{}, std::nullopt);
+    ASSERT_EQ(paragraph.runs.size(), 3u);
+    EXPECT_EQ(paragraph.runs[1].footnote, "note\nsecond");
+    EXPECT_EQ(paragraph.runs[1].text, "");
+    EXPECT_EQ(paragraph.runs[2], plain("b"));
+    EXPECT_EQ(paragraph.text(), "ab");
+
+    std::string long_note;
+    for (int i = 0; i < 10'001; ++i) long_note += "\u00e9";
+    add_footnote(paragraph, long_note);
+    EXPECT_EQ(paragraph.runs.back().footnote->size(), 20'000u);
+}
+
 TEST(ImportError, DisplayTexts) {
     EXPECT_EQ(to_string(ImportError::Unsupported), "this kind of file cannot be converted");
     EXPECT_EQ(to_string(ImportError::Damaged), "the file is damaged or not what its name says");

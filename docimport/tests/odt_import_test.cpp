@@ -100,11 +100,11 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
          "<text:p><text:a xlink:href='https://x.org' "
          "text:style-name='Internet_20_link'>web</text:a></text:p>",
          {"p [u:web->https://x.org]"}},
-        {"notes and bookmarks skipped",
+        {"a note at its place, bookmarks skipped",
          "",
-         "<text:p>a<text:note><text:note-body><text:p>n</text:p></text:note-body></text:note><text:bookmark/"
-         ">b</text:p>",
-         {"p ab"}},
+         "<text:p>a<text:note><text:note-citation>1</text:note-citation><text:note-body><text:p>n<text:s/>"
+         "1</text:p><text:p>two</text:p></text:note-body></text:note><text:bookmark/>b</text:p>",
+         {"p a[note:n 1\ntwo]b"}},
         {"raised and lowered in percent, capitals from the paragraph down",
          bold_style,
          "<text:p text:style-name='SC'>a<text:span text:style-name='Up'>b<text:span text:style-name='Base'>c"

@@ -49,6 +49,9 @@ TEST(RtfImport, TextFlagsAndGroups) {
         {"super, sub and their ends",
          "a{\\super 2}b\\sub 3\\super0 4\\nosupersub 5\\super 6\\plain 7",
          {"p a[^:2]b[_:34]5[^:6]7"}},
+        {"a footnote's paragraphs stay in the note",
+         "a{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\plain\\li720 \\tab n{\\*\\bkmkstart x}\\par m}b",
+         {"p a[note:n\nm]b"}},
         {"capitals win over small capitals", "\\scaps a\\caps b\\scaps0 c\\caps0 d", {"p [k:a][C:bc]d"}},
     };
     for (const RtfCase& c : cases) {

@@ -8,12 +8,16 @@
 namespace docimport::test {
 
 // One line per block: "h1", "p" or a marker with its level, then the runs as "[flags:text]" (^ superscript,
-// _ subscript, C capitals, k small capitals);
+// _ subscript, C capitals, k small capitals) and a footnote as "[note:text]";
 // tables give a line per row and their cells indented, with "*N" for a span of columns and "^N" for one of
 // rows.
 inline std::string describe_word_runs(const std::vector<ImportRun>& runs) {
     std::string out;
     for (const ImportRun& run : runs) {
+        if (run.footnote) {
+            out += "[note:" + *run.footnote + "]";
+            continue;
+        }
         std::string flags;
         if (run.flags.bold) flags += 'b';
         if (run.flags.italic) flags += 'i';

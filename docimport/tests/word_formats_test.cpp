@@ -304,6 +304,21 @@ TEST(WordFormats, PositionsAndCapitalsSurviveEachFormat) {
     }
 }
 
+// A footnote of two paragraphs and an endnote, as LibreOffice saves them in each format
+// (fixtures/notes/make.sh), come in as notes at their places, with the text of their paragraphs.
+TEST(WordFormats, NotesComeInAtTheirPlaces) {
+    const std::vector<std::string> expected = {
+        "title: none",
+        "p A claim[note:First source, page 4.\nSecond paragraph.] and an aside[note:Said later.] end.",
+    };
+    for (const std::string fixture : {"notes.odt", "notes.docx", "notes.rtf"}) {
+        SCOPED_TRACE(fixture);
+        const auto result = import_by_name(fixture, test::read_fixture("notes/" + fixture));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(test::describe_word_result(*result), expected);
+    }
+}
+
 // pandoc's conversion made now, where pandoc is installed, gives the committed result.
 TEST(WordFormats, FreshPandocConversionsImportAsCommitted) {
     if (std::system("pandoc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "pandoc is not installed";

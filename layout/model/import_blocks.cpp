@@ -249,6 +249,11 @@ Para marked_paragraph(const Document& document, const ImportParagraph& source, I
     const FontRequest base = resolve_style(document.styles, para).format.character.font;
     for (const ImportRun& imported : source.runs) {
         Run run;
+        if (imported.footnote) {
+            run.special = Footnote{*imported.footnote};
+            para.runs.push_back(std::move(run));
+            continue;
+        }
         // A forced line break stays U+2028 inside the run; a line feed would read as a new paragraph.
         run.text = imported.text;
         auto font_with = [&](std::string family) {

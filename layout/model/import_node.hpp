@@ -24,6 +24,7 @@ struct ImportRun {
     bool code = false;
     Position position = Position::Normal;
     Caps caps = Caps::Normal;
+    std::optional<std::string> footnote = std::nullopt;  // a footnote's text; the run stands for the note, its text empty
     friend bool operator==(const ImportRun&, const ImportRun&) = default;
 };
 

@@ -91,6 +91,7 @@ model::ImportParagraph paragraph_node(const docimport::ImportParagraph& paragrap
             .code = run.flags.code,
             .position = run_position(run.flags.position),
             .caps = run_caps(run.flags.caps),
+            .footnote = run.footnote,
         });
     out.marker = paragraph.marker;
     out.list_level = paragraph.list_level;

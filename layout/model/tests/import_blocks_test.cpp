@@ -224,7 +224,9 @@ TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
     plain_run.strikethrough = true;
     plain_run.position = Position::Superscript;
     plain_run.caps = Caps::SmallCaps;
-    p.runs = {text_run("bold", true), text_run("code", false, true, true), plain_run};
+    ImportRun note;
+    note.footnote = "a note\nof two lines";
+    p.runs = {text_run("bold", true), text_run("code", false, true, true), plain_run, note};
     const Para para = para_at(run({ImportNode{p}}).result, 0);
     EXPECT_EQ(para.runs[0].props->font, (FontRequest{"Arial", 700, false, 100}));
     EXPECT_EQ(para.runs[1].props->font, (FontRequest{"Courier New", 400, true, 100}));
@@ -239,6 +241,9 @@ TEST(ImportParagraph, RunFontsStartFromTheResolvedStyle) {
     EXPECT_EQ(para.runs[0].props->caps, std::nullopt);
     EXPECT_EQ(plain.link, (std::optional<Link>(UrlLink{"https://example.org"})));
     EXPECT_EQ(para.runs[0].props->underline, std::nullopt);
+    ASSERT_EQ(para.runs.size(), 4u);
+    EXPECT_EQ(para.runs[3].special, (base::OptionalBox<RunSpecial>(Footnote{"a note\nof two lines"})));
+    EXPECT_EQ(para.runs[3].text, "");
 
     ImportParagraph code_block;
     code_block.style = ImportStyle::CodeBlock;

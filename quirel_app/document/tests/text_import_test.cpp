@@ -103,9 +103,9 @@ TEST(TextImport, AnRtfPackageIsReadThroughItsTxtRtf) {
     EXPECT_TRUE(import(dir / "spaced.rtf").has_value());
 }
 
-TEST(TextImport, RaisedLoweredAndCapitalRunsKeepTheirFormat) {
+TEST(TextImport, RaisedLoweredCapitalRunsAndNotesKeepWhatTheyAre) {
     TempDir dir;
-    write_file(dir / "marks.rtf", "{\\rtf1 x{\\super 2} H{\\sub 2}O {\\scaps s}{\\caps u}}");
+    write_file(dir / "marks.rtf", "{\\rtf1 x{\\super 2} H{\\sub 2}O {\\scaps s}{\\caps u}{\\*\\footnote n}}");
     const auto read = import(dir / "marks.rtf");
     ASSERT_TRUE(read.has_value());
     const auto& runs = std::get<model::Para>(read->blocks.at(0)).runs;
@@ -117,8 +117,9 @@ TEST(TextImport, RaisedLoweredAndCapitalRunsKeepTheirFormat) {
         {"O ", std::nullopt, std::nullopt}, {"s", std::nullopt, C::SmallCaps},
         {"u", std::nullopt, C::AllCaps},
     };
-    ASSERT_EQ(runs.size(), expected.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
+    ASSERT_EQ(runs.size(), expected.size() + 1);
+    EXPECT_EQ(runs.back().special, (base::OptionalBox<model::RunSpecial>(model::Footnote{"n"})));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(std::make_tuple(runs[i].text, runs[i].props->position, runs[i].props->caps), expected[i])
             << i;
     }
