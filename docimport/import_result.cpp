@@ -49,9 +49,7 @@ void add_run(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
 
 void add_footnote(ImportParagraph& paragraph, std::string_view text) {
     constexpr std::size_t kMaxNoteChars = 10'000;
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    text = trim_white_space(text);
     if (text.empty()) return;
     std::size_t end = 0;
     for (std::size_t n = 0; n < kMaxNoteChars && end < text.size(); ++n) base::utf8::next(text, end);

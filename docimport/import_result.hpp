@@ -126,7 +126,7 @@ struct ImportParagraphs {
 void add_run(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
              const std::optional<std::string>& link);
 
-// Appends a footnote of the given text, its white space at either end dropped and cut after 10,000
+// Appends a footnote of the given text, its white space (also no-break spaces) at either end dropped and cut after 10,000
 // characters; a note of no text adds nothing.
 void add_footnote(ImportParagraph& paragraph, std::string_view text);
 

@@ -42,7 +42,7 @@ TEST(AddRun, EmptyTextAddsNothing) {
 TEST(AddFootnote, TrimmedCutAndNeverJoined) {
     ImportParagraph paragraph;
     add_run(paragraph, "a", RunFlags{}, std::nullopt);
-    add_footnote(paragraph, "\t note\nsecond \n");
+    add_footnote(paragraph, "\t\u00a0note\nsecond \n");
     add_footnote(paragraph, " \n ");
     add_run(paragraph, "b", RunFlags{}, std::nullopt);
     ASSERT_EQ(paragraph.runs.size(), 3u);
