@@ -16,7 +16,9 @@
 #include "layout/epub/epub_escape.hpp"
 #include "layout/epub/epub_lists.hpp"
 #include "layout/epub/epub_pictures.hpp"
+#include "layout/model/cell_look.hpp"
 #include "layout/model/style_resolve.hpp"
+#include "layout/scene/scene_paint.hpp"
 #include "layout/scene/text_frame_scene.hpp"
 
 namespace layout::epub {
@@ -234,20 +236,35 @@ std::string trim_trailing_space(std::string text) {
 }
 
 // A centred or right-aligned cell paragraph says so; the others read as the book's cells do, from the left.
-std::string cell_align_attribute(const ResolvedParagraph& resolved) {
+std::string cell_align(const ResolvedParagraph& resolved) {
     switch (resolved.format.paragraph.align.kind) {
         case AlignKind::Center:
-            return " style=\"text-align: center;\"";
+            return "text-align: center;";
         case AlignKind::Right:
-            return " style=\"text-align: right;\"";
+            return "text-align: right;";
         default:
             return {};
     }
 }
 
+std::string style_attribute(const std::string& declarations) {
+    return declarations.empty() ? std::string() : fmt::format(" style=\"{}\"", declarations);
+}
+
+// A cell's solid fill, from its own settings or its cell and table styles; a gradient is not kept.
+std::string cell_fill(const Document& document, const Table& table, const Cell& cell) {
+    const CellProps look = cell_look(document.styles, table, cell);
+    if (!look.fill) return {};
+    const auto paint = scene::paint_to_scene(document, *look.fill, scene::Rect{0, 0, 1, 1});
+    const auto* solid = paint ? std::get_if<scene::SolidPaint>(&*paint) : nullptr;
+    if (solid == nullptr) return {};
+    const color_management::Rgb8 rgb = color_management::display_rgb(solid->color);
+    return fmt::format("background-color: #{:02x}{:02x}{:02x};", rgb.r, rgb.g, rgb.b);
+}
+
 struct CellHtml {
     std::string content;
-    std::string attributes;  // of the cell element, for a cell that is one paragraph's text
+    std::string align;  // of the cell element, for a cell that is one paragraph's text
 };
 
 // A cell of one paragraph without a list is that paragraph's text, as most cells are; more paragraphs,
@@ -268,13 +285,13 @@ CellHtml cell_html(BookState& book, const Cell& cell) {
             epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
         if (as_text) {
             content += inline_html;
-            out.attributes = cell_align_attribute(resolved);
+            out.align = cell_align(resolved);
         } else if (resolved.list) {
             lists.start_item(content, item_of(book, *resolved.list, {}));
             content += inline_html;
         } else {
             lists.close(content);
-            content += "<p" + cell_align_attribute(resolved) + ">" + inline_html + "</p>";
+            content += "<p" + style_attribute(cell_align(resolved)) + ">" + inline_html + "</p>";
         }
     }
     lists.close(content);
@@ -298,7 +315,10 @@ void write_table(BookState& book, const Table& table) {
             if (cell.column_span > 0) spans += fmt::format(" colspan=\"{}\"", cell.column_span);
             if (cell.row_span > 0) spans += fmt::format(" rowspan=\"{}\"", cell.row_span);
             const CellHtml html = cell_html(book, cell);
-            out += fmt::format("<{0}{1}{2}>{3}</{0}>", tag, spans, html.attributes, html.content);
+            const std::string fill = cell_fill(book.document, table, cell);
+            const std::string look =
+                html.align.empty() || fill.empty() ? html.align + fill : html.align + " " + fill;
+            out += fmt::format("<{0}{1}{2}>{3}</{0}>", tag, spans, style_attribute(look), html.content);
         }
         out += "</tr>\n";
     }

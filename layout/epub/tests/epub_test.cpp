@@ -235,13 +235,15 @@ TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
     cell.paragraphs = {list_para("one", Numbered{}, 0), list_para("two", Numbered{}, 0),
                        para(std::nullopt, {text_run("after")}), para(std::nullopt, {text_run("right")})};
     cell.paragraphs.back().props->align = Align::right();
-    // A cell of one centred paragraph is centred; its left neighbour reads from the left.
+    // A cell of one centred paragraph is centred and keeps its fill; its left neighbour reads from the left.
     Cell centred;
     centred.row = 1;
     centred.paragraphs = {para(std::nullopt, {text_run("mid")})};
     centred.paragraphs[0].props->align = Align::center();
+    centred.props.fill = Solid{Color{Process{Rgb{1, 0, 0}}}, 1.0f};
     Cell left = centred;
     left.paragraphs[0].props->align = Align::left();
+    left.props.fill.reset();
     table.rows = {10, 10};
     table.columns = {50, 50};
     table.cells = {cell, left, centred};
@@ -254,7 +256,7 @@ TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
               std::string::npos)
         << body;
     EXPECT_NE(body.find("<tr><td colspan=\"1\" rowspan=\"1\">mid</td><td colspan=\"1\" rowspan=\"1\" "
-                        "style=\"text-align: center;\">mid</td></tr>"),
+                        "style=\"text-align: center; background-color: #ff0000;\">mid</td></tr>"),
               std::string::npos)
         << body;
     EXPECT_NE(body.find("</table>\n<ol start=\"2\">\n<li class=\"p-list\">y"), std::string::npos) << body;
