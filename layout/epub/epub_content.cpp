@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -37,6 +39,7 @@ constexpr std::string_view kStyleHead =
 constexpr unsigned kMaxHeadingElement = 6;
 constexpr std::size_t kListLevels = 9;
 constexpr std::size_t kCrossRefCharacters = 2000;
+constexpr std::array<std::string_view, 5> kCodeWords = {"mono", "courier", "consolas", "menlo", "code"};
 
 struct Unit {
     bool picture = false;
@@ -108,16 +111,37 @@ std::pair<std::string, std::string> caps_class(Caps caps) {
     return {"k-normal", "text-transform: none; font-variant: normal;"};
 }
 
+std::string css_family(std::string_view name) {
+    std::string family;
+    for (char ch : name) {
+        if (std::string_view("<>\";\\{}").find(ch) == std::string_view::npos) family += ch;
+    }
+    return family;
+}
+
+// A run in a family other than its paragraph's: a class named after the family, falling back to
+// monospace for a code font, as a reader seldom has the font itself.
+std::pair<std::string, std::string> family_class(std::string_view name) {
+    std::string cls = "f-";
+    std::string lowered;
+    for (char ch : name) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        lowered += c;
+        cls += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    }
+    const bool code = std::any_of(std::begin(kCodeWords), std::end(kCodeWords), [&](std::string_view word) {
+        return lowered.find(word) != std::string::npos;
+    });
+    return {cls, fmt::format("font-family: \"{}\", {};", css_family(name), code ? "monospace" : "serif")};
+}
+
 // The rule of a paragraph's format; a list item's indents are its list's.
 std::string declarations(const Document& document, const ParaFormat& format, bool list_item) {
     const TextFormat& c = format.character;
     const ParaStyle& p = format.paragraph;
     const double s = std::max(static_cast<double>(c.size), 1.0);
     const double b = std::max(static_cast<double>(document.styles.sheet.base_character.size), 1.0);
-    std::string family;
-    for (char ch : c.font.family) {
-        if (std::string_view("<>\";\\{}").find(ch) == std::string_view::npos) family += ch;
-    }
+    const std::string family = css_family(c.font.family);
     std::string out =
         fmt::format("font-family: \"{}\", serif; font-size: {}em; margin: {}em 0 {}em 0;", family,
                     number(c.size / b), number(p.space_before / s), number(p.space_after / s));
@@ -473,6 +497,11 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
             const std::string cls = fmt::format("s-{}", size);
             html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
             state.run_classes.try_emplace(cls, fmt::format("font-size: {}em;", number(size / 100.0)));
+        }
+        if (format.font.family != paragraph_format.font.family) {
+            const auto [cls, declaration] = family_class(format.font.family);
+            html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
+            state.run_classes.try_emplace(cls, declaration);
         }
         if (format.caps != paragraph_format.caps) {
             const auto [cls, declaration] = caps_class(format.caps);

@@ -292,13 +292,17 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     styled.style = "marked";
     layout::model::Run own = text_run("own");
     own.props->paint = paint;
+    layout::model::Run code = text_run("code");
+    code.props->font = FontRequest{"Courier New", 400, false, 100};
+    layout::model::Run face = text_run("face");
+    face.props->font = FontRequest{"Gill Sans", 400, false, 100};
     Para subtitle = para("body", {text_run("Subtitle")});
     subtitle.props->align = Align::center();
     subtitle.runs[0].props->size = 20;  // twice the body's
-    Document book =
-        story_document({para("body", {text_run("Body")}), subtitle,
-                        para("body", {styled, text_run(" and "), own}), para("lead", {text_run("Lead")}),
-                        para("Question", {text_run("Q")}), para("question", {text_run("q")})});
+    Document book = story_document({para("body", {text_run("Body")}), subtitle,
+                                    para("body", {styled, text_run(" and "), own}),
+                                    para("lead", {text_run("Lead")}), para("Question", {text_run("Q")}),
+                                    para("question", {text_run("q")}), para("body", {code, face})});
     book.swatches = document.swatches;
     book.styles = document.styles;
     PictureAsset picture;
@@ -332,6 +336,13 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
          "<p class=\"p-body\"><span class=\"c-336699\">styled</span> and <span "
          "class=\"c-336699\">own</span></p>"},
         {"the colour class", content.style_sheet, ".c-336699 { color: #336699; }"},
+        {"runs in other families keep them", content.body,
+         "<p class=\"p-body\"><span class=\"f-courier-new\">code</span><span "
+         "class=\"f-gill-sans\">face</span></p>"},
+        {"a code font falls back to monospace", content.style_sheet,
+         ".f-courier-new { font-family: \"Courier New\", monospace; }"},
+        {"another to serif, as paragraphs do", content.style_sheet,
+         ".f-gill-sans { font-family: \"Gill Sans\", serif; }"},
         {"a paragraph style's colour is its rule's", content.body, "<p class=\"p-lead\">Lead</p>"},
         {"in the rule", content.style_sheet, "margin: 0.00em 0 0.00em 0; color: #336699;"},
         {"Question", content.body, "<p class=\"p-question\">Q</p>"},
