@@ -10,6 +10,7 @@
 #include "pdf_engine/page_pictures.hpp"
 #include "pdf_engine/pdf_export.hpp"
 #include "quirel_app/editor/export/export_paths.hpp"
+#include "quirel_app/editor/export/own_links.hpp"
 
 namespace quirel_app::editor {
 
@@ -77,7 +78,10 @@ ExportOutcome export_pictures(const ExportInput& input, pdf_engine::Engine& engi
 
     pdf_engine::PagePicturesRequest render;
     for (std::uint32_t page = 0; page < pages.size(); ++page) render.pages.push_back(page);
-    render.files = paths;
+    // Into the chosen folder, with another user's link on the way there refused as a file's own is.
+    const auto folder = resolve_own_links(input.target.parent_path());
+    if (!folder) return failed(folder.error());
+    for (const std::filesystem::path& path : paths) render.files.push_back(*folder / path.filename());
     render.dpi = resolution;
     render.jpeg = jpeg;
     render.transparent = transparent;

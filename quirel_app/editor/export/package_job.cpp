@@ -10,8 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#include "base/try.hpp"
 #include "doc/package_contents.hpp"
 #include "doc/package_writer.hpp"
+#include "quirel_app/editor/export/own_links.hpp"
 #include "quirel_app/editor/export/package_fonts.hpp"
 #include "quirel_app/editor/export/replace_file_safely.hpp"
 #include "shell/pdf_export.hpp"
@@ -60,19 +62,22 @@ class FolderFd {
 };
 
 struct PackageFolders {
+    std::filesystem::path path;  // the package folder, links on the way resolved
     FolderFd package;
     FolderFd pictures;
 };
 
-// The folder as chosen (a link there is the user's own choice), and its pictures folder, made when
-// missing and never followed as a link.
+// The folder as chosen (a link there of the user's own is their choice; another user's is refused),
+// and its pictures folder, made when missing and never followed as a link.
 std::expected<PackageFolders, std::string> open_package_folders(const std::filesystem::path& folder,
                                                                 const std::string& pictures) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return std::unexpected(error.message());
     PackageFolders folders;
-    folders.package = FolderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    BASE_TRY_INTO(resolved, resolve_own_links(folder));
+    folders.path = std::move(*resolved);
+    std::error_code error;
+    std::filesystem::create_directories(folders.path, error);
+    if (error) return std::unexpected(error.message());
+    folders.package = FolderFd(::open(folders.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folders.package.get() < 0) return std::unexpected(std::string(std::strerror(errno)));
     if (::mkdirat(folders.package.get(), pictures.c_str(), 0777) != 0 && errno != EEXIST)
         return std::unexpected(std::string(std::strerror(errno)));
@@ -111,12 +116,12 @@ PackageOutcome package_job(PackageInput input) {
     auto contents = doc::package_contents_from(std::move(input.content));
     if (!contents) return PackageFailed{"the document could not be written"};
     if (auto written =
-            doc::write_document_package(input.folder / (input.stem + ".qrld"), *contents, {}, false);
+            doc::write_document_package(folders->path / (input.stem + ".qrld"), *contents, {}, false);
         !written)
         return PackageFailed{written.error().to_string()};
 
     // Through a temporary sibling, so that a failed write keeps an earlier package's PDF.
-    if (auto written = replace_file_safely(input.folder / (input.stem + ".pdf"), *pdf); !written)
+    if (auto written = replace_file_safely(folders->path / (input.stem + ".pdf"), *pdf); !written)
         return PackageFailed{written.error()};
 
     std::vector<const layout::model::PictureAsset*> held;

@@ -1,6 +1,7 @@
 #include "quirel_app/editor/export/export_pictures.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -127,6 +128,35 @@ TEST_F(PictureExport, PagesPastTheEndNeedNames) {
     ASSERT_TRUE(std::holds_alternative<ExportWritten>(some));
     EXPECT_EQ(std::get<ExportWritten>(some).paths,
               (std::vector<fs::path>{folder.path() / "Page-2.png", folder.path() / "Page-2.png"}));
+}
+
+TEST_F(PictureExport, AFolderLinkOnTheWayIsFollowedOnlyIfTheUsersOwn) {
+    for (const bool theirs : {false, true}) {
+        SCOPED_TRACE(theirs ? "their link" : "the user's link");
+        if (theirs && ::getuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+        const fs::path own = folder.path() / (theirs ? "config" : "real");
+        const fs::path link = folder.path() / (theirs ? "shared" : "out");
+        fs::create_directory(own);
+        fs::create_directory_symlink(own, link);
+        if (theirs) {
+            ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+        }
+        ExportInput input;
+        input.document = square_pages(2);
+        input.request.kind = ExportKind::png;
+        input.target = link / "Page.png";
+        const ExportOutcome outcome = export_pictures(input);
+        if (theirs) {
+            ASSERT_TRUE(std::holds_alternative<ExportFailed>(outcome));
+            EXPECT_EQ(std::get<ExportFailed>(outcome).message, "the file is a link another user made");
+            EXPECT_TRUE(fs::is_empty(own));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<ExportWritten>(outcome));
+            EXPECT_EQ(std::get<ExportWritten>(outcome).paths,
+                      (std::vector<fs::path>{link / "Page-1.png", link / "Page-2.png"}));
+            EXPECT_TRUE(fs::is_regular_file(own / "Page-2.png"));
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -190,6 +191,42 @@ TEST_F(Packaging, ALinkInPlaceOfAFileItWritesIsNotFollowed) {
         EXPECT_TRUE(std::holds_alternative<PackageFailed>(outcome));
         EXPECT_EQ(read(own / "Picture-001.png"), "mine");
         EXPECT_EQ(read(own / "Fonts.txt"), "mine");
+    }
+}
+
+TEST_F(Packaging, AFolderLinkOnTheWayIsFollowedOnlyIfTheUsersOwn) {
+    struct Case {
+        std::string name;
+        uid_t owner;      // of the link "out", which leads to the user's folder "own"
+        fs::path chosen;  // the package folder, under the temporary folder
+        bool packaged;
+    };
+    const std::vector<Case> cases{
+        {"the user's link as the package folder", ::getuid(), "out", true},
+        {"another user's link as the package folder", 65534, "out", false},
+        {"another user's link above it", 65534, "out/Package", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner != ::getuid() && ::getuid() != 0) continue;  // another user's link needs root to make
+        const fs::path own = temp.path() / "own";
+        fs::remove_all(own);
+        fs::remove(temp.path() / "out");
+        fs::create_directories(own);
+        fs::create_directory_symlink(own, temp.path() / "out");
+        ASSERT_EQ(::lchown((temp.path() / "out").c_str(), c.owner, c.owner), 0);
+        folder = temp.path() / c.chosen;
+        const PackageOutcome outcome = package(layout::model::default_styles(layout::model::Setup{}));
+        if (c.packaged) {
+            ASSERT_TRUE(std::holds_alternative<PackageDone>(outcome))
+                << std::get<PackageFailed>(outcome).message;
+            EXPECT_TRUE(fs::is_regular_file(own / "Report.pdf"));
+            EXPECT_TRUE(fs::is_symlink(temp.path() / "out"));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<PackageFailed>(outcome));
+            EXPECT_EQ(std::get<PackageFailed>(outcome).message, "the file is a link another user made");
+            EXPECT_TRUE(fs::is_empty(own));
+        }
     }
 }
 

@@ -94,6 +94,20 @@ TEST(ReplaceFileSafely, Cases) {
              EXPECT_EQ(mode_of(f / "other" / "real.pdf"), 0600u);
              EXPECT_FALSE(has_temporary(f / "other"));
          }},
+        {"a folder link of the user's own is followed",
+         [](const fs::path& f) {
+             fs::create_directory(f / "real");
+             write_all(f / "real" / "a.pdf", "old", 0600);
+             fs::create_directory_symlink(f / "real", f / "out");
+             return f / "out" / ".." / "out" / "a.pdf";
+         },
+         "",
+         [](const fs::path& f, const fs::path&) {
+             EXPECT_EQ(read_all(f / "real" / "a.pdf"), "new bytes");
+             EXPECT_EQ(mode_of(f / "real" / "a.pdf"), 0600u);
+             EXPECT_TRUE(fs::is_symlink(f / "out"));
+             EXPECT_FALSE(has_temporary(f / "real"));
+         }},
         {"a dangling link",
          [](const fs::path& f) {
              fs::create_symlink(f / "nowhere" / "gone.pdf", f / "dangling.pdf");
@@ -137,20 +151,30 @@ TEST(ReplaceFileSafely, AWriteFailingMidwayKeepsTheOldBytes) {
 
 TEST(ReplaceFileSafely, ALinkAnotherUserMadeIsRefusedWhereverItIsOnTheWay) {
     if (::getuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
-    // Their link as the target, and the user's own link to a shared file they replaced by a link.
-    for (const bool through_own_link : {false, true}) {
-        SCOPED_TRACE(through_own_link ? "through the user's link" : "their link");
+    // Their link as the target, the user's own link to a shared file they replaced by a link, and
+    // their link as a folder on the way (a shared "out" leading into the user's own files).
+    enum class Way { their_link, through_own_link, their_folder_link };
+    for (const Way way : {Way::their_link, Way::through_own_link, Way::their_folder_link}) {
+        SCOPED_TRACE(static_cast<int>(way));
         shell::testing::TempFolder folder;
         write_all(folder.path() / "notes.txt", "mine", 0600);
-        const fs::path theirs = folder.path() / "shared.pdf";
-        fs::create_symlink(folder.path() / "notes.txt", theirs);
+        fs::create_directory(folder.path() / "config");
+        const fs::path theirs = folder.path() / (way == Way::their_folder_link ? "out" : "shared.pdf");
+        fs::create_symlink(
+            way == Way::their_folder_link ? folder.path() / "config" : folder.path() / "notes.txt", theirs);
         ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);
-        const fs::path target = through_own_link ? folder.path() / "Report.pdf" : theirs;
-        if (through_own_link) fs::create_symlink("shared.pdf", target);
+        fs::path target = theirs;
+        if (way == Way::through_own_link) {
+            target = folder.path() / "Report.pdf";
+            fs::create_symlink("shared.pdf", target);
+        } else if (way == Way::their_folder_link) {
+            target = theirs / "Report.pdf";
+        }
         auto written = replace_file_safely(target, "new bytes");
         ASSERT_FALSE(written.has_value());
         EXPECT_EQ(written.error(), "the file is a link another user made");
         EXPECT_EQ(read_all(folder.path() / "notes.txt"), "mine");
+        EXPECT_TRUE(fs::is_empty(folder.path() / "config"));
         EXPECT_FALSE(has_temporary(folder.path()));
     }
 }
