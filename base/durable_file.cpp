@@ -31,16 +31,25 @@ const char* operation_of(SiblingStep step) {
     return "write";
 }
 
+constexpr int name_attempts = 100;
+
+// Beside the target and hidden, named after it so that one left by a crash tells whose it was.
+std::string sibling_name(const std::filesystem::path& target) {
+    return "." + target.filename().string() + temporary_sibling_name();
+}
+
 }  // namespace
-std::expected<DurableFile, IoError> DurableFile::create(std::filesystem::path target,
-                                                        std::string_view temp_suffix, unsigned mode) {
-    std::filesystem::path temp = target;
-    temp += std::string(temp_suffix);
-    // O_NOFOLLOW: a link planted at the temporary name must not redirect the write.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                          static_cast<mode_t>(mode));
-    if (fd < 0) return std::unexpected(IoError::from_errno("create", temp));
-    return DurableFile(std::move(target), std::move(temp), fd);
+
+std::expected<DurableFile, IoError> DurableFile::create(std::filesystem::path target, unsigned mode) {
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path temp = folder_of(target) / sibling_name(target);
+        // Made new: a file or link planted at a name must not be written through.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              static_cast<mode_t>(mode));
+        if (fd >= 0) return DurableFile(std::move(target), std::move(temp), fd);
+        if (errno != EEXIST || attempt + 1 >= name_attempts)
+            return std::unexpected(IoError::from_errno("create", temp));
+    }
 }
 
 DurableFile::DurableFile(std::filesystem::path target, std::filesystem::path temp, int fd)
@@ -100,13 +109,11 @@ std::expected<void, IoError> DurableFile::commit() {
 }
 
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
-                                          std::string_view temp_suffix, unsigned mode) {
-    std::filesystem::path temp_name = target.filename();
-    temp_name += std::string(temp_suffix);
+                                          unsigned mode) {
     SiblingWrite how;
     how.folder = folder_of(target);
-    how.name = [&](int) { return temp_name.string(); };
-    how.exclusive = false;
+    how.name = [&](int) { return sibling_name(target); };
+    how.attempts = name_attempts;
     how.create_mode = mode;
     how.ignore_folder_flush = false;
     auto replaced = replace_through_sibling(target, bytes, how);

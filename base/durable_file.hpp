@@ -13,12 +13,11 @@ namespace base {
 
 // Writes a file so that a crash leaves either the old or the new content, never a mix: the bytes go
 // to a temporary sibling, which is flushed to disk, renamed over the target, and the folder flushed.
+// The sibling has a fresh name and is made new, so nothing put in the folder beforehand is written
+// through.
 class DurableFile {
   public:
-    // `temp_suffix` is appended to the target's name for the temporary sibling.
-    static std::expected<DurableFile, IoError> create(std::filesystem::path target,
-                                                      std::string_view temp_suffix = ".tmp",
-                                                      unsigned mode = 0644);
+    static std::expected<DurableFile, IoError> create(std::filesystem::path target, unsigned mode = 0644);
     DurableFile(DurableFile&& other) noexcept;
     DurableFile& operator=(DurableFile&& other) noexcept;
     DurableFile(const DurableFile&) = delete;
@@ -44,6 +43,6 @@ class DurableFile {
 
 // The whole replacement in one call.
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
-                                          std::string_view temp_suffix = ".tmp", unsigned mode = 0644);
+                                          unsigned mode = 0644);
 
 }  // namespace base

@@ -96,7 +96,7 @@ void write_recovery_info(const std::filesystem::path& session_folder, std::int32
     if (auto made = create_private_folders(session_folder); !made)
         return log_unwritten(target, made.error().text());
     // The temporary sibling is private from its creation, and a link planted at its name is refused.
-    if (auto replaced = base::replace_file(target, *text, ".tmp", 0600); !replaced)
+    if (auto replaced = base::replace_file(target, *text, 0600); !replaced)
         log_unwritten(target, replaced.error().to_string());
 }
 

@@ -133,7 +133,7 @@ void remember_folder(gui::App& app, const std::filesystem::path& folder) {
     app.set_global(LastPanelFolder{folder, file});
     // A folder name with a line break would not read back as one line.
     if (file && changed && folder.string().find('\n') == std::string::npos)
-        (void)base::replace_file(*file, folder.string() + "\n", ".tmp", 0600);
+        (void)base::replace_file(*file, folder.string() + "\n", 0600);
 }
 
 // The kinds a panel lists unless all files are asked for.

@@ -38,10 +38,9 @@ std::string read_all(const fs::path& path) {
 TEST(DurableFile, ReplacesTheTargetAndLeavesNoTemporary) {
     TempDir dir;
     const fs::path target = dir.path / "preferences.json";
-    ASSERT_TRUE(base::replace_file(target, "old", ".json.tmp").has_value());
-    ASSERT_TRUE(base::replace_file(target, "new", ".json.tmp").has_value());
+    ASSERT_TRUE(base::replace_file(target, "old").has_value());
+    ASSERT_TRUE(base::replace_file(target, "new").has_value());
     EXPECT_EQ(read_all(target), "new");
-    EXPECT_FALSE(fs::exists(dir.path / "preferences.json.json.tmp"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
@@ -55,18 +54,28 @@ TEST(DurableFile, AnUncommittedWriteKeepsTheOldContent) {
         ASSERT_TRUE(file->write(std::string_view("half written")).has_value());
     }
     EXPECT_EQ(read_all(target), "saved");
-    EXPECT_FALSE(fs::exists(dir.path / "doc.qrld.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
-TEST(DurableFile, RefusesALinkAtTheTemporaryName) {
+TEST(DurableFile, NothingPlantedBesideTheTargetIsWrittenThrough) {
+    // A link and a second name of the user's file, at the names a fixed temporary would take.
     TempDir dir;
     const fs::path victim = dir.path / "victim";
     ASSERT_TRUE(base::replace_file(victim, "keep").has_value());
     fs::create_symlink(victim, dir.path / "target.tmp");
-    auto result = base::replace_file(dir.path / "target", "attack");
-    ASSERT_FALSE(result.has_value());
+    fs::create_hard_link(victim, dir.path / "other.tmp");
+    ASSERT_TRUE(base::replace_file(dir.path / "target", "attack").has_value());
+    {
+        auto file = base::DurableFile::create(dir.path / "other");
+        ASSERT_TRUE(file.has_value());
+        ASSERT_TRUE(file->write(std::string_view("attack")).has_value());
+        ASSERT_TRUE(file->commit().has_value());
+    }
     EXPECT_EQ(read_all(victim), "keep");
-    EXPECT_NE(result.error().to_string().find("cannot create"), std::string::npos);
+    EXPECT_EQ(read_all(dir.path / "target"), "attack");
+    EXPECT_EQ(read_all(dir.path / "other"), "attack");
+    EXPECT_EQ(fs::hard_link_count(victim), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 5);
 }
 
 TEST(SiblingReplace, ASiblingCutShortBeforeItsFinalBitsIsOpenToNobodyElse) {
