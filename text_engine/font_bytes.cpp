@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <span>
 #include <tuple>
+
+#include "base/regular_file.hpp"
 
 namespace text_engine {
 namespace {
@@ -79,12 +82,13 @@ std::shared_ptr<const FontBytes> font_bytes_from_memory(std::vector<std::uint8_t
 }
 
 std::vector<std::uint8_t> read_file_prefix(const std::string& path, std::size_t count) {
+    // Opened without waiting: a pipe in a fonts folder would otherwise hold up the scan for good.
+    auto file = base::RegularFile::open(path);
+    if (!file) return {};
     std::vector<std::uint8_t> out(count);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return {};
-    std::size_t got = std::fread(out.data(), 1, count, file);
-    std::fclose(file);
-    out.resize(got);
+    auto got = file->read_at(0, std::as_writable_bytes(std::span(out)));
+    if (!got) return {};
+    out.resize(*got);
     return out;
 }
 

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "text_engine/font_collection.hpp"
 #include "text_engine/font_store.hpp"
@@ -80,6 +85,20 @@ TEST_F(FontFolder, PathsBehindLinksCountAsTheFilesTheyLeadTo) {
     // The link to the listed file and the folder linked to its own are the listed file.
     EXPECT_EQ(faces_of(c, "Folvane Test Sans"), 1u);
     EXPECT_EQ(faces_of(c, "Folvane Test Color"), 1u);
+}
+
+TEST_F(FontFolder, APipeInTheFolderIsPassedOverWithoutWaitingOnIt) {
+    place("test_sans", 0, "sans.ttf");
+    const fs::path pipe = root_ / "Fonts" / "pipe.ttf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    FontScanInput input;
+    input.listed = std::vector<ListedFace>{};
+    input.folders = {fonts_dir()};
+    auto scanned = std::async(std::launch::async, [&] { return scan_fonts(input).family_names().size(); });
+    const bool ended = scanned.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(scanned.get(), 1u);
 }
 
 TEST_F(FontFolder, NoFontListMeansNoFoldersEither) {
