@@ -64,13 +64,17 @@ std::optional<std::filesystem::path> data_home() {
     return *home / ".local" / "share";
 }
 
-std::optional<std::filesystem::path> data_dir() {
+std::optional<std::filesystem::path> own_data_home_folder(std::string_view name) {
     std::optional<std::filesystem::path> base = data_home();
     if (!base) return std::nullopt;
-    std::filesystem::path folder = *base / std::string(bundle_id);
+    std::filesystem::path folder = *base / std::string(name);
     (void)create_private_folders(folder);
     if (held_by_another_user(folder)) return std::nullopt;
     return folder;
+}
+
+std::optional<std::filesystem::path> data_dir() {
+    return own_data_home_folder(bundle_id);
 }
 
 std::optional<std::filesystem::path> logs_dir() {

@@ -3,6 +3,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "base/io_error.hpp"
 
@@ -14,10 +15,13 @@ std::optional<std::filesystem::path> home_dir();
 // ${XDG_DATA_HOME:-$HOME/.local/share}, without creating it; none without a home folder.
 std::optional<std::filesystem::path> data_home();
 
-// ${XDG_DATA_HOME:-$HOME/.local/share}/org.folvane.Folvane, created 0700 when missing (a failure to
-// create it is left to the writers to meet); one of ours that others may write in loses those bits.
-// None without a home folder, or when the folder (or the one a link there leads to) belongs to another
-// user. Every path of the application's own files is built from this one.
+// The data home's folder `name`, created 0700 when missing (a failure to create it is left to the
+// writers to meet); one of ours that others may write in loses those bits. None without a home
+// folder, or when the folder (or the one a link there leads to) belongs to another user.
+std::optional<std::filesystem::path> own_data_home_folder(std::string_view name);
+
+// The data home's org.folvane.Folvane, as `own_data_home_folder` gives it. Every path of the
+// application's own files but the downloaded models' is built from this one.
 std::optional<std::filesystem::path> data_dir();
 
 // The data folder's "logs".

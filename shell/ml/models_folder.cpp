@@ -12,10 +12,8 @@ std::string models_folder_name(std::string_view bundle_id) {
 }
 
 std::optional<std::filesystem::path> models_folder() {
-    const std::string name = models_folder_name(app().bundle_id);
-    auto base = platform::data_home();
-    if (!base) return std::nullopt;
-    return *base / name;
+    // Held to the data folder's rule: models and settings read from another user's folder could be theirs.
+    return platform::own_data_home_folder(models_folder_name(app().bundle_id));
 }
 
 }  // namespace shell::ml

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -54,6 +55,22 @@ TEST_F(ModelsSettings, StoringTheSettingWritesOnlyItsKey) {
     EXPECT_EQ(testing::read_file(folder_ / "settings.json"), "{\"gpu\":false}");
     write_settings("{\"gpu\":true}");
     EXPECT_FALSE(gpu_enabled(app_));  // the run's value holds
+}
+
+TEST_F(ModelsSettings, AFolderAnotherUserMadeInTheDataHomeIsNotUsed) {
+    if (::getuid() != 0) GTEST_SKIP() << "a folder of another user needs root to make";
+    // Their setting is not read, and their link at the settings' name is not written through.
+    const std::filesystem::path mine = home_ / "notes.txt";
+    std::ofstream(mine) << "mine";
+    std::filesystem::remove_all(folder_);
+    write_settings("{\"gpu\":false}");
+    ASSERT_EQ(::chown(folder_.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(models_folder().has_value());
+    EXPECT_TRUE(gpu_enabled(app_));
+    std::filesystem::remove(folder_ / "settings.json");
+    std::filesystem::create_symlink(mine, folder_ / "settings.json");
+    set_gpu_enabled(false, nullptr, app_);
+    EXPECT_EQ(testing::read_file(mine), "mine");
 }
 
 TEST_F(ModelsSettings, WantedModelsAreFollowedByWhatTheyNeed) {
