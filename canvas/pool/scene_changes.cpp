@@ -10,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include "layout/scene/moved_lines.hpp"
 #include "layout/scene/page_reach.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
 
@@ -184,8 +185,49 @@ bool compared(const PlacedPage* before, const PlacedPage* after, bool preview, c
                           over.meets(page_extent(*after, preview).inflated(kSlack)));
 }
 
+// The chunks' bounds of `source` where they are its own, else none.
+const layout::scene::PagesBounds* own_bounds(const layout::scene::TileSource& source, std::size_t c);
+
+// Whether no page of `source` but `self` draws within reach of `box`. A page not drawn yet whose reach
+// might is drawn now: a render of the tiles there would draw it anyway.
+bool alone_over(const layout::scene::TileSource& source, const PlacedPage& self, const Rect& box) {
+    const Rect near = box.inflated(kSlack);
+    const layout::scene::PlacedPages& pages = source.pages;
+    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
+        const auto* bounds = own_bounds(source, c);
+        if (bounds && !bounds->reach.intersects(near)) continue;
+        for (const PlacedPage& page : pages.chunk(c)) {
+            if (&page == &self || !has_scene(page) || !page_extent(page, source.preview).intersects(near))
+                continue;
+            if (page.scene || page.cell->drawn()) return false;
+            (void)page.cell->scene();
+            if (page_extent(page, source.preview).intersects(near)) return false;
+        }
+    }
+    return true;
+}
+
+// What `changed_areas` reads besides the pages compared, and where it puts the lines found moved.
+struct Sides {
+    const layout::scene::TileSource& before;
+    const layout::scene::TileSource& after;
+    std::vector<layout::scene::MovedLines>* moved = nullptr;
+};
+
+// The lines moved whole on a compared page, where no other page comes near them.
+void add_moved_lines(const PageScene& was, const PageScene& is, const PlacedPage& before,
+                     const PlacedPage& after, const Sides& sides) {
+    for (layout::scene::MovedLines& lines : layout::scene::moved_lines(was, is)) {
+        lines.placement = {after.placement.x, after.placement.y};
+        lines.to = lines.to.translated(lines.placement);
+        if (alone_over(sides.after, after, lines.to) &&
+            alone_over(sides.before, before, lines.to.translated({0.0, -lines.dy})))
+            sides.moved->push_back(std::move(lines));
+    }
+}
+
 void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Over& over,
-                     Areas& out) {
+                     const Sides& sides, Areas& out) {
     const bool had = before && has_scene(*before);
     const bool has = after && has_scene(*after);
     if (had && has) {
@@ -197,6 +239,8 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
             if (drawn_before && drawn_after) {
                 const Affine to_plane = Affine::translate(after->placement.x, after->placement.y);
                 add_node_changes(drawn_before->nodes, drawn_after->nodes, to_plane, out);
+                if (sides.moved && !preview)
+                    add_moved_lines(*drawn_before, *drawn_after, *before, *after, sides);
                 return;
             }
         }
@@ -306,7 +350,8 @@ void start_drawing_compared(const layout::scene::TileSource& before,
 
 std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& before,
                                                const layout::scene::TileSource& after,
-                                               std::span<const Rect> compared_over) {
+                                               std::span<const Rect> compared_over,
+                                               std::vector<layout::scene::MovedLines>* moved) {
     if (before.pasteboard != after.pasteboard || before.preview != after.preview ||
         before.cache != after.cache)
         return std::nullopt;
@@ -347,7 +392,8 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
             if (reach_a && reach_b) areas.add_page(reach_a->united(*reach_b));
         }
         if (k < changes.size())
-            add_page_change(changes[k].first, changes[k].second, after.preview, over, areas);
+            add_page_change(changes[k].first, changes[k].second, after.preview, over, {before, after, moved},
+                            areas);
     }
     return std::move(areas).joined();
 }

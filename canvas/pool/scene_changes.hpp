@@ -6,15 +6,18 @@
 
 #include "geometry/rect.hpp"
 #include "layout/scene/page_raster.hpp"
+#include "layout/scene/tile_redraw.hpp"
 
 namespace canvas::pool {
 
 // Where on the canvas plane `after` may draw other pixels than `before`: boxes in document points,
 // none when everything may differ. Changed pages whose reach meets one of `compared_over` are compared
 // node by node (drawing their scenes now); the others count whole, as far as a render may draw them.
-std::optional<std::vector<geometry::Rect>> changed_areas(const layout::scene::TileSource& before,
-                                                         const layout::scene::TileSource& after,
-                                                         std::span<const geometry::Rect> compared_over);
+// With `moved`, the lines found moved whole on the pages compared are added to it: their boxes are among
+// the areas, and a repair may copy them from the earlier rendering instead.
+std::optional<std::vector<geometry::Rect>> changed_areas(
+    const layout::scene::TileSource& before, const layout::scene::TileSource& after,
+    std::span<const geometry::Rect> compared_over, std::vector<layout::scene::MovedLines>* moved = nullptr);
 
 // Starts drawing, on other threads, the new scenes `changed_areas` will compare going from `before` to a
 // snapshot of `cells` (by page index) over `compared_over`, all but the first: they are drawn while the

@@ -23,6 +23,7 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
     const std::uint32_t size = request.tile.size;
     TileImage base;
     std::vector<geometry::Rect> areas;
+    std::vector<layout::scene::MovedLines> moved;
     {
         std::lock_guard lock(mutex_);
         const auto found = repairs_.find(request.key);
@@ -33,6 +34,7 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
             areas.reserve(found->second.areas.size());
             for (const geometry::Rect& area : found->second.areas)
                 areas.push_back(request.tile.transform.apply(area));
+            moved = found->second.moved;
         }
     }
     if (!base) return drawn_->render(request, is_cancelled);
@@ -49,7 +51,7 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
     auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas, {},
-                                                  std::move(buffer), wait);
+                                                  std::move(buffer), wait, moved);
     if (tile && tile->same_as_base) {
         // The tile keeps its base, and the buffer still holds what it held: its next repair asks for it.
         if (buffers_) buffers_->give(std::move(tile->pixels), std::move(held));

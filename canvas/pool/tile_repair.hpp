@@ -11,10 +11,12 @@
 
 namespace canvas::pool {
 
-// An earlier rendering of a tile and where, on the canvas plane, the snapshot draws it otherwise.
+// An earlier rendering of a tile and where, on the canvas plane, the snapshot draws it otherwise; and the
+// lines among those areas it draws as the earlier rendering shows them, moved.
 struct TileRepair {
     TileImage image;
     std::vector<geometry::Rect> areas;
+    std::vector<layout::scene::MovedLines> moved = {};
 };
 using TileRepairs = std::unordered_map<TileKey, TileRepair, TileKeyHash>;
 

@@ -23,12 +23,16 @@ constexpr std::size_t kMostRepairAreas = 32;
 }  // namespace
 
 pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* earlier, std::uint64_t from,
-                               std::span<const geometry::Rect> changed, std::uint32_t tile_size) {
+                               std::span<const geometry::Rect> changed, std::uint32_t tile_size,
+                               std::span<const layout::scene::MovedLines> moved) {
     pool::TileRepairs repairs;
     for (const auto& [key, entry] : cache.entries) {
         if (!entry.image || entry.generation > from) continue;
         const geometry::Rect box = tile_plane_box(key, tile_size);
-        pool::TileRepair repair{entry.image, {}};
+        pool::TileRepair repair{entry.image, {}, {}};
+        if (entry.generation == from)
+            for (const layout::scene::MovedLines& lines : moved)
+                if (lines.to.intersects(box)) repair.moved.push_back(lines);
         if (entry.generation < from) {
             const auto found = earlier ? earlier->find(key) : pool::TileRepairs::const_iterator{};
             if (!earlier || found == earlier->end() || found->second.image != entry.image) continue;

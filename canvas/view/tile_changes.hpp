@@ -16,9 +16,11 @@ geometry::Rect tile_plane_box(const TileKey& key, std::uint32_t tile_size);
 // generation `to`: the new snapshot would draw them the same.
 // The repairs that bring cached tiles up to a snapshot changed from generation `from` over `changed`:
 // the tiles of `from` that meet a change, and older ones whose repair in `earlier` (up to `from`)
-// started from the image they still hold, with the new changes added.
+// started from the image they still hold, with the new changes added. Only a tile of `from` copies the
+// `moved` lines it shows: an older one's image shows them as they were before that.
 pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* earlier, std::uint64_t from,
-                               std::span<const geometry::Rect> changed, std::uint32_t tile_size);
+                               std::span<const geometry::Rect> changed, std::uint32_t tile_size,
+                               std::span<const layout::scene::MovedLines> moved = {});
 
 void keep_unchanged_tiles(TileCache& cache, InFlight& in_flight, std::uint64_t from, std::uint64_t to,
                           std::span<const geometry::Rect> changed, std::uint32_t tile_size);

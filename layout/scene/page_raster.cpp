@@ -13,6 +13,7 @@
 #include <tbb/task_arena.h>
 
 #include "image_import/png_encode.hpp"
+#include "layout/scene/glyph_masks.hpp"
 #include "layout/scene/page_reach.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
 #include "layout/scene/tile_redraw.hpp"
@@ -457,6 +458,69 @@ std::uint32_t whole(double v) {
 // Words of the earlier rendering copied in one part, when a waited-for tile's copy is made side by side.
 constexpr std::uint32_t kCopyPartWords = 32768;
 
+// Glyphs up to this many pixels an em, stretched and slanted, always come from masks: larger ones may be
+// filled from their outlines.
+constexpr double kMostCopiedEm = 48.0;
+
+// Pixels of the tile taken from the earlier rendering `shift` rows up (down when negative).
+struct CopiedRows {
+    Rect box;  // whole tile pixels
+    std::int64_t shift = 0;
+};
+
+// Where the rasteriser puts a glyph's origin in quarter pixels down the tile, worked out as it does.
+double quarter_row(const Affine& run, double x, double y) {
+    return std::floor(((run.b * x + run.d * y) + run.f) * kMaskPhases + 0.5);
+}
+
+// The pixels of `moved` a tile under `transform` may copy: where the move is a whole number of rows and
+// each glyph lands that many rows lower on the same phase with the same mask, inside both the place it
+// came from and the place it went to. None elsewhere.
+std::optional<CopiedRows> copied_rows(const MovedLines& moved, const Affine& transform, std::uint32_t size) {
+    // Unturned and at or above a point a pixel: the clearance round the moved lines is a pixel or more.
+    if (transform.b != 0.0 || transform.c != 0.0 || transform.a != transform.d || !(transform.d >= 1.0))
+        return std::nullopt;
+    const double shift = transform.d * moved.dy;
+    if (shift == 0.0 || shift != std::round(shift) || !(std::fabs(shift) < size)) return std::nullopt;
+    if (!(moved.largest_em * transform.d <= kMostCopiedEm)) return std::nullopt;
+    // As a whole render of the tile composes it: one band, the page's placement, then the run's own.
+    const Affine run = ((Affine::translate(0.0, 0.0) * transform) *
+                        Affine::translate(moved.placement.x, moved.placement.y)) *
+                       moved.transform;
+    if (run.b != 0.0 || run.c != 0.0) return std::nullopt;
+    for (const double y : moved.baselines) {
+        const double was = quarter_row(run, 0.0, y), is = quarter_row(run, 0.0, y + moved.dy);
+        if (!(std::fabs(was) < 4e9) || !(std::fabs(is) < 4e9) || is - was != shift * kMaskPhases)
+            return std::nullopt;
+    }
+    const Rect to = transform.apply(moved.to);
+    const Rect from = transform.apply(moved.to.translated({0.0, -moved.dy}));
+    const double side = size;
+    const Rect box{std::max(std::ceil(to.x0), 0.0),
+                   std::max({std::ceil(to.y0), std::ceil(from.y0) + shift, shift, 0.0}),
+                   std::min(std::floor(to.x1), side),
+                   std::min({std::floor(to.y1), std::floor(from.y1) + shift, side + shift, side})};
+    if (!(box.x1 > box.x0) || !(box.y1 > box.y0)) return std::nullopt;
+    return CopiedRows{box, static_cast<std::int64_t>(shift)};
+}
+
+// The boxes less the pixels of `cut`, in up to four pieces each.
+std::vector<Rect> without(std::span<const Rect> blocks, const Rect& cut) {
+    std::vector<Rect> out;
+    for (const Rect& b : blocks) {
+        if (cut.x0 >= b.x1 || cut.x1 <= b.x0 || cut.y0 >= b.y1 || cut.y1 <= b.y0) {
+            out.push_back(b);
+            continue;
+        }
+        const double y0 = std::max(b.y0, cut.y0), y1 = std::min(b.y1, cut.y1);
+        if (cut.y0 > b.y0) out.push_back({b.x0, b.y0, b.x1, cut.y0});
+        if (cut.y1 < b.y1) out.push_back({b.x0, cut.y1, b.x1, b.y1});
+        if (cut.x0 > b.x0) out.push_back({b.x0, y0, cut.x0, y1});
+        if (cut.x1 < b.x1) out.push_back({cut.x1, y0, b.x1, y1});
+    }
+    return out;
+}
+
 // What a repair draws with: the pages that reach its boxes, and where the tile's pixels and the earlier
 // rendering's are.
 struct Repair {
@@ -504,11 +568,34 @@ struct Repair {
             tbb::parallel_for(y0, y1, rows, [&](std::uint32_t y) { copy_rows(y, std::min(y + rows, y1)); });
         });
     }
+    // Where the copies of moved lines differ from the earlier rendering.
+    ChangedBox copies_changed() const {
+        ChangedBox changed;
+        for (const CopiedRows& copy : copies) {
+            const std::uint32_t x = whole(copy.box.x0), width = whole(copy.box.x1 - copy.box.x0);
+            for (std::uint32_t y = whole(copy.box.y0); y < whole(copy.box.y1); ++y)
+                changed.compare(source_row(copy, x, y), base_at(x, y), x, y, width);
+        }
+        return changed;
+    }
+    // The moved lines' pixels taken from the earlier rendering, over a buffer brought up to it.
+    void copy_moved(std::vector<std::uint32_t>& out) const {
+        for (const CopiedRows& copy : copies) {
+            const std::uint32_t x = whole(copy.box.x0), width = whole(copy.box.x1 - copy.box.x0);
+            for (std::uint32_t y = whole(copy.box.y0); y < whole(copy.box.y1); ++y)
+                std::copy_n(source_row(copy, x, y), width, out.data() + std::size_t{y} * size + x);
+        }
+    }
+    // Where in the earlier rendering the copy's row `y` comes from.
+    const std::uint32_t* source_row(const CopiedRows& copy, std::uint32_t x, std::uint32_t y) const {
+        return base_at(x, static_cast<std::uint32_t>(std::int64_t{y} - copy.shift));
+    }
+    std::vector<CopiedRows> copies;
 };
 
 // A few lines: drawn apart and compared first, so that a tile they leave as it was is not copied at all.
 ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std::vector<std::uint32_t>& out) {
-    ChangedBox changed;
+    ChangedBox changed = repair.copies_changed();
     std::vector<std::vector<std::uint32_t>> parts;
     for (const Rect& block : blocks) {
         parts.push_back(draw_apart(repair.pages, repair.source, repair.cache, repair.transform, block));
@@ -520,6 +607,7 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
     }
     if (changed.empty()) return changed;
     repair.bring_up(out);
+    repair.copy_moved(out);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::uint32_t width = whole(blocks[i].x1 - blocks[i].x0);
         for (std::uint32_t y = 0; y * width < parts[i].size(); ++y)
@@ -577,8 +665,9 @@ ChangedBox redraw_box(const Repair& repair, const Rect& block, std::vector<std::
 // side, the boxes cut into strips, when asked. The boxes are apart, so the strips never share a pixel.
 ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
                            std::vector<std::uint32_t>& out, bool side_by_side) {
-    ChangedBox changed;
+    ChangedBox changed = repair.copies_changed();
     repair.bring_up(out);
+    repair.copy_moved(out);
     if (!side_by_side) {
         for (const Rect& block : blocks) join(changed, redraw_box(repair, block, out));
         return changed;
@@ -596,7 +685,7 @@ ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled, RepairBuffer buffer,
-                                             RepairWait wait) {
+                                             RepairWait wait, std::span<const MovedLines> moved) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
@@ -610,8 +699,15 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                   base,
                   {},
                   buffer.stale,
-                  wait == RepairWait::alone};
-    const std::vector<Rect> blocks = joined_pixels(areas, size);
+                  wait == RepairWait::alone,
+                  {}};
+    std::vector<Rect> blocks = joined_pixels(areas, size);
+    for (const MovedLines& lines : moved) {
+        const auto copy = copied_rows(lines, request.transform, size);
+        if (!copy) continue;
+        repair.copies.push_back(*copy);
+        blocks = without(blocks, copy->box);
+    }
     double drawn = 0;
     if (!blocks.empty()) {
         // The pages are looked through once for all the boxes: a long document has many, an edit a few.

@@ -23,14 +23,29 @@ struct RepairBuffer {
 // and only a large area is drawn in parts.
 enum class RepairWait : std::uint8_t { none, alone, beside_others };
 
+// Lines an edit moved whole up or down a page, a Return's: over `to` (canvas plane) the new snapshot
+// draws what the earlier one drew `dy` points higher, and nothing else draws within reach in either.
+// The runs were drawn at `baselines` (page points, before the move) under the page's `placement` and
+// their own `transform`, a translation; none is wider or taller than `largest_em` points a glyph.
+struct MovedLines {
+    Rect to;
+    double dy = 0.0;
+    Point placement;
+    Affine transform;
+    std::vector<double> baselines;
+    double largest_em = 0.0;
+};
+
 // The tile as `render_canvas_tile` draws it, made from `base` (an earlier rendering, as words) by drawing
 // again only the whole pixels under `areas` (tile pixels): for a tile that differs from it only there.
 // Drawn into `buffer`'s memory, when it has room; when it comes out as `base`, nothing is copied and it
 // says so. `wait`: how the caller waits for the tile; what is done in parts is done on the calling thread's
-// task arena.
+// task arena. Pixels of `moved` are copied from `base` instead, where the tile's scale maps each glyph
+// there onto the pixel and phase it had, a whole number of pixels away; the areas are drawn after them.
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled,
-                                             RepairBuffer buffer = {}, RepairWait wait = RepairWait::none);
+                                             RepairBuffer buffer = {}, RepairWait wait = RepairWait::none,
+                                             std::span<const MovedLines> moved = {});
 
 }  // namespace layout::scene

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/pool/scene_changes.hpp"
+#include "canvas/pool/tile_repair.hpp"
+#include "canvas/tests/template_page.hpp"
+
+namespace canvas {
+namespace {
+
+using geometry::Rect;
+using layout::scene::GlyphRunNode;
+using layout::scene::PageScene;
+using layout::scene::SceneNode;
+using layout::scene::TileSource;
+
+const std::vector<Rect> everywhere{{-1e6, -1e6, 1e6, 1e6}};
+
+// A line of real glyphs from the built-in template's first page.
+std::optional<GlyphRunNode> a_line(const std::vector<SceneNode>& nodes) {
+    for (const SceneNode& node : nodes) {
+        if (const auto* run = std::get_if<GlyphRunNode>(&node); run && run->glyphs.size() >= 8) return *run;
+        if (const auto* group = std::get_if<layout::scene::GroupNode>(&node))
+            if (auto found = a_line(group->children)) return found;
+    }
+    return std::nullopt;
+}
+
+// The line set on baseline `y`, moved `dx` across so that no two lines are alike.
+SceneNode line_at(GlyphRunNode line, double dx, double y) {
+    for (auto& glyph : line.glyphs) {
+        glyph.x = static_cast<float>(50.0 + dx + (glyph.x - line.glyphs.front().x));
+        glyph.y = static_cast<float>(y);
+    }
+    line.transform = {};
+    return line;
+}
+
+// A page beside the first, drawn when first asked, with a bar on the pasteboard over the first one's lines.
+layout::scene::SharedPageSceneCell page_beside() {
+    PageScene outline;
+    outline.width = 600;
+    outline.height = 800;
+    outline.bleed_box = {0, 0, 600, 800};
+    PageScene scene = outline;
+    layout::scene::PathNode bar;
+    bar.path = {geometry::MoveTo{{-550, 200}}, geometry::LineTo{{-500, 200}}, geometry::LineTo{{-500, 300}},
+                geometry::LineTo{{-550, 300}}, geometry::ClosePath{}};
+    bar.fill = layout::scene::SolidPaint{};
+    scene.nodes.push_back(bar);
+    return std::make_shared<const layout::scene::PageSceneCell>(outline, [scene] { return scene; });
+}
+
+// A page of lines `step` apart and a footer close below them; with `moved`, a line comes in as the fifth
+// and the lines after it are `moved` lower, the last one pushed off the page. With `beside`, that page
+// stands to its right.
+std::shared_ptr<const TileSource> page_of_lines(const GlyphRunNode& line, double step, double page_y,
+                                                std::optional<double> moved,
+                                                std::shared_ptr<layout::scene::RasterCache> cache,
+                                                const layout::scene::SharedPageSceneCell& beside = nullptr) {
+    PageScene page;
+    page.width = 600;
+    page.height = 800;
+    page.bleed_box = {0, 0, 600, 800};
+    constexpr int kLines = 40;
+    for (int k = 0; k < kLines; ++k) {
+        const double y = 60.0 + k * step;
+        if (moved && k == 4) page.nodes.push_back(line_at(line, 200.0, y));
+        if (moved && k == kLines - 1) continue;
+        page.nodes.push_back(line_at(line, k, moved && k >= 4 ? y + *moved : y));
+    }
+    page.nodes.push_back(line_at(line, 100.0, 60.0 + kLines * step + 12.0));
+    auto scene = std::make_shared<const PageScene>(std::move(page));
+    auto source = std::make_shared<TileSource>();
+    source->pages.push_back({{0, page_y, 600, 800, 0, 0}, scene});
+    if (beside) source->pages.push_back({{700, page_y, 600, 800, 1, 1}, nullptr, beside});
+    source->cache = std::move(cache);
+    return source;
+}
+
+// A Return's repair, copying the lines it moved where it can, comes out as the new snapshot's whole
+// rendering over every tile of the page at two levels: whole-pixel moves and fractional ones, lines
+// across tile edges, a footer just below them, a page placed at no whole point.
+TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
+    const auto template_page = testing::template_page_source();
+    const auto line = a_line(template_page->pages.front().scene->nodes);
+    ASSERT_TRUE(line);
+    struct Case {
+        double step, moved, page_y;
+        bool beside;  // another page draws over the lines
+    };
+    const Case cases[] = {{13.0, 13.0, 0.0, false},     {12.5, 12.5, 0.0, false}, {12.0, 13.3, 0.0, false},
+                          {13.0, 13.0, 1683.78, false}, {13.0, 26.0, 0.0, false}, {13.0, 13.0, 0.0, true}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.step) + " " + std::to_string(c.moved) + " " +
+                                 std::to_string(c.page_y) + (c.beside ? " beside" : "");
+        const auto beside = c.beside ? page_beside() : nullptr;
+        const auto before =
+            page_of_lines(*line, c.step, c.page_y, std::nullopt, template_page->cache, beside);
+        const auto after = page_of_lines(*line, c.step, c.page_y, c.moved, template_page->cache, beside);
+        std::vector<layout::scene::MovedLines> moved;
+        const auto areas = pool::changed_areas(*before, *after, everywhere, &moved);
+        ASSERT_TRUE(areas) << name;
+        EXPECT_EQ(moved.empty(), c.beside) << name;
+        for (const std::int32_t level : {0, 1}) {
+            const double s = std::ldexp(1.0, level);
+            for (std::int32_t y = std::floor(c.page_y * s / 512); y <= std::floor((c.page_y + 800) * s / 512);
+                 ++y)
+                for (std::int32_t x = 0; x <= std::floor(600 * s / 512); ++x) {
+                    const TileKey key{level, 0, x, y};
+                    const auto old =
+                        pool::SourceTileRenderer(before).render(pool::tile_request(key, 1, 512), {});
+                    ASSERT_TRUE(old);
+                    pool::TileRepairs repairs;
+                    repairs[key] = {std::make_shared<gui::Image>(gui::Image{512, 512, old->pixels}), *areas,
+                                    moved};
+                    const pool::RepairingTileRenderer repairing(
+                        std::make_shared<const pool::SourceTileRenderer>(after), repairs);
+                    const auto request = pool::tile_request(key, 2, 512);
+                    const auto whole = pool::SourceTileRenderer(after).render(request, {});
+                    const auto redrawn = repairing.render(request, {});
+                    ASSERT_TRUE(whole && redrawn);
+                    const std::string tile = name + " tile " + std::to_string(level) + " " +
+                                             std::to_string(x) + " " + std::to_string(y);
+                    if (redrawn->same_as_base) {
+                        EXPECT_EQ(whole->pixels, old->pixels) << tile;
+                        continue;
+                    }
+                    EXPECT_EQ(redrawn->pixels, whole->pixels) << tile;
+                    std::uint32_t y0 = 512, y1 = 0;
+                    for (std::uint32_t row = 0; row < 512; ++row)
+                        for (std::uint32_t col = 0; col < 512; ++col)
+                            if (whole->pixels[row * 512 + col] != old->pixels[row * 512 + col]) {
+                                y0 = std::min(y0, row);
+                                y1 = std::max(y1, row + 1);
+                            }
+                    ASSERT_TRUE(redrawn->redrawn_rows) << tile;
+                    EXPECT_EQ(*redrawn->redrawn_rows, std::pair(y0, y1)) << tile;
+                }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace canvas
