@@ -458,9 +458,28 @@ std::string epub_class_name(const std::optional<std::string>& style) {
     return "p-" + mapped.substr(start, end - start + 1);
 }
 
+// A reader folds spaces in a row, and drops them at a line's start: each that would go is a no-break
+// space, so that a code line keeps its indent.
+std::string kept_spaces(std::string_view text, bool& after_space) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const char32_t cp = base::utf8::next(text, pos);
+        if (cp == ' ' && after_space) {
+            out += "\u00a0";
+            continue;
+        }
+        out.append(text, at, pos - at);
+        after_space = cp == ' ' || cp == '\n' || cp == 0x2028;
+    }
+    return out;
+}
+
 std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
                            const TextFormat& paragraph_format, EpubInlineState& state) {
     std::string out;
+    bool after_space = true;
     for (const Run& run : runs) {
         std::string_view text = run.text;
         std::string shown;
@@ -481,7 +500,7 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
         }
         const TextFormat format = resolve_char_format(document.styles.sheet.character_styles,
                                                       paragraph_format, run.style, run.props);
-        std::string html = escape_epub_text(text);
+        std::string html = escape_epub_text(kept_spaces(text, after_space));
         if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
         if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
         if (format.underline) html = "<u>" + html + "</u>";

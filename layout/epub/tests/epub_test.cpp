@@ -299,10 +299,11 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     Para subtitle = para("body", {text_run("Subtitle")});
     subtitle.props->align = Align::center();
     subtitle.runs[0].props->size = 20;  // twice the body's
-    Document book = story_document({para("body", {text_run("Body")}), subtitle,
-                                    para("body", {styled, text_run(" and "), own}),
-                                    para("lead", {text_run("Lead")}), para("Question", {text_run("Q")}),
-                                    para("question", {text_run("q")}), para("body", {code, face})});
+    Document book =
+        story_document({para("body", {text_run("Body")}), subtitle,
+                        para("body", {styled, text_run(" and "), own}), para("lead", {text_run("Lead")}),
+                        para("Question", {text_run("Q")}), para("question", {text_run("q")}),
+                        para("body", {code, face}), para("body", {text_run("  if x:\u2028    go  on")})});
     book.swatches = document.swatches;
     book.styles = document.styles;
     PictureAsset picture;
@@ -339,6 +340,8 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
         {"runs in other families keep them", content.body,
          "<p class=\"p-body\"><span class=\"f-courier-new\">code</span><span "
          "class=\"f-gill-sans\">face</span></p>"},
+        {"spaces a reader would fold or drop are kept", content.body,
+         "<p class=\"p-body\">\u00a0\u00a0if x:<br/>\u00a0\u00a0\u00a0\u00a0go \u00a0on</p>"},
         {"a code font falls back to monospace", content.style_sheet,
          ".f-courier-new { font-family: \"Courier New\", monospace; }"},
         {"another to serif, as paragraphs do", content.style_sheet,
