@@ -221,13 +221,29 @@ std::string run_font_family(const IdmlReadState& state, const std::optional<std:
         .font.family;
 }
 
-std::vector<std::string> footnote_content_texts(pugi::xml_node footnote) {
-    std::vector<std::string> texts;
-    for (pugi::xml_node content : elements_named(footnote, "Content")) {
-        std::string text;
-        collect_text(content, text);
-        texts.push_back(std::move(text));
+namespace {
+
+void collect_note_paragraphs(pugi::xml_node node, std::vector<std::string>& texts, int depth) {
+    if (depth > 64) return;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = child.name();
+        if (name == "Content") {
+            collect_text(child, texts.back());
+        } else if (name == "Br") {
+            texts.emplace_back();
+        } else {
+            collect_note_paragraphs(child, texts, depth + 1);
+        }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> footnote_content_texts(pugi::xml_node footnote) {
+    // A note's runs of one paragraph are one text, however many ranges format it.
+    std::vector<std::string> texts(1);
+    collect_note_paragraphs(footnote, texts, 0);
     return texts;
 }
 

@@ -39,6 +39,7 @@ void read_story_nodes(const StoryWalk& walk);
 std::string run_font_family(const IdmlReadState& state, const std::optional<std::string>& paragraph_style,
                             const std::optional<std::string>& character_style);
 
+// The texts of a footnote's paragraphs in order: its "Content" texts joined, a "Br" starting the next.
 std::vector<std::string> footnote_content_texts(pugi::xml_node footnote);
 
 std::optional<layout::model::Table> read_idml_table(IdmlReadState& state, pugi::xml_node table,

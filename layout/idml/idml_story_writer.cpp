@@ -191,6 +191,22 @@ IdmlAttributes idml_character_attributes(const Document& document, const CharPro
     return out;
 }
 
+namespace {
+
+// A note's lines as the note's paragraphs, each a break after the one before.
+std::string note_contents(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += escape_idml_text(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        out += "</Content><Br/><Content>";
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
                            const std::vector<Para>& paragraphs, bool more_follows) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
@@ -226,7 +242,7 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
                     "<Footnote><ParagraphStyleRange AppliedParagraphStyle=\"{}\"><CharacterStyleRange "
                     "AppliedCharacterStyle=\"{}\"><Content><?ACE 4?>{}</Content></CharacterStyleRange>"
                     "</ParagraphStyleRange></Footnote>",
-                    kNoParagraphStyle, kNoCharacterStyle, escape_idml_text(note->text));
+                    kNoParagraphStyle, kNoCharacterStyle, note_contents(note->text));
             } else {
                 continue;
             }

@@ -174,6 +174,8 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
         "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">"
         "<Content>one\xE2\x80\xA9two</Content><?ACE 18?><Br/>"
         "<Footnote><ParagraphStyleRange><CharacterStyleRange><Content><?ACE 4?> note</Content>"
+        "</CharacterStyleRange><CharacterStyleRange><Content> in bold</Content><Br/></CharacterStyleRange>"
+        "</ParagraphStyleRange><ParagraphStyleRange><CharacterStyleRange><Content>next</Content>"
         "</CharacterStyleRange></ParagraphStyleRange></Footnote>"
         "<Table HeaderRowCount=\"9\"><Row SingleRowHeight=\"20\"/><Column SingleColumnWidth=\"50\"/>"
         "<Column/><Cell Name=\"+1:0\" ColumnSpan=\"99\"><Content>cell</Content>"
@@ -192,7 +194,8 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
     EXPECT_EQ(first.runs[1].special, RunSpecial{PageNumber{PageNumberKind::Current}});
     const Para& second = std::get<Para>(blocks[1]);
     ASSERT_EQ(second.runs.size(), 1u);
-    EXPECT_EQ(second.runs[0].special, RunSpecial{Footnote{"note"}});
+    // The note's ranges of one paragraph are one line of its text.
+    EXPECT_EQ(second.runs[0].special, RunSpecial{Footnote{"note in bold\nnext"}});
     EXPECT_EQ(second.style, "ParagraphStyle/Body");
     const Table& table = std::get<Table>(blocks[2]);
     EXPECT_EQ(table.columns, (std::vector<double>{50, 72}));

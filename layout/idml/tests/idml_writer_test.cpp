@@ -225,13 +225,17 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     layout::model::Run hi;
     hi.text = "Hi";
     layout::model::Run empty;
+    layout::model::Run note;
+    note.special = Footnote{"one <1>\ntwo"};
     first.runs = {hi, empty};
+    Para noted;
+    noted.runs = {note};
     Table table;
     table.rows = {10, 10, 10};
     table.columns = {20};
     table.header_rows = 1;
     table.footer_rows = 5;
-    story.blocks = {first, table};
+    story.blocks = {first, noted, table};
     Document document = default_styles(layout::model::Setup{});
     IdmlColorTable colours{document, {}, {}};
     IdmlHyperlinks links;
@@ -239,6 +243,12 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     EXPECT_NE(
         body.find("<Content>Hi</Content></CharacterStyleRange><CharacterStyleRange AppliedCharacterStyle="
                   "\"CharacterStyle/$ID/[No character style]\"><Br/>"),
+        std::string::npos)
+        << body;
+    // A note's lines are its paragraphs.
+    EXPECT_NE(
+        body.find("<Content><?ACE 4?>one &lt;1&gt;</Content><Br/><Content>two</Content></CharacterStyleRange>"
+                  "</ParagraphStyleRange></Footnote>"),
         std::string::npos)
         << body;
     EXPECT_NE(body.find("HeaderRowCount=\"1\" FooterRowCount=\"3\" BodyRowCount=\"0\""), std::string::npos);
