@@ -9,6 +9,7 @@
 #include "quirel_app/editor/canvas/committing_edits.hpp"
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "texts/areas/undo.hpp"
 
@@ -117,6 +118,8 @@ void copy_selection(Editor& editor, gui::Window& window, EditorContext& cx, bool
             text::insert_text_at_caret(editor, "", window, cx, text::TypingStep::OwnStep);
         return;
     }
+    // A cell's caret holds no range, and the frame around the table is not what the user works on.
+    if (text::working_in_table(*tab)) return;
     const std::vector<Id> ids = selection_ids(editor);
     if (ids.empty()) return;
     editor.copied = layout::model::copy_items(view->layout, ids, tab->current_page);
@@ -132,6 +135,11 @@ void paste_clipboard(Editor& editor, gui::Window& window, EditorContext& cx, boo
     if (!tab || !view) return;
     if (tab->caret) {
         if (clipboard) text::insert_text_at_caret(editor, *clipboard, window, cx);
+        return;
+    }
+    if (text::working_in_table(*tab)) {
+        if (clipboard && text::typing_in_cell(*tab))
+            text::paste_in_cell(editor, *clipboard, window, cx);
         return;
     }
     if (editor.copied.items.empty()) {

@@ -140,6 +140,14 @@ void type_in_cell(Editor& editor, std::string_view text, gui::Window& window, Ed
                    });
 }
 
+void paste_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx) {
+    cell_text_edit(editor, false, window, cx,
+                   [&](const model::Document& document, model::BlockList& blocks, TextPos at) {
+                       return model::insert_story_text(document.styles.sheet.paragraph_styles, blocks, at,
+                                                       text);
+                   });
+}
+
 void delete_in_cell(Editor& editor, bool forward, gui::Window& window, EditorContext& cx) {
     cell_text_edit(
         editor, true, window, cx, [&](const model::Document&, model::BlockList& blocks, TextPos at) {

@@ -35,6 +35,9 @@ const layout::model::Cell* selected_cell(const layout::model::Document& document
 // joins the typing before it into one "Typing" step.
 void type_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx);
 
+// Pasted text at the cell's caret, whole and as a step of its own, each line end starting a paragraph.
+void paste_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx);
+
 // Backspace (or Delete) in the cell: the character before (or after) its caret.
 void delete_in_cell(Editor& editor, bool forward, gui::Window& window, EditorContext& cx);
 

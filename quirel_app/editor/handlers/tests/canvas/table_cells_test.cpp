@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "quirel_app/editor/canvas/release.hpp"
+#include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/pointer/gesture_updates.hpp"
 #include "quirel_app/editor/pointer/tests/pointer_fixture.hpp"
 #include "quirel_app/editor/saving/autosave.hpp"
@@ -146,6 +148,27 @@ TEST_F(TableCells, AClickInACellPutsTheCaretThereAndTheArrowsStayInTheTable) {
     const std::size_t before = tab().history().steps.size();
     type("z");
     EXPECT_EQ(tab().history().steps.size(), before) << "after Escape typing goes nowhere";
+}
+
+
+TEST_F(TableCells, TheClipboardInACellPastesIntoItsTextAndLeavesTheFrameAlone) {
+    insert_table(2, 2);
+    const model::Id frame = tab().history().selection.at(0);
+    type("ab");
+    h.app.clipboard().write_text("x\r\ny");
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { commands::paste_clipboard(e, w, cx, false); });
+    EXPECT_EQ(cell_texts(0, 0), (std::vector<std::string>{"abx", "y"})) << "pasted at the cell's caret";
+    EXPECT_EQ(tab().history().selection, std::vector<model::Id>{frame}) << "no frame was pasted";
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
+    EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"ab"}) << "Undo takes back the paste alone";
+
+    const std::size_t steps = tab().history().steps.size();
+    for (const bool cut : {false, true}) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { commands::copy_selection(e, w, cx, cut); });
+        EXPECT_EQ(tab().history().steps.size(), steps) << "cut " << cut;
+        EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"ab"}) << "the frame and its table stay";
+        EXPECT_EQ(h.app.clipboard().read_text(), "x\r\ny") << "nothing copied over it";
+    }
 }
 
 }  // namespace
