@@ -31,15 +31,27 @@ void edit(gui::App& app, const Entity& entity, F&& f) {
     });
 }
 
+// Text as the input keeps it: a line end of any system is one line feed, and a single-line input keeps
+// none.
+std::string input_text(std::string_view text, bool multi_line) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        const char kept = c == '\r' ? '\n' : c;
+        if (kept != '\n' || multi_line) clean.push_back(kept);
+    }
+    return clean;
+}
+
 // Typed text and the input method's composition reach the state through this.
 class Handler final : public gui::InputHandler {
   public:
     Handler(gui::App& app, Entity entity) : app_(app), entity_(std::move(entity)) {}
     void insert_text(std::string_view text) override {
         edit(app_, entity_, [&](InputState& s, auto&) {
-            std::string clean(text);
-            if (!s.multi_line()) std::erase(clean, '\n');
-            s.edit.replace_selection(clean);
+            s.edit.replace_selection(input_text(text, s.multi_line()));
         });
     }
     void set_marked_text(std::string_view text, int) override {
@@ -374,10 +386,9 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
             edit(app, entity, [](InputState& s2, auto&) { s2.edit.replace_selection(""); });
         })
         .on_action<Paste>([entity, multi](const Paste&, gui::Window&, gui::App& app) {
-            auto text = app.clipboard().read_text();
+            const auto text = app.clipboard().read_text();
             if (!text) return;
-            if (!multi) std::erase(*text, '\n');
-            edit(app, entity, [&](InputState& st, auto&) { st.edit.replace_selection(*text); });
+            edit(app, entity, [&](InputState& st, auto&) { st.edit.replace_selection(input_text(*text, multi)); });
         })
         .on_action<Enter>([entity, multi](const Enter&, gui::Window&, gui::App& app) {
             if (multi) {

@@ -124,6 +124,15 @@ TEST_F(InputFixture, SelectsCutsAndPastesThroughTheClipboard) {
     EXPECT_EQ(input().text(), "new");
 }
 
+TEST_F(InputFixture, ASingleLineInputKeepsNoLineEndOfAnySystem) {
+    auto in = h.input();
+    in.click("field");
+    h.clipboard->write_text("one\r\ntwo\rthree\n");
+    in.press("v", ctrl);
+    type("\r\nfour");
+    EXPECT_EQ(input().text(), "onetwothreefour");
+}
+
 TEST_F(InputFixture, CtrlCInAFocusedInputCopiesAndSkipsTheEditorsBinding) {
     auto in = h.input();
     in.click("field");
@@ -174,6 +183,20 @@ TEST(TextInput, MultiLineGrowsWithItsLinesUpToTheLimit) {
     EXPECT_EQ(state->read(h.app).edit.head, 1u);
     for (int i = 0; i < 4; ++i) in.press("enter", shift);
     EXPECT_FLOAT_EQ(h.bounds("notes")->size.height, one_row + 2 * input_line_height);
+}
+
+TEST(TextInput, MultiLineTakesEachSystemsLineEndAsOneLineFeed) {
+    std::optional<gui::Entity<InputState>> state;
+    testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
+        if (!state)
+            state = cx.app().new_entity<InputState>([](auto& c) { return InputState(c.app(), true); });
+        return gui::div().child(TextInput("notes", *state).growing(1, 3).width(200)).into_element();
+    });
+    auto in = h.input();
+    in.click("notes");
+    h.clipboard->write_text("a\r\nb\rc\n");
+    in.press("v", {true, false, false, false, false});
+    EXPECT_EQ(state->read(h.app).text(), "a\nb\nc\n");
 }
 
 // A paragraph longer than the field wraps at its width; past the last row the field scrolls so the
