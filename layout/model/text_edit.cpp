@@ -162,10 +162,14 @@ TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, BlockList& bl
                           std::string_view text) {
     std::string unified;
     unified.reserve(text.size());
+    constexpr std::string_view paragraph_separator = "\u2029";
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             unified += '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (text.substr(i, paragraph_separator.size()) == paragraph_separator) {
+            unified += '\n';
+            i += paragraph_separator.size() - 1;
         } else {
             unified += text[i];
         }

@@ -37,8 +37,8 @@ std::size_t insert_paragraph_text(Para& para, std::size_t offset, std::string_vi
 std::optional<TextPos> split_paragraph(const StyleList<ParagraphStyle>& styles, BlockList& blocks,
                                        std::size_t index, std::size_t offset);
 
-// Inserts text that may hold line breaks (LF, CR LF or CR), one paragraph per line; control characters other
-// than TAB are dropped. Returns the position after the inserted text.
+// Inserts text that may hold line breaks (LF, CR LF, CR or U+2029), one paragraph per line; control
+// characters other than TAB are dropped. Returns the position after the inserted text.
 TextPos insert_story_text(const StyleList<ParagraphStyle>& styles, BlockList& blocks, TextPos at,
                           std::string_view text);
 

@@ -111,11 +111,13 @@ TEST(SplitParagraph, InALongStoryCopiesOnlyTheChunkItFallsIn) {
 TEST(InsertStoryText, CutsLinesIntoParagraphsAndDropsControls) {
     BlockList blocks;
     blocks.emplace_back(new_paragraph(std::nullopt, "[]"));
-    const TextPos end = insert_story_text({}, blocks, {0, 1}, "one\r\ntwo\rthree\x01\xC2\x85\t!\n");
-    EXPECT_EQ(end, (TextPos{3, 0}));
+    const TextPos end =
+        insert_story_text({}, blocks, {0, 1}, "one\r\ntwo\rthree\x01\xC2\x85\t!\xE2\x80\xA9" "four\n");
+    EXPECT_EQ(end, (TextPos{4, 0}));
     Story story;
     story.blocks = blocks;
-    EXPECT_EQ(texts(story), (std::vector<std::string>{"[one", "two", "three\t!", "]"}));
+    EXPECT_EQ(texts(story), (std::vector<std::string>{"[one", "two", "three\t!", "four", "]"}))
+        << "the paragraph separator ends a paragraph as a line feed does";
 
     BlockList with_table;
     with_table.emplace_back(Table{});
