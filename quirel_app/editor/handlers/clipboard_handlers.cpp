@@ -8,6 +8,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/handlers/frame.hpp"
 #include "quirel_app/editor/handlers/handlers.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 
 namespace quirel_app::editor {
 
@@ -40,6 +41,8 @@ void on_select_all(Editor& editor, const quirel::SelectAll&, gui::Window&, Edito
         cx.notify();
         return;
     }
+    // Selecting the page's frames would leave the cell, and a Backspace after it would delete them all.
+    if (text::working_in_table(tab)) return;
     std::optional<StepLayout> storage;
     const auto view = canvas_edit::editor_hit_view(editor, storage);
     if (!view || !view->layout->document) return;

@@ -151,7 +151,7 @@ TEST_F(TableCells, AClickInACellPutsTheCaretThereAndTheArrowsStayInTheTable) {
 }
 
 
-TEST_F(TableCells, TheClipboardInACellPastesIntoItsTextAndLeavesTheFrameAlone) {
+TEST_F(TableCells, TheClipboardInACellPastesIntoItsTextAndItLeavesTheFrameAlone) {
     insert_table(2, 2);
     const model::Id frame = tab().history().selection.at(0);
     type("ab");
@@ -169,6 +169,9 @@ TEST_F(TableCells, TheClipboardInACellPastesIntoItsTextAndLeavesTheFrameAlone) {
         EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"ab"}) << "the frame and its table stay";
         EXPECT_EQ(h.app.clipboard().read_text(), "x\r\ny") << "nothing copied over it";
     }
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { on_select_all(e, quirel::SelectAll{}, w, cx); });
+    EXPECT_TRUE(tab().cell_selection && tab().cell_selection->text) << "Select All keeps the cell's caret";
+    EXPECT_EQ(tab().history().selection, std::vector<model::Id>{frame});
 }
 
 }  // namespace
