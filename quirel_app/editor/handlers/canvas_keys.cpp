@@ -115,8 +115,10 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
                                ? (at_end ? layout::compose::story_end_position(blocks) : TextPos{})
                                : line_edge(editor, blocks, caret.head, at_end).value_or(caret.head);
         move_head(editor, to, keys.shift, cx, false);
-    } else if (key == "tab" && !event.modifiers.control && !event.modifiers.platform) {
-        text::insert_text_at_caret(editor, "\t", window, cx);
+    } else if (key == "tab") {
+        // With Ctrl or Super it types nothing, and the focus stays in the text for the keys after it.
+        if (!event.modifiers.control && !event.modifiers.platform)
+            text::insert_text_at_caret(editor, "\t", window, cx);
     } else if (key == "enter" && !event.modifiers.control && !event.modifiers.platform &&
                !event.modifiers.shift) {
         text::insert_text_at_caret(editor, "\n", window, cx);
@@ -135,8 +137,9 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
 // nudging its frame.
 bool cell_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
     const gui::Modifiers& m = event.modifiers;
-    if (m.control || m.platform) return false;
     const std::string& key = event.key;
+    // Tab with Ctrl or Super does nothing here rather than take the focus out of the cell.
+    if (m.control || m.platform) return key == "tab";
     if (key == "tab") {
         text::tab_to_cell(editor, m.shift, cx);
     } else if (key == "left" || key == "right") {

@@ -6,6 +6,7 @@
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
+#include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "texts/areas/undo.hpp"
 
@@ -39,6 +40,7 @@ struct Dispatch : testing::EditorFixture {
     gui::FocusHandle canvas_focus = h.app.new_focus_handle();
     int inner_undos = 0;
     bool inner_listener = false;
+    bool canvas_keys = false;
     gui::Entity<gui::testing::FunctionView> root_view =
         h.app.new_entity<gui::testing::FunctionView>([this](gui::Context<gui::testing::FunctionView>&) {
             return gui::testing::FunctionView{[this](gui::Window&,
@@ -50,6 +52,13 @@ struct Dispatch : testing::EditorFixture {
                             .size_full()
                             .key_context(e.current() && e.current()->caret ? "QuirelText" : "QuirelCanvas")
                             .track_focus(canvas_focus);
+                    if (canvas_keys)
+                        canvas = std::move(canvas).on_key_down(
+                            [this](const gui::KeyDownEvent& k, gui::Window& w, gui::App& app) {
+                                editor.update(app, [&](Editor& e, EditorContext& ecx) {
+                                    handlers::on_canvas_key(e, k, w, ecx);
+                                });
+                            });
                     if (inner_listener)
                         canvas = std::move(canvas).on_action<quirel::Undo>(
                             [this](const quirel::Undo&, gui::Window&, gui::App&) { ++inner_undos; });
@@ -153,6 +162,26 @@ TEST_F(Dispatch, ToolLettersHoldInTheCanvasButNotWhileTyping) {
     redraw();
     h.input().press("v");
     EXPECT_EQ(selects, 1);
+}
+
+TEST_F(Dispatch, TabWithCtrlOrSuperKeepsTheFocusInTheTextOrCellAndTypesNothing) {
+    canvas_keys = true;
+    const std::size_t steps = tab().history().steps.size();
+    for (const bool in_cell : {false, true}) {
+        if (in_cell) {
+            tab().caret.reset();
+            tab().cell_selection = CellSelection{31, 0, 0, 0, std::nullopt, layout::model::TextPos{0, 0}};
+        } else {
+            tab().caret = TextCaret{std::nullopt, 30, {1, 2}, {1, 2}};
+        }
+        redraw();
+        for (const gui::Modifiers m : {gui::Modifiers{.control = true}, gui::Modifiers{.platform = true},
+                                       gui::Modifiers{.control = true, .shift = true}}) {
+            h.input().press("tab", m);
+            EXPECT_TRUE(canvas_focus.is_focused(h.window())) << (in_cell ? "cell" : "text");
+        }
+        EXPECT_EQ(tab().history().steps.size(), steps) << (in_cell ? "cell" : "text");
+    }
 }
 
 TEST_F(Dispatch, CloseDocumentRemovesASavedTabAndAsksAboutAnUnsavedOne) {
