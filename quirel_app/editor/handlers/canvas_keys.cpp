@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "doc/history.hpp"
 #include "layout/compose/caret_geometry.hpp"
@@ -53,6 +54,7 @@ std::optional<TextPos> line_edge(Editor& editor, const layout::model::BlockList&
 
 // Deletes from the caret one character or word back or forward, or the selected range, folding into the
 // typing step before it. The caret stays as it is until the edit, which keeps it for Undo to put back.
+// A step over a table deletes nothing: the key would take the whole table with it.
 void delete_at_caret(Editor& editor, bool forward, bool by_word, gui::Window& window, EditorContext& cx) {
     const TextCaret& caret = *editor.current()->caret;
     const bool collapsed = caret.anchor == caret.head;
@@ -62,6 +64,8 @@ void delete_at_caret(Editor& editor, bool forward, bool by_word, gui::Window& wi
                    const TextPos other = by_word ? layout::compose::step_word(story.blocks, at, forward)
                                                  : layout::compose::step_char(story.blocks, at, forward);
                    const auto [start, end] = std::minmax(at, other, before);
+                   for (std::size_t block = start.paragraph + 1; block < end.paragraph; ++block)
+                       if (!std::holds_alternative<layout::model::Para>(story.blocks[block])) return at;
                    return layout::compose::delete_story_range(story.blocks, start, end);
                });
 }

@@ -184,6 +184,43 @@ TEST_F(CanvasInput, BackspaceAtTheStoryStartAddsNoStep) {
     EXPECT_EQ(steps(), before);
 }
 
+TEST_F(CanvasInput, BackspaceAndDeleteNextToATableLeaveItAndTheTextAlone) {
+    model::Table table;
+    table.columns = {50};
+    table.rows = {20};
+    model::Cell cell;
+    cell.paragraphs = {editor::testing::paragraph("kept")};
+    table.cells.push_back(cell);
+    model::Story story;
+    story.id = 40;
+    story.blocks = {editor::testing::paragraph("before"), table, editor::testing::paragraph("after")};
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    state.layout.stories.push_back(base::Cow<model::Story>(story));
+    open(std::move(state));
+    const std::size_t before = steps();
+    const struct {
+        std::string key;
+        gui::Modifiers modifiers;
+        TextPos at;
+    } cases[] = {
+        {"backspace", {}, {2, 0}},
+        {"backspace", {.alt = true}, {2, 0}},
+        {"delete", {}, {0, 6}},
+        {"delete", {.control = true}, {0, 6}},
+    };
+    for (const auto& c : cases) {
+        tab().caret = TextCaret{std::nullopt, 40, c.at, c.at};
+        key(c.key, c.modifiers);
+        EXPECT_EQ(model::find_story(document(), 40)->blocks.size(), 3u) << c.key;
+        EXPECT_EQ(steps(), before) << c.key;
+    }
+    tab().caret = TextCaret{std::nullopt, 40, {2, 1}, {2, 1}};
+    key("backspace");
+    EXPECT_EQ(model::paragraph_text(std::get<model::Para>(model::find_story(document(), 40)->blocks.at(2))),
+              "fter")
+        << "within a paragraph the key still deletes";
+}
+
 TEST_F(CanvasInput, FiveQuickNudgesUndoAsOneMove) {
     run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
     const std::size_t before = steps();
