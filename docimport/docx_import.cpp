@@ -13,6 +13,7 @@
 #include "docimport/packaged_document.hpp"
 #include "docimport/paragraph_edits.hpp"
 #include "docimport/row_spans.hpp"
+#include "docimport/rtf_fields.hpp"
 
 namespace docimport {
 namespace {
@@ -209,8 +210,12 @@ class DocxImport {
                         inner = target->second;
                 }
                 read_runs(child, paragraph_props, inner, builder, depth + 1);
+            } else if (name == "fldSimple") {
+                std::optional<std::string> inner = link;
+                if (!inner) inner = rtf_hyperlink_target(xml_attribute(child, "instr").value_or(""));
+                read_runs(child, paragraph_props, inner, builder, depth + 1);
             } else if (name == "ins" || name == "bdo" || name == "dir" || name == "smartTag" ||
-                       name == "customXml" || name == "fldSimple") {
+                       name == "customXml") {
                 read_runs(child, paragraph_props, link, builder, depth + 1);
             } else if (name == "sdt") {
                 if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
@@ -255,12 +260,18 @@ class DocxImport {
         const ResolvedRun run = resolve_run(first_child_named(r, "rPr"), paragraph_props);
         if (run.hidden) return;
         builder.stats.size = run.size;
+        const std::optional<std::string> run_link = link ? link : field_link_;
         for (pugi::xml_node child : r.children()) {
             if (child.type() != pugi::node_element) continue;
             const std::string_view name = local_name(child);
             if (name == "t") {
                 if (is_text_node(child.first_child()))
-                    add_text(builder, xml_text(child.first_child()), run, link);
+                    add_text(builder, xml_text(child.first_child()), run, run_link);
+            } else if (name == "fldChar") {
+                read_field_char(xml_attribute(child, "fldCharType").value_or(""));
+            } else if (name == "instrText") {
+                if (in_instruction_ && is_text_node(child.first_child()) && instruction_.size() < 0x10000)
+                    instruction_ += xml_text(child.first_child());
             } else if (name == "br") {
                 if (xml_attribute(child, "type") == std::optional<std::string>("page")) {
                     flush(builder, false);
@@ -269,16 +280,16 @@ class DocxImport {
                     }
                     builder.emitted = true;
                 } else {
-                    add_text(builder, "\n", run, link);
+                    add_text(builder, "\n", run, run_link);
                 }
             } else if (name == "cr") {
-                add_text(builder, "\n", run, link);
+                add_text(builder, "\n", run, run_link);
             } else if (name == "tab" || name == "ptab") {
-                add_text(builder, "\t", run, link);
+                add_text(builder, "\t", run, run_link);
             } else if (name == "noBreakHyphen") {
-                add_text(builder, "-", run, link);
+                add_text(builder, "-", run, run_link);
             } else if (name == "sym") {
-                add_text(builder, "\u2022", run, link);
+                add_text(builder, "\u2022", run, run_link);
             } else if (name == "drawing" || name == "pict" || name == "object") {
                 read_picture(child, builder);
             } else if (name == "footnoteReference" || name == "endnoteReference") {
@@ -288,6 +299,25 @@ class DocxImport {
                     add_footnote(builder.piece, note->second);
             }
         }
+    }
+
+    // A field's result links to the target of a HYPERLINK instruction, as Word writes some links.
+    // Fields nest, as a page number inside a link: the innermost link in force gives the text its target.
+    void read_field_char(std::string_view type) {
+        if (type == "begin") {
+            if (field_links_.size() < kMaxDepth) field_links_.emplace_back();
+            instruction_.clear();
+            in_instruction_ = true;
+        } else if (type == "separate") {
+            in_instruction_ = false;
+            if (!field_links_.empty()) field_links_.back() = rtf_hyperlink_target(instruction_);
+        } else if (type == "end") {
+            in_instruction_ = false;
+            if (!field_links_.empty()) field_links_.pop_back();
+        }
+        field_link_.reset();
+        for (auto it = field_links_.rbegin(); it != field_links_.rend() && !field_link_; ++it)
+            field_link_ = *it;
     }
 
     PictureBytes picture_at(const std::string& path) {
@@ -403,6 +433,10 @@ class DocxImport {
     DocxNumbering numbering_;
     DocxRelationships relationships_;
     DocxNotes notes_;
+    std::string instruction_;  // of the field being read
+    bool in_instruction_ = false;
+    std::vector<std::optional<std::string>> field_links_;  // of the fields open, outermost first
+    std::optional<std::string> field_link_;
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     DocxSizeAccount size_;
     std::optional<ImportError> error_;

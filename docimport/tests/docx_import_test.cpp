@@ -203,6 +203,24 @@ TEST(DocxImport, IndentsAndAlignment) {
 // A paragraph set to start a page, by itself or by its style as LibreOffice writes a style's page break,
 // follows a page break, and one that ends a section starting on a page is followed by one; its own
 // setting wins, and a paragraph in a table's cell starts no page.
+// Word writes some links as fields: the result of a HYPERLINK field links to its target, also around a
+// field nested in it; a link to a place in the document, or another field, links nowhere.
+TEST(DocxImport, HyperlinkFieldsLinkTheirResult) {
+    const auto field = [](const std::string& instruction, const std::string& result) {
+        return "<w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText xml:space='preserve'>" +
+               instruction + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType='separate'/></w:r>" + result +
+               "<w:r><w:fldChar w:fldCharType='end'/></w:r>";
+    };
+    const std::string body =
+        "<w:p>" + run("a ") +
+        field(" HYPERLINK \"https://f.example/\" ", run("web") + field("PAGE", run("3")) + run("!")) +
+        run(" b ") + field("HYPERLINK \\l \"mark\"", run("here")) + run(" ") + field("DATE", run("today")) +
+        "<w:fldSimple w:instr='HYPERLINK \"https://s.example/\"'>" + run("simple") + "</w:fldSimple></w:p>";
+    EXPECT_EQ(describe_docx(body),
+              (std::vector<std::string>{
+                  "p a [:web3!->https://f.example/] b here today[:simple->https://s.example/]"}));
+}
+
 // Note references take the texts of the notes part; a separator is no note, and a reference to no
 // note adds nothing.
 TEST(DocxImport, NoteReferencesTakeTheirNotesText) {
