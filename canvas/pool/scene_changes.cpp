@@ -108,9 +108,11 @@ bool same_group_frame(const SceneNode& a, const SceneNode& b) {
 }
 
 // The nodes between the common start and the common end of both lists, each side's reach; a group
-// left alone between them on both sides is compared child by child.
-void add_node_changes(const std::vector<SceneNode>& before, const std::vector<SceneNode>& after,
-                      const Affine& to_plane, Areas& out) {
+// left alone between them on both sides is compared child by child. Gives how many nodes the lists
+// begin and end with alike.
+layout::scene::SameEnds add_node_changes(const std::vector<SceneNode>& before,
+                                         const std::vector<SceneNode>& after, const Affine& to_plane,
+                                         Areas& out) {
     std::size_t start = 0;
     while (start < before.size() && start < after.size() && before[start] == after[start]) ++start;
     std::size_t end = 0;
@@ -121,10 +123,11 @@ void add_node_changes(const std::vector<SceneNode>& before, const std::vector<Sc
     if (before_end - start == 1 && after_end - start == 1 && same_group_frame(before[start], after[start])) {
         add_node_changes(std::get<layout::scene::GroupNode>(before[start]).children,
                          std::get<layout::scene::GroupNode>(after[start]).children, to_plane, out);
-        return;
+        return {start, end};
     }
     for (std::size_t i = start; i < before_end; ++i) add_reach(before[i], to_plane, out);
     for (std::size_t i = start; i < after_end; ++i) add_reach(after[i], to_plane, out);
+    return {start, end};
 }
 
 const PageScene& outline_of(const PlacedPage& page) {
@@ -215,9 +218,9 @@ struct Sides {
 };
 
 // The lines moved whole on a compared page, where no other page comes near them.
-void add_moved_lines(const PageScene& was, const PageScene& is, const PlacedPage& before,
-                     const PlacedPage& after, const Sides& sides) {
-    for (layout::scene::MovedLines& lines : layout::scene::moved_lines(was, is)) {
+void add_moved_lines(const PageScene& was, const PageScene& is, layout::scene::SameEnds same,
+                     const PlacedPage& before, const PlacedPage& after, const Sides& sides) {
+    for (layout::scene::MovedLines& lines : layout::scene::moved_lines(was, is, same)) {
         lines.placement = {after.placement.x, after.placement.y};
         lines.to = lines.to.translated(lines.placement);
         if (alone_over(sides.after, after, lines.to) &&
@@ -238,9 +241,9 @@ void add_page_change(const PlacedPage* before, const PlacedPage* after, bool pre
             const PageScene* drawn_after = scene_of(*after);
             if (drawn_before && drawn_after) {
                 const Affine to_plane = Affine::translate(after->placement.x, after->placement.y);
-                add_node_changes(drawn_before->nodes, drawn_after->nodes, to_plane, out);
+                const auto same = add_node_changes(drawn_before->nodes, drawn_after->nodes, to_plane, out);
                 if (sides.moved && !preview)
-                    add_moved_lines(*drawn_before, *drawn_after, *before, *after, sides);
+                    add_moved_lines(*drawn_before, *drawn_after, same, *before, *after, sides);
                 return;
             }
         }

@@ -116,13 +116,16 @@ double largest_em(const GlyphRunNode& run) {
 
 }  // namespace
 
-std::vector<MovedLines> moved_lines(const PageScene& before, const PageScene& after) {
+std::vector<MovedLines> moved_lines(const PageScene& before, const PageScene& after, SameEnds same) {
     std::vector<MovedLines> out;
     const std::span<const SceneNode> a = before.nodes, b = after.nodes;
-    std::size_t start = 0;
-    while (start < a.size() && start < b.size() && a[start] == b[start]) ++start;
+    const std::size_t start = same.start, end = same.end;
+    if (start + end > a.size() || start + end > b.size()) return out;
+    // A key typed into a line changes that line alone: nothing moved.
+    if (a.size() - start - end < 2 && b.size() - start - end < 2) return out;
     const Rect paper = Rect{0.0, 0.0, after.width, after.height}.inflated(-kClearance);
-    for (const Match& m : matches(a.subspan(start), b.subspan(start))) {
+    for (const Match& m :
+         matches(a.subspan(start, a.size() - start - end), b.subspan(start, b.size() - start - end))) {
         const std::size_t from = start + m.from, to = start + m.to;
         const Affine& transform = std::get<GlyphRunNode>(a[from]).transform;
         std::vector<Rect> boxes;
