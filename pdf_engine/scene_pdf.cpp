@@ -1,11 +1,15 @@
 #include "pdf_engine/scene_pdf.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include <hb.h>
+#include <unicode/uchar.h>
 
+#include "base/utf8.hpp"
 #include "color_management/swatch_colors.hpp"
 #include "text_engine/color_glyphs.hpp"
 #include "text_engine/glyph_outline.hpp"
@@ -127,16 +131,63 @@ bool same_instance(const text_engine::FontHandle& a, const text_engine::FontHand
     return std::equal(ca.begin(), ca.end(), cb.begin(), cb.end());
 }
 
-std::optional<std::size_t> font_number(ExportContext& context, const text_engine::FontHandle& font) {
-    for (const auto& [handle, number] : context.font_table)
+std::optional<std::size_t> font_number(ExportContext& context, const text_engine::FontHandle& font,
+                                       bool shifted = false) {
+    auto& table = shifted ? context.shifted_font_table : context.font_table;
+    for (const auto& [handle, number] : table)
         if (same_instance(handle, font)) return number;
     const text_engine::FontFace& face = *font->face;
     if (!face.bytes() || !face.has_tables()) return std::nullopt;
     const auto coords = face.coords();
     context.fonts.push_back({face.bytes(), face.index(), std::vector<int>(coords.begin(), coords.end())});
     const std::size_t number = context.fonts.size() - 1;
-    context.font_table.emplace_back(font, number);
+    table.emplace_back(font, number);
     return number;
+}
+
+const std::array<std::uint16_t, 52>& letter_glyphs(ExportContext& context,
+                                                   const text_engine::FontHandle& font) {
+    const text_engine::FontFace* face = font->face.get();
+    for (const auto& [known, glyphs] : context.letter_glyphs)
+        if (known == face) return glyphs;
+    std::array<std::uint16_t, 52> glyphs{};
+    for (char32_t i = 0; i < 26; ++i) {
+        glyphs[i] = text_engine::glyph_for_char(font, U'a' + i).value_or(0);
+        glyphs[26 + i] = text_engine::glyph_for_char(font, U'A' + i).value_or(0);
+    }
+    return context.letter_glyphs.emplace_back(face, glyphs).second;
+}
+
+bool caseless(std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return !std::isalpha(static_cast<unsigned char>(text[0]));
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto c = static_cast<UChar32>(base::utf8::next(text, pos));
+        if (u_toupper(c) != c || u_tolower(c) != c) return false;
+    }
+    return true;
+}
+
+// Whether a glyph shows its one letter in the other case: the font maps the letter's capital, not the
+// letter, to it, as capitals and small capitals draw small letters.
+bool case_shifted(const text_engine::FontHandle& font, const std::array<std::uint16_t, 52>& letters,
+                  std::uint32_t glyph, std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+        const char c = text[0];
+        if (c < 'a' || c > 'z') return false;
+        const std::uint16_t capital = letters[26 + (c - 'a')];
+        return capital != 0 && glyph == capital && glyph != letters[c - 'a'];
+    }
+    std::size_t pos = 0;
+    if (text.empty()) return false;
+    const char32_t letter = base::utf8::next(text, pos);
+    if (pos != text.size()) return false;
+    const auto capital = static_cast<char32_t>(u_toupper(static_cast<UChar32>(letter)));
+    if (capital == letter) return false;
+    const auto own = text_engine::glyph_for_char(font, letter);
+    if (own && *own == glyph) return false;
+    const auto shown = text_engine::glyph_for_char(font, capital);
+    return shown && *shown == glyph;
 }
 
 void renumber(std::vector<PdfNode>& nodes, const std::vector<std::size_t>& fonts,
@@ -177,18 +228,22 @@ ExportContext page_context(const ExportContext& context) {
 
 void merge_page_context(ExportContext& context, ExportContext& page, std::vector<PdfNode>& nodes) {
     std::vector<std::size_t> fonts(page.fonts.size());
-    for (const auto& [handle, number] : page.font_table) {
-        const auto known =
-            std::find_if(context.font_table.begin(), context.font_table.end(),
-                         [&](const auto& entry) { return same_instance(entry.first, handle); });
-        if (known != context.font_table.end()) {
-            fonts[number] = known->second;
-            continue;
+    const auto merge = [&](const auto& page_table, auto& table) {
+        for (const auto& [handle, number] : page_table) {
+            const auto known = std::find_if(table.begin(), table.end(), [&](const auto& entry) {
+                return same_instance(entry.first, handle);
+            });
+            if (known != table.end()) {
+                fonts[number] = known->second;
+                continue;
+            }
+            context.fonts.push_back(std::move(page.fonts[number]));
+            fonts[number] = context.fonts.size() - 1;
+            table.emplace_back(handle, fonts[number]);
         }
-        context.fonts.push_back(std::move(page.fonts[number]));
-        fonts[number] = context.fonts.size() - 1;
-        context.font_table.emplace_back(handle, fonts[number]);
-    }
+    };
+    merge(page.font_table, context.font_table);
+    merge(page.shifted_font_table, context.shifted_font_table);
     // The page's pictures in the order it numbered them, each by what it was made from.
     std::vector<std::optional<std::uint64_t>> picture_ids(page.pictures.size());
     std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> glyph_keys(page.pictures.size());
@@ -294,14 +349,10 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
     if (!run.font || !run.font->face) return;
     const PdfColor color = output_color(context, run.color);
     if (const auto number = font_number(context, run.font)) {
-        // The drawn run's text is taken over whole: its glyphs keep their pieces of it.
+        // The drawn run's text is taken over whole: its glyphs keep their pieces of it. Glyphs that show a
+        // letter in the other case go in pieces of their own, in the font's second entry; caseless ones
+        // (spaces, digits) stay in the piece they follow.
         GlyphRunNode text;
-        text.glyphs.reserve(run.glyphs.size());
-        for (const scene::SceneGlyph& glyph : run.glyphs)
-            if (glyph.glyph <= 0xFFFF)
-                text.glyphs.push_back({glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph),
-                                       glyph.text_start, glyph.text_size});
-        text.text = std::move(run.text);
         text.color = color;
         text.skew = run.font->skew;
         text.font = *number;
@@ -309,7 +360,29 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
         text.size = run.font_size;
         text.horizontal_scale = run.horizontal_scale;
         text.synthetic_bold = run.font->embolden;
-        out.push_back({std::move(text)});
+        std::vector<GlyphRunNode> pieces;
+        bool in_shifted = false;
+        std::optional<std::optional<std::size_t>> other;
+        const std::array<std::uint16_t, 52>& letters = letter_glyphs(context, run.font);
+        for (const scene::SceneGlyph& glyph : run.glyphs) {
+            if (glyph.glyph > 0xFFFF) continue;
+            const std::string_view characters = run.text_of(glyph);
+            bool shifted = case_shifted(run.font, letters, glyph.glyph, characters);
+            if (shifted && !other) other = font_number(context, run.font, true);
+            if (shifted && !*other) shifted = false;
+            if (!shifted && !pieces.empty() && caseless(characters)) shifted = in_shifted;
+            if (pieces.empty() || shifted != in_shifted) {
+                pieces.push_back(text);
+                if (shifted) pieces.back().font = **other;
+                in_shifted = shifted;
+            }
+            pieces.back().glyphs.push_back({glyph.x, glyph.y, static_cast<std::uint16_t>(glyph.glyph),
+                                            glyph.text_start, glyph.text_size});
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i].text = i + 1 < pieces.size() ? run.text : std::move(run.text);
+            out.push_back({std::move(pieces[i])});
+        }
         return;
     }
     geometry::Path outlines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,11 @@ struct ExportContext {
     color_management::ContextPtr srgb;
     std::optional<PictureTransform> picture_transform;
     std::vector<std::pair<text_engine::FontHandle, std::size_t>> font_table;  // handle, font number
+    // The same fonts again for glyphs that show a letter of another case (a capital's glyph for a small
+    // letter in capitals and small capitals): a glyph reads as one text in a font of the file.
+    std::vector<std::pair<text_engine::FontHandle, std::size_t>> shifted_font_table;
+    // The glyphs of the letters a to z and A to Z by face, looked up once for the test above.
+    std::vector<std::pair<const text_engine::FontFace*, std::array<std::uint16_t, 52>>> letter_glyphs;
     std::vector<FontProgram> fonts;
     std::vector<PdfImage> pictures;
     std::map<std::uint64_t, std::optional<std::size_t>> picture_map;  // picture id: index when prepared

@@ -197,6 +197,44 @@ TEST(EmitSceneNodes, GlyphRunsBecomeTextOfOneRegisteredFont) {
     EXPECT_EQ(std::get<GlyphRunNode>(out[2].kind).skew, 12.0f);
 }
 
+// Capitals drawn for small letters (all capitals, small capitals) read as the small letters in a second
+// entry of the font, so that the font's real capitals keep reading as capitals; a space stays in the
+// piece it follows.
+TEST(EmitSceneNodes, CapitalsDrawnForSmallLettersReadInAFontEntryOfTheirOwn) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    auto face = text_engine::open_face(text_engine::read_font_bytes(path), 0);
+    ASSERT_TRUE(face);
+    const auto font = text_engine::new_font_handle(face, "DejaVu Sans", std::nullopt, 1, 0, false);
+    const auto capital_a = text_engine::glyph_for_char(font, 'A');
+    const auto capital_b = text_engine::glyph_for_char(font, 'B');
+    const auto space = text_engine::glyph_for_char(font, ' ');
+    ASSERT_TRUE(capital_a && capital_b && space);
+    scene::GlyphRunNode run;  // "Ab a" in small capitals
+    run.font = font;
+    run.add_glyph(*capital_a, 0, 0, "A");
+    run.add_glyph(*capital_b, 10, 0, "b");
+    run.add_glyph(*space, 20, 0, " ");
+    run.add_glyph(*capital_a, 30, 0, "a");
+    run.font_size = 12;
+    run.color = rgb(0, 0, 0);
+    ExportContext context = context_for(false);
+    std::vector<PdfNode> out;
+    emit_scene_nodes(context, {run}, false, out);
+    ASSERT_EQ(out.size(), 2u);
+    const auto& capitals = std::get<GlyphRunNode>(out[0].kind);
+    const auto& small = std::get<GlyphRunNode>(out[1].kind);
+    EXPECT_EQ(context.fonts.size(), 2u);
+    EXPECT_NE(capitals.font, small.font);
+    ASSERT_EQ(capitals.glyphs.size(), 1u);
+    EXPECT_EQ(capitals.text_of(capitals.glyphs[0]), "A");
+    ASSERT_EQ(small.glyphs.size(), 3u);
+    EXPECT_EQ(small.text_of(small.glyphs[0]), "b");
+    EXPECT_EQ(small.text_of(small.glyphs[1]), " ");
+    EXPECT_EQ(small.text_of(small.glyphs[2]), "a");
+    EXPECT_EQ(small.glyphs[2].glyph, *capital_a);
+}
+
 TEST(EmitSceneNodes, ColourGlyphsComeFirstAndTheRestAsText) {
     const char* emoji_path = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     if (!std::filesystem::exists(emoji_path)) GTEST_SKIP() << "Noto Color Emoji is not installed";
