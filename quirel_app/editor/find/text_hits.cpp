@@ -2,6 +2,7 @@
 
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/text/caret_view.hpp"
 
 namespace quirel_app::editor::find {
 
@@ -15,7 +16,9 @@ void show_story_range(Editor& editor, layout::model::Id story, layout::model::Te
             const auto place = layout::model::find_item_list(document, found->frames.front());
             // A frame on a template only leaves the view where it is.
             if (place && !place->on_template() && editor.services && editor.services->show_page) {
-                editor.services->show_page(editor, place->index, false, window, cx);
+                // A long story runs over many pages: the one the hit is drawn on, once composed.
+                const auto page = text::caret_page(editor, head).value_or(place->index);
+                editor.services->show_page(editor, page, false, window, cx);
             }
         }
     }

@@ -32,14 +32,11 @@ const PagePlacement* placement_of(const layout::scene::PagePlacements& placement
     return found == placements.end() ? nullptr : &*found;
 }
 
-}  // namespace
-
-std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::TextPos at, gui::App& app) {
+// Where a position of the caret's story lies on its page, in the layout the view shows.
+std::optional<layout::compose::CaretGeometry> caret_story_geometry(Editor& editor, const StepLayout& layout,
+                                                                   layout::model::TextPos at) {
     const std::optional<CaretStory> found = caret_story(editor);
-    if (!found || !editor.canvas) return std::nullopt;
-    const StepLayout& layout =
-        editor.transient ? editor.transient->layout : current_layout(*editor.current());
-    if (!layout.composition || !layout.document) return std::nullopt;
+    if (!found || !layout.composition || !layout.document) return std::nullopt;
     const auto& stories = *layout.composition;
     const auto of_story = [&](const auto& s) { return s.story_id == found->caret.story; };
     auto composed = std::find_if(stories.begin(), stories.end(), of_story);
@@ -54,8 +51,26 @@ std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::Te
         });
         if (holding != stories.end()) composed = holding;
     }
-    const auto geometry =
-        layout::compose::caret_geometry(*layout.document, *composed, found->story.blocks, at);
+    return layout::compose::caret_geometry(*layout.document, *composed, found->story.blocks, at);
+}
+
+const StepLayout& shown_layout(Editor& editor) {
+    return editor.transient ? editor.transient->layout : current_layout(*editor.current());
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> caret_page(Editor& editor, layout::model::TextPos at) {
+    if (!editor.current()) return std::nullopt;
+    const auto geometry = caret_story_geometry(editor, shown_layout(editor), at);
+    if (!geometry) return std::nullopt;
+    return geometry->page_index;
+}
+
+std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::TextPos at, gui::App& app) {
+    if (!editor.canvas || !editor.current()) return std::nullopt;
+    const StepLayout& layout = shown_layout(editor);
+    const auto geometry = caret_story_geometry(editor, layout, at);
     if (!geometry) return std::nullopt;
     const PagePlacement* placement = placement_of(layout.placements, geometry->page_index);
     if (!placement) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "geometry/point.hpp"
@@ -16,6 +17,9 @@ struct CaretSegment {
     geometry::Point bottom;
     gui::Bounds canvas;
 };
+// The page a position of the caret's story is drawn on; none before the story is composed.
+std::optional<std::uint64_t> caret_page(Editor& editor, layout::model::TextPos at);
+
 std::optional<CaretSegment> caret_view_segment(Editor& editor, layout::model::TextPos at, gui::App& app);
 
 // When a key or a press asked for it: pans the canvas the least that shows the caret's head with a

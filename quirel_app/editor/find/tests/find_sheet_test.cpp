@@ -81,6 +81,24 @@ TEST_F(FindSheets, AHitInATableCellIsCountedButLeavesTheCaret) {
     EXPECT_EQ(state().hit_counter, 2u);
 }
 
+TEST_F(FindSheets, TheViewGoesToThePageEachHitIsDrawnOn) {
+    // Story 30 threaded from a one-line frame on page 0 to one on page 2: a paragraph a frame.
+    auto state = editor::testing::framed_state({"cat", "a cat"});
+    auto& d = state.layout;
+    auto& first = d.pages.make_mut(0).items.make_mut();
+    first.back().bounds = {36, 36, 400, 60};
+    layout::model::Item next = first.back();
+    next.id = 51;
+    d.pages.make_mut(2).items.make_mut().push_back(next);
+    d.stories.make_mut(0).make_mut().frames.push_back(next.id);
+    open(std::move(state));
+    make_sheet("cat");
+    press(find_from_sheet);
+    press(find_from_sheet);
+    EXPECT_EQ(tab().caret, selection(1, 2, 5));
+    EXPECT_EQ(log->shown_pages, (std::vector<std::size_t>{0, 2}));
+}
+
 TEST_F(FindSheets, StatusLinesForBadPatternsAndMisses) {
     struct Case {
         const char* pattern;
