@@ -143,13 +143,18 @@ std::vector<std::string> listed_kinds(const FilePanel& panel) {
     return {panel.save.extension};
 }
 
+// The file a save panel's name field names now; none while the field is empty.
+std::optional<std::filesystem::path> named_path(const FilePanel& panel, gui::App& app) {
+    if (!panel.name) return std::nullopt;
+    const std::string name = panel.name->read(app).text();
+    if (name.empty()) return std::nullopt;
+    return with_extension(panel.folder / name, panel.save.extension);
+}
+
 void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app, bool confirmed) {
     if (panel->saving) {
         std::optional<std::filesystem::path> path;
-        if (confirmed && panel->name) {
-            const std::string name = panel->name->read(app).text();
-            if (!name.empty()) path = with_extension(panel->folder / name, panel->save.extension);
-        }
+        if (confirmed) path = named_path(*panel, app);
         if (confirmed && !path) return;
         std::error_code error;
         if (path && panel->confirming != path && std::filesystem::exists(*path, error)) {
@@ -206,8 +211,9 @@ gui::Subscription on_enter_pressed(gui::App& app, const gui::Entity<InputState>&
 }
 
 // Enter is the confirm button, except on the question before a file is replaced: that takes a click.
+// Once another name is typed the question is about a file no longer named, and Enter confirms again.
 void confirm(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app) {
-    if (panel->confirming) return;
+    if (panel->confirming && panel->confirming == named_path(*panel, app)) return;
     finish(panel, window, app, true);
 }
 

@@ -301,11 +301,20 @@ TEST_F(DrawnFilePanels, TheSavePanelTakesTypingAndEnterButReplacingTakesAClick) 
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1], SavePanelResult(folder.root / "Top.qrld"));
 
+    // Asked about one file, the user names another: Enter saves that one.
+    ask_save(folder.root, "Top.qrld");
+    h.input().press("enter");
+    h.input().press("a", {.control = true});
+    h.window().dispatch_text_input({"Other.qrld"}, h.app);
+    h.input().press("enter");
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2], SavePanelResult(folder.root / "Other.qrld"));
+
     // A double-clicked file is the one to save over, after the question.
     ask_save(folder.root / "Sub", "Untitled.qrld");
     ASSERT_TRUE(double_click("panel-entry-0"));
     EXPECT_NE(h.window().frame_record().dump().find("Replace it?"), std::string::npos);
-    EXPECT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved.size(), 3u);
 }
 
 gui::Task<void> place_in(gui::App& app, gui::WindowId window, std::filesystem::path at,
