@@ -489,22 +489,35 @@ class CowVector {
         return k;
     }
 
-    // The elements `a` holds in chunks that `b` holds too, in order, runs of adjacent chunks joined.
+    // The elements `a` holds in chunks that `b` holds too, in order, runs of adjacent chunks joined. The
+    // chunks alike at the front and the back are found a group at a time; only those between, few after
+    // an edit, are matched one by one, so a long list with one edit costs its groups, not its chunks.
     friend std::vector<SharedRun> shared_runs(const CowVector& a, const CowVector& b) {
         std::vector<SharedRun> runs;
-        const std::vector<std::size_t> matches = matching_chunks(a, b);
-        for (std::size_t ca = 0; ca < matches.size(); ++ca) {
-            if (matches[ca] == npos) continue;
+        const auto add = [&](std::size_t at_a, std::size_t at_b, std::size_t count) {
+            if (count == 0) return;
+            if (!runs.empty() && runs.back().at_a + runs.back().count == at_a &&
+                runs.back().at_b + runs.back().count == at_b)
+                runs.back().count += count;
+            else
+                runs.push_back({at_a, at_b, count});
+        };
+        const std::size_t na = a.chunk_count();
+        const std::size_t nb = b.chunk_count();
+        const std::size_t front = same_front_chunks(a, b);
+        const std::size_t back = std::min({same_back_chunks(a, b), na - front, nb - front});
+        add(0, 0, a.chunk_begin(front));
+        const std::vector<std::size_t> between = matching_in_order(
+            na - back - front, nb - back - front, [&](std::size_t c) { return a.chunk_id(front + c); },
+            [&](std::size_t c) { return b.chunk_id(front + c); });
+        for (std::size_t k = 0; k < between.size(); ++k) {
+            if (between[k] == npos) continue;
             // Sizes come from the index, which is one array: reading each chunk's own would touch every
             // chunk of a long list.
-            const SharedRun run{a.chunk_begin(ca), b.chunk_begin(matches[ca]),
-                                a.chunk_begin(ca + 1) - a.chunk_begin(ca)};
-            if (!runs.empty() && runs.back().at_a + runs.back().count == run.at_a &&
-                runs.back().at_b + runs.back().count == run.at_b)
-                runs.back().count += run.count;
-            else
-                runs.push_back(run);
+            const std::size_t ca = front + k;
+            add(a.chunk_begin(ca), b.chunk_begin(front + between[k]), a.chunk_begin(ca + 1) - a.chunk_begin(ca));
         }
+        add(a.chunk_begin(na - back), b.chunk_begin(nb - back), a.size() - a.chunk_begin(na - back));
         return runs;
     }
 
