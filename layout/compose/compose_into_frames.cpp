@@ -122,25 +122,35 @@ std::shared_ptr<const BuiltFrames> frames_for(const model::Document& document,
 }
 
 // The chain with these content bottoms and its last frame overset or not, as the last result's frames
-// changed where they differ: a key changes the bottoms of a frame or two, and the rest stay shared.
+// changed where they differ: a key changes the bottoms of a frame or two, and the rest stay shared. Bottoms
+// gathered in place are compared only in the frames the gathering changed: the others are the last ones.
 base::CowVector<ChainFrame> result_frames(ResultFrames& last, const std::shared_ptr<const BuiltFrames>& built,
-                                          std::vector<double> bottoms, bool overset) {
+                                          StoryBottoms gathered, bool overset) {
     const auto same = [](double a, double b) {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
+    const std::vector<double>& bottoms = gathered.bottoms();
     if (last.built != built || last.bottoms.size() != bottoms.size()) {
         std::vector<ChainFrame> frames = built->chain;
         for (std::size_t f = 0; f < frames.size() && f < bottoms.size(); ++f)
             frames[f].content_bottom = bottoms[f];
         if (!frames.empty()) frames.back().overset = overset;
-        last = {built, std::move(frames), std::move(bottoms)};
+        last = {built, std::move(frames), gathered.kept ? bottoms : std::move(gathered.gathered)};
         return last.frames;
     }
-    for (std::size_t f = 0; f < bottoms.size(); ++f)
-        if (!same(bottoms[f], last.bottoms[f])) last.frames.make_mut(f).content_bottom = bottoms[f];
+    std::size_t from = 0;
+    std::size_t to = bottoms.size();
+    if (gathered.kept) {
+        from = gathered.changed ? std::min<std::size_t>(gathered.changed->first, to) : to;
+        to = gathered.changed ? std::min<std::size_t>(gathered.changed->second + 1, to) : to;
+    }
+    for (std::size_t f = from; f < to; ++f) {
+        if (same(bottoms[f], last.bottoms[f])) continue;
+        last.frames.make_mut(f).content_bottom = bottoms[f];
+        last.bottoms[f] = bottoms[f];
+    }
     if (!last.frames.empty() && last.frames.back().overset != overset)
         last.frames.make_mut_back().overset = overset;
-    last.bottoms = std::move(bottoms);
     return last.frames;
 }
 
@@ -410,14 +420,19 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
         const std::uint64_t frame = regions[entry.deferred->cursor.region].frame;
         out.deferred_page = frame < chain.size() ? chain[frame].page_index : 0;
     }
-    std::vector<double> bottoms =
+    StoryBottoms gathered =
         gather_story(out, entry, story.blocks.size(), chain, built, alike_but_pages ? before.get() : nullptr);
-    if (built->some_aligned) align_vertically(out, chain, regions, bottoms);
-    for (const auto& table : out.table_layouts)
-        for (const auto& fragment : table.fragments)
-            if (fragment.frame < bottoms.size())
-                bottoms[fragment.frame] = std::max(bottoms[fragment.frame], fragment.y1);
-    out.frames = result_frames(entry.result_frames, built, std::move(bottoms), entry.overset);
+    // Moved lines and tables change the bottoms of frames anywhere: they are compared whole.
+    if (built->some_aligned || !out.table_layouts.empty()) {
+        if (gathered.kept) gathered.gathered = *std::exchange(gathered.kept, nullptr);
+        std::vector<double>& bottoms = gathered.gathered;
+        if (built->some_aligned) align_vertically(out, chain, regions, bottoms);
+        for (const auto& table : out.table_layouts)
+            for (const auto& fragment : table.fragments)
+                if (fragment.frame < bottoms.size())
+                    bottoms[fragment.frame] = std::max(bottoms[fragment.frame], fragment.y1);
+    }
+    out.frames = result_frames(entry.result_frames, built, std::move(gathered), entry.overset);
     place_inline_objects(out, *pass);
     for (const std::size_t b : pass->with_footnotes)
         for (const auto& note : pass->resolved[b]->footnotes)

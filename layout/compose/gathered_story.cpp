@@ -319,7 +319,8 @@ bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& 
 // gathering does not fit the results now or their lines leave frame order; then nothing was changed.
 bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
                     const std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built,
-                    const BuiltFrames* renumbered_from) {
+                    const BuiltFrames* renumbered_from,
+                    std::optional<std::pair<std::uint64_t, std::uint64_t>>& changed_frames) {
     const std::size_t results = entry.blocks.size();
     if (!entry.gathered || !entry.gathered->in_frame_order || results > block_count) return false;
     GatheredStory& last = *entry.gathered;
@@ -350,6 +351,7 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
         // In frame order, the other results that reach these frames lie just before and after the changed
         // ones.
         const auto [low, high] = reached_now ? joined(reached_before, *reached_now) : *reached_before;
+        changed_frames.emplace(low, high);
         for (std::uint64_t f = low; f <= high && f < chain.size(); ++f) bottoms[f] = chain[f].y0;
         for (std::size_t i = change.from; i < change.to_new; ++i) lower_bottoms(entry.blocks[i], bottoms);
         for (std::size_t i = change.from; i-- > 0;) {
@@ -464,16 +466,16 @@ std::vector<double> gather_all(ComposedStory& out, StoryCacheEntry& entry, std::
 
 }  // namespace
 
-std::vector<double> gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                                 const std::vector<ChainFrame>& chain,
-                                 const std::shared_ptr<const BuiltFrames>& built,
-                                 const BuiltFrames* renumbered_from) {
+StoryBottoms gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
+                          const std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built,
+                          const BuiltFrames* renumbered_from) {
     if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
-    std::vector<double> bottoms;
-    if (gather_changes(out, entry, block_count, chain, built, renumbered_from)) {
-        bottoms = entry.gathered->bottoms;
+    StoryBottoms bottoms;
+    if (gather_changes(out, entry, block_count, chain, built, renumbered_from, bottoms.changed)) {
+        bottoms.kept = &entry.gathered->bottoms;
     } else {
-        bottoms = gather_all(out, entry, block_count, chain, built);
+        bottoms.changed.reset();
+        bottoms.gathered = gather_all(out, entry, block_count, chain, built);
         entry.last_lines = out.lines;
         entry.last_texts = out.texts;
     }

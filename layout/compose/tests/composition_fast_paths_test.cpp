@@ -588,8 +588,9 @@ TEST(CompositionFastPaths, AResultGatheredInPlaceIsTheOneGatheredFromEveryBlock)
         ComposedStory walked;
         walked.overset = composed.overset;
         std::vector<ChainFrame> frames = entry.built_frames->chain;
-        const std::vector<double> bottoms = gather_story(
-            walked, entry, model::find_story(doc, kStory)->blocks.size(), frames, entry.built_frames);
+        const std::vector<double> bottoms =
+            gather_story(walked, entry, model::find_story(doc, kStory)->blocks.size(), frames, entry.built_frames)
+                .bottoms();
         for (std::size_t f = 0; f < frames.size(); ++f) frames[f].content_bottom = bottoms[f];
         walked.frames = std::move(frames);
         return first_difference(describe(composed), describe(walked));
