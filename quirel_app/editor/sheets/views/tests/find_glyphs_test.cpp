@@ -47,6 +47,22 @@ TEST_F(FindChange, FindNextWalksTheMatchesAndStartsAgain) {
     EXPECT_EQ(dialogs(), 1u);
 }
 
+TEST_F(FindChange, EnterInEitherFieldFindsTheNextMatch) {
+    find("cat");
+    h.input().press("enter");
+    h.app.run_until_idle();
+    h.redraw();
+    EXPECT_EQ(texts("find-status"), "3 found.");
+    EXPECT_EQ(selection(), (std::pair<TextPos, TextPos>{{0, 4}, {0, 7}}));
+    ASSERT_TRUE(click("find-replacement"));
+    h.input().press("enter");
+    h.app.run_until_idle();
+    h.redraw();
+    EXPECT_EQ(selection(), (std::pair<TextPos, TextPos>{{0, 13}, {0, 16}}));
+    EXPECT_EQ(paragraph_text(0), "one cat, two cat") << "Enter changes nothing";
+    EXPECT_EQ(dialogs(), 1u);
+}
+
 TEST_F(FindChange, AnInvalidPatternChangesNothing) {
     ASSERT_TRUE(click("find-pattern"));
     find("(");
