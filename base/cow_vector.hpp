@@ -321,6 +321,24 @@ class CowVector {
         index.starts.back() = ++size_;
         return added;
     }
+    // Appends `values`, which mostly become a chunk of their own as they are: a long run built a chunk at
+    // a time costs no step per element. The last chunk is filled up first, so that every chunk but the
+    // last still holds at least `smallest_chunk`.
+    void append_chunk(Chunk values) {
+        if (values.empty()) return;
+        const std::size_t last = chunk_count() == 0 ? chunk_size : table_->chunks.back()->size();
+        const std::size_t from = std::min(values.size(), chunk_size - std::min(last, chunk_size));
+        if (from > 0) {
+            for (std::size_t i = 0; i < from; ++i) emplace_back(std::move(values[i]));
+            if (from == values.size()) return;
+            values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(from));
+        }
+        if (values.size() > largest_chunk) {
+            for (Chunk& piece : cut(std::move(values))) append_whole_chunk(std::move(piece));
+            return;
+        }
+        append_whole_chunk(std::move(values));
+    }
     void pop_back() { resize_down(size_ - 1); }
 
     void clear() {
@@ -574,6 +592,27 @@ class CowVector {
 
     void append(Chunk values) {
         for (auto& value : values) push_back(std::move(value));
+    }
+
+    // `values`, not empty, as a new last chunk; the one before it must hold at least `smallest_chunk`.
+    void append_whole_chunk(Chunk values) {
+        Index& index = index_mut();
+        Table& table = table_mut();
+        // The last chunk is the last of the last group.
+        if (table.chunks.empty() || index.places.back().slot + 1 >= group_size)
+            table.groups.push_back(std::make_shared<Group>());
+        Group& group = group_mut(table.groups.size() - 1);
+        index.places.push_back(
+            {static_cast<std::uint32_t>(table.groups.size() - 1), static_cast<std::uint32_t>(group.size())});
+        const std::size_t n = values.size();
+        group.emplace_back(std::move(values));
+        table.chunks.push_back(&group.back().get());
+        const auto added = static_cast<std::uint32_t>(table.chunks.size() - 1);
+        for (std::size_t step = (size_ + smallest_chunk - 1) / smallest_chunk;
+             step * smallest_chunk < size_ + n; ++step)
+            index.by_step.push_back(added);
+        size_ += n;
+        index.starts.push_back(size_);
     }
 
     // Elements [from, to) of chunk c, moved out when this list alone holds it.

@@ -318,3 +318,61 @@ TEST(CowVector, CopiesOfAListOfManyGroupsKeepWhatTheyHeld) {
         EXPECT_EQ(copy, Ints(values));
     }
 }
+
+// Runs appended a chunk at a time, onto lists cut in various ways, read and edited after as a list of
+// the same values pushed one by one is; a copy made before sees none of it.
+TEST(CowVector, AppendedChunksReadAndEditLikePushedValues) {
+    const std::size_t group = Ints::group_size * kChunk;
+    struct Case {
+        std::size_t before;                 // values already in the list
+        std::vector<std::size_t> appended;  // lengths of the runs appended, in turn
+    };
+    const Case cases[] = {
+        {0, {1}},
+        {0, {kChunk, kChunk, kChunk}},
+        {3, {kChunk}},                          // the last chunk is filled up first
+        {kChunk, {kChunk - 1, 2}},              // the last is full: a chunk of its own
+        {kChunk + 1, {5 * kChunk + 3}},         // longer than the largest: cut
+        {group - 2, {kChunk, kChunk, kChunk}},  // across a group's end
+        {2 * group, std::vector<std::size_t>(Ints::group_size + 3, kChunk)},
+    };
+    for (const Case& c : cases) {
+        Ints list(counting(c.before));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(c.before / 2), list.end());
+        list.insert(list.end(), c.before - c.before / 2, 0);  // a tail rebuilt, as after a cut
+        std::vector<int> expected(list.begin(), list.end());
+        const Ints copy = list;
+        const std::vector<int> copied = expected;
+        int next = 1000;
+        for (const std::size_t n : c.appended) {
+            std::vector<int> run(n);
+            for (int& v : run) v = next++;
+            expected.insert(expected.end(), run.begin(), run.end());
+            const int* buffer = run.data();
+            const bool whole = list.empty() || list.chunk(list.chunk_count() - 1).size() >= kChunk;
+            list.append_chunk(std::move(run));
+            if (whole && n <= Ints::largest_chunk) {
+                EXPECT_EQ(&list.back(), buffer + n - 1);  // the run is the chunk, not copied
+            }
+        }
+        SCOPED_TRACE(c.before);
+        ASSERT_EQ(list.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list[i], expected[i]) << i;
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected);
+        EXPECT_TRUE(chunks_in_bounds(list));
+        EXPECT_EQ(list, Ints(expected));
+        EXPECT_EQ(copy.to_vector(), copied);
+
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(expected.size() / 3), 3 * kChunk, -1);
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 3), 3 * kChunk, -1);
+        list.erase(list.begin() + 1, list.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2));
+        expected.erase(expected.begin() + 1,
+                       expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2));
+        list.push_back(-2);
+        expected.push_back(-2);
+        EXPECT_EQ(list.to_vector(), expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list[i], expected[i]) << i;
+        EXPECT_TRUE(chunks_in_bounds(list));
+        EXPECT_EQ(copy.to_vector(), copied);
+    }
+}

@@ -22,6 +22,7 @@ namespace quirel_app::editor::canvas_edit {
 
 using layout::scene::PagePlacement;
 using layout::scene::PlacedPage;
+using layout::scene::PlacedPages;
 using layout::scene::TileSource;
 
 namespace {
@@ -88,6 +89,14 @@ SameChunks same_chunks(const StepLayout& layout, const TileSource& last) {
     return same;
 }
 
+// The cells from `from` on, asked for before pages holding them are added: each page added counts a
+// holder of its cell, which waits on the cell's memory, while asked for at once their misses overlap.
+void prefetch_cells(const base::CowVector<layout::scene::SharedPageSceneCell>& cells, std::size_t from) {
+    if (from >= cells.size()) return;
+    for (auto it = cells.begin() + static_cast<std::ptrdiff_t>(from); it != cells.end(); ++it)
+        __builtin_prefetch(it->get(), 1);
+}
+
 // The tile buffers kept for the repairs of the next keys go back once no change came for this long.
 constexpr auto kIdleBeforeGivingBack = std::chrono::seconds(1);
 
@@ -151,6 +160,24 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
         return SIZE_MAX;
     };
     std::size_t next_kept = 0;  // the last page found kept: no chunk before it is looked at again
+    // Pages past the last ones held gather here a chunk at a time: a run of them, as after a Return,
+    // costs no step of the list per page. The first batch fills up the last chunk, so that every later
+    // one becomes a chunk as it is.
+    std::vector<PlacedPage> added;
+    std::size_t batch = 0;
+    const auto add = [&](const PagePlacement& placement, const layout::scene::SharedPageSceneCell& cell) {
+        if (added.empty()) {
+            const std::size_t last =
+                source.pages.empty() ? 0 : source.pages.chunk(source.pages.chunk_count() - 1).size();
+            batch = last > 0 && last < PlacedPages::chunk_size ? PlacedPages::chunk_size - last
+                                                               : PlacedPages::chunk_size;
+            added.reserve(PlacedPages::chunk_size);
+        }
+        added.push_back({placement, nullptr, cell});
+        if (added.size() < batch) return;
+        source.pages.append_chunk(std::move(added));
+        added = {};
+    };
     for (std::size_t c = 0; c < placements.chunk_count(); ++c) {
         const std::size_t begin = placements.chunk_begin(c);
         const std::size_t end = placements.chunk_begin(c + 1);
@@ -168,6 +195,7 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
                 source.pages.erase(source.pages.begin() + static_cast<std::ptrdiff_t>(count),
                                    source.pages.end());
                 held = source.pages.end();
+                prefetch_cells(layout.page_scenes, layout.placements.chunks()[c].lowest_page);
             }
         }
         for (const PagePlacement& placement : placements.chunk(c)) {
@@ -175,8 +203,8 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
             cells += static_cast<std::ptrdiff_t>(placement.page_index) -
                      static_cast<std::ptrdiff_t>(cells.index());
             const layout::scene::SharedPageSceneCell& cell = *cells;
-            if (count == source.pages.size()) {
-                source.pages.push_back({placement, nullptr, cell});
+            if (count == source.pages.size() + added.size()) {
+                add(placement, cell);
             } else {
                 if (const PlacedPage& had = *held;
                     had.scene || had.cell != cell || !(had.placement == placement))
@@ -186,6 +214,7 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
             ++count;
         }
     }
+    source.pages.append_chunk(std::move(added));
     // Cut at a chunk's end, that chunk stays shared (a resize would copy it).
     source.pages.erase(source.pages.begin() + static_cast<std::ptrdiff_t>(count), source.pages.end());
     source.bounds = layout::scene::bounds_of_pages(source.pages, last);
