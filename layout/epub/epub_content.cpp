@@ -68,10 +68,15 @@ struct BookState {
     EpubInlineState inline_state = with_pictures(content.pictures);
 };
 
+// A colour as the screen shows it, as CSS writes it.
+std::string css_hex(const layout::model::Color& colour) {
+    const color_management::Rgb8 rgb = color_management::display_rgb(colour);
+    return fmt::format("#{:02x}{:02x}{:02x}", rgb.r, rgb.g, rgb.b);
+}
+
 // The colour a run's paint reference shows, as CSS writes it.
 std::string css_color(const Document& document, std::uint32_t paint) {
-    const color_management::Rgb8 rgb = color_management::display_rgb(scene::run_color(document, paint));
-    return fmt::format("#{:02x}{:02x}{:02x}", rgb.r, rgb.g, rgb.b);
+    return css_hex(scene::run_color(document, paint));
 }
 
 // Only addresses with a scheme resolve from inside the book; page links have no page to go to.
@@ -282,8 +287,7 @@ std::string cell_fill(const Document& document, const Table& table, const Cell& 
     const auto paint = scene::paint_to_scene(document, *look.fill, scene::Rect{0, 0, 1, 1});
     const auto* solid = paint ? std::get_if<scene::SolidPaint>(&*paint) : nullptr;
     if (solid == nullptr) return {};
-    const color_management::Rgb8 rgb = color_management::display_rgb(solid->color);
-    return fmt::format("background-color: #{:02x}{:02x}{:02x};", rgb.r, rgb.g, rgb.b);
+    return fmt::format("background-color: {};", css_hex(solid->color));
 }
 
 struct CellHtml {
