@@ -64,6 +64,20 @@ bool resolve_flag(std::optional<bool> direct, std::optional<bool> character, std
     return paragraph.value_or(false);
 }
 
+// A run raised or lowered in a smaller size than its paragraph's is a superscript or a subscript: other
+// programs write those so when they have no vertAlign for them.
+ImportPosition resolve_position(const DocxRunProps& direct, const DocxRunProps& character,
+                                const DocxRunProps& paragraph, float size) {
+    if (auto position = direct.position      ? direct.position
+                        : character.position ? character.position
+                                             : paragraph.position)
+        return *position;
+    const std::optional<float> raise = direct.raise ? direct.raise : character.raise;
+    if (!raise || *raise == 0.0f || size >= paragraph.size.value_or(kDefaultSize))
+        return ImportPosition::Normal;
+    return *raise > 0.0f ? ImportPosition::Superscript : ImportPosition::Subscript;
+}
+
 class DocxImport {
   public:
     DocxImport(const archive::ZipReader& package, DocxStyles styles, DocxNumbering numbering,
@@ -236,15 +250,14 @@ class DocxImport {
         run.flags.underline = resolve_flag(direct.underline, character.underline, paragraph_props.underline);
         run.flags.strike = resolve_flag(direct.strike, character.strike, paragraph_props.strike);
         run.flags.code = resolve_flag(direct.code, character.code, paragraph_props.code);
-        run.flags.position = direct.position.value_or(
-            character.position.value_or(paragraph_props.position.value_or(ImportPosition::Normal)));
+        run.size = direct.size.value_or(character.size.value_or(paragraph_props.size.value_or(kDefaultSize)));
+        run.flags.position = resolve_position(direct, character, paragraph_props, run.size);
         // Capitals win over small capitals where both are on, as word processors show them.
         if (resolve_flag(direct.caps, character.caps, paragraph_props.caps))
             run.flags.caps = ImportCaps::AllCaps;
         else if (resolve_flag(direct.small_caps, character.small_caps, paragraph_props.small_caps))
             run.flags.caps = ImportCaps::SmallCaps;
         run.hidden = resolve_flag(direct.hidden, character.hidden, paragraph_props.hidden);
-        run.size = direct.size.value_or(character.size.value_or(paragraph_props.size.value_or(kDefaultSize)));
         return run;
     }
 

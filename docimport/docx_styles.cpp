@@ -68,6 +68,7 @@ void DocxRunProps::apply(const DocxRunProps& layer) {
     if (layer.caps) caps = layer.caps;
     if (layer.small_caps) small_caps = layer.small_caps;
     if (layer.position) position = layer.position;
+    if (layer.raise) raise = layer.raise;
 }
 
 std::optional<std::string> docx_val(pugi::xml_node element) {
@@ -196,6 +197,9 @@ DocxRunProps read_docx_run_props(pugi::xml_node rpr) {
             props.position = ImportPosition::Subscript;
         else if (*align == "baseline")
             props.position = ImportPosition::Normal;
+    }
+    if (const auto raise = parse_float(docx_val(first_child_named(rpr, "position")))) {
+        if (std::isfinite(*raise)) props.raise = *raise / 2.0f;
     }
     if (const auto size = parse_float(docx_val(first_child_named(rpr, "sz")))) {
         const float half = *size / 2.0f;

@@ -18,6 +18,7 @@ struct DocxRunProps {
     std::optional<float> size;
     std::optional<bool> bold, italic, underline, strike, code, hidden, caps, small_caps;
     std::optional<ImportPosition> position;
+    std::optional<float> raise;  // points above the baseline, below it when negative
 
     // The set values of `layer` replace these.
     void apply(const DocxRunProps& layer);

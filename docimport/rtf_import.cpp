@@ -42,6 +42,11 @@ struct RtfGroup {
     std::uint8_t unicode_skip = 1;
     std::int32_t font = 0;
     float font_size = 12;
+    float opened_size = 12;  // the size the group began with
+    // Half points up or down, and the size they were set against: a raised run in a smaller size is a
+    // superscript, as other programs write one.
+    std::int32_t raise = 0;
+    float raised_from = 12;
     RunFlags flags;
     bool hidden = false;
     RtfDestination destination = RtfDestination::Text;
@@ -161,6 +166,7 @@ class RtfReader {
         RtfGroup next = groups_.empty() ? RtfGroup{} : groups_.back();
         next.declares_style = false;
         next.declared_style = 0;
+        next.opened_size = next.font_size;
         groups_.push_back(next);
     }
 
@@ -405,6 +411,11 @@ class RtfReader {
                 g.flags.position = ImportPosition::Normal;
         } else if (word == "nosupersub") {
             g.flags.position = ImportPosition::Normal;
+            g.raise = 0;
+        } else if (word == "up" || word == "dn") {
+            const std::int32_t half_points = std::clamp(number.value_or(6), 0, 0x7fff);
+            g.raise = word == "up" ? half_points : -half_points;
+            g.raised_from = g.opened_size;
         } else if (word == "caps" || word == "scaps") {
             // Capitals win over small capitals where both are on.
             const ImportCaps caps = word == "caps" ? ImportCaps::AllCaps : ImportCaps::SmallCaps;
@@ -420,6 +431,7 @@ class RtfReader {
         } else if (word == "plain") {
             g.font_size = 12;
             g.flags = RunFlags{};
+            g.raise = 0;
             g.hidden = false;
         } else if (word == "f") {
             if (g.destination == RtfDestination::FontTable) {
@@ -573,6 +585,13 @@ class RtfReader {
         emit("\uFFFD");
     }
 
+    static RunFlags run_flags(const RtfGroup& g) {
+        RunFlags flags = g.flags;
+        if (flags.position == ImportPosition::Normal && g.raise != 0 && g.font_size < g.raised_from)
+            flags.position = g.raise > 0 ? ImportPosition::Superscript : ImportPosition::Subscript;
+        return flags;
+    }
+
     void emit(std::string_view text) {
         end_surrogate();
         if (!blocks_.account.add(text.size())) {
@@ -585,7 +604,7 @@ class RtfReader {
                 if (g != nullptr && g->hidden) return;
                 blocks_.stats.size = g != nullptr ? g->font_size : 12.0f;
                 note_run_text(blocks_.stats, text, g != nullptr && g->flags.bold);
-                add_run(blocks_.paragraph, text, g != nullptr ? g->flags : RunFlags{},
+                add_run(blocks_.paragraph, text, g != nullptr ? run_flags(*g) : RunFlags{},
                         g != nullptr ? g->link : std::nullopt);
                 break;
             case RtfDestination::FieldInstruction:

@@ -129,14 +129,16 @@ TEST(DocxImport, StylesNumberingAndHeadings) {
         item("9", 12, "unknown") +
         styled("Ital", run("n", "<w:rStyle w:val='NoteMark'/>") +
                            run("b", "<w:rStyle w:val='NoteMark'/><w:vertAlign w:val='baseline'/><w:caps/>") +
-                           run("s", "<w:vertAlign w:val='subscript'/>")) +
+                           run("s", "<w:vertAlign w:val='subscript'/>") +
+                           run("r", "<w:position w:val='6'/>") +
+                           run("u", "<w:position w:val='-6'/><w:sz w:val='14'/>")) +
         "<w:p><w:pPr><w:pStyle w:val='H2'/><w:numPr><w:numId w:val='1'/></w:numPr></w:pPr>" + run("heading") +
         "</w:p>";
     EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}, {"word/numbering.xml", numbering}}),
               (std::vector<std::string>{"h2 c", "h3 o", "p l", "p [bi:bi]", "p 1.@0 one", "p 1.a)@1 sub",
                                         "p 1.b)@1 sub2", "p 2.@0 two", "p 2.a)@1 again", "p @2 none",
                                         "p 1.@0 other", "p zero", "p 3.@0 from style", "p \u25aa@12 unknown",
-                                        "p [i^k:n][iC:b][i_:s]", "h2 heading"}));
+                                        "p [i^k:n][iC:b][i_:s][i:r][i_:u]", "h2 heading"}));
 }
 
 // LibreOffice and pandoc give a numbering instance levels or starts of its own over a shared list.

@@ -302,6 +302,14 @@ TEST(WordFormats, PositionsAndCapitalsSurviveEachFormat) {
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(test::describe_word_result(*result), expected);
     }
+    // A web page's sup and sub, which LibreOffice writes as raised and lowered runs in a smaller size.
+    const std::vector<std::string> raised = {"title: none", "p E = mc[^:2] and H[_:2]O, x[^:n+1]."};
+    for (const std::string fixture : {"raised.odt", "raised.docx", "raised.rtf"}) {
+        SCOPED_TRACE(fixture);
+        const auto result = import_by_name(fixture, test::read_fixture("formats/" + fixture));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(test::describe_word_result(*result), raised);
+    }
 }
 
 // A footnote of two paragraphs and an endnote, as LibreOffice saves them in each format
