@@ -8,6 +8,7 @@
 #include "layout/idml/idml_package.hpp"
 #include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_resources.hpp"
+#include "layout/idml/idml_sections.hpp"
 #include "layout/idml/idml_spreads.hpp"
 #include "layout/idml/idml_stories.hpp"
 #include "layout/idml/idml_write_format.hpp"
@@ -134,6 +135,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     BASE_TRY(for_each_part(*package, spread_paths, read_spread));
 
     state.hyperlinks = read_idml_hyperlinks(root, state.page_ids);
+    state.document.sections = read_idml_sections(root, state.page_ids);
     StoryParts parts;
     auto read_story_part = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
         const pugi::xml_node story = find_idml_element(tree.document->root(), {"Story"});

@@ -23,6 +23,7 @@ struct PageSlot {
     pugi::xml_node element;
     std::vector<Item> items;
     std::vector<Guide> guides;
+    std::optional<PageSize> size;  // set when it is not the document's page size
 };
 
 geometry::Rect page_rect(const Setup& setup, pugi::xml_node page) {
@@ -36,6 +37,14 @@ geometry::Rect page_rect(const Setup& setup, pugi::xml_node page) {
     for (double n : numbers) usable = usable && std::isfinite(n);
     if (!usable) return {0.0, 0.0, setup.width, setup.height};
     return geometry::Rect::from_corners({numbers[1], numbers[0]}, {numbers[3], numbers[2]});
+}
+
+std::optional<PageSize> own_page_size(const Setup& setup, const geometry::Rect& bounds) {
+    // Written sizes are rounded, so a page within a thousandth of a point has the document's size.
+    constexpr double kSame = 1e-3;
+    if (std::abs(bounds.width() - setup.width) < kSame && std::abs(bounds.height() - setup.height) < kSame)
+        return std::nullopt;
+    return PageSize{bounds.width(), bounds.height()};
 }
 
 // A page's ruler guides lie in its own coordinates; the model's page starts at the bounds' top-left.
@@ -93,7 +102,12 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
         // The model's page starts at its top-left corner, which the bounds need not put at 0 0.
         const geometry::Affine to_page =
             geometry::Affine::translate(-bounds.x0, -bounds.y0) * inverse_or_identity(t);
-        slots.push_back({t.apply(bounds), to_page, child, {}, page_guides(child, bounds)});
+        slots.push_back({t.apply(bounds),
+                         to_page,
+                         child,
+                         {},
+                         page_guides(child, bounds),
+                         own_page_size(state.document.setup, bounds)});
     }
     if (slots.empty()) return {};
 
@@ -117,6 +131,7 @@ std::expected<void, IdmlError> read_idml_spread(IdmlReadState& state, pugi::xml_
             }
             page.items = ItemList(std::move(slot.items));
             page.guides = std::move(slot.guides);
+            page.size = slot.size;
             if (const auto self = element_self(slot.element))
                 state.page_ids.emplace(cut_chars(*self, kIdLength), state.document.pages.size());
             state.document.pages.push_back(std::move(page));

@@ -7,6 +7,7 @@
 #include "archive/zip_writer.hpp"
 #include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_item_writer.hpp"
+#include "layout/idml/idml_sections.hpp"
 #include "layout/idml/idml_story_writer.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -115,6 +116,7 @@ std::string designmap_text(const Document& document, const std::vector<Part>& pa
             "<Layer Self=\"l{}\" Name=\"{}\" Visible=\"{}\" Locked=\"{}\" Printable=\"{}\"/>\n", layer.id,
             escape_idml_text(layer.name), flag(layer.visible), flag(layer.locked), flag(layer.printable));
     }
+    out += idml_section_elements(document);
     for (const auto& [name, text] : parts) {
         const char* kind = name.starts_with("MasterSpreads/") ? "MasterSpread"
                            : name.starts_with("Spreads/")     ? "Spread"

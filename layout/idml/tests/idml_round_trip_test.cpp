@@ -414,5 +414,53 @@ TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
     }
 }
 
+// Page numbering and a page of its own size come back, over two generations; a page before the first
+// section keeps numbering from 1.
+TEST(IdmlRoundTrip, SectionsAndPageSizesComeBack) {
+    Document document = made_document();
+    document.pages.resize(6);
+    document.pages.make_mut(2).size = PageSize{300.0, 420.5};
+    const std::vector<Section> sections = {Section{1, 7, NumberStyle::RomanLower, "F-", "Front"},
+                                           Section{4, 1, NumberStyle::LettersUpper, "", ""}};
+    document.sections = sections;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->sections, sections);
+        ASSERT_EQ(back->pages.size(), 6u);
+        EXPECT_EQ(back->pages[2].size, (PageSize{300.0, 420.5}));
+        EXPECT_EQ(back->pages[3].size, std::nullopt);
+        document = std::move(*back);
+    }
+}
+
+// Another program's sections: numbering that continues, a prefix its page numbers leave out, a style
+// this document lacks, and a first section that numbers as no section does.
+TEST(IdmlRoundTrip, SectionsOfAnotherProgramNumberItsPages) {
+    Document document = made_document();
+    document.pages.resize(6);
+    auto bytes = write_idml(document);
+    ASSERT_TRUE(bytes);
+    auto parts = testing::parts_of(*bytes);
+    for (auto& [name, text] : parts) {
+        if (name != "designmap.xml") continue;
+        const std::string sections =
+            "<Section Self=\"a\" Length=\"2\" ContinueNumbering=\"true\" IncludeSectionPrefix=\"false\" "
+            "PageStart=\"pg0\" SectionPrefix=\"\"/>"
+            "<Section Self=\"b\" Length=\"1\" ContinueNumbering=\"false\" PageNumberStart=\"5\" "
+            "PageNumberStyle=\"UpperRoman\" IncludeSectionPrefix=\"false\" SectionPrefix=\"X\" "
+            "PageStart=\"pg2\"/>"
+            "<Section Self=\"c\" Length=\"2\" ContinueNumbering=\"true\" PageNumberStyle=\"KanjiNumeric\" "
+            "IncludeSectionPrefix=\"true\" SectionPrefix=\"B-\" Marker=\"M\" PageStart=\"pg3\"/>"
+            "<Section Self=\"d\" Length=\"1\" ContinueNumbering=\"false\" PageStart=\"missing\"/>";
+        text.insert(text.find("</Document>"), sections);
+    }
+    auto back = read_idml(testing::zip_of(parts));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sections, (std::vector<Section>{Section{2, 5, NumberStyle::RomanUpper, "", ""},
+                                                    Section{3, 6, NumberStyle::Arabic, "B-", "M"}}));
+}
+
 }  // namespace
 }  // namespace layout::idml
