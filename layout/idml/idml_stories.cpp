@@ -6,6 +6,7 @@
 #include "base/utf8.hpp"
 #include "docimport/xml_tree.hpp"
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -308,11 +309,7 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
         cell.row_span = span_of(element_cell, "RowSpan", table.rows.size() - cell.row);
         cell.column_span = span_of(element_cell, "ColumnSpan", table.columns.size() - cell.column);
-        const ColourLookup fill = lookup_idml_colour(state, idml_attribute(element_cell, "FillColor"));
-        if (std::holds_alternative<ColourNoPaint>(fill)) cell.props.fill = Paint{NoPaint{}};
-        if (const auto* swatch = std::get_if<std::uint64_t>(&fill)) {
-            cell.props.fill = Paint{Solid{SwatchRef{*swatch}, idml_tint(element_cell, "FillTint")}};
-        }
+        cell.props = read_idml_cell_props(state, element_cell);
         table.cells.push_back(std::move(cell));
     }
     const double rows = static_cast<double>(table.rows.size());

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/cell_look.hpp"
+#include "layout/model/default_document.hpp"
 
 namespace layout::idml {
 
@@ -57,6 +59,14 @@ std::string font_style(const FontRequest& font) {
     return word + " Italic";
 }
 
+constexpr std::string_view kReadTableStyle = "basic-table";
+
+// The styles a read document starts with.
+const Styles& reader_styles() {
+    static const Styles styles = default_styles(Setup{}).styles;
+    return styles;
+}
+
 void write_table(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out, const Table& t,
                  const std::string& self, bool last) {
     out += fmt::format(
@@ -80,20 +90,22 @@ void write_table(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
         out += fmt::format("<Column Self=\"{}c{}\" Name=\"{}\" SingleColumnWidth=\"{}\"/>", self, c, c,
                            idml_number(t.columns[c]));
     }
+    Table as_read;
+    as_read.rows = t.rows;
+    as_read.header_rows = t.header_rows;
+    as_read.footer_rows = t.footer_rows;
+    as_read.style = std::string(kReadTableStyle);
     for (const Cell& cell : t.cells) {
-        // The fill the cell shows, its table style's heading or every-second-row fill too: no styles of
-        // tables or cells are written.
-        const std::optional<Paint> shown = cell_look(table.document.styles, t, cell).fill;
-        std::string fill;
-        if (shown) {
-            const auto [id, tint] = idml_paint_ref(table, *shown);
-            fill = fmt::format(" FillColor=\"{}\"", id);
-            if (tint) fill += fmt::format(" FillTint=\"{}\"", idml_number(*tint));
-        }
+        // How the cell shows, its table style's heading or every-second-row fill too: no styles of tables or
+        // cells are written, and reading gives the table the basic style.
+        Cell plain;
+        plain.row = cell.row;
+        const std::string look = idml_cell_attributes(table, cell_look(table.document.styles, t, cell),
+                                                      cell_look(reader_styles(), as_read, plain));
         out +=
             fmt::format("<Cell Self=\"{0}x{1}_{2}\" Name=\"{1}:{2}\" RowSpan=\"{3}\" ColumnSpan=\"{4}\"{5}>",
                         self, cell.column, cell.row, std::max<std::uint64_t>(cell.row_span, 1),
-                        std::max<std::uint64_t>(cell.column_span, 1), fill);
+                        std::max<std::uint64_t>(cell.column_span, 1), look);
         write_idml_paragraphs(table, links, out, cell.paragraphs, false);
         out += "</Cell>";
     }

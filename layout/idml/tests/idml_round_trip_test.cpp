@@ -8,6 +8,7 @@
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/tests/idml_fixture.hpp"
+#include "layout/model/cell_look.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/item.hpp"
 #include "layout/model/page_geometry.hpp"
@@ -460,6 +461,59 @@ TEST(IdmlRoundTrip, SectionsOfAnotherProgramNumberItsPages) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->sections, (std::vector<Section>{Section{2, 5, NumberStyle::RomanUpper, "", ""},
                                                     Section{3, 6, NumberStyle::Arabic, "B-", "M"}}));
+}
+
+// How a cell shows, with what a layout gives a setting no style or cell sets.
+CellProps shown(const Document& document, const Table& table, const Cell& cell) {
+    CellProps look = cell_look(document.styles, table, cell);
+    if (!look.fill) look.fill = Paint{NoPaint{}};
+    if (!look.inset) look.inset = 4.0;
+    if (!look.vertical) look.vertical = VerticalAlign::Top;
+    if (!look.stroke_width) look.stroke_width = 0.5;
+    if (!look.stroke) look.stroke = Paint{Solid{SwatchRef{1}, 1.0f}};
+    return look;
+}
+
+// Cells keep their fills, insets, vertical alignment and strokes, and a heading row without a fill gets
+// none from the style reading gives the table, over two generations.
+TEST(IdmlRoundTrip, CellFormatsComeBack) {
+    Document document = default_styles(layout::model::Setup{});
+    Table table;
+    table.columns = {40, 40};
+    table.rows = {12, 12};
+    table.header_rows = 1;
+    for (std::uint64_t r = 0; r < 2; ++r) {
+        for (std::uint64_t c = 0; c < 2; ++c) {
+            Cell cell;
+            cell.row = r;
+            cell.column = c;
+            cell.paragraphs = {text_para("cell")};
+            table.cells.push_back(cell);
+        }
+    }
+    table.cells[1].props.fill = Paint{Solid{SwatchRef{1}, 0.4f}};
+    table.cells[2].props.inset = 9.0;
+    table.cells[2].props.vertical = VerticalAlign::Bottom;
+    table.cells[3].props.stroke_width = 2.0;
+    table.cells[3].props.stroke = Paint{Solid{SwatchRef{1}, 0.5f}};
+    table.cells[3].props.vertical = VerticalAlign::Center;
+    Story story;
+    story.id = take_id(document);
+    story.blocks = {table};
+    place_story(document, std::move(story), {0, 0, 300, 400});
+    const Document original = document;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        const Table& read = std::get<Table>(back->stories.at(0)->blocks.at(0));
+        ASSERT_EQ(read.cells.size(), table.cells.size());
+        for (std::size_t c = 0; c < table.cells.size(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(shown(*back, read, read.cells[c]), shown(original, table, table.cells[c]));
+        }
+        document = std::move(*back);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "layout/idml/idml_cell_props.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_write_format.hpp"
+#include "layout/idml/idml_xml.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+constexpr std::array<std::pair<VerticalAlign, std::string_view>, 4> kJustifications = {{
+    {VerticalAlign::Top, "TopAlign"},
+    {VerticalAlign::Center, "CenterAlign"},
+    {VerticalAlign::Bottom, "BottomAlign"},
+    {VerticalAlign::Justify, "JustifyAlign"},
+}};
+
+constexpr std::array<std::string_view, 4> kSides = {"Top", "Left", "Bottom", "Right"};
+
+std::string paint_attributes(IdmlColorTable& table, std::string_view name, const Paint& paint) {
+    const auto [id, tint] = idml_paint_ref(table, paint);
+    std::string out = fmt::format(" {}Color=\"{}\"", name, id);
+    if (tint) out += fmt::format(" {}Tint=\"{}\"", name, idml_number(*tint));
+    return out;
+}
+
+std::optional<Paint> paint_of(const IdmlReadState& state, pugi::xml_node cell, std::string_view name) {
+    const ColourLookup colour = lookup_idml_colour(state, idml_attribute(cell, std::string(name) + "Color"));
+    if (std::holds_alternative<ColourNoPaint>(colour)) return Paint{NoPaint{}};
+    if (const auto* swatch = std::get_if<std::uint64_t>(&colour))
+        return Paint{Solid{SwatchRef{*swatch}, idml_tint(cell, std::string(name) + "Tint")}};
+    return std::nullopt;
+}
+
+std::optional<double> length_of(pugi::xml_node cell, const std::string& name) {
+    const auto value = idml_number_attribute(cell, name);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return std::clamp(*value, 0.0, 1000.0);
+}
+
+}  // namespace
+
+std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, const CellProps& read_as) {
+    std::string out;
+    // No fill of its own is written as none where reading would give one, as to heading rows.
+    if (look.fill || read_as.fill) out += paint_attributes(table, "Fill", look.fill.value_or(NoPaint{}));
+    const auto differs = [](const auto& value, const auto& read) { return value && value != read; };
+    for (std::string_view side : kSides) {
+        if (differs(look.inset, read_as.inset))
+            out += fmt::format(" Text{}Inset=\"{}\"", side, idml_number(*look.inset));
+    }
+    if (differs(look.vertical, read_as.vertical)) {
+        for (const auto& [align, name] : kJustifications)
+            if (align == *look.vertical) out += fmt::format(" VerticalJustification=\"{}\"", name);
+    }
+    for (std::string_view side : kSides) {
+        const std::string edge = fmt::format("{}Edge", side);
+        if (differs(look.stroke_width, read_as.stroke_width))
+            out += fmt::format(" {}StrokeWeight=\"{}\"", edge, idml_number(*look.stroke_width));
+        if (differs(look.stroke, read_as.stroke))
+            out += paint_attributes(table, edge + "Stroke", *look.stroke);
+    }
+    return out;
+}
+
+CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
+    CellProps props;
+    props.fill = paint_of(state, cell, "Fill");
+    for (std::string_view side : kSides) {
+        if (props.inset) break;
+        props.inset = length_of(cell, fmt::format("Text{}Inset", side));
+    }
+    if (const auto justification = idml_attribute(cell, "VerticalJustification")) {
+        for (const auto& [align, name] : kJustifications)
+            if (*justification == name) props.vertical = align;
+    }
+    props.stroke_width = length_of(cell, "TopEdgeStrokeWeight");
+    props.stroke = paint_of(state, cell, "TopEdgeStroke");
+    return props;
+}
+
+}  // namespace layout::idml
