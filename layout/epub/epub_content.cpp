@@ -480,6 +480,21 @@ std::string kept_spaces(std::string_view text, bool& after_space) {
     return out;
 }
 
+// A tab stays a tab in a span that keeps it, where a reader shows a gap to its next tab stop: as a space a
+// tab-indented line lost its indent.
+std::string run_text_html(std::string_view text, bool& after_space, EpubInlineState& state) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = text.find('\t', start);
+        out += escape_epub_text(kept_spaces(text.substr(start, tab - start), after_space));
+        if (tab == std::string_view::npos) return out;
+        out += "<span class=\"tab\">\t</span>";
+        state.run_classes.try_emplace("tab", "white-space: pre;");
+        after_space = false;
+        start = tab + 1;
+    }
+}
+
 std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
                            const TextFormat& paragraph_format, EpubInlineState& state) {
     std::string out;
@@ -504,7 +519,7 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
         }
         const TextFormat format = resolve_char_format(document.styles.sheet.character_styles,
                                                       paragraph_format, run.style, run.props);
-        std::string html = escape_epub_text(kept_spaces(text, after_space));
+        std::string html = run_text_html(text, after_space, state);
         if (format.font.weight >= 600 && paragraph_format.font.weight < 600) html = "<b>" + html + "</b>";
         if (format.font.italic && !paragraph_format.font.italic) html = "<i>" + html + "</i>";
         if (format.underline) html = "<u>" + html + "</u>";

@@ -299,11 +299,11 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     Para subtitle = para("body", {text_run("Subtitle")});
     subtitle.props->align = Align::center();
     subtitle.runs[0].props->size = 20;  // twice the body's
-    Document book =
-        story_document({para("body", {text_run("Body")}), subtitle,
-                        para("body", {styled, text_run(" and "), own}), para("lead", {text_run("Lead")}),
-                        para("Question", {text_run("Q")}), para("question", {text_run("q")}),
-                        para("body", {code, face}), para("body", {text_run("  if x:\u2028    go  on")})});
+    Document book = story_document(
+        {para("body", {text_run("Body")}), subtitle, para("body", {styled, text_run(" and "), own}),
+         para("lead", {text_run("Lead")}), para("Question", {text_run("Q")}),
+         para("question", {text_run("q")}), para("body", {code, face}),
+         para("body", {text_run("  if x:\u2028    go  on")}), para("body", {text_run("\tName\tPrice")})});
     book.swatches = document.swatches;
     book.styles = document.styles;
     PictureAsset picture;
@@ -342,6 +342,9 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
          "class=\"f-gill-sans\">face</span></p>"},
         {"spaces a reader would fold or drop are kept", content.body,
          "<p class=\"p-body\">\u00a0\u00a0if x:<br/>\u00a0\u00a0\u00a0\u00a0go \u00a0on</p>"},
+        {"tabs are kept where a reader shows them", content.body,
+         "<p class=\"p-body\"><span class=\"tab\">\t</span>Name<span class=\"tab\">\t</span>Price</p>"},
+        {"the tab class", content.style_sheet, ".tab { white-space: pre; }"},
         {"a code font falls back to monospace", content.style_sheet,
          ".f-courier-new { font-family: \"Courier New\", monospace; }"},
         {"another to serif, as paragraphs do", content.style_sheet,
