@@ -30,8 +30,10 @@ std::optional<TypedMarker> read_typed_marker(std::string_view text, std::size_t 
     std::size_t after = start;
     const char32_t first = base::utf8::next(text, after);
     if (std::find(kTypedBullets.begin(), kTypedBullets.end(), first) != kTypedBullets.end()) {
-        if (after < text.size() && is_blank(text[after])) return TypedMarker{"\u2022", after};
-        return std::nullopt;
+        if (after >= text.size() || !is_blank(text[after])) return std::nullopt;
+        // A bullet glyph shows as typed; a star, a hyphen and a symbol font's private bullet as a bullet.
+        const bool shown = first != U'*' && first != U'-' && first != 0xF0B7;
+        return TypedMarker{shown ? std::string(text.substr(start, after - start)) : "\u2022", after};
     }
     if (!is_ascii_alnum(text[start])) return std::nullopt;
     std::size_t end = start;

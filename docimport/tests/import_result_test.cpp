@@ -116,6 +116,8 @@ TEST(DetectTypedMarker, Cases) {
         {{plain("-word")}, std::nullopt, "-word"},
         {{plain("- word")}, "\u2022", "word"},
         {{plain("\uF0B7\tword")}, "\u2022", "word"},
+        {{plain("\u2013\tdash")}, "\u2013", "dash"},
+        {{plain("\u25e6 circle")}, "\u25e6", "circle"},
         {{plain("1.\tword")}, "1.", "word"},
         {{plain("1. word")}, std::nullopt, "1. word"},
         {{plain("12\tword")}, "12.", "word"},

@@ -175,7 +175,7 @@ const std::vector<Expected>& expected_results() {
          }},
         {"pandoc.rtf",
          // Every cell spans one column; the title is a paragraph in large type; the list markers are typed
-         // (a bullet or dash and a tab), and the nested item's indent gives its level.
+         // (a bullet or dash and a tab, shown as typed), and the nested item's indent gives its level.
          {
              "title: none",
              "h2 [b:Word Sample]",
@@ -185,7 +185,7 @@ const std::vector<Expected>& expected_results() {
              "h2 [b:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
-             "p •@1 nested item",
+             "p –@1 nested item",
              "p 1.@0 one",
              "p 2.@0 two",
              "table",
