@@ -7,6 +7,7 @@
 
 #include "docimport/xml_tree.hpp"
 #include "layout/idml/idml_language.hpp"
+#include "layout/idml/idml_tabs.hpp"
 #include "layout/idml/idml_xml.hpp"
 
 namespace layout::idml {
@@ -205,6 +206,7 @@ ParaProps read_para_props(pugi::xml_node element) {
                           last_lines.value_or(1), first_lines.value_or(1)};
     }
     if (const auto grid = idml_attribute(element, "GridAlignment")) props.grid = *grid != "None";
+    props.tabs = read_idml_tab_list(element);
     if (const auto lines = idml_number_attribute(element, "DropCapLines")) {
         const auto count = static_cast<std::uint8_t>(std::clamp(*lines, 0.0, 25.0));
         if (count > 0) {

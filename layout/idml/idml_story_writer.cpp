@@ -7,6 +7,7 @@
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_lists.hpp"
+#include "layout/idml/idml_tabs.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/cell_look.hpp"
 #include "layout/model/default_document.hpp"
@@ -161,6 +162,7 @@ IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
                 ? fmt::format("<Leading type=\"unit\">{}</Leading>", idml_number(props.leading->value))
                 : std::string("<Leading type=\"enumeration\">Auto</Leading>");
     }
+    if (props.tabs) properties += idml_tab_list(*props.tabs);
     return out;
 }
 

@@ -516,5 +516,38 @@ TEST(IdmlRoundTrip, CellFormatsComeBack) {
     }
 }
 
+// Tab stops of every alignment, with and without leaders, and an empty list that clears a style's, come
+// back over two generations, on paragraphs and on a paragraph style.
+TEST(IdmlRoundTrip, TabStopsComeBack) {
+    Document document = made_document();
+    const std::vector<TabStop> tabs = {{36.0f, {}, std::nullopt},
+                                       {90.5f, {TabAlignKind::Center, U'.'}, std::nullopt},
+                                       {120.0f, {TabAlignKind::Decimal, U','}, U'\u00b7'},
+                                       {200.0f, {TabAlignKind::Right, U'.'}, U'.'}};
+    {
+        Story& story = document.stories.make_mut(0).make_mut();
+        BlockList blocks = story.blocks;
+        std::get<Para>(blocks.make_mut(0)).props->tabs = tabs;
+        std::get<Para>(blocks.make_mut(1)).props->tabs = std::vector<TabStop>{};
+        story.blocks = blocks;
+    }
+    document.styles.sheet.paragraph_styles.make_mut(0).props.paragraph.tabs = tabs;
+    const std::string style = document.styles.sheet.paragraph_styles[0].name;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(paragraph_at(*back, 0).props->tabs, tabs);
+        EXPECT_EQ(paragraph_at(*back, 1).props->tabs, std::vector<TabStop>{});
+        EXPECT_EQ(paragraph_at(*back, 2).props->tabs, std::nullopt);
+        const auto& styles = back->styles.sheet.paragraph_styles;
+        const auto named = std::find_if(styles.begin(), styles.end(),
+                                        [&](const auto& s) { return s.name == style; });
+        ASSERT_NE(named, styles.end());
+        EXPECT_EQ(named->props.paragraph.tabs, tabs);
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
