@@ -69,9 +69,10 @@ void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
     walk.paragraph.runs.push_back(std::move(run));
 }
 
-void add_page_number(const StoryWalk& walk) {
+// A page number or a section's marker where the file has the character that stands for it.
+void add_marker(const StoryWalk& walk, RunSpecial special) {
     Run run;
-    run.special = PageNumber{PageNumberKind::Current};
+    run.special = std::move(special);
     if (walk.link) run.link = *walk.link;
     if (walk.character_range) {
         run.props = read_char_props(walk.state, walk.character_range,
@@ -160,8 +161,11 @@ void read_story_nodes(const StoryWalk& walk) {
     if (walk.depth > kStoryDepthLimit || walk.budget.bytes > kStoryTextBudget) return;
     for (pugi::xml_node child : walk.parent.children()) {
         if (child.type() == pugi::node_pi) {
-            if (std::string_view(child.name()) == "ACE" && trim_space(child.value()) == "18")
-                add_page_number(walk);
+            const std::string_view value = trim_space(child.value());
+            if (std::string_view(child.name()) == "ACE" && value == "18")
+                add_marker(walk, PageNumber{PageNumberKind::Current});
+            else if (std::string_view(child.name()) == "ACE" && value == "19")
+                add_marker(walk, SectionMarker{});
             continue;
         }
         if (child.type() != pugi::node_element) continue;

@@ -415,8 +415,8 @@ TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
     }
 }
 
-// Page numbering and a page of its own size come back, over two generations; a page before the first
-// section keeps numbering from 1.
+// Page numbering, the section marker and a page of its own size come back, over two generations; a page
+// before the first section keeps numbering from 1.
 TEST(IdmlRoundTrip, SectionsAndPageSizesComeBack) {
     Document document = made_document();
     document.pages.resize(6);
@@ -424,11 +424,29 @@ TEST(IdmlRoundTrip, SectionsAndPageSizesComeBack) {
     const std::vector<Section> sections = {Section{1, 7, NumberStyle::RomanLower, "F-", "Front"},
                                            Section{4, 1, NumberStyle::LettersUpper, "", ""}};
     document.sections = sections;
+    // A running head of the section's marker and the page number.
+    Para head;
+    head.runs = {layout::model::Run{"", std::nullopt, {}, RunSpecial{SectionMarker{}}, std::nullopt},
+                 text_run(", page "),
+                 layout::model::Run{"", std::nullopt, {}, RunSpecial{PageNumber{PageNumberKind::Current}},
+                                    std::nullopt}};
+    {
+        Story& story = document.stories.make_mut(0).make_mut();
+        BlockList blocks = story.blocks;
+        blocks.insert(blocks.begin(), head);
+        story.blocks = blocks;
+    }
     for (int generation = 0; generation < 2; ++generation) {
         SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
         auto back = written_and_read(document);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->sections, sections);
+        const auto& runs = paragraph_at(*back, 0).runs;
+        ASSERT_EQ(runs.size(), 3u);
+        EXPECT_EQ(runs[0].special, RunSpecial{SectionMarker{}});
+        EXPECT_EQ(runs[2].special, RunSpecial{PageNumber{PageNumberKind::Current}});
         ASSERT_EQ(back->pages.size(), 6u);
         EXPECT_EQ(back->pages[2].size, (PageSize{300.0, 420.5}));
         EXPECT_EQ(back->pages[3].size, std::nullopt);
