@@ -33,6 +33,17 @@ const char* flag(bool value) {
     return value ? "true" : "false";
 }
 
+// The end of a Page element: its ruler guides, in the page's own coordinates, then the closing tag.
+std::string page_end(const std::string& self, const std::vector<Guide>& guides) {
+    if (guides.empty()) return "/>";
+    std::string out = ">";
+    for (std::size_t g = 0; g < guides.size(); ++g) {
+        out += fmt::format("<Guide Self=\"{}g{}\" Orientation=\"{}\" Location=\"{}\"/>", self, g,
+                           guides[g].vertical ? "Vertical" : "Horizontal", idml_number(guides[g].at));
+    }
+    return out + "</Page>";
+}
+
 std::string master_part(IdmlColorTable& table, const Document& document, const Master& master) {
     const Setup& setup = document.setup;
     std::vector<const MasterPage*> pages;
@@ -46,9 +57,10 @@ std::string master_part(IdmlColorTable& table, const Document& document, const M
     for (std::size_t k = 0; k < pages.size(); ++k) {
         const bool left = setup.facing && k == 0;
         placements.push_back(idml_page_placement(left, setup.width, setup.height));
-        body += fmt::format("<Page Self=\"msp{}_{}\" GeometricBounds=\"0 0 {} {}\" ItemTransform=\"{}\"/>\n",
+        body += fmt::format("<Page Self=\"msp{}_{}\" GeometricBounds=\"0 0 {} {}\" ItemTransform=\"{}\"{}\n",
                             master.id, k, idml_number(setup.height), idml_number(setup.width),
-                            idml_matrix_text(placements.back()));
+                            idml_matrix_text(placements.back()),
+                            page_end(fmt::format("msp{}_{}", master.id, k), pages[k]->guides));
     }
     for (std::size_t k = 0; k < pages.size(); ++k) {
         for (const Item& item : *pages[k]->items) write_idml_item(table, body, item, placements[k], 0);
@@ -68,10 +80,10 @@ std::string spread_part(IdmlColorTable& table, const Document& document, std::si
         placements.push_back(idml_page_placement(is_left_page(document.setup, p), width, height));
         body += fmt::format(
             "<Page Self=\"pg{}\" Name=\"{}\" AppliedMaster=\"{}\" GeometricBounds=\"0 0 {} {}\" "
-            "ItemTransform=\"{}\"/>\n",
+            "ItemTransform=\"{}\"{}\n",
             p, escape_idml_text(idml_page_name(document, p)),
             page.master ? fmt::format("ms{}", *page.master) : "n", idml_number(height), idml_number(width),
-            idml_matrix_text(placements.back()));
+            idml_matrix_text(placements.back()), page_end(fmt::format("pg{}", p), page.guides));
     }
     for (std::size_t i = 0; i < spread.size(); ++i) {
         for (const Item& item : *document.pages[spread[i]].items)

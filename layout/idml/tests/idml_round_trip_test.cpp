@@ -415,12 +415,16 @@ TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
     }
 }
 
-// Page numbering, the section marker and a page of its own size come back, over two generations; a page
-// before the first section keeps numbering from 1.
-TEST(IdmlRoundTrip, SectionsAndPageSizesComeBack) {
+// Page numbering, the section marker, a page of its own size and ruler guides come back, over two
+// generations; a page before the first section keeps numbering from 1.
+TEST(IdmlRoundTrip, SectionsPageSizesAndGuidesComeBack) {
     Document document = made_document();
     document.pages.resize(6);
     document.pages.make_mut(2).size = PageSize{300.0, 420.5};
+    const std::vector<Guide> guides = {{36.0, true}, {100.25, false}};
+    document.pages.make_mut(2).guides = guides;
+    ASSERT_FALSE(document.masters.empty());
+    document.masters[0].right.guides = {{12.0, false}};
     const std::vector<Section> sections = {Section{1, 7, NumberStyle::RomanLower, "F-", "Front"},
                                            Section{4, 1, NumberStyle::LettersUpper, "", ""}};
     document.sections = sections;
@@ -450,6 +454,9 @@ TEST(IdmlRoundTrip, SectionsAndPageSizesComeBack) {
         ASSERT_EQ(back->pages.size(), 6u);
         EXPECT_EQ(back->pages[2].size, (PageSize{300.0, 420.5}));
         EXPECT_EQ(back->pages[3].size, std::nullopt);
+        EXPECT_EQ(back->pages[2].guides, guides);
+        ASSERT_FALSE(back->masters.empty());
+        EXPECT_EQ(back->masters[0].right.guides, (std::vector<Guide>{{12.0, false}}));
         document = std::move(*back);
     }
 }
