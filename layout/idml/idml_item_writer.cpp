@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/base64.hpp"
+#include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/frame_shape.hpp"
 
@@ -279,6 +280,10 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
             fmt::format(" StrokeWeight=\"{}\" StrokeColor=\"{}\"", idml_number(look.stroke->width), id);
         if (tint) attributes += fmt::format(" StrokeTint=\"{}\"", idml_number(*tint));
         attributes += fmt::format(" StrokeType=\"{}\"", dash_type(look.stroke->dash));
+        if (look.stroke->start != Arrowhead::None)
+            attributes += fmt::format(" LeftLineEnd=\"{}\"", idml_line_end(look.stroke->start));
+        if (look.stroke->end != Arrowhead::None)
+            attributes += fmt::format(" RightLineEnd=\"{}\"", idml_line_end(look.stroke->end));
     }
     if (text && !on_path) {
         attributes += fmt::format(" ParentStory=\"st{}\"", text->story) +

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_transform.hpp"
 #include "layout/idml/idml_xml.hpp"
 
@@ -82,6 +83,8 @@ void read_appearance(IdmlReadState& state, pugi::xml_node element, Item& item) {
             stroke.paint = NoPaint{};
         }
         stroke.dash = dash_of(idml_attribute(element, "StrokeType"));
+        stroke.start = read_idml_line_end(idml_attribute(element, "LeftLineEnd"));
+        stroke.end = read_idml_line_end(idml_attribute(element, "RightLineEnd"));
         look.stroke = stroke;
     }
     const pugi::xml_node blending =

@@ -574,5 +574,37 @@ TEST(IdmlRoundTrip, TabStopsComeBack) {
     }
 }
 
+// Every arrowhead comes back at either end of a line, over two generations.
+TEST(IdmlRoundTrip, ArrowheadsComeBack) {
+    Document document = default_styles(layout::model::Setup{});
+    const std::vector<std::pair<Arrowhead, Arrowhead>> ends = {{Arrowhead::Triangle, Arrowhead::Circle},
+                                                               {Arrowhead::Open, Arrowhead::Bar},
+                                                               {Arrowhead::None, Arrowhead::Triangle}};
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        Item line;
+        line.id = take_id(document);
+        line.bounds = {0, 10.0 * static_cast<double>(i), 100, 10.0 * static_cast<double>(i) + 1};
+        line.kind = Shape{Line{}};
+        line.appearance.stroke =
+            Stroke{Solid{SwatchRef{1}, 1.0f}, 2.0, DashStyle::Solid, ends[i].first, ends[i].second};
+        items.push_back(line);
+    }
+    document.pages.make_mut(0).items = ItemList(std::move(items));
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        const auto& read = *back->pages.at(0).items;
+        ASSERT_EQ(read.size(), ends.size());
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            ASSERT_TRUE(read[i].appearance.stroke);
+            EXPECT_EQ(read[i].appearance.stroke->start, ends[i].first) << i;
+            EXPECT_EQ(read[i].appearance.stroke->end, ends[i].second) << i;
+        }
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
