@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/base64.hpp"
+#include "layout/idml/idml_effects.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/frame_shape.hpp"
@@ -266,6 +267,7 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
     std::string attributes = fmt::format(" Self=\"i{}\" ItemTransform=\"{}\"{}", item.id,
                                          idml_matrix_text(outer * item.transform), lock_and_visibility(item));
     if (!item.name.empty()) attributes += fmt::format(" Name=\"{}\"", escape_idml_text(item.name));
+    attributes += idml_corner_attributes(item.appearance);
     // Without it a frame that waits for its picture reads back as a plain shape.
     if (as_image_frame(item)) attributes += " ContentType=\"GraphicType\"";
     const Appearance& look = item.appearance;
@@ -306,10 +308,7 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
             "FlipPathEffect=\"{}\"/>",
             item.id, text->story, text->path->flip ? "Flipped" : "NotFlipped");
     }
-    if (look.opacity) {
-        out += fmt::format("<TransparencySetting><BlendingSetting Opacity=\"{}\"/></TransparencySetting>",
-                           idml_number(std::clamp(static_cast<double>(*look.opacity), 0.0, 1.0) * 100.0));
-    }
+    out += idml_transparency_setting(table, look);
     if (look.wrap) {
         const Insets& o = look.wrap->offset;
         out += fmt::format(

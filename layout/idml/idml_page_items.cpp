@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_effects.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_transform.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -87,11 +88,7 @@ void read_appearance(IdmlReadState& state, pugi::xml_node element, Item& item) {
         stroke.end = read_idml_line_end(idml_attribute(element, "RightLineEnd"));
         look.stroke = stroke;
     }
-    const pugi::xml_node blending =
-        idml_child_element(idml_child_element(element, "TransparencySetting"), "BlendingSetting");
-    if (const auto opacity = idml_number_attribute(blending, "Opacity")) {
-        look.opacity = static_cast<float>(std::clamp(*opacity / 100.0, 0.0, 1.0));
-    }
+    read_idml_effects(state, element, look);
     const pugi::xml_node wrap = idml_child_element(element, "TextWrapPreference");
     if (const auto mode = idml_attribute(wrap, "TextWrapMode")) {
         Wrap w;

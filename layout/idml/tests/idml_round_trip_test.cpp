@@ -606,5 +606,45 @@ TEST(IdmlRoundTrip, ArrowheadsComeBack) {
     }
 }
 
+// Rounded corners, opacity, blend mode, drop shadow and feather come back, over two generations.
+TEST(IdmlRoundTrip, CornersAndTransparencyComeBack) {
+    Document document = default_styles(layout::model::Setup{});
+    Item box;
+    box.id = take_id(document);
+    box.bounds = {10, 10, 110, 60};
+    box.kind = Shape{layout::model::Rectangle{}};
+    Appearance& look = box.appearance;
+    look.fill = Paint{Solid{SwatchRef{1}, 1.0f}};
+    look.corner_radius = 6.5;
+    look.opacity = 0.75f;
+    look.blend = BlendMode::Multiply;
+    look.shadow = Shadow{true, 3.0, -2.5, 4.0, SwatchRef{1}, 0.6f};
+    look.feather = 2.0;
+    Item plain = box;
+    plain.id = take_id(document);
+    plain.appearance = Appearance{};
+    document.pages.make_mut(0).items = ItemList(std::vector<Item>{box, plain});
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        const auto& items = *back->pages.at(0).items;
+        ASSERT_EQ(items.size(), 2u);
+        const Appearance& read = items[0].appearance;
+        EXPECT_EQ(read.corner_radius, 6.5);
+        EXPECT_EQ(read.opacity, 0.75f);
+        EXPECT_EQ(read.blend, BlendMode::Multiply);
+        ASSERT_TRUE(read.shadow);
+        EXPECT_EQ(*read.shadow, (Shadow{true, 3.0, -2.5, 4.0, read.shadow->color, 0.6f}));
+        // The shadow's colour is the swatch the fill uses, as it was.
+        ASSERT_TRUE(read.fill);
+        EXPECT_EQ((Paint{Solid{read.shadow->color, 1.0f}}), *read.fill);
+        EXPECT_EQ(read.feather, 2.0);
+        const Appearance& none = items[1].appearance;
+        EXPECT_FALSE(none.corner_radius || none.opacity || none.blend || none.shadow || none.feather);
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
