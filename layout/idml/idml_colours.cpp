@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "layout/idml/idml_colour_table.hpp"
+#include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_resources.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/color.hpp"
@@ -110,6 +111,7 @@ void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
         }
         state.colour_ids[cut_chars(*self, kIdLength)] = mapped;
     }
+    read_idml_gradients(state, part);
 }
 
 }  // namespace layout::idml

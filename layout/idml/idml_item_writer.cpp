@@ -7,6 +7,7 @@
 
 #include "base/base64.hpp"
 #include "layout/idml/idml_effects.hpp"
+#include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/frame_shape.hpp"
@@ -271,7 +272,12 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
     // Without it a frame that waits for its picture reads back as a plain shape.
     if (as_image_frame(item)) attributes += " ContentType=\"GraphicType\"";
     const Appearance& look = item.appearance;
-    if (look.fill) {
+    if (const auto* gradient = look.fill ? std::get_if<Gradient>(&*look.fill) : nullptr;
+        gradient && !gradient->stops.empty()) {
+        attributes += fmt::format(" FillColor=\"{}\"", idml_gradient_ref(table, *gradient));
+        if (gradient->kind == GradientKind::Linear && std::isfinite(gradient->angle))
+            attributes += fmt::format(" GradientFillAngle=\"{}\"", idml_number(gradient->angle));
+    } else if (look.fill) {
         const auto [id, tint] = idml_paint_ref(table, *look.fill);
         attributes += fmt::format(" FillColor=\"{}\"", id);
         if (tint) attributes += fmt::format(" FillTint=\"{}\"", idml_number(*tint));

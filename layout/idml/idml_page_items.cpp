@@ -6,6 +6,7 @@
 
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_effects.hpp"
+#include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_transform.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -74,6 +75,7 @@ void read_appearance(IdmlReadState& state, pugi::xml_node element, Item& item) {
     Appearance& look = item.appearance;
     look.fill = paint_of(lookup_idml_colour(state, idml_attribute(element, "FillColor")),
                          idml_tint(element, "FillTint"));
+    if (auto gradient = idml_fill_gradient(state, element)) look.fill = Paint{std::move(*gradient)};
     if (const auto weight = idml_number_attribute(element, "StrokeWeight")) {
         Stroke stroke;
         stroke.width = std::clamp(*weight, 0.0, 1000.0);

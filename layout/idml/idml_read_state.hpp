@@ -30,6 +30,8 @@ struct IdmlReadState {
     layout::model::Document document;
     std::vector<TextFrameLink> frame_links;
     std::unordered_map<std::string, std::optional<std::uint64_t>> colour_ids;
+    // Gradient Self to the gradient, its stops in swatches read before it.
+    std::unordered_map<std::string, layout::model::Gradient> gradients;
     std::unordered_map<std::string, std::uint64_t> template_ids;
     std::unordered_map<std::string, std::uint64_t> story_ids;
     std::unordered_map<std::string, CharStyleFont> char_style_fonts;

@@ -432,8 +432,8 @@ TEST(IdmlRoundTrip, SectionsPageSizesAndGuidesComeBack) {
     Para head;
     head.runs = {layout::model::Run{"", std::nullopt, {}, RunSpecial{SectionMarker{}}, std::nullopt},
                  text_run(", page "),
-                 layout::model::Run{"", std::nullopt, {}, RunSpecial{PageNumber{PageNumberKind::Current}},
-                                    std::nullopt}};
+                 layout::model::Run{
+                     "", std::nullopt, {}, RunSpecial{PageNumber{PageNumberKind::Current}}, std::nullopt}};
     {
         Story& story = document.stories.make_mut(0).make_mut();
         BlockList blocks = story.blocks;
@@ -566,8 +566,8 @@ TEST(IdmlRoundTrip, TabStopsComeBack) {
         EXPECT_EQ(paragraph_at(*back, 1).props->tabs, std::vector<TabStop>{});
         EXPECT_EQ(paragraph_at(*back, 2).props->tabs, std::nullopt);
         const auto& styles = back->styles.sheet.paragraph_styles;
-        const auto named = std::find_if(styles.begin(), styles.end(),
-                                        [&](const auto& s) { return s.name == style; });
+        const auto named =
+            std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.name == style; });
         ASSERT_NE(named, styles.end());
         EXPECT_EQ(named->props.paragraph.tabs, tabs);
         document = std::move(*back);
@@ -642,6 +642,50 @@ TEST(IdmlRoundTrip, CornersAndTransparencyComeBack) {
         EXPECT_EQ(read.feather, 2.0);
         const Appearance& none = items[1].appearance;
         EXPECT_FALSE(none.corner_radius || none.opacity || none.blend || none.shadow || none.feather);
+        document = std::move(*back);
+    }
+}
+
+// Linear and radial gradient fills come back with their angle, stops and stop colours, over two
+// generations.
+TEST(IdmlRoundTrip, GradientFillsComeBack) {
+    Document document = default_styles(layout::model::Setup{});
+    const Gradient linear{
+        GradientKind::Linear,
+        30.0f,
+        {{0.0f, SwatchRef{1}}, {0.25f, Color{Process{Cmyk{0.1f, 0.5f, 0.0f, 0.0f}}}}, {1.0f, SwatchRef{1}}}};
+    const Gradient radial{
+        GradientKind::Radial, 0.0f, {{0.0f, Color{Process{Rgb{1.0f, 0.0f, 0.0f}}}}, {1.0f, SwatchRef{1}}}};
+    std::vector<Item> items;
+    for (const Gradient& gradient : {linear, radial}) {
+        Item box;
+        box.id = take_id(document);
+        box.bounds = {0, 0, 100, 50};
+        box.kind = Shape{layout::model::Rectangle{}};
+        box.appearance.fill = Paint{gradient};
+        items.push_back(box);
+    }
+    document.pages.make_mut(0).items = ItemList(std::move(items));
+    // A gradient with its stops' colours resolved, to compare across swatch books.
+    const auto resolved = [](const Document& d, const Gradient& g) {
+        std::vector<std::pair<float, Color>> stops;
+        for (const GradientStop& stop : g.stops)
+            stops.emplace_back(stop.at, resolve_swatch_color(d.swatches, stop.color));
+        return std::make_tuple(g.kind, g.angle, stops);
+    };
+    const Document original = document;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        const auto& read = *back->pages.at(0).items;
+        ASSERT_EQ(read.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Gradient& before = std::get<Gradient>(*original.pages[0].items->at(i).appearance.fill);
+            const auto* after = std::get_if<Gradient>(&*read[i].appearance.fill);
+            ASSERT_NE(after, nullptr) << i;
+            EXPECT_EQ(resolved(*back, *after), resolved(original, before)) << i;
+        }
         document = std::move(*back);
     }
 }
