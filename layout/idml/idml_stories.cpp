@@ -7,6 +7,7 @@
 #include "docimport/xml_tree.hpp"
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_cell_props.hpp"
+#include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -91,6 +92,7 @@ void paragraph_break(const StoryWalk& walk) {
     next.style = walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
     next.props = walk.paragraph.props;
     next.list = walk.paragraph.list;
+    next.decor = walk.paragraph.decor;
     walk.blocks.push_back(std::move(walk.paragraph));
     walk.paragraph = std::move(next);
 }
@@ -179,6 +181,10 @@ void read_story_nodes(const StoryWalk& walk) {
             if (walk.paragraph.runs.empty()) {
                 walk.paragraph.style = style;
                 walk.paragraph.props = read_para_props(child);
+                // Boxed only where the range decorates: most paragraphs have none.
+                ParaDecor decor = read_idml_decor(walk.state, child);
+                walk.paragraph.decor =
+                    decor == ParaDecor{} ? base::Box<ParaDecor>() : base::Box<ParaDecor>(std::move(decor));
                 read_paragraph_list(walk, child);
             }
             StoryWalk inner = child_walk(walk, child);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "layout/idml/idml_cell_props.hpp"
+#include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_tabs.hpp"
@@ -228,6 +229,7 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
         const std::string style =
             para.style ? idml_style_ref("ParagraphStyle", *para.style) : std::string(kNoParagraphStyle);
         auto [attributes, properties] = idml_paragraph_attributes(para.props);
+        attributes += idml_decor_attributes(table, para.decor.get());
         if (para.list) {
             const auto [list_attributes, list_properties] = idml_list_attributes(*para.list);
             attributes += list_attributes;
@@ -304,6 +306,12 @@ std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const 
 }
 
 std::string idml_styles_body(const Document& document) {
+    IdmlColorTable table{document, {}, {}};
+    return idml_styles_body(table);
+}
+
+std::string idml_styles_body(IdmlColorTable& table) {
+    const Document& document = table.document;
     const StyleSheet& sheet = document.styles.sheet;
     std::string out = fmt::format(
         "<RootCharacterStyleGroup Self=\"rcsg\"><CharacterStyle Self=\"{}\" "
@@ -359,7 +367,9 @@ std::string idml_styles_body(const Document& document) {
     for (std::size_t i = 0; i < sheet.paragraph_styles.size() && i < kMaxWrittenStyles; ++i) {
         const ParagraphStyle& style = sheet.paragraph_styles[i];
         auto [para_attributes, para_properties] = idml_paragraph_attributes(style.props.paragraph);
-        if (const ParaExtras* extras = paragraph_extras_of(document, style.id); extras && extras->list) {
+        const ParaExtras* extras = paragraph_extras_of(document, style.id);
+        if (extras) para_attributes += idml_decor_attributes(table, extras->decor);
+        if (extras && extras->list) {
             const auto [list_attributes, list_properties] = idml_list_attributes(*extras->list);
             para_attributes += list_attributes;
             para_properties += list_properties;

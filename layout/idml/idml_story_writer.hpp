@@ -23,6 +23,8 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
                            const std::vector<layout::model::Para>& paragraphs, bool more_follows);
 
 std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const layout::model::Story& story);
+// The styles part's body; colours the styles name beyond the swatches join the table.
+std::string idml_styles_body(IdmlColorTable& table);
 std::string idml_styles_body(const layout::model::Document& document);
 
 }  // namespace layout::idml

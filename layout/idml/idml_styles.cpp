@@ -3,6 +3,7 @@
 
 #include "docimport/style_roles.hpp"
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_resources.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -71,6 +72,21 @@ void read_style_list(IdmlReadState& state, pugi::xml_node element, const std::st
     extras_list.push_back(std::move(extras));
 }
 
+void read_style_decor(IdmlReadState& state, pugi::xml_node element, const std::string& id) {
+    ParaDecor decor = read_idml_decor(state, element);
+    if (decor == ParaDecor{}) return;
+    auto& extras_list = state.document.styles.paragraph_extras;
+    for (std::size_t i = 0; i < extras_list.size(); ++i) {
+        if (extras_list[i].id != id) continue;
+        extras_list.make_mut(i).decor = std::move(decor);
+        return;
+    }
+    ParaExtras extras;
+    extras.id = id;
+    extras.decor = std::move(decor);
+    extras_list.push_back(std::move(extras));
+}
+
 void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
     StyleSheet& sheet = state.document.styles.sheet;
     std::unordered_map<std::string, std::string> families;
@@ -117,6 +133,7 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
             state.document.styles.paragraph_extras.push_back(std::move(extras));
         }
         read_style_list(state, element, id, based_on);
+        read_style_decor(state, element, id);
         ParagraphStyle style;
         style.id = id;
         style.name = cut_chars(name, kIdLength);

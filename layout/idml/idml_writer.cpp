@@ -173,8 +173,8 @@ std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& docu
         parts.emplace_back(fmt::format("Stories/Story_st{}.xml", story->id),
                            wrap_idml_part("Story", idml_story_body(table, links, *story)));
     }
+    const std::string styles = wrap_idml_part("Styles", idml_styles_body(table));
     const std::string graphic = wrap_idml_part("Graphic", idml_graphic_body(table));
-    const std::string styles = wrap_idml_part("Styles", idml_styles_body(document));
     const std::string preferences = preferences_part(document.setup);
     const std::string designmap = designmap_text(document, parts, links);
 

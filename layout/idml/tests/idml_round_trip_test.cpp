@@ -690,5 +690,60 @@ TEST(IdmlRoundTrip, GradientFillsComeBack) {
     }
 }
 
+// Rules above and below, a border and shading, on a paragraph and on a paragraph style, come back over
+// two generations, their colours as they were.
+TEST(IdmlRoundTrip, ParagraphRulesBordersAndShadingComeBack) {
+    Document document = made_document();
+    ParaDecor decor;
+    decor.rule_above = ParaRule{true, SwatchRef{1}, 2.0, 4.0};
+    decor.rule_below = ParaRule{true, Color{Process{Cmyk{0.0f, 1.0f, 0.0f, 0.0f}}}, 0.5, 1.5};
+    decor.border = ParaRule{true, SwatchRef{1}, 1.0, 3.0};
+    decor.shading.emplace(ColorRef{Color{Process{Cmyk{0.1f, 0.0f, 0.0f, 0.0f}}}});
+    ParaDecor cleared;
+    cleared.shading = set_to_none<ColorRef>();
+    {
+        Story& story = document.stories.make_mut(0).make_mut();
+        BlockList blocks = story.blocks;
+        std::get<Para>(blocks.make_mut(0)).decor = decor;
+        std::get<Para>(blocks.make_mut(1)).decor = cleared;
+        story.blocks = blocks;
+    }
+    const std::string style = document.styles.sheet.paragraph_styles[0].id;
+    ParaExtras extras;
+    extras.id = style;
+    extras.decor.rule_below = ParaRule{true, SwatchRef{1}, 1.0, 2.0};
+    document.styles.paragraph_extras.erase_if([&](const ParaExtras& e) { return e.id == style; });
+    document.styles.paragraph_extras.push_back(extras);
+    // The decoration with its colours resolved, to compare across swatch books.
+    const auto shown = [](const Document& d, const ParaDecor& x) {
+        const auto rule = [&](const std::optional<ParaRule>& r) {
+            return r ? std::optional(std::make_tuple(r->on, resolve_swatch_color(d.swatches, r->color),
+                                                     r->weight, r->offset))
+                     : std::nullopt;
+        };
+        std::optional<std::optional<Color>> shading;
+        if (x.shading)
+            shading =
+                *x.shading ? std::optional(resolve_swatch_color(d.swatches, **x.shading)) : std::nullopt;
+        return std::make_tuple(rule(x.rule_above), rule(x.rule_below), rule(x.border), shading);
+    };
+    const Document original = document;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(shown(*back, paragraph_at(*back, 0).decor), shown(original, decor));
+        EXPECT_EQ(shown(*back, paragraph_at(*back, 1).decor), shown(original, cleared));
+        EXPECT_EQ(shown(*back, paragraph_at(*back, 2).decor), shown(original, ParaDecor{}));
+        const auto& read = back->styles.paragraph_extras;
+        const auto found = std::find_if(read.begin(), read.end(), [&](const ParaExtras& e) {
+            return e.id == style || e.id.ends_with("/" + style);
+        });
+        ASSERT_NE(found, read.end());
+        EXPECT_EQ(shown(*back, found->decor), shown(original, extras.decor));
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
