@@ -251,56 +251,61 @@ std::uint64_t count_idml_page_items(pugi::xml_node element) {
     return count;
 }
 
+std::expected<void, IdmlError> read_idml_page_item(IdmlReadState& state, pugi::xml_node child,
+                                                   const geometry::Affine& parent, std::vector<Item>& out) {
+    const std::string_view name = local_name(child);
+    if (child.type() != pugi::node_element || !is_page_item_name(name)) return {};
+    if (++state.item_count > kMaxItems) return std::unexpected(IdmlError::TooLarge);
+    const geometry::Affine m = parent * idml_item_transform(child);
+    Item item;
+    item.id = take_id(state.document);
+    item.layer = state.default_layer;
+    if (name == "Group") {
+        std::vector<Item> members;
+        if (auto read = read_idml_page_items(state, child, m, members); !read) return read;
+        if (members.empty()) return {};
+        item.bounds = union_of_boxes(members);
+        item.kind = Group{std::move(members)};
+        out.push_back(std::move(item));
+        return {};
+    }
+    if (auto value = idml_attribute(child, "Name"); value && !value->starts_with("$ID/")) {
+        item.name = cut_chars(*value, kIdLength);
+    }
+    geometry::Path outline = read_idml_path_geometry(child);
+    item.bounds = geometry::path_bounds(outline).value_or(geometry::Rect{});
+    if (name == "TextFrame") {
+        item.kind = read_text_frame(state, child, item.id);
+    } else {
+        Shape shape = name == "Oval"        ? Shape{Ellipse{}}
+                      : name == "Rectangle" ? Shape{Rectangle{}}
+                                            : Shape{layout::model::Path{std::move(outline)}};
+        // Any spline item may hold a picture; an oval or polygon one keeps its outline as the frame's.
+        std::optional<ImageFrame> picture = read_idml_picture(state, child, item.bounds);
+        if (!picture && is_empty_picture_frame(child))
+            picture = ImageFrame{std::nullopt, ImageFit::FillProportionally, {}, 1.0};
+        if (picture) {
+            item.kind = *picture;
+            if (name != "Rectangle") item.frame_shape = std::move(shape);
+        } else {
+            item.kind = std::move(shape);
+        }
+    }
+    if (std::holds_alternative<Shape>(item.kind)) {
+        if (const pugi::xml_node text_path = idml_child_element(child, "TextPath")) {
+            read_text_path(state, child, text_path, item);
+        }
+    }
+    read_appearance(state, child, item);
+    item.transform = m;
+    out.push_back(std::move(item));
+    return {};
+}
+
 std::expected<void, IdmlError> read_idml_page_items(IdmlReadState& state, pugi::xml_node element,
                                                     const geometry::Affine& parent, std::vector<Item>& out) {
     for (pugi::xml_node child : element.children()) {
-        if (child.type() != pugi::node_element) continue;
-        const std::string_view name = local_name(child);
-        if (!is_page_item_name(name)) continue;
-        if (++state.item_count > kMaxItems) return std::unexpected(IdmlError::TooLarge);
-        const geometry::Affine m = parent * idml_item_transform(child);
-        Item item;
-        item.id = take_id(state.document);
-        item.layer = state.default_layer;
-        if (name == "Group") {
-            std::vector<Item> members;
-            if (auto read = read_idml_page_items(state, child, m, members); !read) return read;
-            if (members.empty()) continue;
-            item.bounds = union_of_boxes(members);
-            item.kind = Group{std::move(members)};
-            out.push_back(std::move(item));
-            continue;
-        }
-        if (auto value = idml_attribute(child, "Name"); value && !value->starts_with("$ID/")) {
-            item.name = cut_chars(*value, kIdLength);
-        }
-        geometry::Path outline = read_idml_path_geometry(child);
-        item.bounds = geometry::path_bounds(outline).value_or(geometry::Rect{});
-        if (name == "TextFrame") {
-            item.kind = read_text_frame(state, child, item.id);
-        } else {
-            Shape shape = name == "Oval"        ? Shape{Ellipse{}}
-                          : name == "Rectangle" ? Shape{Rectangle{}}
-                                                : Shape{layout::model::Path{std::move(outline)}};
-            // Any spline item may hold a picture; an oval or polygon one keeps its outline as the frame's.
-            std::optional<ImageFrame> picture = read_idml_picture(state, child, item.bounds);
-            if (!picture && is_empty_picture_frame(child))
-                picture = ImageFrame{std::nullopt, ImageFit::FillProportionally, {}, 1.0};
-            if (picture) {
-                item.kind = *picture;
-                if (name != "Rectangle") item.frame_shape = std::move(shape);
-            } else {
-                item.kind = std::move(shape);
-            }
-        }
-        if (std::holds_alternative<Shape>(item.kind)) {
-            if (const pugi::xml_node text_path = idml_child_element(child, "TextPath")) {
-                read_text_path(state, child, text_path, item);
-            }
-        }
-        read_appearance(state, child, item);
-        item.transform = m;
-        out.push_back(std::move(item));
+        if (auto read = read_idml_page_item(state, child, parent, out); !read) return read;
     }
     return {};
 }

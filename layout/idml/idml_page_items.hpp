@@ -17,6 +17,12 @@ inline constexpr std::uint64_t kMaxItems = 200'000;
 // The page items among the element's children that the reader would read, group members included.
 std::uint64_t count_idml_page_items(pugi::xml_node element);
 
+// Reads the element when it is a page item, group members included, in spread coordinates under
+// `parent`.
+std::expected<void, IdmlError> read_idml_page_item(IdmlReadState& state, pugi::xml_node element,
+                                                   const geometry::Affine& parent,
+                                                   std::vector<layout::model::Item>& out);
+
 // Reads the page items among the element's children, in spread coordinates under `parent`.
 std::expected<void, IdmlError> read_idml_page_items(IdmlReadState& state, pugi::xml_node element,
                                                     const geometry::Affine& parent,

@@ -9,6 +9,7 @@
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_lists.hpp"
+#include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
@@ -67,6 +68,26 @@ void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
         }
     }
     if (walk.paragraph.runs.empty() && !walk.paragraph.style) walk.paragraph.style = walk.paragraph_style;
+    walk.paragraph.runs.push_back(std::move(run));
+}
+
+// A shape, picture or group in the text, placed where it stands; text frames in the text are left out,
+// as the model anchors none.
+bool is_anchored_item(pugi::xml_node element) {
+    const std::string_view name = local_name(element);
+    if (name != "Rectangle" && name != "Oval" && name != "Polygon" && name != "GraphicLine" &&
+        name != "Group")
+        return false;
+    return !first_element_named(element, "TextFrame");
+}
+
+void add_anchored_item(const StoryWalk& walk, pugi::xml_node element) {
+    std::vector<Item> items;
+    if (!read_idml_page_item(walk.state, element, geometry::Affine{}, items) || items.empty()) return;
+    walk.budget.bytes += 64;
+    Run run;
+    run.special = AnchoredObject{std::move(items.front())};
+    if (walk.link) run.link = *walk.link;
     walk.paragraph.runs.push_back(std::move(run));
 }
 
@@ -214,6 +235,8 @@ void read_story_nodes(const StoryWalk& walk) {
                 if (walk.link) run.link = *walk.link;
                 walk.paragraph.runs.push_back(std::move(run));
             }
+        } else if (is_anchored_item(child)) {
+            add_anchored_item(walk, child);
         } else if (name == "Note" || name == "Properties") {
             continue;
         } else {

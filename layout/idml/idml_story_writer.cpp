@@ -6,6 +6,7 @@
 
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
+#include "layout/idml/idml_item_writer.hpp"
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_tabs.hpp"
@@ -259,6 +260,10 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
                     "AppliedCharacterStyle=\"{}\"><Content><?ACE 4?>{}</Content></CharacterStyleRange>"
                     "</ParagraphStyleRange></Footnote>",
                     kNoParagraphStyle, kNoCharacterStyle, note_contents(note->text));
+            } else if (const auto* object = std::get_if<AnchoredObject>(&*run.special);
+                       object && !as_text_frame(*object->item)) {
+                // The other program places a page item in the text where it stands, as the model does.
+                write_idml_item(table, content, *object->item, geometry::Affine{}, 0);
             } else {
                 continue;
             }

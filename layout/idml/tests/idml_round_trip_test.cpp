@@ -745,5 +745,46 @@ TEST(IdmlRoundTrip, ParagraphRulesBordersAndShadingComeBack) {
     }
 }
 
+// Shapes anchored in the text come back where they stand, at their size and with their look, over two
+// generations; an anchored text frame, which the model does not have, is not written.
+TEST(IdmlRoundTrip, AnchoredObjectsComeBackInTheText) {
+    Document document = made_document();
+    Item dot;
+    dot.id = take_id(document);
+    dot.bounds = {5, 5, 17, 13};
+    dot.kind = Shape{Ellipse{}};
+    dot.appearance.fill = Paint{Solid{SwatchRef{1}, 1.0f}};
+    {
+        Story& story = document.stories.make_mut(0).make_mut();
+        BlockList blocks = story.blocks;
+        Para& first = std::get<Para>(blocks.make_mut(0));
+        first.runs.insert(
+            first.runs.begin() + 1,
+            layout::model::Run{"", std::nullopt, {}, RunSpecial{AnchoredObject{dot}}, std::nullopt});
+        story.blocks = blocks;
+    }
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        const auto& runs = paragraph_at(*back, 0).runs;
+        ASSERT_GE(runs.size(), 3u);
+        EXPECT_EQ(runs[0].text, "See ");
+        const auto* object = runs[1].special ? std::get_if<AnchoredObject>(&*runs[1].special) : nullptr;
+        ASSERT_NE(object, nullptr);
+        const Item& item = *object->item;
+        EXPECT_TRUE(std::holds_alternative<Shape>(item.kind) &&
+                    std::holds_alternative<Ellipse>(std::get<Shape>(item.kind)));
+        const Rect box = item.transform.apply(item.bounds);
+        EXPECT_NEAR(box.width(), 12.0, 1e-6);
+        EXPECT_NEAR(box.height(), 8.0, 1e-6);
+        EXPECT_TRUE(item.appearance.fill.has_value());
+        EXPECT_EQ(runs[2].text, "the site");
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
