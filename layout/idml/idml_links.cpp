@@ -24,8 +24,20 @@ std::string open_idml_link_source(IdmlHyperlinks& links, const Link& link) {
     return fmt::format("<HyperlinkTextSource Self=\"hs{0}\" Name=\"hs{0}\" Hidden=\"false\">", n);
 }
 
+void add_idml_item_link(IdmlHyperlinks& links, std::string_view item_self, const Link& link) {
+    const std::size_t n = links.sources.size();
+    links.sources.emplace_back(fmt::format("hs{}", n), link);
+    links.item_sources.emplace_back(fmt::format("hs{}", n), std::string(item_self));
+}
+
 std::string idml_hyperlink_elements(const IdmlHyperlinks& links) {
     std::string out;
+    for (const auto& [source, item] : links.item_sources) {
+        out += fmt::format(
+            "<HyperlinkPageItemSource Self=\"{0}\" Name=\"{0}\" SourcePageItem=\"{1}\" "
+            "Hidden=\"false\"/>\n",
+            source, item);
+    }
     for (std::size_t n = 0; n < links.sources.size(); ++n) {
         const auto& [source, link] = links.sources[n];
         if (const auto* url = std::get_if<UrlLink>(&link)) {
@@ -76,6 +88,20 @@ std::unordered_map<std::string, Link> read_idml_hyperlinks(
             sources.emplace(cut_chars(*source, kIdLength), found->second);
     }
     return sources;
+}
+
+std::unordered_map<std::string, Link> read_idml_item_links(
+    pugi::xml_node designmap_root, const std::unordered_map<std::string, Link>& sources) {
+    std::unordered_map<std::string, Link> items;
+    for (pugi::xml_node element : elements_named(designmap_root, "HyperlinkPageItemSource")) {
+        if (items.size() >= kMaxHyperlinks) break;
+        const auto self = element_self(element);
+        const auto item = idml_property(element, "SourcePageItem");
+        if (!self || !item) continue;
+        if (const auto found = sources.find(cut_chars(*self, kIdLength)); found != sources.end())
+            items.emplace(cut_chars(*item, kIdLength), found->second);
+    }
+    return items;
 }
 
 }  // namespace layout::idml

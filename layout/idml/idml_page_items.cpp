@@ -259,6 +259,8 @@ std::expected<void, IdmlError> read_idml_page_item(IdmlReadState& state, pugi::x
     const geometry::Affine m = parent * idml_item_transform(child);
     Item item;
     item.id = take_id(state.document);
+    if (const auto self = element_self(child); self && state.item_ids.size() < kMaxItems)
+        state.item_ids.emplace(cut_chars(*self, kIdLength), item.id);
     item.layer = state.default_layer;
     if (name == "Group") {
         std::vector<Item> members;

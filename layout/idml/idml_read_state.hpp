@@ -43,6 +43,8 @@ struct IdmlReadState {
     std::unordered_map<std::string, std::uint64_t> standard_swatches;
     // Page Self (first 200 characters) to the page's index, for the page destinations of hyperlinks.
     std::unordered_map<std::string, std::size_t> page_ids;
+    // Page item Self (first 200 characters) to the item read from it, for links on page items.
+    std::unordered_map<std::string, std::uint64_t> item_ids;
     // Hyperlink text source Self to where its hyperlink leads.
     std::unordered_map<std::string, layout::model::Link> hyperlinks;
 };

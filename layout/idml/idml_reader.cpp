@@ -14,6 +14,7 @@
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/default_document.hpp"
+#include "layout/model/item_lookup.hpp"
 
 namespace layout::idml {
 
@@ -135,6 +136,11 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     BASE_TRY(for_each_part(*package, spread_paths, read_spread));
 
     state.hyperlinks = read_idml_hyperlinks(root, state.page_ids);
+    for (const auto& [self, link] : read_idml_item_links(root, state.hyperlinks)) {
+        const auto id = state.item_ids.find(self);
+        if (id == state.item_ids.end()) continue;
+        if (Item* item = find_layout_item_mut(state.document, id->second)) item->link = link;
+    }
     state.document.sections = read_idml_sections(root, state.page_ids);
     StoryParts parts;
     auto read_story_part = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {

@@ -138,6 +138,22 @@ std::string designmap_text(const Document& document, const std::vector<Part>& pa
     return out + idml_hyperlink_elements(links) + "</Document>\n";
 }
 
+// A hyperlink for each linked item of the pages and templates, group members too.
+void add_item_links(IdmlHyperlinks& links, const std::vector<Item>& items) {
+    for (const Item& item : items) {
+        if (item.link) add_idml_item_link(links, fmt::format("i{}", item.id), *item.link);
+        if (const auto* group = as_group(item)) add_item_links(links, group->items);
+    }
+}
+
+void add_item_links(IdmlHyperlinks& links, const Document& document) {
+    for (const Master& master : document.masters) {
+        add_item_links(links, *master.left.items);
+        add_item_links(links, *master.right.items);
+    }
+    for (const Page& page : document.pages) add_item_links(links, *page.items);
+}
+
 }  // namespace
 
 geometry::Affine idml_page_placement(bool left, double width, double height) {
@@ -173,6 +189,7 @@ std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& docu
         parts.emplace_back(fmt::format("Stories/Story_st{}.xml", story->id),
                            wrap_idml_part("Story", idml_story_body(table, links, *story)));
     }
+    add_item_links(links, document);
     const std::string styles = wrap_idml_part("Styles", idml_styles_body(table));
     const std::string graphic = wrap_idml_part("Graphic", idml_graphic_body(table));
     const std::string preferences = preferences_part(document.setup);

@@ -786,5 +786,48 @@ TEST(IdmlRoundTrip, AnchoredObjectsComeBackInTheText) {
     }
 }
 
+// Links on page items, a group's member and a template's item come back, to a web address or a page,
+// over two generations.
+TEST(IdmlRoundTrip, LinksOnItemsComeBack) {
+    Document document = made_document();
+    document.pages.resize(2);
+    auto shape = [&](double x) {
+        Item item;
+        item.id = take_id(document);
+        item.bounds = {x, 300, x + 20, 320};
+        item.kind = Shape{layout::model::Rectangle{}};
+        return item;
+    };
+    Item button = shape(0);
+    button.link = Link{UrlLink{"https://example.org/buy?x=1&y=2"}};
+    Item member = shape(40);
+    member.link = Link{PageLink{1}};
+    Item group = shape(40);
+    group.kind = Group{{member, shape(70)}};
+    document.pages.make_mut(0).items.make_mut().push_back(button);
+    document.pages.make_mut(0).items.make_mut().push_back(group);
+    ASSERT_FALSE(document.masters.empty());
+    Item logo = shape(0);
+    logo.link = Link{UrlLink{"https://example.org"}};
+    document.masters[0].right.items.make_mut().push_back(logo);
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        std::vector<std::optional<Link>> links;
+        const auto collect = [&](const auto& self, const std::vector<Item>& items) -> void {
+            for (const Item& item : items) {
+                if (!as_text_frame(item)) links.push_back(item.link);
+                if (const auto* g = as_group(item)) self(self, g->items);
+            }
+        };
+        collect(collect, *back->pages.at(0).items);
+        collect(collect, *back->masters.at(0).right.items);
+        EXPECT_EQ(links, (std::vector<std::optional<Link>>{button.link, std::nullopt, member.link,
+                                                           std::nullopt, logo.link}));
+        document = std::move(*back);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
