@@ -44,6 +44,7 @@ constexpr std::array<std::string_view, 5> kCodeWords = {"mono", "courier", "cons
 struct Unit {
     bool picture = false;
     Id id = 0;
+    const Item* item = nullptr;  // a picture's frame
 };
 
 EpubInlineState with_pictures(std::vector<BookPicture>& pictures) {
@@ -80,9 +81,9 @@ std::string css_color(const Document& document, std::uint32_t paint) {
 }
 
 // Only addresses with a scheme resolve from inside the book; page links have no page to go to.
-std::optional<std::string> link_address(const base::OptionalBox<Link>& link) {
+std::optional<std::string> link_address(const Link* link) {
     if (!link) return std::nullopt;
-    const auto* url = std::get_if<UrlLink>(&*link);
+    const auto* url = std::get_if<UrlLink>(link);
     if (!url) return std::nullopt;
     const std::string_view text = url->url;
     const std::size_t colon = text.find(':');
@@ -93,6 +94,10 @@ std::optional<std::string> link_address(const base::OptionalBox<Link>& link) {
             return std::nullopt;
     }
     return url->url;
+}
+
+std::optional<std::string> link_address(const base::OptionalBox<Link>& link) {
+    return link ? link_address(&*link) : std::nullopt;
 }
 
 std::string number(double value) {
@@ -354,10 +359,14 @@ void write_table(BookState& book, const Table& table) {
     out += std::exchange(book.inline_state.asides, {});
 }
 
-void write_picture(BookState& book, Id id) {
+void write_picture(BookState& book, const Unit& unit) {
     // The document holds no description of a picture; its file name would be read out in its place.
-    if (const auto file = add_book_picture(book.document, book.content.pictures, id))
-        book.content.body += fmt::format("<figure><img src=\"{}\" alt=\"\"/></figure>\n", *file);
+    const auto file = add_book_picture(book.document, book.content.pictures, unit.id);
+    if (!file) return;
+    std::string image = fmt::format("<img src=\"{}\" alt=\"\"/>", *file);
+    if (const auto address = link_address(unit.item && unit.item->link ? &*unit.item->link : nullptr))
+        image = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), image);
+    book.content.body += "<figure>" + image + "</figure>\n";
 }
 
 std::string first_characters(std::string_view text, std::size_t count) {
@@ -593,7 +602,7 @@ EpubContent build_epub_content(const Document& document) {
         sort_items_by_top(list);
         for (const Item* item : list) {
             if (const auto* image = as_image_frame(*item); image && image->asset)
-                units.push_back({true, *image->asset});
+                units.push_back({true, *image->asset, item});
             if (const auto* text = as_text_frame(*item); text && seen.insert(text->story).second) {
                 units.push_back({false, text->story});
             }
@@ -602,7 +611,7 @@ EpubContent build_epub_content(const Document& document) {
     book.inline_state.targets = cross_ref_targets(document, units);
     for (const Unit& unit : units) {
         if (unit.picture) {
-            write_picture(book, unit.id);
+            write_picture(book, unit);
             continue;
         }
         const Story* story = find_story(document, unit.id);

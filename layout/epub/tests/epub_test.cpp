@@ -318,6 +318,11 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     image.asset = picture.id;
     frame.kind = image;
     book.pages.make_mut(0).items.make_mut().push_back(frame);
+    Item linked = frame;
+    linked.id = take_id(book);
+    linked.bounds = {0, 320, 100, 420};
+    linked.link = Link{UrlLink{"https://example.org/shop?a=1&b=2"}};
+    book.pages.make_mut(0).items.make_mut().push_back(linked);
 
     const EpubContent content = build_epub_content(book);
     struct Case {
@@ -358,6 +363,8 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
          "font-style: italic; text-align: left; hyphens: auto; }"},
         {"the picture has no text", content.body,
          "<figure><img src=\"images/picture-001.png\" alt=\"\"/></figure>"},
+        {"a linked picture keeps its link", content.body,
+         "<figure><a href=\"https://example.org/shop?a=1&amp;b=2\"><img src=\"images/picture-"},
     };
     for (const Case& c : cases)
         EXPECT_NE(c.text.find(c.expected), std::string::npos) << c.name << "\n" << c.text;
