@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "base/part_times.hpp"
@@ -46,6 +47,23 @@ SDL_SystemCursor system_cursor(CursorStyle style) {
             break;
     }
     return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+// A 32-bit surface with red, green and blue where cairo keeps them: a row of the frame is already a
+// row of it (a padding byte where the frame has alpha is ignored).
+bool lays_out_like_frame(const SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(surface);
+}
+
+void copy_rows(cairo_surface_t* frame, SDL_Surface* target, const PixelRect& r) {
+    const int from_stride = cairo_image_surface_get_stride(frame);
+    const auto* from = cairo_image_surface_get_data(frame) + static_cast<std::ptrdiff_t>(r.y1) * from_stride +
+                       static_cast<std::ptrdiff_t>(r.x1) * 4;
+    auto* to = static_cast<unsigned char*>(target->pixels) +
+               static_cast<std::ptrdiff_t>(r.y1) * target->pitch + static_cast<std::ptrdiff_t>(r.x1) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(r.x2 - r.x1) * 4;
+    for (int y = r.y1; y < r.y2; ++y, from += from_stride, to += target->pitch) std::memcpy(to, from, bytes);
 }
 
 }  // namespace
@@ -154,13 +172,18 @@ void SdlWindow::present(Window& window, bool force) {
     if (source) {
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         if (width == target->w && height == target->h) {
+            const bool same_bytes = lays_out_like_frame(target);
             std::vector<SDL_Rect> shown;
             for (const PixelRect& r : rects) {
                 const PixelRect inside = intersect(r, {0, 0, width, height});
                 if (inside.empty()) continue;
                 SDL_Rect from{inside.x1, inside.y1, inside.x2 - inside.x1, inside.y2 - inside.y1};
-                SDL_Rect to = from;
-                SDL_BlitSurface(source, &from, target, &to);
+                if (same_bytes) {
+                    copy_rows(frame, target, inside);
+                } else {
+                    SDL_Rect to = from;
+                    SDL_BlitSurface(source, &from, target, &to);
+                }
                 shown.push_back(from);
             }
             if (whole) {

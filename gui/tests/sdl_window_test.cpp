@@ -11,6 +11,7 @@
 #include "gui/tests/harness.hpp"
 #include "gui/tests/input_sink.hpp"
 #include "gui/tests/real_window.hpp"
+#include "gui/tests/window_pixels.hpp"
 
 namespace gui {
 namespace {
@@ -194,6 +195,52 @@ TEST_F(RealWindow, ClosingTheWindowWithTheKeyboardHandsItBackToTheOneBefore) {
     app_->close_window(second);
     ASSERT_TRUE(xdotool({"key", "ctrl+k"}, [&] { return heard.size() == 2; }));
     EXPECT_EQ(heard.back(), first);
+}
+
+// Where the window's pixels below its first rows, clear of our buttons, differ from the frame's.
+int pixels_unlike_frame(const std::vector<std::uint32_t>& shown, cairo_surface_t* frame, int from_row) {
+    const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    if (shown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return -1;
+    cairo_surface_flush(frame);
+    int unlike = 0;
+    for (int y = from_row; y < height; ++y) {
+        const auto* drawn = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(frame) +
+                                                                   y * cairo_image_surface_get_stride(frame));
+        for (int x = 0; x < width; ++x) unlike += shown[y * width + x] != (drawn[x] & 0xffffff);
+    }
+    return unlike;
+}
+
+TEST_F(RealWindow, WhatAFrameDrawsAnewReachesTheScreenWhereItWasDrawn) {
+    bool lit = false;
+    auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
+        return testing::FunctionView{[&](Window&, Context<testing::FunctionView>&) {
+            return div()
+                .size_full()
+                .bg(rgb(0xffffff))
+                .relative()
+                .child(div().absolute().left(px(151)).top(px(117)).w(px(63)).h(px(41)).bg(
+                    rgb(lit ? 0xd70a0f : 0x2050d0)))
+                .into_element();
+        }};
+    });
+    WindowOptions options;
+    options.size = {400, 300};
+    auto id = platform_->open_window(options, [&](Window&, App&) { return AnyView(view); });
+    ASSERT_TRUE(id.has_value());
+    Window& window = *app_->window(*id);
+    ASSERT_TRUE(run_until([&] { return window.frame_count() > 0 && !window.needs_draw(); }));
+    const std::uint64_t before = window.frame_count();
+    lit = true;
+    (void)view.update(*app_, [](auto&, auto& cx) { cx.notify(); });
+    ASSERT_TRUE(run_until([&] { return window.frame_count() > before && !window.needs_draw(); }));
+
+    // Read before the loop runs again: an exposure would show the whole frame once more.
+    const auto shown =
+        testing::window_pixels(xvfb_.display(), *platform_->sdl_window(*id)->x11_window(), 400, 300);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[135 * 400 + 180], 0xd70a0fu);
+    EXPECT_EQ(pixels_unlike_frame(shown, window.surface(), 40), 0);
 }
 
 // X buttons 4 and 5 are the wheel turned away from the user and towards them.
