@@ -10,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include "canvas/pool/glyph_run_changes.hpp"
 #include "layout/scene/moved_lines.hpp"
 #include "layout/scene/page_reach.hpp"
 #include "layout/scene/scene_rasterizer.hpp"
@@ -28,6 +29,9 @@ using layout::scene::SceneNode;
 constexpr std::size_t kMostAreas = 64;
 // Room for rounding between the boxes here and the renders' own.
 constexpr double kSlack = 1.0;
+// Glyphs whose outlines are looked up to bound a change tightly, in all; past them, runs count with the
+// box their renders cull by. A typed letter changes a line or two of a paragraph.
+constexpr std::size_t kMostInkGlyphs = 1024;
 
 // Fewer boxes covering at least the same: those that overlap down the plane are joined first, then the
 // closest. Joining them all would make one box from a change in view to pages a long way off that
@@ -78,7 +82,10 @@ struct Areas {
         boxes.insert(boxes.end(), pages.begin(), pages.end());
         return std::move(boxes);
     }
-    bool joining_pages = false;  // the last box added holds pages' reach only
+    bool joining_pages = false;                   // the last box added holds pages' reach only
+    layout::scene::RasterCache* cache = nullptr;  // the renders' outlines, for glyphs' ink
+    std::size_t ink_glyphs_left = kMostInkGlyphs;
+    std::vector<NudgedGlyph>* nudged = nullptr;  // else their boxes count
 };
 
 // Everything a node may draw, under `to_plane` (page to canvas plane).
@@ -99,6 +106,26 @@ void add_reach(const SceneNode& node, const Affine& to_plane, Areas& out) {
             }
         },
         node);
+}
+
+// A run changed in place, its glyphs' ink in place of the box its renders cull it by: that one reaches two
+// ems past the last glyph and would take in the tile beside a line's end.
+bool add_glyphs_changed(const SceneNode& before, const SceneNode& after, const Affine& to_plane, Areas& out) {
+    const auto* a = std::get_if<layout::scene::GlyphRunNode>(&before);
+    const auto* b = std::get_if<layout::scene::GlyphRunNode>(&after);
+    RunChanges changes;
+    if (!out.cache || !a || !b ||
+        !add_run_changes(*a, *b, to_plane * a->transform, *out.cache, out.ink_glyphs_left, changes))
+        return false;
+    for (const Rect& box : changes.boxes) out.add(box);
+    for (NudgedGlyph& glyph : changes.nudged) {
+        glyph.box = glyph.box.inflated(kSlack);
+        if (out.nudged)
+            out.nudged->push_back(glyph);
+        else
+            out.add(glyph.box);
+    }
+    return true;
 }
 
 bool same_group_frame(const SceneNode& a, const SceneNode& b) {
@@ -125,8 +152,15 @@ layout::scene::SameEnds add_node_changes(const std::vector<SceneNode>& before,
                          std::get<layout::scene::GroupNode>(after[start]).children, to_plane, out);
         return {start, end};
     }
-    for (std::size_t i = start; i < before_end; ++i) add_reach(before[i], to_plane, out);
-    for (std::size_t i = start; i < after_end; ++i) add_reach(after[i], to_plane, out);
+    // As many nodes changed on both sides: each is compared with its counterpart.
+    const bool paired = before_end - start == after_end - start;
+    for (std::size_t i = start; i < before_end; ++i) {
+        if (paired && add_glyphs_changed(before[i], after[i], to_plane, out)) continue;
+        add_reach(before[i], to_plane, out);
+        if (paired) add_reach(after[i], to_plane, out);
+    }
+    if (!paired)
+        for (std::size_t i = start; i < after_end; ++i) add_reach(after[i], to_plane, out);
     return {start, end};
 }
 
@@ -354,11 +388,14 @@ void start_drawing_compared(const layout::scene::TileSource& before,
 std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& before,
                                                const layout::scene::TileSource& after,
                                                std::span<const Rect> compared_over,
-                                               std::vector<layout::scene::MovedLines>* moved) {
+                                               std::vector<layout::scene::MovedLines>* moved,
+                                               std::vector<NudgedGlyph>* nudged) {
     if (before.pasteboard != after.pasteboard || before.preview != after.preview ||
         before.cache != after.cache)
         return std::nullopt;
     Areas areas;
+    areas.cache = after.cache.get();
+    areas.nudged = nudged;
     std::vector<std::pair<const PlacedPage*, const PlacedPage*>> changes;
     const layout::scene::PlacedPages& a = before.pages;
     const layout::scene::PlacedPages& b = after.pages;

@@ -32,8 +32,9 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
             std::cmp_equal(found->second.image->height, size)) {
             base = found->second.image;
             areas.reserve(found->second.areas.size());
+            // With a pixel round each: a glyph's mask may land a fraction of one off its outline's box.
             for (const geometry::Rect& area : found->second.areas)
-                areas.push_back(request.tile.transform.apply(area));
+                areas.push_back(request.tile.transform.apply(area).inflated(1.0));
             moved = found->second.moved;
         }
     }

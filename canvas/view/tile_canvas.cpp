@@ -138,15 +138,18 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
         const auto* before = pool::source_renderer(canvas.renderer.get());
         auto after = std::dynamic_pointer_cast<const pool::SourceTileRenderer>(renderer);
         std::vector<layout::scene::MovedLines> moved;
-        if (const auto changed = before && after ? pool::changed_areas(before->source(), after->source(),
-                                                                       shown_tile_boxes(canvas), &moved)
-                                                 : std::nullopt) {
+        std::vector<pool::NudgedGlyph> nudged;
+        if (const auto changed = before && after
+                                     ? pool::changed_areas(before->source(), after->source(),
+                                                           shown_tile_boxes(canvas), &moved, &nudged)
+                                     : std::nullopt) {
             // The tiles over a change are drawn again only there, from what they show now.
             const auto* earlier = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get());
-            pool::TileRepairs repairs = tile_repairs(canvas.cache, earlier ? &earlier->repairs() : nullptr,
-                                                     canvas.generation, *changed, canvas.tile_size, moved);
+            pool::TileRepairs repairs =
+                tile_repairs(canvas.cache, earlier ? &earlier->repairs() : nullptr, canvas.generation,
+                             *changed, canvas.tile_size, moved, nudged);
             keep_unchanged_tiles(canvas.cache, canvas.in_flight, canvas.generation, generation, *changed,
-                                 canvas.tile_size);
+                                 canvas.tile_size, nudged);
             if (!repairs.empty())
                 renderer = std::make_shared<const pool::RepairingTileRenderer>(
                     std::move(after), std::move(repairs),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "canvas/pool/tile_job.hpp"
 
@@ -20,12 +22,45 @@ namespace {
 // Past this many areas a tile is drawn whole.
 constexpr std::size_t kMostRepairAreas = 32;
 
+// The tile's box with a pixel round it: a glyph's mask may land a fraction of a pixel off the outline a
+// change's box is made from, and so reach a tile its box only comes near.
+geometry::Rect reached_box(const TileKey& key, std::uint32_t tile_size) {
+    const geometry::Rect box = tile_plane_box(key, tile_size);
+    return box.inflated((box.x1 - box.x0) / std::max<std::uint32_t>(tile_size, 1));
+}
+
+// What changed, with the box around the nudged glyphs: most tiles are far from them.
+struct Changes {
+    Changes(std::span<const geometry::Rect> changed, std::span<const pool::NudgedGlyph> nudged)
+        : changed(changed), nudged(nudged) {
+        for (const pool::NudgedGlyph& glyph : nudged) hull = hull ? hull->united(glyph.box) : glyph.box;
+    }
+    std::span<const geometry::Rect> changed;
+    std::span<const pool::NudgedGlyph> nudged;
+    std::optional<geometry::Rect> hull;
+};
+
+// The changes a tile shows: the areas that meet it, and the boxes of the nudged glyphs that meet it and
+// land on another quarter pixel at its scale.
+void add_changes_over(const TileKey& key, std::uint32_t tile_size, const Changes& changes,
+                      std::vector<geometry::Rect>& out) {
+    const geometry::Rect reached = reached_box(key, tile_size);
+    for (const geometry::Rect& area : changes.changed)
+        if (area.intersects(reached)) out.push_back(area);
+    if (!changes.hull || !changes.hull->intersects(reached)) return;
+    const geometry::Affine to_tile = pool::tile_request(key, 0, tile_size).tile.transform;
+    for (const pool::NudgedGlyph& glyph : changes.nudged)
+        if (glyph.box.intersects(reached) && !pool::draws_alike(glyph, to_tile)) out.push_back(glyph.box);
+}
+
 }  // namespace
 
 pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* earlier, std::uint64_t from,
                                std::span<const geometry::Rect> changed, std::uint32_t tile_size,
-                               std::span<const layout::scene::MovedLines> moved) {
+                               std::span<const layout::scene::MovedLines> moved,
+                               std::span<const pool::NudgedGlyph> nudged) {
     pool::TileRepairs repairs;
+    const Changes changes(changed, nudged);
     for (const auto& [key, entry] : cache.entries) {
         if (!entry.image || entry.generation > from) continue;
         const geometry::Rect box = tile_plane_box(key, tile_size);
@@ -38,8 +73,7 @@ pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* 
             if (!earlier || found == earlier->end() || found->second.image != entry.image) continue;
             repair.areas = found->second.areas;
         }
-        for (const geometry::Rect& area : changed)
-            if (area.intersects(box)) repair.areas.push_back(area);
+        add_changes_over(key, tile_size, changes, repair.areas);
         if (!repair.areas.empty() && repair.areas.size() <= kMostRepairAreas)
             repairs.emplace(key, std::move(repair));
     }
@@ -47,11 +81,14 @@ pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* 
 }
 
 void keep_unchanged_tiles(TileCache& cache, InFlight& in_flight, std::uint64_t from, std::uint64_t to,
-                          std::span<const geometry::Rect> changed, std::uint32_t tile_size) {
+                          std::span<const geometry::Rect> changed, std::uint32_t tile_size,
+                          std::span<const pool::NudgedGlyph> nudged) {
+    const Changes changes(changed, nudged);
+    std::vector<geometry::Rect> over;
     const auto unchanged = [&](const TileKey& key) {
-        const geometry::Rect box = tile_plane_box(key, tile_size);
-        return std::none_of(changed.begin(), changed.end(),
-                            [&](const geometry::Rect& area) { return area.intersects(box); });
+        over.clear();
+        add_changes_over(key, tile_size, changes, over);
+        return over.empty();
     };
     for (auto& [key, entry] : cache.entries)
         if (entry.generation == from && unchanged(key)) entry.generation = to;
