@@ -51,6 +51,11 @@ FOLVANE_KIT_ACTION(Cut, "input::Cut");
 FOLVANE_KIT_ACTION(Paste, "input::Paste");
 FOLVANE_KIT_ACTION(Enter, "input::Enter");
 FOLVANE_KIT_ACTION(Newline, "input::Newline");
+FOLVANE_KIT_ACTION(Undo, "input::Undo");
+FOLVANE_KIT_ACTION(Redo, "input::Redo");
+// Bound in the input's context to a key of a command around it that must not reach past a focused
+// input (it would change what lies behind the field): the input takes the key and does nothing.
+FOLVANE_KIT_ACTION(Ignore, "input::Ignore");
 
 // Menu navigation.
 FOLVANE_KIT_ACTION(OpenMenu, "menu::OpenMenu");

@@ -125,4 +125,44 @@ void TextEdit::select_word_at(std::size_t offset) {
     head = to;
 }
 
+namespace {
+// A field's history is short; past this many steps the oldest goes.
+constexpr std::size_t kept_steps = 100;
+}  // namespace
+
+void InputState::record_edit(const TextEdit& before, bool typing) {
+    redo_steps_.clear();
+    if (!(typing && typing_)) {
+        if (undo_steps_.size() == kept_steps) undo_steps_.erase(undo_steps_.begin());
+        undo_steps_.push_back(before);
+    }
+    typing_ = typing;
+}
+
+bool InputState::undo() {
+    typing_ = false;
+    if (undo_steps_.empty()) return false;
+    redo_steps_.push_back(std::move(edit));
+    edit = std::move(undo_steps_.back());
+    undo_steps_.pop_back();
+    marked.clear();
+    return true;
+}
+
+bool InputState::redo() {
+    typing_ = false;
+    if (redo_steps_.empty()) return false;
+    undo_steps_.push_back(std::move(edit));
+    edit = std::move(redo_steps_.back());
+    redo_steps_.pop_back();
+    marked.clear();
+    return true;
+}
+
+void InputState::forget_edits() {
+    undo_steps_.clear();
+    redo_steps_.clear();
+    typing_ = false;
+}
+
 }  // namespace gui_kit

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gui/app.hpp"
 #include "gui/focus.hpp"
@@ -67,11 +68,23 @@ class InputState {
 
     bool multi_line() const { return multi_line_; }
     const std::string& text() const { return edit.text; }
-    // Replaces the text without a change event, the caret at its end.
+    // Replaces the text without a change event, the caret at its end; the edits before it can no
+    // longer be undone.
     void set_text(std::string text) {
         edit.set_text(std::move(text));
         marked.clear();
+        forget_edits();
     }
+
+    // The input's own undo. `before` is the edit as it stood before a change of the text; typing
+    // that goes on from the last typing joins its step.
+    void record_edit(const TextEdit& before, bool typing);
+    // Any change that is not typing ends a run of typing.
+    void end_typing() { typing_ = false; }
+    // False, with nothing changed, when there is no step to take back or redo.
+    bool undo();
+    bool redo();
+    void forget_edits();
 
     // Where the drawn text sat last frame, for mapping pointer positions to offsets.
     std::shared_ptr<gui::Bounds> text_bounds = std::make_shared<gui::Bounds>();
@@ -83,6 +96,9 @@ class InputState {
 
   private:
     bool multi_line_;
+    std::vector<TextEdit> undo_steps_;
+    std::vector<TextEdit> redo_steps_;
+    bool typing_ = false;
 };
 
 }  // namespace gui_kit

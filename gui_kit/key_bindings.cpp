@@ -49,6 +49,8 @@ std::vector<Entry> entries() {
         {"shift-delete", BoxedAction::of(Cut{}), in_text},
         {"ctrl-v", BoxedAction::of(Paste{}), in_text},
         {"shift-insert", BoxedAction::of(Paste{}), in_text},
+        {"ctrl-z", BoxedAction::of(Undo{}), in_text},
+        {"ctrl-shift-z", BoxedAction::of(Redo{}), in_text},
         {"enter", BoxedAction::of(Enter{}), in_text},
         {"shift-enter", BoxedAction::of(Newline{}), in_text},
 

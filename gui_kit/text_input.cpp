@@ -19,14 +19,28 @@ namespace {
 
 using Entity = gui::Entity<InputState>;
 
-// Applies an edit and emits Change when the text changed.
+// Applies an edit, keeping the one before it for undo, and emits Change when the text changed.
 template <typename F>
-void edit(gui::App& app, const Entity& entity, F&& f) {
+void edit(gui::App& app, const Entity& entity, F&& f, bool typing = false) {
     entity.update(app, [&](InputState& s, gui::Context<InputState>& cx) {
-        const std::string before = s.edit.text;
+        const TextEdit before = s.edit;
         f(s, cx);
         s.marked.clear();
-        if (s.edit.text != before) cx.emit(InputEvent{InputEvent::Kind::Change});
+        if (s.edit.text != before.text) {
+            s.record_edit(before, typing);
+            cx.emit(InputEvent{InputEvent::Kind::Change});
+        }
+        cx.notify();
+    });
+}
+
+// Takes a step of the input's own history back or forward.
+void step_history(gui::App& app, const Entity& entity, bool back) {
+    entity.update(app, [&](InputState& s, gui::Context<InputState>& cx) {
+        const std::string before = s.text();
+        if (!(back ? s.undo() : s.redo())) return;
+        s.goal_x.reset();
+        if (s.text() != before) cx.emit(InputEvent{InputEvent::Kind::Change});
         cx.notify();
     });
 }
@@ -50,9 +64,9 @@ class Handler final : public gui::InputHandler {
   public:
     Handler(gui::App& app, Entity entity) : app_(app), entity_(std::move(entity)) {}
     void insert_text(std::string_view text) override {
-        edit(app_, entity_, [&](InputState& s, auto&) {
-            s.edit.replace_selection(input_text(text, s.multi_line()));
-        });
+        edit(
+            app_, entity_,
+            [&](InputState& s, auto&) { s.edit.replace_selection(input_text(text, s.multi_line())); }, true);
     }
     void set_marked_text(std::string_view text, int) override {
         entity_.update(app_, [&](InputState& s, gui::Context<InputState>& cx) {
@@ -351,6 +365,7 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
             entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
                 f(st.edit);
                 st.goal_x.reset();
+                st.end_typing();
                 cx.notify();
             });
         };
@@ -399,6 +414,12 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
                 });
             }
         })
+        .on_action<Undo>(
+            [entity](const Undo&, gui::Window&, gui::App& app) { step_history(app, entity, true); })
+        .on_action<Redo>(
+            [entity](const Redo&, gui::Window&, gui::App& app) { step_history(app, entity, false); })
+        // A command of the views around that would act behind the input: the input takes it.
+        .on_action<Ignore>([](const Ignore&, gui::Window&, gui::App&) {})
         .on_action<Newline>([entity, multi](const Newline&, gui::Window&, gui::App& app) {
             if (!multi) return;
             edit(app, entity, [](InputState& st, auto&) { st.edit.replace_selection("\n"); });
@@ -484,6 +505,7 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
                                        st.edit.move_to(at, down.modifiers.shift);
                                    }
                                    st.goal_x.reset();
+                                   st.end_typing();
                                    cx.notify();
                                });
                                w.focus(entity.read(app).focus);

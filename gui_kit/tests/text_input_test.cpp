@@ -55,12 +55,17 @@ struct EditorCopy {
     static constexpr std::string_view action_name = "editor::Copy";
     friend bool operator==(const EditorCopy&, const EditorCopy&) = default;
 };
+struct EditorUndo {
+    static constexpr std::string_view action_name = "editor::Undo";
+    friend bool operator==(const EditorUndo&, const EditorUndo&) = default;
+};
 
-// A text input inside an editor that binds Ctrl+C for itself.
+// A text input inside an editor that binds Ctrl+C and Ctrl+Z for itself.
 struct InputFixture : ::testing::Test {
     std::optional<gui::Entity<InputState>> state;
     std::vector<InputEvent::Kind> events;
     int editor_copies = 0;
+    int editor_undos = 0;
     gui::Subscription subscription;
     testing::KitHarness h{[this](gui::Window&, gui::Context<testing::FunctionView>& cx) {
         if (!state) {
@@ -72,13 +77,15 @@ struct InputFixture : ::testing::Test {
         return gui::div()
             .key_context("Editor")
             .on_action<EditorCopy>([this](const EditorCopy&, gui::Window&, gui::App&) { ++editor_copies; })
+            .on_action<EditorUndo>([this](const EditorUndo&, gui::Window&, gui::App&) { ++editor_undos; })
             .p(gui::px(10))
             .child(TextInput("field", *state).width(200))
             .into_element();
     }};
     InputFixture() {
         auto context = std::make_shared<const gui::KeyContextPredicate>("Editor");
-        gui::bind_keys(h.app, {*gui::bind_key("ctrl-c", gui::BoxedAction::of(EditorCopy{}), context)});
+        gui::bind_keys(h.app, {*gui::bind_key("ctrl-c", gui::BoxedAction::of(EditorCopy{}), context),
+                               *gui::bind_key("ctrl-z", gui::BoxedAction::of(EditorUndo{}), context)});
     }
     const InputState& input() { return state->read(h.app); }
     void type(const char* text) {
@@ -145,6 +152,36 @@ TEST_F(InputFixture, CtrlCInAFocusedInputCopiesAndSkipsTheEditorsBinding) {
     h.redraw();
     in.press("c", ctrl);
     EXPECT_EQ(editor_copies, 1);
+}
+
+TEST_F(InputFixture, CtrlZAndCtrlShiftZStepThroughTheInputsOwnEditsNeverTheEditors) {
+    auto in = h.input();
+    in.click("field");
+    type("he");
+    type("llo");
+    in.press("left");
+    type("X");
+    h.clipboard->write_text("P");
+    in.press("v", ctrl);
+    ASSERT_EQ(input().text(), "hellXPo");
+    const gui::Modifiers ctrl_shift{true, false, true, false, false};
+    const std::pair<gui::Modifiers, const char*> steps[] = {
+        {ctrl, "hellXo"},      {ctrl, "hello"},        {ctrl, ""},      {ctrl, ""},
+        {ctrl_shift, "hello"}, {ctrl_shift, "hellXo"}, {ctrl, "hello"},
+    };
+    for (const auto& [modifiers, text] : steps) {
+        in.press("z", modifiers);
+        EXPECT_EQ(input().text(), text);
+    }
+    EXPECT_EQ(editor_undos, 0) << "with nothing left to undo the input still keeps the key";
+    // Undo puts the caret back where it was; a new edit ends the redo; text set by the program
+    // starts the history afresh.
+    type("!");
+    in.press("z", ctrl_shift);
+    EXPECT_EQ(input().text(), "hell!o");
+    state->update(h.app, [](InputState& s, auto&) { s.set_text("12 pt"); });
+    in.press("z", ctrl);
+    EXPECT_EQ(input().text(), "12 pt");
 }
 
 TEST_F(InputFixture, ComposesWithAnInputMethodAndPlacesTheCaretByClick) {

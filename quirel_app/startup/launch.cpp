@@ -13,6 +13,7 @@
 #include "quirel_app/ai/app_ai_host.hpp"
 #include "quirel_app/document/open_dispatch.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
+#include "quirel_app/editor/actions/field_key_bindings.hpp"
 #include "quirel_app/editor/saving/host_answers.hpp"
 #include "quirel_app/editor/saving/quitting.hpp"
 #include "quirel_app/editor/saving/revert.hpp"
@@ -213,7 +214,10 @@ void on_launched(shell::LaunchState state, gui::App& app) {
 }
 
 void start_app(StartupState state, gui::App& app) {
-    gui::bind_keys(app, editor::default_key_bindings());
+    auto bindings = editor::default_key_bindings();
+    auto field_bindings = editor::field_key_bindings(bindings);
+    gui::bind_keys(app, std::move(bindings));
+    gui::bind_keys(app, std::move(field_bindings));
     auto& kept = registrations(app);
     kept.ai_session = ai::install_app_ai_session(app);
     on_bubble<shell::ToggleAiConnect>(

@@ -3,7 +3,10 @@
 #include <typeindex>
 
 #include "gui/key_bindings.hpp"
+#include "gui_kit/key_bindings.hpp"
+#include "gui_kit/text_input.hpp"
 #include "quirel_app/editor/actions/default_key_bindings.hpp"
+#include "quirel_app/editor/actions/field_key_bindings.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
@@ -41,6 +44,8 @@ struct Dispatch : testing::EditorFixture {
     int inner_undos = 0;
     bool inner_listener = false;
     bool canvas_keys = false;
+    // A panel's text field beside the canvas, when set.
+    std::optional<gui::Entity<gui_kit::InputState>> field;
     gui::Entity<gui::testing::FunctionView> root_view =
         h.app.new_entity<gui::testing::FunctionView>([this](gui::Context<gui::testing::FunctionView>&) {
             return gui::testing::FunctionView{[this](gui::Window&,
@@ -62,14 +67,14 @@ struct Dispatch : testing::EditorFixture {
                     if (inner_listener)
                         canvas = std::move(canvas).on_action<quirel::Undo>(
                             [this](const quirel::Undo&, gui::Window&, gui::App&) { ++inner_undos; });
-                    return register_editor_actions(gui::div()
-                                                       .id("editor-root")
-                                                       .size_full()
-                                                       .key_context("QuirelEditor")
-                                                       .track_focus(root_focus)
-                                                       .child(std::move(canvas)),
-                                                   cx)
-                        .into_element();
+                    auto root = gui::div()
+                                    .id("editor-root")
+                                    .size_full()
+                                    .key_context("QuirelEditor")
+                                    .track_focus(root_focus)
+                                    .child(std::move(canvas));
+                    if (field) std::move(root).child(gui_kit::TextInput("panel-field", *field).width(120));
+                    return register_editor_actions(std::move(root), cx).into_element();
                 });
             }};
         });
@@ -182,6 +187,48 @@ TEST_F(Dispatch, TabWithCtrlOrSuperKeepsTheFocusInTheTextOrCellAndTypesNothing) 
         }
         EXPECT_EQ(tab().history().steps.size(), steps) << (in_cell ? "cell" : "text");
     }
+}
+
+// Ctrl+Z in a panel's field undoes the field's typing; the keys of commands that would change the
+// document's text do nothing there; other commands still run.
+TEST_F(Dispatch, KeysTypedInAPanelFieldStayInTheField) {
+    gui_kit::bind_kit_keys(h.app);
+    gui::bind_keys(h.app, field_key_bindings(default_key_bindings()));
+    field = h.app.new_entity<gui_kit::InputState>([](auto& c) { return gui_kit::InputState(c.app()); });
+    redraw();
+    ASSERT_TRUE(h.input().click("panel-field"));
+    h.window().dispatch_text_input({"12"}, h.app);
+    std::map<std::string, int> reached;
+    std::vector<gui::Subscription> watches;
+    const auto watch = [&]<typename A>(A) {
+        watches.push_back(h.app.on_action<A>(gui::DispatchPhase::Capture, [&](const A&, gui::App&) {
+            ++reached[std::string(A::action_name)];
+        }));
+    };
+    watch(quirel::Undo{});
+    watch(quirel::Bold{});
+    watch(quirel::Italic{});
+    watch(quirel::Underline{});
+    watch(quirel::InsertTable{});
+    watch(quirel::InsertPageNumber{});
+    watch(quirel::PasteInPlace{});
+    watch(quirel::FitPage{});
+
+    h.input().press("z", {.control = true});
+    EXPECT_EQ(field->read(h.app).text(), "");
+    EXPECT_EQ(step(), 2u) << "the document's typing is not undone";
+    const std::pair<const char*, gui::Modifiers> keys[] = {
+        {"b", {.control = true, .shift = true}},
+        {"i", {.control = true, .shift = true}},
+        {"u", {.control = true, .shift = true}},
+        {"t", {.control = true, .alt = true, .shift = true}},
+        {"n", {.control = true, .alt = true, .shift = true}},
+        {"v", {.control = true, .alt = true, .shift = true}},
+    };
+    for (const auto& [key, modifiers] : keys) h.input().press(key, modifiers);
+    h.input().press("0", {.control = true});
+    EXPECT_EQ(reached, (std::map<std::string, int>{{std::string(quirel::FitPage::action_name), 1}}));
+    EXPECT_TRUE(field->read(h.app).focus.is_focused(h.window()));
 }
 
 TEST_F(Dispatch, CloseDocumentRemovesASavedTabAndAsksAboutAnUnsavedOne) {
