@@ -45,6 +45,22 @@ void step_history(gui::App& app, const Entity& entity, bool back) {
     });
 }
 
+// Enter in a single-line input inside a dialog presses the dialog's default button, once what the
+// input's own Enter set off has run: a number field commits its text in a deferred job, which the
+// button must see. Nothing is pressed when Enter moved the focus away (a panel confirmed, a palette
+// ran its command).
+void press_default_after(gui::App& app, gui::WindowId window, gui::FocusHandle focus) {
+    // The Enter event is handed out after this job is queued, and its listeners queue theirs then:
+    // one more turn puts the press behind them.
+    app.defer([window, focus](gui::App& app) {
+        app.defer([window, focus](gui::App& app) {
+            (void)app.update_window(window, [&](gui::Window& w, gui::App& a) {
+                if (focus.is_focused(w)) (void)w.dispatch_action(PressDefault{}, a);
+            });
+        });
+    });
+}
+
 // Text as the input keeps it: a line end of any system is one line feed, and a single-line input keeps
 // none.
 std::string input_text(std::string_view text, bool multi_line) {
@@ -405,13 +421,14 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
             if (!text) return;
             edit(app, entity, [&](InputState& st, auto&) { st.edit.replace_selection(input_text(*text, multi)); });
         })
-        .on_action<Enter>([entity, multi](const Enter&, gui::Window&, gui::App& app) {
+        .on_action<Enter>([entity, multi](const Enter&, gui::Window& w, gui::App& app) {
             if (multi) {
                 edit(app, entity, [](InputState& st, auto&) { st.edit.replace_selection("\n"); });
             } else {
                 entity.update(app, [](InputState&, gui::Context<InputState>& cx) {
                     cx.emit(InputEvent{InputEvent::Kind::PressEnter});
                 });
+                press_default_after(app, w.id(), entity.read(app).focus);
             }
         })
         .on_action<Undo>(

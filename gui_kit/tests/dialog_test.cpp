@@ -4,6 +4,7 @@
 #include "gui_kit/button.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
+#include "gui_kit/text_input.hpp"
 
 namespace gui_kit {
 namespace {
@@ -106,6 +107,43 @@ TEST(Dialog, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
     input.press("tab");
     input.press("enter");
     EXPECT_EQ(pressed, (std::vector<std::string>{"export", "other"}));
+}
+
+TEST(Dialog, EnterInAOneLineFieldPressesTheDefaultButtonAfterTheFieldsOwnEnter) {
+    testing::KitHarness h(page, {600, 400});
+    auto input = h.input();
+    auto line = h.app.new_entity<InputState>([](auto& c) { return InputState(c.app()); });
+    auto notes = h.app.new_entity<InputState>([](auto& c) { return InputState(c.app(), true); });
+    std::vector<std::string> seen;
+    // As a number field does: its commit of the text waits until the key's dispatch is over.
+    auto commits = h.app.subscribe_event(line.id(), typeid(InputEvent), [&](gui::App& app, const void* raw) {
+        if (static_cast<const InputEvent*>(raw)->kind == InputEvent::Kind::PressEnter)
+            app.defer([&](gui::App& a) { seen.push_back("commit " + line.read(a).text()); });
+        return true;
+    });
+    DialogOptions options;
+    options.content = [&](gui::Window&, gui::App&) {
+        return gui::div()
+            .flex_col()
+            .child(TextInput("line", line))
+            .child(TextInput("notes", notes).rows(2))
+            .child(Button("ok").label("OK").is_default().on_click(
+                [&](gui::Window&, gui::App&) { seen.push_back("ok"); }))
+            .into_element();
+    };
+    open_dialog(h.window(), h.app, std::move(options));
+    h.app.run_until_idle();
+    ASSERT_TRUE(input.click("line"));
+    h.window().dispatch_text_input({"12"}, h.app);
+    input.press("enter");
+    h.app.run_until_idle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"commit 12", "ok"}));
+    // Enter in a field of several lines is a line break.
+    ASSERT_TRUE(input.click("notes"));
+    input.press("enter");
+    h.app.run_until_idle();
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(notes.read(h.app).text(), "\n");
 }
 
 TEST(Dialog, TabAndShiftTabNeverLeaveTheDialog) {

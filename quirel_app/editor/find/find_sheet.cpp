@@ -38,32 +38,6 @@ void select_find_hit(Editor& editor, layout::model::Id story, std::uint64_t bloc
     find::show_story_range(editor, story, {block, start}, {block, end}, window, cx);
 }
 
-void find_on_enter(const gui::Entity<FindSheet>& sheet, gui::WindowId window, gui::App& app) {
-    std::vector<gui::Subscription> presses;
-    const FindSheet& fields = sheet.read(app);
-    for (const gui::Entity<gui_kit::InputState>* input : {&fields.find_input, &fields.replacement_input}) {
-        if (!*input) continue;
-        presses.push_back(app.subscribe_event(
-            input->id(), typeid(gui_kit::InputEvent),
-            [weak = sheet.downgrade(), window](gui::App& app, const void* raw) {
-                if (static_cast<const gui_kit::InputEvent*>(raw)->kind !=
-                    gui_kit::InputEvent::Kind::PressEnter)
-                    return true;
-                // Events arrive while the window draws, so the find waits until the frame is over.
-                app.defer([weak, window](gui::App& app) {
-                    auto strong = weak.upgrade();
-                    if (!strong) return;
-                    (void)app.update_window(window, [&](gui::Window& w, gui::App& a) {
-                        strong->update(
-                            a, [&](FindSheet& s, FindSheetContext& cx) { find_from_sheet(s, w, cx); });
-                    });
-                });
-                return true;
-            }));
-    }
-    sheet.update(app, [&](FindSheet& s, FindSheetContext&) { s.enter_presses = std::move(presses); });
-}
-
 void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {
     const auto& catalogue = texts::current_texts<texts::Catalogue>();
     const std::string pattern = input_text(sheet.find_input, cx.app());

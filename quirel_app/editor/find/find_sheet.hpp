@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "gui/entity.hpp"
-#include "gui/subscription.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/input_state.hpp"
 #include "layout/model/find_change.hpp"
@@ -25,7 +23,6 @@ struct FindSheet {
     bool match_case = false;
     bool whole_word = false;
     bool regular_expression = false;
-    std::vector<gui::Subscription> enter_presses;  // Enter in either field is Find
 
     gui::AnyElement render(gui::Window& window, gui::Context<FindSheet>& cx) {
         return draw_sheet(*this, window, cx);
@@ -34,10 +31,6 @@ struct FindSheet {
 };
 
 using FindSheetContext = gui::Context<FindSheet>;
-
-// Enter in the find or the change field runs Find: the fields take Enter themselves, so the sheet's
-// default button never sees it.
-void find_on_enter(const gui::Entity<FindSheet>& sheet, gui::WindowId window, gui::App& app);
 
 // Find: counts the hits and selects the next one in document order, wrapping round.
 void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);

@@ -81,8 +81,7 @@ void on_find_change(Editor& editor, const quirel::FindChange&, gui::Window& wind
     sheet.find_input = text_input(app, selected_find_text(*tab));
     sheet.replacement_input = text_input(app, {});
     const gui::FocusHandle focus = sheet.find_input.read(app).focus;
-    const auto opened = open_sheet(editor, std::move(sheet), find_sheet_width, window, app);
-    sheets::find_on_enter(opened, window.id(), app);
+    open_sheet(editor, std::move(sheet), find_sheet_width, window, app);
     // The dialog takes the focus as it opens; the find text has it from then on.
     window.focus(focus);
 }

@@ -36,7 +36,7 @@ struct StateCell {
 gui::Entity<NumState> create_state(gui::Window& window, gui::App& app) {
     auto input = app.new_entity<gui_kit::InputState>([](auto& cx) { return gui_kit::InputState(cx.app()); });
     auto state = app.new_entity<NumState>([&](gui::Context<NumState>&) {
-        return NumState{{}, input, {}, {}, {}};
+        return NumState{{}, input, {}, {}};
     });
     // Events arrive while the window draws, so the commit waits until the frame is over.
     auto commits = app.subscribe_event(
@@ -86,8 +86,6 @@ void commit_num_field(const gui::Entity<NumState>& state, const gui_kit::InputEv
     const auto& current = state.read(app);
     const auto result = evaluate_field_text(current.input.read(app).text());
     std::optional<NumChange> call;
-    const NumEnter enter =
-        event.kind == gui_kit::InputEvent::Kind::PressEnter ? current.on_enter : NumEnter();
     state.update(app, [&](NumState& s, gui::Context<NumState>& cx) {
         if (result && differ(s.value, result)) {
             s.value = result;
@@ -100,7 +98,6 @@ void commit_num_field(const gui::Entity<NumState>& state, const gui_kit::InputEv
     });
     if (call && *call) (*call)(*result, window, app);
     window.refresh();
-    if (enter) enter(window, app);
 }
 
 gui::AnyElement NumField::into_element() && {
@@ -122,7 +119,6 @@ gui::AnyElement NumField::render(gui::Window& window, gui::App& app) {
     const bool focused = input.read(app).focus.is_focused(window) || input.read(app).was_focused;
     state.update(app, [&](NumState& s, gui::Context<NumState>&) {
         s.on_change = on_change;
-        s.on_enter = on_enter;
         if (focused) return;
         if (differ(s.value, value)) {
             const std::string text = value ? format_number(decimals, *value) : std::string();

@@ -17,8 +17,6 @@
 namespace quirel_app::editor::widgets {
 
 using NumChange = std::function<void(double, gui::Window&, gui::App&)>;
-// Enter pressed in the field, after its number was committed.
-using NumEnter = std::function<void(gui::Window&, gui::App&)>;
 
 // What the user typed, worked out: a sum or product, with a unit or per-cent sign at the end and a
 // comma for the point. Nothing when the text is no finite number.
@@ -30,7 +28,6 @@ struct NumState {
     std::optional<double> value;
     gui::Entity<gui_kit::InputState> input;
     std::optional<NumChange> on_change;
-    NumEnter on_enter;
     gui::Subscription commits;
 };
 
@@ -45,7 +42,6 @@ struct NumField {
     std::optional<std::pair<std::string, std::string>> tooltip = std::nullopt;
     NumChange on_change = {};
     std::uint16_t decimals = 0;
-    NumEnter on_enter = {};
     // Takes the focus with its text selected when first drawn, so typing replaces the number.
     bool focus_on_open = false;
 

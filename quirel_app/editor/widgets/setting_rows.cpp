@@ -80,7 +80,7 @@ gui::AnyElement toc_level_row(const TocEntry& entry, std::size_t position, TocLe
 }
 
 gui::AnyElement numbers_row(const NumberSetting& setting, std::size_t position, double value,
-                            NumberAction on_change, gui::App& app, NumEnter on_enter) {
+                            NumberAction on_change, gui::App& app) {
     return labeled_num_row(setting.label,
                            NumField{.value = value,
                                     .id = "numbers-" + std::to_string(position),
@@ -88,7 +88,6 @@ gui::AnyElement numbers_row(const NumberSetting& setting, std::size_t position, 
                                     .prefix = setting.prefix,
                                     .on_change = bound_number(std::move(on_change), position),
                                     .decimals = setting.decimals,
-                                    .on_enter = std::move(on_enter),
                                     .focus_on_open = setting.focus_on_open},
                            app);
 }

@@ -57,10 +57,9 @@ struct NumberSetting {
     bool focus_on_open = false;
 };
 
-// A labelled field "numbers-{position}" showing the sheet's value; Enter in it, once the number is
-// committed, calls `on_enter`.
+// A labelled field "numbers-{position}" showing the sheet's value.
 gui::AnyElement numbers_row(const NumberSetting& setting, std::size_t position, double value,
-                            NumberAction on_change, gui::App& app, NumEnter on_enter = {});
+                            NumberAction on_change, gui::App& app);
 
 // The template-pages sheet's rows 0 and 1: the page range when `mode` is 0, else how many pages
 // after which; the values are handed over as typed. Nothing for any other index.

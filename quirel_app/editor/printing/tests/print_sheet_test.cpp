@@ -111,8 +111,10 @@ TEST_F(SheetFixture, PrintHandsTheChoicesToTheServiceAndFreesTheSlot) {
         ASSERT_TRUE(driver.click(id));
         driver.press("a", gui::Modifiers{true, false, false, false, false});
         h.window().dispatch_text_input({text}, h.app);
-        driver.press("enter");
-        h.app.run_until_idle();
+        // Leaving the field commits it; Enter would press Print.
+        h.window().blur();
+        h.redraw();
+        h.redraw();
     }
     ASSERT_TRUE(driver.click("print-ok"));
     settle();
@@ -214,7 +216,9 @@ TEST_F(SheetFixture, ThePreviewFollowsThePageRange) {
     ASSERT_TRUE(driver.click("print-from"));
     driver.press("a", gui::Modifiers{true, false, false, false, false});
     h.window().dispatch_text_input({"2"}, h.app);
-    driver.press("enter");
+    h.window().blur();
+    h.redraw();
+    h.redraw();
     EXPECT_TRUE(shown({1, 1}, 1u)) << "the range 2-2 shows page 2 alone";
 }
 

@@ -42,7 +42,7 @@ gui::AnyElement numbers_sheet_render(NumbersSheet& sheet, gui::Window&, gui::Con
                                              .decimals = field.decimals,
                                              .suffix = field.unit,
                                              .focus_on_open = i == 0},
-                                            i, field.value, changed, app, ok));
+                                            i, field.value, changed, app));
     }
     return sheet_frame(sheet.title, std::move(rows), sheet_buttons(sheet.apply_label, ok, app), app);
 }

@@ -43,7 +43,6 @@ gui::AnyElement TableSheet::render(gui::Window&, gui::Context<TableSheet>& cx) {
                                      widgets::NumField{.value = value,
                                                        .id = id,
                                                        .on_change = fields.number(change),
-                                                       .on_enter = insert,
                                                        .focus_on_open = id == std::get<1>(counts[0])},
                                      app));
     return sheet_frame(std::string(window_texts.win_menu_insert_table), std::move(rows),

@@ -55,17 +55,17 @@ struct SheetWindow : ::testing::Test {
     const doc_format::DocumentState& document() { return history().current_state(); }
     std::size_t steps() { return history().steps.size(); }
     std::size_t dialogs() { return gui_kit::open_dialog_count(h.app, h.window_id); }
-    // Types the text over what the field holds, commits it with Enter and leaves the field, which then
-    // shows its owner's value.
+    // Types the text over what the field holds and leaves the field, which commits it and then shows
+    // its owner's value (Enter would also press the sheet's default button).
     void type(std::string_view id, std::string_view text) {
         auto input = h.input();
         ASSERT_TRUE(input.click(id)) << id;
         input.press("a", gui::Modifiers{true, false, false, false, false});
         h.window().dispatch_text_input({std::string(text)}, h.app);
-        input.press("enter");
         h.app.run_until_idle();
         input.press("tab");
         h.app.run_until_idle();
+        h.redraw();
         h.redraw();
     }
     bool click(std::string_view id) {

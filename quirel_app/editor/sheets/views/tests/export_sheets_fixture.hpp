@@ -147,13 +147,12 @@ struct ExportSheets : texts::LanguageTest {
         h.redraw();
         return clicked;
     }
-    // Types into a numeric field and commits it with Enter.
+    // Types into a numeric field and commits it by leaving it (Enter would also press Export).
     void enter(std::string_view field, std::string_view typed) {
         auto in = h.input();
         ASSERT_TRUE(in.click(field)) << field;
         in.press("a", ctrl_key);
         h.window().dispatch_text_input({std::string(typed)}, h.app);
-        in.press("enter");
         // The field shows the stored number once it has lost the focus.
         h.window().blur();
         h.redraw();

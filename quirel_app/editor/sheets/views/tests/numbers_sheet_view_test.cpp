@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/sheets/views/numbers_sheet_view.hpp"
@@ -15,11 +16,9 @@ struct NumbersSheetView : texts::LanguageTest {
     std::optional<std::vector<double>> applied;
     int calls = 0;
     gui::Entity<NumbersSheet> sheet;
-    gui_kit::testing::KitHarness h{[this](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) {
-                                       if (!sheet) return gui::div().into_element();
-                                       return gui::AnyView(sheet).into_element();
-                                   },
-                                   {420, 400}};
+    gui_kit::testing::KitHarness h{
+        [](gui::Window&, gui::Context<gui_kit::testing::FunctionView>&) { return gui::div().into_element(); },
+        {420, 400}};
 
     void SetUp() override { NumbersSheet::draw = numbers_sheet_render; }
     void TearDown() override { NumbersSheet::draw = nullptr; }
@@ -33,6 +32,13 @@ struct NumbersSheetView : texts::LanguageTest {
                               ++calls;
                           }};
         sheet = h.app.new_entity<NumbersSheet>([&](gui::Context<NumbersSheet>&) { return std::move(made); });
+        // In a dialog, as every sheet is: Enter in a field presses the dialog's default button.
+        gui_kit::DialogOptions options;
+        options.width = 420;
+        options.content = [view = gui::AnyView(sheet)](gui::Window&, gui::App&) {
+            return view.into_element();
+        };
+        gui_kit::open_dialog(h.window(), h.app, std::move(options));
         h.redraw();
     }
     std::string texts(std::string_view id) { return gui_kit::testing::texts_under(h.window(), id); }
@@ -61,7 +67,8 @@ TEST_F(NumbersSheetView, ATypedValueIsHandedAsEntered) {
     ASSERT_TRUE(h.input().click("numbers-1"));
     h.input().press("a", gui::Modifiers{.control = true});
     h.window().dispatch_text_input({"-2.5"}, h.app);
-    h.input().press("enter");
+    h.window().blur();
+    h.redraw();
     h.redraw();
     ASSERT_TRUE(h.input().click("sheet-ok"));
     h.redraw();

@@ -59,7 +59,9 @@ struct SheetAlone : texts::LanguageTest {
         click(id);
         h.input().press("a", gui::Modifiers{.control = true});
         h.window().dispatch_text_input({std::string(text)}, h.app);
-        h.input().press("enter");
+        // Leaving the field commits it; Enter would also press the sheet's default button.
+        h.window().blur();
+        h.redraw();
         h.redraw();
     }
 };

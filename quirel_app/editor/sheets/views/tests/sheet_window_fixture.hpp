@@ -77,7 +77,9 @@ struct TextSheetWindow : ::testing::Test {
         ASSERT_TRUE(h.input().click(std::string(field) + "-field")) << field;
         h.input().press("a", gui::Modifiers{.control = true});
         h.window().dispatch_text_input({text}, h.app);
-        h.input().press("enter");
+        // Leaving the field commits it; Enter would also press the sheet's default button.
+        h.window().blur();
+        settle();
         settle();
     }
     bool shows(std::string_view text) {

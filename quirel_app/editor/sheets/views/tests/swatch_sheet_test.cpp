@@ -93,7 +93,8 @@ struct SwatchSheetView : ::testing::Test {
         h.input().press("a", gui::Modifiers{.control = true});
         h.window().dispatch_text_input({text}, h.app);
         h.app.run_until_idle();
-        h.input().press("enter");
+        // Leaving the field, not Enter, which would press the sheet's default button.
+        h.window().blur();
         redraw();
     }
     void apply() {
