@@ -182,6 +182,32 @@ std::string declarations(const Document& document, const ParaFormat& format, boo
     return out;
 }
 
+// A paragraph's rules, border and shading as CSS: the border around it, the rules on its top and bottom
+// edges where it has no border, each with its offset as padding.
+std::string decor_declarations(const Document& document, const ParaDecor& decor) {
+    const auto line = [&](const std::optional<ParaRule>& rule) -> std::optional<std::string> {
+        if (!rule || !rule->on || !std::isfinite(rule->weight) || rule->weight <= 0.0) return std::nullopt;
+        return fmt::format("{}pt solid {}", number(rule->weight),
+                           css_hex(resolve_swatch_color(document.swatches, rule->color)));
+    };
+    const auto offset = [](const ParaRule& rule) { return number(std::max(rule.offset, 0.0)); };
+    std::string out;
+    if (const auto border = line(decor.border)) {
+        out += fmt::format(" border: {}; padding: {}pt;", *border, offset(*decor.border));
+    } else {
+        if (const auto above = line(decor.rule_above))
+            out += fmt::format(" border-top: {}; padding-top: {}pt;", *above, offset(*decor.rule_above));
+        if (const auto below = line(decor.rule_below))
+            out +=
+                fmt::format(" border-bottom: {}; padding-bottom: {}pt;", *below, offset(*decor.rule_below));
+    }
+    if (decor.shading && *decor.shading) {
+        out += fmt::format(" background-color: {};",
+                           css_hex(resolve_swatch_color(document.swatches, **decor.shading)));
+    }
+    return out;
+}
+
 std::string heading_text(const Para& para) {
     std::string text;
     for (const Run& run : para.runs) {
@@ -236,8 +262,9 @@ void write_paragraph(BookState& book, const Para& para) {
     const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
     const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
     const bool list_item = resolved.list && !heading;
-    const std::string cls =
-        paragraph_class(book, para.style, declarations(book.document, resolved.format, list_item));
+    const std::string cls = paragraph_class(book, para.style,
+                                            declarations(book.document, resolved.format, list_item) +
+                                                decor_declarations(book.document, resolved.decor));
     const std::string inline_html =
         epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
     std::string& out = book.content.body;

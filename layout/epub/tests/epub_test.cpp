@@ -296,14 +296,22 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     code.props->font = FontRequest{"Courier New", 400, false, 100};
     layout::model::Run face = text_run("face");
     face.props->font = FontRequest{"Gill Sans", 400, false, 100};
+    // A paragraph with rules above and below and a shading, and one in a border.
+    Para ruled = para("body", {text_run("Ruled")});
+    ruled.decor->rule_above = ParaRule{true, Color{Process{Rgb{1, 0, 0}}}, 2.0, 3.0};
+    ruled.decor->rule_below = ParaRule{true, Color{Process{Rgb{0, 0, 1}}}, 0.5, 0.0};
+    ruled.decor->shading.emplace(ColorRef{Color{Process{Rgb{1, 1, 0}}}});
+    Para boxed = para("body", {text_run("Boxed")});
+    boxed.decor->border = ParaRule{true, Color{Process{Rgb{0, 0, 0}}}, 1.0, 4.0};
     Para subtitle = para("body", {text_run("Subtitle")});
     subtitle.props->align = Align::center();
     subtitle.runs[0].props->size = 20;  // twice the body's
-    Document book = story_document(
-        {para("body", {text_run("Body")}), subtitle, para("body", {styled, text_run(" and "), own}),
-         para("lead", {text_run("Lead")}), para("Question", {text_run("Q")}),
-         para("question", {text_run("q")}), para("body", {code, face}),
-         para("body", {text_run("  if x:\u2028    go  on")}), para("body", {text_run("\tName\tPrice")})});
+    Document book =
+        story_document({para("body", {text_run("Body")}), subtitle,
+                        para("body", {styled, text_run(" and "), own}), para("lead", {text_run("Lead")}),
+                        para("Question", {text_run("Q")}), para("question", {text_run("q")}),
+                        para("body", {code, face}), para("body", {text_run("  if x:\u2028    go  on")}),
+                        para("body", {text_run("\tName\tPrice")}), ruled, boxed});
     book.swatches = document.swatches;
     book.styles = document.styles;
     PictureAsset picture;
@@ -350,6 +358,10 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
         {"tabs are kept where a reader shows them", content.body,
          "<p class=\"p-body\"><span class=\"tab\">\t</span>Name<span class=\"tab\">\t</span>Price</p>"},
         {"the tab class", content.style_sheet, ".tab { white-space: pre; }"},
+        {"rules and shading", content.style_sheet,
+         "hyphens: auto; border-top: 2.00pt solid #ff0000; padding-top: 3.00pt; border-bottom: 0.50pt solid "
+         "#0000ff; padding-bottom: 0.00pt; background-color: #ffff00; }"},
+        {"a border", content.style_sheet, "hyphens: auto; border: 1.00pt solid #000000; padding: 4.00pt; }"},
         {"a code font falls back to monospace", content.style_sheet,
          ".f-courier-new { font-family: \"Courier New\", monospace; }"},
         {"another to serif, as paragraphs do", content.style_sheet,
