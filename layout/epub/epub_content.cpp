@@ -176,6 +176,7 @@ std::string declarations(const Document& document, const ParaFormat& format, boo
     }
     if (p.indent_left != 0.0f && !list_item)
         out += fmt::format(" margin-left: {}em;", number(p.indent_left / s));
+    if (p.indent_right != 0.0f) out += fmt::format(" margin-right: {}em;", number(p.indent_right / s));
     if (p.indent_first != 0.0f && !list_item)
         out += fmt::format(" text-indent: {}em;", number(p.indent_first / s));
     if (p.hyphenation.enabled) out += " hyphens: auto;";

@@ -303,6 +303,8 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     ruled.decor->shading.emplace(ColorRef{Color{Process{Rgb{1, 1, 0}}}});
     Para boxed = para("body", {text_run("Boxed")});
     boxed.decor->border = ParaRule{true, Color{Process{Rgb{0, 0, 0}}}, 1.0, 4.0};
+    boxed.props->indent_left = 20.0f;
+    boxed.props->indent_right = 20.0f;  // a quotation set in from both sides
     Para subtitle = para("body", {text_run("Subtitle")});
     subtitle.props->align = Align::center();
     subtitle.runs[0].props->size = 20;  // twice the body's
@@ -361,7 +363,9 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
         {"rules and shading", content.style_sheet,
          "hyphens: auto; border-top: 2.00pt solid #ff0000; padding-top: 3.00pt; border-bottom: 0.50pt solid "
          "#0000ff; padding-bottom: 0.00pt; background-color: #ffff00; }"},
-        {"a border", content.style_sheet, "hyphens: auto; border: 1.00pt solid #000000; padding: 4.00pt; }"},
+        {"a border, and indents on both sides", content.style_sheet,
+         "margin-left: 2.00em; margin-right: 2.00em; hyphens: auto; border: 1.00pt solid #000000; padding: "
+         "4.00pt; }"},
         {"a code font falls back to monospace", content.style_sheet,
          ".f-courier-new { font-family: \"Courier New\", monospace; }"},
         {"another to serif, as paragraphs do", content.style_sheet,
