@@ -7,6 +7,7 @@
 
 #include "base/base64.hpp"
 #include "layout/idml/idml_effects.hpp"
+#include "layout/idml/idml_fitting.hpp"
 #include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_write_format.hpp"
@@ -323,7 +324,10 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
             wrap_mode(look.wrap->mode), idml_number(o.top), idml_number(o.left), idml_number(o.bottom),
             idml_number(o.right));
     }
-    if (const auto* image = as_image_frame(item)) out += picture_text(table.document, item, *image);
+    if (const auto* image = as_image_frame(item)) {
+        out += idml_frame_fitting(image->fit);
+        out += picture_text(table.document, item, *image);
+    }
     if (text && !on_path) {
         std::string insets;
         if (look.inset) {

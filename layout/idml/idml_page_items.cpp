@@ -6,6 +6,7 @@
 
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_effects.hpp"
+#include "layout/idml/idml_fitting.hpp"
 #include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_transform.hpp"
@@ -287,6 +288,8 @@ std::expected<void, IdmlError> read_idml_page_item(IdmlReadState& state, pugi::x
         if (!picture && is_empty_picture_frame(child))
             picture = ImageFrame{std::nullopt, ImageFit::FillProportionally, {}, 1.0};
         if (picture) {
+            // A fit the frame keeps holds when it is resized; the placement read gives the same look.
+            picture->fit = read_idml_frame_fitting(child).value_or(picture->fit);
             item.kind = *picture;
             if (name != "Rectangle") item.frame_shape = std::move(shape);
         } else {

@@ -354,5 +354,49 @@ TEST(IdmlPictures, FramesOfEveryOutlineComeBackAsPictureFrames) {
     }
 }
 
+// A frame's fit comes back with it, placed picture or empty frame, so it holds when the frame is
+// resized; a picture placed by hand comes back placed by hand where it was.
+TEST(IdmlPictures, FitsComeBack) {
+    const ImageFit fits[] = {ImageFit::Manual, ImageFit::FillProportionally, ImageFit::FitProportionally,
+                             ImageFit::Center, ImageFit::Stretch};
+    for (const bool with_picture : {false, true}) {
+        for (const ImageFit fit : fits) {
+            SCOPED_TRACE(::testing::Message() << with_picture << " " << static_cast<int>(fit));
+            Document document = default_styles(layout::model::Setup{});
+            Item frame;
+            frame.id = 10;
+            frame.bounds = {0, 0, 40, 30};
+            ImageFrame image{std::nullopt, fit, {3.0, 4.0}, 5.0};
+            if (with_picture) {
+                PictureAsset asset;
+                asset.id = 11;
+                asset.name = "dot.png";
+                asset.width = asset.height = 2;
+                asset.data = PictureBytes(png_of(2, 2));
+                document.assets.push_back(asset);
+                image.asset = asset.id;
+            }
+            frame.kind = image;
+            document.next_id = 12;
+            document.pages = layout::model::PageList(std::vector<Page>(1));
+            document.pages.make_mut(0).items = ItemList(std::vector<Item>{frame});
+            auto bytes = write_idml(document);
+            ASSERT_TRUE(bytes);
+            auto back = read_idml(std::move(*bytes));
+            ASSERT_TRUE(back);
+            const auto* read = as_image_frame(back->pages.at(0).items->at(0));
+            ASSERT_TRUE(read);
+            // An empty frame placed by hand has no placement to keep: it fills, as read frames do.
+            EXPECT_EQ(read->fit,
+                      !with_picture && fit == ImageFit::Manual ? ImageFit::FillProportionally : fit);
+            if (with_picture && fit == ImageFit::Manual) {
+                EXPECT_NEAR(read->offset.x, 3.0, 1e-9);
+                EXPECT_NEAR(read->offset.y, 4.0, 1e-9);
+                EXPECT_NEAR(read->scale, 5.0, 1e-9);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
