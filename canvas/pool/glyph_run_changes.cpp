@@ -1,6 +1,7 @@
 #include "canvas/pool/glyph_run_changes.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "layout/scene/glyph_ink.hpp"
@@ -82,7 +83,8 @@ bool add_run_changes(const GlyphRunNode& a, const GlyphRunNode& b, const geometr
         looked_up += !same_glyph(a.glyphs[na - 1 - k], b.glyphs[nb - 1 - k]);
     if (looked_up > glyphs_left) return false;
     glyphs_left -= looked_up;
-    layout::scene::GlyphInk ink_a(a, cache), ink_b(b, cache);
+    const std::uint64_t font = cache.font_key(a.font);
+    layout::scene::GlyphInk ink_a(a, cache, font), ink_b(b, cache, font);
     const Pair pair{
         a, b, to_plane, ink_a, *layout::scene::glyph_run_box(a), *layout::scene::glyph_run_box(b)};
     for (std::size_t i = 0; i < first; ++i)

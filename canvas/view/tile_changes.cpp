@@ -24,8 +24,7 @@ constexpr std::size_t kMostRepairAreas = 32;
 
 // The tile's box with a pixel round it: a glyph's mask may land a fraction of a pixel off the outline a
 // change's box is made from, and so reach a tile its box only comes near.
-geometry::Rect reached_box(const TileKey& key, std::uint32_t tile_size) {
-    const geometry::Rect box = tile_plane_box(key, tile_size);
+geometry::Rect reached_box(const geometry::Rect& box, std::uint32_t tile_size) {
     return box.inflated((box.x1 - box.x0) / std::max<std::uint32_t>(tile_size, 1));
 }
 
@@ -42,9 +41,9 @@ struct Changes {
 
 // The changes a tile shows: the areas that meet it, and the boxes of the nudged glyphs that meet it and
 // land on another quarter pixel at its scale.
-void add_changes_over(const TileKey& key, std::uint32_t tile_size, const Changes& changes,
-                      std::vector<geometry::Rect>& out) {
-    const geometry::Rect reached = reached_box(key, tile_size);
+void add_changes_over(const TileKey& key, const geometry::Rect& box, std::uint32_t tile_size,
+                      const Changes& changes, std::vector<geometry::Rect>& out) {
+    const geometry::Rect reached = reached_box(box, tile_size);
     for (const geometry::Rect& area : changes.changed)
         if (area.intersects(reached)) out.push_back(area);
     if (!changes.hull || !changes.hull->intersects(reached)) return;
@@ -73,7 +72,7 @@ pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* 
             if (!earlier || found == earlier->end() || found->second.image != entry.image) continue;
             repair.areas = found->second.areas;
         }
-        add_changes_over(key, tile_size, changes, repair.areas);
+        add_changes_over(key, box, tile_size, changes, repair.areas);
         if (!repair.areas.empty() && repair.areas.size() <= kMostRepairAreas)
             repairs.emplace(key, std::move(repair));
     }
@@ -87,7 +86,7 @@ void keep_unchanged_tiles(TileCache& cache, InFlight& in_flight, std::uint64_t f
     std::vector<geometry::Rect> over;
     const auto unchanged = [&](const TileKey& key) {
         over.clear();
-        add_changes_over(key, tile_size, changes, over);
+        add_changes_over(key, tile_plane_box(key, tile_size), tile_size, changes, over);
         return over.empty();
     };
     for (auto& [key, entry] : cache.entries)

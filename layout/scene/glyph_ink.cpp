@@ -15,8 +15,8 @@ bool ink_bounded(const GlyphRunNode& run) {
     return run.font && run.font->face && !text_engine::has_color_glyphs(run.font);
 }
 
-GlyphInk::GlyphInk(const GlyphRunNode& run, RasterCache& cache)
-    : run_(run), cache_(cache), lease_(cache.lease_glyphs()), font_(cache.font_key(run.font)) {}
+GlyphInk::GlyphInk(const GlyphRunNode& run, RasterCache& cache, std::uint64_t font)
+    : run_(run), cache_(cache), lease_(cache.lease_glyphs()), font_(font) {}
 
 std::optional<geometry::Rect> GlyphInk::box(std::size_t from, std::size_t to) {
     to = std::min(to, run_.glyphs.size());

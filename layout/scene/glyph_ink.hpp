@@ -19,7 +19,8 @@ bool ink_bounded(const GlyphRunNode& run);
 // land a fraction of a pixel off its outline; that is left to the caller, which knows the pixels.
 class GlyphInk {
   public:
-    GlyphInk(const GlyphRunNode& run, RasterCache& cache);
+    // `font` is the cache's key for the run's face.
+    GlyphInk(const GlyphRunNode& run, RasterCache& cache, std::uint64_t font);
 
     // Of glyphs [from, to); none when none of them draws.
     std::optional<geometry::Rect> box(std::size_t from, std::size_t to);
