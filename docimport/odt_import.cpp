@@ -93,6 +93,7 @@ class OdtImport {
             }
         }
         paragraph.align = odt_paragraph_align(styles_, style_name);
+        paragraph.indent = odt_paragraph_indent(styles_, style_name);
         const RunFlags flags = odt_run_flags(styles_, style_name, RunFlags{});
         std::vector<PictureBytes> pictures;
         read_inline(element, paragraph, flags, std::nullopt, pictures, 0);

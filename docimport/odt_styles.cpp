@@ -1,7 +1,11 @@
 #include "docimport/odt_styles.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "docimport/list_labels.hpp"
@@ -64,9 +68,34 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     }
 }
 
+// A length as ODF writes one ("0.3937in", "1cm", "12pt"), in points.
+std::optional<float> length_points(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, float>, 6> kUnits = {{{"in", 72.0f},
+                                                                                  {"cm", 72.0f / 2.54f},
+                                                                                  {"mm", 72.0f / 25.4f},
+                                                                                  {"pt", 1.0f},
+                                                                                  {"pc", 12.0f},
+                                                                                  {"px", 0.75f}}};
+    for (const auto& [unit, points] : kUnits) {
+        if (!text.ends_with(unit)) continue;
+        const std::string number(text.substr(0, text.size() - unit.size()));
+        char* end = nullptr;
+        const float value = std::strtof(number.c_str(), &end);
+        if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(value))
+            return std::nullopt;
+        return value * points;
+    }
+    return std::nullopt;
+}
+
 void read_paragraph_properties(pugi::xml_node properties, OdtStyle& style) {
     style.align.reset();
     style.page_break.reset();
+    if (const auto margin = xml_attribute(properties, "margin-left")) {
+        // A quarter inch a step, as the other formats' indents count.
+        if (const auto points = length_points(*margin))
+            style.indent = static_cast<std::uint8_t>(std::clamp(std::round(*points / 18.0f), 0.0f, 6.0f));
+    }
     if (const auto before = xml_attribute(properties, "break-before")) style.page_break = *before == "page";
     const auto v = xml_attribute(properties, "text-align");
     if (!v) return;
@@ -255,6 +284,14 @@ bool odt_page_break(const OdtStyles& styles, const std::optional<std::string>& s
         return style != nullptr ? style->page_break : std::nullopt;
     });
     return page_break.value_or(false);
+}
+
+std::uint8_t odt_paragraph_indent(const OdtStyles& styles, const std::optional<std::string>& style_name) {
+    if (!style_name) return 0;
+    const auto indent = walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
+        return style != nullptr ? style->indent : std::nullopt;
+    });
+    return indent.value_or(0);
 }
 
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

@@ -20,6 +20,7 @@ struct OdtStyle {
     std::optional<ImportPosition> position;
     std::optional<ImportAlign> align;
     std::optional<bool> page_break;         // whether its paragraphs start a page
+    std::optional<std::uint8_t> indent;     // its left margin, in the steps of an imported indent
     std::optional<std::string> list_style;  // the list style of the paragraphs in this style
 };
 
@@ -54,6 +55,8 @@ std::optional<std::uint8_t> odt_heading_level(const OdtStyles& styles, std::stri
 ImportAlign odt_paragraph_align(const OdtStyles& styles, const std::optional<std::string>& style_name);
 // Whether a paragraph of the style starts a page, as a page break typed before it is written.
 bool odt_page_break(const OdtStyles& styles, const std::optional<std::string>& style_name);
+// The steps of the left margin the paragraph's style chain gives, 0 without one.
+std::uint8_t odt_paragraph_indent(const OdtStyles& styles, const std::optional<std::string>& style_name);
 // The list style that a paragraph style or one it is based on gives its paragraphs.
 std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_view style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

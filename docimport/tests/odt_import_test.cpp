@@ -2,6 +2,7 @@
 
 #include "docimport/odt_import.hpp"
 #include "docimport/odt_styles.hpp"
+#include "docimport/tests/helpers.hpp"
 #include "docimport/tests/package_builder.hpp"
 #include "docimport/tests/word_describe.hpp"
 
@@ -126,6 +127,28 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
 
 // A page break typed before a paragraph, which LibreOffice writes in the paragraph's style, starts a page
 // before it; not in a table's cell.
+// A paragraph's left margin, its own or its style's, as a block quote's from pandoc, is its indent.
+TEST(OdtImport, LeftMarginsIndentParagraphs) {
+    const std::string styles =
+        "<style:style style:name='Quotations'><style:paragraph-properties fo:margin-left='0.3937in' "
+        "fo:margin-right='0.3937in'/></style:style>"
+        "<style:style style:name='P6' style:parent-style-name='Quotations'/>"
+        "<style:style style:name='Flush' style:parent-style-name='Quotations'><style:paragraph-properties "
+        "fo:margin-left='0cm'/></style:style>"
+        "<style:style style:name='Deep'><style:paragraph-properties fo:margin-left='2.5cm'/></style:style>"
+        "<style:style style:name='Odd'><style:paragraph-properties fo:margin-left='wide'/></style:style>";
+    const auto result = import_parts({{"content.xml", content(styles,
+                                                              "<text:p text:style-name='P6'>q</text:p>"
+                                                              "<text:p text:style-name='Flush'>f</text:p>"
+                                                              "<text:p text:style-name='Deep'>d</text:p>"
+                                                              "<text:p text:style-name='Odd'>o</text:p>"
+                                                              "<text:p>plain</text:p>")}});
+    ASSERT_TRUE(result.has_value());
+    const std::vector<int> indents = {2, 0, 4, 0, 0};
+    for (std::size_t i = 0; i < indents.size(); ++i)
+        EXPECT_EQ(test::paragraph_at(result->blocks, i).indent, indents[i]) << i;
+}
+
 TEST(OdtImport, APageBreakInTheStyleStartsAPage) {
     const std::string styles =
         "<style:style style:name='PB'><style:paragraph-properties fo:break-before='page'/></style:style>"
