@@ -16,19 +16,23 @@ namespace {
 // The sibling, removed unless it was renamed into place.
 class Sibling {
   public:
-    Sibling(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    Sibling(int folder, std::filesystem::path at, std::filesystem::path path, int fd)
+        : folder_(folder), at_(std::move(at)), path_(std::move(path)), fd_(fd) {}
     Sibling(const Sibling&) = delete;
     Sibling& operator=(const Sibling&) = delete;
     ~Sibling() {
         if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
+        if (!at_.empty()) ::unlinkat(folder_, at_.c_str(), 0);
     }
     int fd() const { return fd_; }
+    const std::filesystem::path& at() const { return at_; }
     const std::filesystem::path& path() const { return path_; }
     bool close() { return ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR; }
-    void keep() { path_.clear(); }
+    void keep() { at_.clear(); }
 
   private:
+    int folder_;
+    std::filesystem::path at_;  // relative to the folder's descriptor
     std::filesystem::path path_;
     int fd_ = -1;
 };
@@ -41,6 +45,15 @@ std::unexpected<SiblingFailure> failed(SiblingStep step, int error, const std::f
     return std::unexpected(SiblingFailure{step, error, path});
 }
 
+std::expected<void, int> sync_folder(int folder, const std::filesystem::path& path) {
+    const int fd = folder == AT_FDCWD ? ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                      : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(errno);
+    const auto synced = sync_file(fd);
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 std::expected<void, SiblingFailure> replace_through_sibling(const std::filesystem::path& target,
@@ -50,16 +63,20 @@ std::expected<void, SiblingFailure> replace_through_sibling(const std::filesyste
     // Bits set after the write start as the owner's alone: the umask might let others open the sibling
     // while it holds the bytes of a file they may not read.
     const auto create_mode = static_cast<mode_t>(how.final_mode ? how.create_mode & 0600 : how.create_mode);
+    const bool by_path = how.folder_fd == AT_FDCWD;
+    const std::filesystem::path target_at = by_path ? target : target.filename();
     std::optional<Sibling> sibling;
     for (int attempt = 0; !sibling; ++attempt) {
         if (attempt >= how.attempts) {
             errno = EEXIST;
             return failed(SiblingStep::names_taken, how.folder);
         }
-        std::filesystem::path path = how.folder / how.name(attempt);
-        const int fd = ::open(path.c_str(), flags, create_mode);
+        const std::string name = how.name(attempt);
+        std::filesystem::path path = how.folder / name;
+        std::filesystem::path at = by_path ? path : std::filesystem::path(name);
+        const int fd = ::openat(how.folder_fd, at.c_str(), flags, create_mode);
         if (fd >= 0)
-            sibling.emplace(std::move(path), fd);
+            sibling.emplace(how.folder_fd, std::move(at), std::move(path), fd);
         else if (errno != EEXIST)
             return failed(SiblingStep::create, path);
     }
@@ -70,13 +87,13 @@ std::expected<void, SiblingFailure> replace_through_sibling(const std::filesyste
     if (how.final_mode && ::fchmod(sibling->fd(), static_cast<mode_t>(*how.final_mode)) != 0)
         return failed(SiblingStep::permissions, sibling->path());
     if (!sibling->close()) return failed(SiblingStep::close, sibling->path());
-    if (auto renamed = rename_file(sibling->path(), target); !renamed)
-        return failed(SiblingStep::rename, renamed.error().code.value(), sibling->path());
+    if (::renameat(how.folder_fd, sibling->at().c_str(), how.folder_fd, target_at.c_str()) != 0)
+        return failed(SiblingStep::rename, sibling->path());
     sibling->keep();
 
-    auto flushed = sync_directory(how.folder);
+    auto flushed = sync_folder(how.folder_fd, how.folder);
     if (flushed || how.ignore_folder_flush) return {};
-    return failed(SiblingStep::folder_flush, flushed.error().code.value(), how.folder);
+    return failed(SiblingStep::folder_flush, flushed.error(), how.folder);
 }
 
 }  // namespace base

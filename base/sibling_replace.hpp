@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -13,6 +15,8 @@ namespace base {
 // How the temporary sibling of a replacement is made.
 struct SiblingWrite {
     std::filesystem::path folder;                  // where the sibling is created
+    int folder_fd = AT_FDCWD;                      // the folder opened, when the path is not to be
+                                                   // walked again: the target's name is taken in it
     std::function<std::string(int attempt)> name;  // a candidate file name for the sibling
     int attempts = 1;                              // names tried while the name is taken
     bool exclusive = true;                         // false: an existing sibling is truncated

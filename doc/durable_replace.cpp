@@ -42,9 +42,11 @@ const char* doing(base::SiblingStep step) {
 
 std::expected<void, SystemError> replace_file_durably(const std::filesystem::path& target,
                                                       std::string_view bytes) {
-    const std::filesystem::path folder = base::folder_of(target);
+    auto folder = open_own_folder(base::folder_of(target));
+    if (!folder) return std::unexpected(std::move(folder.error()));
+    const std::string name = target.filename().string();
     struct stat info {};
-    const bool exists = ::lstat(target.c_str(), &info) == 0;
+    const bool exists = ::fstatat(folder->fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
     if (exists && S_ISDIR(info.st_mode))
         return std::unexpected(SystemError::from_errno(EISDIR, "the target is a folder"));
@@ -54,7 +56,8 @@ std::expected<void, SystemError> replace_file_durably(const std::filesystem::pat
     const mode_t mode = exists && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : 0600;
 
     base::SiblingWrite how;
-    how.folder = folder;
+    how.folder = folder->path;
+    how.folder_fd = folder->fd.get();
     how.name = [](int) { return base::temporary_sibling_name(); };
     how.attempts = 17;
     how.create_mode = 0600;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "base/own_folder.hpp"
 
 #include "doc/project_file_error.hpp"
 
@@ -13,5 +16,8 @@ SystemError last_system_error(std::string_view what, const std::filesystem::path
 
 // The same for an error number a call gave back.
 SystemError system_error(std::string_view what, const std::filesystem::path& path, int number);
+
+// The folder a file is written in, opened with another user's links on the way refused.
+std::expected<base::OwnFolder, SystemError> open_own_folder(const std::filesystem::path& folder);
 
 }  // namespace doc

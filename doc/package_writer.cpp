@@ -12,6 +12,7 @@
 
 #include "archive/zip_writer.hpp"
 #include "base/file_io.hpp"
+#include "base/own_folder.hpp"
 #include "base/try.hpp"
 #include "doc/file_sync.hpp"
 #include "doc/package_container.hpp"
@@ -20,51 +21,70 @@ namespace doc {
 
 namespace {
 
-// A temporary file that is removed unless it was renamed into place.
+// A temporary file in an open folder, removed unless it was renamed into place.
 class TempFile {
   public:
     // `mode` less the creation mask, never over an existing file.
-    static std::expected<TempFile, SystemError> create(const std::filesystem::path& folder, mode_t mode) {
+    static std::expected<TempFile, SystemError> create(const base::OwnFolder& folder, mode_t mode) {
         for (int attempt = 0;; ++attempt) {
-            std::filesystem::path path = folder / base::temporary_sibling_name();
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) return TempFile(std::move(path), fd);
+            std::string name = base::temporary_sibling_name();
+            const int fd = ::openat(folder.fd.get(), name.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) return TempFile(folder, std::move(name), fd);
             if (errno != EEXIST || attempt >= 16)
-                return std::unexpected(last_system_error("cannot create", path));
+                return std::unexpected(last_system_error("cannot create", folder.path / name));
         }
     }
-    TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {
-        other.path_.clear();
+    TempFile(TempFile&& other) noexcept
+        : folder_(other.folder_), name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)) {
+        other.name_.clear();
     }
     TempFile& operator=(TempFile&&) = delete;
     ~TempFile() {
-        close();
-        if (!path_.empty()) ::unlink(path_.c_str());
+        (void)close();
+        if (!name_.empty()) ::unlinkat(folder_->fd.get(), name_.c_str(), 0);
     }
 
     int fd() const { return fd_; }
-    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path path() const { return folder_->path / name_; }
     std::expected<void, SystemError> close() {
         if (fd_ < 0) return {};
         const int result = ::close(std::exchange(fd_, -1));
-        if (result != 0 && errno != EINTR) return std::unexpected(last_system_error("cannot close", path_));
+        if (result != 0 && errno != EINTR) return std::unexpected(last_system_error("cannot close", path()));
         return {};
     }
-    void keep() { path_.clear(); }
+    // Renames the file over `name` in the same folder.
+    std::expected<void, SystemError> rename_over(const std::string& name) {
+        if (::renameat(folder_->fd.get(), name_.c_str(), folder_->fd.get(), name.c_str()) != 0)
+            return std::unexpected(last_system_error("cannot replace", folder_->path / name));
+        name_.clear();
+        return {};
+    }
 
   private:
-    TempFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-    std::filesystem::path path_;
+    TempFile(const base::OwnFolder& folder, std::string name, int fd)
+        : folder_(&folder), name_(std::move(name)), fd_(fd) {}
+    const base::OwnFolder* folder_;
+    std::string name_;
     int fd_ = -1;
 };
 
+void sync_folder(const base::OwnFolder& folder) {
+    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)base::sync_file(fd);
+    ::close(fd);
+}
+
 // Copies the file to `backup` through a temporary sibling, so that a crash mid-copy never leaves a
 // half backup in place of the earlier one.
-std::expected<void, SystemError> make_backup(const std::filesystem::path& target,
+std::expected<void, SystemError> make_backup(const base::OwnFolder& folder,
+                                             const std::filesystem::path& target,
                                              const std::filesystem::path& backup, mode_t mode) {
-    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(backup), 0600));
+    BASE_TRY_INTO(temp, TempFile::create(folder, 0600));
     // Not waiting on a pipe that took the file's place since it was looked at.
-    const int source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int source =
+        ::openat(folder.fd.get(), target.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source < 0) return std::unexpected(last_system_error("cannot read", target));
     struct stat info {};
     bool copied = ::fstat(source, &info) == 0;
@@ -92,10 +112,7 @@ std::expected<void, SystemError> make_backup(const std::filesystem::path& target
     if (auto synced = base::sync_file(temp->fd()); !synced)
         return std::unexpected(system_error("cannot write", temp->path(), synced.error()));
     if (auto closed = temp->close(); !closed) return closed;
-    if (auto renamed = base::rename_file(temp->path(), backup); !renamed)
-        return std::unexpected(system_error("cannot replace", backup, renamed.error().code.value()));
-    temp->keep();
-    return {};
+    return temp->rename_over(backup.filename().string());
 }
 
 }  // namespace
@@ -131,8 +148,11 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     contents.thumbnail = thumbnail_source ? thumbnail_source() : std::nullopt;
     const std::uint64_t now = seconds_now();
 
+    // Written in the folder checked, whatever takes its path meanwhile.
+    BASE_TRY_INTO(folder, open_own_folder(base::folder_of(target)));
+    const std::string name = target.filename().string();
     struct stat info {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
+    const bool exists = ::fstatat(folder->fd.get(), name.c_str(), &info, 0) == 0;
     if (!exists && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
     if (exists && S_ISDIR(info.st_mode))
         return std::unexpected(SystemError::from_errno(EISDIR, "the target is a folder"));
@@ -142,7 +162,7 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
 
     // A file with bits of its own gets them once written: until then nobody else may open the copy,
     // or a file kept from others would be readable through it.
-    BASE_TRY_INTO(temp, TempFile::create(base::folder_of(target), exists ? 0600 : 0666));
+    BASE_TRY_INTO(temp, TempFile::create(*folder, exists ? 0600 : 0666));
 
     archive::FdSink sink(temp->fd());
     if (auto written = write_package_container(sink, contents, now); !written) {
@@ -156,14 +176,12 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
             return std::unexpected(last_system_error("cannot set permissions of", temp->path()));
         // Only a file is backed up: a pipe or device in its place has nothing to keep.
         if (backup && S_ISREG(info.st_mode)) {
-            if (auto copied = make_backup(target, backup_path(target), mode); !copied) return copied;
+            if (auto copied = make_backup(*folder, target, backup_path(target), mode); !copied) return copied;
         }
     }
     if (auto closed = temp->close(); !closed) return closed;
-    if (auto renamed = base::rename_file(temp->path(), target); !renamed)
-        return std::unexpected(system_error("cannot replace", target, renamed.error().code.value()));
-    temp->keep();
-    sync_path(base::folder_of(target));
+    if (auto renamed = temp->rename_over(name); !renamed) return renamed;
+    sync_folder(*folder);
     return {};
 }
 

@@ -17,7 +17,8 @@ namespace doc {
 using ThumbnailSource = std::function<std::optional<std::vector<std::uint8_t>>()>;
 
 // Saves the contents as a document file: written beside the target, flushed, given the old file's
-// permissions, optionally backed up, and renamed into place. A failure leaves the target as it was.
+// permissions, optionally backed up, and renamed into place, all in the folder as opened once with
+// another user's links on the way refused. A failure leaves the target as it was.
 // `contents.thumbnail` is replaced by what the source gives.
 std::expected<void, SystemError> write_document_package(const std::filesystem::path& target,
                                                         PackageContents& contents,

@@ -1,11 +1,13 @@
 #include "pdf_engine/file_replace.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 
 #include "base/file_io.hpp"
+#include "base/own_folder.hpp"
 #include "base/sibling_replace.hpp"
 
 namespace pdf_engine {
@@ -22,22 +24,19 @@ PdfError write_failed(const std::string& text, const std::filesystem::path& path
 
 std::expected<void, PdfError> write_file_replacing(const std::filesystem::path& target,
                                                    std::string_view bytes) {
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    // Written in the folder checked, whatever takes its path meanwhile.
+    auto opened = base::open_own_folder(base::folder_of(target));
+    if (!opened) return std::unexpected(write_failed(opened.error().text, base::folder_of(target)));
+    const std::filesystem::path& folder = opened->path;
+    const std::string name = target.filename().string();
 
     struct stat target_stat {};
-    const bool target_exists = ::stat(target.c_str(), &target_stat) == 0;
+    const bool target_exists = ::fstatat(opened->fd.get(), name.c_str(), &target_stat, 0) == 0;
     if (target_exists && (target_stat.st_mode & 0222) == 0) return std::unexpected(PdfError::ReadOnly{});
-
-    if (folder.is_relative()) {
-        std::error_code ec;
-        const auto current = std::filesystem::current_path(ec);
-        if (ec) return std::unexpected(PdfError::WriteFailed{ec.message()});
-        folder = current / folder;
-    }
 
     base::SiblingWrite how;
     how.folder = folder;
+    how.folder_fd = opened->fd.get();
     how.name = [](int) { return base::temporary_sibling_name(); };
     how.attempts = max_name_attempts;
     how.no_follow = false;

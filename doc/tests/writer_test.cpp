@@ -10,6 +10,7 @@
 #include "archive/zip_reader.hpp"
 #include "base/json_write.hpp"
 #include "doc/document_title.hpp"
+#include "doc/durable_replace.hpp"
 #include "doc/package_manifest.hpp"
 #include "doc/package_writer.hpp"
 #include "doc/tests/fixtures.hpp"
@@ -211,6 +212,41 @@ TEST(PackageWriter, AMissingFolderFailsWithTheSystemsError) {
     const auto failed = write_document_package(dir / "no" / "such.qrld", contents, nullptr, false);
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error().code(), std::errc::no_such_file_or_directory);
+}
+
+TEST(PackageWriter, AFolderLinkOnTheWayIsFollowedOnlyIfTheUsersOwn) {
+    // A save, its backup and a journal write all go into the folder the link leads to.
+    struct Case {
+        const char* name;
+        uid_t owner;
+        bool journal;
+    };
+    const Case cases[] = {
+        {"save through the user's link", ::getuid(), false},
+        {"save through another user's link", 65534, false},
+        {"journal through another user's link", 65534, true},
+    };
+    for (const Case& c : cases) {
+        if (c.owner != ::getuid() && ::getuid() != 0) continue;  // another user's link needs root to make
+        TempDir dir;
+        std::filesystem::create_directory(dir / "real");
+        ASSERT_TRUE(replace_file_durably(dir / "real" / "doc.qrld", std::string_view("old")));
+        std::filesystem::create_directory_symlink(dir / "real", dir / "out");
+        ASSERT_EQ(::lchown((dir / "out").c_str(), c.owner, c.owner), 0);
+        PackageContents contents = sample_contents();
+        const auto target = dir / "out" / "doc.qrld";
+        const auto written = c.journal ? replace_file_durably(target, std::string_view("new"))
+                                       : write_document_package(target, contents, nullptr, true);
+        if (c.owner == ::getuid()) {
+            ASSERT_TRUE(written.has_value()) << c.name << ": " << written.error().to_string();
+            EXPECT_EQ(folder_listing(dir / "real"), (std::vector<std::string>{"doc.bak.qrld", "doc.qrld"}))
+                << c.name;
+            continue;
+        }
+        ASSERT_FALSE(written.has_value()) << c.name;
+        EXPECT_EQ(written.error().to_string(), "the file is a link another user made") << c.name;
+        EXPECT_EQ(folder_listing(dir / "real"), std::vector<std::string>{"doc.qrld"}) << c.name;
+    }
 }
 
 TEST(BackupPath, PutsBakBeforeTheExtension) {

@@ -67,7 +67,7 @@ TEST_F(FileReplace, RefusesReadOnlyTargetsAndMissingFolders) {
     ASSERT_FALSE(missing);
     const std::string text = missing.error().to_string();
     EXPECT_TRUE(text.starts_with("the file could not be written: ")) << text;
-    EXPECT_NE(text.find(" at path \"" + (dir_ / "absent").string() + "/."), std::string::npos) << text;
+    EXPECT_NE(text.find(" at path \"" + (dir_ / "absent").string() + "\""), std::string::npos) << text;
     EXPECT_TRUE(no_temporary_left());
 }
 

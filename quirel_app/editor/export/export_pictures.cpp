@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "base/own_folder.hpp"
 #include "base/utf8.hpp"
 #include "layout/model/model_error.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "pdf_engine/page_pictures.hpp"
 #include "pdf_engine/pdf_export.hpp"
 #include "quirel_app/editor/export/export_paths.hpp"
-#include "quirel_app/editor/export/own_links.hpp"
 
 namespace quirel_app::editor {
 
@@ -79,8 +79,8 @@ ExportOutcome export_pictures(const ExportInput& input, pdf_engine::Engine& engi
     pdf_engine::PagePicturesRequest render;
     for (std::uint32_t page = 0; page < pages.size(); ++page) render.pages.push_back(page);
     // Into the chosen folder, with another user's link on the way there refused as a file's own is.
-    const auto folder = resolve_own_links(input.target.parent_path());
-    if (!folder) return failed(folder.error());
+    const auto folder = base::resolve_own_links(input.target.parent_path());
+    if (!folder) return failed(folder.error().text);
     for (const std::filesystem::path& path : paths) render.files.push_back(*folder / path.filename());
     render.dpi = resolution;
     render.jpeg = jpeg;

@@ -10,10 +10,9 @@
 #include <cstring>
 #include <utility>
 
-#include "base/try.hpp"
+#include "base/own_folder.hpp"
 #include "doc/package_contents.hpp"
 #include "doc/package_writer.hpp"
-#include "quirel_app/editor/export/own_links.hpp"
 #include "quirel_app/editor/export/package_fonts.hpp"
 #include "quirel_app/editor/export/replace_file_safely.hpp"
 #include "shell/pdf_export.hpp"
@@ -72,12 +71,16 @@ struct PackageFolders {
 std::expected<PackageFolders, std::string> open_package_folders(const std::filesystem::path& folder,
                                                                 const std::string& pictures) {
     PackageFolders folders;
-    BASE_TRY_INTO(resolved, resolve_own_links(folder));
+    auto resolved = base::resolve_own_links(folder);
+    if (!resolved) return std::unexpected(resolved.error().text);
     folders.path = std::move(*resolved);
     std::error_code error;
     std::filesystem::create_directories(folders.path, error);
     if (error) return std::unexpected(error.message());
-    folders.package = FolderFd(::open(folders.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // Opened a name at a time, so the folder checked is the one written in.
+    auto opened = base::open_own_folder(folders.path);
+    if (!opened) return std::unexpected(opened.error().text);
+    folders.package = FolderFd(::openat(opened->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folders.package.get() < 0) return std::unexpected(std::string(std::strerror(errno)));
     if (::mkdirat(folders.package.get(), pictures.c_str(), 0777) != 0 && errno != EEXIST)
         return std::unexpected(std::string(std::strerror(errno)));

@@ -1,5 +1,6 @@
 #include "quirel_app/editor/export/replace_file_safely.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +9,9 @@
 #include <optional>
 
 #include "base/file_io.hpp"
+#include "base/own_folder.hpp"
 #include "base/sibling_replace.hpp"
-#include "base/try.hpp"
 #include "doc/file_sync.hpp"
-#include "quirel_app/editor/export/own_links.hpp"
 
 namespace quirel_app::editor {
 
@@ -27,7 +27,8 @@ std::unexpected<std::string> system_text(int error) {
 
 std::expected<std::filesystem::path, std::string> replace_file_safely(const std::filesystem::path& target,
                                                                       std::string_view bytes) {
-    BASE_TRY_INTO(resolved, resolve_own_links(target));
+    const auto resolved = base::resolve_own_links(target);
+    if (!resolved) return std::unexpected(resolved.error().text);
     const std::filesystem::path& replaced = *resolved;
     // A link to nowhere is refused rather than made into a new file.
     struct stat own {};
@@ -36,16 +37,20 @@ std::expected<std::filesystem::path, std::string> replace_file_safely(const std:
         ::lstat(replaced.c_str(), &reached) != 0)
         return system_text(errno);
 
+    const auto folder = base::open_own_folder(base::folder_of(replaced));
+    if (!folder) return std::unexpected(folder.error().text);
+    const std::string name = replaced.filename().string();
     std::optional<unsigned> bits;
     struct stat followed {};
-    if (::stat(replaced.c_str(), &followed) == 0) {
+    if (::fstatat(folder->fd.get(), name.c_str(), &followed, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(followed.st_mode)) return std::unexpected(std::string("the target is a folder"));
         if ((followed.st_mode & 0222) == 0) return std::unexpected(std::string("the file is read-only"));
         bits = followed.st_mode & 07777;
     }
 
     base::SiblingWrite how;
-    how.folder = base::folder_of(replaced);
+    how.folder = folder->path;
+    how.folder_fd = folder->fd.get();
     how.name = [](int) { return base::temporary_sibling_name(); };
     how.attempts = name_attempts;
     how.final_mode = bits;

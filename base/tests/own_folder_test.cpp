@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/own_folder.hpp"
+#include "base/sibling_replace.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "folvane-own-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(OwnFolder, OpensThroughTheUsersLinksAndStopsAtOthers) {
+    TempDir dir;
+    fs::create_directories(dir.path / "real" / "inner");
+    std::ofstream(dir.path / "file") << "x";
+    fs::create_directory_symlink("real", dir.path / "mine");
+    struct Case {
+        const char* path;
+        int error;  // 0: opened as real/inner
+    };
+    const Case cases[] = {
+        {"mine/inner", 0},       {"mine/../real/inner", 0}, {"mine/absent", ENOENT},
+        {"file/inner", ENOTDIR}, {"theirs/inner", EPERM},
+    };
+    const bool root = ::getuid() == 0;
+    if (root) {
+        fs::create_directory_symlink("real", dir.path / "theirs");
+        ASSERT_EQ(::lchown((dir.path / "theirs").c_str(), 65534, 65534), 0);
+    }
+    for (const Case& c : cases) {
+        if (c.error == EPERM && !root) continue;  // another user's link needs root to make
+        const auto opened = base::open_own_folder(dir.path / c.path);
+        if (c.error != 0) {
+            ASSERT_FALSE(opened.has_value()) << c.path;
+            EXPECT_EQ(opened.error().error, c.error) << c.path;
+            if (c.error == EPERM) {
+                EXPECT_EQ(opened.error().text, base::foreign_link_text);
+            }
+            continue;
+        }
+        ASSERT_TRUE(opened.has_value()) << c.path << ": " << opened.error().text;
+        EXPECT_EQ(opened->path, dir.path / "real" / "inner") << c.path;
+    }
+}
+
+TEST(OwnFolder, AFolderSwappedForALinkAfterItWasOpenedIsNotWrittenThrough) {
+    // Whoever can write beside the folder moves it away and leaves a link to elsewhere in its place.
+    TempDir dir;
+    fs::create_directories(dir.path / "shared" / "out");
+    fs::create_directory(dir.path / "elsewhere");
+    auto folder = base::open_own_folder(dir.path / "shared" / "out");
+    ASSERT_TRUE(folder.has_value()) << folder.error().text;
+    base::SiblingWrite how;
+    how.folder = folder->path;
+    how.folder_fd = folder->fd.get();
+    how.name = [&](int) {
+        fs::rename(dir.path / "shared" / "out", dir.path / "shared" / "moved");
+        fs::create_directory_symlink(dir.path / "elsewhere", dir.path / "shared" / "out");
+        return std::string(".swap.tmp");
+    };
+    ASSERT_TRUE(base::replace_through_sibling(folder->path / "report.pdf", "bytes", how).has_value());
+    EXPECT_EQ(read_all(dir.path / "shared" / "moved" / "report.pdf"), "bytes");
+    EXPECT_TRUE(fs::is_empty(dir.path / "elsewhere"));
+}
