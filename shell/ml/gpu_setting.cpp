@@ -7,6 +7,7 @@
 #include "base/json_parse.hpp"
 #include "shell/ml/models_folder.hpp"
 #include "shell/ml/models_state.hpp"
+#include "shell/write_state_file.hpp"
 
 namespace shell::ml {
 namespace {
@@ -36,11 +37,8 @@ bool gpu_enabled(gui::App& app) {
 void set_gpu_enabled(bool value, gui::Window* /*window*/, gui::App& app) {
     models_state(app).gpu = value;
     if (auto folder = models_folder()) {
-        std::error_code error;
-        std::filesystem::create_directories(*folder, error);
-        // Written in place: the file holds one flag, and a torn write reads as the default.
-        std::ofstream(*folder / settings_file, std::ios::binary | std::ios::trunc)
-            << (value ? R"({"gpu":true})" : R"({"gpu":false})");
+        // Renamed into place, so a link left at the name is replaced rather than written through.
+        (void)write_state_file(*folder, settings_file, value ? R"({"gpu":true})" : R"({"gpu":false})");
     }
     app.refresh_windows();
 }

@@ -57,6 +57,18 @@ TEST_F(ModelsSettings, StoringTheSettingWritesOnlyItsKey) {
     EXPECT_FALSE(gpu_enabled(app_));  // the run's value holds
 }
 
+TEST_F(ModelsSettings, StoringTheSettingReplacesALinkLeftAtItsName) {
+    // Left there while the folder was open to others, before it was narrowed.
+    const std::filesystem::path mine = home_ / "notes.txt";
+    std::ofstream(mine) << "mine";
+    write_settings("");
+    std::filesystem::remove(folder_ / "settings.json");
+    std::filesystem::create_symlink(mine, folder_ / "settings.json");
+    set_gpu_enabled(false, nullptr, app_);
+    EXPECT_EQ(testing::read_file(mine), "mine");
+    EXPECT_EQ(testing::read_file(folder_ / "settings.json"), "{\"gpu\":false}");
+}
+
 TEST_F(ModelsSettings, AFolderAnotherUserMadeInTheDataHomeIsNotUsed) {
     if (::getuid() != 0) GTEST_SKIP() << "a folder of another user needs root to make";
     // Their setting is not read, and their link at the settings' name is not written through.
