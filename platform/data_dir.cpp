@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/file_io.hpp"
+#include "base/own_folder.hpp"
 #include "platform/product_constants.hpp"
 
 namespace platform {
@@ -68,6 +69,9 @@ std::optional<std::filesystem::path> own_data_home_folder(std::string_view name)
     std::optional<std::filesystem::path> base = data_home();
     if (!base) return std::nullopt;
     std::filesystem::path folder = *base / std::string(name);
+    // A link another user left at the name could lead to any folder of the user's.
+    if (auto resolved = base::resolve_own_links(folder); !resolved && resolved.error().error == EPERM)
+        return std::nullopt;
     (void)create_private_folders(folder);
     if (held_by_another_user(folder)) return std::nullopt;
     return folder;

@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> data_home();
 
 // The data home's folder `name`, created 0700 when missing (a failure to create it is left to the
 // writers to meet); one of ours that others may write in loses those bits. None without a home
-// folder, or when the folder (or the one a link there leads to) belongs to another user.
+// folder, or when the folder (or the one a link there leads to) belongs to another user, or a link on
+// the way is another user's.
 std::optional<std::filesystem::path> own_data_home_folder(std::string_view name);
 
 // The data home's org.folvane.Folvane, as `own_data_home_folder` gives it. Every path of the

@@ -95,7 +95,12 @@ TEST_F(DataDir, AFolderOthersMayWriteInIsNarrowedAndOneOfAnotherUserIsNotUsed) {
     their_folder(root_ / "elsewhere");
     fs::create_directories(root_ / "linked");
     fs::create_directory_symlink(root_ / "elsewhere", root_ / "linked" / "org.folvane.Folvane");
-    for (const fs::path& data_home : {root_ / "theirs", root_ / "linked"}) {
+    // Their link to a folder of the user's, left in a data home others could write in.
+    fs::create_directories(root_ / "mine");
+    fs::create_directories(root_ / "planted");
+    fs::create_directory_symlink(root_ / "mine", root_ / "planted" / "org.folvane.Folvane");
+    ASSERT_EQ(::lchown((root_ / "planted" / "org.folvane.Folvane").c_str(), 65534, 65534), 0);
+    for (const fs::path& data_home : {root_ / "theirs", root_ / "linked", root_ / "planted"}) {
         testing::EnvironmentGuard other("XDG_DATA_HOME", data_home.string());
         EXPECT_FALSE(data_dir()) << data_home;
         EXPECT_FALSE(logs_dir()) << data_home;
