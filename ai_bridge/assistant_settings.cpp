@@ -78,7 +78,8 @@ std::vector<fs::path> assistant_config_paths(AssistantKind kind, const Assistant
 }
 
 std::expected<std::optional<std::string>, SettingsError> read_settings_file(const fs::path& path) {
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Not waiting: a pipe at the name would hold the open until someone writes to it.
+    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         return std::unexpected(io_error("open", path));

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <toml++/toml.h>
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "ai_bridge/assistant_settings.hpp"
@@ -430,6 +433,18 @@ TEST(SettingsFile, ReadingIsCappedAtFourMebibytes) {
     EXPECT_EQ(read_settings_file(path).value()->size(), max_settings_file);
     spill(path, std::string(max_settings_file + 1, 'x'));
     EXPECT_EQ(read_settings_file(path).error().to_string(), "the file is too large");
+}
+
+TEST(SettingsFile, APipeAtTheSettingsNameIsRefusedWithoutWaitingOnIt) {
+    // Left by whoever can write in the assistant's folder; the status shown on the settings page reads it.
+    TempFolder folder;
+    const fs::path path = folder.path() / "config.toml";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    auto read = std::async(std::launch::async, [&] { return read_settings_file(path); });
+    const bool ended = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(read.get().has_value());
 }
 
 TEST(SettingsFile, WritingKeepsABackupWithTheFilesMode) {
