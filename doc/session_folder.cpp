@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,9 +26,11 @@ bool random_bytes(unsigned char* out, std::size_t size) {
     return true;
 }
 
-bool is_real_folder(const std::filesystem::path& path) {
+// Another user's folder, left while the data folder was open to others, holds their files: not
+// offered as the user's own work, and not removed.
+bool is_own_real_folder(const std::filesystem::path& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
 }  // namespace
@@ -41,7 +44,7 @@ GatheredWork scan_recovery_folder(const std::filesystem::path& recovery) {
     for (auto it = listing; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error) break;
         // A link is never taken for a session folder: its contents would be removed through it.
-        if (is_real_folder(it->path())) folders.push_back(it->path());
+        if (is_own_real_folder(it->path())) folders.push_back(it->path());
     }
     for (const auto& folder : folders) {
         auto lock = SessionLock::take(folder / "session.lock");

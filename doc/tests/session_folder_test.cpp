@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +49,18 @@ TEST(SessionFolders, TheScanGathersDeadFoldersNewestFirstAndSkipsLiveOnes) {
     // While the first scan holds what it offers, a second instance finds nothing to recover.
     EXPECT_TRUE(scan_recovery_folder(recovery.path()).entries.empty());
     EXPECT_TRUE(std::filesystem::exists(recovery / "dead1"));
+}
+
+TEST(SessionFolders, AnotherUsersFolderIsNeitherOfferedNorRemoved) {
+    if (::getuid() != 0) GTEST_SKIP() << "a folder of another user needs root to make";
+    TempDir recovery;
+    leave_work(recovery / "mine", {{1, 100}});
+    leave_work(recovery / "theirs", {{2, 200}});
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(recovery / "theirs"))
+        ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::lchown((recovery / "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(names_of(scan_recovery_folder(recovery.path())), std::vector<std::string>{"work 1"});
+    EXPECT_TRUE(std::filesystem::exists(recovery / "theirs" / "2.json"));
 }
 
 TEST(SessionFolders, EqualTimesKeepTheirGatheringOrder) {
