@@ -1,11 +1,11 @@
 #include "platform/documents_dir.hpp"
 
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "base/regular_file.hpp"
 #include "platform/data_dir.hpp"
 
 namespace platform {
@@ -50,11 +50,12 @@ std::optional<std::filesystem::path> documents_dir_entry(std::string_view user_d
 std::filesystem::path documents_dir() {
     const auto home = home_dir();
     if (const auto config = config_home(home); config && home) {
-        std::ifstream file(*config / "user-dirs.dirs");
-        if (file) {
-            std::ostringstream text;
-            text << file.rdbuf();
-            if (auto entry = documents_dir_entry(text.str(), *home)) return *entry;
+        // Not waiting on a pipe or a device left at the name: regular files only.
+        if (auto file = base::RegularFile::open(*config / "user-dirs.dirs")) {
+            if (auto text = file->read_all<char>(UINT64_MAX)) {
+                if (auto entry = documents_dir_entry(std::string_view(text->data(), text->size()), *home))
+                    return *entry;
+            }
         }
     }
     if (home) return *home / "Documents";

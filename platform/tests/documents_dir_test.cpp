@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 
 #include "platform/documents_dir.hpp"
 #include "platform/tests/environment_guard.hpp"
@@ -31,6 +34,23 @@ TEST(DocumentsDir, FallsBackToDocumentsInTheHomeFolder) {
     EXPECT_EQ(documents_dir(), root / "Documents");
     std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
     EXPECT_EQ(documents_dir(), root / "Papers");
+    std::filesystem::remove_all(root);
+}
+
+TEST(DocumentsDir, APipeAtTheUserDirsNameIsPassedOverWithoutWaitingOnIt) {
+    // Left by whoever can write in a shared configuration folder; Save As asks for the folder.
+    const auto root =
+        std::filesystem::temp_directory_path() / ("documents_pipe_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "config");
+    testing::EnvironmentGuard home("HOME", root.string());
+    testing::EnvironmentGuard config("XDG_CONFIG_HOME", (root / "config").string());
+    const auto pipe = root / "config" / "user-dirs.dirs";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    auto found = std::async(std::launch::async, [] { return documents_dir(); });
+    const bool ended = found.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(found.get(), root / "Documents");
     std::filesystem::remove_all(root);
 }
 
