@@ -517,6 +517,18 @@ std::string kept_spaces(std::string_view text, bool& after_space) {
     return out;
 }
 
+// The pictures of an object in the text, linked where the object or its run is.
+void anchored_html(const Document& document, const Run& run, const Item& item,
+                   std::vector<BookPicture>& pictures, std::string& out) {
+    std::string html;
+    anchored_pictures_html(document, item, pictures, html);
+    auto address = link_address(item.link ? &*item.link : nullptr);
+    if (!address) address = link_address(run.link);
+    if (address && !html.empty())
+        html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
+    out += html;
+}
+
 // A tab stays a tab in a span that keeps it, where a reader shows a gap to its next tab stop: as a space a
 // tab-indented line lost its indent.
 std::string run_text_html(std::string_view text, bool& after_space, EpubInlineState& state) {
@@ -545,7 +557,7 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 continue;
             }
             if (const auto* object = std::get_if<AnchoredObject>(&*run.special)) {
-                if (state.pictures) anchored_pictures_html(document, *object->item, *state.pictures, out);
+                if (state.pictures) anchored_html(document, run, *object->item, *state.pictures, out);
                 continue;
             }
             const auto* ref = std::get_if<CrossRef>(&*run.special);

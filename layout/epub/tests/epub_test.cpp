@@ -415,6 +415,8 @@ TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
         item.kind = image;
         return item;
     };
+    Item linked_item = image_item(false);
+    linked_item.link = Link{UrlLink{"https://example.org/a"}};
     Group group;
     group.items = {image_item(true), image_item(false)};
     Item grouped = image_item(false);
@@ -432,7 +434,8 @@ TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
             "body", {formatted("gone", [](CharProps& p) { p.strikethrough = true; }), text_run(" x"),
                      formatted("2", [](CharProps& p) { p.position = Position::Superscript; }), text_run(" H"),
                      formatted("2", [](CharProps& p) { p.position = Position::Subscript; }), text_run("O "),
-                     special_run(AnchoredObject{image_item(false)}), special_run(AnchoredObject{grouped})}));
+                     special_run(AnchoredObject{image_item(false)}), special_run(AnchoredObject{grouped}),
+                     special_run(AnchoredObject{linked_item})}));
     Item frame = image_item(false);
     frame.bounds = {0, 200, 100, 300};
     book.pages.make_mut(0).items.make_mut().push_back(frame);
@@ -440,10 +443,12 @@ TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
     const EpubContent content = build_epub_content(book);
     EXPECT_NE(content.body.find("<p class=\"p-body\"><s>gone</s> x<sup>2</sup> H<sub>2</sub>O "
                                 "<img src=\"images/picture-001.png\" alt=\"\"/>"
-                                "<img src=\"images/picture-002.png\" alt=\"\"/></p>\n"),
+                                "<img src=\"images/picture-002.png\" alt=\"\"/>"
+                                "<a href=\"https://example.org/a\"><img src=\"images/picture-003.png\" "
+                                "alt=\"\"/></a></p>\n"),
               std::string::npos)
         << content.body;
-    EXPECT_NE(content.body.find("<figure><img src=\"images/picture-003.png\" alt=\"\"/></figure>"),
+    EXPECT_NE(content.body.find("<figure><img src=\"images/picture-004.png\" alt=\"\"/></figure>"),
               std::string::npos)
         << content.body;
     // Capitals as printed: a paragraph style's, and a run's own.
@@ -455,8 +460,8 @@ TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
                              ".k-normal { text-transform: none; font-variant: normal; }",
                              ".k-small { font-variant: small-caps; }"})
         EXPECT_NE(content.style_sheet.find(rule), std::string::npos) << rule << "\n" << content.style_sheet;
-    ASSERT_EQ(content.pictures.size(), 3u);
-    EXPECT_EQ(content.pictures[2].file, "images/picture-003.png");
+    ASSERT_EQ(content.pictures.size(), 4u);
+    EXPECT_EQ(content.pictures[3].file, "images/picture-004.png");
 
     if (!testing::epubcheck_installed()) GTEST_SKIP() << "epubcheck is not installed";
     const std::string folder = book_folder();
