@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
 
@@ -52,7 +53,14 @@ std::optional<double> length_of(pugi::xml_node cell, const std::string& name) {
 std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, const CellProps& read_as) {
     std::string out;
     // No fill of its own is written as none where reading would give one, as to heading rows.
-    if (look.fill || read_as.fill) out += paint_attributes(table, "Fill", look.fill.value_or(NoPaint{}));
+    if (const auto* gradient = look.fill ? std::get_if<Gradient>(&*look.fill) : nullptr;
+        gradient && !gradient->stops.empty()) {
+        out += fmt::format(" FillColor=\"{}\"", idml_gradient_ref(table, *gradient));
+        if (gradient->kind == GradientKind::Linear && std::isfinite(gradient->angle))
+            out += fmt::format(" GradientFillAngle=\"{}\"", idml_number(gradient->angle));
+    } else if (look.fill || read_as.fill) {
+        out += paint_attributes(table, "Fill", look.fill.value_or(NoPaint{}));
+    }
     const auto differs = [](const auto& value, const auto& read) { return value && value != read; };
     for (std::string_view side : kSides) {
         if (differs(look.inset, read_as.inset))
@@ -75,6 +83,7 @@ std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, c
 CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
     CellProps props;
     props.fill = paint_of(state, cell, "Fill");
+    if (auto gradient = idml_fill_gradient(state, cell)) props.fill = Paint{std::move(*gradient)};
     for (std::string_view side : kSides) {
         if (props.inset) break;
         props.inset = length_of(cell, fmt::format("Text{}Inset", side));

@@ -522,6 +522,8 @@ TEST(IdmlRoundTrip, CellFormatsComeBack) {
     table.cells[3].props.stroke_width = 2.0;
     table.cells[3].props.stroke = Paint{Solid{SwatchRef{1}, 0.5f}};
     table.cells[3].props.vertical = VerticalAlign::Center;
+    table.cells[0].props.fill =
+        Paint{Gradient{GradientKind::Linear, 90.0f, {{0.0f, SwatchRef{1}}, {1.0f, SwatchRef{1}}}}};
     Story story;
     story.id = take_id(document);
     story.blocks = {table};
