@@ -1,6 +1,7 @@
 #include "canvas/pool/scene_changes.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -244,22 +245,56 @@ bool alone_over(const layout::scene::TileSource& source, const PlacedPage& self,
     return true;
 }
 
+// What may draw within reach of a box besides the page it is on, as far as is known without drawing.
+enum class Nearby : std::uint8_t { nothing, drawn_page, undrawn_pages_only };
+
+Nearby nearby(const layout::scene::TileSource& source, const PlacedPage& self, const Rect& box) {
+    const Rect near = box.inflated(kSlack);
+    const layout::scene::PlacedPages& pages = source.pages;
+    Nearby found = Nearby::nothing;
+    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
+        const auto* bounds = own_bounds(source, c);
+        if (bounds && !bounds->reach.intersects(near)) continue;
+        for (const PlacedPage& page : pages.chunk(c)) {
+            if (&page == &self || !has_scene(page) || !page_extent(page, source.preview).intersects(near))
+                continue;
+            if (page.scene || page.cell->drawn()) return Nearby::drawn_page;
+            found = Nearby::undrawn_pages_only;
+        }
+    }
+    return found;
+}
+
 // What `changed_areas` reads besides the pages compared, and where it puts the lines found moved.
 struct Sides {
     const layout::scene::TileSource& before;
     const layout::scene::TileSource& after;
+    const Over& over;
     std::vector<layout::scene::MovedLines>* moved = nullptr;
 };
 
-// The lines moved whole on a compared page, where no other page comes near them.
+// The lines moved whole on a compared page, where no other page comes near them. Where only pages not
+// drawn yet may, a Return's next pages below the view, the lines are kept over the view alone: pages that
+// may draw there are compared, so drawn already, and the tiles beyond draw the lines rather than those
+// pages being drawn here, on the way to the frame.
 void add_moved_lines(const PageScene& was, const PageScene& is, layout::scene::SameEnds same,
                      const PlacedPage& before, const PlacedPage& after, const Sides& sides) {
     for (layout::scene::MovedLines& lines : layout::scene::moved_lines(was, is, same)) {
         lines.placement = {after.placement.x, after.placement.y};
         lines.to = lines.to.translated(lines.placement);
-        if (alone_over(sides.after, after, lines.to) &&
-            alone_over(sides.before, before, lines.to.translated({0.0, -lines.dy})))
-            sides.moved->push_back(std::move(lines));
+        const Nearby is_near = nearby(sides.after, after, lines.to);
+        const Nearby was_near = nearby(sides.before, before, lines.to.translated({0.0, -lines.dy}));
+        if (is_near == Nearby::drawn_page || was_near == Nearby::drawn_page) continue;
+        if (is_near != Nearby::nothing || was_near != Nearby::nothing) {
+            const Rect& view = *sides.over.hull;
+            lines.to = {std::max(lines.to.x0, view.x0), std::max(lines.to.y0, view.y0),
+                        std::min(lines.to.x1, view.x1), std::min(lines.to.y1, view.y1)};
+            if (!(lines.to.x1 > lines.to.x0 && lines.to.y1 > lines.to.y0) ||
+                !alone_over(sides.after, after, lines.to) ||
+                !alone_over(sides.before, before, lines.to.translated({0.0, -lines.dy})))
+                continue;
+        }
+        sides.moved->push_back(std::move(lines));
     }
 }
 
@@ -432,8 +467,8 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
             if (reach_a && reach_b) areas.add_page(reach_a->united(*reach_b));
         }
         if (k < changes.size())
-            add_page_change(changes[k].first, changes[k].second, after.preview, over, {before, after, moved},
-                            areas);
+            add_page_change(changes[k].first, changes[k].second, after.preview, over,
+                            {before, after, over, moved}, areas);
     }
     return std::move(areas).joined();
 }

@@ -56,13 +56,25 @@ layout::scene::SharedPageSceneCell page_beside() {
     return std::make_shared<const layout::scene::PageSceneCell>(outline, [scene] { return scene; });
 }
 
+// A page not drawn yet, with a line far down it.
+layout::scene::SharedPageSceneCell page_below(const GlyphRunNode& line) {
+    PageScene outline;
+    outline.width = 600;
+    outline.height = 800;
+    outline.bleed_box = {0, 0, 600, 800};
+    PageScene scene = outline;
+    scene.nodes.push_back(line_at(line, 0.0, 700.0));
+    return std::make_shared<const layout::scene::PageSceneCell>(outline, [scene] { return scene; });
+}
+
 // A page of lines `step` apart and a footer close below them; with `moved`, a line comes in as the fifth
 // and the lines after it are `moved` lower, the last one pushed off the page. With `beside`, that page
-// stands to its right.
+// stands to its right; `below` stands 2,400 points under it, its reach until drawn over the lower lines.
 std::shared_ptr<const TileSource> page_of_lines(const GlyphRunNode& line, double step, double page_y,
                                                 std::optional<double> moved,
                                                 std::shared_ptr<layout::scene::RasterCache> cache,
-                                                const layout::scene::SharedPageSceneCell& beside = nullptr) {
+                                                const layout::scene::SharedPageSceneCell& beside = nullptr,
+                                                const layout::scene::SharedPageSceneCell& below = nullptr) {
     PageScene page;
     page.width = 600;
     page.height = 800;
@@ -79,13 +91,15 @@ std::shared_ptr<const TileSource> page_of_lines(const GlyphRunNode& line, double
     auto source = std::make_shared<TileSource>();
     source->pages.push_back({{0, page_y, 600, 800, 0, 0}, scene});
     if (beside) source->pages.push_back({{700, page_y, 600, 800, 1, 1}, nullptr, beside});
+    if (below) source->pages.push_back({{0, page_y + 2400, 600, 800, 2, 2}, nullptr, below});
     source->cache = std::move(cache);
     return source;
 }
 
 // A Return's repair, copying the lines it moved where it can, comes out as the new snapshot's whole
 // rendering over every tile of the page at two levels: whole-pixel moves and fractional ones, lines
-// across tile edges, a footer just below them, a page placed at no whole point.
+// across tile edges, a footer just below them, a page placed at no whole point. Lines within reach of a
+// page not drawn yet are copied only over the view, which that page's reach misses, and it stays undrawn.
 TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
     const auto template_page = testing::template_page_source();
     const auto line = a_line(template_page->pages.front().scene->nodes);
@@ -93,20 +107,32 @@ TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
     struct Case {
         double step, moved, page_y;
         bool beside;  // another page draws over the lines
+        bool below = false;
     };
-    const Case cases[] = {{13.0, 13.0, 0.0, false},     {12.5, 12.5, 0.0, false}, {12.0, 13.3, 0.0, false},
-                          {13.0, 13.0, 1683.78, false}, {13.0, 26.0, 0.0, false}, {13.0, 13.0, 0.0, true}};
+    const Case cases[] = {{13.0, 13.0, 0.0, false},       {12.5, 12.5, 0.0, false},
+                          {12.0, 13.3, 0.0, false},       {13.0, 13.0, 1683.78, false},
+                          {13.0, 26.0, 0.0, false},       {13.0, 13.0, 0.0, true},
+                          {13.0, 13.0, 0.0, false, true}, {12.0, 13.3, 1683.78, false, true}};
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.step) + " " + std::to_string(c.moved) + " " +
-                                 std::to_string(c.page_y) + (c.beside ? " beside" : "");
+                                 std::to_string(c.page_y) + (c.beside ? " beside" : "") +
+                                 (c.below ? " below" : "");
         const auto beside = c.beside ? page_beside() : nullptr;
+        const auto below = c.below ? page_below(*line) : nullptr;
         const auto before =
-            page_of_lines(*line, c.step, c.page_y, std::nullopt, template_page->cache, beside);
-        const auto after = page_of_lines(*line, c.step, c.page_y, c.moved, template_page->cache, beside);
+            page_of_lines(*line, c.step, c.page_y, std::nullopt, template_page->cache, beside, below);
+        const auto after =
+            page_of_lines(*line, c.step, c.page_y, c.moved, template_page->cache, beside, below);
+        const std::vector<Rect> view =
+            c.below ? std::vector<Rect>{{0, c.page_y, 600, c.page_y + 300}} : everywhere;
         std::vector<layout::scene::MovedLines> moved;
-        const auto areas = pool::changed_areas(*before, *after, everywhere, &moved);
+        const auto areas = pool::changed_areas(*before, *after, view, &moved);
         ASSERT_TRUE(areas) << name;
         EXPECT_EQ(moved.empty(), c.beside) << name;
+        if (c.below) {
+            EXPECT_FALSE(below->drawn()) << name;
+            for (const auto& lines : moved) EXPECT_LE(lines.to.y1, c.page_y + 300) << name;
+        }
         for (const std::int32_t level : {0, 1}) {
             const double s = std::ldexp(1.0, level);
             for (std::int32_t y = std::floor(c.page_y * s / 512); y <= std::floor((c.page_y + 800) * s / 512);
