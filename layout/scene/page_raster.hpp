@@ -111,7 +111,8 @@ struct TileSource {
     bool preview = false;
     std::shared_ptr<RasterCache> cache;
     // The placements and page cells the pages were made from, when made from a layout: the next
-    // snapshot passes over the chunks of both that are the very same.
+    // snapshot passes over the chunks of both that are the very same. Such pages point at these cells
+    // without holding them.
     PagePlacements placements;
     base::CowVector<SharedPageSceneCell> cells;
 };

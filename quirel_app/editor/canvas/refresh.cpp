@@ -89,12 +89,11 @@ SameChunks same_chunks(const StepLayout& layout, const TileSource& last) {
     return same;
 }
 
-// The cells from `from` on, asked for before pages holding them are added: each page added counts a
-// holder of its cell, which waits on the cell's memory, while asked for at once their misses overlap.
-void prefetch_cells(const base::CowVector<layout::scene::SharedPageSceneCell>& cells, std::size_t from) {
-    if (from >= cells.size()) return;
-    for (auto it = cells.begin() + static_cast<std::ptrdiff_t>(from); it != cells.end(); ++it)
-        __builtin_prefetch(it->get(), 1);
+// The page's cell, pointed at but not held: the snapshot's `cells` holds every cell its pages show, as each
+// page shows the layout's cell at its index. Counted as a holder, each page would cost a locked step,
+// which waits on every store before it: after a Return, on the fresh pages written before.
+layout::scene::SharedPageSceneCell unheld(const layout::scene::SharedPageSceneCell& cell) {
+    return {std::shared_ptr<const void>(), cell.get()};
 }
 
 // The tile buffers kept for the repairs of the next keys go back once no change came for this long.
@@ -173,7 +172,7 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
                                                                : PlacedPages::chunk_size;
             added.reserve(PlacedPages::chunk_size);
         }
-        added.push_back({placement, nullptr, cell});
+        added.push_back({placement, nullptr, unheld(cell)});
         if (added.size() < batch) return;
         source.pages.append_chunk(std::move(added));
         added = {};
@@ -195,7 +194,6 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
                 source.pages.erase(source.pages.begin() + static_cast<std::ptrdiff_t>(count),
                                    source.pages.end());
                 held = source.pages.end();
-                prefetch_cells(layout.page_scenes, layout.placements.chunks()[c].lowest_page);
             }
         }
         for (const PagePlacement& placement : placements.chunk(c)) {
@@ -208,7 +206,7 @@ TileSource canvas_snapshot(const StepLayout& layout, std::shared_ptr<layout::sce
             } else {
                 if (const PlacedPage& had = *held;
                     had.scene || had.cell != cell || !(had.placement == placement))
-                    source.pages.make_mut(count) = {placement, nullptr, cell};
+                    source.pages.make_mut(count) = {placement, nullptr, unheld(cell)};
                 ++held;
             }
             ++count;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -61,6 +62,14 @@ std::vector<std::tuple<PagePlacement, const void*, const void*>> pages_of(const 
     std::vector<std::tuple<PagePlacement, const void*, const void*>> out;
     for (const auto& page : source.pages) out.emplace_back(page.placement, page.scene.get(), page.cell.get());
     return out;
+}
+
+// The pages point at their cells without holding them: each must be the cell the source holds at its index.
+bool pages_show_held_cells(const TileSource& source) {
+    return std::ranges::all_of(source.pages, [&](const auto& page) {
+        return page.placement.page_index < source.cells.size() &&
+               page.cell == source.cells[page.placement.page_index];
+    });
 }
 
 bool same_bounds(const PagesBounds& a, const PagesBounds& b) {
@@ -138,6 +147,7 @@ TEST(CanvasSnapshot, SharesEveryChunkOfPagesItDidNotChangeAndReadsAsAFreshOne) {
         const StepLayout layout = c.step(cells);
         const TileSource made = snapshot(layout, &last);
         EXPECT_EQ(pages_of(made), pages_of(snapshot(layout, nullptr)));
+        EXPECT_TRUE(pages_show_held_cells(made));
         // Bounds taken over from the last snapshot are those of the very same chunk.
         const std::vector<PagesBounds> fresh = layout::scene::bounds_of_pages(made.pages);
         ASSERT_EQ(made.bounds.size(), fresh.size());
@@ -188,6 +198,7 @@ TEST(CanvasSnapshot, PagesPastANewRunOfCellsReadAsAFreshOneAndTheOnesBeforeStayS
         for (std::size_t page = from; page < 300; ++page) after.page_scenes.push_back(page_cell());
         const TileSource made = snapshot(after, &last);
         EXPECT_EQ(pages_of(made), pages_of(snapshot(after, nullptr)));
+        EXPECT_TRUE(pages_show_held_cells(made));
         const std::vector<PagesBounds> fresh = layout::scene::bounds_of_pages(made.pages);
         ASSERT_EQ(made.bounds.size(), fresh.size());
         for (std::size_t k = 0; k < fresh.size(); ++k)
