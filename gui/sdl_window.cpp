@@ -71,11 +71,18 @@ void copy_rows(cairo_surface_t* frame, SDL_Surface* target, const PixelRect& r) 
 SdlWindow::SdlWindow(SDL_Window* window, float scale, SdlWindowOptions options)
     : window_(window), scale_(scale), options_(options) {
     SDL_SetWindowHitTest(window_, &SdlWindow::hit_test, this);
+    // Frames are drawn a pixel to a pixel only unscaled; scaled ones go through SDL's scaling blit.
+    if (scale_ == 1.0f) shared_frames_ = X11SharedFrames::open(window_);
 }
 
 SdlWindow::~SdlWindow() {
     for (auto& [style, cursor] : cursors_) SDL_FreeCursor(cursor);
+    shared_frames_.reset();
     SDL_DestroyWindow(window_);
+}
+
+cairo_surface_t* SdlWindow::create_frame(int width, int height) {
+    return shared_frames_ ? shared_frames_->create(width, height) : nullptr;
 }
 
 std::optional<unsigned long> SdlWindow::x11_window() const {
@@ -140,11 +147,16 @@ void SdlWindow::present(Window& window, bool force) {
     std::vector<PixelRect> rects = window.take_drawn_rects();
     cairo_surface_t* frame = window.surface();
     if (!frame) return;
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
     const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
-    const bool whole = force || target != shown_surface_ || target->w != shown_width_ ||
-                       target->h != shown_height_ || width != target->w || height != target->h;
+    int window_width = 0, window_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    const bool in_place =
+        shared_frames_ && shared_frames_->holds(frame) && width == window_width && height == window_height;
+    SDL_Surface* target = in_place ? nullptr : SDL_GetWindowSurface(window_);
+    if (!in_place && !target) return;
+    const bool whole = force || (in_place ? frame != shown_frame_ : target != shown_surface_) ||
+                       window_width != shown_width_ || window_height != shown_height_ ||
+                       (target && (width != target->w || height != target->h));
     if (whole) rects.assign(1, PixelRect{0, 0, width, height});
     // The buttons go over the frame only while it is shown: the frame keeps what the scene drew,
     // as the next frame draws over it only where it changed. The screen keeps them where nothing is shown
@@ -166,40 +178,16 @@ void SdlWindow::present(Window& window, bool force) {
         paint_buttons(frame);
         cairo_surface_flush(frame);
     }
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(frame), width, height, 32,
-                                           cairo_image_surface_get_stride(frame), SDL_PIXELFORMAT_ARGB8888);
-    if (source) {
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        if (width == target->w && height == target->h) {
-            const bool same_bytes = lays_out_like_frame(target);
-            std::vector<SDL_Rect> shown;
-            for (const PixelRect& r : rects) {
-                const PixelRect inside = intersect(r, {0, 0, width, height});
-                if (inside.empty()) continue;
-                SDL_Rect from{inside.x1, inside.y1, inside.x2 - inside.x1, inside.y2 - inside.y1};
-                if (same_bytes) {
-                    copy_rows(frame, target, inside);
-                } else {
-                    SDL_Rect to = from;
-                    SDL_BlitSurface(source, &from, target, &to);
-                }
-                shown.push_back(from);
-            }
-            if (whole) {
-                SDL_UpdateWindowSurface(window_);
-            } else if (!shown.empty()) {
-                SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
-            }
-        } else {
-            SDL_BlitScaled(source, nullptr, target, nullptr);
-            SDL_UpdateWindowSurface(window_);
-        }
-        SDL_FreeSurface(source);
-        shown_surface_ = target;
-        shown_width_ = target->w;
-        shown_height_ = target->h;
+    if (in_place) {
+        shared_frames_->show(frame, rects);
+        shown_frame_ = frame;
+        shown_surface_ = nullptr;
+    } else {
+        copy_to_surface(frame, std::move(rects), target, whole);
+        shown_frame_ = nullptr;
     }
+    shown_width_ = window_width;
+    shown_height_ = window_height;
     if (buttons) {
         const int span = buttons->x2 - buttons->x1;
         for (int y = buttons->y1; y < buttons->y2; ++y) {
@@ -210,6 +198,42 @@ void SdlWindow::present(Window& window, bool force) {
     }
     presented_at_ = std::chrono::steady_clock::now();
     set_cursor(window.cursor_style());
+}
+
+void SdlWindow::copy_to_surface(cairo_surface_t* frame, std::vector<PixelRect> rects, SDL_Surface* target,
+                                bool whole) {
+    const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(frame), width, height, 32,
+                                           cairo_image_surface_get_stride(frame), SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (width == target->w && height == target->h) {
+        const bool same_bytes = lays_out_like_frame(target);
+        std::vector<SDL_Rect> shown;
+        for (const PixelRect& r : rects) {
+            const PixelRect inside = intersect(r, {0, 0, width, height});
+            if (inside.empty()) continue;
+            SDL_Rect from{inside.x1, inside.y1, inside.x2 - inside.x1, inside.y2 - inside.y1};
+            if (same_bytes) {
+                copy_rows(frame, target, inside);
+            } else {
+                SDL_Rect to = from;
+                SDL_BlitSurface(source, &from, target, &to);
+            }
+            shown.push_back(from);
+        }
+        if (whole) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (!shown.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+        }
+    } else {
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window_);
+    }
+    SDL_FreeSurface(source);
+    shown_surface_ = target;
 }
 
 SDL_HitTestResult SdlWindow::hit_test(SDL_Window* window, const SDL_Point* area, void*) {

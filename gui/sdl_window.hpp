@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "gui/window.hpp"
 #include "gui/window_backend.hpp"
+#include "gui/x11_shared_frames.hpp"
 
 struct SDL_Cursor;
 
@@ -56,12 +58,16 @@ class SdlWindow final : public WindowBackend {
     void start_move(std::optional<Point> grab) override;
     void set_cursor(CursorStyle style) override;
     void activate() override;
+    cairo_surface_t* create_frame(int width, int height) override;
     void show_frame(Window& window) override { present(window); }
     bool input_waiting() override;
 
   private:
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
     void paint_buttons(cairo_surface_t* surface) const;
+    // Copies the frame's rectangles to SDL's window surface and shows them.
+    void copy_to_surface(cairo_surface_t* frame, std::vector<PixelRect> rects, SDL_Surface* target,
+                         bool whole);
     // The frame's pixels the buttons cover, in whole pixels; none without buttons.
     std::optional<PixelRect> button_area(cairo_surface_t* frame) const;
 
@@ -72,7 +78,11 @@ class SdlWindow final : public WindowBackend {
     std::chrono::steady_clock::time_point presented_at_;
     // The window surface last shown in full: another (after a resize) must be shown whole.
     SDL_Surface* shown_surface_ = nullptr;
+    // Or the shared frame last shown in full.
+    cairo_surface_t* shown_frame_ = nullptr;
     int shown_width_ = 0, shown_height_ = 0;
+    // Frames the X server reads in place; none elsewhere, where they are copied to SDL's surface.
+    std::unique_ptr<X11SharedFrames> shared_frames_;
     std::map<CursorStyle, SDL_Cursor*> cursors_;
     CursorStyle cursor_ = CursorStyle::Arrow;
 };

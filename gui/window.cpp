@@ -130,9 +130,15 @@ Window::~Window() {
 
 void Window::resize(Size size) {
     size_ = size;
+    renew_surface();
+}
+
+void Window::renew_surface() {
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width)),
-                                          static_cast<int>(std::ceil(size.height)));
+    const int width = static_cast<int>(std::ceil(size_.width)),
+              height = static_cast<int>(std::ceil(size_.height));
+    surface_ = backend_ ? backend_->create_frame(width, height) : nullptr;
+    if (!surface_) surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     damage_.forget();
     refresh();
 }
@@ -147,6 +153,7 @@ void Window::set_title(std::string title) {
 void Window::set_backend(WindowBackend* backend) {
     backend_ = backend;
     if (backend_) backend_->set_title(title_);
+    if (backend_) renew_surface();
 }
 
 void Window::set_fullscreen(bool on) {

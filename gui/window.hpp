@@ -453,6 +453,8 @@ class Window {
     bool animating_ = false;
     std::uint64_t frames_ = 0;
     std::vector<std::function<void(Window&, App&)>> next_frame_;
+    // A new frame of the window's size, from the backend when it has its own, drawn whole next.
+    void renew_surface();
     cairo_surface_t* surface_ = nullptr;
     Scene scene_;
     // The last frame's scene, kept alive while this one is compared with it; a kept subtree painted

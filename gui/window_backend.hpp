@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <optional>
 #include <string>
 
@@ -26,6 +28,8 @@ class WindowBackend {
     virtual void start_move(std::optional<Point> grab) = 0;
     virtual void set_cursor(CursorStyle style) = 0;
     virtual void activate() = 0;
+    // A frame the backend shows without copying it, or null for one of plain memory.
+    virtual cairo_surface_t* create_frame(int /*width*/, int /*height*/) { return nullptr; }
     // Puts the frame just drawn on screen, before the loop goes on to other work.
     virtual void show_frame(Window& window) = 0;
     // Whether a key, a click or a scroll has come in and not yet been handled, for long work on the

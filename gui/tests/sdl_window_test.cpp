@@ -211,7 +211,7 @@ int pixels_unlike_frame(const std::vector<std::uint32_t>& shown, cairo_surface_t
     return unlike;
 }
 
-TEST_F(RealWindow, WhatAFrameDrawsAnewReachesTheScreenWhereItWasDrawn) {
+TEST_F(RealWindow, WhatAFrameDrawsReachesTheScreenWhereItWasDrawnAlsoAfterAResize) {
     bool lit = false;
     auto view = app_->new_entity<testing::FunctionView>([&](Context<testing::FunctionView>&) {
         return testing::FunctionView{[&](Window&, Context<testing::FunctionView>&) {
@@ -241,6 +241,16 @@ TEST_F(RealWindow, WhatAFrameDrawsAnewReachesTheScreenWhereItWasDrawn) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[135 * 400 + 180], 0xd70a0fu);
     EXPECT_EQ(pixels_unlike_frame(shown, window.surface(), 40), 0);
+
+    // A larger window gets a frame of its size, shown whole.
+    SDL_SetWindowSize(platform_->sdl_window(*id)->sdl_window(), 520, 340);
+    ASSERT_TRUE(run_until([&] {
+        return cairo_image_surface_get_width(window.surface()) == 520 && window.frame_count() > before + 1 &&
+               !window.needs_draw();
+    }));
+    const auto larger =
+        testing::window_pixels(xvfb_.display(), *platform_->sdl_window(*id)->x11_window(), 520, 340);
+    EXPECT_EQ(pixels_unlike_frame(larger, window.surface(), 40), 0);
 }
 
 // X buttons 4 and 5 are the wheel turned away from the user and towards them.
