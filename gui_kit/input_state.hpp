@@ -85,6 +85,8 @@ class InputState {
     bool undo();
     bool redo();
     void forget_edits();
+    // Whether the text holds typing of the input's own that it can take back.
+    bool edited() const { return !undo_steps_.empty(); }
 
     // Where the drawn text sat last frame, for mapping pointer positions to offsets.
     std::shared_ptr<gui::Bounds> text_bounds = std::make_shared<gui::Bounds>();

@@ -34,11 +34,15 @@ void edit(gui::App& app, const Entity& entity, F&& f, bool typing = false) {
     });
 }
 
-// Takes a step of the input's own history back or forward.
-void step_history(gui::App& app, const Entity& entity, bool back) {
+// Takes a step of the input's own history back or forward. With none to take, the key goes on to the
+// views around: after a field's Enter has applied its text, Ctrl+Z takes that change back.
+void step_history(gui::Window& window, gui::App& app, const Entity& entity, bool back) {
     entity.update(app, [&](InputState& s, gui::Context<InputState>& cx) {
         const std::string before = s.text();
-        if (!(back ? s.undo() : s.redo())) return;
+        if (!(back ? s.undo() : s.redo())) {
+            window.propagate_action();
+            return;
+        }
         s.goal_x.reset();
         if (s.text() != before) cx.emit(InputEvent{InputEvent::Kind::Change});
         cx.notify();
@@ -259,6 +263,8 @@ void tell_focus_change(gui::App& app, const Entity& entity, bool focused, bool w
     app.defer([entity, focused](gui::App& app) {
         entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
             st.was_focused = focused;
+            // Left, the text is the views' again: its steps would take back what they have applied.
+            if (!focused) st.forget_edits();
             cx.emit(InputEvent{focused ? InputEvent::Kind::Focus : InputEvent::Kind::Blur});
         });
     });
@@ -425,16 +431,18 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
             if (multi) {
                 edit(app, entity, [](InputState& st, auto&) { st.edit.replace_selection("\n"); });
             } else {
-                entity.update(app, [](InputState&, gui::Context<InputState>& cx) {
+                // Enter applies what was typed: its steps are no longer the input's to take back.
+                entity.update(app, [](InputState& st, gui::Context<InputState>& cx) {
+                    st.forget_edits();
                     cx.emit(InputEvent{InputEvent::Kind::PressEnter});
                 });
                 press_default_after(app, w.id(), entity.read(app).focus);
             }
         })
         .on_action<Undo>(
-            [entity](const Undo&, gui::Window&, gui::App& app) { step_history(app, entity, true); })
+            [entity](const Undo&, gui::Window& w, gui::App& app) { step_history(w, app, entity, true); })
         .on_action<Redo>(
-            [entity](const Redo&, gui::Window&, gui::App& app) { step_history(app, entity, false); })
+            [entity](const Redo&, gui::Window& w, gui::App& app) { step_history(w, app, entity, false); })
         // A command of the views around that would act behind the input: the input takes it.
         .on_action<Ignore>([](const Ignore&, gui::Window&, gui::App&) {})
         .on_action<Newline>([entity, multi](const Newline&, gui::Window&, gui::App& app) {

@@ -154,7 +154,7 @@ TEST_F(InputFixture, CtrlCInAFocusedInputCopiesAndSkipsTheEditorsBinding) {
     EXPECT_EQ(editor_copies, 1);
 }
 
-TEST_F(InputFixture, CtrlZAndCtrlShiftZStepThroughTheInputsOwnEditsNeverTheEditors) {
+TEST_F(InputFixture, CtrlZAndCtrlShiftZStepThroughTheInputsOwnEditsBeforeTheEditors) {
     auto in = h.input();
     in.click("field");
     type("he");
@@ -173,7 +173,7 @@ TEST_F(InputFixture, CtrlZAndCtrlShiftZStepThroughTheInputsOwnEditsNeverTheEdito
         in.press("z", modifiers);
         EXPECT_EQ(input().text(), text);
     }
-    EXPECT_EQ(editor_undos, 0) << "with nothing left to undo the input still keeps the key";
+    EXPECT_EQ(editor_undos, 1) << "with nothing left to undo, the key goes on to the editor";
     // Undo puts the caret back where it was; a new edit ends the redo; text set by the program
     // starts the history afresh.
     type("!");
@@ -182,6 +182,13 @@ TEST_F(InputFixture, CtrlZAndCtrlShiftZStepThroughTheInputsOwnEditsNeverTheEdito
     state->update(h.app, [](InputState& s, auto&) { s.set_text("12 pt"); });
     in.press("z", ctrl);
     EXPECT_EQ(input().text(), "12 pt");
+    EXPECT_EQ(editor_undos, 2);
+    // Enter applies the typing: what it applied is the editor's to take back.
+    type("0");
+    in.press("enter");
+    in.press("z", ctrl);
+    EXPECT_EQ(input().text(), "12 pt0");
+    EXPECT_EQ(editor_undos, 3);
 }
 
 TEST_F(InputFixture, ComposesWithAnInputMethodAndPlacesTheCaretByClick) {

@@ -115,11 +115,12 @@ gui::AnyElement NumField::render(gui::Window& window, gui::App& app) {
                            ->state;
     const auto input = state.read(app).input;
     // The input tells of its blur only after the frame that lost the focus: until then the text
-    // still waits for its commit.
+    // still waits for its commit. Focused but not typed in (an undo after Enter), it shows the value.
     const bool focused = input.read(app).focus.is_focused(window) || input.read(app).was_focused;
+    const bool typed_in = focused && input.read(app).edited();
     state.update(app, [&](NumState& s, gui::Context<NumState>&) {
         s.on_change = on_change;
-        if (focused) return;
+        if (typed_in) return;
         if (differ(s.value, value)) {
             const std::string text = value ? format_number(decimals, *value) : std::string();
             input.update(app, [&](gui_kit::InputState& in, auto&) { in.set_text(text); });

@@ -189,7 +189,7 @@ TEST_F(Dispatch, TabWithCtrlOrSuperKeepsTheFocusInTheTextOrCellAndTypesNothing) 
     }
 }
 
-// Ctrl+Z in a panel's field undoes the field's typing; the keys of commands that would change the
+// Ctrl+Z in a panel's field undoes the field's typing first; the keys of commands that would change the
 // document's text do nothing there; other commands still run.
 TEST_F(Dispatch, KeysTypedInAPanelFieldStayInTheField) {
     gui_kit::bind_kit_keys(h.app);
@@ -229,6 +229,10 @@ TEST_F(Dispatch, KeysTypedInAPanelFieldStayInTheField) {
     h.input().press("0", {.control = true});
     EXPECT_EQ(reached, (std::map<std::string, int>{{std::string(quirel::FitPage::action_name), 1}}));
     EXPECT_TRUE(field->read(h.app).focus.is_focused(h.window()));
+    // With none of its own typing left, the field lets Ctrl+Z undo the document.
+    h.input().press("z", {.control = true});
+    EXPECT_EQ(reached[std::string(quirel::Undo::action_name)], 1);
+    EXPECT_EQ(step(), 1u);
 }
 
 TEST_F(Dispatch, CloseDocumentRemovesASavedTabAndAsksAboutAnUnsavedOne) {

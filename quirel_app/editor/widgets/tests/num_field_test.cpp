@@ -101,6 +101,21 @@ TEST_F(FieldFixture, ACallerValueChangedWhileFocusedLeavesTheTypingAlone) {
     EXPECT_TRUE(shows("12")) << field_text();
 }
 
+// After Enter the field holds no typing of its own: a value changed behind it (the document's undo) shows at
+// once, and leaving the field applies nothing again.
+TEST_F(FieldFixture, AValueChangedAfterEnterShowsInTheFocusedFieldAndIsNotAppliedAgain) {
+    type_into("12");
+    h.input().press("enter");
+    h.app.run_until_idle();
+    ASSERT_EQ(calls, std::vector<double>{12});
+    caller_value = 7;
+    h.redraw();
+    EXPECT_TRUE(shows("7")) << field_text();
+    blur();
+    EXPECT_EQ(calls, std::vector<double>{12});
+    EXPECT_TRUE(shows("7")) << field_text();
+}
+
 TEST_F(FieldFixture, AFieldWithoutAValueIsEmptyAndStillCommits) {
     caller_value.reset();
     h.redraw();
