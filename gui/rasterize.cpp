@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -834,10 +835,24 @@ struct Resample {
     int right = 0;
 };
 
-// For a picture at these bounds. A canvas tile drawn again after an edit differs from the one before it at
-// its place in a few rows: the rest of its filtered copy is the earlier one's. Reads nothing of the cache but
-// what `start` holds, so several can run at once.
-Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) {
+// Rows [first, last) filtered in a tile `height` high of which rows from `shown` down are out of view, with
+// rows from `stale` down not the picture's already: the rows out of view are left, and marked, for when they
+// show. Nothing is filtered ahead of what shows: at the canvas's foot a tile mostly below the window was
+// filtered whole after each Return.
+void leave_unseen(Resample& out, int height, int shown, int stale) {
+    shown = std::clamp(shown, 0, height);
+    int from = stale < height ? std::max(stale, shown) : std::numeric_limits<int>::max();
+    if (out.first < out.last && out.last > shown) from = std::min(from, std::max(out.first, shown));
+    out.last = std::min(out.last, shown);
+    if (out.first >= out.last) out.first = out.last = 0;
+    out.tile.stale_from = from;
+}
+
+// For a picture at these bounds, whose tile's rows from `shown` down are out of view. A canvas tile drawn
+// again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
+// copy is the earlier one's. Reads nothing of the cache but what `start` holds, so several can run at once.
+Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start,
+                        int shown = std::numeric_limits<int>::max()) {
     Resample out;
     MaskCache::Tile& tile = out.tile;
     const ResamplePlace place = resample_place(bounds);
@@ -871,19 +886,29 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
             shrunk_rows_reached(image, size, place.offset, tile.height, rows.first, rows.second);
         std::tie(out.left, out.right) =
             shrunk_columns_reached(image, size, place.offset, tile.width, columns.first, columns.second);
-        // Drawn again all over (the lines below a new one move, across the whole tile), nothing of the
-        // earlier copy is kept.
         const auto all = shrunk_rows_reached(image, size, place.offset, tile.height, 0, image.height);
         const auto across = shrunk_columns_reached(image, size, place.offset, tile.width, 0, image.width);
+        // Rows the copy starts from left unfiltered, and now in view, are filtered all across.
+        const int stale =
+            std::min(before_tile->stale_from, earlier ? earlier->stale_from : before_tile->stale_from);
+        if (stale < std::min(shown, tile.height)) {
+            std::tie(out.first, out.last) = span_of_both({out.first, out.last}, {stale, tile.height});
+            std::tie(out.left, out.right) = across;
+        }
+        leave_unseen(out, tile.height, shown, stale);
+        // Drawn again all over (the lines below a new one move, across the whole tile), nothing of the
+        // earlier copy is kept.
         if (out.first > all.first || out.last < all.second || out.left > across.first ||
             out.right < across.second) {
+            const int stale_from = tile.stale_from;
             if (earlier) {
                 tile.pixels = std::move(earlier->pixels);
                 tile.opaque = std::move(earlier->opaque);
-                return out;
+            } else {
+                tile.pixels.assign(before_tile->pixels.begin(), before_tile->pixels.end());
+                tile.opaque = before_tile->opaque;
             }
-            tile.pixels.assign(before_tile->pixels.begin(), before_tile->pixels.end());
-            tile.opaque = before_tile->opaque;
+            tile.stale_from = stale_from;
             return out;
         }
     }
@@ -895,6 +920,7 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start) 
     out.last = tile.height;
     out.left = 0;
     out.right = tile.width;
+    leave_unseen(out, tile.height, shown, std::numeric_limits<int>::max());
     return out;
 }
 
@@ -954,7 +980,15 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
             return;
         }
         if (cache && drawn_filtered(p)) {
+            const ResamplePlace place = resample_place(b);
             const MaskCache::Tile* tile = cache->find_resampled(p.image, b);
+            // Rows left unfiltered while out of view are filtered once any of them is to be drawn.
+            if (tile && tile->stale_from < tile->height) {
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+                const double shown = std::ceil(y2) - place.top;
+                if (tile->stale_from < std::min(shown, static_cast<double>(tile->height))) tile = nullptr;
+            }
             // Past the cache's budget the copy is filtered for this drawing alone: drawn by cairo's filter,
             // a part of it would not come out as the whole does.
             std::optional<MaskCache::Tile> alone;
@@ -963,7 +997,6 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
                                                           cache->shrink_scratch())))
                 tile = cache->find_resampled(p.image, b);
             if (!tile) tile = &alone.emplace(resample(p.image, b, {}, cache->shrink_scratch()));
-            const ResamplePlace place = resample_place(b);
             if (direct.usable())
                 direct.blend_tile(*tile, place.left, place.top);
             else
@@ -1105,8 +1138,21 @@ bool MaskCache::insert_resampled(const std::shared_ptr<const Image>& image, Boun
     // A frame's worth of a large window's canvas; past it the rest is filtered each frame.
     constexpr std::size_t budget = std::size_t{48} << 20;
     std::size_t bytes = tile.pixels.size() * 4;
-    for (const Resampled& r : resampled_) bytes += r.tile.pixels.size() * 4;
+    Resampled* same = nullptr;  // a copy of the picture at these bounds with rows left unfiltered
+    for (Resampled& r : resampled_) {
+        if (r.bounds == bounds && !r.image.owner_before(image) && !image.owner_before(r.image) &&
+            r.image.lock() == image) {
+            same = &r;
+            continue;
+        }
+        bytes += r.tile.pixels.size() * 4;
+    }
     if (bytes > budget) return false;
+    if (same) {
+        same->tile = std::move(tile);
+        same->used = true;
+        return true;
+    }
     resampled_.push_back({image, bounds, std::move(tile)});
     return true;
 }
@@ -1409,6 +1455,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
                               const std::vector<PixelRect>& rects, MaskCache& masks) {
     struct Job {
         const ImagePrimitive* picture;
+        int shown;  // the copy's rows above this one lie within the picture's clips
         ResampleStart start;
         Resample work;
         ShrinkPlan plan;
@@ -1421,8 +1468,10 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
         if (std::none_of(rects.begin(), rects.end(),
                          [&](const PixelRect& r) { return !intersect(r, item.extent).empty(); }))
             continue;
-        if (masks.find_resampled(picture->image, picture->bounds)) continue;
-        jobs.push_back({picture, {}, {}, {}});
+        const int shown = item.extent.y2 - resample_place(picture->bounds).top;
+        const MaskCache::Tile* tile = masks.find_resampled(picture->image, picture->bounds);
+        if (tile && tile->stale_from >= std::min(shown, tile->height)) continue;
+        jobs.push_back({picture, shown, {}, {}, {}});
     }
     if (jobs.size() < 2) return;
     for (Job& job : jobs) job.start = resample_start(job.picture->image, job.picture->bounds, masks);
@@ -1434,8 +1483,8 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             Job& job = jobs[i];
             const Image& image = *job.picture->image;
             const Bounds& bounds = job.picture->bounds;
-            job.work = begin_resample(image, bounds, std::move(job.start));
-            job.plan = resample_plan(image, bounds, job.work);
+            job.work = begin_resample(image, bounds, std::move(job.start), job.shown);
+            if (job.work.first < job.work.last) job.plan = resample_plan(image, bounds, job.work);
         });
         // Bands of rows, not whole pictures, side by side: a few tiles drawn again would leave most
         // cores idle.

@@ -158,6 +158,8 @@ class MaskCache {
         std::vector<std::uint32_t> pixels;
         // Per row, the longest run of fully opaque pixels, [first, second).
         std::vector<std::pair<int, int>> opaque;
+        // A filtered copy's rows from here down are not the picture's: out of view when it was filtered.
+        int stale_from = std::numeric_limits<int>::max();
     };
     const Tile* find_tile(const TileKey& key);
     const Tile& insert_tile(const TileKey& key, Tile tile);

@@ -610,6 +610,62 @@ TEST(SceneDamage, APictureDrawnAgainFromTheOneAtItsPlaceFiltersInItsCopy) {
     EXPECT_EQ(window.difference_from_whole(both), "");
 }
 
+// Shrunk pictures whose lower rows a clip hides, as the canvas's tiles at the window's foot: drawn again,
+// their copies are filtered where they show, and the rows left below are filtered once the clip opens,
+// on the same pictures or on ones drawn again as it opens.
+TEST(SceneDamage, AShrunkPictureFiltersTheRowsAClipHidesOnceTheyShow) {
+    const auto redrawn = [](const std::shared_ptr<const Image>& from,
+                            std::vector<std::pair<int, int>> spans) {
+        auto out = std::make_shared<Image>(*from);
+        for (const auto& [top, bottom] : spans)
+            for (int y = top; y < bottom; ++y)
+                for (int x = 8; x < 40; ++x)
+                    out->pixels[static_cast<std::size_t>(y * from->width + x)] = 0xff203040u + y;
+        out->redrawn = Image::Redrawn{from, spans.front().first, spans.back().second, 8, 40};
+        return std::shared_ptr<const Image>(out);
+    };
+    const Bounds left{{10, 10}, {200, 200}}, right{{220, 10}, {200, 200}};
+    // Each picture in a clip of its own, as high as given.
+    const auto scene = [&](const std::shared_ptr<const Image>& a, const std::shared_ptr<const Image>& b,
+                           float left_clip, float right_clip) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {430, 230}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        s.primitives.push_back(PushClip{{{0, 0}, {215, left_clip}}, {}});
+        s.primitives.push_back(ImagePrimitive{left, a, {}});
+        s.primitives.push_back(PopClip{});
+        s.primitives.push_back(PushClip{{{215, 0}, {215, right_clip}}, {}});
+        s.primitives.push_back(ImagePrimitive{right, b, {}});
+        s.primitives.push_back(PopClip{});
+        return s;
+    };
+    const struct Case {
+        const char* name;
+        bool drawn_again_as_it_opens;
+        float right_clip;  // once the left one opens
+    } cases[] = {{"the same pictures", false, 230},
+                 {"pictures drawn again", true, 230},
+                 {"one of them alone", false, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = picture(256, 11), b = picture(256, 5);
+        // Rows 10-14 show; rows 200-230 lie below the clips at 120.
+        const auto a2 = redrawn(a, {{10, 14}, {200, 230}}), b2 = redrawn(b, {{10, 14}, {200, 230}});
+        DamagedFrame window({0, 0, 430, 230}, Rgba{1, 1, 1, 1});
+        window.draw(scene(a, b, 120, 120));
+        const Scene cut = scene(a2, b2, 120, 120);
+        window.draw(cut);
+        EXPECT_EQ(window.difference_from_whole(cut), "");
+        ASSERT_NE(window.masks.find_resampled(a2, left), nullptr);
+        EXPECT_LT(window.masks.find_resampled(a2, left)->stale_from,
+                  window.masks.find_resampled(a2, left)->height);
+        const Scene open = c.drawn_again_as_it_opens
+                               ? scene(redrawn(a2, {{30, 34}}), redrawn(b2, {{30, 34}}), 230, c.right_clip)
+                               : scene(a2, b2, 230, c.right_clip);
+        window.draw(open);
+        EXPECT_EQ(window.difference_from_whole(open), "");
+    }
+}
+
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage
 // lies elsewhere: the next damage that reaches it copies it rather than filter it again.
 TEST(SceneDamage, AShrunkPictureOutsideTheDamageKeepsItsFilteredCopy) {
