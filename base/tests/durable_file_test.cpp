@@ -12,28 +12,12 @@
 
 #include "base/durable_file.hpp"
 #include "base/sibling_replace.hpp"
+#include "base/tests/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "folvane-base-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-}  // namespace
+using base::testing::read_all;
+using base::testing::TempDir;
 
 TEST(DurableFile, ReplacesTheTargetAndLeavesNoTemporary) {
     TempDir dir;
