@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/regular_file.hpp"
 #include "doc/package_contents.hpp"
 #include "doc/package_limits.hpp"
 #include "doc/project_file_error.hpp"
@@ -49,6 +50,12 @@ std::expected<VerifiedPackage, ProjectFileError> unpack_package(std::span<const 
 std::expected<VerifiedPackage, ProjectFileError> unpack_package_file(const std::filesystem::path& path,
                                                                      const PackageLimits& limits,
                                                                      DocumentForm form = DocumentForm::Tree);
+
+// The same for a file the caller opened; `name` names it in error texts. Read with pread, so a file cut
+// short meanwhile fails to read instead of faulting.
+std::expected<VerifiedPackage, ProjectFileError> unpack_package_opened(
+    base::RegularFile file, std::string name, const PackageLimits& limits,
+    DocumentForm form = DocumentForm::Tree);
 
 // Checks that the entries make a document of this program, every chunk against its id.
 std::expected<VerifiedPackage, ProjectFileError> verify_package(UnpackedPackage unpacked, bool check_mimetype,

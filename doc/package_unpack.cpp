@@ -174,7 +174,14 @@ std::expected<VerifiedPackage, ProjectFileError> unpack_package_file(const std::
     if (!file)
         return std::unexpected(ProjectFileError::io(
             SystemError::from_errno(file.error().code.value(), std::move(file.error().text))));
-    return unpack_from(archive::ZipReader::open_opened(std::move(*file), path.string()), limits, form);
+    return unpack_package_opened(std::move(*file), path.string(), limits, form);
+}
+
+std::expected<VerifiedPackage, ProjectFileError> unpack_package_opened(base::RegularFile file,
+                                                                       std::string name,
+                                                                       const PackageLimits& limits,
+                                                                       DocumentForm form) {
+    return unpack_from(archive::ZipReader::open_opened(std::move(file), std::move(name)), limits, form);
 }
 
 }  // namespace doc

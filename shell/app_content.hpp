@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/regular_file.hpp"
 #include "gui/app.hpp"
 #include "gui/element.hpp"
 #include "gui/scene.hpp"
@@ -83,7 +84,8 @@ struct RecentThumbnail {
     std::shared_ptr<const gui::Image> picture;
 };
 
-using ThumbnailReader = std::optional<std::vector<std::uint8_t>> (*)(std::span<const std::uint8_t> document);
+// The "thumbnail.png" of an open document file, or none.
+using ThumbnailReader = std::optional<std::vector<std::uint8_t>> (*)(base::RegularFile document);
 
 // What the application offers the shell's views. Lists are built anew at each call, in the
 // current interface language.

@@ -188,4 +188,10 @@ std::optional<std::vector<std::uint8_t>> sample_thumbnail(std::span<const std::u
     return std::move(package->contents.thumbnail);
 }
 
+std::optional<std::vector<std::uint8_t>> file_thumbnail(base::RegularFile document) {
+    auto package = doc::unpack_package_opened(std::move(document), "the document", doc::open_limits);
+    if (!package) return std::nullopt;
+    return std::move(package->contents.thumbnail);
+}
+
 }  // namespace shell

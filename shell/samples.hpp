@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/regular_file.hpp"
 #include "gui/app.hpp"
 #include "shell/app_content.hpp"
 
@@ -40,5 +41,7 @@ void open_sample(std::string_view id, gui::WindowId target, gui::App& app);
 // The "thumbnail.png" of a document file, read within the opening limits; none when the bytes are
 // not such a file or it has none.
 std::optional<std::vector<std::uint8_t>> sample_thumbnail(std::span<const std::uint8_t> document);
+// The same of an open document file, read a piece at a time: one cut short meanwhile has none.
+std::optional<std::vector<std::uint8_t>> file_thumbnail(base::RegularFile document);
 
 }  // namespace shell

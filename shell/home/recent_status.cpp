@@ -1,12 +1,10 @@
 #include "shell/home/recent_status.hpp"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
+#include "base/regular_file.hpp"
 #include "shell/card_picture.hpp"
 
 namespace shell::home::view {
@@ -37,21 +35,12 @@ RecentFileStatus read_modified_time(const std::filesystem::path& path) {
 
 std::shared_ptr<const gui::Image> load_thumbnail(const std::filesystem::path& path, ThumbnailReader reader) {
     if (!reader) return nullptr;
-    // Not waiting: a pipe in the document's place would hold the open until someone writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return nullptr;
-    struct ::stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    // Mapped, so that only the pages the reader touches (the directory and one entry) are read.
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) return nullptr;
-    auto bytes = reader(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped), size));
-    ::munmap(mapped, size);
+    // Opened without waiting on a pipe, and read a piece at a time rather than mapped: a file cut short
+    // while read, as another program saves it, fails the read, where a mapping's pages past the new end
+    // killed the program.
+    auto file = base::RegularFile::open(path);
+    if (!file || file->size() == 0) return nullptr;
+    auto bytes = reader(std::move(*file));
     if (!bytes) return nullptr;
     return decode_picture(*bytes);
 }

@@ -142,7 +142,7 @@ void QuirelAppContent::open_documents(std::vector<std::filesystem::path> paths, 
 }
 
 shell::ThumbnailReader QuirelAppContent::thumbnail_reader() const {
-    return shell::sample_thumbnail;
+    return shell::file_thumbnail;
 }
 
 void QuirelAppHost::request_quit(gui::App& app) {

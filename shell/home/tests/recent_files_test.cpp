@@ -9,13 +9,19 @@
 #include <limits>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "doc/package_reader.hpp"
+#include "doc/package_writer.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "shell/home/recent_checks.hpp"
 #include "shell/home/recent_dates.hpp"
 #include "shell/home/start_actions.hpp"
 #include "shell/home/tests/home_fixture.hpp"
+#include "shell/sample_document_file.hpp"
 #include "shell/samples.hpp"
 #include "shell/tests/png_fixture.hpp"
+#include "shell/tests/temp_folder.hpp"
 #include "texts/language.hpp"
 
 namespace shell::home::view {
@@ -224,8 +230,17 @@ TEST(RecentActions, SeeAllClearAndTheEmptyBox) {
 namespace shell::home::view {
 namespace {
 
-std::optional<std::vector<std::uint8_t>> any_bytes_give_a_png(std::span<const std::uint8_t>) {
+std::optional<std::vector<std::uint8_t>> any_bytes_give_a_png(base::RegularFile) {
     return shell::testing::png_of(4, 4);
+}
+
+// Another program saving over the document cuts it to half while the start screen reads it.
+std::optional<std::vector<std::uint8_t>> cut_under_the_reader(base::RegularFile file) {
+    const int writer = ::open(fmt::format("/proc/self/fd/{}", file.fd()).c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(writer, 0);
+    EXPECT_EQ(::ftruncate(writer, static_cast<off_t>(file.size() / 2)), 0);
+    ::close(writer);
+    return shell::file_thumbnail(std::move(file));
 }
 
 TEST(RecentThumbnails, TheLoadReadsTheDocumentThroughTheReader) {
@@ -236,7 +251,7 @@ TEST(RecentThumbnails, TheLoadReadsTheDocumentThroughTheReader) {
     const auto empty = folder / "empty.qrld";
     { std::ofstream out(empty); }
     // Not a container: the application's reader finds no "thumbnail.png".
-    EXPECT_EQ(load_thumbnail(text, &shell::sample_thumbnail), nullptr);
+    EXPECT_EQ(load_thumbnail(text, &shell::file_thumbnail), nullptr);
     EXPECT_EQ(load_thumbnail(folder / "gone.qrld", &any_bytes_give_a_png), nullptr);
     EXPECT_EQ(load_thumbnail(empty, &any_bytes_give_a_png), nullptr);
     EXPECT_EQ(load_thumbnail(folder, &any_bytes_give_a_png), nullptr);
@@ -254,6 +269,19 @@ TEST(RecentThumbnails, TheLoadReadsTheDocumentThroughTheReader) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(loaded.get(), nullptr);
     std::filesystem::remove_all(folder);
+}
+
+TEST(RecentThumbnails, ADocumentCutShortWhileReadHasNoThumbnail) {
+    shell::testing::TempFolder folder;
+    const auto path = folder / "book.qrld";
+    auto package = doc::unpack_package(shell::sample_document_file(), doc::open_limits);
+    ASSERT_TRUE(package);
+    ASSERT_TRUE(doc::write_document_package(
+        path, package->contents, [] { return std::optional(shell::testing::png_of(6, 3)); }, false));
+    const auto whole = load_thumbnail(path, &shell::file_thumbnail);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->width, 6);
+    EXPECT_EQ(load_thumbnail(path, &cut_under_the_reader), nullptr);
 }
 
 }  // namespace
