@@ -1,5 +1,6 @@
 #include "base/durable_file.hpp"
 
+#include "base/own_folder.hpp"
 #include "base/sibling_replace.hpp"
 
 #include <fcntl.h>
@@ -110,8 +111,16 @@ std::expected<void, IoError> DurableFile::commit() {
 
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
                                           unsigned mode) {
+    // The folder is opened once and the sibling made and renamed in it, so a folder swapped for a link
+    // meanwhile, or another user's link on the way, is not written through.
+    const std::filesystem::path folder_path = folder_of(target);
+    auto folder = open_own_folder(folder_path);
+    if (!folder)
+        return std::unexpected(
+            IoError{"open", folder_path, std::error_code(folder.error().error, std::generic_category())});
     SiblingWrite how;
-    how.folder = folder_of(target);
+    how.folder = folder_path;
+    how.folder_fd = folder->fd.get();
     how.name = [&](int) { return sibling_name(target); };
     how.attempts = name_attempts;
     how.create_mode = mode;

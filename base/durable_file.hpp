@@ -41,7 +41,8 @@ class DurableFile {
     int fd_ = -1;
 };
 
-// The whole replacement in one call.
+// The whole replacement in one call, made in the target's folder as `open_own_folder` opens it: a
+// link or pipe left at the target's name is replaced, never written through nor waited on.
 std::expected<void, IoError> replace_file(const std::filesystem::path& target, std::string_view bytes,
                                           unsigned mode = 0644);
 

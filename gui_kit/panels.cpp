@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 
 #include "base/durable_file.hpp"
+#include "base/own_file.hpp"
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/input_state.hpp"
@@ -40,15 +40,25 @@ struct LastPanelFolder {
     std::optional<std::filesystem::path> file;
 };
 
+// The file's first line, when shorter than 4,096 bytes. Not waited on when a pipe, nor read through a
+// link another user left at the name.
+std::filesystem::path kept_folder(const std::filesystem::path& file) {
+    constexpr std::size_t longest_line = 4095;
+    auto opened = base::open_own_file(file);
+    if (!opened) return {};
+    auto bytes = opened->read_all<char>(longest_line + 1);
+    if (!bytes) return {};
+    const std::string_view text(bytes->data(), bytes->size());
+    const std::string_view line = text.substr(0, text.find('\n'));
+    if (line.size() > longest_line) return {};
+    return std::string(line);
+}
+
 // The folder kept at the last run, read once, when a panel is first shown.
 void load_last_folder(gui::App& app, const std::optional<std::filesystem::path>& file) {
     if (app.has_global<LastPanelFolder>()) return;
     LastPanelFolder last{{}, file};
-    if (file) {
-        std::ifstream in(*file);
-        std::string line;
-        if (in && std::getline(in, line) && line.size() < 4096) last.folder = line;
-    }
+    if (file) last.folder = kept_folder(*file);
     app.set_global(std::move(last));
 }
 

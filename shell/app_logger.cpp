@@ -7,22 +7,33 @@
 #include <mutex>
 
 #include "base/file_io.hpp"
+#include "base/own_folder.hpp"
 #include "platform/data_dir.hpp"
 
 namespace shell {
 namespace {
 
-int open_rotated_log(const std::filesystem::path& folder) {
-    if (!platform::create_private_folders(folder)) return -1;
-    const std::filesystem::path log = folder / "app.log";
+int open_rotated_log(const std::filesystem::path& logs) {
+    if (!platform::create_private_folders(logs)) return -1;
+    // Opened once and used relative to itself, so a folder swapped for a link meanwhile is not written in.
+    const auto folder = base::open_own_folder(logs);
+    if (!folder) return -1;
+    const int at = folder->fd.get();
     struct stat status {};
-    if (::stat(log.c_str(), &status) == 0 &&
+    if (::fstatat(at, "app.log", &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         static_cast<std::uintmax_t>(status.st_size) > log_rotation_size) {
-        (void)base::rename_file(log, folder / "app.1.log");
+        (void)::renameat(at, "app.log", at, "app.1.log");
     }
-    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Not waiting: a pipe left at the name would hold the start until someone read from it.
+    const int fd =
+        ::openat(at, "app.log", O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     // The log tells what the user worked on: theirs alone, whatever the umask or an older file's mode.
-    if (fd >= 0) (void)::fchmod(fd, 0600);
+    (void)::fchmod(fd, 0600);
     return fd;
 }
 

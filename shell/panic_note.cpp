@@ -168,8 +168,15 @@ void write_panic_note(std::string_view place, std::string_view message) noexcept
     (void)::mkdir(note_folder, 0700);
     const std::size_t size = format_note(note_buffer, sizeof note_buffer, ::getpid(), place, message);
     // The note tells what the user was doing: theirs alone, whatever the umask.
-    const int fd = ::open(note_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Not waiting: a pipe left at the name would hold the dying program until someone read from it.
+    const int fd =
+        ::open(note_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
     (void)::fchmod(fd, 0600);
     (void)base::write_all(fd, std::string_view(note_buffer, size));
     ::close(fd);

@@ -9,7 +9,7 @@
 namespace shell {
 
 // The whole content of one of the data folder's small files, or why it could not be read: missing, not
-// a regular file, or the system's error.
+// a regular file (a pipe is not waited on), behind a link another user made, or the system's error.
 std::expected<std::string, base::FileError> read_small_file(const std::filesystem::path& path);
 
 }  // namespace shell

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,34 @@ TEST(DurableFile, NothingPlantedBesideTheTargetIsWrittenThrough) {
     EXPECT_EQ(read_all(dir.path / "other"), "attack");
     EXPECT_EQ(fs::hard_link_count(victim), 2u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 5);
+}
+
+TEST(DurableFile, ALinkOrPipeAtTheTargetIsReplacedAndAnotherUsersFolderLinkRefused) {
+    TempDir dir;
+    const fs::path victim = dir.path / "victim";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, dir.path / "linked");
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    for (const char* name : {"linked", "pipe"}) {
+        const fs::path target = dir.path / name;
+        auto replacing = std::async(std::launch::async, [&] { return base::replace_file(target, "new"); });
+        const bool ended = replacing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!ended) ::close(::open(target.c_str(), O_RDONLY | O_NONBLOCK));  // lets a waiting open go
+        ASSERT_TRUE(ended) << name;
+        ASSERT_TRUE(replacing.get().has_value()) << name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << name;
+        EXPECT_EQ(read_all(target), "new") << name;
+    }
+    EXPECT_EQ(read_all(victim), "keep");
+
+    if (::getuid() != 0) return;  // another user's link needs root to make
+    fs::create_directory(dir.path / "real");
+    fs::create_directory_symlink("real", dir.path / "theirs");
+    ASSERT_EQ(::lchown((dir.path / "theirs").c_str(), 65534, 65534), 0);
+    const auto refused = base::replace_file(dir.path / "theirs" / "state.json", "new");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().code.value(), EPERM);
+    EXPECT_TRUE(fs::is_empty(dir.path / "real"));
 }
 
 TEST(SiblingReplace, ASiblingCutShortBeforeItsFinalBitsIsOpenToNobodyElse) {

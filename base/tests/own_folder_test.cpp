@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
+#include "base/own_file.hpp"
 #include "base/own_folder.hpp"
 #include "base/sibling_replace.hpp"
 #include "base/tests/temp_dir.hpp"
@@ -68,4 +71,43 @@ TEST(OwnFolder, AFolderSwappedForALinkAfterItWasOpenedIsNotWrittenThrough) {
     ASSERT_TRUE(base::replace_through_sibling(folder->path / "report.pdf", "bytes", how).has_value());
     EXPECT_EQ(read_all(dir.path / "shared" / "moved" / "report.pdf"), "bytes");
     EXPECT_TRUE(fs::is_empty(dir.path / "elsewhere"));
+}
+
+TEST(OwnFile, ReadsThroughTheUsersLinksAloneAndNeverWaitsOnAPipe) {
+    TempDir dir;
+    fs::create_directories(dir.path / "real");
+    std::ofstream(dir.path / "real" / "file") << "kept";
+    fs::create_directory_symlink("real", dir.path / "mine");
+    fs::create_symlink("real/file", dir.path / "my-link");
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* path;
+        int error;  // 0: reads "kept"
+    };
+    const Case cases[] = {
+        {"real/file", 0},   {"mine/file", 0},      {"my-link", 0},         {"pipe", EINVAL},
+        {"absent", ENOENT}, {"their-link", EPERM}, {"theirs/file", EPERM},
+    };
+    const bool root = ::getuid() == 0;
+    if (root) {
+        fs::create_symlink("real/file", dir.path / "their-link");
+        fs::create_directory_symlink("real", dir.path / "theirs");
+        ASSERT_EQ(::lchown((dir.path / "their-link").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::lchown((dir.path / "theirs").c_str(), 65534, 65534), 0);
+    }
+    for (const Case& c : cases) {
+        if (c.error == EPERM && !root) continue;  // another user's link needs root to make
+        auto opening = std::async(std::launch::async, [&] { return base::open_own_file(dir.path / c.path); });
+        ASSERT_EQ(opening.wait_for(std::chrono::seconds(30)), std::future_status::ready) << c.path;
+        auto opened = opening.get();
+        if (c.error != 0) {
+            ASSERT_FALSE(opened.has_value()) << c.path;
+            EXPECT_EQ(opened.error().code.value(), c.error) << c.path;
+            continue;
+        }
+        ASSERT_TRUE(opened.has_value()) << c.path << ": " << opened.error().text;
+        const auto bytes = opened->read_all<char>(100);
+        ASSERT_TRUE(bytes.has_value()) << c.path;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "kept") << c.path;
+    }
 }

@@ -1,12 +1,9 @@
 #include "shell/ml/gpu_setting.hpp"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "base/json_parse.hpp"
 #include "shell/ml/models_folder.hpp"
 #include "shell/ml/models_state.hpp"
+#include "shell/read_small_file.hpp"
 #include "shell/write_state_file.hpp"
 
 namespace shell::ml {
@@ -15,12 +12,10 @@ namespace {
 constexpr std::string_view settings_file = "settings.json";
 
 bool read_gpu_setting(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return true;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return true;
-    auto parsed = base::json::parse(text);
+    // Checked on the descriptor read: a pipe put at the name after a check by path held the read.
+    const auto text = read_small_file(path);
+    if (!text) return true;
+    auto parsed = base::json::parse(*text);
     if (!parsed || !parsed->value.is_object()) return true;
     const base::json::Value* gpu = parsed->value.find("gpu");
     return gpu == nullptr || !gpu->is_bool() || gpu->as_bool();
