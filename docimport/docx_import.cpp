@@ -258,6 +258,10 @@ class DocxImport {
         else if (resolve_flag(direct.small_caps, character.small_caps, paragraph_props.small_caps))
             run.flags.caps = ImportCaps::SmallCaps;
         run.hidden = resolve_flag(direct.hidden, character.hidden, paragraph_props.hidden);
+        const auto colour = direct.colour      ? direct.colour
+                            : character.colour ? character.colour
+                                               : paragraph_props.colour;
+        if (colour) run.flags.colour = *colour;
         return run;
     }
 
@@ -410,6 +414,7 @@ class DocxImport {
                 if (!is_named(tc, "tc")) continue;
                 const pugi::xml_node tcpr = first_child_named(tc, "tcPr");
                 ImportCell cell;
+                cell.shading = docx_shading(first_child_named(tcpr, "shd"));
                 if (auto span = docx_val(first_child_named(tcpr, "gridSpan"))) {
                     if (auto value = parse_unsigned(*span, UINT16_MAX); value && *value != 0) {
                         cell.colspan = static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 64));

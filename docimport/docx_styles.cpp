@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/utf8.hpp"
+#include "docimport/import_colour.hpp"
 #include "docimport/list_labels.hpp"
 #include "docimport/style_roles.hpp"
 #include "docimport/unicode_space.hpp"
@@ -69,6 +70,7 @@ void DocxRunProps::apply(const DocxRunProps& layer) {
     if (layer.small_caps) small_caps = layer.small_caps;
     if (layer.position) position = layer.position;
     if (layer.raise) raise = layer.raise;
+    if (layer.colour) colour = layer.colour;
 }
 
 std::optional<std::string> docx_val(pugi::xml_node element) {
@@ -205,7 +207,20 @@ DocxRunProps read_docx_run_props(pugi::xml_node rpr) {
         const float half = *size / 2.0f;
         if (std::isfinite(half)) props.size = half;
     }
+    if (const auto colour = docx_val(first_child_named(rpr, "color"))) {
+        if (*colour == "auto")
+            props.colour.emplace();
+        else if (const auto value = hex_colour(*colour))
+            props.colour = value;
+    }
     return props;
+}
+
+std::optional<ImportColour> docx_shading(pugi::xml_node shd) {
+    const auto pattern = docx_val(shd);
+    if (!shd || pattern == std::optional<std::string>("nil")) return std::nullopt;
+    const auto colour = xml_attribute(shd, pattern == std::optional<std::string>("solid") ? "color" : "fill");
+    return colour ? hex_colour(*colour) : std::nullopt;
 }
 
 std::optional<ImportAlign> docx_align(const std::optional<std::string>& value) {

@@ -18,7 +18,8 @@ struct DocxRunProps {
     std::optional<float> size;
     std::optional<bool> bold, italic, underline, strike, code, hidden, caps, small_caps;
     std::optional<ImportPosition> position;
-    std::optional<float> raise;  // points above the baseline, below it when negative
+    std::optional<float> raise;                         // points above the baseline, below it when negative
+    std::optional<std::optional<ImportColour>> colour;  // set to none: the automatic colour
 
     // The set values of `layer` replace these.
     void apply(const DocxRunProps& layer);
@@ -61,6 +62,8 @@ std::optional<std::string> read_docx_title(std::string_view text);
 DocxStyles read_docx_styles(const XmlTree* tree);
 DocxNumbering read_docx_numbering(const XmlTree* tree);
 DocxRunProps read_docx_run_props(pugi::xml_node rpr);
+// The colour a "shd" element fills with: its fill, or its pattern colour where the pattern is solid.
+std::optional<ImportColour> docx_shading(pugi::xml_node shd);
 std::optional<bool> docx_on_off(pugi::xml_node element);
 
 // The texts of a notes part by note id, each note's paragraphs apart by line feeds; the separators are

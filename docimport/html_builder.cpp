@@ -277,6 +277,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             finish_row(table);
             table.open_row.emplace();
             table.row_all_header = true;
+            table.row_background = element_background(attributes);
         }
         return;
     } else if (name == "td" || name == "th") {
@@ -286,6 +287,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             if (!table.open_row) {
                 table.open_row.emplace();
                 table.row_all_header = true;
+                table.row_background.reset();
             }
             if (name == "td") table.row_all_header = false;
             while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
@@ -294,6 +296,8 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
                             CellPlace{table.rows.size(), table.open_row->size()});
             table.column += colspan;
             table.open_cell = ImportCell{{}, colspan};
+            table.open_cell->shading = element_background(attributes);
+            if (!table.open_cell->shading) table.open_cell->shading = table.row_background;
         }
         pushed = true;
     } else if (name == "thead") {
@@ -384,7 +388,8 @@ void HtmlBuilder::push_element(const std::string& name, OwnValues own) {
                      inherited.strike || own.flags->strike,
                      inherited.code || own.flags->code,
                      own.flags->position != ImportPosition::Normal ? own.flags->position : inherited.position,
-                     own.flags->caps != ImportCaps::Normal ? own.flags->caps : inherited.caps};
+                     own.flags->caps != ImportCaps::Normal ? own.flags->caps : inherited.caps,
+                     own.flags->colour ? own.flags->colour : inherited.colour};
     } else {
         entry.flags = inherited;
     }

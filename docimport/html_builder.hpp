@@ -63,6 +63,7 @@ class HtmlBuilder {
         std::vector<float> column_widths;
         std::optional<std::vector<ImportCell>> open_row;
         std::optional<ImportCell> open_cell;
+        std::optional<ImportColour> row_background;  // of the open row, for its cells of none
         bool in_thead = false;
         bool row_all_header = true;
         RowSpans spans;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "docimport/css_colour.hpp"
+#include "docimport/import_colour.hpp"
 #include "docimport/unicode_space.hpp"
 
 namespace docimport {
@@ -67,6 +69,14 @@ ImportAlign align_of(std::string_view value) {
     return ImportAlign::Start;
 }
 
+// An attribute's colour as old pages write them: in CSS, or as bare hexadecimal digits.
+std::optional<ImportColour> legacy_colour(std::optional<std::string_view> value) {
+    if (!value) return std::nullopt;
+    const std::string text = ascii_lowercase(trim_white_space(*value));
+    if (const auto colour = css_colour(text)) return colour;
+    return hex_colour(text);
+}
+
 }  // namespace
 
 std::optional<std::string_view> attribute_value(HtmlAttributes attributes, std::string_view name) {
@@ -105,6 +115,7 @@ std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes 
     flags.code = tag == "tt" || tag == "kbd" || tag == "code" || tag == "samp";
     if (tag == "sup") flags.position = ImportPosition::Superscript;
     if (tag == "sub") flags.position = ImportPosition::Subscript;
+    if (tag == "font") flags.colour = legacy_colour(attribute_value(attributes, "color"));
 
     if (attribute_value(attributes, "style")) {
         if (const auto weight = style_property(attributes, "font-weight")) {
@@ -130,6 +141,9 @@ std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes 
         if (const auto transform = style_property(attributes, "text-transform")) {
             if (contains(*transform, "uppercase")) flags.caps = ImportCaps::AllCaps;
         }
+        if (const auto colour = style_property(attributes, "color")) {
+            if (const auto value = css_colour(*colour)) flags.colour = value;
+        }
         if (const auto family = style_property(attributes, "font-family")) {
             if (contains(*family, "mono") || contains(*family, "courier") || contains(*family, "consolas")) {
                 flags.code = true;
@@ -138,6 +152,16 @@ std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes 
     }
     if (!flags.any()) return std::nullopt;
     return flags;
+}
+
+std::optional<ImportColour> element_background(HtmlAttributes attributes) {
+    if (const auto colour = style_property(attributes, "background-color")) {
+        if (const auto value = css_colour(*colour)) return value;
+    }
+    if (const auto background = style_property(attributes, "background")) {
+        if (const auto value = css_background_colour(*background)) return value;
+    }
+    return legacy_colour(attribute_value(attributes, "bgcolor"));
 }
 
 std::optional<ImportAlign> element_align(HtmlAttributes attributes) {

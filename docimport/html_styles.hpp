@@ -21,6 +21,9 @@ std::optional<std::string> style_property(HtmlAttributes attributes, std::string
 // The character flags an element switches on by its tag and style; none when it sets none.
 std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes attributes);
 
+// A table cell's or row's background, from its style or its "bgcolor".
+std::optional<ImportColour> element_background(HtmlAttributes attributes);
+
 // The element's own alignment; none when it says nothing about alignment.
 std::optional<ImportAlign> element_align(HtmlAttributes attributes);
 

@@ -26,7 +26,8 @@ std::string ImportParagraph::text() const {
 }
 
 bool ImportCell::operator==(const ImportCell& other) const {
-    return colspan == other.colspan && row_span == other.row_span && blocks == other.blocks;
+    return colspan == other.colspan && row_span == other.row_span && shading == other.shading &&
+           blocks == other.blocks;
 }
 
 bool ImportBlock::Picture::operator==(const Picture& other) const {

@@ -20,6 +20,15 @@ enum class ImportError : std::uint8_t { Unsupported = 0, Damaged = 1, TooLarge =
 // The error's display form, as the log shows it.
 std::string_view to_string(ImportError error);
 
+// A colour as the source gives it, eight bits a channel.
+struct ImportColour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+
+    bool operator==(const ImportColour&) const = default;
+};
+
 enum class ImportPosition : std::uint8_t { Normal = 0, Superscript = 1, Subscript = 2 };
 enum class ImportCaps : std::uint8_t { Normal = 0, AllCaps = 1, SmallCaps = 2 };
 
@@ -32,10 +41,11 @@ struct RunFlags {
     bool code = false;
     ImportPosition position = ImportPosition::Normal;
     ImportCaps caps = ImportCaps::Normal;
+    std::optional<ImportColour> colour = std::nullopt;  // none: the paragraph style's
 
     bool any() const {
         return bold || italic || underline || strike || code || position != ImportPosition::Normal ||
-               caps != ImportCaps::Normal;
+               caps != ImportCaps::Normal || colour;
     }
     bool operator==(const RunFlags&) const = default;
 };
@@ -71,6 +81,7 @@ struct ImportCell {
     std::uint16_t colspan = 1;   // 0 counts as 1
     std::uint32_t row_span = 1;  // rows covered, this one included; 0 counts as 1. Each row below holds
                                  // an empty cell where this one covers it.
+    std::optional<ImportColour> shading = std::nullopt;  // the cell's background; none: the table's
 
     bool operator==(const ImportCell&) const;
 };
@@ -126,8 +137,8 @@ struct ImportParagraphs {
 void add_run(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
              const std::optional<std::string>& link);
 
-// Appends a footnote of the given text, its white space (also no-break spaces) at either end dropped and cut after 10,000
-// characters; a note of no text adds nothing.
+// Appends a footnote of the given text, its white space (also no-break spaces) at either end dropped and cut
+// after 10,000 characters; a note of no text adds nothing.
 void add_footnote(ImportParagraph& paragraph, std::string_view text);
 
 // Every block an importer makes costs 64 against one bound shared by the import.

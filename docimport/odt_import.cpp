@@ -225,6 +225,7 @@ class OdtImport {
                     ImportCell cell;
                     cell.colspan =
                         static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
+                    cell.shading = odt_cell_background(styles_, xml_attribute(cell_node, "style-name"));
                     spans.add(column, cell.colspan,
                               span_attribute(cell_node, "number-rows-spanned", UINT16_MAX),
                               CellPlace{table.rows.size(), row.cells.size()});

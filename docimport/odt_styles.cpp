@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "docimport/import_colour.hpp"
 #include "docimport/list_labels.hpp"
 #include "docimport/style_roles.hpp"
 
@@ -55,6 +56,7 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     style.upper.reset();
     style.small_caps.reset();
     style.position.reset();
+    style.colour.reset();
     if (auto v = xml_attribute(properties, "font-weight")) style.bold = weight_is_bold(*v);
     if (auto v = xml_attribute(properties, "font-style")) style.italic = *v == "italic" || *v == "oblique";
     if (auto v = xml_attribute(properties, "text-underline-style")) style.underline = *v != "none";
@@ -66,6 +68,12 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
         const std::string name = lowered(*v);
         style.code = name.find("mono") != std::string::npos || name.find("courier") != std::string::npos;
     }
+    if (auto v = xml_attribute(properties, "color")) {
+        if (const auto colour = hex_colour(*v)) style.colour = colour;
+    }
+    // The window's colour stands in for the one given.
+    if (xml_attribute(properties, "use-window-font-color") == std::optional<std::string>("true"))
+        style.colour.emplace();
 }
 
 // A length as ODF writes one ("0.3937in", "1cm", "12pt"), in points.
@@ -154,6 +162,9 @@ void read_odt_styles(const XmlTree& tree, OdtStyles& styles) {
         for (pugi::xml_node child : node.children()) {
             if (is_named(child, "text-properties")) read_text_properties(child, style);
             if (is_named(child, "paragraph-properties")) read_paragraph_properties(child, style);
+            if (is_named(child, "table-cell-properties")) {
+                if (auto v = xml_attribute(child, "background-color")) style.background = hex_colour(*v);
+            }
         }
         styles[*name] = std::move(style);
     }
@@ -294,6 +305,14 @@ std::uint8_t odt_paragraph_indent(const OdtStyles& styles, const std::optional<s
     return indent.value_or(0);
 }
 
+std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
+                                                const std::optional<std::string>& style_name) {
+    if (!style_name) return std::nullopt;
+    return walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
+        return style != nullptr ? style->background : std::nullopt;
+    });
+}
+
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
                        RunFlags inherited) {
     if (!style_name) return inherited;
@@ -317,6 +336,10 @@ RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>
     const bool upper = resolve(&OdtStyle::upper, inherited.caps == ImportCaps::AllCaps);
     const bool small_caps = resolve(&OdtStyle::small_caps, inherited.caps == ImportCaps::SmallCaps);
     flags.caps = upper ? ImportCaps::AllCaps : small_caps ? ImportCaps::SmallCaps : ImportCaps::Normal;
+    const auto colour = walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
+        return style != nullptr ? style->colour : std::nullopt;
+    });
+    flags.colour = colour ? *colour : inherited.colour;
     return flags;
 }
 

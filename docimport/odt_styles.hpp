@@ -19,9 +19,11 @@ struct OdtStyle {
     std::optional<bool> bold, italic, underline, strike, code, upper, small_caps;
     std::optional<ImportPosition> position;
     std::optional<ImportAlign> align;
-    std::optional<bool> page_break;         // whether its paragraphs start a page
-    std::optional<std::uint8_t> indent;     // its left margin, in the steps of an imported indent
-    std::optional<std::string> list_style;  // the list style of the paragraphs in this style
+    std::optional<bool> page_break;                     // whether its paragraphs start a page
+    std::optional<std::uint8_t> indent;                 // its left margin, in the steps of an imported indent
+    std::optional<std::string> list_style;              // the list style of the paragraphs in this style
+    std::optional<std::optional<ImportColour>> colour;  // set to none: the window's text colour
+    std::optional<ImportColour> background;             // of a table cell
 };
 
 using OdtStyles = std::unordered_map<std::string, OdtStyle>;
@@ -59,6 +61,9 @@ bool odt_page_break(const OdtStyles& styles, const std::optional<std::string>& s
 std::uint8_t odt_paragraph_indent(const OdtStyles& styles, const std::optional<std::string>& style_name);
 // The list style that a paragraph style or one it is based on gives its paragraphs.
 std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_view style_name);
+// The background of a cell of the style, or of the style it is based on.
+std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
+                                                const std::optional<std::string>& style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
                        RunFlags inherited);
 

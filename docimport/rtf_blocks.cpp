@@ -191,6 +191,8 @@ void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge) {
     blocks.cell_edges.push_back(edge);
     blocks.cell_merges.push_back(blocks.next_merge);
     blocks.next_merge = {};
+    blocks.cell_shadings.push_back(blocks.next_shading);
+    blocks.next_shading.reset();
 }
 
 void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text) {

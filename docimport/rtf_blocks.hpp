@@ -51,6 +51,9 @@ struct RtfBlocks {
     };
     std::vector<CellMerge> cell_merges;
     CellMerge next_merge;
+    // The background of each cell of the row definition, and the one given for the next.
+    std::vector<std::optional<ImportColour>> cell_shadings;
+    std::optional<ImportColour> next_shading;
     // The cells that a merge down of the rows above goes on from, by their right edge.
     std::map<std::int32_t, CellPlace> merges_down;
     // The right edges of each row of the pending table: of its cells as merged, and of every cell

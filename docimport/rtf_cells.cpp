@@ -18,6 +18,7 @@ std::vector<ImportCell> merge_rtf_row_cells(RtfBlocks& blocks, std::vector<Impor
         // The position stands in for the edge where the row has no definitions for its cells.
         const std::int32_t edge = defined ? blocks.cell_edges[i] : static_cast<std::int32_t>(i);
         edges.all.push_back(edge);
+        if (defined) cells[i].shading = blocks.cell_shadings[i];
         if (merge.next && !merge.first && !out.empty() && out.back().colspan < UINT16_MAX) {
             ImportCell& before = out.back();
             ++before.colspan;

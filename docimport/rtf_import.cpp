@@ -30,8 +30,12 @@ enum class RtfDestination : std::uint8_t {
     Picture,
     Title,
     FieldInstruction,
-    Footnote
+    Footnote,
+    ColourTable
 };
+
+// Colour tables longer than this are cut.
+constexpr std::size_t kMaxColours = 10000;
 
 // A field instruction longer than this is no hyperlink the reader keeps.
 constexpr std::size_t kMaxInstruction = 0x10000;
@@ -53,44 +57,16 @@ struct RtfGroup {
     std::optional<std::string> link;  // the target of the hyperlink field the text stands in
 };
 
-constexpr std::array<std::string_view, 37> kSkippedDestinations = {
-    "colortbl",
-    "info",
-    "object",
-    "header",
-    "headerl",
-    "headerr",
-    "headerf",
-    "footer",
-    "footerl",
-    "footerr",
-    "footerf",
-    "footnote",
-    "annotation",
-    "nonshppict",
-    "xe",
-    "tc",
-    "txe",
-    "rxe",
-    "datafield",
-    "themedata",
-    "colorschememapping",
-    "latentstyles",
-    "datastore",
-    "listtable",
-    "listoverridetable",
-    "rsidtbl",
-    "generator",
-    "mmathPr",
-    "pgdsctbl",
-    "filetbl",
-    "revtbl",
-    "bkmkstart",
-    "bkmkend",
-    "shpinst",
-    "sp",
-    "sn",
-    "sv",
+constexpr std::array<std::string_view, 36> kSkippedDestinations = {
+    "info",         "object",    "header",    "headerl",
+    "headerr",      "headerf",   "footer",    "footerl",
+    "footerr",      "footerf",   "footnote",  "annotation",
+    "nonshppict",   "xe",        "tc",        "txe",
+    "rxe",          "datafield", "themedata", "colorschememapping",
+    "latentstyles", "datastore", "listtable", "listoverridetable",
+    "rsidtbl",      "generator", "mmathPr",   "pgdsctbl",
+    "filetbl",      "revtbl",    "bkmkstart", "bkmkend",
+    "shpinst",      "sp",        "sn",        "sv",
 };
 
 bool is_skipped_destination(std::string_view word) {
@@ -344,6 +320,16 @@ class RtfReader {
             g->destination = RtfDestination::FontTable;
             return;
         }
+        if (word == "colortbl") {
+            g->destination = RtfDestination::ColourTable;
+            colours_.clear();
+            colour_entry_.reset();
+            return;
+        }
+        if (d == RtfDestination::ColourTable) {
+            read_colour_word(word, number);
+            return;
+        }
         if (word == "stylesheet") {
             g->destination = RtfDestination::StyleSheet;
             return;
@@ -371,6 +357,31 @@ class RtfReader {
         }
         if (apply_character_word(*g, word, number)) return;
         apply_paragraph_word(*g, word, number);
+    }
+
+    // "red", "green" and "blue" give the entry that the next ";" ends; an entry of none is the automatic
+    // colour.
+    void read_colour_word(std::string_view word, std::optional<std::int32_t> number) {
+        std::uint8_t ImportColour::*channel = nullptr;
+        if (word == "red") channel = &ImportColour::r;
+        if (word == "green") channel = &ImportColour::g;
+        if (word == "blue") channel = &ImportColour::b;
+        if (channel == nullptr) return;
+        if (!colour_entry_) colour_entry_.emplace();
+        (*colour_entry_).*channel = static_cast<std::uint8_t>(std::clamp(number.value_or(0), 0, 255));
+    }
+
+    void end_colour_entries(std::string_view text) {
+        for (const char c : text) {
+            if (c != ';') continue;
+            if (colours_.size() < kMaxColours) colours_.push_back(colour_entry_);
+            colour_entry_.reset();
+        }
+    }
+
+    std::optional<ImportColour> colour_at(std::optional<std::int32_t> index) const {
+        if (!index || *index < 0 || static_cast<std::size_t>(*index) >= colours_.size()) return std::nullopt;
+        return colours_[static_cast<std::size_t>(*index)];
     }
 
     void apply_picture_word(std::string_view word, std::optional<std::int32_t> number) {
@@ -424,6 +435,8 @@ class RtfReader {
             } else if (caps == ImportCaps::AllCaps || g.flags.caps == ImportCaps::Normal) {
                 g.flags.caps = caps;
             }
+        } else if (word == "cf") {
+            g.flags.colour = colour_at(number);
         } else if (word == "v") {
             g.hidden = switched_on(number);
         } else if (word == "fs") {
@@ -535,6 +548,8 @@ class RtfReader {
             blocks_.cell_edges.clear();
             blocks_.cell_merges.clear();
             blocks_.next_merge = {};
+            blocks_.cell_shadings.clear();
+            blocks_.next_shading.reset();
             blocks_.header_row = false;
         } else if (word == "cellx") {
             add_rtf_cell_edge(blocks_, number.value_or(0));
@@ -546,6 +561,8 @@ class RtfReader {
             blocks_.next_merge.top = true;
         } else if (word == "clvmrg") {
             blocks_.next_merge.below = true;
+        } else if (word == "clcbpat" || word == "clcbpatraw") {
+            blocks_.next_shading = colour_at(number);
         } else if (word == "trhdr") {
             blocks_.header_row = true;
         } else if (word == "cell" || word == "nestcell") {
@@ -625,6 +642,9 @@ class RtfReader {
             case RtfDestination::Footnote:
                 if (g == nullptr || !g->hidden) footnote_text_ += text;
                 break;
+            case RtfDestination::ColourTable:
+                end_colour_entries(text);
+                break;
             case RtfDestination::Skip:
             case RtfDestination::Picture:
                 break;
@@ -647,6 +667,8 @@ class RtfReader {
     std::string title_;
     std::string field_instruction_;
     std::optional<char32_t> high_surrogate_;
+    std::vector<std::optional<ImportColour>> colours_;  // none: the automatic colour
+    std::optional<ImportColour> colour_entry_;
 };
 
 }  // namespace

@@ -289,6 +289,35 @@ TEST(DocxImport, TablesWithMergesSpansAndHeaders) {
     EXPECT_EQ(parsed.column_widths, (std::vector<float>{100, 0}));
 }
 
+// A red word and a grey header cell come in with their colours; "auto" is the colour of no style.
+TEST(DocxImport, ColoursOfTextAndCellShading) {
+    const std::string styles = styles_part(
+        "<w:style w:styleId='Blue'><w:rPr><w:color w:val='1F4E79'/></w:rPr></w:style>"
+        "<w:style w:styleId='Green'><w:rPr><w:color w:val='00B050'/></w:rPr></w:style>");
+    const auto styled = [](const std::string& style, const std::string& inner) {
+        return "<w:p><w:pPr><w:pStyle w:val='" + style + "'/></w:pPr>" + inner + "</w:p>";
+    };
+    const auto cell = [](const std::string& shd, const std::string& text) {
+        return "<w:tc><w:tcPr>" + shd + "</w:tcPr><w:p>" + run(text) + "</w:p></w:tc>";
+    };
+    const std::string body = "<w:p>" + run("red", "<w:color w:val='FF0000'/>") + run(" plain") +
+                             run(" bad", "<w:color w:val='red'/>") +
+                             run(" themed", "<w:color w:val='C00000' w:themeColor='accent2'/>") + "</w:p>" +
+                             styled("Blue", run("style ") + run("auto", "<w:color w:val='auto'/>") +
+                                                run(" char", "<w:rStyle w:val='Green'/>") +
+                                                run(" bold", "<w:b/><w:color w:val='1f4e79'/>")) +
+                             "<w:tbl><w:tr>" +
+                             cell("<w:shd w:val='clear' w:color='auto' w:fill='D9D9D9'/>", "grey") +
+                             cell("<w:shd w:val='clear' w:color='auto' w:fill='auto'/>", "none") +
+                             cell("<w:shd w:val='solid' w:color='002060' w:fill='FFFFFF'/>", "solid") +
+                             cell("<w:shd w:val='nil' w:fill='FF0000'/>", "nil") + "</w:tr></w:tbl>";
+    EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}}),
+              (std::vector<std::string>{"p [#ff0000:red] plain bad[#c00000: themed]",
+                                        "p [#1f4e79:style ]auto[#00b050: char][b#1f4e79: bold]", "table",
+                                        " row", "  cell*1 #d9d9d9", "   p grey", "  cell*1", "   p none",
+                                        "  cell*1 #002060", "   p solid", "  cell*1", "   p nil"}));
+}
+
 TEST(DocxImport, BodyNestingDeeperThan32IsIgnored) {
     const auto controls = [](int depth) {
         return test::nested("<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", depth,

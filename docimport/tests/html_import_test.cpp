@@ -169,6 +169,30 @@ TEST(HtmlImport, Tables) {
     EXPECT_EQ(cell_texts(table_at(result.blocks, 1)), std::vector<Lines>{{"no tr"}});
 }
 
+// A red word and a grey header cell come in with their colours; an inner colour wins while it lasts.
+TEST(HtmlImport, ColoursOfTextAndCells) {
+    const ImportColour red{255, 0, 0};
+    const ImportColour blue{0, 0, 255};
+    const auto result = imported(
+        "<p>a <span style='color:#f00'>red <b style='color: blue'>blue</b> again</span> "
+        "<font color=red>font</font> plain</p>"
+        "<table><tr bgcolor='#cccccc'><th style='background-color: #d9d9d9'>head</th><th>row</th></tr>"
+        "<tr><td>none</td></tr></table>");
+    const auto& runs = paragraph_at(result.blocks, 0).runs;
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_EQ(runs[1].text, "red ");
+    EXPECT_EQ(runs[1].flags, RunFlags{.colour = red});
+    EXPECT_EQ(runs[2].flags, (RunFlags{.bold = true, .colour = blue}));
+    EXPECT_EQ(runs[3].flags, RunFlags{.colour = red});
+    EXPECT_EQ(runs[5].text, "font");
+    EXPECT_EQ(runs[5].flags, RunFlags{.colour = red});
+    EXPECT_EQ(runs[6].flags, RunFlags{});
+    const ImportTable& table = table_at(result.blocks, 1);
+    EXPECT_EQ(table.rows[0].cells[0].shading, (ImportColour{217, 217, 217}));
+    EXPECT_EQ(table.rows[0].cells[1].shading, (ImportColour{204, 204, 204}));
+    EXPECT_EQ(table.rows[1].cells[0].shading, std::nullopt);
+}
+
 TEST(HtmlImport, CaptionAfterARowJoinsTheCurrentCell) {
     const auto result = imported("<table><tr><td>a<caption>cap</caption></table>");
     EXPECT_EQ(cell_texts(table_at(result.blocks, 0)), std::vector<Lines>{{"a/cap"}});

@@ -1,5 +1,7 @@
 #include "docimport/html_styles.hpp"
 
+#include "docimport/css_colour.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +54,52 @@ TEST(ElementCharFlags, TagsAndDeclarations) {
               RunFlags{.caps = ImportCaps::SmallCaps});
     EXPECT_EQ(element_char_flags("span", style("text-transform: uppercase")),
               RunFlags{.caps = ImportCaps::AllCaps});
+}
+
+TEST(CssColour, TheFormsPagesWrite) {
+    struct Case {
+        const char* text;
+        std::optional<ImportColour> colour;
+    };
+    const std::vector<Case> cases = {
+        {"#ff0000", ImportColour{255, 0, 0}},
+        {"#f80", ImportColour{255, 136, 0}},
+        {"#1f4e79cc", ImportColour{31, 78, 121}},
+        {"#1f4e7900", std::nullopt},
+        {"#12345", std::nullopt},
+        {"rgb(31, 78, 121)", ImportColour{31, 78, 121}},
+        {"rgb(31 78 121 / 50%)", ImportColour{31, 78, 121}},
+        {"rgba(0,0,255,0)", std::nullopt},
+        {"rgb(100%, 50%, 0%)", ImportColour{255, 128, 0}},
+        {"rgb(300, -5, 0)", ImportColour{255, 0, 0}},
+        {"rgb(1, 2)", std::nullopt},
+        {"hsl(0, 100%, 50%)", std::nullopt},
+        {"navy", ImportColour{0, 0, 128}},
+        {"grey !important", ImportColour{128, 128, 128}},
+        {"transparent", std::nullopt},
+        {"inherit", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(css_colour(c.text), c.colour) << c.text;
+    EXPECT_EQ(css_background_colour("url(a.png) no-repeat rgb(1, 2, 3)"), (ImportColour{1, 2, 3}));
+    EXPECT_EQ(css_background_colour("none"), std::nullopt);
+}
+
+TEST(ElementColours, TextAndBackgrounds) {
+    EXPECT_EQ(element_char_flags("span", style("color: #C00000")),
+              (RunFlags{.colour = ImportColour{192, 0, 0}}));
+    EXPECT_EQ(element_char_flags("font", Attrs{{"color", "FF0000"}}),
+              (RunFlags{.colour = ImportColour{255, 0, 0}}));
+    EXPECT_EQ(element_char_flags("font", Attrs{{"color", "red"}, {"style", "color: blue"}}),
+              (RunFlags{.colour = ImportColour{0, 0, 255}}));
+    EXPECT_EQ(element_char_flags("font", Attrs{{"color", "red"}, {"style", "color: bad"}}),
+              (RunFlags{.colour = ImportColour{255, 0, 0}}));
+    EXPECT_FALSE(element_char_flags("span", style("color: currentColor")));
+    EXPECT_EQ(element_background(Attrs{{"bgcolor", "#d9d9d9"}}), (ImportColour{217, 217, 217}));
+    EXPECT_EQ(element_background(Attrs{{"bgcolor", "#d9d9d9"}, {"style", "background: #eee"}}),
+              (ImportColour{238, 238, 238}));
+    EXPECT_EQ(element_background(style("background-color: transparent; background: teal")),
+              (ImportColour{0, 128, 128}));
+    EXPECT_EQ(element_background(Attrs{}), std::nullopt);
 }
 
 TEST(ElementAlign, StyleThenAttribute) {

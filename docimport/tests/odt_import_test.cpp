@@ -358,6 +358,33 @@ TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
                                         "  cell*1", "   p b", "  cell*1", "   p c"}));
 }
 
+// A red word and a grey header cell come in with their colours, from the span's style, the paragraph's or
+// the ones they are based on; the window's colour is none of them.
+TEST(OdtImport, ColoursOfTextAndCellBackgrounds) {
+    const std::string styles =
+        "<style:style style:name='Red'><style:text-properties fo:color='#ff0000'/></style:style>"
+        "<style:style style:name='Blue'><style:text-properties fo:color='#1F4E79' fo:font-weight='bold'/>"
+        "</style:style><style:style style:name='BlueChild' style:parent-style-name='Blue'/>"
+        "<style:style style:name='Window'><style:text-properties fo:color='#00ff00' "
+        "style:use-window-font-color='true'/></style:style>"
+        "<style:style style:name='Odd'><style:text-properties fo:color='red'/></style:style>"
+        "<style:style style:name='Grey'><style:table-cell-properties fo:background-color='#d9d9d9'/>"
+        "</style:style><style:style style:name='Clear'><style:table-cell-properties "
+        "fo:background-color='transparent'/></style:style>";
+    EXPECT_EQ(describe_odt(styles,
+                           "<text:p>a <text:span text:style-name='Red'>red</text:span> word</text:p>"
+                           "<text:p text:style-name='BlueChild'>blue <text:span text:style-name='Red'>red"
+                           "</text:span><text:span text:style-name='Window'> window</text:span>"
+                           "<text:span text:style-name='Odd'> odd</text:span></text:p>"
+                           "<table:table><table:table-row><table:table-cell table:style-name='Grey'>"
+                           "<text:p>grey</text:p></table:table-cell><table:table-cell "
+                           "table:style-name='Clear'><text:p>clear</text:p></table:table-cell>"
+                           "</table:table-row></table:table>"),
+              (std::vector<std::string>{"p a [#ff0000:red] word",
+                                        "p [b#1f4e79:blue ][b#ff0000:red][b: window][b#1f4e79: odd]", "table",
+                                        " row", "  cell*1 #d9d9d9", "   p grey", "  cell*1", "   p clear"}));
+}
+
 TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {
     const std::string frame = "<draw:frame><draw:image xlink:href='./Pictures/a.png'/></draw:frame>";
     const auto result = import_parts(

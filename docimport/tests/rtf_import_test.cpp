@@ -217,6 +217,25 @@ TEST(RtfImport, MergedCellsFitTheGridOfAllRows) {
     EXPECT_EQ(test::table_at(result->blocks, 0).column_widths, (std::vector<float>{1000, 1000, 1000}));
 }
 
+// A red word and a grey header cell come in with the colours of the table they name; entry 0, written
+// empty, is the automatic colour.
+TEST(RtfImport, ColoursOfTextAndCellBackgrounds) {
+    const std::string table =
+        "{\\colortbl;\\red255\\green0\\blue0;\\ctint255\\blue121\\red31\\green78;"
+        "\\red217\\green217\\blue217;}";
+    const std::string row =
+        "\\trowd\\clcbpat3\\cellx1000\\clcbpat9\\cellx2000\\cellx3000"
+        "\\intbl{\\b head}\\cell b\\cell c\\cell\\row";
+    EXPECT_EQ(describe_rtf(table +
+                           "a {\\cf1 red {\\cf2 blue} red} {\\cf0 auto} {\\cf7 none} "
+                           "{\\cf1 x\\plain y}\\par " +
+                           row + "\\pard after\\par"),
+              (std::vector<std::string>{"p a [#ff0000:red ][#1f4e79:blue][#ff0000: red] auto none "
+                                        "[#ff0000:x]y",
+                                        "table", " row", "  cell*1 #d9d9d9", "   p [b:head]", "  cell*1",
+                                        "   p b", "  cell*1", "   p c", "p after"}));
+}
+
 TEST(RtfImport, PageBreaks) {
     EXPECT_EQ(describe_rtf("a\\par\\page b\\par"),
               (std::vector<std::string>{"p a", "p ", "page break", "p b"}));

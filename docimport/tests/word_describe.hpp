@@ -3,14 +3,20 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "docimport/import_result.hpp"
 
 namespace docimport::test {
 
 // One line per block: "h1", "p" or a marker with its level, then the runs as "[flags:text]" (^ superscript,
-// _ subscript, C capitals, k small capitals) and a footnote as "[note:text]";
-// tables give a line per row and their cells indented, with "*N" for a span of columns and "^N" for one of
-// rows.
+// _ subscript, C capitals, k small capitals, #rrggbb a colour) and a footnote as "[note:text]";
+// tables give a line per row and their cells indented, with "*N" for a span of columns, "^N" for one of
+// rows and "#rrggbb" for a shading.
+inline std::string describe_colour(const ImportColour& colour) {
+    return fmt::format("#{:02x}{:02x}{:02x}", colour.r, colour.g, colour.b);
+}
+
 inline std::string describe_word_runs(const std::vector<ImportRun>& runs) {
     std::string out;
     for (const ImportRun& run : runs) {
@@ -28,6 +34,7 @@ inline std::string describe_word_runs(const std::vector<ImportRun>& runs) {
         if (run.flags.position == ImportPosition::Subscript) flags += '_';
         if (run.flags.caps == ImportCaps::AllCaps) flags += 'C';
         if (run.flags.caps == ImportCaps::SmallCaps) flags += 'k';
+        if (run.flags.colour) flags += describe_colour(*run.flags.colour);
         if (flags.empty() && !run.link) {
             out += run.text;
         } else {
@@ -51,7 +58,8 @@ inline void describe_word_blocks(const std::vector<ImportBlock>& blocks, const s
                 out.push_back(prefix + (row.header ? " header row" : " row"));
                 for (const ImportCell& cell : row.cells) {
                     out.push_back(prefix + "  cell*" + std::to_string(cell.colspan) +
-                                  (cell.row_span > 1 ? "^" + std::to_string(cell.row_span) : ""));
+                                  (cell.row_span > 1 ? "^" + std::to_string(cell.row_span) : "") +
+                                  (cell.shading ? " " + describe_colour(*cell.shading) : ""));
                     describe_word_blocks(cell.blocks, prefix + "   ", out);
                 }
             }

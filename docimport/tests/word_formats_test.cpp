@@ -35,10 +35,10 @@ const std::vector<Expected>& expected_results() {
          // as a header.
          {
              "title: Word Sample",
-             "h1 [b:Word Sample]",
-             "h1 [b:Chapter One]",
+             "h1 [b#345a8a:Word Sample]",
+             "h1 [b#4f81bd:Chapter One]",
              "p Plain text with [b:bold words] and [i:italic words] and café au lait.",
-             "h2 [b:Section Two]",
+             "h2 [b#4f81bd:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
              "p –@1 nested item",  // the dash pandoc names for the second level
@@ -141,10 +141,10 @@ const std::vector<Expected>& expected_results() {
         {"office.odt",
          {
              "title: Word Sample",
-             "h1 [b:Word Sample]",
-             "h1 [b:Chapter One]",
+             "h1 [b#345a8a:Word Sample]",
+             "h1 [b#4f81bd:Chapter One]",
              "p Plain text with [b:bold words] and [i:italic words] and café au lait.",
-             "h2 [b:Section Two]",
+             "h2 [b#4f81bd:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
              "p –@1 nested item",  // the dash its list style gives the second level
@@ -219,10 +219,10 @@ const std::vector<Expected>& expected_results() {
          // cells of the other rows do.
          {
              "title: Word Sample",
-             "h1 [b:Word Sample]",
-             "h1 [b:Chapter One]",
+             "h1 [b#345a8a:Word Sample]",
+             "h1 [b#4f81bd:Chapter One]",
              "p Plain text with [b:bold words] and [i:italic words] and café au lait.",
-             "h2 [b:Section Two]",
+             "h2 [b#4f81bd:Section Two]",
              "p •@0 first item",
              "p •@0 second item",
              "p •@1 nested item",

@@ -9,6 +9,7 @@
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/color.hpp"
 #include "layout/model/style_resolve.hpp"
+#include "layout/model/swatch_label.hpp"
 #include "layout/model/text_format.hpp"
 
 namespace layout::idml {
@@ -89,11 +90,39 @@ std::string list_name(const std::optional<List>& list) {
     return out + fmt::format(" level {} step {}", list->level + 1, idml_number(list->indent));
 }
 
-// A colour by the swatch's name: a file names swatches, not our ids; the default black as "Black".
+// A swatch by its name and its values as lists show them: a file names swatches, not our ids. Black and
+// Paper are the file's own, whatever values the book gives them.
+std::string swatch_name(const Swatch& swatch) {
+    if (swatch.name == "Black" || swatch.name == "Paper") return swatch.name;
+    Swatch unnamed = swatch;
+    unnamed.name.clear();
+    const std::string values = swatch_label(unnamed);
+    return swatch.name.empty() ? values : swatch.name + " " + values;
+}
+
+// The default black as "Black".
 std::string paint_name(const Document& document, std::uint32_t paint) {
     if (paint == 0) return "Black";
     const Swatch* swatch = find_swatch_by_id(document.swatches, paint - 1);
-    return swatch ? swatch->name : "Black";
+    return swatch ? swatch_name(*swatch) : "Black";
+}
+
+// A cell's own fill: a solid colour by its swatch or values and tint, a gradient by its kind.
+std::string fill_name(const Document& document, const std::optional<Paint>& fill) {
+    if (!fill) return {};
+    if (std::holds_alternative<NoPaint>(*fill)) return " filled with nothing";
+    if (std::holds_alternative<Gradient>(*fill)) return " filled with a gradient";
+    const Solid& solid = std::get<Solid>(*fill);
+    const Swatch* swatch = nullptr;
+    Swatch own;
+    if (const auto* ref = std::get_if<SwatchRef>(&solid.color)) {
+        swatch = find_swatch_by_id(document.swatches, ref->id);
+    } else {
+        own.color = std::get<Color>(solid.color);
+        swatch = &own;
+    }
+    return fmt::format(" filled with {} at {}", swatch ? swatch_name(*swatch) : "Black",
+                       idml_number(solid.tint));
 }
 
 std::string_view caps_name(Caps caps) {
@@ -214,9 +243,10 @@ std::vector<ParagraphContent> story_contents(const Document& document, const Sto
                     cell.row_span > 1 || cell.column_span > 1
                         ? fmt::format(" spanning {} by {}", cell.column_span, cell.row_span)
                         : std::string();
-                out.push_back(paragraph_content(document, cell.paragraphs[p],
-                                                fmt::format("paragraph {} of cell {}:{}{} of table {}", p + 1,
-                                                            cell.column, cell.row, spans, tables)));
+                out.push_back(paragraph_content(
+                    document, cell.paragraphs[p],
+                    fmt::format("paragraph {} of cell {}:{}{}{} of table {}", p + 1, cell.column, cell.row,
+                                spans, fill_name(document, cell.props.fill), tables)));
             }
         }
     }

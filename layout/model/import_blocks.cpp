@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "layout/model/import_markers.hpp"
+#include "layout/model/import_swatches.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_edit.hpp"
 
@@ -38,12 +39,30 @@ Para empty_paragraph() {
     return Para{};
 }
 
-Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers);
+Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers,
+                      std::vector<Swatch>& swatches);
+
+// A run's paint names swatch n as n + 1.
+std::optional<std::uint32_t> text_paint(const Document& document, std::vector<Swatch>& swatches,
+                                        const std::optional<Rgb>& color) {
+    if (!color || *color == Rgb{0.0f, 0.0f, 0.0f}) return std::nullopt;
+    const auto id = import_swatch(document.swatches, swatches, Process{*color});
+    if (!id || *id >= UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(*id + 1);
+}
+
+std::optional<Paint> cell_fill(const Document& document, std::vector<Swatch>& swatches,
+                               const std::optional<Rgb>& color) {
+    if (!color || *color == Rgb{1.0f, 1.0f, 1.0f}) return std::nullopt;
+    const auto id = import_swatch(document.swatches, swatches, Process{*color});
+    if (!id) return std::nullopt;
+    return Paint{Solid{SwatchRef{*id}, 1.0f}};
+}
 
 void place_leaf(const Document& document, const ImportNode& node, ParaStart& pending, ImportResult& out,
                 ImportMarkers& markers) {
     if (const auto* paragraph = std::get_if<ImportParagraph>(&node.kind)) {
-        Para para = marked_paragraph(document, *paragraph, markers);
+        Para para = marked_paragraph(document, *paragraph, markers, out.swatches);
         para.start = pending;
         pending = ParaStart::Anywhere;
         out.blocks.emplace_back(std::move(para));
@@ -166,15 +185,18 @@ void place_table(const Document& document, const ImportTable& source, double wid
             const std::size_t row_span =
                 std::min<std::size_t>(std::max<std::uint32_t>(cell.row_span, 1), rows - r);
             ImportResult content;
+            content.swatches = std::move(out.swatches);
             ParaStart pending = ParaStart::Anywhere;
             import_blocks(document, cell.nodes, pending, content, 1, table.columns[o]);
             out.pictures.insert(out.pictures.end(), content.pictures.begin(), content.pictures.end());
+            out.swatches = std::move(content.swatches);
 
             Cell placed;
             placed.row = r;
             placed.column = o;
             placed.column_span = span;
             placed.row_span = row_span;
+            placed.props.fill = cell_fill(document, out.swatches, cell.fill);
             for (Block& block : content.blocks.make_mut_all())
                 placed.paragraphs.push_back(std::move(std::get<Para>(block)));
             if (placed.paragraphs.empty()) placed.paragraphs.push_back(empty_paragraph());
@@ -216,14 +238,10 @@ void import_blocks(const Document& document, const std::vector<ImportNode>& node
     }
 }
 
-Para import_paragraph(const Document& document, const ImportParagraph& source) {
-    ImportMarkers markers;
-    return marked_paragraph(document, source, markers);
-}
-
 namespace {
 
-Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers) {
+Para marked_paragraph(const Document& document, const ImportParagraph& source, ImportMarkers& markers,
+                      std::vector<Swatch>& swatches) {
     const bool mono_paragraph =
         source.style == ImportStyle::CodeBlock || source.style == ImportStyle::PlainCode;
     Para para = new_paragraph(style_for(source), "");
@@ -269,6 +287,7 @@ Para marked_paragraph(const Document& document, const ImportParagraph& source, I
         if (imported.strikethrough) run.props->strikethrough = true;
         if (imported.position != Position::Normal) run.props->position = imported.position;
         if (imported.caps != Caps::Normal) run.props->caps = imported.caps;
+        if (const auto paint = text_paint(document, swatches, imported.color)) run.props->paint = paint;
         if (imported.link) run.link = UrlLink{*imported.link};
         para.runs.push_back(std::move(run));
     }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "layout/model/color.hpp"
 #include "layout/model/text_props.hpp"
 
 namespace layout::model {
@@ -24,7 +25,9 @@ struct ImportRun {
     bool code = false;
     Position position = Position::Normal;
     Caps caps = Caps::Normal;
-    std::optional<std::string> footnote = std::nullopt;  // a footnote's text; the run stands for the note, its text empty
+    std::optional<std::string> footnote =
+        std::nullopt;  // a footnote's text; the run stands for the note, its text empty
+    std::optional<Rgb> color = std::nullopt;  // none: the paragraph style's
     friend bool operator==(const ImportRun&, const ImportRun&) = default;
 };
 
@@ -51,6 +54,7 @@ struct ImportCell {
     std::uint16_t span = 1;      // columns covered; 0 is read as 1
     std::uint32_t row_span = 1;  // rows covered; 0 is read as 1. The rows below hold an empty cell
                                  // where it covers them.
+    std::optional<Rgb> fill = std::nullopt;  // none: the table style's
     friend bool operator==(const ImportCell&, const ImportCell&);
 };
 
@@ -92,7 +96,7 @@ struct ImportNode {
 };
 
 inline bool operator==(const ImportCell& a, const ImportCell& b) {
-    return a.span == b.span && a.row_span == b.row_span && a.nodes == b.nodes;
+    return a.span == b.span && a.row_span == b.row_span && a.fill == b.fill && a.nodes == b.nodes;
 }
 
 }  // namespace layout::model

@@ -64,6 +64,11 @@ model::Caps run_caps(docimport::ImportCaps caps) {
     return model::Caps::Normal;
 }
 
+std::optional<model::Rgb> model_colour(const std::optional<docimport::ImportColour>& colour) {
+    if (!colour) return std::nullopt;
+    return model::Rgb{colour->r / 255.0f, colour->g / 255.0f, colour->b / 255.0f};
+}
+
 // The importers break lines with a line feed; the model's runs with U+2028.
 std::string model_run_text(const std::string& text) {
     std::string out;
@@ -92,6 +97,7 @@ model::ImportParagraph paragraph_node(const docimport::ImportParagraph& paragrap
             .position = run_position(run.flags.position),
             .caps = run_caps(run.flags.caps),
             .footnote = run.footnote,
+            .color = model_colour(run.flags.colour),
         });
     out.marker = paragraph.marker;
     out.list_level = paragraph.list_level;
@@ -111,7 +117,8 @@ model::ImportTable table_node(const docimport::ImportTable& table) {
         copy.header = row.header;
         copy.cells.reserve(row.cells.size());
         for (const docimport::ImportCell& cell : row.cells)
-            copy.cells.push_back(model::ImportCell{import_nodes(cell.blocks), cell.colspan, cell.row_span});
+            copy.cells.push_back(model::ImportCell{import_nodes(cell.blocks), cell.colspan, cell.row_span,
+                                                   model_colour(cell.shading)});
     }
     return out;
 }

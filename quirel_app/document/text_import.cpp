@@ -15,6 +15,7 @@
 #include "layout/compose/autoflow.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/model/import_blocks.hpp"
+#include "layout/model/import_swatches.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/threading.hpp"
 #include "layout/samples/blank_document.hpp"
@@ -129,6 +130,7 @@ std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const model
     if (result.blocks.empty()) result.blocks.emplace_back(model::Para{});
     out.blocks = std::move(result.blocks);
     out.pictures = std::move(result.pictures);
+    out.swatches = std::move(result.swatches);
     return out;
 }
 
@@ -140,6 +142,7 @@ std::expected<model::Document, doc::OpenErrorKind> build_text_document(
 
     BASE_TRY_INTO(imported, import_text_document(document, path, box.x1 - box.x0));
     if (imported->title) document.info.title = std::move(*imported->title);
+    model::add_import_swatches(document.swatches, std::move(imported->swatches));
 
     const auto frame_id = model::add_page_text_frame(document, 0, box, std::move(imported->blocks));
     if (!frame_id) return std::unexpected(doc::OpenErrorKind::damaged());

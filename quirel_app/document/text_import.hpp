@@ -19,10 +19,12 @@ struct ImportedText {
     layout::model::BlockList blocks;                                         // never empty
     std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> pictures;  // in document order
     std::optional<std::string> title;
+    std::vector<layout::model::Swatch> swatches;  // the colours the blocks name that the document lacks
 };
 
 // Reads a text document within its kind's size limit into blocks styled for `document`, tables filling
-// `frame_width` points. A reader's refusal is logged with its kind and becomes `Damaged`.
+// `frame_width` points; the swatches are to go into that document with the blocks. A reader's refusal is
+// logged with its kind and becomes `Damaged`.
 std::expected<ImportedText, doc::OpenErrorKind> import_text_document(const layout::model::Document& document,
                                                                      const std::filesystem::path& path,
                                                                      double frame_width);

@@ -488,6 +488,53 @@ TEST(IdmlRoundTrip, SectionsOfAnotherProgramNumberItsPages) {
                                                     Section{3, 6, NumberStyle::Arabic, "B-", "M"}}));
 }
 
+// Colours another program applied without a name are told apart by their values, in runs and in cell
+// fills, and come back so.
+TEST(IdmlRoundTrip, ColoursWithoutNamesAreToldApartByTheirValues) {
+    Document document = made_document();
+    document.swatches.swatches = {Swatch{.id = 40, .name = "", .color = Process{Rgb{1, 0, 0}}},
+                                  Swatch{.id = 41, .name = "", .color = Process{Rgb{0, 0, 1}}}};
+    document.swatches.next_id = 42;
+    Story& story = document.stories.make_mut(0).make_mut();
+    Para intro = std::get<Para>(story.blocks[0]);
+    intro.runs[1].props->paint = 41;
+    story.blocks.make_mut(0) = intro;
+    Table table;
+    table.columns = {40};
+    table.rows = {12};
+    Cell cell;
+    cell.paragraphs = {text_para("cell")};
+    cell.props.fill = Paint{Solid{SwatchRef{41}, 1.0f}};
+    table.cells = {cell};
+    Story shaded;
+    shaded.id = take_id(document);
+    shaded.blocks = {table};
+    place_story(document, std::move(shaded), {0, 400, 300, 600});
+    const auto check = check_idml_round_trip(document);
+    EXPECT_TRUE(check.has_value()) << check.error();
+
+    Document recoloured = document;
+    Para blue = intro;
+    blue.runs[1].props->paint = 42;
+    recoloured.stories.make_mut(0).make_mut().blocks.make_mut(0) = blue;
+    const auto run_compared = compare_idml_round_trip(document, recoloured);
+    ASSERT_FALSE(run_compared.has_value());
+    EXPECT_EQ(
+        run_compared.error(),
+        "the character format of \"the site\" in paragraph 1 (Arial 400 10pt in R=255 G=0 B=0) came back "
+        "as Arial 400 10pt in R=0 G=0 B=255");
+
+    Document unfilled = document;
+    Table plain = table;
+    plain.cells[0].props.fill.reset();
+    unfilled.stories.make_mut(1).make_mut().blocks.make_mut(0) = plain;
+    const auto cell_compared = compare_idml_round_trip(document, unfilled);
+    ASSERT_FALSE(cell_compared.has_value());
+    EXPECT_EQ(cell_compared.error(),
+              "paragraph 1 of cell 0:0 filled with R=0 G=0 B=255 at 1 of table 1 came back as paragraph 1 of "
+              "cell 0:0 of table 1");
+}
+
 // How a cell shows, with what a layout gives a setting no style or cell sets.
 CellProps shown(const Document& document, const Table& table, const Cell& cell) {
     CellProps look = cell_look(document.styles, table, cell);

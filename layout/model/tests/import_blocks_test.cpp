@@ -7,6 +7,7 @@
 
 #include "layout/model/default_document.hpp"
 #include "layout/model/import_blocks.hpp"
+#include "layout/model/import_swatches.hpp"
 #include "layout/model/page_geometry.hpp"
 
 namespace layout::model {
@@ -323,6 +324,56 @@ TEST(ImportParagraph, MarkersKeepTheirNumbersThroughTheStory) {
     EXPECT_EQ(shown,
               (std::vector<std::string>{"0 -", "4 -", "4 -", "4 -", "2 -", "2 -", "0 -", "4 -", "1 1", "1 -",
                                         "2 1", "bullet", "0 1", "0 5", "0 -", "none 28.000000"}));
+}
+
+// A red word and a grey cell become swatches of the document: one for each colour, an equal one of the
+// book's reused, black text and white cells left to the document's ink and paper.
+TEST(ImportBlocks, ColoursBecomeSwatchesOfTheDocument) {
+    Document doc = default_styles(default_page_setup());
+    doc.swatches.swatches = standard_swatches();
+    for (std::size_t i = 0; i < doc.swatches.swatches.size(); ++i) doc.swatches.swatches[i].id = i;
+    doc.swatches.groups.push_back(
+        SwatchGroup{"mine", {Swatch{.id = 30, .name = "Brand", .color = Process{Rgb{0, 0, 1}}}}});
+    doc.swatches.next_id = 31;
+    const auto coloured = [](std::string text, std::optional<Rgb> color) {
+        ImportRun r = text_run(std::move(text));
+        r.color = color;
+        return r;
+    };
+    const Rgb red{1, 0, 0};
+    const Rgb grey{0.85f, 0.85f, 0.85f};
+    ImportParagraph p;
+    p.runs = {coloured("red ", red), coloured("plain ", std::nullopt), coloured("black ", Rgb{0, 0, 0}),
+              coloured("blue ", Rgb{0, 0, 1}), coloured("red again", red)};
+    ImportCell shaded = cell({ImportNode{p}});
+    shaded.fill = grey;
+    ImportCell white = cell({paragraph("white")});
+    white.fill = Rgb{1, 1, 1};
+    ImportCell red_cell = cell({paragraph("red cell")});
+    red_cell.fill = red;
+
+    Imported out;
+    import_blocks(doc, {ImportNode{p}, table({row({shaded, white, red_cell})})}, out.pending, out.result, 0,
+                  400);
+    ASSERT_EQ(out.result.swatches.size(), 2u);
+    EXPECT_EQ(out.result.swatches[0], (Swatch{.id = 31, .name = "", .color = Process{red}}));
+    EXPECT_EQ(out.result.swatches[1], (Swatch{.id = 32, .name = "", .color = Process{grey}}));
+    const auto paints = [](const Para& para) {
+        std::vector<std::optional<std::uint32_t>> out;
+        for (const auto& run : para.runs) out.push_back(run.props->paint);
+        return out;
+    };
+    const std::vector<std::optional<std::uint32_t>> expected = {32, std::nullopt, std::nullopt, 31, 32};
+    EXPECT_EQ(paints(para_at(out.result, 0)), expected);
+    const Table& placed = table_at(out.result, 1);
+    EXPECT_EQ(paints(cell_at(placed, 0, 0).paragraphs.front()), expected);
+    EXPECT_EQ(cell_at(placed, 0, 0).props.fill, (Paint{Solid{SwatchRef{32}, 1.0f}}));
+    EXPECT_EQ(cell_at(placed, 0, 1).props.fill, std::nullopt);
+    EXPECT_EQ(cell_at(placed, 0, 2).props.fill, (Paint{Solid{SwatchRef{31}, 1.0f}}));
+
+    add_import_swatches(doc.swatches, out.result.swatches);
+    EXPECT_EQ(doc.swatches.next_id, 33u);
+    EXPECT_EQ(resolve_swatch_color(doc.swatches, SwatchRef{32}), Color{Process{grey}});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "doc_format/library_item.hpp"
 #include "docimport/csv.hpp"
 #include "docimport/text_decoding.hpp"
+#include "layout/model/import_swatches.hpp"
 #include "layout/model/item_copy.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
@@ -99,6 +100,7 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
         editor, window, cx, &texts::UndoTexts::undo_place,
         [&](doc_format::DocumentState& state, std::optional<std::vector<Id>>& selection) -> EditResult {
             auto& blocks = imported->blocks;
+            layout::model::add_import_swatches(state.layout.swatches, imported->swatches);
             if (caret) {
                 layout::model::Story* story = layout::model::find_story_mut(state.layout, caret->story);
                 if (!story) return {};
