@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/log.hpp"
 #include "platform/tests/environment_guard.hpp"
 #include "shell/command_line.hpp"
@@ -77,7 +79,9 @@ TEST(ProgramMain, WithoutADisplayTheNormalStartSaysSoAndEndsWithOne) {
     platform::testing::EnvironmentGuard level("VESKAR_LOG", "info");
     platform::testing::EnvironmentGuard display("DISPLAY", std::nullopt);
     platform::testing::EnvironmentGuard wayland("WAYLAND_DISPLAY", std::nullopt);
-    EXPECT_EXIT(std::exit(run_main({"folvane", "--mcp-not"})), ::testing::ExitedWithCode(1),
+    // Ended without the static destructors: the forked child inherits the objects of threads earlier
+    // tests started, not the threads, and after the PDF export tests it aborted tearing them down.
+    EXPECT_EXIT(std::_Exit(run_main({"folvane", "--mcp-not"})), ::testing::ExitedWithCode(1),
                 "the window system could not be reached");
     EXPECT_TRUE(std::filesystem::exists(folder / "org.folvane.Folvane" / "logs" / "app.log"));
 }
