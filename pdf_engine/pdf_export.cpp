@@ -290,6 +290,7 @@ std::expected<std::string, ExportError> export_pdf_parts(std::span<const PdfPart
     context.srgb = cm::srgb_context();
     context.converter = cm::new_color_converter(context.srgb, target->target, cm::gray_context());
     if (context.converts_colors) context.picture_transform = make_picture_transform(context.converter);
+    context.converted_colors = std::make_shared<ConvertedColors>();
 
     const Runs runs = lay_out_runs(parts, options.spreads);
     if (!runs.page_maps.empty()) context.page_map = runs.page_maps.front();

@@ -223,6 +223,7 @@ ExportContext page_context(const ExportContext& context) {
     page.srgb = context.srgb;
     page.picture_transform = context.picture_transform;
     page.page_map = context.page_map;
+    page.converted_colors = context.converted_colors;
     return page;
 }
 
@@ -299,11 +300,26 @@ PdfColor converted_color(ExportContext& context, const model::Color& color) {
     return target_cmyk(context, process);
 }
 
+// Enough for any document's swatches; colours past them, as of many gradient stops, are converted each
+// time.
+constexpr std::size_t kColorsKept = 256;
+
+PdfColor shared_color(ExportContext& context, const model::Color& color) {
+    ConvertedColors& colors = *context.converted_colors;
+    const std::lock_guard lock(colors.lock);
+    for (const auto& [known, converted] : colors.known)
+        if (known == color) return converted;
+    PdfColor converted = converted_color(context, color);
+    if (colors.known.size() < kColorsKept) colors.known.emplace_back(color, converted);
+    return converted;
+}
+
 }  // namespace
 
 PdfColor output_color(ExportContext& context, const model::Color& color) {
     if (context.last_color && context.last_color->first == color) return context.last_color->second;
-    PdfColor converted = converted_color(context, color);
+    PdfColor converted =
+        context.converted_colors ? shared_color(context, color) : converted_color(context, color);
     context.last_color.emplace(color, converted);
     return converted;
 }
@@ -373,6 +389,8 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
             if (!shifted && !pieces.empty() && caseless(characters)) shifted = in_shifted;
             if (pieces.empty() || shifted != in_shifted) {
                 pieces.push_back(text);
+                // Most runs are one piece: its glyphs are not copied as they grow.
+                if (pieces.size() == 1) pieces.back().glyphs.reserve(run.glyphs.size());
                 if (shifted) pieces.back().font = **other;
                 in_shifted = shifted;
             }

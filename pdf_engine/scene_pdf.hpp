@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -21,6 +22,12 @@ namespace pdf_engine {
 
 // 8-bit RGB pixels (3 samples each) into CMYK (4 each); false when it could not convert them.
 using PictureTransform = std::function<bool(std::span<const std::uint8_t> rgb, std::span<std::uint8_t> cmyk)>;
+
+// Colours converted for the pages of one export, on any thread.
+struct ConvertedColors {
+    std::mutex lock;
+    std::vector<std::pair<layout::model::Color, PdfColor>> known;
+};
 
 // The state of one PDF export that the scene output fills page by page and the writer consumes.
 struct ExportContext {
@@ -45,6 +52,9 @@ struct ExportContext {
     bool picture_failure = false;
     // The colour converted last and what it gave: runs of text mostly repeat the colour before.
     std::optional<std::pair<layout::model::Color, PdfColor>> last_color;
+    // Shared by the export's pages when set: a colour is converted once for all of them, and pages
+    // drawn at once wait for that rather than each converting it again.
+    std::shared_ptr<ConvertedColors> converted_colors;
 };
 
 // The export's settings with fonts and pictures of its own, numbered from 0: for drawing one page on

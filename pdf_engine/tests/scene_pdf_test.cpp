@@ -67,6 +67,40 @@ TEST(OutputColor, WithConversionColoursBecomeCmykAndSpotsSeparations) {
     EXPECT_GT(std::get<SpotColor>(converted).alternate.m, 0.5f);
 }
 
+// What a colour writes into a page's content.
+std::string written_color(const PdfColor& color) {
+    PdfResources resources;
+    ResourceUsage usage;
+    std::string content;
+    set_color(resources, content, usage, color, false);
+    return content;
+}
+
+TEST(OutputColor, PagesSharingTheirConversionsGetEachColourAsAPageAlone) {
+    const std::vector<model::Color> colors{cmyk(0, 0, 0, 1),
+                                           rgb(1, 0, 0),
+                                           cmyk(0, 1, 1, 0),
+                                           model::Process{model::Gray{0.5f}},
+                                           model::Spot{"Gold", 1, model::Cmyk{0, 0.2f, 1, 0}},
+                                           model::Spot{"Gold", 0.4f, model::Cmyk{0, 0.2f, 1, 0}},
+                                           rgb(0, 0, 1)};
+    for (const bool converting : {false, true}) {
+        ExportContext file = context_for(converting);
+        file.converted_colors = std::make_shared<ConvertedColors>();
+        // One page meets the colours in order, the other backwards, each after the other's conversions.
+        ExportContext forward = page_context(file), backward = page_context(file);
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            for (const auto& [page, color] :
+                 {std::pair{&forward, colors[i]}, std::pair{&backward, colors[colors.size() - 1 - i]}}) {
+                ExportContext alone = context_for(converting);
+                EXPECT_EQ(written_color(output_color(*page, color)),
+                          written_color(output_color(alone, color)))
+                    << "colour " << i << (converting ? ", converting" : "");
+            }
+        }
+    }
+}
+
 TEST(PdfPaint, ARadialGradientIsCentredOnItsStart) {
     ExportContext context = context_for(false);
     scene::GradientPaint gradient;
