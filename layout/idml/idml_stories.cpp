@@ -8,6 +8,7 @@
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
+#include "layout/idml/idml_list_indents.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -368,6 +369,7 @@ BlockList read_idml_story(IdmlReadState& state, pugi::xml_node part) {
     // story is followed by none.
     if (!paragraph.runs.empty() || blocks.empty() || budget.opened_by_break)
         blocks.push_back(std::move(paragraph));
+    fit_read_list_indents(state.document, blocks);
     return blocks;
 }
 

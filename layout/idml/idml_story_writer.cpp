@@ -8,11 +8,13 @@
 #include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_item_writer.hpp"
 #include "layout/idml/idml_language.hpp"
+#include "layout/idml/idml_list_indents.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_tabs.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/cell_look.hpp"
 #include "layout/model/default_document.hpp"
+#include "layout/model/style_resolve.hpp"
 
 namespace layout::idml {
 
@@ -221,6 +223,17 @@ std::string note_contents(std::string_view text) {
     }
 }
 
+// A list paragraph's indents as it shows them, which is how IDML places a list.
+ParaProps written_props(const Document& document, const Para& para) {
+    const ResolvedParagraph resolved = resolve_style(document.styles, para);
+    if (!resolved.list) return *para.props;
+    ParaProps props = *para.props;
+    const ShownIndents shown = shown_list_indents(resolved.format.paragraph, *resolved.list);
+    props.indent_left = shown.left;
+    props.indent_first = shown.first;
+    return props;
+}
+
 }  // namespace
 
 void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
@@ -229,7 +242,7 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
         const Para& para = paragraphs[i];
         const std::string style =
             para.style ? idml_style_ref("ParagraphStyle", *para.style) : std::string(kNoParagraphStyle);
-        auto [attributes, properties] = idml_paragraph_attributes(para.props);
+        auto [attributes, properties] = idml_paragraph_attributes(written_props(table.document, para));
         attributes += idml_decor_attributes(table, para.decor.get());
         if (para.list) {
             const auto [list_attributes, list_properties] = idml_list_attributes(*para.list);

@@ -387,11 +387,12 @@ TEST(IdmlReader, ListsAndHyperlinksAreRead) {
     const BlockList& blocks = document->stories.at(0)->blocks;
     ASSERT_EQ(blocks.size(), 4u);
     auto para = [&](std::size_t p) { return std::get<Para>(blocks[p]); };
-    const std::optional<List> roman{List{Numbered{NumberStyle::LettersLower, 3, ")"}, 0, kReadListStep}};
+    // No indents: the labels stand where the file's indents put them, at the frame's edge.
+    const std::optional<List> roman{List{Numbered{NumberStyle::LettersLower, 3, ")"}, 0, 0.0}};
     EXPECT_EQ(*para(0).list, roman);
-    const std::optional<List> dash{List{Bullet{U'\u2013'}, 1, kReadListStep}};
+    const std::optional<List> dash{List{Bullet{U'\u2013'}, 1, 0.0}};
     EXPECT_EQ(*para(1).list, dash);
-    const std::optional<List> steps{List{Numbered{NumberStyle::Arabic, std::nullopt, "."}, 2, kReadListStep}};
+    const std::optional<List> steps{List{Numbered{NumberStyle::Arabic, std::nullopt, "."}, 2, 0.0}};
     EXPECT_EQ(*para(2).list, steps);
     EXPECT_EQ(*para(3).list, std::optional<List>());
     EXPECT_FALSE(para(1).runs.at(0).link);
