@@ -401,6 +401,11 @@ class DocxImport {
         }
         std::vector<pugi::xml_node> rows;
         collect_rows(tbl, rows);
+        const pugi::xml_node tblpr = first_child_named(tbl, "tblPr");
+        DocxTableShading shading =
+            table_style_shading(styles_, docx_val(first_child_named(tblpr, "tblStyle")));
+        if (const auto own = docx_shading(first_child_named(tblpr, "shd"))) shading.whole = own;
+        const DocxTableLook look = read_docx_table_look(tblpr);
         // The cells that a vertical merge of the row above goes on from, by grid column.
         std::map<std::uint64_t, CellPlace> merges;
         for (pugi::xml_node tr : rows) {
@@ -414,12 +419,17 @@ class DocxImport {
                 if (!is_named(tc, "tc")) continue;
                 const pugi::xml_node tcpr = first_child_named(tc, "tcPr");
                 ImportCell cell;
-                cell.shading = docx_shading(first_child_named(tcpr, "shd"));
                 if (auto span = docx_val(first_child_named(tcpr, "gridSpan"))) {
                     if (auto value = parse_unsigned(*span, UINT16_MAX); value && *value != 0) {
                         cell.colspan = static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 64));
                     }
                 }
+                // A fill of the cell's own, even none, stands over its style's.
+                const pugi::xml_node shd = first_child_named(tcpr, "shd");
+                cell.shading = shd ? docx_shading(shd)
+                                   : docx_style_shading(shading, look,
+                                                        {table.rows.size(), rows.size(), column,
+                                                         column + cell.colspan, table.column_widths.size()});
                 const pugi::xml_node merge = first_child_named(tcpr, "vMerge");
                 if (!merge || docx_val(merge) == std::optional<std::string>("restart")) {
                     ++cells_;

@@ -254,6 +254,8 @@ DocxStyles read_docx_styles(const XmlTree* tree) {
         style.align = docx_align(docx_val(first_child_named(ppr, "jc")));
         style.indent = docx_indent(first_child_named(ppr, "ind"));
         style.page_break = docx_on_off(first_child_named(ppr, "pageBreakBefore"));
+        if (xml_attribute(element, "type") == std::optional<std::string>("table"))
+            style.table_shading = read_docx_table_shading(element);
         styles.by_id[*id] = std::move(style);
     }
     return styles;
@@ -339,6 +341,17 @@ std::vector<const DocxStyle*> style_chain(const DocxStyles& styles, const std::o
         current = found->second.based_on;
     }
     return chain;
+}
+
+DocxTableShading table_style_shading(const DocxStyles& styles, const std::optional<std::string>& style_id) {
+    DocxTableShading out;
+    const auto chain = style_chain(styles, style_id);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const DocxTableShading& layer = (*it)->table_shading;
+        if (layer.whole) out.whole = layer.whole;
+        for (const auto& [part, fill] : layer.parts) out.parts[part] = fill;
+    }
+    return out;
 }
 
 DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id) {

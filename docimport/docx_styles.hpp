@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "docimport/docx_table_shading.hpp"
 #include "docimport/import_result.hpp"
 #include "docimport/xml_tree.hpp"
 
@@ -35,6 +36,7 @@ struct DocxStyle {
     std::optional<ImportAlign> align;
     std::optional<std::uint8_t> indent;  // in the steps of an imported indent
     std::optional<bool> page_break;      // whether its paragraphs start a page
+    DocxTableShading table_shading;      // of a table style
 };
 
 struct DocxStyles {
@@ -75,6 +77,8 @@ struct DocxNotes {
 DocxNoteTexts read_docx_notes(const XmlTree* tree);
 std::optional<ImportAlign> docx_align(const std::optional<std::string>& value);
 std::vector<const DocxStyle*> style_chain(const DocxStyles& styles, const std::optional<std::string>& id);
+// The shading of a table style with what the styles it is based on give.
+DocxTableShading table_style_shading(const DocxStyles& styles, const std::optional<std::string>& style_id);
 DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id);
 std::optional<std::uint8_t> paragraph_heading(const DocxStyles& styles, pugi::xml_node ppr);
 std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
