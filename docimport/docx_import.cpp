@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "base/try.hpp"
 #include "docimport/docx_styles.hpp"
@@ -162,7 +163,7 @@ class DocxImport {
         if (cells_ == 0 && paragraph_page_break(styles_, ppr, style_id) &&
             size_.add_content(SizeAccount::kBlockCost))
             out.push_back(ImportBlock{ImportBlock::PageBreak{}});
-        const DocxRunProps paragraph_props = paragraph_run_props(styles_, style_id);
+        const DocxRunProps paragraph_props = paragraph_run_props(styles_, style_id, cell_run_props_);
         ParagraphBuilder builder{template_piece, std::move(record), TextStats{}, out};
         builder.stats.size = kDefaultSize;
         read_runs(p, paragraph_props, std::nullopt, builder, 0);
@@ -402,8 +403,8 @@ class DocxImport {
         std::vector<pugi::xml_node> rows;
         collect_rows(tbl, rows);
         const pugi::xml_node tblpr = first_child_named(tbl, "tblPr");
-        DocxTableShading shading =
-            table_style_shading(styles_, docx_val(first_child_named(tblpr, "tblStyle")));
+        const auto style_id = docx_val(first_child_named(tblpr, "tblStyle"));
+        DocxTableShading shading = table_style_shading(styles_, style_id);
         if (const auto own = docx_shading(first_child_named(tblpr, "shd"))) shading.whole = own;
         const DocxTableLook look = read_docx_table_look(tblpr);
         // The cells that a vertical merge of the row above goes on from, by grid column.
@@ -425,15 +426,17 @@ class DocxImport {
                     }
                 }
                 // A fill of the cell's own, even none, stands over its style's.
+                const DocxCellPlace place{table.rows.size(), rows.size(), column, column + cell.colspan,
+                                          table.column_widths.size()};
                 const pugi::xml_node shd = first_child_named(tcpr, "shd");
-                cell.shading = shd ? docx_shading(shd)
-                                   : docx_style_shading(shading, look,
-                                                        {table.rows.size(), rows.size(), column,
-                                                         column + cell.colspan, table.column_widths.size()});
+                cell.shading = shd ? docx_shading(shd) : docx_style_shading(shading, look, place);
                 const pugi::xml_node merge = first_child_named(tcpr, "vMerge");
                 if (!merge || docx_val(merge) == std::optional<std::string>("restart")) {
                     ++cells_;
+                    DocxRunProps outer =
+                        std::exchange(cell_run_props_, table_cell_run_props(styles_, style_id, look, place));
                     read_body(tc, cell.blocks, depth + 1);
+                    cell_run_props_ = std::move(outer);
                     --cells_;
                     if (merge) row_merges[column] = CellPlace{table.rows.size(), row.cells.size()};
                 } else if (const auto above = merges.find(column); above != merges.end()) {
@@ -468,7 +471,8 @@ class DocxImport {
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     DocxSizeAccount size_;
     std::optional<ImportError> error_;
-    std::size_t cells_ = 0;  // the table cells the walk is in
+    std::size_t cells_ = 0;        // the table cells the walk is in
+    DocxRunProps cell_run_props_;  // what the style of the table the walk is in gives its cell
 };
 
 }  // namespace

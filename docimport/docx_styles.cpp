@@ -254,8 +254,15 @@ DocxStyles read_docx_styles(const XmlTree* tree) {
         style.align = docx_align(docx_val(first_child_named(ppr, "jc")));
         style.indent = docx_indent(first_child_named(ppr, "ind"));
         style.page_break = docx_on_off(first_child_named(ppr, "pageBreakBefore"));
-        if (xml_attribute(element, "type") == std::optional<std::string>("table"))
+        if (xml_attribute(element, "type") == std::optional<std::string>("table")) {
             style.table_shading = read_docx_table_shading(element);
+            for (pugi::xml_node part : element.children()) {
+                const auto type = is_named(part, "tblStylePr") ? xml_attribute(part, "type") : std::nullopt;
+                if (type)
+                    style.part_run_props[cut_chars(*type, 32)] =
+                        read_docx_run_props(first_child_named(part, "rPr"));
+            }
+        }
         styles.by_id[*id] = std::move(style);
     }
     return styles;
@@ -354,8 +361,24 @@ DocxTableShading table_style_shading(const DocxStyles& styles, const std::option
     return out;
 }
 
-DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id) {
+DocxRunProps table_cell_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id,
+                                  const DocxTableLook& look, const DocxCellPlace& place) {
+    DocxRunProps props;
+    const auto chain = style_chain(styles, style_id);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) props.apply((*it)->run_props);
+    for (const std::string_view part : docx_cell_parts(look, place)) {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const auto found = (*it)->part_run_props.find(std::string(part));
+            if (found != (*it)->part_run_props.end()) props.apply(found->second);
+        }
+    }
+    return props;
+}
+
+DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id,
+                                 const DocxRunProps& cell) {
     DocxRunProps props = styles.defaults;
+    props.apply(cell);
     const auto chain = style_chain(styles, style_id);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) props.apply((*it)->run_props);
     return props;

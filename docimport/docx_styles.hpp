@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +35,10 @@ struct DocxStyle {
     DocxRunProps run_props;
     std::optional<std::uint8_t> outline_level;
     std::optional<ImportAlign> align;
-    std::optional<std::uint8_t> indent;  // in the steps of an imported indent
-    std::optional<bool> page_break;      // whether its paragraphs start a page
-    DocxTableShading table_shading;      // of a table style
+    std::optional<std::uint8_t> indent;                  // in the steps of an imported indent
+    std::optional<bool> page_break;                      // whether its paragraphs start a page
+    DocxTableShading table_shading;                      // of a table style
+    std::map<std::string, DocxRunProps> part_run_props;  // of a table style, by the part they format
 };
 
 struct DocxStyles {
@@ -79,7 +81,12 @@ std::optional<ImportAlign> docx_align(const std::optional<std::string>& value);
 std::vector<const DocxStyle*> style_chain(const DocxStyles& styles, const std::optional<std::string>& id);
 // The shading of a table style with what the styles it is based on give.
 DocxTableShading table_style_shading(const DocxStyles& styles, const std::optional<std::string>& style_id);
-DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id);
+// The text formats a table style gives a cell there, over those of the styles it is based on.
+DocxRunProps table_cell_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id,
+                                  const DocxTableLook& look, const DocxCellPlace& place);
+// The text formats of a paragraph of the style: the defaults, then its table cell's, then its style chain's.
+DocxRunProps paragraph_run_props(const DocxStyles& styles, const std::optional<std::string>& style_id,
+                                 const DocxRunProps& cell);
 std::optional<std::uint8_t> paragraph_heading(const DocxStyles& styles, pugi::xml_node ppr);
 std::optional<ImportAlign> paragraph_style_align(const DocxStyles& styles,
                                                  const std::optional<std::string>& style_id);

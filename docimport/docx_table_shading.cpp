@@ -81,34 +81,41 @@ DocxTableLook read_docx_table_look(pugi::xml_node tblpr) {
     return look;
 }
 
-std::optional<ImportColour> docx_style_shading(const DocxTableShading& shading, const DocxTableLook& look,
-                                               const DocxCellPlace& place) {
+std::vector<std::string_view> docx_cell_parts(const DocxTableLook& look, const DocxCellPlace& place) {
     const bool first_row = look.first_row && place.row == 0;
     const bool last_row = look.last_row && place.rows > 0 && place.row + 1 == place.rows;
     const bool first_column = look.first_column && place.column == 0;
     const bool last_column = look.last_column && place.columns > 0 && place.column_end >= place.columns;
-    std::optional<ImportColour> fill = shading.whole;
-    const auto layer = [&](std::string_view part, bool applies) {
-        if (!applies) return;
-        if (const auto found = shading.parts.find(std::string(part)); found != shading.parts.end())
-            fill = found->second;
-    };
+    std::vector<std::string_view> parts;
     if (look.column_bands && !first_column && !last_column) {
         const std::uint64_t index = place.column - (look.first_column ? 1 : 0);
-        layer(band_name(index, look.column_band, "band1Vert", "band2Vert"), true);
+        parts.push_back(band_name(index, look.column_band, "band1Vert", "band2Vert"));
     }
     if (look.row_bands && !first_row && !last_row) {
         const std::uint64_t index = place.row - (look.first_row ? 1 : 0);
-        layer(band_name(index, look.row_band, "band1Horz", "band2Horz"), true);
+        parts.push_back(band_name(index, look.row_band, "band1Horz", "band2Horz"));
     }
-    layer("firstCol", first_column);
-    layer("lastCol", last_column);
-    layer("firstRow", first_row);
-    layer("lastRow", last_row);
-    layer("nwCell", first_row && first_column);
-    layer("neCell", first_row && last_column);
-    layer("swCell", last_row && first_column);
-    layer("seCell", last_row && last_column);
+    const std::array<std::pair<std::string_view, bool>, 8> named = {{{"firstCol", first_column},
+                                                                     {"lastCol", last_column},
+                                                                     {"firstRow", first_row},
+                                                                     {"lastRow", last_row},
+                                                                     {"nwCell", first_row && first_column},
+                                                                     {"neCell", first_row && last_column},
+                                                                     {"swCell", last_row && first_column},
+                                                                     {"seCell", last_row && last_column}}};
+    for (const auto& [part, applies] : named) {
+        if (applies) parts.push_back(part);
+    }
+    return parts;
+}
+
+std::optional<ImportColour> docx_style_shading(const DocxTableShading& shading, const DocxTableLook& look,
+                                               const DocxCellPlace& place) {
+    std::optional<ImportColour> fill = shading.whole;
+    for (const std::string_view part : docx_cell_parts(look, place)) {
+        if (const auto found = shading.parts.find(std::string(part)); found != shading.parts.end())
+            fill = found->second;
+    }
     return fill;
 }
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "docimport/import_result.hpp"
 #include "docimport/xml_tree.hpp"
@@ -42,8 +44,12 @@ struct DocxCellPlace {
     std::uint64_t columns = 0;
 };
 
-// The fill the style gives a cell there, as Word layers the parts: the whole table, column bands, row
-// bands, the first and last columns, the first and last rows, then the corner cells.
+// The parts of a table style that format a cell there, in the order Word layers them over the whole
+// table's format: column bands, row bands, the first and last columns, the first and last rows, then the
+// corner cells.
+std::vector<std::string_view> docx_cell_parts(const DocxTableLook& look, const DocxCellPlace& place);
+
+// The fill the style gives a cell there.
 std::optional<ImportColour> docx_style_shading(const DocxTableShading& shading, const DocxTableLook& look,
                                                const DocxCellPlace& place);
 

@@ -318,25 +318,28 @@ TEST(DocxImport, ColoursOfTextAndCellShading) {
                                         "  cell*1 #002060", "   p solid", "  cell*1", "   p nil"}));
 }
 
-// A table style shades its header row and bands of rows as the table's look says, over the shading of
-// the style it is based on; a cell's own fill, even none, stands over them.
+// A table style shades its header row and bands of rows, and sets their text, as the table's look says,
+// over the style it is based on; a cell's own fill, even none, stands over them, and a paragraph's or
+// run's own format over its text.
 TEST(DocxImport, TableStylesShadeHeaderRowsAndBands) {
     const std::string styles = styles_part(
         "<w:style w:type='table' w:styleId='Base'><w:tcPr><w:shd w:val='clear' w:fill='F2F2F2'/></w:tcPr>"
         "</w:style><w:style w:type='table' w:styleId='Grid'><w:basedOn w:val='Base'/>"
-        "<w:tblStylePr w:type='firstRow'><w:tcPr><w:shd w:val='clear' "
+        "<w:tblStylePr w:type='firstRow'><w:rPr><w:b/><w:color w:val='FFFFFF'/></w:rPr><w:tcPr><w:shd "
+        "w:val='clear' "
         "w:fill='4472C4'/></w:tcPr></w:tblStylePr>"
         "<w:tblStylePr w:type='band1Horz'><w:tcPr><w:shd w:val='clear' w:fill='D9E2F3'/></w:tcPr>"
         "</w:tblStylePr><w:tblStylePr w:type='lastCol'><w:tcPr><w:shd w:val='clear' w:fill='00B050'/>"
         "</w:tcPr></w:tblStylePr></w:style>");
-    const auto cell = [](const std::string& tcpr) {
-        return "<w:tc><w:tcPr>" + tcpr + "</w:tcPr><w:p>" + run("x") + "</w:p></w:tc>";
+    const auto cell = [](const std::string& tcpr, const std::string& rpr = "") {
+        return "<w:tc><w:tcPr>" + tcpr + "</w:tcPr><w:p>" + run("x", rpr) + "</w:p></w:tc>";
     };
     const auto row = [&](const std::string& cells) { return "<w:tr>" + cells + "</w:tr>"; };
     const std::string grid = "<w:tblGrid><w:gridCol w:w='1'/><w:gridCol w:w='1'/></w:tblGrid>";
     const std::string body =
         "<w:tbl><w:tblPr><w:tblStyle w:val='Grid'/><w:tblLook w:val='04A0'/></w:tblPr>" + grid +
-        row(cell("") + cell("")) + row(cell("") + cell("")) + row(cell("") + cell("")) +
+        row(cell("") + cell("", "<w:color w:val='auto'/><w:b w:val='0'/>")) + row(cell("") + cell("")) +
+        row(cell("") + cell("")) +
         row(cell("<w:shd w:val='clear' w:fill='FF0000'/>") + cell("<w:shd w:val='clear' w:fill='auto'/>")) +
         "</w:tbl><w:tbl><w:tblPr><w:tblStyle w:val='Grid'/><w:tblLook w:firstRow='0' w:lastColumn='1' "
         "w:noHBand='1'/></w:tblPr>" +
@@ -349,14 +352,17 @@ TEST(DocxImport, TableStylesShadeHeaderRowsAndBands) {
         if (table == nullptr) continue;
         for (const ImportRow& r : table->rows) {
             std::string line;
-            for (const ImportCell& c : r.cells)
+            for (const ImportCell& c : r.cells) {
                 line += (line.empty() ? "" : " ") +
-                        (c.shading ? test::describe_colour(*c.shading) : std::string("-"));
+                        (c.shading ? test::describe_colour(*c.shading) : std::string("-")) + " " +
+                        test::describe_word_runs(test::paragraph_at(c.blocks, 0).runs);
+            }
             fills.push_back(line);
         }
     }
-    EXPECT_EQ(fills, (std::vector<std::string>{"#4472c4 #4472c4", "#d9e2f3 #d9e2f3", "#f2f2f2 #f2f2f2",
-                                               "#ff0000 -", "#f2f2f2 #00b050"}));
+    EXPECT_EQ(fills,
+              (std::vector<std::string>{"#4472c4 [b#ffffff:x] #4472c4 x", "#d9e2f3 x #d9e2f3 x",
+                                        "#f2f2f2 x #f2f2f2 x", "#ff0000 x - x", "#f2f2f2 x #00b050 x"}));
 }
 
 TEST(DocxImport, BodyNestingDeeperThan32IsIgnored) {
