@@ -197,8 +197,8 @@ std::string compress_with(libdeflate_compressor* compressor, std::string_view da
     return std::string(room.data(), size);
 }
 
-libdeflate_compressor* new_compressor(int level) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+libdeflate_compressor* new_compressor() {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
     if (!compressor) base::fatal("out of memory for a deflate compressor");
     return compressor;
 }
@@ -210,7 +210,7 @@ void Deflater::CompressorFree::operator()(libdeflate_compressor* compressor) con
 }
 
 std::string Deflater::deflate(std::string_view data) {
-    if (!compressor_) compressor_.reset(new_compressor(level_));
+    if (!compressor_) compressor_.reset(new_compressor());
     return compress_with(compressor_.get(), data, room_);
 }
 

@@ -10,20 +10,17 @@ struct libdeflate_compressor;
 
 namespace pdf_engine {
 
-// Deflate at `level` (6 unless given) in the zlib format, with one compressor made on first use and
-// kept for the streams it packs: for one thread at a time. A packed stream takes only its own bytes,
-// however long the file keeps it.
+// Deflate at level 6 in the zlib format, with one compressor made on first use and kept for the
+// streams it packs: for one thread at a time. A packed stream takes only its own bytes, however long
+// the file keeps it.
 class Deflater {
   public:
-    explicit Deflater(int level = 6) : level_(level) {}
-
     std::string deflate(std::string_view data);
 
   private:
     struct CompressorFree {
         void operator()(libdeflate_compressor* compressor) const;
     };
-    int level_;
     std::unique_ptr<libdeflate_compressor, CompressorFree> compressor_;
     std::string room_;  // as large as the largest stream's bound so far
 };

@@ -21,10 +21,6 @@ namespace {
 // Only the head of each page's content is needed again, for the document identifier.
 constexpr std::size_t kHeadBytes = 4096;
 
-// Page contents are most of what a file packs, and text contents pack nearly as well at a low level:
-// level 2 packs a novel's contents in half the time of level 6, for about 7 % more bytes.
-constexpr int kContentLevel = 2;
-
 void write_xref_and_trailer(PdfObjectWriter& writer, const DocumentId& id) {
     const std::vector<std::uint64_t>& offsets = writer.offsets();
     std::string& out = writer.bytes();
@@ -82,8 +78,7 @@ std::size_t file_room(const std::vector<WrittenPage>& pages, const std::vector<P
 
 }  // namespace
 
-PdfPageWriter::PdfPageWriter(const std::vector<FontProgram>& fonts, bool pdfx)
-    : deflaters_(kContentLevel), pdfx_(pdfx) {
+PdfPageWriter::PdfPageWriter(const std::vector<FontProgram>& fonts, bool pdfx) : pdfx_(pdfx) {
     resources_.fonts = &fonts;
 }
 
