@@ -185,8 +185,11 @@ class OdtImport {
         }
         ImportTable table;
         RowSpans spans;
+        const auto table_background = odt_cell_background(styles_, xml_attribute(element, "style-name"));
         for (const auto& [row_node, header] : rows) {
             if (!count(SizeAccount::kBlockCost)) return;
+            auto row_background = odt_cell_background(styles_, xml_attribute(row_node, "style-name"));
+            if (!row_background) row_background = table_background;
             ImportRow row;
             row.header = header;
             // The grid column of the next cell, and the end of the last cell's columns: covered cells
@@ -225,7 +228,9 @@ class OdtImport {
                     ImportCell cell;
                     cell.colspan =
                         static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
+                    // A cell of no background shows its row's, or the table's.
                     cell.shading = odt_cell_background(styles_, xml_attribute(cell_node, "style-name"));
+                    if (!cell.shading) cell.shading = row_background;
                     spans.add(column, cell.colspan,
                               span_attribute(cell_node, "number-rows-spanned", UINT16_MAX),
                               CellPlace{table.rows.size(), row.cells.size()});

@@ -162,7 +162,8 @@ void read_odt_styles(const XmlTree& tree, OdtStyles& styles) {
         for (pugi::xml_node child : node.children()) {
             if (is_named(child, "text-properties")) read_text_properties(child, style);
             if (is_named(child, "paragraph-properties")) read_paragraph_properties(child, style);
-            if (is_named(child, "table-cell-properties")) {
+            if (is_named(child, "table-cell-properties") || is_named(child, "table-row-properties") ||
+                is_named(child, "table-properties")) {
                 if (auto v = xml_attribute(child, "background-color")) style.background = hex_colour(*v);
             }
         }

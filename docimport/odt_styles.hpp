@@ -61,7 +61,7 @@ bool odt_page_break(const OdtStyles& styles, const std::optional<std::string>& s
 std::uint8_t odt_paragraph_indent(const OdtStyles& styles, const std::optional<std::string>& style_name);
 // The list style that a paragraph style or one it is based on gives its paragraphs.
 std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_view style_name);
-// The background of a cell of the style, or of the style it is based on.
+// The background of a table, row or cell of the style, or of the style it is based on.
 std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
                                                 const std::optional<std::string>& style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

@@ -359,7 +359,8 @@ TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
 }
 
 // A red word and a grey header cell come in with their colours, from the span's style, the paragraph's or
-// the ones they are based on; the window's colour is none of them.
+// the ones they are based on; the window's colour is none of them, and a cell of no background shows its
+// row's or its table's.
 TEST(OdtImport, ColoursOfTextAndCellBackgrounds) {
     const std::string styles =
         "<style:style style:name='Red'><style:text-properties fo:color='#ff0000'/></style:style>"
@@ -370,7 +371,10 @@ TEST(OdtImport, ColoursOfTextAndCellBackgrounds) {
         "<style:style style:name='Odd'><style:text-properties fo:color='red'/></style:style>"
         "<style:style style:name='Grey'><style:table-cell-properties fo:background-color='#d9d9d9'/>"
         "</style:style><style:style style:name='Clear'><style:table-cell-properties "
-        "fo:background-color='transparent'/></style:style>";
+        "fo:background-color='transparent'/></style:style>"
+        "<style:style style:name='Rows'><style:table-row-properties fo:background-color='#fff2cc'/>"
+        "</style:style><style:style style:name='Whole'><style:table-properties "
+        "fo:background-color='#eeeeee'/></style:style>";
     EXPECT_EQ(describe_odt(styles,
                            "<text:p>a <text:span text:style-name='Red'>red</text:span> word</text:p>"
                            "<text:p text:style-name='BlueChild'>blue <text:span text:style-name='Red'>red"
@@ -379,10 +383,17 @@ TEST(OdtImport, ColoursOfTextAndCellBackgrounds) {
                            "<table:table><table:table-row><table:table-cell table:style-name='Grey'>"
                            "<text:p>grey</text:p></table:table-cell><table:table-cell "
                            "table:style-name='Clear'><text:p>clear</text:p></table:table-cell>"
+                           "</table:table-row></table:table>"
+                           "<table:table table:style-name='Whole'><table:table-row table:style-name='Rows'>"
+                           "<table:table-cell table:style-name='Grey'><text:p>own</text:p></table:table-cell>"
+                           "<table:table-cell><text:p>row</text:p></table:table-cell></table:table-row>"
+                           "<table:table-row><table:table-cell><text:p>table</text:p></table:table-cell>"
                            "</table:table-row></table:table>"),
               (std::vector<std::string>{"p a [#ff0000:red] word",
                                         "p [b#1f4e79:blue ][b#ff0000:red][b: window][b#1f4e79: odd]", "table",
-                                        " row", "  cell*1 #d9d9d9", "   p grey", "  cell*1", "   p clear"}));
+                                        " row", "  cell*1 #d9d9d9", "   p grey", "  cell*1", "   p clear",
+                                        "table", " row", "  cell*1 #d9d9d9", "   p own", "  cell*1 #fff2cc",
+                                        "   p row", " row", "  cell*1 #eeeeee", "   p table"}));
 }
 
 TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {
