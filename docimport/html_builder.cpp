@@ -267,7 +267,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
         if (table_stack_.size() >= kMaxTables) {
             too_large_ = true;
         } else {
-            table_stack_.emplace_back();
+            table_stack_.emplace_back().table_background = element_background(attributes);
         }
         return;
     } else if (name == "tr") {
@@ -278,6 +278,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             table.open_row.emplace();
             table.row_all_header = true;
             table.row_background = element_background(attributes);
+            if (!table.row_background) table.row_background = table.background_below_row();
         }
         return;
     } else if (name == "td" || name == "th") {
@@ -287,7 +288,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             if (!table.open_row) {
                 table.open_row.emplace();
                 table.row_all_header = true;
-                table.row_background.reset();
+                table.row_background = table.background_below_row();
             }
             if (name == "td") table.row_all_header = false;
             while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
@@ -300,12 +301,11 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             if (!table.open_cell->shading) table.open_cell->shading = table.row_background;
         }
         pushed = true;
-    } else if (name == "thead") {
+    } else if (name == "thead" || name == "tbody" || name == "tfoot") {
         end_row_group();
-        if (!table_stack_.empty()) table_stack_.back().in_thead = true;
-        return;
-    } else if (name == "tbody" || name == "tfoot") {
-        end_row_group();
+        if (table_stack_.empty()) return;
+        table_stack_.back().in_thead = name == "thead";
+        table_stack_.back().group_background = element_background(attributes);
         return;
     } else if (name == "ul" || name == "ol" || name == "menu") {
         open_list(name, attributes);
@@ -549,6 +549,7 @@ void HtmlBuilder::end_row_group() {
     OpenTable& table = table_stack_.back();
     finish_row(table);
     table.in_thead = false;
+    table.group_background.reset();
     table.spans = RowSpans{};
 }
 

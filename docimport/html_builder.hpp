@@ -63,7 +63,14 @@ class HtmlBuilder {
         std::vector<float> column_widths;
         std::optional<std::vector<ImportCell>> open_row;
         std::optional<ImportCell> open_cell;
-        std::optional<ImportColour> row_background;  // of the open row, for its cells of none
+        // Of the table, the open row group and the open row: a cell of no background shows the nearest.
+        std::optional<ImportColour> table_background;
+        std::optional<ImportColour> group_background;
+        std::optional<ImportColour> row_background;
+
+        std::optional<ImportColour> background_below_row() const {
+            return group_background ? group_background : table_background;
+        }
         bool in_thead = false;
         bool row_all_header = true;
         RowSpans spans;

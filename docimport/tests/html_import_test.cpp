@@ -191,6 +191,18 @@ TEST(HtmlImport, ColoursOfTextAndCells) {
     EXPECT_EQ(table.rows[0].cells[0].shading, (ImportColour{217, 217, 217}));
     EXPECT_EQ(table.rows[0].cells[1].shading, (ImportColour{204, 204, 204}));
     EXPECT_EQ(table.rows[1].cells[0].shading, std::nullopt);
+
+    // A cell of no background shows its row's, its row group's or its table's.
+    const auto layered = imported(
+        "<table bgcolor='#eeeeee'><thead style='background: navy'><tr><th>head</th></tr></thead>"
+        "<tbody><tr><td>table</td></tr><tr style='background-color: teal'><td>row</td></tr></tbody>"
+        "<tr><td>after the group</td></tr></table>");
+    const ImportTable& groups = table_at(layered.blocks, 0);
+    ASSERT_EQ(groups.rows.size(), 4u);
+    EXPECT_EQ(groups.rows[0].cells[0].shading, (ImportColour{0, 0, 128}));
+    EXPECT_EQ(groups.rows[1].cells[0].shading, (ImportColour{238, 238, 238}));
+    EXPECT_EQ(groups.rows[2].cells[0].shading, (ImportColour{0, 128, 128}));
+    EXPECT_EQ(groups.rows[3].cells[0].shading, (ImportColour{238, 238, 238}));
 }
 
 TEST(HtmlImport, CaptionAfterARowJoinsTheCurrentCell) {
