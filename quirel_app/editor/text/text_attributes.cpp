@@ -151,7 +151,12 @@ std::optional<TextAttrs> text_attrs_at_caret(const Editor& editor) {
     attrs.cell = target.cell;
     attrs.paragraph_style = para.style;
     attrs.resolved = layout::model::resolve_style(document.styles, para);
-    const layout::compose::CharFormat run = layout::compose::run_format_at(blocks, at);
+    // A selection reads its first character, where typing at a caret takes on the text before it: a
+    // selected bold word after plain text shows bold, and Bold then turns it off.
+    const bool selected = target.range && target.range->first != target.range->second;
+    const std::size_t first_character = at.offset < layout::model::paragraph_text_length(para) ? 1 : 0;
+    const layout::compose::CharFormat run =
+        layout::compose::run_format_at(blocks, {at.paragraph, at.offset + (selected ? first_character : 0)});
     attrs.character = layout::model::resolve_char_format(
         document.styles.sheet.character_styles, attrs.resolved.format.character, run.style, run.props);
     attrs.family = attrs.character.font.family;

@@ -1,4 +1,5 @@
 #include "quirel_app/editor/handlers/tests/text/text_commands_fixture.hpp"
+#include "quirel_app/editor/text/text_attributes.hpp"
 
 namespace quirel_app::editor::testing {
 namespace {
@@ -58,6 +59,29 @@ TEST_F(Styling, ACollapsedCaretBoldsItsParagraphAndBoldIntoRegularIsAllRegular) 
     act<quirel::Bold>(on_bold);
     EXPECT_EQ(weights(40, 0), (std::vector<std::uint16_t>{0, 700, 400, 400}));
     EXPECT_EQ(model::paragraph_text(para(40, 0)), "a bold word");
+}
+
+TEST_F(Styling, ASelectionShowsAndTogglesItsFirstCharacterNotTheTextBeforeIt) {
+    struct Case {
+        model::TextPos anchor, head;
+        bool shown_bold;
+        std::vector<std::uint16_t> weights;
+    };
+    // "a " plain, "bold" bold, " word" plain.
+    const Case cases[] = {
+        {{0, 2}, {0, 6}, true, {0, 400, 0}},      // the bold word alone goes regular
+        {{0, 6}, {0, 11}, false, {0, 700, 700}},  // the plain text right after it goes bold
+        {{0, 11}, {0, 6}, false, {0, 700, 700}},  // the same, selected backwards
+    };
+    for (const Case& c : cases) {
+        open(text_document({{text_frame(50, 40)}}, {story_of(40, {bold_word()}, {50})}));
+        put_caret(40, c.anchor, c.head);
+        const auto shown = text::text_attrs_at_caret(read());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->bold, c.shown_bold) << c.anchor.offset << ".." << c.head.offset;
+        act<quirel::Bold>(on_bold);
+        EXPECT_EQ(weights(40, 0), c.weights) << c.anchor.offset << ".." << c.head.offset;
+    }
 }
 
 TEST_F(Styling, FramesWithoutACaretChangeWholeStoriesButNotTheirCells) {
