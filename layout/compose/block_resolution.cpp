@@ -7,6 +7,8 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include "layout/compose/paragraph_preparation.hpp"
+
 namespace layout::compose {
 
 namespace {
@@ -189,17 +191,9 @@ struct BlockInputs {
     const VariableValues& values;
 };
 
-// Block i of the pass, taken from its memo when the memo stands for it (`same`: the memo was made from
-// this very block), else expanded anew into the memo.
-void resolve_block(const BlockInputs& in, std::size_t i, const model::Block& block, bool same,
-                   ExpansionMemo& memo, NumberingState& numbering, ResolvedBlocks& pass) {
-    // An expansion that shows nothing page-dependent is the same on any page, so the page is not
-    // looked up for it: that would read every block's last result.
-    if (same && memo.expanded && !memo.page_dependent && memo.numbering_before == numbering) {
-        numbering = memo.numbering_after;
-        note_block(pass, i, memo);
-        return;
-    }
+// Block i expanded anew into its memo, after `numbering`, which it moves on.
+void expand_block(const BlockInputs& in, std::size_t i, const model::Block& block, ExpansionMemo& memo,
+                  NumberingState& numbering) {
     const std::uint64_t page = expansion_page(in.entry, i, in.template_page, in.chain);
     memo.numbering_before = numbering;
     auto resolved = std::make_shared<ExpandedBlock>();
@@ -216,8 +210,47 @@ void resolve_block(const BlockInputs& in, std::size_t i, const model::Block& blo
     memo.has_objects = !resolved->objects.empty();
     memo.has_footnotes = !resolved->footnotes.empty();
     memo.expanded = std::move(resolved);
+}
+
+// Block i of the pass, taken from its memo when the memo stands for it (`same`: the memo was made from
+// this very block), else from `ahead` when that was expanded after the same numbering, else expanded
+// anew into the memo.
+void resolve_block(const BlockInputs& in, std::size_t i, const model::Block& block, bool same,
+                   ExpansionMemo& memo, NumberingState& numbering, ResolvedBlocks& pass,
+                   ExpansionMemo* ahead = nullptr) {
+    // An expansion that shows nothing page-dependent is the same on any page, so the page is not
+    // looked up for it: that would read every block's last result.
+    if (same && memo.expanded && !memo.page_dependent && memo.numbering_before == numbering) {
+        numbering = memo.numbering_after;
+        note_block(pass, i, memo);
+        return;
+    }
+    if (ahead != nullptr && ahead->expanded && ahead->numbering_before == numbering) {
+        memo = std::move(*ahead);
+        numbering = memo.numbering_after;
+    } else {
+        expand_block(in, i, block, memo, numbering);
+    }
     note_block(pass, i, memo);
     pass.page_dependent += memo.page_dependent;
+}
+
+// Below this many blocks a first pass expands them on one thread.
+constexpr std::size_t kBlocksExpandedAlone = 512;
+
+// A story's first pass, its blocks expanded on all cores before the pass takes them in order: each as if
+// no list or footnote were numbered before it. Blocks after a list or a footnote are expanded again in
+// order, so the pass comes out as it would on one thread.
+std::vector<ExpansionMemo> expanded_ahead(const BlockInputs& in, const model::Story& story) {
+    std::vector<ExpansionMemo> ahead(story.blocks.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, ahead.size(), 64),
+                      [&](const tbb::blocked_range<std::size_t>& r) {
+                          for (std::size_t i = r.begin(); i < r.end(); ++i) {
+                              NumberingState none;
+                              expand_block(in, i, story.blocks[i], ahead[i], none);
+                          }
+                      });
+    return ahead;
 }
 
 // Entries [front, front + had) of a list become `now` entries, those made anew set to `fill`.
@@ -339,7 +372,8 @@ bool resolve_changes(const BlockInputs& in, const model::Story& story, StoryCach
 const ResolvedBlocks& resolve_blocks(const model::Document& document, const CompositionJob& job,
                                      const model::Story& story, StoryCacheEntry& entry,
                                      std::optional<std::uint64_t> template_page,
-                                     const std::vector<ChainFrame>& chain, const VariableValues& values) {
+                                     const std::vector<ChainFrame>& chain, const VariableValues& values,
+                                     bool first_on_all_cores) {
     if (!entry.expansion_inputs || !same_expansion_inputs(*entry.expansion_inputs, document, job)) {
         entry.expansions.clear();
         entry.expanded_blocks.clear();
@@ -352,6 +386,10 @@ const ResolvedBlocks& resolve_blocks(const model::Document& document, const Comp
     // The memos follow their blocks to where those stand now.
     if (memos.size() != expanded.size()) memos.clear();
     if (!resolve_changes(in, story, entry)) {
+        std::vector<ExpansionMemo> ahead;
+        if (first_on_all_cores && expanded.empty() && story.blocks.size() >= kBlocksExpandedAlone &&
+            preparation_concurrency() > 1)
+            ahead = expanded_ahead(in, story);
         entry.keyed_front = entry.keyed_back = 0;
         MemoAlignment alignment = align_memos(expanded, story.blocks);
         move_memos(memos, alignment);
@@ -364,7 +402,8 @@ const ResolvedBlocks& resolve_blocks(const model::Document& document, const Comp
         pass.keeps.reserve(story.blocks.size());
         auto block = story.blocks.begin();
         for (std::size_t i = 0; i < story.blocks.size(); ++i, ++block)
-            resolve_block(in, i, *block, same[i], memos.make_mut(i), numbering, pass);
+            resolve_block(in, i, *block, same[i], memos.make_mut(i), numbering, pass,
+                          ahead.empty() ? nullptr : &ahead[i]);
     }
     entry.expanded_blocks = story.blocks;
     return *entry.resolved;

@@ -395,7 +395,8 @@ void compose_into_frames(ComposedStory& out, LayoutContext& context, const model
     // The entry's own pass, which stays put until the next resolve.
     const ResolvedBlocks* pass = nullptr;
     for (int run = 0; run < 3; ++run) {
-        pass = &resolve_blocks(document, job, story, entry, template_page, chain, values);
+        pass = &resolve_blocks(document, job, story, entry, template_page, chain, values,
+                               context.build_lines_ahead);
         args.resolved = &pass->resolved;
         args.content_keys = &pass->keys;
         args.keeps = &pass->keeps;

@@ -211,6 +211,25 @@ TEST(CompositionFastPaths, PreparingAheadOnWorkerThreadsGivesThePlainResult) {
     }
 }
 
+TEST(CompositionFastPaths, AFirstCompositionExpandedOnAllCoresGivesThePlainResult) {
+    if (preparation_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    // Long enough that its blocks are expanded ahead; a list and a note early on number themselves and
+    // every block after them as on one thread.
+    model::Document doc = mixed_document(600);
+    model::Story* story = model::find_story_mut(doc, kStory);
+    for (const std::size_t i : {3, 4, 5})
+        std::get<model::Para>(story->blocks.make_mut(i)).list = model::List{model::Numbered{}, 0, 18.0};
+    model::Run note;
+    note.special = model::Footnote{"A note."};
+    std::get<model::Para>(story->blocks.make_mut(7)).runs.push_back(std::move(note));
+    LayoutContext& context = testing::clean_context();
+    context.build_lines_ahead = true;
+    const ComposedStory composed = compose(context, doc);
+    context.build_lines_ahead = false;
+    ASSERT_EQ(composed.footnote_refs.size(), 1u);
+    EXPECT_EQ(first_difference(describe(composed), plain(doc)), "");
+}
+
 TEST(CompositionFastPaths, TheWorkersWordShapesGoWhenADocumentIsComposedAndComeBackTheSame) {
     if (preparation_concurrency() < 2) GTEST_SKIP() << "one thread only";
     const model::Document doc = mixed_document(260, kMixedWidths);
@@ -589,7 +608,8 @@ TEST(CompositionFastPaths, AResultGatheredInPlaceIsTheOneGatheredFromEveryBlock)
         walked.overset = composed.overset;
         std::vector<ChainFrame> frames = entry.built_frames->chain;
         const std::vector<double> bottoms =
-            gather_story(walked, entry, model::find_story(doc, kStory)->blocks.size(), frames, entry.built_frames)
+            gather_story(walked, entry, model::find_story(doc, kStory)->blocks.size(), frames,
+                         entry.built_frames)
                 .bottoms();
         for (std::size_t f = 0; f < frames.size(); ++f) frames[f].content_bottom = bottoms[f];
         walked.frames = std::move(frames);
