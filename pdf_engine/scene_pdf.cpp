@@ -386,7 +386,7 @@ void emit_glyph_text(ExportContext& context, scene::GlyphRunNode run, std::vecto
             bool shifted = case_shifted(run.font, letters, glyph.glyph, characters);
             if (shifted && !other) other = font_number(context, run.font, true);
             if (shifted && !*other) shifted = false;
-            if (!shifted && !pieces.empty() && caseless(characters)) shifted = in_shifted;
+            if (!shifted && in_shifted && caseless(characters)) shifted = true;
             if (pieces.empty() || shifted != in_shifted) {
                 pieces.push_back(text);
                 // Most runs are one piece: its glyphs are not copied as they grow.
