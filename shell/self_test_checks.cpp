@@ -6,6 +6,7 @@
 #include "layout/epub/epub_check.hpp"
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/scene/export_job_context.hpp"
+#include "shell/epub_comparison.hpp"
 #include "shell/pdf_export.hpp"
 #include "shell/self_test_outcomes.hpp"
 #include "text_engine/font_collection.hpp"
@@ -49,7 +50,9 @@ CheckOutcome check_idml_round_trip(const SelfTestDocument& document) {
 
 CheckOutcome check_epub(const SelfTestDocument& document) {
     if (!document.state) return not_available();
-    return outcome_of(layout::epub::check_epub_export(document.state->layout));
+    const auto book = layout::epub::check_epub_export(document.state->layout);
+    if (!book) return CheckOutcome::fail(book.error());
+    return outcome_of(compare_book(document.state->layout, *book));
 }
 
 }  // namespace shell

@@ -13,7 +13,7 @@ CheckOutcome check_pdf(const SelfTestDocument& document);
 // The document written as IDML and read back: the same pages and story texts.
 CheckOutcome check_idml_round_trip(const SelfTestDocument& document);
 
-// The document written as an e-book.
+// The document written as an e-book and read back: what a reader finds is what the document holds.
 CheckOutcome check_epub(const SelfTestDocument& document);
 
 }  // namespace shell
