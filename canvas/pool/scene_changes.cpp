@@ -226,10 +226,11 @@ bool compared(const PlacedPage* before, const PlacedPage* after, bool preview, c
 // The chunks' bounds of `source` where they are its own, else none.
 const layout::scene::PagesBounds* own_bounds(const layout::scene::TileSource& source, std::size_t c);
 
-// Whether no page of `source` but `self` draws within reach of `box`. A page not drawn yet whose reach
-// might is drawn now: a render of the tiles there would draw it anyway.
-bool alone_over(const layout::scene::TileSource& source, const PlacedPage& self, const Rect& box) {
-    const Rect near = box.inflated(kSlack);
+// Hands `visit` each page of `source` but `self` whose reach, as far as is known without drawing it, meets
+// `near`, down the plane, while it returns true; false once it returned false.
+template <typename Visit>
+bool each_page_near(const layout::scene::TileSource& source, const PlacedPage& self, const Rect& near,
+                    Visit&& visit) {
     const layout::scene::PlacedPages& pages = source.pages;
     for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
         const auto* bounds = own_bounds(source, c);
@@ -237,31 +238,32 @@ bool alone_over(const layout::scene::TileSource& source, const PlacedPage& self,
         for (const PlacedPage& page : pages.chunk(c)) {
             if (&page == &self || !has_scene(page) || !page_extent(page, source.preview).intersects(near))
                 continue;
-            if (page.scene || page.cell->drawn()) return false;
-            (void)page.cell->scene();
-            if (page_extent(page, source.preview).intersects(near)) return false;
+            if (!visit(page)) return false;
         }
     }
     return true;
+}
+
+// Whether no page of `source` but `self` draws within reach of `box`. A page not drawn yet whose reach
+// might is drawn now: a render of the tiles there would draw it anyway.
+bool alone_over(const layout::scene::TileSource& source, const PlacedPage& self, const Rect& box) {
+    const Rect near = box.inflated(kSlack);
+    return each_page_near(source, self, near, [&](const PlacedPage& page) {
+        if (page.scene || page.cell->drawn()) return false;
+        (void)page.cell->scene();
+        return !page_extent(page, source.preview).intersects(near);
+    });
 }
 
 // What may draw within reach of a box besides the page it is on, as far as is known without drawing.
 enum class Nearby : std::uint8_t { nothing, drawn_page, undrawn_pages_only };
 
 Nearby nearby(const layout::scene::TileSource& source, const PlacedPage& self, const Rect& box) {
-    const Rect near = box.inflated(kSlack);
-    const layout::scene::PlacedPages& pages = source.pages;
     Nearby found = Nearby::nothing;
-    for (std::size_t c = 0; c < pages.chunk_count(); ++c) {
-        const auto* bounds = own_bounds(source, c);
-        if (bounds && !bounds->reach.intersects(near)) continue;
-        for (const PlacedPage& page : pages.chunk(c)) {
-            if (&page == &self || !has_scene(page) || !page_extent(page, source.preview).intersects(near))
-                continue;
-            if (page.scene || page.cell->drawn()) return Nearby::drawn_page;
-            found = Nearby::undrawn_pages_only;
-        }
-    }
+    (void)each_page_near(source, self, box.inflated(kSlack), [&](const PlacedPage& page) {
+        found = page.scene || page.cell->drawn() ? Nearby::drawn_page : Nearby::undrawn_pages_only;
+        return found != Nearby::drawn_page;
+    });
     return found;
 }
 
