@@ -1,5 +1,6 @@
 #include "canvas/pool/tile_repair.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "canvas/pool/tile_buffers.hpp"
@@ -17,28 +18,37 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::render_for_frame
     return draw(request, {}, wait);
 }
 
+std::optional<RepairingTileRenderer::Planned> RepairingTileRenderer::planned(
+    const TileRequest& request) const {
+    const std::uint32_t size = request.tile.size;
+    std::lock_guard lock(mutex_);
+    const auto found = repairs_.find(request.key);
+    if (found == repairs_.end() || !found->second.image ||
+        !std::cmp_equal(found->second.image->width, size) ||
+        !std::cmp_equal(found->second.image->height, size))
+        return std::nullopt;
+    Planned plan{found->second.image, {}, found->second.moved};
+    plan.areas.reserve(found->second.areas.size());
+    // With a pixel round each: a glyph's mask may land a fraction of one off its outline's box.
+    for (const geometry::Rect& area : found->second.areas)
+        plan.areas.push_back(request.tile.transform.apply(area).inflated(1.0));
+    return plan;
+}
+
+double RepairingTileRenderer::pixels_to_draw(const TileRequest& request) const {
+    const double whole = static_cast<double>(request.tile.size) * request.tile.size;
+    const auto plan = planned(request);
+    return plan ? std::min(whole, layout::scene::redrawn_pixels(request.tile, plan->areas, plan->moved))
+                : whole;
+}
+
 std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
     const TileRequest& request, const std::function<bool()>& is_cancelled,
     layout::scene::RepairWait wait) const {
     const std::uint32_t size = request.tile.size;
-    TileImage base;
-    std::vector<geometry::Rect> areas;
-    std::vector<layout::scene::MovedLines> moved;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = repairs_.find(request.key);
-        if (found != repairs_.end() && found->second.image &&
-            std::cmp_equal(found->second.image->width, size) &&
-            std::cmp_equal(found->second.image->height, size)) {
-            base = found->second.image;
-            areas.reserve(found->second.areas.size());
-            // With a pixel round each: a glyph's mask may land a fraction of one off its outline's box.
-            for (const geometry::Rect& area : found->second.areas)
-                areas.push_back(request.tile.transform.apply(area).inflated(1.0));
-            moved = found->second.moved;
-        }
-    }
-    if (!base) return drawn_->render(request, is_cancelled);
+    auto plan = planned(request);
+    if (!plan) return drawn_->render(request, is_cancelled);
+    const TileImage& base = plan->base;
     // Asked once, before a buffer is taken: a repair is a few lines, and one given up half way would let
     // go of the buffer holding an earlier rendering, which the tile's next repair asks for.
     if (is_cancelled && is_cancelled()) return std::nullopt;
@@ -51,8 +61,8 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
         } else
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
-    auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, areas, {},
-                                                  std::move(buffer), wait, moved);
+    auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, plan->areas,
+                                                  {}, std::move(buffer), wait, plan->moved);
     if (tile && tile->same_as_base) {
         // The tile keeps its base, and the buffer still holds what it held: its next repair asks for it.
         if (buffers_) buffers_->give(std::move(tile->pixels), std::move(held));

@@ -34,6 +34,9 @@ class RepairingTileRenderer final : public TileRenderer {
     // As `render`, for the frame that waits for it: a large repair drawn in parts side by side.
     std::optional<layout::scene::TilePixels> render_for_frame(const TileRequest& request,
                                                               layout::scene::RepairWait wait) const;
+    // The pixels a repair of the tile draws again, less those it copies from the earlier rendering; the
+    // whole tile's for one it draws whole.
+    double pixels_to_draw(const TileRequest& request) const;
     const SourceTileRenderer& drawn() const { return *drawn_; }
     // Read on the thread that installs snapshots, the one that lets go of them.
     const TileRepairs& repairs() const { return repairs_; }
@@ -45,6 +48,13 @@ class RepairingTileRenderer final : public TileRenderer {
     void let_go_of_bases() const;
 
   private:
+    // What a repair of the tile starts from and draws again, in tile pixels; none for a tile drawn whole.
+    struct Planned {
+        TileImage base;
+        std::vector<geometry::Rect> areas;
+        std::vector<layout::scene::MovedLines> moved;
+    };
+    std::optional<Planned> planned(const TileRequest& request) const;
     std::optional<layout::scene::TilePixels> draw(const TileRequest& request,
                                                   const std::function<bool()>& is_cancelled,
                                                   layout::scene::RepairWait wait) const;

@@ -4,11 +4,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <tbb/task_arena.h>
+
+#include "base/part_times.hpp"
 #include "canvas/pool/scene_changes.hpp"
 #include "canvas/pool/tile_repair.hpp"
+#include "canvas/tests/canvas_harness.hpp"
 #include "canvas/tests/template_page.hpp"
+#include "canvas/view/tile_jobs.hpp"
+#include "layout/scene/tile_redraw.hpp"
 
 namespace canvas {
 namespace {
@@ -96,10 +103,34 @@ std::shared_ptr<const TileSource> page_of_lines(const GlyphRunNode& line, double
     return source;
 }
 
+// The frame's ways of waiting for a repair, each from a fresh buffer and from one stale in a box.
+const std::pair<layout::scene::RepairWait, bool> frame_repairs[] = {
+    {layout::scene::RepairWait::alone, false},
+    {layout::scene::RepairWait::beside_others, false},
+    {layout::scene::RepairWait::alone, true},
+    {layout::scene::RepairWait::beside_others, true}};
+
+// A tile repaired into a buffer that holds the earlier rendering but in a box of rows, fewer than the moved
+// lines take, as one does after an earlier key's repair there.
+std::optional<layout::scene::TilePixels> redraw_over_stale(
+    const TileSource& after, const layout::scene::TileRequest& request, const std::vector<std::uint32_t>& old,
+    const std::vector<Rect>& areas, const std::vector<layout::scene::MovedLines>& moved,
+    layout::scene::RepairWait wait) {
+    const Rect stale{40, 150, 470, 330};
+    std::vector<std::uint32_t> held = old;
+    for (std::uint32_t row = 150; row < 330; ++row)
+        for (std::uint32_t col = 40; col < 470; ++col) held[row * 512 + col] = 0xFF00FF00u;
+    std::vector<Rect> tile_areas;
+    for (const Rect& area : areas) tile_areas.push_back(request.transform.apply(area).inflated(1.0));
+    return layout::scene::redraw_canvas_tile(after, request, old, tile_areas, {}, {std::move(held), stale},
+                                             wait, moved);
+}
+
 // A Return's repair, copying the lines it moved where it can, comes out as the new snapshot's whole
 // rendering over every tile of the page at two levels: whole-pixel moves and fractional ones, lines
-// across tile edges, a footer just below them, a page placed at no whole point. Lines within reach of a
-// page not drawn yet are copied only over the view, which that page's reach misses, and it stays undrawn.
+// across tile edges, a footer just below them, a page placed at no whole point; drawn for a frame alone or
+// beside others, into a fresh buffer or one stale in a box. Lines within reach of a page not drawn yet are
+// copied only over the view, which that page's reach misses, and it stays undrawn.
 TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
     const auto template_page = testing::template_page_source();
     const auto line = a_line(template_page->pages.front().scene->nodes);
@@ -153,6 +184,19 @@ TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
                     ASSERT_TRUE(whole && redrawn);
                     const std::string tile = name + " tile " + std::to_string(level) + " " +
                                              std::to_string(x) + " " + std::to_string(y);
+                    for (const auto& [wait, stale] : frame_repairs) {
+                        SCOPED_TRACE(tile +
+                                     (wait == layout::scene::RepairWait::alone ? " alone" : " beside") +
+                                     (stale ? " stale buffer" : " fresh buffer"));
+                        const auto drawn =
+                            stale ? redraw_over_stale(*after, request.tile, old->pixels, *areas, moved, wait)
+                                  : repairing.render_for_frame(request, wait);
+                        ASSERT_TRUE(drawn);
+                        EXPECT_EQ(drawn->same_as_base, redrawn->same_as_base);
+                        if (!drawn->same_as_base) {
+                            EXPECT_EQ(drawn->pixels, whole->pixels);
+                        }
+                    }
                     if (redrawn->same_as_base) {
                         EXPECT_EQ(whole->pixels, old->pixels) << tile;
                         continue;
@@ -169,6 +213,55 @@ TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
                     EXPECT_EQ(*redrawn->redrawn_rows, std::pair(y0, y1)) << tile;
                 }
         }
+    }
+}
+
+// A Return at twice the size changes more pixels of the tiles in view than a frame on two cores draws
+// itself, but nearly all of them are lines it copies from the tiles' earlier renderings: the frame after it
+// repairs every tile in view, as a whole render draws them, and leaves none to a job and a second frame.
+TEST(RepairInFrame, ACopiedReturnIsRepairedInTheFrameWhateverItsChangedPixels) {
+    const auto template_page = testing::template_page_source();
+    const auto line = a_line(template_page->pages.front().scene->nodes);
+    ASSERT_TRUE(line);
+    const auto before = page_of_lines(*line, 13.0, 0.0, std::nullopt, template_page->cache);
+    const auto after = page_of_lines(*line, 13.0, 0.0, 13.0, template_page->cache);
+    testing::RecordingPool recording;
+    testing::CanvasHarness h(&recording);
+    h.with([](view::TileCanvas& c, auto&) { c.viewport.zoom = 2; });
+    const auto install = [&](const std::shared_ptr<const TileSource>& source, std::uint64_t generation) {
+        h.with([&](view::TileCanvas& c, auto& cx) {
+            view::install_snapshot(c, cx, {-100, -100}, {700, 900},
+                                   std::make_shared<const pool::SourceTileRenderer>(source), generation);
+        });
+    };
+    install(before, 2);
+    (void)h.frame();
+    for (int round = 0; round < 100 && !recording.jobs.empty(); ++round) {
+        recording.run_all();
+        (void)h.frame();
+    }
+    ASSERT_TRUE(recording.jobs.empty());
+    install(after, 3);
+    // Two cores: the frame draws a tile's worth of pixels itself.
+    tbb::task_arena two(2);
+    view::TileFrame frame;
+    base::PartTimes counted;
+    base::thread_part_times() = &counted;
+    two.execute([&] { frame = h.frame(); });
+    base::thread_part_times() = nullptr;
+    EXPECT_GT(counted.counts[std::size_t(base::Counted::pixels_repaired)], 512 * 512);
+    EXPECT_TRUE(frame.complete);
+    view::TileCanvas& canvas = const_cast<view::TileCanvas&>(h.canvas.read(h.kit.app));
+    const view::FrameKeys keys = view::frame_keys(canvas);
+    ASSERT_EQ(keys.level, 1);
+    for (const TileKey& key : keys.visible) {
+        EXPECT_FALSE(canvas.in_flight.contains(key)) << ::testing::PrintToString(key);
+        const CacheEntry* entry = cache_lookup(canvas.cache, key);
+        ASSERT_TRUE(entry && entry->generation == 3 && entry->image) << ::testing::PrintToString(key);
+        const auto request = pool::tile_request(key, 3, canvas.tile_size);
+        const auto whole = pool::SourceTileRenderer(after).render(request, {});
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(entry->image->pixels, whole->pixels) << ::testing::PrintToString(key);
     }
 }
 

@@ -85,8 +85,8 @@ void append_rows(const TileRange& range, std::int32_t level, std::uint64_t rotat
 }
 
 // Tile pixels a frame may draw again itself: a tile's worth for every two cores, as they are drawn side by
-// side. A Return moves every line below it, so most tiles in view change; those past this wait for the
-// render pool and a second whole frame.
+// side. Those of lines a Return moved and copied instead are not counted. An edit that changes more of the
+// tiles in view leaves those past this to the render pool and a second whole frame.
 double most_pixels_repaired_in_frame() {
     const double tiles = std::max(1, tbb::this_task_arena::max_concurrency() / 2);
     return tiles * 512.0 * 512.0;
@@ -107,8 +107,8 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
         std::uint64_t bytes = 0;
     };
     std::vector<Repair> repairs;
-    const double most = most_pixels_repaired_in_frame();
-    double budget = most;
+    double budget = most_pixels_repaired_in_frame();
+    double changed = 0;  // the repairs' pixels the edit changed, copied or drawn
     for (const TileKey& key : visible) {
         const CacheEntry* entry = cache_lookup(canvas.cache, key);
         const auto repair = repairing->repairs().find(key);
@@ -116,18 +116,20 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
             repair == repairing->repairs().end())
             continue;
         const pool::TileRequest request = pool::tile_request(key, canvas.generation, canvas.tile_size);
+        // The lines a Return moved, most of its tiles, are copied from the earlier rendering: a tile's cost
+        // is what it draws, and counting the copies left a tile in view to a job and a second frame.
+        const double drawn = repairing->pixels_to_draw(request);
+        if (drawn > budget) continue;
+        budget -= drawn;
         const double side = canvas.tile_size;
-        double pixels = 0;
         for (const geometry::Rect& area : repair->second.areas) {
             const geometry::Rect r = request.tile.transform.apply(area);
-            pixels += std::max(0.0, std::min(r.x1, side) - std::max(r.x0, 0.0)) *
-                      std::max(0.0, std::min(r.y1, side) - std::max(r.y0, 0.0));
+            changed += std::max(0.0, std::min(r.x1, side) - std::max(r.x0, 0.0)) *
+                       std::max(0.0, std::min(r.y1, side) - std::max(r.y0, 0.0));
         }
-        if (pixels > budget) continue;
-        budget -= pixels;
         repairs.push_back({key, request, nullptr, 0});
     }
-    const bool side_by_side = most - budget > kPixelsRepairedAlone;
+    const bool side_by_side = changed > kPixelsRepairedAlone;
     auto draw = [&](std::size_t i) {
         Repair& repair = repairs[i];
         auto drawn = repairing->render_for_frame(
@@ -152,7 +154,7 @@ std::size_t repair_in_frame(TileCanvas& canvas, std::span<const TileKey> visible
     }
     view_repair.reset();
     base::count_part(base::Counted::tiles_repaired, std::int64_t(repairs.size()));
-    base::count_part(base::Counted::pixels_repaired, std::int64_t(most - budget));
+    base::count_part(base::Counted::pixels_repaired, std::int64_t(changed));
     for (Repair& repair : repairs)
         if (repair.image)
             insert_tile(
@@ -367,9 +369,8 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     const bool complete = keys.range.has_value() && all_current(canvas, visible);
     // After an edit the tiles around the view, and the coarser level's, are drawn once the frame that shows
     // it is on the screen: drawn now, they would take the cores and memory that frame's own drawing needs.
-    if (repaired == 0 || !canvas.waker.after_frame_shows(app, [](TileCanvas& c) {
-            start_later_tile_jobs(c, frame_keys(c));
-        }))
+    if (repaired == 0 ||
+        !canvas.waker.after_frame_shows(app, [](TileCanvas& c) { start_later_tile_jobs(c, frame_keys(c)); }))
         start_later_tile_jobs(canvas, keys);
 
     TileFrame frame;

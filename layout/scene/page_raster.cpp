@@ -521,6 +521,25 @@ std::vector<Rect> without(std::span<const Rect> blocks, const Rect& cut) {
     return out;
 }
 
+// The boxes of whole tile pixels a repair draws again, less what it copies of the moved lines, and the
+// copies.
+struct PlannedRepair {
+    std::vector<Rect> blocks;
+    std::vector<CopiedRows> copies;
+};
+
+PlannedRepair planned_repair(std::span<const Rect> areas, std::span<const MovedLines> moved,
+                             const Affine& transform, std::uint32_t size) {
+    PlannedRepair plan{joined_pixels(areas, size), {}};
+    for (const MovedLines& lines : moved) {
+        const auto copy = copied_rows(lines, transform, size);
+        if (!copy) continue;
+        plan.copies.push_back(*copy);
+        plan.blocks = without(plan.blocks, copy->box);
+    }
+    return plan;
+}
+
 // What a repair draws with: the pages that reach its boxes, and where the tile's pixels and the earlier
 // rendering's are.
 struct Repair {
@@ -701,13 +720,8 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                   buffer.stale,
                   wait == RepairWait::alone,
                   {}};
-    std::vector<Rect> blocks = joined_pixels(areas, size);
-    for (const MovedLines& lines : moved) {
-        const auto copy = copied_rows(lines, request.transform, size);
-        if (!copy) continue;
-        repair.copies.push_back(*copy);
-        blocks = without(blocks, copy->box);
-    }
+    auto [blocks, copies] = planned_repair(areas, moved, request.transform, size);
+    repair.copies = std::move(copies);
     double drawn = 0;
     if (!blocks.empty()) {
         // The pages are looked through once for all the boxes: a long document has many, an edit a few.
@@ -734,6 +748,16 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     tile.redrawn_rows = std::pair{changed.y0, changed.y1};
     tile.redrawn_columns = std::pair{changed.x0, changed.x1};
     return tile;
+}
+
+double redrawn_pixels(const TileRequest& request, std::span<const Rect> areas,
+                      std::span<const MovedLines> moved) {
+    const std::uint32_t size = request.size;
+    if (size == 0 || size > kMostSurfaceSide) return static_cast<double>(size) * size;
+    double drawn = 0;
+    for (const Rect& block : planned_repair(areas, moved, request.transform, size).blocks)
+        drawn += (block.x1 - block.x0) * (block.y1 - block.y0);
+    return drawn;
 }
 
 }  // namespace layout::scene

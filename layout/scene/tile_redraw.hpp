@@ -48,4 +48,9 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                                              RepairBuffer buffer = {}, RepairWait wait = RepairWait::none,
                                              std::span<const MovedLines> moved = {});
 
+// The pixels `redraw_canvas_tile` draws again of a tile with these `areas` and `moved` lines: the areas'
+// whole pixels less those it copies from the earlier rendering. What the repair costs.
+double redrawn_pixels(const TileRequest& request, std::span<const Rect> areas,
+                      std::span<const MovedLines> moved = {});
+
 }  // namespace layout::scene
