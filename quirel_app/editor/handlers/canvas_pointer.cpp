@@ -68,6 +68,20 @@ bool text_press(Editor& editor, const gui::MouseDownEvent& event, geometry::Poin
     return true;
 }
 
+// A press in the text around the table being typed in puts the caret there, as a press does in text
+// being typed in: the frame was taken instead, so the next letters chose tools and Backspace deleted it.
+bool story_text_press(Editor& editor, const ce::HitView& view, layout::model::Id story, geometry::Point p) {
+    const bool text_tools = editor.tool.kind == ToolKind::Selection || editor.tool.kind == ToolKind::Text;
+    const auto frame = ce::text_frame_at_point(view, p.x, p.y);
+    if (!text_tools || !frame || frame->story != story) return false;
+    ce::set_caret_at_point(editor, view, false, p.x, p.y);
+    if (!editor.current()->caret) return false;
+    editor.gesture = TextSelectGesture{};
+    editor.caret_shown = true;
+    editor.reveal_caret = true;
+    return true;
+}
+
 // A press in a table cell with the text tool, or with the selection tool by a double click or while
 // working in that table: the cell is selected with the caret at the point, and a drag goes on over the
 // other cells. Shift widens the selection to the pressed cell. A single click of the selection tool
@@ -219,6 +233,10 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
     if (text::working_in_table(*tab)) {
         tab->cell_selection->text.reset();
         tab->cell_selection->corner.reset();
+        if (view && story_text_press(editor, *view, tab->cell_selection->story, p)) {
+            cx.notify();
+            return;
+        }
     }
     if (tab->caret && text_press(editor, event, p, cx)) {
         cx.notify();

@@ -13,6 +13,7 @@
 #include "quirel_app/editor/saving/autosave.hpp"
 #include "quirel_app/editor/sheets/table_insert.hpp"
 #include "quirel_app/editor/table_cell_edit.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -150,6 +151,28 @@ TEST_F(TableCells, AClickInACellPutsTheCaretThereAndTheArrowsStayInTheTable) {
     EXPECT_EQ(tab().history().steps.size(), before) << "after Escape typing goes nowhere";
 }
 
+TEST_F(TableCells, AClickInTheTextAfterTheTableTypesThereAndBackspaceKeepsTheFrame) {
+    open(editor::testing::framed_state({"before", "after"}));
+    tab().caret = TextCaret{50, 30, TextPos{0, 6}, TextPos{0, 6}};
+    insert_table(1, 2);
+    ASSERT_TRUE(tab().cell_selection);
+    type("x");
+    // Below the table, in the frame: the paragraph after it.
+    gui::Point below = cell_middle(0, 0);
+    below.y += 40.0f;
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        on_canvas_press(e, {gui::MouseButton::Left, below, {}, 1, std::nullopt}, w, cx);
+        canvas_edit::canvas_release(e, w, cx);
+    });
+    ASSERT_TRUE(tab().caret) << "the caret went to the text";
+    EXPECT_EQ(tab().caret->story, 30u);
+    EXPECT_FALSE(text::working_in_table(tab()));
+    key("end");
+    key("backspace");
+    EXPECT_NE(find_document_item(document(), 50), nullptr) << "Backspace left the frame";
+    EXPECT_EQ(model::paragraph_text(std::get<model::Para>(model::find_story(document(), 30)->blocks.back())),
+              "afte");
+}
 
 TEST_F(TableCells, TheClipboardInACellPastesIntoItsTextAndItLeavesTheFrameAlone) {
     insert_table(2, 2);
