@@ -6,6 +6,7 @@
 #include "layout/epub/epub_check.hpp"
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/scene/export_job_context.hpp"
+#include "pdf_engine/export_links.hpp"
 #include "shell/epub_comparison.hpp"
 #include "shell/pdf_export.hpp"
 #include "shell/self_test_outcomes.hpp"
@@ -40,7 +41,16 @@ CheckOutcome check_pdf(const SelfTestDocument& document) {
     const auto composition = layout::scene::export_job_context(context, "", layout);
     auto bytes = export_document_pdf(layout, composition, PdfExportRequest{}, "self-test.pdf");
     if (!bytes) return CheckOutcome::fail(bytes.error().value_or("no print profile"));
-    return pdf_check_outcome(*bytes, !layout.stories.empty());
+    const CheckOutcome fonts = pdf_check_outcome(*bytes, !layout.stories.empty());
+    if (!fonts.passed) return fonts;
+    // The home preset leaves links out; the one for screens carries them.
+    PdfExportRequest for_screens;
+    for_screens.preset = PdfPreset::Screen;
+    auto linked = export_document_pdf(layout, composition, for_screens, "self-test.pdf");
+    if (!linked) return CheckOutcome::fail(linked.error().value_or("no print profile"));
+    if (auto links = pdf_engine::check_pdf_links(layout, *linked))
+        return CheckOutcome::fail(std::move(*links));
+    return CheckOutcome::pass();
 }
 
 CheckOutcome check_idml_round_trip(const SelfTestDocument& document) {

@@ -7,7 +7,8 @@ namespace shell {
 // The document through its content in memory and back; it must read back equal.
 CheckOutcome check_save_and_open(const SelfTestDocument& document);
 
-// The document composed with the installed fonts and exported as PDF for home printers.
+// The document composed with the installed fonts and exported as PDF for home printers: its fonts
+// embedded; and exported for screens, every link of the document an annotation leading where it does.
 CheckOutcome check_pdf(const SelfTestDocument& document);
 
 // The document written as IDML and read back: the same pages and story texts.

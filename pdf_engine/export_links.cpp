@@ -1,0 +1,179 @@
+#include "pdf_engine/export_links.hpp"
+
+#include <fmt/format.h>
+
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "pdf_engine/pdf_file.hpp"
+#include "pdf_engine/pdf_outline.hpp"
+
+namespace pdf_engine {
+namespace {
+
+namespace model = layout::model;
+
+constexpr unsigned kPageTreeDepth = 32;
+
+// Where links lead: addresses, and pages counted from 0.
+struct LinkTargets {
+    std::set<std::string> addresses;
+    std::set<std::uint64_t> pages;
+};
+
+// A PDF carries web and mail addresses only, and links to the pages it holds.
+void add_link(const model::Link& link, std::size_t page_count, LinkTargets& targets) {
+    if (const auto* url = std::get_if<model::UrlLink>(&link)) {
+        if (link_uri_allowed(url->url)) targets.addresses.insert(url->url);
+    } else if (const auto index = std::get<model::PageLink>(link).index; index < page_count) {
+        targets.pages.insert(index);
+    }
+}
+
+void add_paragraph_links(const model::Para& para, std::size_t page_count, LinkTargets& targets) {
+    for (const model::Run& run : para.runs)
+        if (run.link && !run.text.empty()) add_link(*run.link, page_count, targets);
+}
+
+void add_story_links(const model::Story& story, std::size_t page_count, LinkTargets& targets) {
+    for (const model::Block& block : story.blocks) {
+        if (const auto* para = std::get_if<model::Para>(&block)) {
+            add_paragraph_links(*para, page_count, targets);
+            continue;
+        }
+        for (const model::Cell& cell : std::get<model::Table>(block).cells)
+            for (const model::Para& para : cell.paragraphs) add_paragraph_links(para, page_count, targets);
+    }
+}
+
+// The links of the items shown and of the stories their frames hold.
+void add_item_links(const model::Document& document, const std::vector<model::Item>& items,
+                    std::unordered_set<model::Id>& stories, LinkTargets& targets) {
+    for (const model::Item& item : items) {
+        if (item.hidden) continue;
+        if (item.link) add_link(*item.link, document.pages.size(), targets);
+        if (const auto* text = model::as_text_frame(item); text && stories.insert(text->story).second) {
+            if (const model::Story* story = model::find_story(document, text->story))
+                add_story_links(*story, document.pages.size(), targets);
+        }
+        if (const auto* group = model::as_group(item))
+            add_item_links(document, group->items, stories, targets);
+    }
+}
+
+struct PdfLink {
+    std::size_t page = 0;  // the page it is on, from 0
+    std::optional<std::string> address;
+    std::optional<std::size_t> to_page;
+};
+
+struct PdfPages {
+    std::vector<Dict> pages;
+    std::unordered_map<std::uint32_t, std::size_t> index_of;  // by object number
+};
+
+void collect_pages(const PdfFile& file, const Object& node, unsigned depth, PdfPages& out) {
+    const auto dict = depth < kPageTreeDepth ? resolve_dict(file, node) : std::nullopt;
+    if (!dict) return;
+    const Entry* kids = dict_get(dict->entries, "Kids");
+    const auto* array = kids ? std::get_if<Array>(&kids->value) : nullptr;
+    if (!array) {
+        if (const auto* ref = std::get_if<Ref>(&node)) out.index_of.emplace(ref->number, out.pages.size());
+        out.pages.push_back(*dict);
+        return;
+    }
+    for (const Item& kid : array->items) collect_pages(file, kid.value, depth + 1, out);
+}
+
+std::optional<std::string> name_of(const Dict& dict, std::string_view key) {
+    const Entry* entry = dict_get(dict.entries, key);
+    const auto* name = entry ? std::get_if<Name>(&entry->value) : nullptr;
+    return name ? std::optional(name->bytes) : std::nullopt;
+}
+
+std::optional<PdfLink> link_of(const PdfFile& file, const PdfPages& pages, const Object& annotation) {
+    const auto dict = resolve_dict(file, annotation);
+    if (!dict || name_of(*dict, "Subtype") != "Link") return std::nullopt;
+    const Entry* action_entry = dict_get(dict->entries, "A");
+    const auto action = action_entry ? resolve_dict(file, action_entry->value) : std::nullopt;
+    if (!action) return PdfLink{};
+    PdfLink link;
+    const auto kind = name_of(*action, "S");
+    const Entry* uri = kind == "URI" ? dict_get(action->entries, "URI") : nullptr;
+    if (uri && std::holds_alternative<Str>(uri->value)) link.address = std::get<Str>(uri->value).bytes;
+    const Entry* destination = kind == "GoTo" ? dict_get(action->entries, "D") : nullptr;
+    const auto* array = destination ? std::get_if<Array>(&destination->value) : nullptr;
+    const auto* page = array && !array->items.empty() ? std::get_if<Ref>(&array->items[0].value) : nullptr;
+    if (const auto found = page ? pages.index_of.find(page->number) : pages.index_of.end();
+        found != pages.index_of.end())
+        link.to_page = found->second;
+    return link;
+}
+
+std::optional<std::vector<PdfLink>> pdf_links(std::string_view pdf) {
+    const auto file = open_pdf(pdf);
+    const Entry* root_entry = file ? dict_get(file->trailer.entries, "Root") : nullptr;
+    const auto root = root_entry ? resolve_dict(*file, root_entry->value) : std::nullopt;
+    const Entry* tree = root ? dict_get(root->entries, "Pages") : nullptr;
+    if (!tree) return std::nullopt;
+    PdfPages pages;
+    collect_pages(*file, tree->value, 0, pages);
+    std::vector<PdfLink> links;
+    for (std::size_t p = 0; p < pages.pages.size(); ++p) {
+        const Entry* annots = dict_get(pages.pages[p].entries, "Annots");
+        if (!annots) continue;
+        std::optional<LoadedObject> loaded;
+        const Object* value = &annots->value;
+        if (const auto* ref = std::get_if<Ref>(value)) {
+            loaded = load_object(*file, ref->number, ref->generation);
+            value = loaded ? &loaded->parsed_item.value : nullptr;
+        }
+        const auto* array = value ? std::get_if<Array>(value) : nullptr;
+        if (!array) continue;
+        for (const Item& annotation : array->items) {
+            if (auto link = link_of(*file, pages, annotation.value)) {
+                link->page = p;
+                links.push_back(std::move(*link));
+            }
+        }
+    }
+    return links;
+}
+
+}  // namespace
+
+std::optional<std::string> check_pdf_links(const model::Document& document, std::string_view pdf) {
+    LinkTargets wanted;
+    std::unordered_set<model::Id> stories;
+    for (const model::Page& page : document.pages) add_item_links(document, *page.items, stories, wanted);
+    // What a template shows is on the pages too, but may stand on none of them.
+    LinkTargets allowed = wanted;
+    for (const model::Master& master : document.masters) {
+        add_item_links(document, *master.left.items, stories, allowed);
+        add_item_links(document, *master.right.items, stories, allowed);
+    }
+    const auto links = pdf_links(pdf);
+    if (!links) return "the PDF's pages cannot be read";
+    LinkTargets found;
+    for (const PdfLink& link : *links) {
+        if (link.address) found.addresses.insert(*link.address);
+        if (link.to_page) found.pages.insert(*link.to_page);
+        if (link.address && !allowed.addresses.contains(*link.address))
+            return fmt::format("page {} links to {}, where nothing of the document does", link.page + 1,
+                               *link.address);
+        if (link.to_page && !allowed.pages.contains(*link.to_page))
+            return fmt::format("page {} links to page {}, where nothing of the document does", link.page + 1,
+                               *link.to_page + 1);
+        if (!link.address && !link.to_page)
+            return fmt::format("a link on page {} leads nowhere", link.page + 1);
+    }
+    for (const std::string& address : wanted.addresses)
+        if (!found.addresses.contains(address)) return fmt::format("the link to {} is missing", address);
+    for (const std::uint64_t page : wanted.pages)
+        if (!found.pages.contains(page)) return fmt::format("the link to page {} is missing", page + 1);
+    return std::nullopt;
+}
+
+}  // namespace pdf_engine

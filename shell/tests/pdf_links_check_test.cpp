@@ -1,0 +1,78 @@
+#include "pdf_engine/export_links.hpp"
+
+#include <gtest/gtest.h>
+
+#include "layout/idml/tests/idml_fixture.hpp"
+#include "layout/model/default_document.hpp"
+#include "layout/scene/export_job_context.hpp"
+#include "shell/pdf_export.hpp"
+#include "shell/self_test_checks.hpp"
+#include "text_engine/font_collection.hpp"
+
+namespace shell {
+namespace {
+
+using namespace layout::model;
+using layout::idml::testing::place_story;
+using layout::idml::testing::text_run;
+
+Run linked(std::string text, Link link) {
+    Run run = text_run(std::move(text));
+    run.link = std::move(link);
+    return run;
+}
+
+// Two pages, the first with words linked to an address and to the second page.
+Document linked_document() {
+    Document document = default_styles(Setup{});
+    Para para;
+    para.runs = {text_run("See "), linked("our site", Link{UrlLink{"https://example.org/a"}}),
+                 text_run(" or "), linked("the next page", Link{PageLink{1}})};
+    Story story;
+    story.id = take_id(document);
+    story.blocks = BlockList(std::vector<Block>{para});
+    place_story(document, std::move(story), {36, 36, 400, 200});
+    document.pages.push_back(Page{});
+    return document;
+}
+
+TEST(PdfLinksCheck, EveryLinkHasItsAnnotation) {
+    const Document document = linked_document();
+    const CheckOutcome outcome = check_pdf({"links", doc_format::document_from_layout(document)});
+    EXPECT_TRUE(outcome.passed) << outcome.message;
+
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    const auto composition = layout::scene::export_job_context(context, "", document);
+    PdfExportRequest for_screens;
+    for_screens.preset = PdfPreset::Screen;
+    const auto pdf = export_document_pdf(document, composition, for_screens, "links.pdf");
+    ASSERT_TRUE(pdf.has_value());
+    // Edits of the same length, which leave every object where the file's table says it is.
+    struct Case {
+        std::pair<std::string_view, std::string_view> edit;
+        std::string_view sentence;
+    };
+    const Case cases[] = {
+        {{"/Link", "/Lonk"}, "the link to https://example.org/a is missing"},
+        {{"example.org/a", "example.org/b"},
+         "page 1 links to https://example.org/b, where nothing of the document does"},
+        {{"/GoTo", "/GoTa"}, "a link on page 1 leads nowhere"},
+    };
+    for (const Case& c : cases) {
+        std::string changed = *pdf;
+        const std::size_t at = changed.find(c.edit.first);
+        ASSERT_NE(at, std::string::npos) << c.edit.first;
+        changed.replace(at, c.edit.first.size(), c.edit.second);
+        EXPECT_EQ(pdf_engine::check_pdf_links(document, changed), std::optional<std::string>(c.sentence))
+            << c.edit.first;
+    }
+    Document unlinked = document;
+    std::get<Para>(find_story_mut(unlinked, unlinked.stories.front()->id)->blocks.make_mut(0))
+        .runs[3]
+        .link.reset();
+    EXPECT_EQ(pdf_engine::check_pdf_links(unlinked, *pdf),
+              std::optional<std::string>("page 1 links to page 2, where nothing of the document does"));
+}
+
+}  // namespace
+}  // namespace shell
