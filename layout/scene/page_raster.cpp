@@ -555,15 +555,23 @@ struct Repair {
     const std::uint32_t* base_at(std::uint32_t x, std::uint32_t y) const {
         return base.data() + std::size_t{y} * size + x;
     }
-    // The buffer made the earlier rendering, copying no more of it than the buffer lacks.
+    // The buffer made the earlier rendering, copying no more of it than the buffer lacks, with the moved
+    // lines' pixels copied over it. Row by row: a row is still in the cache when the copies write over it,
+    // where copying the earlier rendering first and the moved lines after read and wrote the tile twice.
     void bring_up(std::vector<std::uint32_t>& out) const {
         std::uint32_t x0 = 0, x1 = size, y0 = 0, y1 = size;
-        if (!stale || out.size() != base.size()) {
-            if (!copy_in_parts || base.size() < 2 * kCopyPartWords) {
-                // Copied in one pass: clearing the buffer first would cost a second.
-                out.assign(base.begin(), base.end());
-                return;
+        const bool whole_tile = !stale || out.size() != base.size();
+        if (whole_tile && (!copy_in_parts || base.size() < 2 * kCopyPartWords)) {
+            // Appended in one pass: clearing the buffer first would cost a second.
+            out.clear();
+            out.reserve(base.size());
+            for (std::uint32_t y = 0; y < size; ++y) {
+                out.insert(out.end(), base_at(0, y), base_at(0, y) + size);
+                copy_moved_row(out, y);
             }
+            return;
+        }
+        if (whole_tile) {
             out.resize(base.size());
         } else {
             x0 = std::min(whole(stale->x0), size);
@@ -571,20 +579,29 @@ struct Repair {
             y0 = std::min(whole(stale->y0), size);
             y1 = std::clamp(whole(stale->y1), y0, size);
         }
-        const auto copy_rows = [&](std::uint32_t from, std::uint32_t to) {
-            for (std::uint32_t y = from; y < to; ++y)
-                std::copy_n(base_at(x0, y), x1 - x0, out.data() + std::size_t{y} * size + x0);
+        // The rows the copies write, beside those the buffer lacks.
+        std::uint32_t from = y0, to = y1;
+        for (const CopiedRows& copy : copies) {
+            from = from < to ? std::min(from, whole(copy.box.y0)) : whole(copy.box.y0);
+            to = std::max(to, whole(copy.box.y1));
+        }
+        const auto copy_rows = [&](std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                if (y >= y0 && y < y1)
+                    std::copy_n(base_at(x0, y), x1 - x0, out.data() + std::size_t{y} * size + x0);
+                copy_moved_row(out, y);
+            }
         };
         const std::size_t words = std::size_t{x1 - x0} * (y1 - y0);
         if (!copy_in_parts || words < 2 * kCopyPartWords) {
-            copy_rows(y0, y1);
+            copy_rows(from, to);
             return;
         }
         // A tile's whole earlier rendering, a megabyte, copied by one thread into memory out of its cache
         // took 0.4 ms of the frame. Isolated: while it waits, this thread takes no other work.
         const std::uint32_t rows = std::max<std::uint32_t>(1, kCopyPartWords / std::max(x1 - x0, 1u));
         tbb::this_task_arena::isolate([&] {
-            tbb::parallel_for(y0, y1, rows, [&](std::uint32_t y) { copy_rows(y, std::min(y + rows, y1)); });
+            tbb::parallel_for(from, to, rows, [&](std::uint32_t y) { copy_rows(y, std::min(y + rows, to)); });
         });
     }
     // Where the copies of moved lines differ from the earlier rendering.
@@ -597,12 +614,13 @@ struct Repair {
         }
         return changed;
     }
-    // The moved lines' pixels taken from the earlier rendering, over a buffer brought up to it.
-    void copy_moved(std::vector<std::uint32_t>& out) const {
+    // Row `y` of the moved lines' pixels taken from the earlier rendering, over a buffer brought up to it
+    // there; later copies over earlier ones.
+    void copy_moved_row(std::vector<std::uint32_t>& out, std::uint32_t y) const {
         for (const CopiedRows& copy : copies) {
+            if (y < whole(copy.box.y0) || y >= whole(copy.box.y1)) continue;
             const std::uint32_t x = whole(copy.box.x0), width = whole(copy.box.x1 - copy.box.x0);
-            for (std::uint32_t y = whole(copy.box.y0); y < whole(copy.box.y1); ++y)
-                std::copy_n(source_row(copy, x, y), width, out.data() + std::size_t{y} * size + x);
+            std::copy_n(source_row(copy, x, y), width, out.data() + std::size_t{y} * size + x);
         }
     }
     // Where in the earlier rendering the copy's row `y` comes from.
@@ -612,21 +630,43 @@ struct Repair {
     std::vector<CopiedRows> copies;
 };
 
+void join(ChangedBox& into, const ChangedBox& box) {
+    if (box.empty()) return;
+    into = into.empty() ? box
+                        : ChangedBox{std::min(into.x0, box.x0), std::min(into.y0, box.y0),
+                                     std::max(into.x1, box.x1), std::max(into.y1, box.y1)};
+}
+
 // A few lines: drawn apart and compared first, so that a tile they leave as it was is not copied at all.
-ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std::vector<std::uint32_t>& out) {
-    ChangedBox changed = repair.copies_changed();
-    std::vector<std::vector<std::uint32_t>> parts;
-    for (const Rect& block : blocks) {
-        parts.push_back(draw_apart(repair.pages, repair.source, repair.cache, repair.transform, block));
+// Side by side, when asked, each box and the moved lines' comparison apart: after a Return the tile at the
+// caret draws two or three boxes and compares most of its rows, and drawn in turn they were the longest
+// piece of the frame's repair.
+ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std::vector<std::uint32_t>& out,
+                        bool side_by_side) {
+    std::vector<std::vector<std::uint32_t>> parts(blocks.size());
+    std::vector<ChangedBox> changes(blocks.size() + 1);
+    const auto piece = [&](std::size_t i) {
+        if (i == blocks.size()) {
+            changes[i] = repair.copies_changed();
+            return;
+        }
+        const Rect& block = blocks[i];
+        parts[i] = draw_apart(repair.pages, repair.source, repair.cache, repair.transform, block);
         const std::uint32_t width = whole(block.x1 - block.x0), height = whole(block.y1 - block.y0);
         for (std::uint32_t y = 0; y < height; ++y)
-            changed.compare(parts.back().data() + std::size_t{y} * width,
-                            repair.base_at(whole(block.x0), whole(block.y0) + y), whole(block.x0),
-                            whole(block.y0) + y, width);
+            changes[i].compare(parts[i].data() + std::size_t{y} * width,
+                               repair.base_at(whole(block.x0), whole(block.y0) + y), whole(block.x0),
+                               whole(block.y0) + y, width);
+    };
+    if (side_by_side && !blocks.empty()) {
+        tbb::parallel_for(std::size_t{0}, changes.size(), piece);
+    } else {
+        for (std::size_t i = 0; i < changes.size(); ++i) piece(i);
     }
+    ChangedBox changed;
+    for (const ChangedBox& box : changes) join(changed, box);
     if (changed.empty()) return changed;
     repair.bring_up(out);
-    repair.copy_moved(out);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::uint32_t width = whole(blocks[i].x1 - blocks[i].x0);
         for (std::uint32_t y = 0; y * width < parts[i].size(); ++y)
@@ -635,13 +675,6 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
                 out.data() + std::size_t{whole(blocks[i].y0) + y} * repair.size + whole(blocks[i].x0));
     }
     return changed;
-}
-
-void join(ChangedBox& into, const ChangedBox& box) {
-    if (box.empty()) return;
-    into = into.empty() ? box
-                        : ChangedBox{std::min(into.x0, box.x0), std::min(into.y0, box.y0),
-                                     std::max(into.x1, box.x1), std::max(into.y1, box.y1)};
 }
 
 // Pixels of a strip a box is cut into when drawn side by side: a paragraph's worth of a tile is most of
@@ -686,7 +719,6 @@ ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
                            std::vector<std::uint32_t>& out, bool side_by_side) {
     ChangedBox changed = repair.copies_changed();
     repair.bring_up(out);
-    repair.copy_moved(out);
     if (!side_by_side) {
         for (const Rect& block : blocks) join(changed, redraw_box(repair, block, out));
         return changed;
@@ -735,9 +767,10 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
     TilePixels tile;
     tile.width = tile.height = size;
     tile.pixels = std::move(buffer.pixels);
-    const ChangedBox changed = drawn * 4 <= static_cast<double>(size) * size
-                                   ? redraw_apart(repair, blocks, tile.pixels)
-                                   : redraw_in_place(repair, blocks, tile.pixels, wait != RepairWait::none);
+    const ChangedBox changed =
+        drawn * 4 <= static_cast<double>(size) * size
+            ? redraw_apart(repair, blocks, tile.pixels, wait == RepairWait::beside_others)
+            : redraw_in_place(repair, blocks, tile.pixels, wait != RepairWait::none);
     if (changed.empty()) {
         // The earlier rendering stands: its memory is not copied. The buffer goes with the tile as it is,
         // still the rendering it held but in the rows drawn again, which match the earlier one.

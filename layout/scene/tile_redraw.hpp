@@ -20,7 +20,7 @@ struct RepairBuffer {
 // How a caller waits for a repaired tile. Not at all: a render job, all on its own thread. Alone: the frame
 // draws its tiles one by one while the other cores are idle, and a large area is drawn, and a large copy of
 // the earlier rendering made, in parts side by side. Beside others: the frame draws its tiles side by side,
-// and only a large area is drawn in parts.
+// and only a large area is drawn in parts, or a few boxes each on its own.
 enum class RepairWait : std::uint8_t { none, alone, beside_others };
 
 // Lines an edit moved whole up or down a page, a Return's: over `to` (canvas plane) the new snapshot
