@@ -7,15 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "pdf_engine/pdf_file.hpp"
+#include "pdf_engine/export_pages.hpp"
 #include "pdf_engine/pdf_outline.hpp"
 
 namespace pdf_engine {
 namespace {
 
 namespace model = layout::model;
-
-constexpr unsigned kPageTreeDepth = 32;
 
 // Where links lead: addresses, and pages counted from 0.
 struct LinkTargets {
@@ -69,24 +67,6 @@ struct PdfLink {
     std::optional<std::size_t> to_page;
 };
 
-struct PdfPages {
-    std::vector<Dict> pages;
-    std::unordered_map<std::uint32_t, std::size_t> index_of;  // by object number
-};
-
-void collect_pages(const PdfFile& file, const Object& node, unsigned depth, PdfPages& out) {
-    const auto dict = depth < kPageTreeDepth ? resolve_dict(file, node) : std::nullopt;
-    if (!dict) return;
-    const Entry* kids = dict_get(dict->entries, "Kids");
-    const auto* array = kids ? std::get_if<Array>(&kids->value) : nullptr;
-    if (!array) {
-        if (const auto* ref = std::get_if<Ref>(&node)) out.index_of.emplace(ref->number, out.pages.size());
-        out.pages.push_back(*dict);
-        return;
-    }
-    for (const Item& kid : array->items) collect_pages(file, kid.value, depth + 1, out);
-}
-
 std::optional<std::string> name_of(const Dict& dict, std::string_view key) {
     const Entry* entry = dict_get(dict.entries, key);
     const auto* name = entry ? std::get_if<Name>(&entry->value) : nullptr;
@@ -114,15 +94,11 @@ std::optional<PdfLink> link_of(const PdfFile& file, const PdfPages& pages, const
 
 std::optional<std::vector<PdfLink>> pdf_links(std::string_view pdf) {
     const auto file = open_pdf(pdf);
-    const Entry* root_entry = file ? dict_get(file->trailer.entries, "Root") : nullptr;
-    const auto root = root_entry ? resolve_dict(*file, root_entry->value) : std::nullopt;
-    const Entry* tree = root ? dict_get(root->entries, "Pages") : nullptr;
-    if (!tree) return std::nullopt;
-    PdfPages pages;
-    collect_pages(*file, tree->value, 0, pages);
+    const auto pages = file ? pdf_pages(*file) : std::nullopt;
+    if (!pages) return std::nullopt;
     std::vector<PdfLink> links;
-    for (std::size_t p = 0; p < pages.pages.size(); ++p) {
-        const Entry* annots = dict_get(pages.pages[p].entries, "Annots");
+    for (std::size_t p = 0; p < pages->pages.size(); ++p) {
+        const Entry* annots = dict_get(pages->pages[p].entries, "Annots");
         if (!annots) continue;
         std::optional<LoadedObject> loaded;
         const Object* value = &annots->value;
@@ -133,7 +109,7 @@ std::optional<std::vector<PdfLink>> pdf_links(std::string_view pdf) {
         const auto* array = value ? std::get_if<Array>(value) : nullptr;
         if (!array) continue;
         for (const Item& annotation : array->items) {
-            if (auto link = link_of(*file, pages, annotation.value)) {
+            if (auto link = link_of(*file, *pages, annotation.value)) {
                 link->page = p;
                 links.push_back(std::move(*link));
             }

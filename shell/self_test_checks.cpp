@@ -7,6 +7,7 @@
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/export_links.hpp"
+#include "pdf_engine/export_text.hpp"
 #include "shell/epub_comparison.hpp"
 #include "shell/pdf_export.hpp"
 #include "shell/self_test_outcomes.hpp"
@@ -43,6 +44,8 @@ CheckOutcome check_pdf(const SelfTestDocument& document) {
     if (!bytes) return CheckOutcome::fail(bytes.error().value_or("no print profile"));
     const CheckOutcome fonts = pdf_check_outcome(*bytes, !layout.stories.empty());
     if (!fonts.passed) return fonts;
+    if (auto text = pdf_engine::check_pdf_text(composition, *bytes))
+        return CheckOutcome::fail(std::move(*text));
     // The home preset leaves links out; the one for screens carries them.
     PdfExportRequest for_screens;
     for_screens.preset = PdfPreset::Screen;

@@ -1,4 +1,5 @@
 #include "pdf_engine/export_links.hpp"
+#include "pdf_engine/export_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,43 @@ TEST(PdfLinksCheck, EveryLinkHasItsAnnotation) {
         .link.reset();
     EXPECT_EQ(pdf_engine::check_pdf_links(unlinked, *pdf),
               std::optional<std::string>("page 1 links to page 2, where nothing of the document does"));
+}
+
+// The composition of the exported PDF with one line's text changed, as if the PDF had lost characters
+// of it.
+TEST(PdfTextCheck, EveryPlacedCharacterIsInThePdfsText) {
+    const Document document = linked_document();
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    const auto composition = layout::scene::export_job_context(context, "", document);
+    const auto pdf = export_document_pdf(document, composition, PdfExportRequest{}, "text.pdf");
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdf_engine::check_pdf_text(composition, *pdf), std::nullopt);
+    // A font without its map of characters, the file's objects left where they were.
+    std::string unmapped = *pdf;
+    unmapped.replace(unmapped.find("/ToUnicode"), 10, "/ToUnicodX");
+    EXPECT_EQ(pdf_engine::check_pdf_text(composition, unmapped),
+              std::optional<std::string>("the PDF's text holds 0 of the 1 \"S\" placed, first in the line "
+                                         "\"See our site or the next page\" of story 1"));
+    struct Case {
+        std::string_view text;  // of the same length as the line's
+        std::string_view sentence;
+    };
+    const Case cases[] = {
+        {"Zee our site or the next page",
+         "the PDF's text holds 0 of the 1 \"Z\" placed, first in the line \"Zee our site or the next page\" "
+         "of story 1"},
+        {"See our site or the next pagg",
+         "the PDF's text holds 1 of the 2 \"g\" placed, first in the line \"See our site or the next pagg\" "
+         "of story "
+         "1"},
+    };
+    for (const Case& c : cases) {
+        auto changed = composition;
+        ASSERT_EQ(*changed[0].texts[0], "See our site or the next page");
+        changed[0].texts.make_mut(0) = std::make_shared<const std::string>(c.text);
+        EXPECT_EQ(pdf_engine::check_pdf_text(changed, *pdf), std::optional<std::string>(c.sentence))
+            << c.text;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pdf_engine/pdf_file.hpp"
+
+namespace pdf_engine {
+
+// The page dictionaries of a PDF in page order, and the page each page object is, by its number.
+struct PdfPages {
+    std::vector<Dict> pages;
+    std::unordered_map<std::uint32_t, std::size_t> index_of;
+};
+
+// The pages of the catalogue's page tree; none when the file has no catalogue or page tree.
+std::optional<PdfPages> pdf_pages(const PdfFile& file);
+
+// The decoded data of the stream an indirect reference leads to.
+std::optional<std::string> stream_contents(const PdfFile& file, const Object& reference);
+
+}  // namespace pdf_engine
