@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/usable_cores.hpp"
+
 namespace base {
 
 // How many threads `for_each_index` uses: one for small amounts, where starting threads would cost more
@@ -15,7 +17,7 @@ namespace base {
 inline std::size_t parallel_workers(std::size_t count, std::uint64_t total_bytes) {
     constexpr std::uint64_t parallel_threshold = 16 << 20;
     if (total_bytes < parallel_threshold || count < 2) return 1;
-    return std::min<std::size_t>(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8), count);
+    return std::min<std::size_t>(std::clamp<std::size_t>(usable_cores(), 1, 8), count);
 }
 
 // Calls `each(i)`, or `each(i, worker)` with the worker's number below parallel_workers(), for every i below

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -11,6 +10,7 @@
 
 #include "base/log.hpp"
 #include "base/thread_cache.hpp"
+#include "base/usable_cores.hpp"
 
 namespace canvas::pool {
 
@@ -54,7 +54,9 @@ TilePool* render_pool() {
     static TilePool* const pool = []() -> TilePool* {
         // Never freed: its threads run until the process ends.
         auto* built = new RenderPool;
-        const std::size_t count = render_thread_count(::sysconf(_SC_NPROCESSORS_ONLN));
+        // As many as the cores it may run on: with a thread for every core of the machine, a process held to
+        // a few of them by taskset or a container had its tiles drawn by threads waiting for one another.
+        const std::size_t count = render_thread_count(static_cast<long>(base::usable_cores()));
         try {
             for (std::size_t n = 0; n < count; ++n) {
                 std::thread thread([built] { built->work(); });

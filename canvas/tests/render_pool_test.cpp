@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include "base/usable_cores.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +33,7 @@ TEST(RenderPool, ItsThreadsAreNamedRenderFromZero) {
     pool::TilePool* render = pool::render_pool();
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(pool::render_pool(), render);
-    EXPECT_EQ(render->thread_count(), pool::render_thread_count(::sysconf(_SC_NPROCESSORS_ONLN)));
+    EXPECT_EQ(render->thread_count(), pool::render_thread_count(static_cast<long>(base::usable_cores())));
     std::set<std::string> names;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
