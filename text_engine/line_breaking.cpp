@@ -109,6 +109,7 @@ struct Group {
     std::uint32_t first = 0;  // first item of the following line
     std::uint32_t line = 0;
     bool after_hyphen = false;  // its break is a flagged penalty of positive width
+    bool broke_before = false;  // the emergency pass found a break of its line that was not overfull
     std::uint8_t count = 0;
     double least = INFINITY;  // the least total of its entries
     std::array<Entry, 4> entries{};
@@ -292,7 +293,7 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
         const double stretch_b = sums.stretch[b];
         const double shrink_b = sums.shrink[b];
         for (std::size_t i = begin; i < active.size(); ++i) {
-            const Group& a = active[i];
+            Group& a = active[i];
             bool stays = true;
             if (a.first <= b && !(may_skip && a.available >= loose_room)) {
                 double width = width_b - a.width0 + extra;
@@ -300,9 +301,13 @@ std::optional<std::vector<std::pair<std::size_t, float>>> total_fit_pass(const s
                 double shrink = shrink_b - a.shrink0;
                 double r = adjustment_ratio(width, a.available, stretch, shrink);
                 bool overfull = r < -1.0;
-                stays = overfull ? pass.emergency && !forced : !forced;
+                // The emergency pass sets a line overfull only where no break of it fits, and ends it at
+                // its first: else a paragraph could pile onto one line rather than a few loose ones.
+                stays = !overfull && !forced;
                 if (!overfull && r > pass.limit) loose_room = std::min(loose_room, a.available);
-                if (pass.emergency || (!overfull && r <= pass.limit)) {
+                const bool takes_overfull = pass.emergency && !a.broke_before;
+                if (pass.emergency && !overfull) a.broke_before = true;
+                if (overfull ? takes_overfull : r <= pass.limit || pass.emergency) {
                     double demerits = line_demerits(r, overfull, width, a.available);
                     demerits += penalty_demerits;
                     if (at.flagged != 0 && a.after_hyphen) demerits += 3000.0;
@@ -483,6 +488,9 @@ std::vector<BreakLine> first_fit_breaks(const std::vector<BreakItem>& items, con
                     x0 = x;
                     segment = 0.0;
                     decimal_found = false;
+                    // The stop holds what comes before it: only the spaces after it move the line's end.
+                    stretch = 0.0;
+                    shrink = 0.0;
                     break;
                 }
                 case BreakKind::Glue:

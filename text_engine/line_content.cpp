@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "text_engine/break_items.hpp"
 #include "text_engine/line_run.hpp"
@@ -207,47 +208,73 @@ void cut_runs(const ShapedParagraph& shaped, const LineContentInput& input, std:
     }
 }
 
-// Returns the natural width.
+// Returns the natural width. The spaces before the line's last TAB keep their desired width: its stop
+// holds what follows still, and the breaker's ratio is worked out from the spaces after it.
 float space_words(std::vector<LineRun>& runs, std::string_view text, const LineContentInput& input) {
     const std::uint64_t le = input.end;
     const layout::model::Spacing& spacing = *input.spacing;
     float d = std::max(spacing.word_desired, 0.01f);
     float g = input.ratio >= 0.0f ? spacing.word_max - d : d - spacing.word_min;
     float factor = d + input.ratio * std::max(g, 0.0f);
+    const std::size_t ls = std::min<std::size_t>(input.start, text.size());
+    const std::size_t tab = text.substr(ls, std::clamp<std::size_t>(le, ls, text.size()) - ls).rfind('\t');
+    const std::uint64_t adjusted_from = tab == std::string_view::npos ? 0 : ls + tab + 1;
     float width = 0.0f;
     for (auto& run : runs) {
         for (auto& glyph : run.glyphs) {
             if (glyph.cluster < le && stretches_with_words(cluster_char(text, glyph.cluster)))
-                glyph.x_advance *= factor;
+                glyph.x_advance *= glyph.cluster >= adjusted_from ? factor : d;
             width += glyph.x_advance;
         }
     }
     return width;
 }
 
-void space_letters(std::vector<LineRun>& runs, const LineContentInput& input, float width) {
+// Where letter spacing starts: after the line's last TAB in visual order, whose stop holds still
+// what comes before it; {0, 0} when the line has none.
+std::pair<std::size_t, std::size_t> after_last_tab(const std::vector<LineRun>& runs, std::string_view text) {
+    for (std::size_t r = runs.size(); r-- > 0;) {
+        const auto& glyphs = runs[r].glyphs;
+        for (std::size_t g = glyphs.size(); g-- > 0;)
+            if (cluster_char(text, glyphs[g].cluster) == U'\t') return {r, g + 1};
+    }
+    return {0, 0};
+}
+
+void space_letters(std::vector<LineRun>& runs, std::string_view text, const LineContentInput& input,
+                   float width) {
     const layout::model::Spacing& spacing = *input.spacing;
     if (!input.justified || width >= input.available - 0.01f || spacing.letter_max <= 0.0f) return;
+    // Past a tab the room left is what the tabs leave, and only the letters after the last one
+    // move the line's end.
+    const auto [first_run, first_glyph] = after_last_tab(runs, text);
+    if (first_run != 0 || first_glyph != 0) {
+        std::vector<LineRun> tabbed = runs;
+        std::vector<TabLeader> leaders;
+        width = expand_tabs(tabbed, text, *input.tabs, leaders);
+        if (width >= input.available - 0.01f) return;
+    }
+    auto glyphs_from = [&](std::size_t r) { return r == first_run ? first_glyph : 0; };
     std::size_t clusters = 0;
-    for (const auto& run : runs) {
-        for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-            if (i == 0 || run.glyphs[i].cluster != run.glyphs[i - 1].cluster) ++clusters;
+    for (std::size_t r = first_run; r < runs.size(); ++r) {
+        const auto& glyphs = runs[r].glyphs;
+        for (std::size_t i = glyphs_from(r); i < glyphs.size(); ++i) {
+            if (i == glyphs_from(r) || glyphs[i].cluster != glyphs[i - 1].cluster) ++clusters;
         }
     }
-    if (clusters >= 2) {
-        float extra = std::min((input.available - width) / static_cast<float>(clusters - 1),
-                               input.max_size * spacing.letter_max);
-        LineRun* last = nullptr;
-        for (auto& run : runs) {
-            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-                bool last_of_cluster =
-                    i + 1 == run.glyphs.size() || run.glyphs[i + 1].cluster != run.glyphs[i].cluster;
-                if (last_of_cluster) run.glyphs[i].x_advance += extra;
-            }
-            if (!run.glyphs.empty()) last = &run;
+    if (clusters < 2) return;
+    float extra = std::min((input.available - width) / static_cast<float>(clusters - 1),
+                           input.max_size * spacing.letter_max);
+    LineRun* last = nullptr;
+    for (std::size_t r = first_run; r < runs.size(); ++r) {
+        auto& glyphs = runs[r].glyphs;
+        for (std::size_t i = glyphs_from(r); i < glyphs.size(); ++i) {
+            bool last_of_cluster = i + 1 == glyphs.size() || glyphs[i + 1].cluster != glyphs[i].cluster;
+            if (last_of_cluster) glyphs[i].x_advance += extra;
         }
-        if (last != nullptr) last->glyphs.back().x_advance -= extra;
+        if (glyphs.size() > glyphs_from(r)) last = &runs[r];
     }
+    if (last != nullptr) last->glyphs.back().x_advance -= extra;
 }
 
 // Each run from the pen on, with its cluster spans and its underline and strikethrough.
@@ -346,7 +373,7 @@ void build_line_content(const ShapedParagraph& shaped, const LineContentInput& i
     visual_order(runs);
 
     // 5. Letter spacing on a justified line still short after word spacing.
-    space_letters(runs, input, width);
+    space_letters(runs, text, input, width);
 
     // 6. Tabs; the pen's end is the width aligned.
     std::vector<TabLeader> leaders;

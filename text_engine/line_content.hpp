@@ -28,7 +28,7 @@ struct LineContentInput {
     std::uint64_t end = 0;
     bool hyphenated = false;
     bool justified = false;
-    float ratio = 0.0f;      // the breaker's, on a justified line; else 0
+    float ratio = 0.0f;      // the breaker's, on a justified line; else its shrink alone, at most 0
     float available = 1.0f;  // width between the indents
     LineAlignment alignment = LineAlignment::Left;
     float origin = 0.0f;     // slot x0 plus the indent

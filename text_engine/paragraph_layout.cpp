@@ -339,7 +339,8 @@ LineContentInput content_input(const layout::model::ParaStyle& style, const Brea
     input.end = b.end;
     input.hyphenated = b.hyphenated != 0;
     input.justified = justified;
-    input.ratio = justified ? b.ratio : 0.0f;
+    // A line the breaker could fit only by shrinking its spaces gets them shrunk, justified or not.
+    input.ratio = justified ? b.ratio : std::min(b.ratio, 0.0f);
     input.available = std::max(slot.x1 - slot.x0 - indent - style.indent_right, 1.0f);
     input.alignment = line_alignment;
     input.origin = slot.x0 + indent;

@@ -336,13 +336,13 @@ TEST(CompositionFastPaths, SwitchingBetweenLongVersionsGivesThePlainResult) {
     const std::string unedited = plain(original);
     LayoutContext& context = testing::clean_context();
     const ComposedStory first = compose(context, original);
-    ASSERT_TRUE(first.placements[150].placed);
+    ASSERT_TRUE(first.placements[120].placed);
     ASSERT_FALSE(first.placements[700].placed);
     ASSERT_FALSE(first.inline_objects.empty());
     ASSERT_FALSE(first.footnote_refs.empty());
     // Edits near the start, deep in the frames and past them; every version is composed twice in a row, and
     // the original comes back in between, as when undoing.
-    for (const std::size_t block : {2u, 150u, 700u}) {
+    for (const std::size_t block : {2u, 120u, 700u}) {
         model::Document edited = original;
         auto& para = std::get<model::Para>(model::find_story_mut(edited, kStory)->blocks.make_mut(block));
         para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");

@@ -36,6 +36,16 @@ inline model::Item text_frame(model::Id id, model::Id story, model::Rect bounds,
     return item;
 }
 
+// A picture that text wraps around by its box, widened by `offset`.
+inline model::Item wrapped_picture(model::Id id, model::Rect bounds, model::Insets offset) {
+    model::Item picture;
+    picture.id = id;
+    picture.kind = model::ImageFrame{};
+    picture.bounds = bounds;
+    picture.appearance.wrap = model::Wrap{model::WrapMode::BoundingBox, offset};
+    return picture;
+}
+
 inline model::Page page_of(std::vector<model::Item> items) {
     model::Page page;
     page.items = model::ItemList(std::move(items));

@@ -24,12 +24,8 @@ text_engine::FontCollection fonts() {
 // Three threaded two-column frames on three pages; a picture with box wrap sits in the first frame.
 model::Document threaded_document(std::size_t paragraphs) {
     model::Document doc;
-    model::Item picture;
-    picture.id = 9;
-    picture.kind = model::ImageFrame{};
-    picture.bounds = {60, 80, 140, 160};
-    picture.appearance.wrap = model::Wrap{model::WrapMode::BoundingBox, {5, 0, 5, 10}};
-    doc.pages.push_back(page_of({text_frame(1, 100, {0, 0, 300, 300}, 2), picture}));
+    doc.pages.push_back(page_of({text_frame(1, 100, {0, 0, 300, 300}, 2),
+                                 testing::wrapped_picture(9, {60, 80, 140, 160}, {5, 0, 5, 10})}));
     doc.pages.push_back(page_of({text_frame(2, 100, {0, 0, 300, 300}, 2)}));
     doc.pages.push_back(page_of({text_frame(3, 100, {0, 0, 300, 300}, 2)}));
     model::Story story;
