@@ -167,6 +167,24 @@ std::map<char32_t, std::size_t> character_counts(std::string_view text) {
     return counts;
 }
 
+// Each placed line's characters, with the first line that holds each, for naming it.
+struct PlacedCharacters {
+    std::map<char32_t, std::size_t> counts;
+    std::map<char32_t, std::string> first_line;
+    std::vector<char32_t> order;
+
+    void add(const text_engine::ComposedLine& line, std::string_view text, std::size_t story) {
+        if (line.start > line.end || line.end > text.size()) return;
+        const std::string_view shown = text.substr(line.start, line.end - line.start);
+        for (std::size_t pos = 0; pos < shown.size();) {
+            const char32_t cp = base::utf8::next(shown, pos);
+            if (draws_nothing(cp) || counts[cp]++ > 0) continue;
+            order.push_back(cp);
+            first_line.emplace(cp, fmt::format("\"{}\" of story {}", shown, story + 1));
+        }
+    }
+};
+
 }  // namespace
 
 std::optional<std::string> check_pdf_text(const std::vector<layout::compose::ComposedStory>& composition,
@@ -180,37 +198,30 @@ std::optional<std::string> check_pdf_text(const std::vector<layout::compose::Com
     for (const Dict& page : pages->pages) reader.add_page(page, shown);
     const auto shown_counts = character_counts(shown);
 
-    // Each placed line's characters, with the first line that holds each for naming it.
-    std::map<char32_t, std::size_t> placed;
-    std::map<char32_t, std::string> first_line;
-    std::vector<char32_t> order;
+    PlacedCharacters placed;
     for (std::size_t s = 0; s < composition.size(); ++s) {
         const layout::compose::ComposedStory& story = composition[s];
         if (story.template_page) continue;
         for (const layout::compose::StoryLine& entry : story.lines) {
             const auto& text = entry.block < story.texts.size() ? story.texts[entry.block] : nullptr;
-            const std::uint32_t start = entry.line.start;
-            const std::uint32_t end = entry.line.end;
-            if (!text || start > end || end > text->size()) continue;
-            const std::string_view line = std::string_view(*text).substr(start, end - start);
-            for (std::size_t pos = 0; pos < line.size();) {
-                const char32_t cp = base::utf8::next(line, pos);
-                if (draws_nothing(cp)) continue;
-                if (placed[cp]++ == 0) {
-                    order.push_back(cp);
-                    first_line.emplace(cp, fmt::format("\"{}\" of story {}", line, s + 1));
-                }
-            }
+            if (text) placed.add(entry.line, *text, s);
         }
+        for (const layout::compose::TableLayout& table : story.table_layouts)
+            for (const layout::compose::CellLayout& cell : table.cells)
+                for (const auto& line : cell.lines)
+                    if (line.paragraph < cell.texts.size()) placed.add(line, cell.texts[line.paragraph], s);
+        for (const layout::compose::FootnoteArea& area : story.footnote_areas)
+            for (const auto& line : area.lines)
+                if (line.paragraph < area.texts.size()) placed.add(line, area.texts[line.paragraph], s);
     }
-    for (const char32_t cp : order) {
+    for (const char32_t cp : placed.order) {
         const auto found = shown_counts.find(cp);
         const std::size_t in_pdf = found == shown_counts.end() ? 0 : found->second;
-        if (in_pdf >= placed[cp]) continue;
+        if (in_pdf >= placed.counts[cp]) continue;
         std::string character;
         base::utf8::append(character, cp);
         return fmt::format("the PDF's text holds {} of the {} \"{}\" placed, first in the line {}", in_pdf,
-                           placed[cp], character, first_line[cp]);
+                           placed.counts[cp], character, placed.first_line[cp]);
     }
     return std::nullopt;
 }

@@ -23,7 +23,7 @@ Run linked(std::string text, Link link) {
     return run;
 }
 
-// Two pages, the first with words linked to an address and to the second page.
+// Two pages, the first with words linked to an address and to the second page, a table and a note.
 Document linked_document() {
     Document document = default_styles(Setup{});
     Para para;
@@ -31,7 +31,18 @@ Document linked_document() {
                  text_run(" or "), linked("the next page", Link{PageLink{1}})};
     Story story;
     story.id = take_id(document);
-    story.blocks = BlockList(std::vector<Block>{para});
+    Cell cell;
+    cell.paragraphs = {Para{}};
+    cell.paragraphs[0].runs = {text_run("Cellar")};
+    Table table;
+    table.columns = {100};
+    table.rows = {20};
+    table.cells = {cell};
+    Para noted;
+    Run note;
+    note.special = RunSpecial{Footnote{"Below."}};
+    noted.runs = {text_run("Noted"), note};
+    story.blocks = BlockList(std::vector<Block>{para, table, noted});
     place_story(document, std::move(story), {36, 36, 400, 200});
     document.pages.push_back(Page{});
     return document;
@@ -103,6 +114,12 @@ TEST(PdfTextCheck, EveryPlacedCharacterIsInThePdfsText) {
          "of story "
          "1"},
     };
+    auto in_cell = composition;
+    ASSERT_EQ(in_cell[0].table_layouts.size(), 1u);
+    in_cell[0].table_layouts[0].cells[0].texts[0] = "Cellaz";
+    EXPECT_EQ(pdf_engine::check_pdf_text(in_cell, *pdf),
+              std::optional<std::string>(
+                  "the PDF's text holds 0 of the 1 \"z\" placed, first in the line \"Cellaz\" of story 1"));
     for (const Case& c : cases) {
         auto changed = composition;
         ASSERT_EQ(*changed[0].texts[0], "See our site or the next page");
