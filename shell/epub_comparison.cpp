@@ -188,10 +188,7 @@ Result compare_table(const ImportTable& want, const ImportTable& got, const std:
             fmt::format("{} came back with {} rows, not {}", place, got.rows.size(), want.rows.size()));
     const std::vector<PlacedCell> want_cells = placed_cells(want);
     const std::vector<PlacedCell> got_cells = placed_cells(got);
-    if (want_cells.size() != got_cells.size())
-        return std::unexpected(
-            fmt::format("{} came back with {} cells, not {}", place, got_cells.size(), want_cells.size()));
-    for (std::size_t i = 0; i < want_cells.size(); ++i) {
+    for (std::size_t i = 0; i < std::min(want_cells.size(), got_cells.size()); ++i) {
         const PlacedCell& w = want_cells[i];
         const PlacedCell& g = got_cells[i];
         const std::string cell = fmt::format("cell {} of row {} of {}", w.column + 1, w.row + 1, place);
@@ -206,6 +203,9 @@ Result compare_table(const ImportTable& want, const ImportTable& got, const std:
                 fmt::format("{} came back as {} cell", cell, g.header ? "a header" : "a body"));
         BASE_TRY(compare_blocks(w.cell->blocks, g.cell->blocks, cell));
     }
+    if (want_cells.size() != got_cells.size())
+        return std::unexpected(
+            fmt::format("{} came back with {} cells, not {}", place, got_cells.size(), want_cells.size()));
     return {};
 }
 
@@ -238,8 +238,8 @@ Result compare_blocks(std::span<const ImportBlock> want, std::span<const ImportB
         BASE_TRY(compare_block(*want_shown[i], *got_shown[i], place));
     }
     if (got_shown.size() > want_shown.size())
-        return std::unexpected(
-            fmt::format("{} came back holding {} more", cell, block_text(*got_shown[want_shown.size()])));
+        return std::unexpected(fmt::format("{} came back holding {}, which the document's lacks", cell,
+                                           block_text(*got_shown[want_shown.size()])));
     return {};
 }
 

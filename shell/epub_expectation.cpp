@@ -295,8 +295,16 @@ class BookExpectation {
             }
             if (row.empty()) continue;
             std::ranges::stable_sort(row, {}, &std::pair<std::uint64_t, docimport::ImportCell>::first);
+            // A place left without a cell before a row's last one is an empty cell, so that the cells
+            // after it keep their columns.
             docimport::ImportRow shown_row{{}, r < table.header_rows};
-            for (auto& [column, shown] : row) shown_row.cells.push_back(std::move(shown));
+            std::uint64_t next_column = 0;
+            for (auto& [column, shown] : row) {
+                for (; next_column < column; ++next_column)
+                    shown_row.cells.push_back(docimport::ImportCell{{}, 1});
+                next_column = column + shown.colspan;
+                shown_row.cells.push_back(std::move(shown));
+            }
             out.rows.push_back(std::move(shown_row));
         }
         return out;

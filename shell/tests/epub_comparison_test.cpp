@@ -183,5 +183,30 @@ TEST(EpubComparison, ABookThatCannotBeReadSaysWhy) {
               "the book's spine names \"c\", which its package lacks");
 }
 
+// A place left without a cell keeps the cells after it in their columns: a book that gives it an empty
+// cell passes, one that moves the next cell into it does not.
+TEST(EpubComparison, ACellAfterAnEmptyPlaceKeepsItsColumn) {
+    Table table;
+    table.columns = {50, 50};
+    table.rows = {10};
+    table.cells = {cell(0, 1, "right")};
+    Document document = default_styles(layout::model::Setup{});
+    Story story;
+    story.id = take_id(document);
+    story.blocks = BlockList(std::vector<Block>{table});
+    place_story(document, std::move(story), {0, 0, 100, 100});
+    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+    ASSERT_TRUE(book.has_value()) << book.error();
+    const std::string_view cell_start = "<td colspan=\"1\" rowspan=\"1\">right";
+    const auto kept = compare_book(
+        document, with_content_changed(*book, cell_start, "<td></td>" + std::string(cell_start)));
+    EXPECT_TRUE(kept.has_value()) << kept.error();
+    const auto moved = compare_book(document, with_content_changed(*book, cell_start, "<td>right</td><td>"));
+    ASSERT_FALSE(moved.has_value());
+    EXPECT_EQ(moved.error(),
+              "cell 1 of row 1 of table 1 of story 1 came back holding the paragraph \"right\", which the "
+              "document's lacks");
+}
+
 }  // namespace
 }  // namespace shell
