@@ -44,6 +44,7 @@ FOLVANE_KIT_ACTION(SelectWordRight, "input::SelectWordRight");
 FOLVANE_KIT_ACTION(SelectHome, "input::SelectHome");
 FOLVANE_KIT_ACTION(SelectEnd, "input::SelectEnd");
 FOLVANE_KIT_ACTION(SelectAll, "input::SelectAll");
+FOLVANE_KIT_ACTION(SelectNone, "input::SelectNone");
 FOLVANE_KIT_ACTION(Backspace, "input::Backspace");
 FOLVANE_KIT_ACTION(Delete, "input::Delete");
 FOLVANE_KIT_ACTION(Copy, "input::Copy");
@@ -53,6 +54,8 @@ FOLVANE_KIT_ACTION(Enter, "input::Enter");
 FOLVANE_KIT_ACTION(Newline, "input::Newline");
 FOLVANE_KIT_ACTION(Undo, "input::Undo");
 FOLVANE_KIT_ACTION(Redo, "input::Redo");
+// Takes back the input's own typing, as the views around ask when Escape leaves a field.
+FOLVANE_KIT_ACTION(Revert, "input::Revert");
 // Bound in the input's context to a key of a command around it that must not reach past a focused
 // input (it would change what lies behind the field): the input takes the key and does nothing.
 FOLVANE_KIT_ACTION(Ignore, "input::Ignore");

@@ -131,6 +131,7 @@ constexpr std::size_t kept_steps = 100;
 }  // namespace
 
 void InputState::record_edit(const TextEdit& before, bool typing) {
+    if (!unedited_) unedited_ = before;
     redo_steps_.clear();
     if (!(typing && typing_)) {
         if (undo_steps_.size() == kept_steps) undo_steps_.erase(undo_steps_.begin());
@@ -159,9 +160,19 @@ bool InputState::redo() {
     return true;
 }
 
+bool InputState::revert() {
+    if (!unedited_) return false;
+    // The caret at the end, as when the text was given: Escape leaves the field.
+    edit.set_text(std::move(unedited_->text));
+    marked.clear();
+    forget_edits();
+    return true;
+}
+
 void InputState::forget_edits() {
     undo_steps_.clear();
     redo_steps_.clear();
+    unedited_.reset();
     typing_ = false;
 }
 

@@ -84,6 +84,9 @@ class InputState {
     // False, with nothing changed, when there is no step to take back or redo.
     bool undo();
     bool redo();
+    // Takes back all of the input's own typing at once, as Escape does, the caret at the end: false,
+    // with nothing changed, when there is none.
+    bool revert();
     void forget_edits();
     // Whether the text holds typing of the input's own that it can take back.
     bool edited() const { return !undo_steps_.empty(); }
@@ -100,6 +103,8 @@ class InputState {
     bool multi_line_;
     std::vector<TextEdit> undo_steps_;
     std::vector<TextEdit> redo_steps_;
+    // The text before the first of the steps, which the oldest steps may no longer hold.
+    std::optional<TextEdit> unedited_;
     bool typing_ = false;
 };
 

@@ -40,6 +40,7 @@ std::vector<Entry> entries() {
         {"shift-home", BoxedAction::of(SelectHome{}), in_text},
         {"shift-end", BoxedAction::of(SelectEnd{}), in_text},
         {"ctrl-a", BoxedAction::of(SelectAll{}), in_text},
+        {"ctrl-shift-a", BoxedAction::of(SelectNone{}), in_text},
         {"backspace", BoxedAction::of(Backspace{}), in_text},
         {"shift-backspace", BoxedAction::of(Backspace{}), in_text},
         {"delete", BoxedAction::of(Delete{}), in_text},

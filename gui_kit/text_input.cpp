@@ -406,6 +406,7 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
         .on_action<SelectHome>(moving([](TextEdit& t) { t.move_line_start(true); }))
         .on_action<SelectEnd>(moving([](TextEdit& t) { t.move_line_end(true); }))
         .on_action<SelectAll>(moving([](TextEdit& t) { t.select_all(); }))
+        .on_action<SelectNone>(moving([](TextEdit& t) { t.move_to(t.head, false); }))
         .on_action<Backspace>([entity](const Backspace&, gui::Window&, gui::App& app) {
             edit(app, entity, [](InputState& st, auto&) { st.edit.delete_backward(); });
         })
@@ -425,7 +426,8 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
         .on_action<Paste>([entity, multi](const Paste&, gui::Window&, gui::App& app) {
             const auto text = app.clipboard().read_text();
             if (!text) return;
-            edit(app, entity, [&](InputState& st, auto&) { st.edit.replace_selection(input_text(*text, multi)); });
+            edit(app, entity,
+                 [&](InputState& st, auto&) { st.edit.replace_selection(input_text(*text, multi)); });
         })
         .on_action<Enter>([entity, multi](const Enter&, gui::Window& w, gui::App& app) {
             if (multi) {
@@ -443,6 +445,15 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
             [entity](const Undo&, gui::Window& w, gui::App& app) { step_history(w, app, entity, true); })
         .on_action<Redo>(
             [entity](const Redo&, gui::Window& w, gui::App& app) { step_history(w, app, entity, false); })
+        .on_action<Revert>([entity](const Revert&, gui::Window&, gui::App& app) {
+            entity.update(app, [](InputState& st, gui::Context<InputState>& cx) {
+                const std::string before = st.text();
+                if (!st.revert()) return;
+                st.goal_x.reset();
+                if (st.text() != before) cx.emit(InputEvent{InputEvent::Kind::Change});
+                cx.notify();
+            });
+        })
         // A command of the views around that would act behind the input: the input takes it.
         .on_action<Ignore>([](const Ignore&, gui::Window&, gui::App&) {})
         .on_action<Newline>([entity, multi](const Newline&, gui::Window&, gui::App& app) {

@@ -2,6 +2,7 @@
 
 #include "gui/div.hpp"
 #include "gui/key_bindings.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/input_state.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "gui_kit/text_input.hpp"
@@ -189,6 +190,40 @@ TEST_F(InputFixture, CtrlZAndCtrlShiftZStepThroughTheInputsOwnEditsBeforeTheEdit
     in.press("z", ctrl);
     EXPECT_EQ(input().text(), "12 pt0");
     EXPECT_EQ(editor_undos, 3);
+}
+
+// Revert, which Escape asks for as it leaves a field, takes back all of the input's typing at once, more
+// steps than its undo keeps, and tells of the change once; the program's text is not the input's to take
+// back. Ctrl+Shift+A selects nothing, leaving the caret where the selection's head was.
+TEST_F(InputFixture, RevertTakesBackAllOfItsTypingAndCtrlShiftASelectsNothing) {
+    auto in = h.input();
+    ASSERT_TRUE(in.click("field"));
+    state->update(h.app, [](InputState& s, auto&) { s.set_text("12 pt"); });
+    in.press("a", ctrl);
+    type("4");
+    for (int i = 0; i < 120; ++i) {
+        in.press("backspace");
+        type("5");
+    }
+    events.clear();
+    EXPECT_TRUE(h.window().dispatch_action(Revert{}, h.app));
+    h.app.run_until_idle();
+    EXPECT_EQ(input().text(), "12 pt");
+    EXPECT_FALSE(input().edit.has_selection());
+    EXPECT_EQ(events, std::vector<InputEvent::Kind>{InputEvent::Kind::Change});
+    h.window().dispatch_action(Revert{}, h.app);
+    h.app.run_until_idle();
+    EXPECT_EQ(input().text(), "12 pt");
+    EXPECT_EQ(events.size(), 1u);
+
+    in.press("left");
+    in.press("left", shift);
+    in.press("left", shift);
+    ASSERT_EQ(input().edit.selected(), " p");
+    in.press("a", gui::Modifiers{.control = true, .shift = true});
+    EXPECT_FALSE(input().edit.has_selection());
+    EXPECT_EQ(input().edit.head, 2u);
+    EXPECT_EQ(input().text(), "12 pt");
 }
 
 TEST_F(InputFixture, ComposesWithAnInputMethodAndPlacesTheCaretByClick) {

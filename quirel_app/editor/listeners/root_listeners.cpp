@@ -46,6 +46,22 @@ gui::FileDropListener dropped_files_listener(gui::WeakEntity<Editor> editor, Fil
                                        EditorContext& cx) { handler(e, event.paths, w, cx); });
 }
 
+gui::Div escape_to_canvas(gui::Div root, gui::WeakEntity<Editor> editor) {
+    return std::move(root).on_key_down(
+        [editor = std::move(editor)](const gui::KeyDownEvent& event, gui::Window& window, gui::App& app) {
+            if (event.key != "escape" || event.modifiers.any()) return;
+            const auto strong = editor.upgrade();
+            if (!strong) return;
+            const Editor& e = strong->read(app);
+            if (!e.current() || e.canvas_focus.contains_focused(window)) return;
+            const gui::FocusHandle canvas = e.canvas_focus;
+            // Before the focus moves: a field applies its text as it is left.
+            (void)window.dispatch_action(gui_kit::Revert{}, app);
+            window.focus(canvas);
+            window.stop_propagation();
+        });
+}
+
 gui::Div context_menu_listener(gui::Div view) {
     return std::move(view).on_action<gui_kit::ShowContextMenu>(
         [](const gui_kit::ShowContextMenu&, gui::Window& window, gui::App& app) {

@@ -19,6 +19,10 @@ using FilesDroppedHandler =
 // Files dropped on the window from outside, handed over together.
 gui::FileDropListener dropped_files_listener(gui::WeakEntity<Editor> editor, FilesDroppedHandler handler);
 
+// Escape that nothing in a panel took gives the keys back to the document: the focused field drops
+// its typing, showing its value again, and the canvas takes the focus, the text caret where it was.
+gui::Div escape_to_canvas(gui::Div root, gui::WeakEntity<Editor> editor);
+
 // The kit's context-menu key on a view: opens the focused element's context menu, and lets the
 // action go on outwards when there is none.
 gui::Div context_menu_listener(gui::Div view);

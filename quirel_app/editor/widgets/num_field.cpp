@@ -36,7 +36,7 @@ struct StateCell {
 gui::Entity<NumState> create_state(gui::Window& window, gui::App& app) {
     auto input = app.new_entity<gui_kit::InputState>([](auto& cx) { return gui_kit::InputState(cx.app()); });
     auto state = app.new_entity<NumState>([&](gui::Context<NumState>&) {
-        return NumState{{}, input, {}, {}};
+        return NumState{{}, input, {}, {}, std::nullopt};
     });
     // Events arrive while the window draws, so the commit waits until the frame is over.
     auto commits = app.subscribe_event(
@@ -84,11 +84,15 @@ void commit_num_field(const gui::Entity<NumState>& state, const gui_kit::InputEv
     if (event.kind != gui_kit::InputEvent::Kind::PressEnter && event.kind != gui_kit::InputEvent::Kind::Blur)
         return;
     const auto& current = state.read(app);
-    const auto result = evaluate_field_text(current.input.read(app).text());
+    const std::string& text = current.input.read(app).text();
+    // The text as the field wrote it is no typing: its rounded value would move what it shows.
+    if (current.shown == text) return;
+    const auto result = evaluate_field_text(text);
     std::optional<NumChange> call;
     state.update(app, [&](NumState& s, gui::Context<NumState>& cx) {
         if (result && differ(s.value, result)) {
             s.value = result;
+            s.shown.reset();
             call = s.on_change;
             return;
         }
@@ -121,13 +125,15 @@ gui::AnyElement NumField::render(gui::Window& window, gui::App& app) {
     state.update(app, [&](NumState& s, gui::Context<NumState>&) {
         s.on_change = on_change;
         if (typed_in) return;
-        if (differ(s.value, value)) {
-            const std::string text = value ? format_number(decimals, *value) : std::string();
+        const auto show = [&](std::string text) {
             input.update(app, [&](gui_kit::InputState& in, auto&) { in.set_text(text); });
+            s.shown = std::move(text);
+        };
+        if (differ(s.value, value)) {
+            show(value ? format_number(decimals, *value) : std::string());
             s.value = value;
         } else if (value && input.read(app).text().empty()) {
-            input.update(
-                app, [&](gui_kit::InputState& in, auto&) { in.set_text(format_number(decimals, *value)); });
+            show(format_number(decimals, *value));
         }
     });
 

@@ -29,6 +29,8 @@ struct NumState {
     gui::Entity<gui_kit::InputState> input;
     std::optional<NumChange> on_change;
     gui::Subscription commits;
+    // The text the field wrote into its input, until a commit: leaving it so applies nothing.
+    std::optional<std::string> shown;
 };
 
 // A number entry, described anew on every render; it hands each committed number to `on_change`

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <typeindex>
 
 #include "gui/key_bindings.hpp"
@@ -10,6 +11,8 @@
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/listeners/root_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "texts/areas/undo.hpp"
 
@@ -40,7 +43,7 @@ struct RecordingRoot {
 // the tab has a caret; the canvas has the focus.
 struct Dispatch : testing::EditorFixture {
     gui::FocusHandle root_focus = h.app.new_focus_handle();
-    gui::FocusHandle canvas_focus = h.app.new_focus_handle();
+    gui::FocusHandle canvas_focus = editor.read(h.app).canvas_focus;
     int inner_undos = 0;
     bool inner_listener = false;
     bool canvas_keys = false;
@@ -74,7 +77,10 @@ struct Dispatch : testing::EditorFixture {
                                     .track_focus(root_focus)
                                     .child(std::move(canvas));
                     if (field) std::move(root).child(gui_kit::TextInput("panel-field", *field).width(120));
-                    return register_editor_actions(std::move(root), cx).into_element();
+                    // As the editor's root: Escape left by a panel goes back to the canvas.
+                    return listeners::escape_to_canvas(register_editor_actions(std::move(root), cx),
+                                                       editor.downgrade())
+                        .into_element();
                 });
             }};
         });
@@ -233,6 +239,105 @@ TEST_F(Dispatch, KeysTypedInAPanelFieldStayInTheField) {
     h.input().press("z", {.control = true});
     EXPECT_EQ(reached[std::string(quirel::Undo::action_name)], 1);
     EXPECT_EQ(step(), 1u);
+}
+
+// What a key left behind in the Dispatch fixture's window with a panel field. Before it, the field shows
+// "12", frame 10 is selected and, but on the canvas, the caret holds "cd" of story 30; in the field "5" is
+// typed and selected.
+struct KeyOutcome {
+    std::string field_text = "12";
+    bool field_selection = false;
+    bool field_focused = false;
+    std::size_t selected = 1;
+    std::optional<layout::model::TextPos> caret_from = layout::model::TextPos{1, 0};
+    std::size_t pages = 3;
+    friend bool operator==(const KeyOutcome&, const KeyOutcome&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const KeyOutcome& o) {
+        out << "field \"" << o.field_text << "\"" << (o.field_selection ? " selected" : "")
+            << (o.field_focused ? " focused" : "") << ", " << o.selected << " selected, caret ";
+        if (o.caret_from) {
+            out << "from " << o.caret_from->paragraph << ":" << o.caret_from->offset;
+        } else {
+            out << "none";
+        }
+        return out << ", " << o.pages << " pages";
+    }
+};
+
+// What a shortcut means depends on the focus. A panel's field keeps the keys it has a meaning for: Select
+// All and Select Nothing act on its text, and Escape drops its typing and hands the keys back to the
+// canvas, the caret where it was. In the canvas's text and on the canvas they act on the document. Add
+// Page means nothing in a field and adds the page from anywhere, the field's typing left as it was.
+TEST_F(Dispatch, EachShortcutActsWhereTheFocusIs) {
+    gui_kit::bind_kit_keys(h.app);
+    gui::bind_keys(h.app, field_key_bindings(default_key_bindings()));
+    field = h.app.new_entity<gui_kit::InputState>([](auto& c) { return gui_kit::InputState(c.app()); });
+    using layout::model::TextPos;
+    enum class Focus { field, text, canvas };
+    using Outcome = KeyOutcome;
+    struct Case {
+        const char* key;
+        gui::Modifiers modifiers;
+        Focus focus;
+        Outcome outcome;
+    };
+    constexpr gui::Modifiers ctrl{.control = true}, ctrl_shift{.control = true, .shift = true}, none{};
+    const Outcome typed{.field_text = "125", .field_selection = true, .field_focused = true};
+    const Case cases[] = {
+        {"a", ctrl, Focus::field, typed},
+        {"a", ctrl_shift, Focus::field, {.field_text = "125", .field_focused = true}},
+        {"p",
+         ctrl_shift,
+         Focus::field,
+         {.field_text = "125", .field_selection = true, .field_focused = true, .pages = 4}},
+        {"escape", none, Focus::field, {}},
+        {"a", ctrl, Focus::text, {.caret_from = TextPos{0, 0}}},
+        {"a", ctrl_shift, Focus::text, {.selected = 0, .caret_from = std::nullopt}},
+        {"p", ctrl_shift, Focus::text, {.pages = 4}},
+        {"escape", none, Focus::text, {.caret_from = std::nullopt}},
+        {"a", ctrl, Focus::canvas, {.selected = 2, .caret_from = std::nullopt}},
+        {"a", ctrl_shift, Focus::canvas, {.selected = 0, .caret_from = std::nullopt}},
+        {"p", ctrl_shift, Focus::canvas, {.caret_from = std::nullopt, .pages = 4}},
+        {"escape", none, Focus::canvas, {.selected = 0, .caret_from = std::nullopt}},
+    };
+    const std::size_t start = step();
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.modifiers.control ? "Ctrl+" : "") +
+                                 (c.modifiers.shift ? "Shift+" : "") + c.key + " in the " +
+                                 (c.focus == Focus::field  ? "field"
+                                  : c.focus == Focus::text ? "text"
+                                                           : "canvas");
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            step_history_to(e, start, w, cx);
+            e.current()->current_page = 0;
+            set_selection(e, {10}, cx);
+            e.current()->caret.reset();
+            if (c.focus != Focus::canvas) e.current()->caret = TextCaret{std::nullopt, 30, {1, 0}, {1, 2}};
+        });
+        field->update(h.app, [](gui_kit::InputState& s, auto&) { s.set_text("12"); });
+        redraw();
+        if (c.focus == Focus::field) {
+            ASSERT_TRUE(h.input().click("panel-field"));
+            h.input().press("end");
+            h.window().dispatch_text_input({"5"}, h.app);
+            h.input().press("left", {.shift = true});
+        } else {
+            h.window().focus(canvas_focus);
+        }
+        redraw();
+        h.input().press(c.key, c.modifiers);
+        redraw();
+        const gui_kit::InputState& in = field->read(h.app);
+        const DocumentTab& t = *read().current();
+        const Outcome seen{in.text(),
+                           in.edit.has_selection(),
+                           in.focus.is_focused(h.window()),
+                           selection_ids(read()).size(),
+                           t.caret ? std::optional(t.caret->anchor) : std::nullopt,
+                           t.history().current_state().layout.pages.size()};
+        EXPECT_EQ(seen, c.outcome) << name;
+        EXPECT_NE(seen.field_focused, canvas_focus.is_focused(h.window())) << name;
+    }
 }
 
 TEST_F(Dispatch, CloseDocumentRemovesASavedTabAndAsksAboutAnUnsavedOne) {

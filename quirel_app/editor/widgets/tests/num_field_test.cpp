@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/div.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "quirel_app/editor/widgets/num_field.hpp"
 
@@ -114,6 +115,30 @@ TEST_F(FieldFixture, AValueChangedAfterEnterShowsInTheFocusedFieldAndIsNotApplie
     blur();
     EXPECT_EQ(calls, std::vector<double>{12});
     EXPECT_TRUE(shows("7")) << field_text();
+}
+
+// The text the field wrote is no typing: entering and leaving the field, Enter on it, or Escape's revert
+// of what was typed apply nothing, though the value shown is rounded.
+TEST_F(FieldFixture, ItsOwnRoundedTextAppliesNothing) {
+    caller_value = 17.2999999;
+    h.redraw();
+    ASSERT_TRUE(shows("17.3")) << field_text();
+    ASSERT_TRUE(h.input().click("size-field"));
+    h.input().press("enter");
+    blur();
+    type_into("50");
+    h.window().dispatch_action(gui_kit::Revert{}, h.app);
+    h.app.run_until_idle();
+    EXPECT_TRUE(shows("17.3")) << field_text();
+    blur();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(shows("17.3")) << field_text();
+    // Typed again after a commit, the text it showed before is a new number.
+    type_into("8");
+    h.input().press("enter");
+    type_into("17.3");
+    blur();
+    EXPECT_EQ(calls, (std::vector<double>{8, 17.3}));
 }
 
 TEST_F(FieldFixture, AFieldWithoutAValueIsEmptyAndStillCommits) {
