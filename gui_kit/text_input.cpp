@@ -49,18 +49,14 @@ void step_history(gui::Window& window, gui::App& app, const Entity& entity, bool
     });
 }
 
-// Enter in a single-line input inside a dialog presses the dialog's default button, once what the
-// input's own Enter set off has run: a number field commits its text in a deferred job, which the
-// button must see. Nothing is pressed when Enter moved the focus away (a panel confirmed, a palette
-// ran its command).
+// Enter in a single-line input inside a dialog presses the dialog's default button once the input's
+// own Enter (where a number field commits its text) and the listeners of its PressEnter event have
+// run; what those listeners defer comes later. Nothing is pressed when Enter moved the focus away (a
+// panel confirmed, a palette ran its command).
 void press_default_after(gui::App& app, gui::WindowId window, gui::FocusHandle focus) {
-    // The Enter event is handed out after this job is queued, and its listeners queue theirs then:
-    // one more turn puts the press behind them.
     app.defer([window, focus](gui::App& app) {
-        app.defer([window, focus](gui::App& app) {
-            (void)app.update_window(window, [&](gui::Window& w, gui::App& a) {
-                if (focus.is_focused(w)) (void)w.dispatch_action(PressDefault{}, a);
-            });
+        (void)app.update_window(window, [&](gui::Window& w, gui::App& a) {
+            if (focus.is_focused(w)) (void)w.dispatch_action(PressDefault{}, a);
         });
     });
 }
@@ -380,7 +376,7 @@ gui::Div text_content(gui::App& app, const Entity& entity, const InputState& s,
 }
 
 // Moving the caret and editing the text, as the key bindings' actions ask.
-void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
+void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const TextInput::EnterHook& on_enter,
                       const std::shared_ptr<Metrics>& metrics) {
     auto moving = [entity](auto f) {
         return [entity, f](const auto&, gui::Window&, gui::App& app) {
@@ -429,10 +425,11 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi,
             edit(app, entity,
                  [&](InputState& st, auto&) { st.edit.replace_selection(input_text(*text, multi)); });
         })
-        .on_action<Enter>([entity, multi](const Enter&, gui::Window& w, gui::App& app) {
+        .on_action<Enter>([entity, multi, on_enter](const Enter&, gui::Window& w, gui::App& app) {
             if (multi) {
                 edit(app, entity, [](InputState& st, auto&) { st.edit.replace_selection("\n"); });
             } else {
+                if (on_enter) on_enter(w, app);
                 // Enter applies what was typed: its steps are no longer the input's to take back.
                 entity.update(app, [](InputState& st, gui::Context<InputState>& cx) {
                     st.forget_edits();
@@ -564,7 +561,7 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     }
     if (width_) std::move(box).w(gui::px(*width_));
 
-    add_edit_actions(box, entity, multi, metrics);
+    add_edit_actions(box, entity, multi, on_enter_, metrics);
     return std::move(box)
         .child(
             gui::AnyElement(std::make_unique<BoundsProbe>(std::move(content).into_element(), s.text_bounds)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gui/app.hpp"
@@ -33,6 +34,13 @@ class TextInput {
         bare_ = true;
         return std::move(*this);
     }
+    // Runs at Enter in a single-line input, before its PressEnter event and before a dialog's default
+    // button: a field that applies its text on Enter does it here, so the button sees it applied.
+    using EnterHook = std::function<void(gui::Window&, gui::App&)>;
+    TextInput&& on_enter(EnterHook hook) && {
+        on_enter_ = std::move(hook);
+        return std::move(*this);
+    }
 
     gui::AnyElement into_element() &&;
     gui::AnyElement render(gui::Window& window, gui::App& app);
@@ -44,6 +52,7 @@ class TextInput {
     int max_rows_ = 1;
     std::optional<float> width_;
     bool bare_ = false;
+    EnterHook on_enter_;
 };
 
 inline constexpr float input_font_size = 13;

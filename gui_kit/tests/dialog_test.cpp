@@ -115,17 +115,20 @@ TEST(Dialog, EnterInAOneLineFieldPressesTheDefaultButtonAfterTheFieldsOwnEnter) 
     auto line = h.app.new_entity<InputState>([](auto& c) { return InputState(c.app()); });
     auto notes = h.app.new_entity<InputState>([](auto& c) { return InputState(c.app(), true); });
     std::vector<std::string> seen;
-    // As a number field does: its commit of the text waits until the key's dispatch is over.
-    auto commits = h.app.subscribe_event(line.id(), typeid(InputEvent), [&](gui::App& app, const void* raw) {
+    // Who hears the PressEnter event comes before the button too.
+    auto heard = h.app.subscribe_event(line.id(), typeid(InputEvent), [&](gui::App& app, const void* raw) {
         if (static_cast<const InputEvent*>(raw)->kind == InputEvent::Kind::PressEnter)
-            app.defer([&](gui::App& a) { seen.push_back("commit " + line.read(a).text()); });
+            seen.push_back("heard " + line.read(app).text());
         return true;
     });
     DialogOptions options;
     options.content = [&](gui::Window&, gui::App&) {
         return gui::div()
             .flex_col()
-            .child(TextInput("line", line))
+            // As a number field commits its text.
+            .child(TextInput("line", line).on_enter([&](gui::Window&, gui::App& app) {
+                seen.push_back("commit " + line.read(app).text());
+            }))
             .child(TextInput("notes", notes).rows(2))
             .child(Button("ok").label("OK").is_default().on_click(
                 [&](gui::Window&, gui::App&) { seen.push_back("ok"); }))
@@ -137,12 +140,12 @@ TEST(Dialog, EnterInAOneLineFieldPressesTheDefaultButtonAfterTheFieldsOwnEnter) 
     h.window().dispatch_text_input({"12"}, h.app);
     input.press("enter");
     h.app.run_until_idle();
-    EXPECT_EQ(seen, (std::vector<std::string>{"commit 12", "ok"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"commit 12", "heard 12", "ok"}));
     // Enter in a field of several lines is a line break.
     ASSERT_TRUE(input.click("notes"));
     input.press("enter");
     h.app.run_until_idle();
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(notes.read(h.app).text(), "\n");
 }
 

@@ -38,14 +38,13 @@ gui::Entity<NumState> create_state(gui::Window& window, gui::App& app) {
     auto state = app.new_entity<NumState>([&](gui::Context<NumState>&) {
         return NumState{{}, input, {}, {}, std::nullopt};
     });
-    // Events arrive while the window draws, so the commit waits until the frame is over.
+    // Enter commits through the input's own hook. A blur is told while the window draws, so its
+    // commit waits until the frame is over.
     auto commits = app.subscribe_event(
         input.id(), typeid(gui_kit::InputEvent),
         [weak = state.downgrade(), window_id = window.id()](gui::App& app, const void* raw) {
             const auto event = *static_cast<const gui_kit::InputEvent*>(raw);
-            if (event.kind != gui_kit::InputEvent::Kind::PressEnter &&
-                event.kind != gui_kit::InputEvent::Kind::Blur)
-                return true;
+            if (event.kind != gui_kit::InputEvent::Kind::Blur) return true;
             app.defer([weak, window_id, event](gui::App& app) {
                 auto strong = weak.upgrade();
                 if (!strong) return;
@@ -145,13 +144,12 @@ gui::AnyElement NumField::render(gui::Window& window, gui::App& app) {
     const auto muted = gui_kit::theme_color(app, "muted.foreground");
     auto box = gui::div().flex_row().items_center().gap(gui::px(4)).grow().min_w(gui::px(0));
     if (prefix) std::move(box).child(gui::div().text_size(gui::px(12)).text_color(muted).child_text(*prefix));
-    std::move(box).child(gui::div()
-                             .flex_col()
-                             .grow()
-                             .shrink(1)
-                             .basis(gui::px(0))
-                             .min_w(gui::px(0))
-                             .child(gui_kit::TextInput(id, input)));
+    // Enter commits before anything it sets off after, such as a sheet's default button.
+    auto entry = gui_kit::TextInput(id, input).on_enter([state](gui::Window& w, gui::App& a) {
+        commit_num_field(state, {gui_kit::InputEvent::Kind::PressEnter}, w, a);
+    });
+    std::move(box).child(
+        gui::div().flex_col().grow().shrink(1).basis(gui::px(0)).min_w(gui::px(0)).child(std::move(entry)));
     if (suffix || trailing_icon) {
         auto end = gui::div()
                        .flex_row()
