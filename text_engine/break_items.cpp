@@ -15,6 +15,7 @@
 #include "text_engine/exact_sums.hpp"
 #include "text_engine/glyph_outline.hpp"
 #include "text_engine/hyphenation.hpp"
+#include "text_engine/shape_text.hpp"
 #include "text_engine/unicode_text.hpp"
 #include "text_engine/word_check.hpp"
 
@@ -373,6 +374,30 @@ float hyphen_width(const ShapedParagraph& shaped, std::uint64_t offset) {
 
 namespace {
 
+// The offsets inside their runs where a glyph is unsafe to break, ascending: a line cut there is
+// shaped again, and may come out wider or narrower than the pen says.
+void unsafe_offsets_into(const ShapedParagraph& shaped, std::vector<std::uint64_t>& out) {
+    out.clear();
+    for (const ShapedRun& run : shaped.runs) {
+        for (const ShapedGlyph& g : run.glyphs)
+            if (g.unsafe_to_break && g.cluster > run.start && g.cluster < run.end) out.push_back(g.cluster);
+    }
+    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
+}
+
+// What a line ending at `end`, cut inside its run there, takes more than the pen says once its last
+// word, from `from` on, is shaped again without what follows, as the line's content is.
+float cut_end_correction(const ShapedParagraph& shaped, std::uint64_t from, std::uint64_t end) {
+    const ShapedRun& run = shaped.runs[run_holding(shaped, end)];
+    from = std::max(from, run.start);
+    if (!run.face || from >= end) return 0.0f;
+    float width = 0.0f;
+    for (const ShapedGlyph& g :
+         shape_text(shaped.text, from, end, *run.face, run.size, run.params, run.level))
+        width += g.x_advance;
+    return width - (shaped.positions[end] - shaped.positions[from]);
+}
+
 // The items, with the words' hyphenation points when `hyphenation` is given.
 std::vector<BreakItem> break_items(const ShapedParagraph& shaped, std::uint64_t start,
                                    const layout::model::ParaStyle& paragraph,
@@ -391,6 +416,15 @@ std::vector<BreakItem> break_items(const ShapedParagraph& shaped, std::uint64_t 
     thread_local std::vector<std::pair<std::uint64_t, bool>> breaks;
     thread_local std::vector<SplitPoint> points;
     thread_local WordScratch scratch;
+    thread_local std::vector<std::uint64_t> unsafe;
+    unsafe_offsets_into(shaped, unsafe);
+    std::size_t next_unsafe = 0;
+    // Asked in rising order of offsets.
+    const auto correction_at = [&](std::uint64_t from, std::uint64_t end) {
+        while (next_unsafe < unsafe.size() && unsafe[next_unsafe] < end) ++next_unsafe;
+        const bool cut = next_unsafe < unsafe.size() && unsafe[next_unsafe] == end;
+        return cut ? cut_end_correction(shaped, from, end) : 0.0f;
+    };
     line_break_opportunities_into(text, start, breaks);
     // No break inside a run that asks for none; run boundaries and mandatory breaks stay.
     drop_breaks_in_no_break_runs(shaped, breaks);
@@ -435,6 +469,7 @@ std::vector<BreakItem> break_items(const ShapedParagraph& shaped, std::uint64_t 
                 if (!shaped.runs.empty()) {
                     hyphen = known_hyphen_width(shaped, point.offset, hyphens);
                 }
+                hyphen += correction_at(p, point.offset);
                 items.push_back(
                     {point.offset, point.offset, hyphen, BreakKind::Penalty, 1, hy.penalty, 0.0f});
             }
@@ -442,16 +477,20 @@ std::vector<BreakItem> break_items(const ShapedParagraph& shaped, std::uint64_t 
         emit_piece(c);
 
         bool glue = c < before_terminator;
+        bool at_end = b == text.size();
+        const float cut = correction_at(p, c);
+        // A line ending at these spaces takes what its last word takes shaped again.
+        if (glue && cut != 0.0f && !mandatory && !at_end)
+            items.push_back({c, c, cut, BreakKind::Penalty, 0, 0.0f, 0.0f});
         if (glue) {
             float w = width(c, before_terminator) * derived.d;
             items.push_back({c, before_terminator, w, BreakKind::Glue, 0, w * derived.stretch_factor,
                              w * derived.shrink_factor});
         }
-        bool at_end = b == text.size();
         if (mandatory || at_end) {
             if (!(at_end && justify_all))
                 items.push_back({b, b, 0.0f, BreakKind::Glue, 0, kFillStretch, 0.0f});
-            items.push_back({b, b, 0.0f, BreakKind::Penalty, 0, kForcedBreak, 0.0f});
+            items.push_back({b, b, cut, BreakKind::Penalty, 0, kForcedBreak, 0.0f});
         } else if (!glue) {
             char32_t before = c > 0 ? char_before(text, c).ch : 0;
             bool explicit_hyphen = before == U'-' || before == U'\u2010' || before == U'\u2013';
@@ -462,8 +501,8 @@ std::vector<BreakItem> break_items(const ShapedParagraph& shaped, std::uint64_t 
                 width = known_hyphen_width(shaped, c - 1, hyphens);
             }
             bool flagged = explicit_hyphen || soft_hyphen;
-            items.push_back({c, c, width, BreakKind::Penalty, static_cast<std::uint8_t>(flagged ? 1 : 0),
-                             flagged ? hy.penalty : 0.0f, 0.0f});
+            items.push_back({c, c, width + cut, BreakKind::Penalty,
+                             static_cast<std::uint8_t>(flagged ? 1 : 0), flagged ? hy.penalty : 0.0f, 0.0f});
         }
         p = b;
     }

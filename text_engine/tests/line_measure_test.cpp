@@ -32,6 +32,12 @@ std::string words(std::size_t n, std::size_t seed) {
     return out;
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out = text;
+    for (std::size_t i = 1; i < times; ++i) out += " " + text;
+    return out;
+}
+
 ParagraphInput paragraph(const std::string& text, const TextFormat& format) {
     ParagraphInput p;
     p.style.leading = layout::model::Leading::fixed(format.size * 1.2f);
@@ -98,7 +104,8 @@ void expect_lines_within(const ParagraphInput& p, double width, const std::strin
 }
 
 // Ragged, aligned and justified lines, indents of every sign and list labels: each line's glyphs end
-// within its measure. Ragged lines the breaker fitted by narrowing their spaces once kept them wide.
+// within its measure. Ragged lines the breaker fitted by narrowing their spaces once kept them wide,
+// and a last letter kerned against the space after it was measured kerned but shown without.
 TEST(LineMeasure, EveryLineFitsItsMeasure) {
     struct Case {
         const char* name;
@@ -143,6 +150,10 @@ TEST(LineMeasure, EveryLineFitsItsMeasure) {
                   s.spacing.letter_max = 0.05f;
               }),
          268},
+        {"a kern against the space after the line's last word",
+         with(paragraph(repeated("lantern lantern LAVA", 8), face("Liberation Serif", 26.0f)),
+              [](Style& s) { s.align.kind = AlignKind::Justify; }),
+         350},
         {"words before a tab, justified",
          with(paragraph("a a a a a a a a a a a a a a a\t" + words(60, 3), serif12),
               [](Style& s) { s.align.kind = AlignKind::Justify; }),
