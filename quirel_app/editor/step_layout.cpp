@@ -282,19 +282,43 @@ std::optional<Range> text_changes(const layout::compose::ComposedStory& now,
     return front;
 }
 
+// How many lines at the end lie past the pages an unfinished flow laid: an earlier step placed them, on
+// pages that step's cells show.
+std::size_t lines_past_unfinished(const layout::compose::ComposedStory& story) {
+    if (!story.deferred_page || !story.lines_in_frame_order || !story.frames_in_page_order) return 0;
+    const std::uint64_t page = *story.deferred_page;
+    const auto first = std::partition_point(story.lines.begin(), story.lines.end(), [&](const auto& line) {
+        return line.chain_frame < story.frames.size() && story.frames[line.chain_frame].page_index <= page;
+    });
+    return static_cast<std::size_t>(story.lines.end() - first);
+}
+
+// Lines alike at the front and the back; the back past an unfinished flow that numbers them elsewhere.
+struct CommonLines {
+    std::size_t front = 0;
+    std::size_t back = 0;
+    bool back_unfinished = false;
+};
+
 // The common lines at the front and the back: the same objects, showing the same text, at the same places
 // counted from the front, or from each list's end. A line numbered for its own block shares its text's
 // allocation, so only lines an unfinished flow left numbered for other blocks have their text looked up.
-std::pair<std::size_t, std::size_t> common_lines(const layout::compose::ComposedStory& now,
-                                                 const layout::compose::ComposedStory& before) {
+CommonLines common_lines(const layout::compose::ComposedStory& now,
+                         const layout::compose::ComposedStory& before) {
     const std::size_t common = std::min(now.lines.size(), before.lines.size());
     std::size_t front = now.lines.common_front(before.lines);
     std::size_t back = now.lines.common_back(before.lines);
     if (now.numbered_elsewhere.empty() && before.numbered_elsewhere.empty())
         return {front, std::min(back, common - front)};
     // Lines numbered elsewhere are named by their place in each list, which is the same in both only
-    // when the sizes are.
-    if (now.lines.size() != before.lines.size()) back = 0;
+    // when the sizes are. After a Return they are the later pages' lines, which an unfinished flow left
+    // where the step before placed them: their pages keep that step's cells, which show them with the
+    // texts and decorations of their own paragraphs, not of the blocks their numbers name now.
+    const std::size_t unfinished = std::min(back, lines_past_unfinished(now));
+    if (now.lines.size() != before.lines.size()) {
+        const std::size_t past = std::min(unfinished, common - front);
+        return {front, past, past > 0};
+    }
     std::size_t back_from = common - back;
     const TextsApart apart(now.texts, before.texts);
     for (const auto* story : {&now, &before})
@@ -303,7 +327,9 @@ std::pair<std::size_t, std::size_t> common_lines(const layout::compose::Composed
             if (const auto changed = text_changes(now, before, apart, run, back_from, common))
                 back_from = changed->end;
         }
-    return {front, std::min(common - back_from, common - front)};
+    const std::size_t checked = std::min(common - back_from, common - front);
+    const std::size_t past = std::min(unfinished, common - front);
+    return past > checked ? CommonLines{front, past, true} : CommonLines{front, checked, false};
 }
 
 // The blocks whose decoration may differ between two versions of a story, from the first to the last;
@@ -593,7 +619,7 @@ class SceneReuse {
         if (changes_[k]) return *changes_[k];
         const auto& now = composition_[k];
         const auto& before = (*previous_.composition)[k];
-        const auto [front, back] = common_lines(now, before);
+        const auto [front, back, back_unfinished] = common_lines(now, before);
         StoryChange out;
         // Where the common lines at the back start in each; past them the two differ only in where
         // their lines are counted from.
@@ -616,7 +642,8 @@ class SceneReuse {
             } else {
                 if (front > 0 && (no_decorations || now.lines[front - 1].block < out.decorations.begin))
                     out.frames_before = now.lines[front - 1].chain_frame;
-                if (back > 0 && (no_decorations || now.lines[end_now].block >= out.decorations.end))
+                if (back > 0 &&
+                    (no_decorations || back_unfinished || now.lines[end_now].block >= out.decorations.end))
                     out.frames_after = now.lines[end_now].chain_frame;
                 // Lines moved by lines added or removed stand at other places in the two: frames that
                 // hold them are drawn anew unless the back is known alike.

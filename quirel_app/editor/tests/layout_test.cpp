@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "layout/model/pages.hpp"
 #include "layout/model/text_edit.hpp"
 #include "layout/scene/item_scene.hpp"
+#include "layout/scene/page_raster.hpp"
 #include "layout/scene/text_frame_scene.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/preview.hpp"
@@ -276,12 +278,14 @@ TEST_F(StepLayouts, APageTakenOverBeforeItIsDrawnHoldsOnlyTheNewStep) {
 
 // Story 30 through a frame on each of 24 pages, its paragraphs filling about ten of them by default.
 // With `chapter` set, the paragraph there starts on a page of its own.
-doc_format::DocumentState long_state(int paragraphs = 200, int chapter = -1) {
+// `numbered`: each paragraph begins with its number, so that a line showing another paragraph's text shows.
+doc_format::DocumentState long_state(int paragraphs = 200, int chapter = -1, bool numbered = false) {
     auto state = testing::sample_state();
     auto& d = state.layout;
     layout::model::Story& story = d.stories.make_mut(0).make_mut();
     for (int i = 0; i < paragraphs; ++i) {
-        story.blocks.push_back(testing::paragraph("A line of the long story, long enough to wrap in it."));
+        const std::string text = "A line of the long story, long enough to wrap in it.";
+        story.blocks.push_back(testing::paragraph(numbered ? std::to_string(i) + " " + text : text));
         if (i == chapter)
             std::get<layout::model::Para>(story.blocks.make_mut_back()).start =
                 layout::model::ParaStart::NextPage;
@@ -335,10 +339,12 @@ TEST_F(StepLayouts, PagesPastTheCaretAreFinishedInSlicesAsAFullBuildLaysThem) {
         EXPECT_EQ(*finished.page_scenes[i]->scene(), *full.page_scenes[i]->scene()) << "finished, page " << i;
 }
 
-TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
+// Pages the step lays show its composition. Past the pages laid, the lines still carry the numbers they
+// had before the Return that left the flow unfinished, which name other paragraphs now: a page kept there
+// keeps the cell of the step that placed them, which shows their own paragraphs' text, and the same pixels.
+TEST_F(StepLayouts, PagesKeptPastAnUnfinishedFlowShowTheirLinesAsTheStepThatPlacedThem) {
     using Blocks = layout::model::BlockList;
-    // Each edit falls on page 1 while the lines past the pages laid still carry the numbers they had
-    // before the Return that left the flow unfinished.
+    // Each edit falls on page 1.
     struct Case {
         const char* name;
         std::function<void(const doc_format::DocumentState&, Blocks&, std::size_t block)> edit;
@@ -366,7 +372,7 @@ TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
     };
     for (const auto& c : cases) {
         run([](Editor& e, gui::Window&, EditorContext&) { e.tabs.clear(), e.current_tab.reset(); });
-        open(long_state());
+        open(long_state(200, -1, true));
         const auto& placements = current_layout(tab()).composition->front().placements;
         const auto on_page_1 =
             std::ranges::find_if(placements, [](const auto& p) { return p.page_index == 1; });
@@ -375,17 +381,32 @@ TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
         tab().caret = TextCaret{std::nullopt, 30, {block, 4}, {block, 4}};
         std::size_t kept = 0;
         base::CowVector<layout::scene::SharedPageSceneCell> before;
-        // Every page drawn at each step, so that a page kept is one drawn from the step before.
+        layout::scene::RasterCache cache;
+        const auto pixels = [&](const layout::scene::PageScene& scene) {
+            return layout::scene::render_page_image(scene, cache, 200).pixels;
+        };
+        // Every page drawn at each step, so that a page kept is one drawn from the step before. Gives how
+        // many pages past the unfinished flow were kept.
         auto check_pages = [&](const char* step) {
+            std::size_t kept_past = 0;
             const StepLayout& laid = current_layout(tab());
             const layout::scene::ComposedText text(*laid.document, *laid.composition);
             for (std::size_t i = 0; i < laid.page_scenes.size(); ++i) {
-                EXPECT_EQ(*laid.page_scenes[i]->scene(),
-                          layout::scene::draw_page_items(*laid.document, text, i, false))
-                    << c.name << ", " << step << ", page " << i;
-                kept += i < before.size() && laid.page_scenes[i] == before[i];
+                const bool kept_here = i < before.size() && laid.page_scenes[i] == before[i];
+                const bool past = laid.unfinished_from_page && i > *laid.unfinished_from_page;
+                const layout::scene::PageScene drawn =
+                    layout::scene::draw_page_items(*laid.document, text, i, false);
+                if (kept_here && past)
+                    EXPECT_EQ(pixels(*laid.page_scenes[i]->scene()), pixels(drawn))
+                        << c.name << ", " << step << ", page " << i;
+                else
+                    EXPECT_EQ(*laid.page_scenes[i]->scene(), drawn)
+                        << c.name << ", " << step << ", page " << i;
+                kept += kept_here;
+                kept_past += kept_here && past;
             }
             before = laid.page_scenes;
+            return kept_past;
         };
         check_pages("opened");
         edit([&](const auto& s, Blocks& blocks) {
@@ -393,7 +414,8 @@ TEST_F(StepLayouts, PagesKeptWhileTheFlowIsUnfinishedShowTheTextOfTheirStep) {
         });
         ASSERT_TRUE(current_layout(tab()).unfinished_from_page) << c.name;
         ASSERT_FALSE(current_layout(tab()).composition->front().numbered_elsewhere.empty()) << c.name;
-        check_pages("after the Return");
+        // The Return moved every later line, but left those past the pages laid where they were.
+        EXPECT_GT(check_pages("after the Return"), 0u) << c.name;
         edit([&](const auto& s, Blocks& blocks) { c.edit(s, blocks, block); });
         check_pages("after the edit");
         (void)compose_further(tab());
