@@ -202,8 +202,8 @@ ParaProps read_para_props(pugi::xml_node element) {
     const auto first_lines = count("KeepFirstLines");
     const auto last_lines = count("KeepLastLines");
     if ((with_next && *with_next > 0) || together || first_lines || last_lines) {
-        props.keep = Keep{static_cast<std::uint8_t>(with_next.value_or(0) > 0 ? 1 : 0), together == "true",
-                          last_lines.value_or(1), first_lines.value_or(1)};
+        props.keep =
+            Keep{with_next.value_or(0), together == "true", last_lines.value_or(1), first_lines.value_or(1)};
     }
     if (const auto grid = idml_attribute(element, "GridAlignment")) props.grid = *grid != "None";
     props.tabs = read_idml_tab_list(element);

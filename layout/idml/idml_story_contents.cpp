@@ -67,7 +67,7 @@ std::string paragraph_format(const ParaStyle& p) {
     }
     if (p.drop_cap && p.drop_cap->lines > 0)
         out += fmt::format(", drop cap {} by {}", p.drop_cap->lines, p.drop_cap->chars);
-    if (p.keep.with_next > 0) out += ", kept with the next";
+    if (p.keep.with_next > 0) out += fmt::format(", kept with {} lines of the next", p.keep.with_next);
     if (p.keep.together) out += ", lines kept together";
     out += fmt::format(", {} first and {} last lines kept", p.keep.orphans, p.keep.widows);
     if (p.grid) out += ", on the grid";

@@ -287,7 +287,8 @@ TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
     EXPECT_EQ(cb.font->family, "Minion");
     const ParaProps pb = read_para_props(b);
     EXPECT_EQ(pb.leading, Leading::automatic(1.2f));
-    EXPECT_TRUE(pb.keep);
+    ASSERT_TRUE(pb.keep);
+    EXPECT_EQ(pb.keep->with_next, 2);
 }
 
 TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {

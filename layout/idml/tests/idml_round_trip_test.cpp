@@ -274,7 +274,7 @@ TEST(IdmlRoundTrip, HyphenationAndKeepSettingsComeBack) {
     BlockList& blocks = document.stories.make_mut(0).make_mut().blocks;
     Para para = std::get<Para>(blocks[4]);
     para.props->hyphenation = Hyphenation{true, 7, 3, 4, 2, false, 50.0f};
-    para.props->keep = Keep{1, true, 3, 2};
+    para.props->keep = Keep{2, true, 3, 2};
     blocks.make_mut(4) = para;
     const auto check = check_idml_round_trip(document);
     EXPECT_TRUE(check.has_value()) << check.error();
@@ -283,13 +283,17 @@ TEST(IdmlRoundTrip, HyphenationAndKeepSettingsComeBack) {
     EXPECT_EQ(paragraph_at(*back, 4).props->hyphenation, para.props->hyphenation);
     EXPECT_EQ(paragraph_at(*back, 4).props->keep, para.props->keep);
 
-    Document lost = document;
-    Para kept_apart = para;
-    kept_apart.props->keep = Keep{1, false, 3, 2};
-    lost.stories.make_mut(0).make_mut().blocks.make_mut(4) = kept_apart;
-    const auto compared = compare_idml_round_trip(document, lost);
-    ASSERT_FALSE(compared.has_value());
-    EXPECT_TRUE(compared.error().starts_with("the paragraph format of paragraph 5")) << compared.error();
+    // Lines kept apart, or fewer lines of the next paragraph kept with this one, move pages: both are losses.
+    for (const Keep& changed : {Keep{2, false, 3, 2}, Keep{1, true, 3, 2}}) {
+        SCOPED_TRACE(changed.with_next);
+        Document lost = document;
+        Para kept_apart = para;
+        kept_apart.props->keep = changed;
+        lost.stories.make_mut(0).make_mut().blocks.make_mut(4) = kept_apart;
+        const auto compared = compare_idml_round_trip(document, lost);
+        ASSERT_FALSE(compared.has_value());
+        EXPECT_TRUE(compared.error().starts_with("the paragraph format of paragraph 5")) << compared.error();
+    }
 }
 
 // A long paragraph that came back changed far into its text is quoted from a little before the change,

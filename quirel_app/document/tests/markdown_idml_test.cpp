@@ -36,12 +36,13 @@ ListsAndLinks lists_and_links(const model::Document& document) {
     return out;
 }
 
-// A Markdown list of three items and a link, opened and written as IDML, reads back with its three list
-// paragraphs of the same kind, level, format and start and its one linked run, and the round-trip check
-// agrees.
-TEST(MarkdownThroughIdml, ListsAndLinksComeBack) {
+// A Markdown list of three items and a link under a heading, opened and written as IDML, reads back with
+// its three list paragraphs of the same kind, level, format and start, its one linked run and the lines
+// the heading keeps with the next paragraph, and the round-trip check agrees.
+TEST(MarkdownThroughIdml, ListsLinksAndHeadingsComeBack) {
     TempDir dir;
     write_file(dir / "notes.md",
+               "# Notes\n\n"
                "Read [the guide](https://example.org/guide) first.\n\n"
                "- one\n"
                "- two\n"
@@ -59,6 +60,12 @@ TEST(MarkdownThroughIdml, ListsAndLinksComeBack) {
     const ListsAndLinks after = lists_and_links(*back);
     EXPECT_EQ(after.lists, before.lists);
     EXPECT_EQ(after.links, before.links);
+    const auto keep = [](const model::Document& d) {
+        const auto& heading = std::get<model::Para>(d.stories.at(0)->blocks[0]);
+        return model::resolve_style(d.styles, heading).format.paragraph.keep;
+    };
+    EXPECT_EQ(keep(*back), keep(*document));
+    EXPECT_GT(keep(*document).with_next, 1);
     const auto check = layout::idml::check_idml_round_trip(*document);
     EXPECT_TRUE(check.has_value()) << check.error();
 }
