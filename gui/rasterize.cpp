@@ -786,10 +786,29 @@ ResamplePlace resample_place(Bounds bounds) {
     return place;
 }
 
-// What filtering a picture takes from the cache: a spare buffer and the earlier copy at its place, and the
-// copy of what that was drawn again from, when it was dropped lately. For a picture repaired from the
-// earlier one, that copy itself, taken out of the cache: the earlier picture is not drawn there again.
+// The filter's taps down and across a picture at these bounds, kept in the cache when there is one.
+struct ResampleAxes {
+    std::shared_ptr<const ShrinkAxis> rows, columns;
+};
+
+ResampleAxes resample_axes(const Image& image, Bounds bounds, MaskCache* cache) {
+    const ResamplePlace place = resample_place(bounds);
+    const Size size = bounds.size;
+    if (cache)
+        return {cache->shrink_axis(image.height, size.height, place.offset.y, place.height, false),
+                cache->shrink_axis(image.width, size.width, place.offset.x, place.width, true)};
+    return {std::make_shared<const ShrinkAxis>(
+                shrink_axis(image.height, size.height, place.offset.y, place.height, false)),
+            std::make_shared<const ShrinkAxis>(
+                shrink_axis(image.width, size.width, place.offset.x, place.width, true))};
+}
+
+// What filtering a picture takes from the cache: its axes, a spare buffer and the earlier copy at its
+// place, and the copy of what that was drawn again from, when it was dropped lately. For a picture
+// repaired from the earlier one, that copy itself, taken out of the cache: the earlier picture is not drawn
+// there again.
 struct ResampleStart {
+    ResampleAxes axes;
     std::vector<std::uint32_t> pixels;
     std::optional<MaskCache::Resampling> before;
     std::optional<MaskCache::Tile> earlier;
@@ -803,7 +822,8 @@ bool repaired_from(const Image& image, const std::shared_ptr<const Image>& befor
 }
 
 ResampleStart resample_start(const std::shared_ptr<const Image>& image, Bounds bounds, MaskCache& cache) {
-    ResampleStart start{{}, cache.resampled_before(image, bounds), std::nullopt};
+    ResampleStart start{
+        resample_axes(*image, bounds, &cache), {}, cache.resampled_before(image, bounds), std::nullopt};
     if (start.before && repaired_from(*image, start.before->image)) {
         start.earlier = cache.take_resampled(*start.before);
         start.earlier_is_before = true;
@@ -828,6 +848,7 @@ std::pair<int, int> span_of_both(std::pair<int, int> a, std::pair<int, int> b) {
 // A picture's filtered copy made ready to filter: what can be kept of the earlier copy at its place, and the
 // rows, [first, last), and in them the columns, [left, right), to filter again from the picture.
 struct Resample {
+    ResampleAxes axes;
     MaskCache::Tile tile;
     int first = 0;
     int last = 0;
@@ -835,28 +856,40 @@ struct Resample {
     int right = 0;
 };
 
-// Rows [first, last) filtered in a tile `height` high of which rows from `shown` down are out of view, with
-// rows from `stale` down not the picture's already: the rows out of view are left, and marked, for when they
+// The rows of a tile that show, [hidden, shown): those above the canvas's top, under the toolbars, and those
+// below the window's foot are out of view.
+struct ShownRows {
+    int hidden = 0;
+    int shown = std::numeric_limits<int>::max();
+};
+
+// Rows [first, last) filtered in a tile `height` high of which only `rows` show, with rows above `above` and
+// from `stale` down not the picture's already: the rows out of view are left, and marked, for when they
 // show. Nothing is filtered ahead of what shows: at the canvas's foot a tile mostly below the window was
 // filtered whole after each Return.
-void leave_unseen(Resample& out, int height, int shown, int stale) {
-    shown = std::clamp(shown, 0, height);
+void leave_unseen(Resample& out, int height, ShownRows rows, int above, int stale) {
+    const int shown = std::clamp(rows.shown, 0, height);
+    const int hidden = std::clamp(rows.hidden, 0, shown);
     int from = stale < height ? std::max(stale, shown) : std::numeric_limits<int>::max();
+    int until = std::min(above, hidden);
     if (out.first < out.last && out.last > shown) from = std::min(from, std::max(out.first, shown));
+    if (out.first < out.last && out.first < hidden) until = std::max(until, std::min(out.last, hidden));
+    out.first = std::max(out.first, hidden);
     out.last = std::min(out.last, shown);
     if (out.first >= out.last) out.first = out.last = 0;
     out.tile.stale_from = from;
+    out.tile.stale_above = until;
 }
 
-// For a picture at these bounds, whose tile's rows from `shown` down are out of view. A canvas tile drawn
-// again after an edit differs from the one before it at its place in a few rows: the rest of its filtered
-// copy is the earlier one's. Reads nothing of the cache but what `start` holds, so several can run at once.
-Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start,
-                        int shown = std::numeric_limits<int>::max()) {
+// For a picture at these bounds, of whose tile only `shown` rows show. A canvas tile drawn again after an
+// edit differs from the one before it at its place in a few rows: the rest of its filtered copy is the
+// earlier one's. Reads nothing of the cache but what `start` holds, so several can run at once.
+Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start, ShownRows shown = {}) {
     Resample out;
+    out.axes = start.axes.rows ? std::move(start.axes) : resample_axes(image, bounds, nullptr);
+    const ShrinkAxis &down = *out.axes.rows, &across_axis = *out.axes.columns;
     MaskCache::Tile& tile = out.tile;
     const ResamplePlace place = resample_place(bounds);
-    const Size size = bounds.size;
     tile.width = place.width;
     tile.height = place.height;
     tile.pixels = std::move(start.pixels);
@@ -882,25 +915,29 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start,
                     columns, {std::clamp(then.left, 0, image.width), std::clamp(then.right, 0, image.width)});
             rows = span_of_both(rows, then_rows);
         }
-        std::tie(out.first, out.last) =
-            shrunk_rows_reached(image, size, place.offset, tile.height, rows.first, rows.second);
-        std::tie(out.left, out.right) =
-            shrunk_columns_reached(image, size, place.offset, tile.width, columns.first, columns.second);
-        const auto all = shrunk_rows_reached(image, size, place.offset, tile.height, 0, image.height);
-        const auto across = shrunk_columns_reached(image, size, place.offset, tile.width, 0, image.width);
+        std::tie(out.first, out.last) = shrunk_span_reached(down, rows.first, rows.second);
+        std::tie(out.left, out.right) = shrunk_span_reached(across_axis, columns.first, columns.second);
+        const auto all = shrunk_span_reached(down, 0, image.height);
+        const auto across = shrunk_span_reached(across_axis, 0, image.width);
         // Rows the copy starts from left unfiltered, and now in view, are filtered all across.
         const int stale =
             std::min(before_tile->stale_from, earlier ? earlier->stale_from : before_tile->stale_from);
-        if (stale < std::min(shown, tile.height)) {
+        const int above =
+            std::max(before_tile->stale_above, earlier ? earlier->stale_above : before_tile->stale_above);
+        if (stale < std::min(shown.shown, tile.height)) {
             std::tie(out.first, out.last) = span_of_both({out.first, out.last}, {stale, tile.height});
             std::tie(out.left, out.right) = across;
         }
-        leave_unseen(out, tile.height, shown, stale);
+        if (above > std::max(shown.hidden, 0)) {
+            std::tie(out.first, out.last) = span_of_both({out.first, out.last}, {0, above});
+            std::tie(out.left, out.right) = across;
+        }
+        leave_unseen(out, tile.height, shown, above, stale);
         // Drawn again all over (the lines below a new one move, across the whole tile), nothing of the
         // earlier copy is kept.
         if (out.first > all.first || out.last < all.second || out.left > across.first ||
             out.right < across.second) {
-            const int stale_from = tile.stale_from;
+            const int stale_from = tile.stale_from, stale_above = tile.stale_above;
             if (earlier) {
                 tile.pixels = std::move(earlier->pixels);
                 tile.opaque = std::move(earlier->opaque);
@@ -909,6 +946,7 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start,
                 tile.opaque = before_tile->opaque;
             }
             tile.stale_from = stale_from;
+            tile.stale_above = stale_above;
             return out;
         }
     }
@@ -920,24 +958,18 @@ Resample begin_resample(const Image& image, Bounds bounds, ResampleStart start,
     out.last = tile.height;
     out.left = 0;
     out.right = tile.width;
-    leave_unseen(out, tile.height, shown, std::numeric_limits<int>::max());
+    leave_unseen(out, tile.height, shown, 0, std::numeric_limits<int>::max());
     return out;
 }
 
-ShrinkPlan resample_plan(const Image& image, Bounds bounds, const Resample& work) {
-    return shrink_plan(image, bounds.size, resample_place(bounds).offset, work.tile.width, work.tile.height,
-                       work.first, work.last, work.left, work.right);
-}
-
-void filter_band(const Image& image, Bounds bounds, Resample& work, int first, int last,
-                 ShrinkScratch& scratch) {
-    shrink_picture_band(image, resample_plan(image, bounds, work), first, last, work.tile.pixels, scratch);
+ShrinkPlan resample_plan(const Resample& work) {
+    return shrink_plan(work.axes.rows, work.axes.columns, work.first, work.last, work.left, work.right);
 }
 
 MaskCache::Tile resample(const std::shared_ptr<const Image>& image, Bounds bounds, ResampleStart start,
                          ShrinkScratch& scratch) {
     Resample work = begin_resample(*image, bounds, std::move(start));
-    filter_band(*image, bounds, work, work.first, work.last, scratch);
+    shrink_picture_band(*image, resample_plan(work), work.first, work.last, work.tile.pixels, scratch);
     find_opaque_runs(work.tile, work.first, work.last);
     return std::move(work.tile);
 }
@@ -983,11 +1015,13 @@ void draw_image(cairo_t* cr, const ImagePrimitive& p, MaskCache* cache, DirectTa
             const ResamplePlace place = resample_place(b);
             const MaskCache::Tile* tile = cache->find_resampled(p.image, b);
             // Rows left unfiltered while out of view are filtered once any of them is to be drawn.
-            if (tile && tile->stale_from < tile->height) {
+            if (tile && (tile->stale_from < tile->height || tile->stale_above > 0)) {
                 double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
                 cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-                const double shown = std::ceil(y2) - place.top;
-                if (tile->stale_from < std::min(shown, static_cast<double>(tile->height))) tile = nullptr;
+                const double shown = std::ceil(y2) - place.top, hidden = std::floor(y1) - place.top;
+                if (tile->stale_from < std::min(shown, static_cast<double>(tile->height)) ||
+                    tile->stale_above > std::max(hidden, 0.0))
+                    tile = nullptr;
             }
             // Past the cache's budget the copy is filtered for this drawing alone: drawn by cairo's filter,
             // a part of it would not come out as the whole does.
@@ -1216,6 +1250,26 @@ std::optional<MaskCache::Tile> MaskCache::spare_resampled_from(const Image& befo
         }
     }
     return std::nullopt;
+}
+
+std::shared_ptr<const ShrinkAxis> MaskCache::shrink_axis(int source, float drawn, float offset, int count,
+                                                         bool across) {
+    ++axis_uses_;
+    for (KeptAxis& kept : axes_) {
+        if (kept.source == source && kept.drawn == drawn && kept.offset == offset && kept.count == count &&
+            kept.across == across) {
+            kept.used = axis_uses_;
+            return kept.axis;
+        }
+    }
+    // More than a window's tiles and thumbnails need at once; past it the one used longest ago goes.
+    constexpr std::size_t kept_axes = 64;
+    auto axis = std::make_shared<const ShrinkAxis>(gui::shrink_axis(source, drawn, offset, count, across));
+    KeptAxis made{source, drawn, offset, count, across, std::move(axis), axis_uses_};
+    if (axes_.size() < kept_axes) return axes_.emplace_back(std::move(made)).axis;
+    auto oldest = std::ranges::min_element(axes_, {}, &KeptAxis::used);
+    *oldest = std::move(made);
+    return oldest->axis;
 }
 
 MaskCache::MaskCache() : glyphs_(std::make_unique<GlyphMasks>()) {}
@@ -1455,7 +1509,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
                               const std::vector<PixelRect>& rects, MaskCache& masks) {
     struct Job {
         const ImagePrimitive* picture;
-        int shown;  // the copy's rows above this one lie within the picture's clips
+        ShownRows shown;  // the copy's rows within the picture's clips
         ResampleStart start;
         Resample work;
         ShrinkPlan plan;
@@ -1468,9 +1522,12 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
         if (std::none_of(rects.begin(), rects.end(),
                          [&](const PixelRect& r) { return !intersect(r, item.extent).empty(); }))
             continue;
-        const int shown = item.extent.y2 - resample_place(picture->bounds).top;
+        const int top = resample_place(picture->bounds).top;
+        const ShownRows shown{item.extent.y1 - top, item.extent.y2 - top};
         const MaskCache::Tile* tile = masks.find_resampled(picture->image, picture->bounds);
-        if (tile && tile->stale_from >= std::min(shown, tile->height)) continue;
+        if (tile && tile->stale_from >= std::min(shown.shown, tile->height) &&
+            tile->stale_above <= std::max(shown.hidden, 0))
+            continue;
         jobs.push_back({picture, shown, {}, {}, {}});
     }
     if (jobs.size() < 2) return;
@@ -1484,7 +1541,7 @@ void filter_pictures_together(const Scene& scene, const std::vector<SceneItem>& 
             const Image& image = *job.picture->image;
             const Bounds& bounds = job.picture->bounds;
             job.work = begin_resample(image, bounds, std::move(job.start), job.shown);
-            if (job.work.first < job.work.last) job.plan = resample_plan(image, bounds, job.work);
+            if (job.work.first < job.work.last) job.plan = resample_plan(job.work);
         });
         // Bands of rows, not whole pictures, side by side: a few tiles drawn again would leave most
         // cores idle.

@@ -123,6 +123,8 @@ struct ShrinkScratch {
     std::vector<std::uint16_t> rows;
 };
 
+struct ShrinkAxis;
+
 // Coverage masks of rounded boxes and borders, kept between frames: most boxes of a UI repeat
 // the same few sizes, and blending a mask is much cheaper than filling a curved path.
 class GlyphMasks;
@@ -158,8 +160,10 @@ class MaskCache {
         std::vector<std::uint32_t> pixels;
         // Per row, the longest run of fully opaque pixels, [first, second).
         std::vector<std::pair<int, int>> opaque;
-        // A filtered copy's rows from here down are not the picture's: out of view when it was filtered.
+        // A filtered copy's rows from here down, and those above `stale_above`, are not the picture's: out
+        // of view when it was filtered.
         int stale_from = std::numeric_limits<int>::max();
+        int stale_above = 0;
     };
     const Tile* find_tile(const TileKey& key);
     const Tile& insert_tile(const TileKey& key, Tile tile);
@@ -190,6 +194,10 @@ class MaskCache {
     // from `before`'s own only in the rows that drawing changed, so it need not be copied from it.
     std::optional<Tile> spare_resampled_from(const Image& before, Bounds bounds);
     ShrinkScratch& shrink_scratch() { return shrink_scratch_; }
+    // The filter's taps along an axis (gui::shrink_axis()), kept for the geometries drawn lately: the
+    // canvas's tiles repeat a few sizes and phases.
+    std::shared_ptr<const ShrinkAxis> shrink_axis(int source, float drawn, float offset, int count,
+                                                  bool across);
     // One for each thread that filters side by side, by its slot in the task arena: kept, so that
     // filtering a frame's tiles in bands makes no working memory afresh.
     std::span<ShrinkScratch> band_scratches(std::size_t slots) {
@@ -230,6 +238,16 @@ class MaskCache {
     std::vector<Resampled>& spares_for(std::size_t pixels);
     ShrinkScratch shrink_scratch_;
     std::vector<ShrinkScratch> band_scratches_;
+    struct KeptAxis {
+        int source = 0;
+        float drawn = 0, offset = 0;
+        int count = 0;
+        bool across = false;
+        std::shared_ptr<const ShrinkAxis> axis;
+        std::uint64_t used = 0;
+    };
+    std::vector<KeptAxis> axes_;
+    std::uint64_t axis_uses_ = 0;
     std::unique_ptr<GlyphMasks> glyphs_;
 };
 

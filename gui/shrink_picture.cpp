@@ -35,13 +35,13 @@ Footprint footprint(int source, double drawn, double offset, int x) {
             span};
 }
 
-// The taps of tile pixels [from, to) along an axis, the first at index 0: a band of rows needs only its own.
-ShrinkTaps taps_along(int source, double drawn, double offset, int from, int to) {
+// The taps of the `count` tile pixels along an axis.
+ShrinkTaps taps_along(int source, double drawn, double offset, int count) {
     ShrinkTaps out;
-    out.taps.resize(static_cast<std::size_t>(std::max(to - from, 0)));
-    for (int x = from; x < to; ++x) {
+    out.taps.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (int x = 0; x < count; ++x) {
         const Footprint f = footprint(source, drawn, offset, x);
-        Taps& taps = out.taps[static_cast<std::size_t>(x - from)];
+        Taps& taps = out.taps[static_cast<std::size_t>(x)];
         taps.first = f.first;
         taps.from = static_cast<std::uint32_t>(out.weights.size());
         taps.count = static_cast<std::uint32_t>(std::max(f.last - f.first, 0));
@@ -60,18 +60,11 @@ ShrinkTaps taps_along(int source, double drawn, double offset, int from, int to)
     return out;
 }
 
-// Column taps laid out for two tile pixels at a time, with the source columns they read.
+// Column taps laid out for two tile pixels at a time.
 ShrinkColumns paired_columns(const ShrinkTaps& taps, int source) {
     ShrinkColumns out;
     const std::size_t width = taps.taps.size();
-    out.from = source;
-    for (const Taps& t : taps.taps) {
-        out.count = std::max<std::size_t>(out.count, t.count);
-        if (t.count == 0) continue;
-        out.from = std::min(out.from, t.first);
-        out.to = std::max(out.to, t.first + static_cast<int>(t.count));
-    }
-    if (out.from >= out.to) out.from = out.to = 0;
+    for (const Taps& t : taps.taps) out.count = std::max<std::size_t>(out.count, t.count);
     out.starts.resize(width);
     out.weights.assign((width + 1) / 2 * out.count * 8, 0);
     for (std::size_t x = 0; x < width; ++x) {
@@ -135,10 +128,12 @@ ShrinkColumns paired_columns(const ShrinkTaps& taps, int source) {
 
 // Then across: at most 65280 × 65536 plus the rounding, which fits 32 bits. Two tile pixels at a time, each
 // over the same number of taps (padded with weights of nothing), so that one wide product serves both.
+// Tile columns [left, right) of each row, `left` a pair's first, into `out` at the rows' starts.
 template <std::size_t Count>
 [[gnu::always_inline]] inline void shrink_across_rows(const std::uint16_t* tall, std::size_t across,
-                                                      const ShrinkColumns& columns, int height,
-                                                      std::uint32_t* out, std::size_t stride) {
+                                                      const ShrinkColumns& columns, std::size_t left,
+                                                      std::size_t right, int height, std::uint32_t* out,
+                                                      std::size_t stride) {
     using Half = std::uint16_t __attribute__((vector_size(8)));
     using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
     using Lanes32 = std::uint32_t __attribute__((vector_size(32)));
@@ -147,8 +142,8 @@ template <std::size_t Count>
     for (int y = 0; y < height; ++y) {
         const std::uint16_t* row = tall + static_cast<std::size_t>(y) * across;
         std::uint32_t* to = out + static_cast<std::size_t>(y) * stride;
-        const std::uint32_t* weights = columns.weights.data();
-        for (std::size_t x = 0; x < width; x += 2, weights += count * 8) {
+        const std::uint32_t* weights = columns.weights.data() + left / 2 * count * 8;
+        for (std::size_t x = left; x < right; x += 2, weights += count * 8) {
             const std::uint16_t* a = row + static_cast<std::size_t>(columns.starts[x]) * 4;
             const std::uint16_t* b =
                 row + static_cast<std::size_t>(columns.starts[std::min(x + 1, width - 1)]) * 4;
@@ -172,36 +167,23 @@ template <std::size_t Count>
 
 [[gnu::target_clones("avx2", "default")]] void shrink_across(const std::vector<std::uint16_t>& tall,
                                                              int source_width, const ShrinkColumns& columns,
-                                                             int height, std::uint32_t* out,
-                                                             std::size_t stride) {
+                                                             std::size_t left, std::size_t right, int height,
+                                                             std::uint32_t* out, std::size_t stride) {
     const std::size_t across = static_cast<std::size_t>(source_width) * 4;
     switch (columns.count) {
         case 1:
-            return shrink_across_rows<1>(tall.data(), across, columns, height, out, stride);
+            return shrink_across_rows<1>(tall.data(), across, columns, left, right, height, out, stride);
         case 2:
-            return shrink_across_rows<2>(tall.data(), across, columns, height, out, stride);
+            return shrink_across_rows<2>(tall.data(), across, columns, left, right, height, out, stride);
         case 3:
-            return shrink_across_rows<3>(tall.data(), across, columns, height, out, stride);
+            return shrink_across_rows<3>(tall.data(), across, columns, left, right, height, out, stride);
         case 4:
-            return shrink_across_rows<4>(tall.data(), across, columns, height, out, stride);
+            return shrink_across_rows<4>(tall.data(), across, columns, left, right, height, out, stride);
         case 5:
-            return shrink_across_rows<5>(tall.data(), across, columns, height, out, stride);
+            return shrink_across_rows<5>(tall.data(), across, columns, left, right, height, out, stride);
         default:
-            return shrink_across_rows<0>(tall.data(), across, columns, height, out, stride);
+            return shrink_across_rows<0>(tall.data(), across, columns, left, right, height, out, stride);
     }
-}
-
-// The tile rows of a tile `height` high that source rows [top, bottom) reach, as [first, second), empty when
-// none; along the other axis, the columns. Only the footprints are needed, not their weights.
-std::pair<int, int> span_reached(int source, double drawn, double offset, int height, int top, int bottom) {
-    int first = height, last = 0;
-    for (int y = 0; y < height; ++y) {
-        const Footprint f = footprint(source, drawn, offset, y);
-        if (f.last <= f.first || f.last <= top || f.first >= bottom) continue;
-        first = std::min(first, y);
-        last = y + 1;
-    }
-    return first < last ? std::pair{first, last} : std::pair{0, 0};
 }
 
 }  // namespace
@@ -210,36 +192,70 @@ void shrink_picture(const Image& image, Size size, Point offset, int width, int 
                     std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
     out.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
                0);
-    const auto [first, last] = shrunk_rows_reached(image, size, offset, height, 0, image.height);
-    shrink_picture_band(image, size, offset, width, height, first, last, out, scratch);
+    shrink_picture_band(image, size, offset, width, height, 0, height, out, scratch);
 }
 
-std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point offset, int height, int top,
-                                        int bottom) {
-    if (image.width <= 0 || image.height <= 0 || height <= 0) return {0, 0};
-    return span_reached(image.height, size.height, offset.y, height, top, bottom);
+ShrinkAxis shrink_axis(int source, float drawn, float offset, int count, bool across) {
+    ShrinkAxis axis;
+    if (source <= 0 || count <= 0) return axis;
+    axis.taps = taps_along(source, drawn, offset, count);
+    if (across) axis.pairs = paired_columns(axis.taps, source);
+    return axis;
 }
 
-std::pair<int, int> shrunk_columns_reached(const Image& image, Size size, Point offset, int width, int left,
-                                           int right) {
-    if (image.width <= 0 || image.height <= 0 || width <= 0) return {0, 0};
-    return span_reached(image.width, size.width, offset.x, width, left, right);
+std::pair<int, int> shrunk_span_reached(const ShrinkAxis& axis, int from, int to) {
+    const std::vector<Taps>& taps = axis.taps.taps;
+    int first = static_cast<int>(taps.size()), last = 0;
+    for (int x = 0; x < static_cast<int>(taps.size()); ++x) {
+        const Taps& t = taps[static_cast<std::size_t>(x)];
+        if (t.count == 0 || t.first + static_cast<int>(t.count) <= from || t.first >= to) continue;
+        first = std::min(first, x);
+        last = x + 1;
+    }
+    return first < last ? std::pair{first, last} : std::pair{0, 0};
+}
+
+ShrinkPlan shrink_plan(std::shared_ptr<const ShrinkAxis> rows, std::shared_ptr<const ShrinkAxis> columns,
+                       int first, int last, int left, int right) {
+    ShrinkPlan plan;
+    if (!rows || !columns) return plan;
+    plan.height = static_cast<int>(rows->taps.taps.size());
+    plan.width = static_cast<int>(columns->taps.taps.size());
+    plan.first = std::clamp(first, 0, plan.height);
+    plan.last = std::clamp(last, plan.first, plan.height);
+    plan.left = std::clamp(left, 0, plan.width);
+    plan.right = std::clamp(right, plan.left, plan.width);
+    // The columns are filtered in pairs from the axis's first.
+    if (plan.left < plan.right) plan.left &= ~1;
+    // The source columns of every pixel written, a pair's second past `right` too.
+    int from = std::numeric_limits<int>::max(), to = 0;
+    for (int x = plan.left; x < std::min(plan.right + (plan.right - plan.left) % 2, plan.width); ++x) {
+        const Taps& t = columns->taps.taps[static_cast<std::size_t>(x)];
+        if (t.count == 0) continue;
+        from = std::min(from, t.first);
+        to = std::max(to, t.first + static_cast<int>(t.count));
+    }
+    if (from < to) {
+        plan.from = from;
+        plan.to = to;
+    }
+    plan.rows = std::move(rows);
+    plan.columns = std::move(columns);
+    return plan;
 }
 
 ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, int height, int first,
                        int last, int left, int right) {
-    ShrinkPlan plan;
-    plan.width = width;
-    plan.height = height;
-    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return plan;
-    plan.first = std::clamp(first, 0, height);
-    plan.last = std::clamp(last, plan.first, height);
-    plan.left = std::clamp(left, 0, width);
-    plan.right = std::clamp(right, plan.left, width);
-    plan.rows = taps_along(image.height, size.height, offset.y, plan.first, plan.last);
-    plan.columns =
-        paired_columns(taps_along(image.width, size.width, offset.x, plan.left, plan.right), image.width);
-    return plan;
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) {
+        ShrinkPlan plan;
+        plan.width = width;
+        plan.height = height;
+        return plan;
+    }
+    return shrink_plan(
+        std::make_shared<const ShrinkAxis>(shrink_axis(image.height, size.height, offset.y, height, false)),
+        std::make_shared<const ShrinkAxis>(shrink_axis(image.width, size.width, offset.x, width, true)),
+        first, last, left, right);
 }
 
 void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first,
@@ -253,7 +269,8 @@ void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, 
                          std::vector<std::uint32_t>& out, ShrinkScratch& scratch) {
     first = std::max(first, plan.first);
     last = std::min(last, plan.last);
-    if (image.width <= 0 || image.height <= 0 || first >= last || plan.left >= plan.right ||
+    if (image.width <= 0 || image.height <= 0 || first >= last || plan.left >= plan.right || !plan.rows ||
+        !plan.columns ||
         out.size() != static_cast<std::size_t>(plan.width) * static_cast<std::size_t>(plan.height))
         return;
     // A few rows at a time: their working rows stay in the core's cache, and filters running side by side
@@ -262,14 +279,13 @@ void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, 
     scratch.rows.resize(static_cast<std::size_t>(image.width) * 4 * band);
     for (int y = first; y < last; y += band) {
         const int rows_here = std::min(band, last - y);
-        shrink_down(
-            image,
-            std::span<const Taps>(plan.rows.taps)
-                .subspan(static_cast<std::size_t>(y - plan.first), static_cast<std::size_t>(rows_here)),
-            plan.rows.weights, scratch.rows, plan.columns.from, plan.columns.to);
-        shrink_across(scratch.rows, image.width, plan.columns, rows_here,
-                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plan.width) +
-                          static_cast<std::size_t>(plan.left),
+        shrink_down(image,
+                    std::span<const Taps>(plan.rows->taps.taps)
+                        .subspan(static_cast<std::size_t>(y), static_cast<std::size_t>(rows_here)),
+                    plan.rows->taps.weights, scratch.rows, plan.from, plan.to);
+        shrink_across(scratch.rows, image.width, plan.columns->pairs, static_cast<std::size_t>(plan.left),
+                      static_cast<std::size_t>(plan.right), rows_here,
+                      out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plan.width),
                       static_cast<std::size_t>(plan.width));
     }
 }

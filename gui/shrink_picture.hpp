@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,15 +16,6 @@ namespace gui {
 // the caller may keep.
 void shrink_picture(const Image& image, Size size, Point offset, int width, int height,
                     std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
-
-// The rows of such a tile, `height` high, that the picture's rows [top, bottom) reach, as [first, second),
-// empty when none: where a picture drawn again in a few rows needs its tile filtered anew.
-std::pair<int, int> shrunk_rows_reached(const Image& image, Size size, Point offset, int height, int top,
-                                        int bottom);
-
-// The same for the columns of a tile `width` wide that the picture's columns [left, right) reach.
-std::pair<int, int> shrunk_columns_reached(const Image& image, Size size, Point offset, int width, int left,
-                                           int right);
 
 // For each tile pixel along an axis, the source pixels it covers and how much of it each one fills, in
 // 1/65536ths: a pixel the picture covers whole gets weights summing to exactly 65536. The weights of all of
@@ -40,24 +32,40 @@ struct ShrinkTaps {
 
 // The column taps laid out for filtering two tile pixels at once: each pixel's start at a source column,
 // `starts`, and run `count` of them, those it does not cover weighing nothing; for each pair of pixels and
-// each tap, the first's weight four times and the second's, a channel each. Columns [from, to) are those
-// read.
+// each tap, the first's weight four times and the second's, a channel each.
 struct ShrinkColumns {
     std::size_t count = 0;
-    int from = 0, to = 0;
     std::vector<int> starts;
     std::vector<std::uint32_t> weights;
 };
 
-// The taps of a picture drawn as below, for tile rows [first, last) and columns [left, right) (every one
-// by default): made once for all the bands of a tile filtered side by side, which would each make them again.
+// The taps of every tile pixel along one axis, for a picture `source` pixels long drawn `drawn` long from
+// `offset` into a tile `count` pixels long; across, also laid out in pairs. Made once for a geometry the
+// canvas's tiles repeat: a Return's tiles share their size and phases, and making the taps for each took
+// a tenth of filtering them.
+struct ShrinkAxis {
+    ShrinkTaps taps;
+    ShrinkColumns pairs;  // across only
+};
+ShrinkAxis shrink_axis(int source, float drawn, float offset, int count, bool across);
+
+// The tile pixels along an axis whose taps reach source pixels [from, to), as [first, second), empty
+// when none.
+std::pair<int, int> shrunk_span_reached(const ShrinkAxis& axis, int from, int to);
+
+// What filtering tile rows [first, last) and, in them, columns [left, right) takes: the axes, and the
+// source columns [from, to) read. `left` is on a pair's first column, so the filter may write a column
+// either side of the range asked for, with what a whole filter gives there.
 struct ShrinkPlan {
     int width = 0, height = 0;
     int first = 0, last = 0;
     int left = 0, right = 0;
-    ShrinkTaps rows;        // the first is row `first`'s
-    ShrinkColumns columns;  // the first is column `left`'s
+    int from = 0, to = 0;
+    std::shared_ptr<const ShrinkAxis> rows, columns;
 };
+ShrinkPlan shrink_plan(std::shared_ptr<const ShrinkAxis> rows, std::shared_ptr<const ShrinkAxis> columns,
+                       int first, int last, int left = 0, int right = std::numeric_limits<int>::max());
+// The same for a picture drawn as below, with axes of its own.
 ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, int height, int first,
                        int last, int left = 0, int right = std::numeric_limits<int>::max());
 
@@ -65,7 +73,8 @@ ShrinkPlan shrink_plan(const Image& image, Size size, Point offset, int width, i
 // are left as they are, so bands of one tile can be filtered side by side.
 void shrink_picture_band(const Image& image, Size size, Point offset, int width, int height, int first,
                          int last, std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
-// The same with the taps made already; rows and columns outside the plan's are left alone.
+// The same with the taps made already; rows outside the plan's, and columns outside it but for a pair's
+// other one, are left alone.
 void shrink_picture_band(const Image& image, const ShrinkPlan& plan, int first, int last,
                          std::vector<std::uint32_t>& out, ShrinkScratch& scratch);
 

@@ -610,9 +610,9 @@ TEST(SceneDamage, APictureDrawnAgainFromTheOneAtItsPlaceFiltersInItsCopy) {
     EXPECT_EQ(window.difference_from_whole(both), "");
 }
 
-// Shrunk pictures whose lower rows a clip hides, as the canvas's tiles at the window's foot: drawn again,
-// their copies are filtered where they show, and the rows left below are filtered once the clip opens,
-// on the same pictures or on ones drawn again as it opens.
+// Shrunk pictures whose lower rows a clip hides, as the canvas's tiles at the window's foot, or whose upper
+// rows it hides, as those under the toolbars: drawn again, their copies are filtered where they show, and
+// the rows left are filtered once the clip opens, on the same pictures or on ones drawn again as it opens.
 TEST(SceneDamage, AShrunkPictureFiltersTheRowsAClipHidesOnceTheyShow) {
     const auto redrawn = [](const std::shared_ptr<const Image>& from,
                             std::vector<std::pair<int, int>> spans) {
@@ -625,45 +625,86 @@ TEST(SceneDamage, AShrunkPictureFiltersTheRowsAClipHidesOnceTheyShow) {
         return std::shared_ptr<const Image>(out);
     };
     const Bounds left{{10, 10}, {200, 200}}, right{{220, 10}, {200, 200}};
-    // Each picture in a clip of its own, as high as given.
+    struct Clip {
+        float top, bottom;
+    };
+    // Each picture in a clip of its own, over the rows given.
     const auto scene = [&](const std::shared_ptr<const Image>& a, const std::shared_ptr<const Image>& b,
-                           float left_clip, float right_clip) {
+                           Clip left_clip, Clip right_clip) {
         Scene s;
         s.primitives.push_back(box({{0, 0}, {430, 230}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
-        s.primitives.push_back(PushClip{{{0, 0}, {215, left_clip}}, {}});
+        s.primitives.push_back(PushClip{{{0, left_clip.top}, {215, left_clip.bottom - left_clip.top}}, {}});
         s.primitives.push_back(ImagePrimitive{left, a, {}});
         s.primitives.push_back(PopClip{});
-        s.primitives.push_back(PushClip{{{215, 0}, {215, right_clip}}, {}});
+        s.primitives.push_back(
+            PushClip{{{215, right_clip.top}, {215, right_clip.bottom - right_clip.top}}, {}});
         s.primitives.push_back(ImagePrimitive{right, b, {}});
         s.primitives.push_back(PopClip{});
         return s;
     };
+    const Clip open_clip{0, 230};
     const struct Case {
         const char* name;
+        Clip cut;  // while the pictures are drawn again
         bool drawn_again_as_it_opens;
-        float right_clip;  // once the left one opens
-    } cases[] = {{"the same pictures", false, 230},
-                 {"pictures drawn again", true, 230},
-                 {"one of them alone", false, 120}};
+        Clip right_clip;  // once the left one opens
+    } cases[] = {{"the same pictures", {0, 120}, false, open_clip},
+                 {"pictures drawn again", {0, 120}, true, open_clip},
+                 {"one of them alone", {0, 120}, false, {0, 120}},
+                 {"hidden above, the same pictures", {90, 230}, false, open_clip},
+                 {"hidden above, pictures drawn again", {90, 230}, true, open_clip},
+                 {"hidden above and below, one of them alone", {90, 120}, false, {90, 120}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto a = picture(256, 11), b = picture(256, 5);
-        // Rows 10-14 show; rows 200-230 lie below the clips at 120.
-        const auto a2 = redrawn(a, {{10, 14}, {200, 230}}), b2 = redrawn(b, {{10, 14}, {200, 230}});
+        // Rows 10-14 lie above a clip from 90, rows 200-230 below one to 120; from 100 down all move, as
+        // the lines below a Return do.
+        const auto a2 = redrawn(a, {{10, 14}, {100, 230}}), b2 = redrawn(b, {{10, 14}, {100, 230}});
         DamagedFrame window({0, 0, 430, 230}, Rgba{1, 1, 1, 1});
-        window.draw(scene(a, b, 120, 120));
-        const Scene cut = scene(a2, b2, 120, 120);
+        window.draw(scene(a, b, c.cut, c.cut));
+        const Scene cut = scene(a2, b2, c.cut, c.cut);
         window.draw(cut);
         EXPECT_EQ(window.difference_from_whole(cut), "");
-        ASSERT_NE(window.masks.find_resampled(a2, left), nullptr);
-        EXPECT_LT(window.masks.find_resampled(a2, left)->stale_from,
-                  window.masks.find_resampled(a2, left)->height);
-        const Scene open = c.drawn_again_as_it_opens
-                               ? scene(redrawn(a2, {{30, 34}}), redrawn(b2, {{30, 34}}), 230, c.right_clip)
-                               : scene(a2, b2, 230, c.right_clip);
+        const MaskCache::Tile* copy = window.masks.find_resampled(a2, left);
+        ASSERT_NE(copy, nullptr);
+        // Left for when they show.
+        if (c.cut.bottom < 230) {
+            EXPECT_LT(copy->stale_from, copy->height);
+        }
+        if (c.cut.top > 0) {
+            EXPECT_GT(copy->stale_above, 0);
+        }
+        const Scene open = c.drawn_again_as_it_opens ? scene(redrawn(a2, {{30, 34}}), redrawn(b2, {{30, 34}}),
+                                                             open_clip, c.right_clip)
+                                                     : scene(a2, b2, open_clip, c.right_clip);
         window.draw(open);
         EXPECT_EQ(window.difference_from_whole(open), "");
     }
+}
+
+// The canvas's tiles share a size and, along a row or column of them, a phase: their filters' taps are made
+// once for each, and kept for the frames after, while a picture of another size in the same row gets its own.
+TEST(SceneDamage, ShrunkPicturesOfOneGeometryShareTheFiltersTaps) {
+    const Size drawn{150.5f, 150.5f};
+    const auto scene = [&](std::uint32_t seed) {
+        Scene s;
+        s.primitives.push_back(box({{0, 0}, {640, 180}}, Rgba{0.95f, 0.95f, 0.95f, 1}));
+        // A little over 150 apart, so each starts at another phase across; the last one's picture is smaller.
+        for (int i = 0; i < 4; ++i)
+            s.primitives.push_back(
+                ImagePrimitive{{{4 + 150.6f * i, 10.25f}, drawn}, picture(i < 3 ? 256 : 200, seed + i), {}});
+        return s;
+    };
+    DamagedFrame window({0, 0, 640, 180}, Rgba{1, 1, 1, 1});
+    const Scene first = scene(1);
+    window.draw(first);
+    EXPECT_EQ(window.difference_from_whole(first), "");
+    // The row's taps: placed 2.25 pixels into tiles 155 high.
+    const auto down = window.masks.shrink_axis(256, drawn.height, 2.25f, 155, false);
+    const Scene second = scene(20);
+    window.draw(second);
+    EXPECT_EQ(window.difference_from_whole(second), "");
+    EXPECT_EQ(window.masks.shrink_axis(256, drawn.height, 2.25f, 155, false), down);
 }
 
 // A picture shrunk into the resample cache stays there while it is on screen, though a frame's damage

@@ -86,13 +86,15 @@ TEST(ShrinkPicture, TheRowsAndColumnsAnEditReachesAreAllThatChange) {
             std::vector<std::uint32_t> copy, fresh;
             shrink_picture(before, p.size, p.offset, width, height, copy, scratch);
             shrink_picture(after, p.size, p.offset, width, height, fresh, scratch);
-            const auto [first, last] = shrunk_rows_reached(after, p.size, p.offset, height, e.top, e.bottom);
-            const auto [left, right] =
-                shrunk_columns_reached(after, p.size, p.offset, width, e.left, e.right);
+            const auto down = std::make_shared<const ShrinkAxis>(
+                shrink_axis(after.height, p.size.height, p.offset.y, height, false));
+            const auto across = std::make_shared<const ShrinkAxis>(
+                shrink_axis(after.width, p.size.width, p.offset.x, width, true));
+            const auto [first, last] = shrunk_span_reached(*down, e.top, e.bottom);
+            const auto [left, right] = shrunk_span_reached(*across, e.left, e.right);
             ASSERT_LT(first, last);
             ASSERT_LT(left, right);
-            const ShrinkPlan plan =
-                shrink_plan(after, p.size, p.offset, width, height, first, last, left, right);
+            const ShrinkPlan plan = shrink_plan(down, across, first, last, left, right);
             shrink_picture_band(after, plan, first, last, copy, scratch);
             EXPECT_EQ(copy, fresh);
         }
