@@ -17,6 +17,7 @@
 #include "gui/drawing_font.hpp"
 #include "gui/glyph_masks.hpp"
 #include "gui/group_extent.hpp"
+#include "gui/level_stroke.hpp"
 #include "gui/scene.hpp"
 #include "gui/scene_damage.hpp"
 #include "gui/shrink_picture.hpp"
@@ -225,6 +226,42 @@ std::uint32_t premultiplied(Rgba color) {
            channel(color.g) << 8 | channel(color.b);
 }
 
+// A colour as cairo gives it to pixman: each channel premultiplied in doubles, to 16 bits, then its top 8.
+std::uint32_t cairo_premultiplied(Rgba color) {
+    const double alpha = std::clamp<double>(color.a, 0, 1);
+    const auto channel = [&](double v) {
+        return static_cast<std::uint32_t>(static_cast<std::uint16_t>(v * 65535.0 + 0.5) >> 8);
+    };
+    const auto premultiplied = [&](float v) { return channel(std::clamp<double>(v, 0, 1) * alpha); };
+    return channel(alpha) << 24 | premultiplied(color.r) << 16 | premultiplied(color.g) << 8 |
+           premultiplied(color.b);
+}
+
+// An opaque colour at a coverage over a row, as cairo blends its spans of one: each channel the colour's and
+// the pixel's in proportion, each product rounded from 127 where pixman adds 128, the sum saturated.
+void lerp_span(std::uint32_t* dst, const unsigned char* coverage, int count, std::uint32_t colour) {
+    const auto times = [](std::uint32_t pair, std::uint32_t m) {
+        const std::uint32_t t = (pair & 0x00FF00FF) * m + 0x007F007F;
+        return ((t + ((t >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    };
+    const auto add = [](std::uint32_t a, std::uint32_t b) {
+        std::uint32_t t = a + b;
+        t |= 0x01000100 - ((t >> 8) & 0x00FF00FF);
+        return t & 0x00FF00FF;
+    };
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t m = coverage[i], d = dst[i];
+        if (m == 0) continue;
+        if (m == 255) {
+            dst[i] = colour;
+            continue;
+        }
+        const std::uint32_t low = add(times(colour, m), times(d, 255 - m));
+        const std::uint32_t high = add(times(colour >> 8, m), times(d >> 8, 255 - m));
+        dst[i] = low | high << 8;
+    }
+}
+
 // Premultiplied pixels over a row of the frame: transparent ones skipped, opaque ones copied.
 [[gnu::always_inline]] inline void over_pixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
     for (int i = 0; i < count; ++i) {
@@ -377,6 +414,31 @@ struct DirectTarget {
         for (int y = y1; y < y2; ++y) {
             over_pixels(pixels + static_cast<std::ptrdiff_t>(y) * stride + x1,
                         source + static_cast<std::ptrdiff_t>(y - top) * width + (x1 - left), x2 - x1);
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+    // Only when usable().
+    void blend_stroke(const LevelStroke& stroke, Rgba color) {
+        const std::uint32_t colour = cairo_premultiplied(color);
+        const bool opaque = colour >> 24 == 255;
+        int x1, y1, x2, y2;
+        visible_area(x1, y1, x2, y2);
+        std::array<unsigned char, 256> coverage;
+        cairo_surface_flush(surface);
+        for (int y = y1; y < y2; ++y) {
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            for (auto [first, end] : level_stroke_runs(stroke, y)) {
+                first = std::max(first, x1);
+                end = std::min(end, x2);
+                for (int x = first; x < end; x += static_cast<int>(coverage.size())) {
+                    const int count = std::min(end - x, static_cast<int>(coverage.size()));
+                    for (int i = 0; i < count; ++i) coverage[i] = level_stroke_coverage(stroke, x + i, y);
+                    if (opaque)
+                        lerp_span(row + x, coverage.data(), count, colour);
+                    else
+                        over_span(row + x, coverage.data(), count, colour);
+                }
+            }
         }
         cairo_surface_mark_dirty(surface);
     }
@@ -1443,7 +1505,11 @@ void draw_scene(const Scene& scene, cairo_surface_t* target, Rgba clear_color, M
                 } else if constexpr (std::is_same_v<P, MonochromePicture>) {
                     draw_mask(cr, p, direct);
                 } else if constexpr (std::is_same_v<P, PathPrimitive>) {
-                    draw_path(cr, p);
+                    const auto stroke = masks && direct.usable() ? level_stroke(p) : std::nullopt;
+                    if (stroke)
+                        direct.blend_stroke(*stroke, p.color);
+                    else
+                        draw_path(cr, p);
                 } else if constexpr (std::is_same_v<P, PushClip>) {
                     cairo_save(cr);
                     rounded_rect(cr, p.bounds, p.radii);

@@ -284,22 +284,27 @@ TEST(Painting, CachedBoxesMatchPathDrawing) {
     for (auto* s : {cached, cached_again, paths}) cairo_surface_destroy(s);
 }
 
-// Pictures copied one to one, or shrunk once and then copied from the cache, must look as cairo
-// scales them with its good filter: own size, shrunk a little, by half, to a few pixels, clipped, at a
-// place within a pixel, and under a rounded clip, which cairo draws.
-TEST(Painting, CachedPicturesMatchCairosScaling) {
+// 64 × 48 pixels opaque, translucent and transparent, premultiplied, with sharp edges to filter.
+std::shared_ptr<const Image> patterned_picture() {
     auto picture = std::make_shared<Image>();
     picture->width = 64;
     picture->height = 48;
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 64; ++x) {
-            // Opaque, translucent and transparent pixels, premultiplied, with sharp edges to filter.
             const std::uint32_t a = x < 8 ? 0 : y < 10 ? 0x80 : 0xff;
             const std::uint32_t r = ((x * 37 + y * 11) % 256) * a / 255, g = ((x ^ y) * 5 % 256) * a / 255;
             const std::uint32_t b = ((x / 4 + y / 4) % 2 ? 255 : 20) * a / 255;
             picture->pixels.push_back(a << 24 | r << 16 | g << 8 | b);
         }
     }
+    return picture;
+}
+
+// Pictures copied one to one, or shrunk once and then copied from the cache, must look as cairo
+// scales them with its good filter: own size, shrunk a little, by half, to a few pixels, clipped, at a
+// place within a pixel, and under a rounded clip, which cairo draws.
+TEST(Painting, CachedPicturesMatchCairosScaling) {
+    const auto picture = patterned_picture();
     Scene scene;
     scene.primitives.push_back(Quad{{{0, 0}, {240, 160}}, Background{rgb(0x336699)}, {}, {}, {}});
     scene.primitives.push_back(Quad{{{0, 80}, {240, 80}}, Background{rgba(0xffcc0080)}, {}, {}, {}});
@@ -323,6 +328,57 @@ TEST(Painting, CachedPicturesMatchCairosScaling) {
     EXPECT_LE(max_channel_difference(cached, by_cairo), 3);
     EXPECT_EQ(max_channel_difference(cached_again, cached), 0);
     for (auto* s : {cached, cached_again, by_cairo}) cairo_surface_destroy(s);
+}
+
+// The canvas's level outlines and upright or level lines, drawn straight into the frame, give cairo's own
+// pixels exactly: at places within a pixel, thinner than their width, at the widths the overlay uses, in
+// its colours, over pixels of every kind, and cut by a clip.
+TEST(Painting, LevelStrokesAreCairosPixels) {
+    const Rgba colours[] = {rgb(0xEF4444).with_alpha(0.7f),
+                            rgb(0xD946EF).with_alpha(0.75f),
+                            rgb(0x8B5CF6).with_alpha(0.75f),
+                            rgb(0x60A5FA).with_alpha(0.35f),
+                            rgb(0x06B6D4),
+                            Rgba{0.3f, 0.55f, 0.9f, 0.6f}};
+    const float widths[] = {1, 1.5f, 2, 0.75f};
+    // Over pictures at their own size, drawn alike either way, on the frame's white.
+    Scene scene;
+    for (int y = 0; y < 160; y += 48)
+        for (int x = 0; x < 240; x += 64)
+            scene.primitives.push_back(ImagePrimitive{
+                {{static_cast<float>(x), static_cast<float>(y)}, {64, 48}}, patterned_picture(), {}});
+    std::uint32_t seed = 7;
+    const auto next = [&](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+    };
+    for (int i = 0; i < 1200; ++i) {
+        const float x = 4 + next(220), y = 4 + next(140);
+        // Some narrower or lower than the stroke is wide.
+        const float w = i % 5 == 0 ? next(2) : next(60), h = i % 7 == 0 ? next(2) : next(40);
+        const float width = widths[i % 4];
+        const Rgba colour = colours[i % 6];
+        if (i % 4 == 3) scene.primitives.push_back(PushClip{{{20, 30}, {150, 90}}, {}});
+        switch (i % 3) {
+            case 0:  // either way round
+                scene.primitives.push_back(
+                    PathPrimitive{i % 2 ? std::vector<Point>{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}
+                                        : std::vector<Point>{{x + w, y + h}, {x + w, y}, {x, y}, {x, y + h}},
+                                  true, width, colour});
+                break;
+            case 1:
+                scene.primitives.push_back(PathPrimitive{{{x + w, y}, {x, y}}, false, width, colour});
+                break;
+            default:
+                scene.primitives.push_back(PathPrimitive{{{x, y}, {x, y + h}}, false, width, colour});
+        }
+        if (i % 4 == 3) scene.primitives.push_back(PopClip{});
+    }
+    MaskCache cache;
+    cairo_surface_t* straight = rasterized(scene, 240, 160, &cache);
+    cairo_surface_t* by_cairo = rasterized(scene, 240, 160, nullptr);
+    EXPECT_EQ(max_channel_difference(straight, by_cairo), 0);
+    for (auto* s : {straight, by_cairo}) cairo_surface_destroy(s);
 }
 
 // A picture a frame replaced is let go of once that frame is on screen, not a frame later: a canvas tile
@@ -366,9 +422,9 @@ TEST(Painting, APictureChangedInABandIsFilteredAsAWholeFilteringWould) {
         int top, bottom;  // the rows changed
         Bounds place;
     };
-    const Case cases[] = {{0, 3, {{4, 4}, {68, 57}}},    {30, 34, {{4, 4}, {68, 57}}},
-                          {77, 80, {{4, 4}, {68, 57}}},  {0, 80, {{4, 4}, {68, 57}}},
-                          {40, 40, {{4, 4}, {68, 57}}},  {10, 60, {{4, 4}, {90, 75}}},
+    const Case cases[] = {{0, 3, {{4, 4}, {68, 57}}},   {30, 34, {{4, 4}, {68, 57}}},
+                          {77, 80, {{4, 4}, {68, 57}}}, {0, 80, {{4, 4}, {68, 57}}},
+                          {40, 40, {{4, 4}, {68, 57}}}, {10, 60, {{4, 4}, {90, 75}}},
                           {45, 47, {{4, 4}, {20, 17}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.top << ".." << c.bottom << " at " << c.place.size.width);
