@@ -256,27 +256,35 @@ struct DropCapPlace {
 };
 
 // Breaks the paragraph into lines, and sets the slots' metrics to theirs. Lines taller or shorter than
-// the defaults may land elsewhere: breaks once more if they do.
+// the defaults may land elsewhere, beside a wrap of another width: breaks again while they do, so that
+// no line is set in a slot narrower than the one it was broken for.
 std::vector<BreakLine> settle_breaks(const PreparedParagraph& prepared, const BreakerContext& context,
                                      LineSlots& slots, const ShapedParagraph& shaped,
                                      const layout::model::ParaStyle& style) {
+    constexpr int kMostPasses = 8;
     auto lines = choose_breaks(prepared, context, slots);
-    if (lines.empty()) return lines;
-    auto metrics = line_metrics(lines, shaped, style);
-    std::vector<LineSlot> first_slots;
-    first_slots.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) first_slots.push_back(line_slot(slots, i));
-    slots.reset_cache();
-    slots.metrics = metrics;
-    bool equal = true;
-    for (std::size_t i = 0; i < lines.size() && equal; ++i)
-        equal = same_slot(first_slots[i], line_slot(slots, i));
-    if (!equal) {
-        lines = choose_breaks(prepared, context, slots);
-        if (lines.empty()) return lines;
-        metrics = line_metrics(lines, shaped, style);
+    std::vector<LineSlot> broken_for;
+    for (int pass = 1; !lines.empty(); ++pass) {
+        broken_for.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) broken_for.push_back(line_slot(slots, i));
         slots.reset_cache();
-        slots.metrics = metrics;
+        std::vector<LineMetrics> metrics = line_metrics(lines, shaped, style);
+        // From the third pass on each line keeps the tallest metrics it was given, so that the slots
+        // settle rather than swing between two sets of breaks.
+        if (pass >= 3) {
+            for (std::size_t i = 0; i < metrics.size() && i < slots.metrics.size(); ++i) {
+                const LineMetrics& before = slots.metrics[i];
+                metrics[i] = LineMetrics{std::max(metrics[i].ascent, before.ascent),
+                                         std::max(metrics[i].descent, before.descent),
+                                         std::max(metrics[i].line_height, before.line_height)};
+            }
+        }
+        slots.metrics = std::move(metrics);
+        bool equal = true;
+        for (std::size_t i = 0; i < lines.size() && equal; ++i)
+            equal = same_slot(broken_for[i], line_slot(slots, i));
+        if (equal || pass == kMostPasses) break;
+        lines = choose_breaks(prepared, context, slots);
     }
     return lines;
 }

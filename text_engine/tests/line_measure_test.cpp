@@ -162,6 +162,36 @@ TEST(LineMeasure, EveryLineFitsItsMeasure) {
     for (const Case& c : cases) expect_lines_within(c.paragraph, c.width, c.name);
 }
 
+// Beside a slanted wrap, lines of a few large words land lower than the breaker first guessed, where
+// the room is narrower: each line is set in the slot it was broken for. Breaking once more, as before,
+// could still leave lines 5 to 60 pt into the wrap.
+TEST(LineMeasure, LinesBesideASlantedWrapFitTheirSlots) {
+    const TextFormat text = face("Liberation Serif", 10.0f);
+    TextFormat large = text;
+    large.size = 30.0f;
+    ParagraphInput p = paragraph("", text);
+    p.style.leading = layout::model::Leading::automatic(1.2f);
+    p.spans.clear();
+    for (std::size_t i = 0; i < 160; ++i)
+        push_styled_text(p, (i ? " " : "") + words(1, i * 3), i % 11 == 5 ? large : text);
+    for (const double width : {240.0, 300.0, 360.0}) {
+        Frame frame;
+        frame.shape = FrameRect{0, 0, width, 5000};
+        frame.exclusions.push_back(
+            geometry::Path{geometry::MoveTo{{width * 0.9, 20}}, geometry::LineTo{{width + 10, 20}},
+                           geometry::LineTo{{width + 10, 420}}, geometry::LineTo{{width * 0.5, 420}},
+                           geometry::ClosePath{}});
+        const LayoutResult result = layout_paragraphs({p}, {frame}, testing::system_collection(), {}, {});
+        for (const ComposedLine& line : result.lines) {
+            const std::string shown = p.text.substr(line.start, line.end - line.start);
+            const bool one_word = shown.find(' ') == std::string::npos;  // may be wider than any slot
+            if (!one_word) {
+                EXPECT_LE(reach_past_measure(p, line).advance, 0.01f) << width << ": " << shown;
+            }
+        }
+    }
+}
+
 // A measure too narrow for some words: those words stand alone past it, and no other line does.
 // The last pass once let a line run on past its first break, and set most of the paragraph on it.
 TEST(LineMeasure, OnlyAWordWiderThanTheMeasureOverflowsIt) {
