@@ -124,6 +124,38 @@ void each_cluster_text(std::string_view text, const std::vector<std::uint64_t>& 
     }
 }
 
+// A run whose clusters rise through printable ASCII text takes its characters whole, as one piece of
+// the text, where each_cluster_text would hand them out a glyph at a time: the same pieces, laid end to
+// end. Returns false, adding nothing, for any other run.
+template <class GlyphY>
+bool add_plain_run(std::string_view text, const std::vector<std::uint64_t>& offsets, std::uint64_t run_end,
+                   const std::vector<text_engine::PlacedGlyph>& placed, GlyphY&& glyph_y,
+                   GlyphRunNode& node) {
+    const std::uint64_t first = offsets.front(), last = offsets.back();
+    if (last > text.size()) return false;
+    const std::uint64_t end = std::min<std::uint64_t>(std::max(last, run_end), text.size());
+    const std::string_view characters = text.substr(first, end - first);
+    if (!std::all_of(characters.begin(), characters.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\t'; }))
+        return false;
+    node.text = characters;
+    for (std::size_t k = 0; k < offsets.size();) {
+        std::size_t next = k + 1;
+        while (next < offsets.size() && offsets[next] == offsets[k]) ++next;
+        const std::uint64_t cluster_end = next < offsets.size() ? offsets[next] : end;
+        const auto start = static_cast<std::uint32_t>(offsets[k] - first);
+        const auto size = static_cast<std::uint32_t>(cluster_end - offsets[k]);
+        for (std::size_t i = k; i < next; ++i) {
+            const text_engine::PlacedGlyph& g = placed[i];
+            // The glyphs tied to a cluster's first stand for nothing, just after its characters.
+            node.glyphs.push_back(i == k ? SceneGlyph{g.glyph, g.x, glyph_y(i), start, size}
+                                         : SceneGlyph{g.glyph, g.x, glyph_y(i), start + size, 0});
+        }
+        k = next;
+    }
+    return true;
+}
+
 // Where a run's text ends: where the run that follows it in the text starts, the line's end for the
 // last one. A mark or a ligature closing a run stands in the run's last cluster, which would otherwise
 // keep only its first character for text extraction, and a hyphen that hyphenation adds stands at the
@@ -350,9 +382,11 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
             node.add_glyph(g.glyph, g.x, text_engine::glyph_y(line, run, i), characters);
         };
         // A left-to-right run takes its glyphs' characters as they come, without a string a glyph.
-        const std::optional<std::uint64_t> run_end = run_text_end(line, r);
+        const std::uint64_t run_end = run_text_end(line, r);
         if (std::is_sorted(offsets.begin(), offsets.end())) {
-            each_cluster_text(text, offsets, run_end, add);
+            const auto y = [&](std::size_t i) { return text_engine::glyph_y(line, run, i); };
+            if (!add_plain_run(text, offsets, run_end, placed, y, node))
+                each_cluster_text(text, offsets, run_end, add);
         } else {
             const std::vector<std::string> texts = glyph_cluster_texts(text, offsets, run_end);
             for (std::size_t i = 0; i < texts.size(); ++i) add(i, texts[i]);

@@ -78,6 +78,54 @@ TEST(TextFrameScene, RunsOfALineKeepTheirClosingMarks) {
     EXPECT_EQ(std::get<GlyphRunNode>(nodes[0]).text, "ab");
 }
 
+// One run of a line ending at `line_end`, its glyphs at `offsets` into `text`.
+struct OneRunLine {
+    std::uint32_t line_end;
+    std::string_view text;
+    std::vector<std::uint64_t> offsets;
+};
+
+// A line's run gives each glyph the characters its cluster stands for, as pieces laid end to end in the
+// run's text, whether its text is plain ASCII or not.
+TEST(TextFrameScene, AGlyphsCharactersArePiecesOfTheRunsText) {
+    const OneRunLine cases[] = {
+        {6, "office", {0, 1, 4, 5}},  // a ligature
+        {3, "abc", {0, 0, 1, 2}},     // a glyph tied to the first one's cluster
+        {2, "ab", {0, 1, 2}},         // a cluster at the end of the text
+        {2, "abcd", {0, 1, 2}},       // a hyphen added at the line's end
+        {4, "abcd", {0, 1}},          // the last cluster reaching the line's end
+        {3, "a\tb", {0, 1, 2}},       // a tab, which stands for nothing
+        {5, "ae\u0301x", {0, 1, 4}},  // a mark
+        {2, "ab", {0, 9}},            // a cluster off the text
+    };
+    for (const OneRunLine& c : cases) {
+        text_engine::ComposedLine line;
+        line.end = c.line_end;
+        std::vector<text_engine::PlacedGlyph> glyphs;
+        for (std::size_t i = 0; i < c.offsets.size(); ++i)
+            glyphs.push_back({static_cast<std::uint32_t>(c.offsets[i]), static_cast<std::uint32_t>(i + 1),
+                              static_cast<float>(6 * i), 6});
+        text_engine::GlyphRun run;
+        run.size = 10;
+        run.glyphs = text_engine::GlyphList(std::move(glyphs));
+        line.glyph_runs.push_back(std::move(run));
+        std::vector<SceneNode> nodes;
+        line_scene(Document{}, line, c.text, Affine::identity(), nodes, {});
+        ASSERT_EQ(nodes.size(), 1u) << c.text;
+        const auto& node = std::get<GlyphRunNode>(nodes[0]);
+        const std::vector<std::string> expected = glyph_cluster_texts(c.text, c.offsets, c.line_end);
+        ASSERT_EQ(node.glyphs.size(), expected.size()) << c.text;
+        std::uint32_t at = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(node.text_of(node.glyphs[i]), expected[i]) << c.text << " glyph " << i;
+            EXPECT_EQ(node.glyphs[i].text_start, at) << c.text << " glyph " << i;
+            EXPECT_EQ(node.glyphs[i].glyph, i + 1) << c.text;
+            at += node.glyphs[i].text_size;
+        }
+        EXPECT_EQ(node.text.size(), at) << c.text;
+    }
+}
+
 compose::ComposedStory one_frame_story() {
     compose::ComposedStory story;
     story.story_id = 1;
