@@ -47,14 +47,19 @@ void write_units(std::string& out, double units, int decimals) {
         left /= 10;
     } while (left != 0);
     while (count <= decimals) digits[count++] = '0';
-    if (units < 0) out += '-';
+    // Written into a buffer first: a number costs the string one growth check, not one a character.
+    char text[32];
+    char* end = text;
+    if (units < 0) *end++ = '-';
     const int whole = count - decimals;
     // ".5" and "-.5" are numbers too.
     const int first = decimals > 0 && whole == 1 && digits[count - 1] == '0' ? count - 1 : count;
-    for (int i = first; i-- > decimals;) out += digits[i];
-    if (decimals == 0) return;
-    out += '.';
-    for (int i = decimals; i-- > 0;) out += digits[i];
+    for (int i = first; i-- > decimals;) *end++ = digits[i];
+    if (decimals > 0) {
+        *end++ = '.';
+        for (int i = decimals; i-- > 0;) *end++ = digits[i];
+    }
+    out.append(text, end);
 }
 
 }  // namespace
