@@ -32,7 +32,7 @@ void SipHash13::compress(std::uint64_t m) {
 }
 
 void SipHash13::write(std::string_view bytes) {
-    for (unsigned char byte : bytes) {
+    const auto put = [this](unsigned char byte) {
         tail_ |= static_cast<std::uint64_t>(byte) << (8 * tail_bytes_);
         ++length_;
         if (++tail_bytes_ == 8) {
@@ -40,7 +40,18 @@ void SipHash13::write(std::string_view bytes) {
             tail_ = 0;
             tail_bytes_ = 0;
         }
+    };
+    std::size_t at = 0;
+    while (at < bytes.size() && tail_bytes_ != 0) put(static_cast<unsigned char>(bytes[at++]));
+    // Whole blocks go in eight bytes at a time, little-endian, as the tail would gather them.
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t block = 0;
+        for (int i = 0; i < 8; ++i)
+            block |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        compress(block);
+        length_ += 8;
     }
+    while (at < bytes.size()) put(static_cast<unsigned char>(bytes[at++]));
 }
 
 void SipHash13::write_u64(std::uint64_t value) {

@@ -541,12 +541,11 @@ void write_frame_debug_text(const text_engine::Frame& frame, std::uint64_t numbe
 }
 
 std::uint64_t fingerprint_key(const std::string& text) {
-    std::string framed;
-    framed.reserve(text.size() + 8);
-    const std::uint64_t n = text.size();
-    for (int i = 0; i < 8; ++i) framed.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
-    framed.append(text);
-    const std::uint64_t key = base::siphash13(framed);
+    // The text's length first, as eight little-endian bytes.
+    base::SipHash13 hash;
+    hash.write_u64(text.size());
+    hash.write(text);
+    const std::uint64_t key = hash.finish();
     return key == 0 ? 1 : key;
 }
 
