@@ -18,6 +18,7 @@
 #include "layout/epub/epub_escape.hpp"
 #include "layout/epub/epub_lists.hpp"
 #include "layout/epub/epub_pictures.hpp"
+#include "layout/epub/epub_table_places.hpp"
 #include "layout/model/cell_look.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/scene/scene_paint.hpp"
@@ -366,11 +367,16 @@ void write_table(BookState& book, const Table& table) {
     std::string& out = book.content.body;
     book.lists.close(out);
     out += "<table>\n";
-    for (std::uint64_t r = 0; r < table.rows.size(); ++r) {
+    const std::vector<RowPlaces> places = table_places(table);
+    for (std::uint64_t r = 0; r < places.size(); ++r) {
         out += "<tr>";
-        for (const Cell& cell : table.cells) {
-            if (cell.row != r) continue;
-            const char* tag = r < table.header_rows ? "th" : "td";
+        const char* tag = r < table.header_rows ? "th" : "td";
+        for (const Cell* place : places[r]) {
+            if (place == nullptr) {
+                out += fmt::format("<{0}></{0}>", tag);
+                continue;
+            }
+            const Cell& cell = *place;
             // Spans of 0 are not valid markup; such a cell spans one position.
             std::string spans;
             if (cell.column_span > 0) spans += fmt::format(" colspan=\"{}\"", cell.column_span);

@@ -12,6 +12,7 @@ namespace {
 using namespace layout::model;
 using layout::idml::testing::parts_of;
 using layout::idml::testing::place_story;
+using layout::idml::testing::text_cell;
 using layout::idml::testing::text_run;
 using layout::idml::testing::zip_of;
 
@@ -35,28 +36,27 @@ Run formatted(std::string text, Set set) {
     return run;
 }
 
-Cell cell(std::uint64_t row, std::uint64_t column, std::string text, std::uint64_t rows = 1,
-          std::uint64_t columns = 1) {
-    Cell c;
-    c.row = row;
-    c.column = column;
-    c.row_span = rows;
-    c.column_span = columns;
-    c.paragraphs = {para(std::nullopt, {text_run(std::move(text))})};
-    return c;
-}
-
 // A header row over a cell two columns wide, and a cell two rows deep beside four.
 Table price_table() {
     Table table;
     table.columns = {50, 50, 50};
     table.rows = {10, 10, 10};
     table.header_rows = 1;
-    table.cells = {cell(0, 0, "Name"),      cell(0, 1, "Prices", 1, 2),
-                   cell(1, 0, "Tea", 2, 1), cell(1, 1, "1"),
-                   cell(1, 2, "2"),         cell(2, 1, "3"),
-                   cell(2, 2, "4")};
+    table.cells = {text_cell(0, 0, "Name"),      text_cell(0, 1, "Prices", 1, 2),
+                   text_cell(1, 0, "Tea", 2, 1), text_cell(1, 1, "1"),
+                   text_cell(1, 2, "2"),         text_cell(2, 1, "3"),
+                   text_cell(2, 2, "4")};
     return table;
+}
+
+// A document whose one story is the table.
+Document table_document(Table table) {
+    Document document = default_styles(layout::model::Setup{});
+    Story story;
+    story.id = take_id(document);
+    story.blocks = BlockList(std::vector<Block>{std::move(table)});
+    place_story(document, std::move(story), {0, 0, 100, 100});
+    return document;
 }
 
 // Two stories and a picture, holding what a book carries: a heading, a numbered list with a bulleted
@@ -170,6 +170,26 @@ TEST(EpubComparison, NamesTheFirstThingTheBookLost) {
     }
 }
 
+// The written book keeps every cell in its column: cells stored out of column order, and places a cell
+// spans into from above or from the left beside one no cell starts in.
+TEST(EpubComparison, TableCellsComeBackInTheirColumns) {
+    const std::vector<std::pair<std::size_t, std::vector<Cell>>> tables = {
+        {1, {text_cell(0, 1, "B"), text_cell(0, 0, "A")}},
+        {2, {text_cell(1, 2, "z"), text_cell(0, 0, "tall", 2), text_cell(0, 1, "wide", 1, 2)}},
+    };
+    for (const auto& [rows, cells] : tables) {
+        Table table;
+        table.columns = {50, 50, 50};
+        table.rows.assign(rows, 10);
+        table.cells = cells;
+        const Document document = table_document(table);
+        const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+        ASSERT_TRUE(book.has_value()) << book.error();
+        const auto kept = compare_book(document, *book);
+        EXPECT_TRUE(kept.has_value()) << kept.error();
+    }
+}
+
 TEST(EpubComparison, ABookThatCannotBeReadSaysWhy) {
     EXPECT_EQ(compare_book(Document{}, zip_of({{"mimetype", "application/epub+zip"}})).error(),
               "the book has no META-INF/container.xml");
@@ -189,19 +209,14 @@ TEST(EpubComparison, ACellAfterAnEmptyPlaceKeepsItsColumn) {
     Table table;
     table.columns = {50, 50};
     table.rows = {10};
-    table.cells = {cell(0, 1, "right")};
-    Document document = default_styles(layout::model::Setup{});
-    Story story;
-    story.id = take_id(document);
-    story.blocks = BlockList(std::vector<Block>{table});
-    place_story(document, std::move(story), {0, 0, 100, 100});
+    table.cells = {text_cell(0, 1, "right")};
+    const Document document = table_document(table);
     const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
     ASSERT_TRUE(book.has_value()) << book.error();
-    const std::string_view cell_start = "<td colspan=\"1\" rowspan=\"1\">right";
-    const auto kept = compare_book(
-        document, with_content_changed(*book, cell_start, "<td></td>" + std::string(cell_start)));
+    const auto kept = compare_book(document, *book);
     EXPECT_TRUE(kept.has_value()) << kept.error();
-    const auto moved = compare_book(document, with_content_changed(*book, cell_start, "<td>right</td><td>"));
+    const auto moved = compare_book(
+        document, with_content_changed(*book, "<td></td><td colspan=\"1\" rowspan=\"1\">right", "<td>right"));
     ASSERT_FALSE(moved.has_value());
     EXPECT_EQ(moved.error(),
               "cell 1 of row 1 of table 1 of story 1 came back holding the paragraph \"right\", which the "

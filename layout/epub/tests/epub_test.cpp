@@ -20,6 +20,7 @@ namespace {
 
 using namespace layout::model;
 using idml::testing::place_story;
+using idml::testing::text_cell;
 using idml::testing::text_run;
 
 std::string entry_text(const std::vector<std::byte>& bytes, std::string_view name) {
@@ -98,6 +99,57 @@ TEST(EpubContent, ReadingOrderHeadingsAndTables) {
               std::string::npos)
         << content.body;
     EXPECT_NE(content.style_sheet.find(".p-basic {"), std::string::npos);
+}
+
+// A row's cells go by column whatever their order in the table, and a place no cell starts in nor
+// spans into is an empty cell, so that the cells after it keep their columns in a reader.
+TEST(EpubContent, TableCellsKeepTheirColumns) {
+    struct Case {
+        const char* name;
+        std::vector<double> columns;
+        std::size_t rows;
+        std::vector<Cell> cells;
+        const char* rows_html;
+    };
+    const std::vector<Case> cases = {
+        {"stored right to left",
+         {50, 50},
+         1,
+         {text_cell(0, 1, "B"), text_cell(0, 0, "A")},
+         "<tr><td colspan=\"1\" rowspan=\"1\">A</td><td colspan=\"1\" rowspan=\"1\">B</td></tr>\n"},
+        {"a lone cell in the second column",
+         {50, 50},
+         1,
+         {text_cell(0, 1, "right")},
+         "<tr><td></td><td colspan=\"1\" rowspan=\"1\">right</td></tr>\n"},
+        {"a cell two rows deep leaves its place below; the place after it is empty",
+         {50, 50, 50},
+         2,
+         {text_cell(1, 2, "z"), text_cell(0, 0, "tall", 2), text_cell(0, 1, "b")},
+         "<tr><td colspan=\"1\" rowspan=\"2\">tall</td><td colspan=\"1\" rowspan=\"1\">b</td></tr>\n"
+         "<tr><td></td><td colspan=\"1\" rowspan=\"1\">z</td></tr>\n"},
+        {"a cell two columns wide leaves its places to the right",
+         {50, 50, 50},
+         1,
+         {text_cell(0, 2, "c"), text_cell(0, 0, "wide", 1, 2)},
+         "<tr><td colspan=\"2\" rowspan=\"1\">wide</td><td colspan=\"1\" rowspan=\"1\">c</td></tr>\n"},
+        {"an empty place at a row's end is left out",
+         {50, 50},
+         2,
+         {text_cell(0, 0, "a"), text_cell(1, 1, "d")},
+         "<tr><td colspan=\"1\" rowspan=\"1\">a</td></tr>\n"
+         "<tr><td></td><td colspan=\"1\" rowspan=\"1\">d</td></tr>\n"},
+    };
+    for (const Case& c : cases) {
+        Table table;
+        table.columns = c.columns;
+        table.rows.assign(c.rows, 10);
+        table.cells = c.cells;
+        const EpubContent content = build_epub_content(story_document({table}));
+        EXPECT_NE(content.body.find(std::string("<table>\n") + c.rows_html + "</table>"), std::string::npos)
+            << c.name << "\n"
+            << content.body;
+    }
 }
 
 layout::model::Run special_run(RunSpecial special) {

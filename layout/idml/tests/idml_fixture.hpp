@@ -82,6 +82,18 @@ inline model::Para text_para(std::string text) {
     return para;
 }
 
+// A cell at (row, column) spanning rows by columns, holding one paragraph of `text`.
+inline model::Cell text_cell(std::uint64_t row, std::uint64_t column, std::string text,
+                             std::uint64_t rows = 1, std::uint64_t columns = 1) {
+    model::Cell cell;
+    cell.row = row;
+    cell.column = column;
+    cell.row_span = rows;
+    cell.column_span = columns;
+    cell.paragraphs = {text_para(std::move(text))};
+    return cell;
+}
+
 // Adds the story and a text frame of it at `bounds` on the first page, which it makes if there is none.
 inline void place_story(model::Document& document, model::Story story, geometry::Rect bounds) {
     model::Item frame;
