@@ -645,7 +645,14 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
                         bool side_by_side) {
     std::vector<std::vector<std::uint32_t>> parts(blocks.size());
     std::vector<ChangedBox> changes(blocks.size() + 1);
+    // Lines a Return moved leave the tile changed: the buffer is brought up beside the drawing, not after
+    // it. A fresh buffer's first write faults its megabyte in, and after the boxes it set the frame's end.
+    const bool brought_up_first = side_by_side && !blocks.empty() && !repair.copies.empty();
     const auto piece = [&](std::size_t i) {
+        if (brought_up_first && i == changes.size()) {
+            repair.bring_up(out);
+            return;
+        }
         if (i == blocks.size()) {
             changes[i] = repair.copies_changed();
             return;
@@ -659,14 +666,16 @@ ChangedBox redraw_apart(const Repair& repair, std::span<const Rect> blocks, std:
                                whole(block.y0) + y, width);
     };
     if (side_by_side && !blocks.empty()) {
-        tbb::parallel_for(std::size_t{0}, changes.size(), piece);
+        // The bring-up, the longest piece, is started first.
+        const std::size_t pieces = changes.size() + (brought_up_first ? 1 : 0);
+        tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t i) { piece(pieces - 1 - i); });
     } else {
         for (std::size_t i = 0; i < changes.size(); ++i) piece(i);
     }
     ChangedBox changed;
     for (const ChangedBox& box : changes) join(changed, box);
     if (changed.empty()) return changed;
-    repair.bring_up(out);
+    if (!brought_up_first) repair.bring_up(out);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::uint32_t width = whole(blocks[i].x1 - blocks[i].x0);
         for (std::uint32_t y = 0; y * width < parts[i].size(); ++y)
