@@ -376,14 +376,16 @@ class DocxImport {
         builder.emitted = true;
     }
 
-    static void collect_rows(pugi::xml_node element, std::vector<pugi::xml_node>& rows) {
+    // The rows of a table or the cells of a row, also those wrapped in content controls or custom XML.
+    static void collect_wrapped(pugi::xml_node element, std::string_view name,
+                                std::vector<pugi::xml_node>& out) {
         // The walk enters wrappers only; their depth is bounded by the main part's depth check.
         for (pugi::xml_node child : element.children()) {
             if (child.type() != pugi::node_element) continue;
-            if (is_named(child, "tr")) {
-                rows.push_back(child);
+            if (is_named(child, name)) {
+                out.push_back(child);
             } else if (!is_named(child, "tbl")) {
-                collect_rows(child, rows);
+                collect_wrapped(child, name, out);
             }
         }
     }
@@ -401,7 +403,7 @@ class DocxImport {
             table.column_widths.push_back(width);
         }
         std::vector<pugi::xml_node> rows;
-        collect_rows(tbl, rows);
+        collect_wrapped(tbl, "tr", rows);
         const pugi::xml_node tblpr = first_child_named(tbl, "tblPr");
         const auto style_id = docx_val(first_child_named(tblpr, "tblStyle"));
         DocxTableShading shading = table_style_shading(styles_, style_id);
@@ -414,10 +416,21 @@ class DocxImport {
             std::map<std::uint64_t, CellPlace> row_merges;
             std::uint64_t column = 0;
             ImportRow row;
-            row.header = docx_on_off(first_child_named(first_child_named(tr, "trPr"), "tblHeader")) ==
-                         std::optional<bool>(true);
-            for (pugi::xml_node tc : tr.children()) {
-                if (!is_named(tc, "tc")) continue;
+            const pugi::xml_node trpr = first_child_named(tr, "trPr");
+            row.header = docx_on_off(first_child_named(trpr, "tblHeader")) == std::optional<bool>(true);
+            // Grid columns the row leaves out before its first cell: an empty place keeps the cells in
+            // theirs.
+            if (auto before =
+                    parse_unsigned(docx_val(first_child_named(trpr, "gridBefore")).value_or(""), UINT16_MAX);
+                before && *before != 0) {
+                row.cells.push_back(
+                    ImportCell{{}, static_cast<std::uint16_t>(std::min<std::uint64_t>(*before, 64))});
+                column = row.cells.back().colspan;
+                size_.add_content(SizeAccount::kBlockCost);
+            }
+            std::vector<pugi::xml_node> cells;
+            collect_wrapped(tr, "tc", cells);
+            for (pugi::xml_node tc : cells) {
                 const pugi::xml_node tcpr = first_child_named(tc, "tcPr");
                 ImportCell cell;
                 if (auto span = docx_val(first_child_named(tcpr, "gridSpan"))) {

@@ -230,5 +230,47 @@ TEST(RowSpans, HtmlSpansStayInTheirRowGroup) {
     }
 }
 
+// Word leaves out a row's first grid columns with gridBefore, and may wrap a cell in a content control: the
+// cells after keep their columns, and a merge from above goes on in its own.
+TEST(RowSpans, WordCellsKeepTheirColumnsPastLeftOutColumnsAndContentControls) {
+    const auto cell = [](const std::string& text, const std::string& props = "") {
+        return "<w:tc><w:tcPr>" + props + "</w:tcPr><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+    };
+    const std::string restart = "<w:vMerge w:val='restart'/>";
+    const std::string go_on = "<w:vMerge w:val='continue'/>";
+    struct Case {
+        const char* name;
+        std::string rows;
+        Grid expected;
+    };
+    const Case cases[] = {
+        {"a row that starts one column in",
+         "<w:tr>" + cell("a") + cell("b", restart) + cell("c") +
+             "</w:tr><w:tr><w:trPr><w:gridBefore w:val='1'/>"
+             "</w:trPr>" +
+             cell("", go_on) + cell("d") + "</w:tr>",
+         {{"a", "b^2", "c"}, {"", "", "d"}}},
+        {"a row that starts two columns in",
+         "<w:tr>" + cell("a") + cell("b") + cell("c") +
+             "</w:tr><w:tr><w:trPr><w:gridBefore w:val='2'/>"
+             "</w:trPr>" +
+             cell("d") + "</w:tr>",
+         {{"a", "b", "c"}, {"*2", "d"}}},
+        {"a merged cell in a content control",
+         "<w:tr>" + cell("a", restart) + cell("b") + cell("c") + "</w:tr><w:tr><w:sdt><w:sdtContent>" +
+             cell("", go_on) + "</w:sdtContent></w:sdt>" + cell("d") + cell("e") + "</w:tr>",
+         {{"a^2", "b", "c"}, {"", "d", "e"}}},
+        {"a cell of text in custom XML",
+         "<w:tr><w:customXml>" + cell("a") + "</w:customXml>" + cell("b") + "</w:tr>",
+         {{"a", "b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            "<w:document xmlns:w='w'><w:body><w:tbl>" + c.rows + "</w:tbl></w:body></w:document>";
+        EXPECT_EQ(grid_of(import_docx(test::make_package({{"word/document.xml", body}}))), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace docimport
