@@ -170,95 +170,108 @@ class OdtImport {
         return std::nullopt;
     }
 
-    void read_table(pugi::xml_node element, std::vector<ImportBlock>& out) {
-        std::vector<std::pair<pugi::xml_node, bool>> rows;
+    // The rows in document order, also those of groups inside groups, with whether they are header rows.
+    static void collect_rows(pugi::xml_node element, bool header,
+                             std::vector<std::pair<pugi::xml_node, bool>>& rows) {
         for (pugi::xml_node child : element.children()) {
             if (is_named(child, "table-row")) {
-                rows.emplace_back(child, false);
+                rows.emplace_back(child, header);
             } else if (is_named(child, "table-rows") || is_named(child, "table-row-group") ||
                        is_named(child, "table-header-rows")) {
-                const bool header = is_named(child, "table-header-rows");
-                for (pugi::xml_node row : child.children()) {
-                    if (is_named(row, "table-row")) rows.emplace_back(row, header);
-                }
+                collect_rows(child, header || is_named(child, "table-header-rows"), rows);
             }
         }
+    }
+
+    void read_table(pugi::xml_node element, std::vector<ImportBlock>& out) {
+        std::vector<std::pair<pugi::xml_node, bool>> rows;
+        collect_rows(element, false, rows);
         ImportTable table;
         RowSpans spans;
         const auto table_background = odt_cell_background(styles_, xml_attribute(element, "style-name"));
         for (const auto& [row_node, header] : rows) {
-            if (!count(SizeAccount::kBlockCost)) return;
-            auto row_background = odt_cell_background(styles_, xml_attribute(row_node, "style-name"));
-            if (!row_background) row_background = table_background;
-            ImportRow row;
-            row.header = header;
-            // The grid column of the next cell, and the end of the last cell's columns: covered cells
-            // before it belong to that cell, the others to a cell of a row above.
-            std::uint64_t column = 0;
-            std::uint64_t cell_end = 0;
-            for (pugi::xml_node cell_node : row_node.children()) {
-                if (is_named(cell_node, "covered-table-cell")) {
-                    const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
-                    for (std::uint64_t i = 0; i < repeated; ++i, ++column) {
-                        if (column < cell_end) continue;
-                        if (const auto cover = spans.covering(column)) {
-                            if (!add_covered_cell(table, row, *cover)) return;
-                            cell_end = column + cover->colspan;
-                            continue;
-                        }
-                        if (!count(SizeAccount::kBlockCost)) return;
-                        row.cells.emplace_back();
-                        cell_end = column + 1;
-                    }
-                    continue;
-                }
-                if (!is_named(cell_node, "table-cell")) continue;
-                // Equal cells side by side are written once with their count.
-                const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
-                for (std::uint64_t i = 0; i < repeated; ++i) {
-                    // Spans may stand without the covered cells that say where they reach (pandoc
-                    // writes none): a cell goes after the last one's columns and those covered from above.
-                    column = std::max(column, cell_end);
-                    while (const auto cover = spans.covering(column)) {
-                        if (!add_covered_cell(table, row, *cover)) return;
-                        column += cover->colspan;
-                        cell_end = column;
-                    }
-                    if (!count(SizeAccount::kBlockCost)) return;
-                    ImportCell cell;
-                    cell.colspan =
-                        static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
-                    // A cell of no background shows its row's, or the table's.
-                    cell.shading = odt_cell_background(styles_, xml_attribute(cell_node, "style-name"));
-                    if (!cell.shading) cell.shading = row_background;
-                    spans.add(column, cell.colspan,
-                              span_attribute(cell_node, "number-rows-spanned", UINT16_MAX),
-                              CellPlace{table.rows.size(), row.cells.size()});
-                    cell_end = column + cell.colspan;
-                    // The covered cells after the last copy stand for its other columns.
-                    column = i + 1 < repeated ? cell_end : column + 1;
-                    ++cells_;
-                    read_body(cell_node, cell.blocks, std::nullopt);
-                    --cells_;
-                    if (exhausted_) return;
-                    row.cells.push_back(std::move(cell));
-                }
+            // Equal rows one under another are written once with their count.
+            const std::uint64_t repeated = span_attribute(row_node, "number-rows-repeated", 1000);
+            for (std::uint64_t i = 0; i < repeated; ++i) {
+                if (!read_row(row_node, header, table_background, table, spans)) return;
             }
-            // Spans from above that reach past the row's last cell.
-            column = std::max(column, cell_end);
-            while (const auto next = spans.next_covered(column)) {
-                for (; column < *next; ++column) {
-                    if (!count(SizeAccount::kBlockCost)) return;
-                    row.cells.emplace_back();
-                }
-                const auto cover = spans.covering(column);
-                if (!add_covered_cell(table, row, *cover)) return;
-                column += cover->colspan;
-            }
-            spans.next_row();
-            table.rows.push_back(std::move(row));
         }
         if (!table.rows.empty()) out.emplace_back().value.emplace<ImportTable>(std::move(table));
+    }
+
+    // False when the table is abandoned.
+    bool read_row(pugi::xml_node row_node, bool header, const std::optional<ImportColour>& table_background,
+                  ImportTable& table, RowSpans& spans) {
+        if (!count(SizeAccount::kBlockCost)) return false;
+        auto row_background = odt_cell_background(styles_, xml_attribute(row_node, "style-name"));
+        if (!row_background) row_background = table_background;
+        ImportRow row;
+        row.header = header;
+        // The grid column of the next cell, and the end of the last cell's columns: covered cells
+        // before it belong to that cell, the others to a cell of a row above.
+        std::uint64_t column = 0;
+        std::uint64_t cell_end = 0;
+        for (pugi::xml_node cell_node : row_node.children()) {
+            if (is_named(cell_node, "covered-table-cell")) {
+                const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
+                for (std::uint64_t i = 0; i < repeated; ++i, ++column) {
+                    if (column < cell_end) continue;
+                    if (const auto cover = spans.covering(column)) {
+                        if (!add_covered_cell(table, row, *cover)) return false;
+                        cell_end = column + cover->colspan;
+                        continue;
+                    }
+                    if (!count(SizeAccount::kBlockCost)) return false;
+                    row.cells.emplace_back();
+                    cell_end = column + 1;
+                }
+                continue;
+            }
+            if (!is_named(cell_node, "table-cell")) continue;
+            // Equal cells side by side are written once with their count.
+            const std::uint64_t repeated = span_attribute(cell_node, "number-columns-repeated", 1000);
+            for (std::uint64_t i = 0; i < repeated; ++i) {
+                // Spans may stand without the covered cells that say where they reach (pandoc
+                // writes none): a cell goes after the last one's columns and those covered from above.
+                column = std::max(column, cell_end);
+                while (const auto cover = spans.covering(column)) {
+                    if (!add_covered_cell(table, row, *cover)) return false;
+                    column += cover->colspan;
+                    cell_end = column;
+                }
+                if (!count(SizeAccount::kBlockCost)) return false;
+                ImportCell cell;
+                cell.colspan =
+                    static_cast<std::uint16_t>(span_attribute(cell_node, "number-columns-spanned", 1000));
+                // A cell of no background shows its row's, or the table's.
+                cell.shading = odt_cell_background(styles_, xml_attribute(cell_node, "style-name"));
+                if (!cell.shading) cell.shading = row_background;
+                spans.add(column, cell.colspan, span_attribute(cell_node, "number-rows-spanned", UINT16_MAX),
+                          CellPlace{table.rows.size(), row.cells.size()});
+                cell_end = column + cell.colspan;
+                // The covered cells after the last copy stand for its other columns.
+                column = i + 1 < repeated ? cell_end : column + 1;
+                ++cells_;
+                read_body(cell_node, cell.blocks, std::nullopt);
+                --cells_;
+                if (exhausted_) return false;
+                row.cells.push_back(std::move(cell));
+            }
+        }
+        // Spans from above that reach past the row's last cell.
+        column = std::max(column, cell_end);
+        while (const auto next = spans.next_covered(column)) {
+            for (; column < *next; ++column) {
+                if (!count(SizeAccount::kBlockCost)) return false;
+                row.cells.emplace_back();
+            }
+            const auto cover = spans.covering(column);
+            if (!add_covered_cell(table, row, *cover)) return false;
+            column += cover->colspan;
+        }
+        spans.next_row();
+        table.rows.push_back(std::move(row));
+        return true;
     }
 
     // An empty cell where a cell of a row above spans down.

@@ -230,6 +230,13 @@ TEST(RowSpans, HtmlSpansStayInTheirRowGroup) {
     }
 }
 
+// Rows written out in a format's own markup, and the grid they come in as.
+struct RowsCase {
+    const char* name;
+    std::string rows;
+    Grid expected;
+};
+
 // Word leaves out a row's first grid columns with gridBefore, and may wrap a cell in a content control: the
 // cells after keep their columns, and a merge from above goes on in its own.
 TEST(RowSpans, WordCellsKeepTheirColumnsPastLeftOutColumnsAndContentControls) {
@@ -238,12 +245,7 @@ TEST(RowSpans, WordCellsKeepTheirColumnsPastLeftOutColumnsAndContentControls) {
     };
     const std::string restart = "<w:vMerge w:val='restart'/>";
     const std::string go_on = "<w:vMerge w:val='continue'/>";
-    struct Case {
-        const char* name;
-        std::string rows;
-        Grid expected;
-    };
-    const Case cases[] = {
+    const RowsCase cases[] = {
         {"a row that starts one column in",
          "<w:tr>" + cell("a") + cell("b", restart) + cell("c") +
              "</w:tr><w:tr><w:trPr><w:gridBefore w:val='1'/>"
@@ -264,11 +266,45 @@ TEST(RowSpans, WordCellsKeepTheirColumnsPastLeftOutColumnsAndContentControls) {
          "<w:tr><w:customXml>" + cell("a") + "</w:customXml>" + cell("b") + "</w:tr>",
          {{"a", "b"}}},
     };
-    for (const Case& c : cases) {
+    for (const RowsCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string body =
             "<w:document xmlns:w='w'><w:body><w:tbl>" + c.rows + "</w:tbl></w:body></w:document>";
         EXPECT_EQ(grid_of(import_docx(test::make_package({{"word/document.xml", body}}))), c.expected);
+    }
+}
+
+// ODT writes equal rows one under another once with their count, and may group rows inside groups.
+TEST(RowSpans, OdtRepeatedRowsAndRowsOfNestedGroupsAreRead) {
+    const auto cell = [](const std::string& text, const std::string& attributes = "") {
+        return "<table:table-cell " + attributes + "><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    const std::string covered = "<table:covered-table-cell/>";
+    const RowsCase cases[] = {
+        {"a covered row repeated under a span of three rows",
+         "<table:table-row>" + cell("a", "table:number-rows-spanned='3'") + cell("b") +
+             "</table:table-row><table:table-row table:number-rows-repeated='2'>" + covered + cell("x") +
+             "</table:table-row><table:table-row>" + cell("y") + cell("z") + "</table:table-row>",
+         {{"a^3", "b"}, {"", "x"}, {"", "x"}, {"y", "z"}}},
+        {"header rows inside a row group",
+         "<table:table-row-group><table:table-header-rows><table:table-row>" +
+             cell("h", "table:number-rows-spanned='2'") + cell("b") +
+             "</table:table-row></table:table-header-rows><table:table-row>" + covered + cell("x") +
+             "</table:table-row></table:table-row-group>",
+         {{"h^2", "b"}, {"", "x"}}},
+        {"a group inside a group",
+         "<table:table-row-group><table:table-row-group><table:table-row>" + cell("a") + cell("b") +
+             "</table:table-row></table:table-row-group></table:table-row-group>",
+         {{"a", "b"}}},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            "<office:document-content xmlns:office='o' xmlns:text='t' "
+            "xmlns:table='b'><office:body><office:text>"
+            "<table:table>" +
+            c.rows + "</table:table></office:text></office:body></office:document-content>";
+        EXPECT_EQ(grid_of(import_odt(test::make_package({{"content.xml", body}}))), c.expected);
     }
 }
 
