@@ -69,7 +69,13 @@ bool asks_page_break(HtmlAttributes attributes) {
            says_page(style_property(attributes, "break-before"));
 }
 
-// Every stretch of white space but U+00A0 becomes one space.
+// The spaces a browser shows as they are: no-break, thin, em, ideographic and the like. Only the others fold.
+bool is_kept_space(char32_t cp) {
+    return cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F ||
+           cp == 0x3000;
+}
+
+// Every stretch of white space but the kept spaces becomes one space.
 std::string collapse_white_space(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -79,7 +85,7 @@ std::string collapse_white_space(std::string_view text) {
         const std::size_t start = pos;
         const auto byte = static_cast<unsigned char>(text[pos]);
         const char32_t cp = byte < 0x80 ? text[pos++] : base::utf8::next(text, pos);
-        if (cp != 0xA0 && is_white_space(cp)) {
+        if (!is_kept_space(cp) && is_white_space(cp)) {
             if (!in_space) out.push_back(' ');
             in_space = true;
             continue;

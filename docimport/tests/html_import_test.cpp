@@ -52,6 +52,24 @@ TEST(HtmlImport, ParagraphsHeadingsAndWhiteSpace) {
     EXPECT_EQ(paragraph_at(result.blocks, 3).style, ImportStyle::Body);
 }
 
+// A browser folds only the spaces of markup; thin, em, narrow no-break and ideographic spaces show as
+// written.
+TEST(HtmlImport, TypographicSpacesAreKept) {
+    struct Case {
+        std::string html;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"<p>1\u2009000\u2009000</p>", "1\u2009000\u2009000"},
+        {"<p>\u00abBonjour\u202f!\u00bb</p>", "\u00abBonjour\u202f!\u00bb"},
+        {"<p>em\u2003and\u2002en</p>", "em\u2003and\u2002en"},
+        {"<p>\u65e5\u3000\u672c</p>", "\u65e5\u3000\u672c"},
+        {"<p>a \u2009 b</p>", "a \u2009 b"},
+        {"<p>a \n\t\u2028\u0085 b</p>", "a b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(c.html), Lines{c.text}) << c.html;
+}
+
 TEST(HtmlImport, SelfClosingTitleEndsTheTitle) {
     const auto result = imported("<title/><p>Body text</p>");
     EXPECT_FALSE(result.title);
