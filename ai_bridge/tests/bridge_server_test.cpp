@@ -732,6 +732,46 @@ TEST(BridgeSocket, AStaleSocketIsReplacedAndAWideFolderNarrowed) {
     ::close(*fresh);
 }
 
+// A link left at the folder's name leads the socket, and the narrowing of its folder, elsewhere.
+TEST(BridgeSocket, ALinkAtTheFolderIsFollowedOnlyToAFolderOfTheUsersOwn) {
+    struct Case {
+        const char* name;
+        bool their_link;    // the link was made by another user
+        bool their_folder;  // it leads to another user's folder
+        bool listens;
+    };
+    const Case cases[] = {
+        {"the user's link to their own folder", false, false, true},
+        {"another user's link", true, false, false},
+        {"the user's link to another user's folder", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.their_link || c.their_folder) && ::geteuid() != 0) continue;  // another user needs root
+        TempFolder folder;
+        const BridgePaths paths = bridge_paths_in(folder.path());
+        const auto elsewhere = folder.path() / "elsewhere";
+        ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(elsewhere.c_str(), 0755), 0);
+        std::filesystem::create_symlink(elsewhere, paths.folder);
+        if (c.their_link) {
+            ASSERT_EQ(::lchown(paths.folder.c_str(), 65534, 65534), 0);
+        }
+        if (c.their_folder) {
+            ASSERT_EQ(::chown(elsewhere.c_str(), 65534, 65534), 0);
+        }
+
+        auto listening = listen_on_bridge_socket(paths);
+        EXPECT_EQ(listening.has_value(), c.listens);
+        if (listening) ::close(*listening);
+        EXPECT_EQ(mode_of(elsewhere) & 0777, c.listens ? 0700u : 0755u);
+        EXPECT_EQ(std::filesystem::exists(elsewhere / "ai.sock"), c.listens);
+        if (c.listens) {
+            EXPECT_EQ(mode_of(elsewhere / "ai.sock") & 0777, 0600u);
+        }
+    }
+}
+
 TEST(SessionSecret, IsFreshEachTimeAndNeverWrittenThroughALink) {
     TempFolder folder;
     const auto path = folder.path() / "secret";
