@@ -75,7 +75,8 @@ std::expected<void, SampleError> write_all(int fd, std::span<const std::uint8_t>
 
 std::expected<void, SampleError> write_file(const std::filesystem::path& path,
                                             std::span<const std::uint8_t> bytes, int flags) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    // The folder is new, but a link at the name is still never written through.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0666);
     if (fd < 0) return io_failure(errno);
     auto written = write_all(fd, bytes);
     ::close(fd);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,6 +62,31 @@ TEST(SessionFolders, AnotherUsersFolderIsNeitherOfferedNorRemoved) {
     ASSERT_EQ(::lchown((recovery / "theirs").c_str(), 65534, 65534), 0);
     EXPECT_EQ(names_of(scan_recovery_folder(recovery.path())), std::vector<std::string>{"work 1"});
     EXPECT_TRUE(std::filesystem::exists(recovery / "theirs" / "2.json"));
+}
+
+TEST(SessionFolders, OnlyARegularFileAtTheLocksNameIsTakenForALock) {
+    struct Case {
+        const char* name;
+        void (*plant)(const std::filesystem::path& lock, const std::filesystem::path& decoy);
+        bool taken;
+    };
+    const Case cases[] = {
+        {"nothing", [](const auto&, const auto&) {}, true},
+        {"a lock left by a dead instance", [](const auto& lock, const auto&) { write_file(lock, ""); }, true},
+        {"a link", [](const auto& lock, const auto& decoy) { std::filesystem::create_symlink(decoy, lock); },
+         false},
+        {"a pipe", [](const auto& lock, const auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, false},
+        {"a folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto lock = folder / "session.lock";
+        const auto decoy = folder / "decoy";
+        write_file(decoy, "keep");
+        c.plant(lock, decoy);
+        EXPECT_EQ(SessionLock::take(lock).has_value(), c.taken);
+    }
 }
 
 TEST(SessionFolders, EqualTimesKeepTheirGatheringOrder) {
