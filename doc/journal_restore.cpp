@@ -1,7 +1,5 @@
 #include "doc/journal_restore.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +9,11 @@
 #include "base/allocation.hpp"
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
+#include "base/regular_file.hpp"
 #include "base/try.hpp"
 #include "doc/durable_replace.hpp"
 #include "doc/entry_name.hpp"
+#include "doc/file_sync.hpp"
 #include "doc_format/chunk_id.hpp"
 #include "doc_format/read_manifest.hpp"
 
@@ -62,16 +62,14 @@ std::expected<StateValues, ProjectFileError> state_values(const base::json::Valu
 
 std::expected<Bytes, ProjectFileError> read_file_bounded(const std::filesystem::path& path,
                                                          std::uint64_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(ProjectFileError::io(last_system_error("cannot open", path)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return std::unexpected(ProjectFileError::io(last_system_error("cannot look at", path)));
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    // Regular files only, opened without waiting: a pipe left at a record's name would hold the start
+    // that gathers the recovery folders.
+    auto file = base::RegularFile::open(path);
+    if (!file)
+        return std::unexpected(
+            ProjectFileError::io(system_error("cannot open", path, file.error().code.value())));
+    const int fd = file->fd();
+    const std::uint64_t size = file->size();
     if (size > limit)
         return std::unexpected(
             ProjectFileError::limit(path.string() + " is " + std::to_string(size) + " bytes"));

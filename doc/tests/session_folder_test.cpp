@@ -1,11 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "doc/journal_restore.hpp"
 #include "doc/session_folder.hpp"
 #include "doc/tests/fixtures.hpp"
 
@@ -86,6 +91,43 @@ TEST(SessionFolders, OnlyARegularFileAtTheLocksNameIsTakenForALock) {
         write_file(decoy, "keep");
         c.plant(lock, decoy);
         EXPECT_EQ(SessionLock::take(lock).has_value(), c.taken);
+    }
+}
+
+// Runs `read` and waits for it a while; one stuck on a pipe is let go by writing to it, and fails.
+bool ends_without_waiting(const std::filesystem::path& pipe, const std::function<void()>& read) {
+    auto done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+    done.wait();
+    return false;
+}
+
+TEST(SessionFolders, APipeAtARecordsNameHoldsNeitherTheScanNorARestore) {
+    struct Case {
+        const char* name;
+        const char* pipe;  // in the dead instance's folder
+        std::function<void(const std::filesystem::path& recovery)> read;
+    };
+    const Case cases[] = {
+        {"the record gathered at start", "2.json",
+         [](const auto& recovery) {
+             EXPECT_EQ(names_of(scan_recovery_folder(recovery)), std::vector<std::string>{"work 1"});
+         }},
+        {"the journal's state restored", "1.journal/state.json",
+         [](const auto& recovery) {
+             EXPECT_FALSE(read_journal(recovery / "dead" / "1.journal").has_value());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir recovery;
+        leave_work(recovery / "dead", {{1, 100}});
+        std::filesystem::create_directories(recovery / "dead" / "2.journal");
+        const auto pipe = recovery / "dead" / c.pipe;
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        EXPECT_TRUE(ends_without_waiting(pipe, [&] { c.read(recovery.path()); }));
     }
 }
 
