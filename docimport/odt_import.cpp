@@ -1,6 +1,7 @@
 #include "docimport/odt_import.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -123,8 +124,10 @@ class OdtImport {
         // with neither takes, item by item, the one its paragraph's style gives.
         std::optional<std::string> style_name = xml_attribute(element, "style-name");
         if (!style_name && outer) style_name = outer->style;
-        std::uint64_t number = 0;
-        bool first = true;
+        const std::optional<std::uint64_t> continued =
+            depth == 0 ? continued_number(element, style_name) : std::nullopt;
+        std::uint64_t number = continued.value_or(0);
+        bool first = !continued;
         for (pugi::xml_node child : element.children()) {
             if (exhausted_) return;
             if (!is_named(child, "list-item") && !is_named(child, "list-header")) continue;
@@ -141,6 +144,23 @@ class OdtImport {
             context.marker = odt_list_marker(levels, context.numbers);
             read_body(child, out, context);
         }
+        if (depth != 0 || first) return;
+        if (auto id = xml_attribute(element, "id")) list_ends_by_id_[*id] = number;
+        if (style_name) list_ends_by_style_[*style_name] = number;
+    }
+
+    // The last number of the list this one goes on from: the one it names, or with continue-numbering the
+    // last list of its style before it. None for a list that starts anew.
+    std::optional<std::uint64_t> continued_number(pugi::xml_node list,
+                                                  const std::optional<std::string>& style_name) const {
+        if (auto id = xml_attribute(list, "continue-list")) {
+            if (const auto found = list_ends_by_id_.find(*id); found != list_ends_by_id_.end())
+                return found->second;
+        }
+        if (xml_attribute(list, "continue-numbering") != std::optional<std::string>("true") || !style_name)
+            return std::nullopt;
+        const auto found = list_ends_by_style_.find(*style_name);
+        return found == list_ends_by_style_.end() ? std::nullopt : std::optional(found->second);
     }
 
     const OdtListLevels* list_levels(const std::optional<std::string>& style_name) const {
@@ -403,6 +423,9 @@ class OdtImport {
     const archive::ZipReader& package_;
     OdtStyles styles_;
     OdtListStyles list_styles_;
+    // The last item number of the lists read so far that are not inside another, for lists that go on.
+    std::map<std::string, std::uint64_t> list_ends_by_id_;
+    std::map<std::string, std::uint64_t> list_ends_by_style_;
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     std::uint64_t content_bytes_ = 0;
     std::uint64_t picture_bytes_ = 0;

@@ -328,6 +328,25 @@ TEST(OdtImport, ListLabelsStartsAndOverrides) {
              list("", {"<text:p>c</text:p>"}) +
              "</text:list-item><text:list-item><text:p>d</text:p></text:list-item></text:list>",
          {"p 1.@0 a", "p \u2013@0 b", "p +@1 c", "p 3.@0 d"}},
+        {"a list that goes on after a paragraph",
+         styles,
+         list(" text:style-name='Multi'", {"<text:p>a</text:p>", "<text:p>b</text:p>"}) +
+             "<text:p>x</text:p>" +
+             list(" text:style-name='Multi' text:continue-numbering='true'", {"<text:p>c</text:p>"}) +
+             list(" text:style-name='Multi'", {"<text:p>d</text:p>"}),
+         {"p 1.@0 a", "p 2.@0 b", "p x", "p 3.@0 c", "p 1.@0 d"}},
+        {"a list that goes on from the one it names, past another",
+         styles,
+         list(" xml:id='first' text:style-name='Multi'", {"<text:p>a</text:p>", "<text:p>b</text:p>"}) +
+             list(" text:style-name='Multi'", {"<text:p>c</text:p>"}) +
+             list(" text:style-name='Multi' text:continue-list='first'", {"<text:p>d</text:p>"}),
+         {"p 1.@0 a", "p 2.@0 b", "p 1.@0 c", "p 3.@0 d"}},
+        {"continued numbering of a style no list had before, and a start on the going-on item",
+         styles,
+         list(" text:style-name='Multi' text:continue-numbering='true'", {"<text:p>a</text:p>"}) +
+             "<text:list text:style-name='Multi' text:continue-numbering='true'><text:list-item "
+             "text:start-value='5'><text:p>b</text:p></text:list-item></text:list>",
+         {"p 1.@0 a", "p 5.@0 b"}},
         {"headings in the outline style",
          styles,
          list(" text:style-name='Outline'", {"<text:h text:outline-level='1'>Title</text:h>" +
