@@ -31,8 +31,8 @@ struct NamedRef {
 constexpr std::array<NamedRef, 60> kOtherNames = {{
     {"lt", '<'},        {"LT", '<'},        {"gt", '>'},        {"GT", '>'},       {"amp", '&'},
     {"AMP", '&'},       {"quot", 0x22},     {"QUOT", 0x22},     {"apos", 0x27},    {"le", 0x2264},
-    {"ge", 0x2265},     {"ne", 0x2260},     {"ensp", 0x20},     {"emsp", 0x20},    {"thinsp", 0x20},
-    {"zwnj", 0x200B},   {"zwj", 0x200B},    {"lrm", 0x200B},    {"rlm", 0x200B},   {"Yuml", 0x178},
+    {"ge", 0x2265},     {"ne", 0x2260},     {"ensp", 0x2002},   {"emsp", 0x2003},  {"thinsp", 0x2009},
+    {"zwnj", 0x200C},   {"zwj", 0x200D},    {"lrm", 0x200E},    {"rlm", 0x200F},   {"Yuml", 0x178},
     {"fnof", 0x192},    {"circ", 0x2C6},    {"tilde", 0x2DC},   {"OElig", 0x152},  {"oelig", 0x153},
     {"Scaron", 0x160},  {"scaron", 0x161},  {"Zcaron", 0x17D},  {"zcaron", 0x17E}, {"Ccaron", 0x10C},
     {"ccaron", 0x10D},  {"Odblac", 0x150},  {"odblac", 0x151},  {"Udblac", 0x170}, {"udblac", 0x171},

@@ -43,7 +43,8 @@ TEST(DecodeCharRefs, Cases) {
         {"& alone", "& alone"},
         {"&", "&"},
         {"&yuml;&Yuml;&nbsp;", "\u00ff\u0178\u00a0"},
-        {"&thinsp;&zwj;&check;&LT;", " \u200b\u2713<"},
+        {"&thinsp;&zwj;&check;&LT;", "\u2009\u200d\u2713<"},
+        {"&ensp;&emsp;&zwnj;&lrm;&rlm;", "\u2002\u2003\u200c\u200e\u200f"},
         {"&Amp;", "&Amp;"},
         {"&ampx;", "&ampx;"},
     };
