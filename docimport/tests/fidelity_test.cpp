@@ -17,6 +17,7 @@
 #include "docimport/rtf_import.hpp"
 #include "docimport/tests/fixture.hpp"
 #include "docimport/tests/word_describe.hpp"
+#include "docimport/text_decoding.hpp"
 
 namespace docimport {
 namespace {
@@ -31,9 +32,10 @@ const Importer kDocx = [](const std::string& bytes) { return import_docx(bytes_o
 const Importer kOdt = [](const std::string& bytes) { return import_odt(bytes_of(bytes)); };
 const Importer kRtf = [](const std::string& bytes) { return import_rtf(bytes); };
 const Importer kHtml = [](const std::string& bytes) { return import_html(bytes); };
-const Importer kMarkdown = [](const std::string& bytes) { return import_markdown(bytes); };
+// Text is decoded first, as the driver does.
+const Importer kMarkdown = [](const std::string& bytes) { return import_markdown(decode_text_bytes(bytes)); };
 const Importer kText = [](const std::string& bytes) {
-    return import_plain_text(bytes, ImportStyle::PlainText);
+    return import_plain_text(decode_text_bytes(bytes), ImportStyle::PlainText);
 };
 
 // The first table as a line a row: "head" or "row", then its cells' texts with "*N" for columns and "^N" for
