@@ -56,6 +56,9 @@ FOLVANE_KIT_ACTION(Undo, "input::Undo");
 FOLVANE_KIT_ACTION(Redo, "input::Redo");
 // Takes back the input's own typing, as the views around ask when Escape leaves a field.
 FOLVANE_KIT_ACTION(Revert, "input::Revert");
+// Applies the input's typing as its Enter does, but without Enter's event or a dialog's default button:
+// the views around ask it before a command of theirs acts on what the field would change.
+FOLVANE_KIT_ACTION(Apply, "input::Apply");
 // Bound in the input's context to a key of a command around it that must not reach past a focused
 // input (it would change what lies behind the field): the input takes the key and does nothing.
 FOLVANE_KIT_ACTION(Ignore, "input::Ignore");

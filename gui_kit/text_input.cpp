@@ -451,6 +451,12 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const Tex
                 cx.notify();
             });
         })
+        // Taken even with nothing to apply: the command that asked goes on as its own dispatch left it.
+        .on_action<Apply>([entity, multi, on_enter](const Apply&, gui::Window& w, gui::App& app) {
+            if (multi || !on_enter) return;
+            on_enter(w, app);
+            entity.update(app, [](InputState& st, gui::Context<InputState>&) { st.forget_edits(); });
+        })
         // A command of the views around that would act behind the input: the input takes it.
         .on_action<Ignore>([](const Ignore&, gui::Window&, gui::App&) {})
         .on_action<Newline>([entity, multi](const Newline&, gui::Window&, gui::App& app) {

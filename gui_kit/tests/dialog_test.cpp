@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/div.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
@@ -147,6 +148,15 @@ TEST(Dialog, EnterInAOneLineFieldPressesTheDefaultButtonAfterTheFieldsOwnEnter) 
     h.app.run_until_idle();
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(notes.read(h.app).text(), "\n");
+    // Asked before a command of the views around, a field applies its typing as its Enter does, and
+    // sets off nothing else; a field of several lines has nothing to apply.
+    h.window().dispatch_action(Apply{}, h.app);
+    ASSERT_TRUE(input.click("line"));
+    h.window().dispatch_text_input({"3"}, h.app);
+    h.window().dispatch_action(Apply{}, h.app);
+    h.app.run_until_idle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"commit 12", "heard 12", "ok", "commit 123"}));
+    EXPECT_FALSE(line.read(h.app).edited()) << "the applied typing is no longer the field's to take back";
 }
 
 TEST(Dialog, TabAndShiftTabNeverLeaveTheDialog) {

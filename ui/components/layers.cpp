@@ -7,6 +7,7 @@
 
 #include "gui/div.hpp"
 #include "gui/view.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/text_input.hpp"
 #include "texts/ui_catalogue.hpp"
@@ -172,6 +173,10 @@ gui::AnyElement rename_box(const Shared& list, const UiPalette& palette) {
                     w.refresh();
                 }
             },
+            gui::DispatchPhase::Capture)
+        // A command of the window around, run while renaming, sees the name committed, as Enter commits it.
+        .on_action<gui_kit::Apply>(
+            [list](const gui_kit::Apply&, gui::Window& w, gui::App& app) { commit_rename(*list, w, app); },
             gui::DispatchPhase::Capture)
         // A column stretches the input across the box.
         .child(gui::div()

@@ -17,10 +17,15 @@ inline gui::WeakEntity<Editor> listener_handle(EditorContext& cx) {
     return editor->downgrade();
 }
 
+// A command run from a panel's field acts with the field's typing applied, as Enter applies it: once,
+// as a step of its own, before the command. The canvas's keys have no field to end.
+void apply_field_typing(const gui::WeakEntity<Editor>& editor, gui::Window& window, gui::App& app);
+
 // Runs the handler on the editor in the bubble phase; a released editor does nothing.
 template <typename A, void (*Handler)(Editor&, const A&, gui::Window&, EditorContext&)>
 std::function<void(const A&, gui::Window&, gui::App&)> editor_listener(gui::WeakEntity<Editor> editor) {
     return [editor = std::move(editor)](const A& action, gui::Window& window, gui::App& app) {
+        apply_field_typing(editor, window, app);
         (void)update_editor(editor, window, app,
                             [&](Editor& e, gui::Window& w, EditorContext& cx) { Handler(e, action, w, cx); });
     };

@@ -6,6 +6,7 @@
 
 #include "gui/div.hpp"
 #include "gui/view.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/text_input.hpp"
 #include "texts/ui_catalogue.hpp"
@@ -133,6 +134,10 @@ gui::AnyElement entry_box(const Entry& entry, const gui::Entity<gui_kit::InputSt
                 w.stop_propagation();
                 entry.finish(e.key == "enter", w, app);
             },
+            gui::DispatchPhase::Capture)
+        // A command of the window around, run from the entry, sees the typed value taken, as Enter takes it.
+        .on_action<gui_kit::Apply>(
+            [entry](const gui_kit::Apply&, gui::Window& w, gui::App& app) { entry.finish(true, w, app); },
             gui::DispatchPhase::Capture)
         .child(compact_input(editing))
         .into_element();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "gui/div.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/appearance.hpp"
 #include "ui/components/layers.hpp"
@@ -156,6 +157,8 @@ TEST_F(LayerListFixture, ADoublePressRenamesAndEnterCommitsTheTrimmedName) {
         {"  Background  ", "enter", {"rename 1 Background"}},
         {"   ", "enter", {}},
         {"Sky", "escape", {}},
+        // A command of the window around, run from the field.
+        {"Sea", nullptr, {"rename 1 Sea"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -163,7 +166,12 @@ TEST_F(LayerListFixture, ADoublePressRenamesAndEnterCommitsTheTrimmedName) {
         ASSERT_TRUE(renaming());
         calls.clear();
         retype(c.typed);
-        h.input().press(c.key);
+        if (c.key) {
+            h.input().press(c.key);
+        } else {
+            h.window().dispatch_action(gui_kit::Apply{}, h.app);
+            h.redraw();
+        }
         EXPECT_EQ(calls, c.calls);
         EXPECT_FALSE(renaming());
     }

@@ -14,6 +14,7 @@
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/listeners/root_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/widgets/num_field.hpp"
 #include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor {
@@ -49,6 +50,8 @@ struct Dispatch : testing::EditorFixture {
     bool canvas_keys = false;
     // A panel's text field beside the canvas, when set.
     std::optional<gui::Entity<gui_kit::InputState>> field;
+    // A panel's number field for the left edge of frame 10, when set.
+    bool number_field = false;
     gui::Entity<gui::testing::FunctionView> root_view =
         h.app.new_entity<gui::testing::FunctionView>([this](gui::Context<gui::testing::FunctionView>&) {
             return gui::testing::FunctionView{[this](gui::Window&,
@@ -77,6 +80,10 @@ struct Dispatch : testing::EditorFixture {
                                     .track_focus(root_focus)
                                     .child(std::move(canvas));
                     if (field) std::move(root).child(gui_kit::TextInput("panel-field", *field).width(120));
+                    if (number_field)
+                        std::move(root).child(widgets::NumField{.value = left_edge(*e.current()),
+                                                                .id = "left-edge",
+                                                                .on_change = move_left_edge()});
                     // As the editor's root: Escape left by a panel goes back to the canvas.
                     return listeners::escape_to_canvas(register_editor_actions(std::move(root), cx),
                                                        editor.downgrade())
@@ -105,6 +112,20 @@ struct Dispatch : testing::EditorFixture {
     void redraw() {
         h.window().refresh();
         h.app.run_until_idle();
+    }
+    static double left_edge(const DocumentTab& t) {
+        return (*t.history().current_state().layout.pages[0].items)[0].bounds.x0;
+    }
+    widgets::NumChange move_left_edge() {
+        return [this](double x, gui::Window&, gui::App&) {
+            run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+                object_edit(e, w, cx, &texts::UndoTexts::undo_move,
+                            [x](doc_format::DocumentState& s) -> EditResult {
+                                s.layout.pages.make_mut(0).items.make_mut()[0].bounds.x0 = x;
+                                return {};
+                            });
+            });
+        };
     }
     std::size_t step() { return read().tabs[0].history().current_step; }
 };
@@ -337,6 +358,61 @@ TEST_F(Dispatch, EachShortcutActsWhereTheFocusIs) {
                            t.history().current_state().layout.pages.size()};
         EXPECT_EQ(seen, c.outcome) << name;
         EXPECT_NE(seen.field_focused, canvas_focus.is_focused(h.window())) << name;
+    }
+}
+
+// A document command run from a number field acts on the document with the field's typing applied, as
+// Enter applies it: one step before the command's own, and leaving the field afterwards adds none. A
+// field that was not typed in applies nothing.
+TEST_F(Dispatch, ACommandFromANumberFieldAppliesItsTypingFirstAndOnce) {
+    gui_kit::bind_kit_keys(h.app);
+    gui::bind_keys(h.app, field_key_bindings(default_key_bindings()));
+    number_field = true;
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::function<void()> command;
+        double left_edge;
+        std::size_t pages;
+        std::size_t steps;
+        std::size_t prompts;
+    };
+    const auto press = [this](const char* key, gui::Modifiers m) {
+        return [=, this] { h.input().press(key, m); };
+    };
+    const Case cases[] = {
+        {"Add Page", "30", press("p", {.control = true, .shift = true}), 30, 4, 2, 0},
+        {"Fit Page", "30", press("0", {.control = true}), 30, 3, 1, 0},
+        {"Close", "30", [this] { h.window().dispatch_action(shell::CloseDocument{}, h.app); }, 30, 3, 1, 1},
+        {"Add Page untyped", nullptr, press("p", {.control = true, .shift = true}), 0, 4, 1, 0},
+    };
+    const std::size_t start = step();
+    for (const Case& c : cases) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { step_history_to(e, start, w, cx); });
+        log->prompts.clear();
+        redraw();
+        ASSERT_TRUE(h.input().click("left-edge")) << c.name;
+        if (c.typed) {
+            h.input().press("a", {.control = true});
+            h.window().dispatch_text_input({c.typed}, h.app);
+        }
+        redraw();
+        c.command();
+        redraw();
+        const DocumentTab& t = *read().current();
+        EXPECT_EQ(left_edge(t), c.left_edge) << c.name;
+        EXPECT_EQ(t.history().current_state().layout.pages.size(), c.pages) << c.name;
+        EXPECT_EQ(log->prompts.size(), c.prompts) << c.name;
+        // Leaving the field applies nothing more.
+        h.window().focus(canvas_focus);
+        redraw();
+        redraw();
+        EXPECT_EQ(step(), start + c.steps) << c.name;
+        if (c.steps == 2) {
+            h.input().press("z", {.control = true});
+            EXPECT_EQ(read().current()->history().current_state().layout.pages.size(), 3u) << c.name;
+            EXPECT_EQ(left_edge(*read().current()), c.left_edge) << c.name << ": the typing came first";
+        }
     }
 }
 

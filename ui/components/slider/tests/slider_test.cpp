@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/div.hpp"
+#include "gui_kit/actions.hpp"
 #include "gui_kit/tests/kit_harness.hpp"
 #include "ui/components/slider/slider.hpp"
 
@@ -250,6 +251,14 @@ TEST_F(SliderFixture, TypedSumsEscapeAndClickingElsewhere) {
     EXPECT_EQ(changes, std::vector<double>{77});
     EXPECT_FALSE(drawn("entry"));
     EXPECT_TRUE(drawn("value"));
+
+    // A command of the window around, run from the entry, finds the typed value taken.
+    show(30, 0, 100);
+    enter("44", nullptr);
+    h.window().dispatch_action(gui_kit::Apply{}, h.app);
+    h.redraw();
+    EXPECT_EQ(changes, std::vector<double>{44});
+    EXPECT_FALSE(drawn("entry"));
 }
 
 }  // namespace
