@@ -82,9 +82,9 @@ std::expected<void, SystemError> make_backup(const base::OwnFolder& folder,
                                              const std::filesystem::path& target,
                                              const std::filesystem::path& backup, mode_t mode) {
     BASE_TRY_INTO(temp, TempFile::create(folder, 0600));
-    // Not waiting on a pipe that took the file's place since it was looked at.
-    const int source =
-        ::openat(folder.fd.get(), target.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Not waiting on a pipe, nor following a link, that took the file's place since it was looked at.
+    const int source = ::openat(folder.fd.get(), target.filename().c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (source < 0) return std::unexpected(last_system_error("cannot read", target));
     struct stat info {};
     bool copied = ::fstat(source, &info) == 0;
@@ -151,9 +151,13 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     // Written in the folder checked, whatever takes its path meanwhile.
     BASE_TRY_INTO(folder, open_own_folder(base::folder_of(target)));
     const std::string name = target.filename().string();
+    // A link at the name is replaced like a missing file: what it points to is neither copied into
+    // the backup nor lends the new file its bits, since in a folder others share it could be any
+    // file of the user's.
     struct stat info {};
-    const bool exists = ::fstatat(folder->fd.get(), name.c_str(), &info, 0) == 0;
-    if (!exists && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
+    const bool found = ::fstatat(folder->fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!found && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
+    const bool exists = found && !S_ISLNK(info.st_mode);
     if (exists && S_ISDIR(info.st_mode))
         return std::unexpected(SystemError::from_errno(EISDIR, "the target is a folder"));
     if (exists && (info.st_mode & 0222) == 0)

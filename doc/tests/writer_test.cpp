@@ -206,6 +206,29 @@ TEST(PackageWriter, APipeInTheDocumentsPlaceIsReplacedWithoutWaitingOnIt) {
     EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"doc.qrld"});
 }
 
+TEST(PackageWriter, ALinkInTheDocumentsPlaceLendsItsFileNeitherToTheBackupNorItsBits) {
+    // Left by whoever can write in the folder, leading to a file of the user's kept from others.
+    TempDir dir;
+    std::filesystem::create_directory(dir / "private");
+    const auto kept = dir / "private" / "notes.txt";
+    write_file(kept, "not for others");
+    ::chmod(kept.c_str(), 0604);
+    const auto target = dir / "doc.qrld";
+    std::filesystem::create_symlink(kept, target);
+
+    const mode_t old_mask = ::umask(027);
+    PackageContents contents = sample_contents();
+    const auto written = write_document_package(target, contents, nullptr, true);
+    ::umask(old_mask);
+    ASSERT_TRUE(written.has_value()) << written.error().to_string();
+    EXPECT_EQ(folder_listing(dir.path()), (std::vector<std::string>{"doc.qrld", "private"}));
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(mode_of(target), 0640u);
+    const auto left = read_file(kept);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(left.data()), left.size()), "not for others");
+    EXPECT_EQ(mode_of(kept), 0604u);
+}
+
 TEST(PackageWriter, AMissingFolderFailsWithTheSystemsError) {
     TempDir dir;
     PackageContents contents = sample_contents();
