@@ -96,12 +96,12 @@ class OdtImport {
         paragraph.align = odt_paragraph_align(styles_, style_name);
         paragraph.indent = odt_paragraph_indent(styles_, style_name);
         const RunFlags flags = odt_run_flags(styles_, style_name, RunFlags{});
-        std::vector<PictureBytes> pictures;
-        read_inline(element, paragraph, flags, std::nullopt, pictures, 0);
         if (list && list->marker) {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
         }
+        std::vector<PictureBytes> pictures;
+        read_inline(element, paragraph, flags, std::nullopt, pictures, 0);
         // A page break typed before the paragraph is written as its style's; a table's cell has no page
         // to start.
         if (cells_ == 0 && odt_page_break(styles_, style_name)) {
@@ -326,6 +326,8 @@ class OdtImport {
             }
             if (child.type() != pugi::node_element) continue;
             const std::string_view name = local_name(child);
+            // The label a writer kept of the item's number: the marker shows it already.
+            if (name == "number" && paragraph.marker) continue;
             if (name == "s") {
                 std::uint64_t n = 1;
                 if (auto text = xml_attribute(child, "c")) {

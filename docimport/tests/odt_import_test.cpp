@@ -347,6 +347,11 @@ TEST(OdtImport, ListLabelsStartsAndOverrides) {
              "<text:list text:style-name='Multi' text:continue-numbering='true'><text:list-item "
              "text:start-value='5'><text:p>b</text:p></text:list-item></text:list>",
          {"p 1.@0 a", "p 5.@0 b"}},
+        {"the number labels a writer kept, shown once",
+         styles,
+         list(" text:style-name='Multi'", {"<text:p><text:number>1.</text:number>a</text:p>"}) +
+             "<text:h text:outline-level='1'><text:number>2.</text:number>Intro</text:h>",
+         {"p 1.@0 a", "h1 2.Intro"}},
         {"headings in the outline style",
          styles,
          list(" text:style-name='Outline'", {"<text:h text:outline-level='1'>Title</text:h>" +
