@@ -20,6 +20,7 @@
 #include "layout/epub/epub_pictures.hpp"
 #include "layout/epub/epub_table_places.hpp"
 #include "layout/model/cell_look.hpp"
+#include "layout/model/link_address.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/scene/scene_paint.hpp"
 #include "layout/scene/text_frame_scene.hpp"
@@ -87,6 +88,7 @@ std::optional<std::string> link_address(const Link* link) {
     const auto* url = std::get_if<UrlLink>(link);
     if (!url) return std::nullopt;
     const std::string_view text = url->url;
+    if (!layout::model::is_followable_address(text)) return std::nullopt;
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
     if (!std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;

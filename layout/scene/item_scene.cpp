@@ -7,6 +7,7 @@
 
 #include "layout/compose/object_style.hpp"
 #include "layout/model/frame_shape.hpp"
+#include "layout/model/link_address.hpp"
 #include "layout/scene/path_tools.hpp"
 #include "layout/scene/scene_paint.hpp"
 #include "path_boolean/stroke_outline.hpp"
@@ -346,7 +347,7 @@ void item_scene(const Document& document, const FrameTextSource& text, const Ite
         }
     }
 
-    if (item.link) {
+    if (item.link && layout::model::is_followable(*item.link)) {
         LinkTarget target = std::holds_alternative<UrlLink>(*item.link)
                                 ? LinkTarget{UrlTarget{std::get<UrlLink>(*item.link).url}}
                                 : LinkTarget{PageTarget{std::get<PageLink>(*item.link).index}};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "layout/model/link_address.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/scene/path_tools.hpp"
 #include "layout/scene/scene_paint.hpp"
@@ -415,7 +416,7 @@ void line_scene(const Document& document, const ComposedLine& line, std::string_
             if (!std::isnan(c.x0)) left = std::isnan(left) ? c.x0 : std::min<double>(left, c.x0);
             if (!std::isnan(c.x1)) right = std::isnan(right) ? c.x1 : std::max<double>(right, c.x1);
         }
-        if (!any) continue;
+        if (!any || !layout::model::is_followable(range.link)) continue;
         const Rect local{left, line.baseline - line.ascent, right, line.baseline + line.descent};
         LinkTarget target = std::holds_alternative<UrlLink>(range.link)
                                 ? LinkTarget{UrlTarget{std::get<UrlLink>(range.link).url}}

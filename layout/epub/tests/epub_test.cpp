@@ -74,6 +74,17 @@ TEST(EpubContent, ClassNamesRunsAndLists) {
               "<a href=\"https://example.org/?a&amp;b\"><u><i><b>t</b></i></u></a>pr");
 }
 
+// A document's script or file address is shown as text, never written as a link a reader follows.
+TEST(EpubContent, ScriptAndFileAddressesAreNotLinked) {
+    layout::model::Run script = text_run("s");
+    script.link = Link{UrlLink{"JavaScript:alert(1)"}};
+    layout::model::Run local = text_run("f");
+    local.link = Link{UrlLink{"file:///etc/passwd"}};
+    const Document document = default_styles(layout::model::Setup{});
+    EpubInlineState state;
+    EXPECT_EQ(epub_runs_html(document, {script, local}, TextFormat{}, state), "sf");
+}
+
 TEST(EpubContent, ReadingOrderHeadingsAndTables) {
     Table table;
     table.columns = {50, 50};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -126,7 +127,7 @@ TEST(TextFrameScene, AGlyphsCharactersArePiecesOfTheRunsText) {
     }
 }
 
-compose::ComposedStory one_frame_story() {
+compose::ComposedStory one_frame_story(const char* url = "https://folvane.example") {
     compose::ComposedStory story;
     story.story_id = 1;
     compose::ChainFrame frame;
@@ -150,9 +151,8 @@ compose::ComposedStory one_frame_story() {
     for (std::uint32_t i = 0; i < 5; ++i)
         line.line.clusters.push_back(text_engine::ClusterSpan{i, i + 1, 6.0f * i, 6.0f * (i + 1)});
     line.line.decorations.push_back(text_engine::LineDecoration{0, 30, 2, 0.0f, 0});  // 12 on the page
-    line.links = std::make_shared<const std::vector<compose::LinkRange>>(
-        std::vector<compose::LinkRange>{compose::LinkRange{1, 3, UrlLink{"https://folvane.example"}},
-                                        compose::LinkRange{9, 12, PageLink{2}}});
+    line.links = std::make_shared<const std::vector<compose::LinkRange>>(std::vector<compose::LinkRange>{
+        compose::LinkRange{1, 3, UrlLink{url}}, compose::LinkRange{9, 12, PageLink{2}}});
     story.lines.push_back(line);
     compose::FootnoteArea area;
     area.frame = 0;
@@ -184,6 +184,16 @@ TEST(TextFrameScene, LineGlyphsDecorationsLinksAndFootnoteRule) {
     const Rect rule = *geometry::path_bounds(std::get<PathNode>(nodes[3]).path);
     EXPECT_NEAR(rule.y1 - rule.y0, 0.5, 1e-9);
     EXPECT_NEAR(rule.x1, 150, 1e-9);
+}
+
+// A script address gives no link area, so no export writes it for a reader to follow.
+TEST(TextFrameScene, AScriptAddressGivesNoLinkArea) {
+    Document document;
+    const compose::ComposedStory story = one_frame_story("javascript:alert(1)");
+    std::vector<SceneNode> nodes;
+    text_frame_scene(document, story, 0, nodes);
+    EXPECT_TRUE(std::ranges::none_of(
+        nodes, [](const SceneNode& node) { return std::holds_alternative<LinkNode>(node); }));
 }
 
 TEST(TextFrameScene, ComposedTextFindsFramesAndOutlinesTakeGlyphRuns) {
