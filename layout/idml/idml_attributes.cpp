@@ -98,6 +98,15 @@ std::optional<float> clamped(pugi::xml_node element, std::string_view name, doub
     return static_cast<float>(std::clamp(*value, low, high));
 }
 
+// Word spacing in per cent of a space; letter spacing is not in the file and stays at none.
+std::optional<Spacing> read_word_spacing(pugi::xml_node element) {
+    const auto least = clamped(element, "MinimumWordSpacing", 0.0, 1000.0);
+    const auto desired = clamped(element, "DesiredWordSpacing", 0.0, 1000.0);
+    const auto most = clamped(element, "MaximumWordSpacing", 0.0, 1000.0);
+    if (!least || !desired || !most) return std::nullopt;
+    return Spacing{*least / 100.0f, *desired / 100.0f, *most / 100.0f, 0.0f, 0.0f};
+}
+
 }  // namespace
 
 CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
@@ -143,6 +152,14 @@ CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
             props.position = Position::Subscript;
         }
     }
+    const auto kerning = idml_attribute(element, "KerningMethod");
+    if (kerning == "$ID/Metrics") props.kerning = Kerning::Metrics;
+    if (kerning == "$ID/Optical") props.kerning = Kerning::Optical;
+    if (kerning == "None") props.kerning = Kerning::None;
+    props.ligatures = flag_attribute(element, "Ligatures");
+    if (const auto scale = clamped(element, "HorizontalScale", 1.0, 1000.0)) props.h_scale = *scale / 100.0f;
+    if (const auto scale = clamped(element, "VerticalScale", 1.0, 1000.0)) props.v_scale = *scale / 100.0f;
+    props.no_break = flag_attribute(element, "NoBreak");
     props.underline = flag_attribute(element, "Underline");
     props.strikethrough = flag_attribute(element, "StrikeThru");
     const ColourLookup colour = lookup_idml_colour(state, idml_attribute(element, "FillColor"));
@@ -207,6 +224,12 @@ ParaProps read_para_props(pugi::xml_node element) {
     }
     if (const auto grid = idml_attribute(element, "GridAlignment")) props.grid = *grid != "None";
     props.tabs = read_idml_tab_list(element);
+    props.spacing = read_word_spacing(element);
+    if (const auto composer = idml_attribute(element, "Composer"))
+        props.composer = ends_with(*composer, "Single") ? Composer::SingleLine : Composer::Paragraph;
+    const auto direction = idml_attribute(element, "ParagraphDirection");
+    if (direction == "RightToLeftDirection") props.direction = Direction::RightToLeft;
+    if (direction == "LeftToRightDirection") props.direction = Direction::LeftToRight;
     if (const auto lines = idml_number_attribute(element, "DropCapLines")) {
         const auto count = static_cast<std::uint8_t>(std::clamp(*lines, 0.0, 25.0));
         if (count > 0) {
@@ -216,6 +239,14 @@ ParaProps read_para_props(pugi::xml_node element) {
         }
     }
     return props;
+}
+
+ParaStart read_paragraph_start(pugi::xml_node element) {
+    const auto start = idml_attribute(element, "StartParagraph");
+    if (start == "NextColumn") return ParaStart::NextColumn;
+    if (start == "NextFrame") return ParaStart::NextFrame;
+    if (start == "NextPage" || start == "NextOddPage" || start == "NextEvenPage") return ParaStart::NextPage;
+    return ParaStart::Anywhere;
 }
 
 }  // namespace layout::idml

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "layout/idml/idml_read_state.hpp"
+#include "layout/model/story.hpp"
 #include "layout/model/text_props.hpp"
 
 namespace layout::idml {
@@ -30,6 +31,9 @@ float idml_tint(pugi::xml_node element, std::string_view name);
 layout::model::CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
                                          const std::optional<std::string>& default_family);
 layout::model::ParaProps read_para_props(pugi::xml_node element);
+// Where a paragraph starts: a column, frame or page of its own (an odd or even page counts as the next),
+// else anywhere.
+layout::model::ParaStart read_paragraph_start(pugi::xml_node element);
 
 // The weight a font style name announces.
 std::uint16_t weight_of_font_style(std::string_view style);

@@ -17,6 +17,8 @@ struct IdmlHyperlinks {
     std::vector<std::pair<std::string, layout::model::Link>> sources;
     // Page item sources: each source's Self with the Self of its item.
     std::vector<std::pair<std::string, std::string>> item_sources;
+    // Anchors in the text written so far, which number their destinations' Self.
+    std::size_t text_destinations = 0;
 };
 
 // Opens a text source for linked text and notes its hyperlink; "</HyperlinkTextSource>" closes it.

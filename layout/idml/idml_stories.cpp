@@ -92,7 +92,7 @@ void add_anchored_item(const StoryWalk& walk, pugi::xml_node element) {
     walk.paragraph.runs.push_back(std::move(run));
 }
 
-// A page number or a section's marker where the file has the character that stands for it.
+// A page number, a section's marker or an anchor where the file has what stands for it.
 void add_marker(const StoryWalk& walk, RunSpecial special) {
     Run run;
     run.special = std::move(special);
@@ -203,6 +203,7 @@ void read_story_nodes(const StoryWalk& walk) {
             if (walk.paragraph.runs.empty()) {
                 walk.paragraph.style = style;
                 walk.paragraph.props = read_para_props(child);
+                walk.paragraph.start = read_paragraph_start(child);
                 // Boxed only where the range decorates: most paragraphs have none.
                 ParaDecor decor = read_idml_decor(walk.state, child);
                 walk.paragraph.decor =
@@ -225,6 +226,9 @@ void read_story_nodes(const StoryWalk& walk) {
                 self ? walk.state.hyperlinks.find(cut_chars(*self, kIdLength)) : walk.state.hyperlinks.end();
             if (found != walk.state.hyperlinks.end()) inner.link = &found->second;
             read_story_nodes(inner);
+        } else if (name == "HyperlinkTextDestination") {
+            if (const auto anchor = idml_attribute(child, "Name"))
+                add_marker(walk, Anchor{cut_chars(*anchor, kIdLength)});
         } else if (name == "Footnote") {
             add_footnote(walk, child);
         } else if (name == "Table") {

@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
+#include "layout/model/cell_look.hpp"
 #include "layout/model/color.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/swatch_label.hpp"
@@ -61,9 +62,10 @@ std::string paragraph_format(const ParaStyle& p) {
                        p.leading.kind == LeadingKind::Auto ? "auto" : "fixed", n(p.leading.value));
     const Hyphenation& h = p.hyphenation;
     if (h.enabled) {
-        out += fmt::format(", hyphenated from {} letters, {} before and {} after, {} lines running{}",
-                           h.min_word, h.min_before, h.min_after, h.max_consecutive,
-                           h.capitalized ? ", capitals too" : "");
+        out += fmt::format(
+            ", hyphenated from {} letters, {} before and {} after, {} lines running{}, at a cost of {}",
+            h.min_word, h.min_before, h.min_after, h.max_consecutive, h.capitalized ? ", capitals too" : "",
+            n(h.penalty));
     }
     if (p.drop_cap && p.drop_cap->lines > 0)
         out += fmt::format(", drop cap {} by {}", p.drop_cap->lines, p.drop_cap->chars);
@@ -71,7 +73,29 @@ std::string paragraph_format(const ParaStyle& p) {
     if (p.keep.together) out += ", lines kept together";
     out += fmt::format(", {} first and {} last lines kept", p.keep.orphans, p.keep.widows);
     if (p.grid) out += ", on the grid";
+    const Spacing& s = p.spacing;
+    out += fmt::format(", words {} {} {}", n(s.word_min), n(s.word_desired), n(s.word_max));
+    if (s.letter_min != 0.0f || s.letter_max != 0.0f)
+        out += fmt::format(", letters {} to {}", n(s.letter_min), n(s.letter_max));
+    out += fmt::format(", tabs every {}", n(p.default_tab));
+    if (p.composer == Composer::SingleLine) out += ", a line at a time";
+    if (p.direction == Direction::RightToLeft) out += ", right to left";
+    if (p.direction == Direction::LeftToRight) out += ", left to right";
     return out;
+}
+
+std::string_view start_name(ParaStart start) {
+    switch (start) {
+        case ParaStart::Anywhere:
+            return "";
+        case ParaStart::NextColumn:
+            return ", in a column of its own";
+        case ParaStart::NextFrame:
+            return ", in a frame of its own";
+        case ParaStart::NextPage:
+            break;
+    }
+    return ", on a page of its own";
 }
 
 std::string list_name(const std::optional<List>& list) {
@@ -107,10 +131,10 @@ std::string paint_name(const Document& document, std::uint32_t paint) {
     return swatch ? swatch_name(*swatch) : "Black";
 }
 
-// A cell's own fill: a solid colour by its swatch or values and tint, a gradient by its kind.
+// A cell's fill as it shows, its table's style and its own: a solid colour by its swatch or values and
+// tint, a gradient by its kind; none when nothing fills it.
 std::string fill_name(const Document& document, const std::optional<Paint>& fill) {
-    if (!fill) return {};
-    if (std::holds_alternative<NoPaint>(*fill)) return " filled with nothing";
+    if (!fill || std::holds_alternative<NoPaint>(*fill)) return {};
     if (std::holds_alternative<Gradient>(*fill)) return " filled with a gradient";
     const Solid& solid = std::get<Solid>(*fill);
     const Swatch* swatch = nullptr;
@@ -149,6 +173,17 @@ std::string character_format(const Document& document, const TextFormat& f) {
     if (f.position == Position::Subscript) out += " subscript";
     out += caps_name(f.caps);
     if (f.language) out += " in language " + *f.language;
+    if (f.kerning == Kerning::Optical) out += " kerned optically";
+    if (f.kerning == Kerning::None) out += " unkerned";
+    if (!f.ligatures) out += " without ligatures";
+    for (const Feature& feature : f.features)
+        out += fmt::format(" {}={}", std::string(feature.tag.begin(), feature.tag.end()), feature.value);
+    for (const Variation& variation : f.variations)
+        out += fmt::format(" {} at {}", std::string(variation.axis.begin(), variation.axis.end()),
+                           n(variation.value));
+    if (f.h_scale != 1.0f || f.v_scale != 1.0f)
+        out += fmt::format(" scaled {} by {}", n(f.h_scale), n(f.v_scale));
+    if (f.no_break) out += " unbroken";
     if (f.underline) out += " underlined";
     if (f.strikethrough) out += " struck";
     return out + " in " + paint_name(document, f.paint);
@@ -206,6 +241,7 @@ ParagraphContent paragraph_content(const Document& document, const Para& para, s
     ParagraphContent out;
     out.where = std::move(where);
     out.format = paragraph_format(resolved.format.paragraph);
+    out.format += start_name(para.start);
     out.list = list_name(resolved.list);
     for (const Run& run : para.runs) {
         std::string text = run_characters(run);
@@ -237,7 +273,8 @@ std::vector<ParagraphContent> story_contents(const Document& document, const Sto
             continue;
         }
         ++tables;
-        for (const Cell& cell : std::get<Table>(block).cells) {
+        const Table& table = std::get<Table>(block);
+        for (const Cell& cell : table.cells) {
             for (std::size_t p = 0; p < cell.paragraphs.size(); ++p) {
                 const std::string spans =
                     cell.row_span > 1 || cell.column_span > 1
@@ -246,7 +283,8 @@ std::vector<ParagraphContent> story_contents(const Document& document, const Sto
                 out.push_back(paragraph_content(
                     document, cell.paragraphs[p],
                     fmt::format("paragraph {} of cell {}:{}{}{} of table {}", p + 1, cell.column, cell.row,
-                                spans, fill_name(document, cell.props.fill), tables)));
+                                spans, fill_name(document, cell_look(document.styles, table, cell).fill),
+                                tables)));
             }
         }
     }

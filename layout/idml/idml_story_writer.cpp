@@ -167,6 +167,20 @@ IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
                 : std::string("<Leading type=\"enumeration\">Auto</Leading>");
     }
     if (props.tabs) properties += idml_tab_list(*props.tabs);
+    if (const auto& spacing = props.spacing) {
+        attributes +=
+            fmt::format(" MinimumWordSpacing=\"{}\" DesiredWordSpacing=\"{}\" MaximumWordSpacing=\"{}\"",
+                        idml_number(spacing->word_min * 100.0), idml_number(spacing->word_desired * 100.0),
+                        idml_number(spacing->word_max * 100.0));
+    }
+    if (props.composer)
+        attributes +=
+            *props.composer == Composer::SingleLine ? " Composer=\"HL Single\"" : " Composer=\"HL Composer\"";
+    if (props.direction && *props.direction != Direction::Auto) {
+        attributes += *props.direction == Direction::RightToLeft
+                          ? " ParagraphDirection=\"RightToLeftDirection\""
+                          : " ParagraphDirection=\"LeftToRightDirection\"";
+    }
     return out;
 }
 
@@ -198,6 +212,17 @@ IdmlAttributes idml_character_attributes(const Document& document, const CharPro
                       : *props.position == Position::Subscript ? " Position=\"Subscript\""
                                                                : " Position=\"Normal\"";
     }
+    if (props.kerning) {
+        attributes += *props.kerning == Kerning::Metrics   ? " KerningMethod=\"$ID/Metrics\""
+                      : *props.kerning == Kerning::Optical ? " KerningMethod=\"$ID/Optical\""
+                                                           : " KerningMethod=\"None\"";
+    }
+    if (props.ligatures) attributes += fmt::format(" Ligatures=\"{}\"", *props.ligatures ? "true" : "false");
+    if (props.h_scale)
+        attributes += fmt::format(" HorizontalScale=\"{}\"", idml_number(*props.h_scale * 100.0));
+    if (props.v_scale)
+        attributes += fmt::format(" VerticalScale=\"{}\"", idml_number(*props.v_scale * 100.0));
+    if (props.no_break) attributes += fmt::format(" NoBreak=\"{}\"", *props.no_break ? "true" : "false");
     if (props.underline) attributes += fmt::format(" Underline=\"{}\"", *props.underline ? "true" : "false");
     if (props.strikethrough)
         attributes += fmt::format(" StrikeThru=\"{}\"", *props.strikethrough ? "true" : "false");
@@ -234,6 +259,20 @@ ParaProps written_props(const Document& document, const Para& para) {
     return props;
 }
 
+std::string_view start_paragraph(ParaStart start) {
+    switch (start) {
+        case ParaStart::Anywhere:
+            return "";
+        case ParaStart::NextColumn:
+            return " StartParagraph=\"NextColumn\"";
+        case ParaStart::NextFrame:
+            return " StartParagraph=\"NextFrame\"";
+        case ParaStart::NextPage:
+            break;
+    }
+    return " StartParagraph=\"NextPage\"";
+}
+
 }  // namespace
 
 void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
@@ -244,6 +283,7 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
             para.style ? idml_style_ref("ParagraphStyle", *para.style) : std::string(kNoParagraphStyle);
         auto [attributes, properties] = idml_paragraph_attributes(written_props(table.document, para));
         attributes += idml_decor_attributes(table, para.decor.get());
+        attributes += start_paragraph(para.start);
         if (para.list) {
             const auto [list_attributes, list_properties] = idml_list_attributes(*para.list);
             attributes += list_attributes;
@@ -273,6 +313,10 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
                     "AppliedCharacterStyle=\"{}\"><Content><?ACE 4?>{}</Content></CharacterStyleRange>"
                     "</ParagraphStyleRange></Footnote>",
                     kNoParagraphStyle, kNoCharacterStyle, note_contents(note->text));
+            } else if (const auto* anchor = std::get_if<Anchor>(&*run.special)) {
+                content =
+                    fmt::format("<HyperlinkTextDestination Self=\"htd{}\" Name=\"{}\" Hidden=\"false\"/>",
+                                links.text_destinations++, escape_idml_text(anchor->name));
             } else if (const auto* object = std::get_if<AnchoredObject>(&*run.special);
                        object && !as_text_frame(*object->item)) {
                 // The other program places a page item in the text where it stands, as the model does.
@@ -364,6 +408,9 @@ std::string idml_styles_body(IdmlColorTable& table) {
     base_paragraph.keep = p.keep;
     base_paragraph.grid = p.grid;
     base_paragraph.drop_cap = p.drop_cap;
+    base_paragraph.spacing = p.spacing;
+    base_paragraph.composer = p.composer;
+    base_paragraph.direction = p.direction;
     const CharStyle& c = sheet.base_character;
     CharProps base_character;
     base_character.font = c.font;
@@ -375,6 +422,11 @@ std::string idml_styles_body(IdmlColorTable& table) {
     base_character.underline = c.underline;
     base_character.strikethrough = c.strikethrough;
     base_character.paint = c.paint;
+    base_character.kerning = c.kerning;
+    base_character.ligatures = c.ligatures;
+    base_character.h_scale = c.h_scale;
+    base_character.v_scale = c.v_scale;
+    base_character.no_break = c.no_break;
     if (c.language) base_character.language = c.language;
     const auto [root_para, root_para_props] = idml_paragraph_attributes(base_paragraph);
     const auto [root_char, root_char_props] = idml_character_attributes(document, base_character);

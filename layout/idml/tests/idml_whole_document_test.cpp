@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "layout/idml/idml_round_trip.hpp"
+#include "layout/idml/tests/whole_document.hpp"
+
+namespace layout::idml {
+namespace {
+
+using namespace layout::model;
+
+// Runs `change` on every paragraph of the story whose text holds `text`, cells' too.
+void change_paragraph(Document& document, std::string_view text, const std::function<void(Para&)>& change) {
+    BlockList& blocks = document.stories.make_mut(0).make_mut().blocks;
+    const auto visit = [&](Para& para) {
+        if (paragraph_text(para).find(text) != std::string::npos) change(para);
+    };
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        Block block = blocks[b];
+        if (auto* para = std::get_if<Para>(&block)) {
+            visit(*para);
+        } else {
+            for (Cell& cell : std::get<Table>(block).cells)
+                for (Para& para : cell.paragraphs) visit(para);
+        }
+        blocks.make_mut(b) = std::move(block);
+    }
+}
+
+// The whole document without what an IDML file has no place for: cross-references, OpenType features,
+// letter spacing, a paragraph's default tab stops and the cost of a hyphen.
+Document idml_document() {
+    Document document = testing::whole_document();
+    change_paragraph(document, "", [](Para& para) {
+        std::erase_if(para.runs, [](const Run& run) {
+            return run.special && std::holds_alternative<CrossRef>(*run.special);
+        });
+        for (Run& run : para.runs) run.props->features.reset();
+        if (para.props->spacing) para.props->spacing->letter_min = para.props->spacing->letter_max = 0.0f;
+        para.props->default_tab.reset();
+        if (para.props->hyphenation) para.props->hyphenation->penalty = 50.0f;
+    });
+    return document;
+}
+
+Run& run_of(Para& para, std::string_view text) {
+    for (Run& run : para.runs)
+        if (run.text == text) return run;
+    return para.runs.front();
+}
+
+TEST(IdmlWholeDocument, ComesBackWithEveryListLinkAnchorFormatAndCharacter) {
+    const auto kept = check_idml_round_trip(idml_document());
+    EXPECT_TRUE(kept.has_value()) << kept.error();
+}
+
+// What the file cannot carry fails the check, and so does each format it carries when it is lost.
+TEST(IdmlWholeDocument, TheCheckNamesEachLoss) {
+    const struct {
+        std::string_view paragraph;
+        std::function<void(Para&)> change;
+        std::string_view said;
+    } kept_out[] = {
+        {"Read",
+         [](Para& p) {
+             p.runs.insert(p.runs.begin() + 1,
+                           testing::special_run(CrossRef{Anchor{"start"}, "{text}", "?"}));
+         },
+         "the text of paragraph 2"},
+        {"serif",
+         [](Para& p) {
+             run_of(p, "feature").props->features = std::vector<Feature>{{make_tag("onum"), 1}};
+         },
+         "the character format of \"feature\" in paragraph 14"},
+        {"loose", [](Para& p) { p.props->spacing->letter_max = 0.1f; },
+         "the paragraph format of paragraph 25"},
+        {"a\ttab", [](Para& p) { p.props->default_tab = 24.0f; }, "the paragraph format of paragraph 21"},
+        {"hyphenated", [](Para& p) { p.props->hyphenation->penalty = 0.0f; },
+         "the paragraph format of paragraph 22"},
+    };
+    for (const auto& c : kept_out) {
+        SCOPED_TRACE(c.said);
+        Document document = idml_document();
+        change_paragraph(document, c.paragraph, c.change);
+        const auto check = check_idml_round_trip(document);
+        ASSERT_FALSE(check.has_value());
+        EXPECT_TRUE(check.error().starts_with(c.said)) << check.error();
+    }
+    const struct {
+        std::string_view paragraph;
+        std::function<void(Para&)> lose;
+        std::string_view said;
+    } lost[] = {
+        {"Read", [](Para& p) { p.runs.erase(p.runs.begin()); }, "the text of paragraph 2"},
+        {"serif", [](Para& p) { run_of(p, "unkerned").props->kerning.reset(); },
+         "the character format of \"unkerned\" in paragraph 14"},
+        {"serif", [](Para& p) { run_of(p, "ffi").props->ligatures.reset(); },
+         "the character format of \"ffi\" in paragraph 14"},
+        {"serif", [](Para& p) { run_of(p, "wide").props->h_scale.reset(); },
+         "the character format of \"wide\" in paragraph 14"},
+        {"serif", [](Para& p) { run_of(p, "tall").props->v_scale.reset(); },
+         "the character format of \"tall\" in paragraph 14"},
+        {"serif", [](Para& p) { run_of(p, "kept together").props->no_break.reset(); },
+         "the character format of \"kept together\" in paragraph 14"},
+        {"loose", [](Para& p) { p.props->spacing.reset(); }, "the paragraph format of paragraph 25"},
+        {"single line", [](Para& p) { p.props->composer.reset(); }, "the paragraph format of paragraph 26"},
+        {"\u05E2", [](Para& p) { p.props->direction.reset(); }, "the paragraph format of paragraph 27"},
+        {"on a new page", [](Para& p) { p.start = ParaStart::Anywhere; },
+         "the paragraph format of paragraph 30"},
+    };
+    const Document document = idml_document();
+    for (const auto& c : lost) {
+        SCOPED_TRACE(c.said);
+        Document back = document;
+        change_paragraph(back, c.paragraph, c.lose);
+        const auto compared = compare_idml_round_trip(document, back);
+        ASSERT_FALSE(compared.has_value());
+        EXPECT_TRUE(compared.error().starts_with(c.said)) << compared.error();
+    }
+}
+
+}  // namespace
+}  // namespace layout::idml
