@@ -19,6 +19,7 @@
 #include "layout/epub/epub_lists.hpp"
 #include "layout/epub/epub_pictures.hpp"
 #include "layout/epub/epub_table_places.hpp"
+#include "layout/epub/epub_text_marks.hpp"
 #include "layout/model/cell_look.hpp"
 #include "layout/model/link_address.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -271,6 +272,9 @@ void write_paragraph(BookState& book, const Para& para) {
                                                 decor_declarations(book.document, resolved.decor));
     const std::string inline_html =
         epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
+    const std::string marks =
+        std::string(epub_direction_attribute(resolved.format.paragraph.direction)) +
+        epub_language_attributes(resolved.format.character.language, book.inline_state.language);
     std::string& out = book.content.body;
     if (!list_item) book.lists.close(out);
     if (heading) {
@@ -279,7 +283,8 @@ void write_paragraph(BookState& book, const Para& para) {
         const unsigned level = std::min<unsigned>(resolved.toc_level, kMaxHeadingElement);
         const std::string text = heading_text(para);
         book.content.headings.push_back({is_blank(text) ? std::string() : text, level, anchor});
-        out += fmt::format("<h{0} id=\"{1}\" class=\"{2}\">{3}</h{0}>\n", level, anchor, cls, inline_html);
+        out += fmt::format("<h{0} id=\"{1}\" class=\"{2}\"{3}>{4}</h{0}>\n", level, anchor, cls, marks,
+                           inline_html);
         out += std::exchange(book.inline_state.asides, {});
         return;
     }
@@ -290,7 +295,7 @@ void write_paragraph(BookState& book, const Para& para) {
         out += std::exchange(book.inline_state.asides, {});
         return;
     }
-    out += fmt::format("<p class=\"{}\">{}</p>\n", cls, inline_html);
+    out += fmt::format("<p class=\"{}\"{}>{}</p>\n", cls, marks, inline_html);
     out += std::exchange(book.inline_state.asides, {});
 }
 
@@ -431,6 +436,14 @@ std::string cross_ref_text(const CrossRef& ref, const EpubInlineState& state) {
     return first_characters(out, kCrossRefCharacters);
 }
 
+// The id of the anchor or heading a cross-reference leads to, when the book holds it.
+const std::string* cross_ref_target_id(const Run& run, const EpubInlineState& state) {
+    const auto* ref = run.special ? std::get_if<CrossRef>(&*run.special) : nullptr;
+    if (!ref) return nullptr;
+    const auto found = state.target_ids.find(compose::cross_ref_key(ref->target));
+    return found == state.target_ids.end() ? nullptr : &found->second;
+}
+
 // A link at the footnote's place; the note itself waits for the end of the paragraph.
 std::string footnote_html(const Footnote& footnote, EpubInlineState& state) {
     if (state.footnote < std::numeric_limits<std::uint32_t>::max()) ++state.footnote;
@@ -458,16 +471,16 @@ bool story_holds_cross_ref(const Story& story) {
     });
 }
 
-// The targets of cross-references as the book places them: each anchor and each heading of the stories
-// it holds, the first of a key winning. A book without cross-references needs none.
-std::unordered_map<std::string, std::string> cross_ref_targets(const Document& document,
-                                                               const std::vector<Unit>& units) {
-    std::unordered_map<std::string, std::string> targets;
+// The targets of cross-references as the book places them, with their ids there: each anchor and each
+// heading of the stories it holds, the first of a key winning. A book without cross-references needs none.
+void find_cross_ref_targets(const Document& document, const std::vector<Unit>& units,
+                            EpubInlineState& state) {
     const bool needed = std::any_of(units.begin(), units.end(), [&](const Unit& unit) {
         const Story* story = unit.picture ? nullptr : find_story(document, unit.id);
         return story && story_holds_cross_ref(*story);
     });
-    if (!needed) return targets;
+    if (!needed) return;
+    std::size_t headings = 0;  // counted as the book numbers its headings' ids
     for (const Unit& unit : units) {
         const Story* story = unit.picture ? nullptr : find_story(document, unit.id);
         if (!story) continue;
@@ -477,14 +490,21 @@ std::unordered_map<std::string, std::string> cross_ref_targets(const Document& d
             const std::string text = compose::heading_text(*para);
             for (const Run& run : para->runs) {
                 if (!run.special) continue;
-                if (const auto* anchor = std::get_if<Anchor>(&*run.special))
-                    targets.try_emplace(compose::cross_ref_key(*anchor), text);
+                if (const auto* anchor = std::get_if<Anchor>(&*run.special)) {
+                    const std::string key = compose::cross_ref_key(*anchor);
+                    state.targets.try_emplace(key, text);
+                    state.target_ids.try_emplace(key, epub_anchor_id(anchor->name));
+                }
             }
-            if (!text.empty() && resolve_style(document.styles, *para).has_toc_level)
-                targets.try_emplace(compose::cross_ref_key(HeadingTarget{text}), text);
+            const ResolvedParagraph resolved = resolve_style(document.styles, *para);
+            const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
+            if (heading) ++headings;
+            if (text.empty() || !resolved.has_toc_level) continue;
+            const std::string key = compose::cross_ref_key(HeadingTarget{text});
+            state.targets.try_emplace(key, text);
+            if (heading) state.target_ids.try_emplace(key, fmt::format("h{}", headings));
         }
     }
-    return targets;
 }
 
 }  // namespace
@@ -568,6 +588,11 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 if (state.pictures) anchored_html(document, run, *object->item, *state.pictures, out);
                 continue;
             }
+            if (const auto* anchor = std::get_if<Anchor>(&*run.special)) {
+                if (state.anchors.insert(anchor->name).second)
+                    out += fmt::format("<span id=\"{}\"></span>", epub_anchor_id(anchor->name));
+                continue;
+            }
             const auto* ref = std::get_if<CrossRef>(&*run.special);
             if (!ref) continue;
             shown = cross_ref_text(*ref, state);
@@ -609,8 +634,16 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
             html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
             state.run_classes.try_emplace(cls, fmt::format("color: {};", color));
         }
+        if (format.language && format.language != paragraph_format.language) {
+            const std::string around = paragraph_format.language.value_or(state.language);
+            if (const std::string language = epub_language_attributes(format.language, around);
+                !language.empty())
+                html = fmt::format("<span{}>{}</span>", language, html);
+        }
         if (const auto address = link_address(run.link)) {
             html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
+        } else if (const std::string* target = cross_ref_target_id(run, state)) {
+            html = fmt::format("<a href=\"#{}\">{}</a>", *target, html);
         }
         out += html;
     }
@@ -656,7 +689,8 @@ EpubContent build_epub_content(const Document& document) {
             }
         }
     }
-    book.inline_state.targets = cross_ref_targets(document, units);
+    find_cross_ref_targets(document, units, book.inline_state);
+    book.inline_state.language = document.info.language;
     for (const Unit& unit : units) {
         if (unit.picture) {
             write_picture(book, unit);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "layout/epub/epub_pictures.hpp"
@@ -36,10 +37,14 @@ struct EpubInlineState {
     std::string asides;          // the notes waiting for the end of their paragraph or table
     // Cross-reference key -> the text of its target.
     std::unordered_map<std::string, std::string> targets;
+    // Cross-reference key -> the id of its target in the book.
+    std::unordered_map<std::string, std::string> target_ids;
     // The classes of runs coloured or sized otherwise than their paragraph: class, declarations.
     std::map<std::string, std::string> run_classes;
     // The book's pictures, to which those anchored in the text are added; none leaves them out.
     std::vector<BookPicture>* pictures = nullptr;
+    std::string language;                     // the book's, which text in no language of its own is in
+    std::unordered_set<std::string> anchors;  // names of the anchors whose id is written, the first of each
 };
 
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in

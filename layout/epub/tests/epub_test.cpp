@@ -12,6 +12,7 @@
 #include "layout/epub/tests/epubcheck.hpp"
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/tests/idml_fixture.hpp"
+#include "layout/idml/tests/whole_document.hpp"
 #include "layout/model/default_document.hpp"
 #include "layout/samples/sample_document.hpp"
 
@@ -204,12 +205,29 @@ TEST(EpubContent, FootnotesAndCrossReferences) {
         {"a cell's note after its table, numbered from 1 as printed",
          "</table>\n<aside epub:type=\"footnote\" id=\"note-2\"><p><a href=\"#noteref-2\">1</a> In a "
          "cell.</p></aside>\n"},
-        {"cross-references without the page part, then the second note of the story",
-         "<p class=\"p-basic\">\u201cOrigins\u201d on page Origins(missing)<sup><a epub:type=\"noteref\" "
+        {"the anchor's id where it stands",
+         "<h1 id=\"h1\" class=\"p-h1\">Origins<span id=\"anchor-7374617274\"></span></h1>"},
+        {"cross-references without the page part, leading to their anchor or heading, then the second note "
+         "of the story",
+         "<p class=\"p-basic\"><a href=\"#anchor-7374617274\">\u201cOrigins\u201d on page </a><a "
+         "href=\"#h1\">Origins</a>(missing)<sup><a epub:type=\"noteref\" "
          "href=\"#note-3\" id=\"noteref-3\">2</a></sup></p>\n<aside epub:type=\"footnote\" "
          "id=\"note-3\"><p><a href=\"#noteref-3\">2</a> Second.</p></aside>\n"},
     };
     for (const Case& c : cases) EXPECT_NE(body.find(c.expected), std::string::npos) << c.name << "\n" << body;
+}
+
+// Text in a language of its own says so, a paragraph set right to left reads so, and a cross-reference
+// leads to its anchor, which the book marks where it stands.
+TEST(EpubContent, LanguagesDirectionsAndAnchorsAreMarked) {
+    const std::string body = build_epub_content(idml::testing::whole_document()).body;
+    const char* const marked[] = {
+        "<span lang=\"de\" xml:lang=\"de\">deutsch</span>",
+        " dir=\"rtl\">\u05E2\u05D1\u05E8\u05D9\u05EA</p>",
+        "<p class=\"p-body\"><span id=\"anchor-7374617274\"></span>Read ",
+        "<a href=\"#anchor-7374617274\">&quot;Read the site",
+    };
+    for (const char* text : marked) EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
 }
 
 Para list_para(std::string text, ListKind kind, std::uint8_t level) {
@@ -565,10 +583,12 @@ TEST(EpubWriter, MetadataLanguageAndIdentifier) {
 }
 
 // Books of the templates and of a document with every block kind pass epubcheck without errors.
-// Every sample, and a story with a footnote in a heading, a list and a table, one check each: a
+// Every sample, a story with a footnote in a heading, a list and a table, and a document of every list,
+// link, format and kind of character, one check each: a
 // Java start per book, so they run side by side.
 Document book_to_check(std::size_t index) {
     if (index < layout::samples::kSampleCount) return layout::samples::build_sample_document(index).layout;
+    if (index > layout::samples::kSampleCount) return idml::testing::whole_document();
     Table table;
     table.columns = {50};
     table.rows = {10};
@@ -600,7 +620,7 @@ TEST_P(EpubBook, PassesEpubcheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplesAndAFootnoteStory, EpubBook,
-                         ::testing::Range<std::size_t>(0, layout::samples::kSampleCount + 1));
+                         ::testing::Range<std::size_t>(0, layout::samples::kSampleCount + 2));
 
 // A footnote of a story from another program's package reaches the book with its words, and the book
 // passes epubcheck.
