@@ -10,6 +10,7 @@
 #include "pdf_engine/export_text.hpp"
 #include "shell/epub_comparison.hpp"
 #include "shell/pdf_export.hpp"
+#include "shell/self_test_book_marks.hpp"
 #include "shell/self_test_outcomes.hpp"
 #include "text_engine/font_collection.hpp"
 
@@ -65,7 +66,9 @@ CheckOutcome check_epub(const SelfTestDocument& document) {
     if (!document.state) return not_available();
     const auto book = layout::epub::check_epub_export(document.state->layout);
     if (!book) return CheckOutcome::fail(book.error());
-    return outcome_of(compare_book(document.state->layout, *book));
+    if (auto read = compare_book(document.state->layout, *book); !read)
+        return CheckOutcome::fail(read.error());
+    return outcome_of(compare_book_marks(document.state->layout, *book));
 }
 
 }  // namespace shell

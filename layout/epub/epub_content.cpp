@@ -30,6 +30,23 @@ namespace layout::epub {
 
 using namespace layout::model;
 
+// Only addresses with a scheme resolve from inside the book; page links have no page to go to.
+std::optional<std::string> epub_link_address(const Link* link) {
+    if (!link) return std::nullopt;
+    const auto* url = std::get_if<UrlLink>(link);
+    if (!url) return std::nullopt;
+    const std::string_view text = url->url;
+    if (!layout::model::is_followable_address(text)) return std::nullopt;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    if (!std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    for (char c : text.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    return url->url;
+}
+
 namespace {
 
 constexpr std::string_view kStyleHead =
@@ -81,27 +98,6 @@ std::string css_hex(const layout::model::Color& colour) {
 // The colour a run's paint reference shows, as CSS writes it.
 std::string css_color(const Document& document, std::uint32_t paint) {
     return css_hex(scene::run_color(document, paint));
-}
-
-// Only addresses with a scheme resolve from inside the book; page links have no page to go to.
-std::optional<std::string> link_address(const Link* link) {
-    if (!link) return std::nullopt;
-    const auto* url = std::get_if<UrlLink>(link);
-    if (!url) return std::nullopt;
-    const std::string_view text = url->url;
-    if (!layout::model::is_followable_address(text)) return std::nullopt;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    if (!std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    for (char c : text.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-            return std::nullopt;
-    }
-    return url->url;
-}
-
-std::optional<std::string> link_address(const base::OptionalBox<Link>& link) {
-    return link ? link_address(&*link) : std::nullopt;
 }
 
 std::string number(double value) {
@@ -405,7 +401,7 @@ void write_picture(BookState& book, const Unit& unit) {
     const auto file = add_book_picture(book.document, book.content.pictures, unit.id);
     if (!file) return;
     std::string image = fmt::format("<img src=\"{}\" alt=\"\"/>", *file);
-    if (const auto address = link_address(unit.item && unit.item->link ? &*unit.item->link : nullptr))
+    if (const auto address = epub_link_address(unit.item && unit.item->link ? &*unit.item->link : nullptr))
         image = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), image);
     book.content.body += "<figure>" + image + "</figure>\n";
 }
@@ -550,8 +546,8 @@ void anchored_html(const Document& document, const Run& run, const Item& item,
                    std::vector<BookPicture>& pictures, std::string& out) {
     std::string html;
     anchored_pictures_html(document, item, pictures, html);
-    auto address = link_address(item.link ? &*item.link : nullptr);
-    if (!address) address = link_address(run.link);
+    auto address = epub_link_address(item.link ? &*item.link : nullptr);
+    if (!address) address = epub_link_address(run.link ? &*run.link : nullptr);
     if (address && !html.empty())
         html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
     out += html;
@@ -640,7 +636,7 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 !language.empty())
                 html = fmt::format("<span{}>{}</span>", language, html);
         }
-        if (const auto address = link_address(run.link)) {
+        if (const auto address = epub_link_address(run.link ? &*run.link : nullptr)) {
             html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
         } else if (const std::string* target = cross_ref_target_id(run, state)) {
             html = fmt::format("<a href=\"#{}\">{}</a>", *target, html);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,6 +47,10 @@ struct EpubInlineState {
     std::string language;                     // the book's, which text in no language of its own is in
     std::unordered_set<std::string> anchors;  // names of the anchors whose id is written, the first of each
 };
+
+// The address a link has in the book; none for a page, which a book does not have, or an address
+// without a scheme.
+std::optional<std::string> epub_link_address(const layout::model::Link* link);
 
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in
 // `state.asides`; a cross-reference becomes the text it shows; an anchored picture an image in the line;

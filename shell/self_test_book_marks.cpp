@@ -1,0 +1,203 @@
+#include "shell/self_test_book_marks.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/utf8.hpp"
+#include "docimport/html_import.hpp"
+#include "docimport/html_tokenizer.hpp"
+#include "docimport/packaged_document.hpp"
+#include "layout/compose/heading_text.hpp"
+#include "layout/compose/text_variables.hpp"
+#include "layout/epub/epub_content.hpp"
+#include "layout/epub/epub_text_marks.hpp"
+#include "layout/epub/epub_writer.hpp"
+#include "layout/model/style_resolve.hpp"
+#include "layout/model/text_format.hpp"
+
+namespace shell {
+namespace {
+
+using namespace layout::model;
+
+constexpr std::uint64_t kPartLimit = 0x4000000;
+constexpr std::string_view kLinkWithin = "a link within the book";
+
+// Each kind of mark with the places it is at, in the order met.
+using Marks = std::map<std::string, std::vector<std::string>>;
+
+std::string quoted_paragraph(const Para& para) {
+    constexpr std::size_t kShown = 40;
+    const std::string text = paragraph_text(para);
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < kShown && pos < text.size(); ++n) base::utf8::next(text, pos);
+    return fmt::format("the paragraph \"{}{}\"", text.substr(0, pos), pos < text.size() ? "..." : "");
+}
+
+class DocumentMarks {
+  public:
+    explicit DocumentMarks(const Document& document) : document_(document) {
+        for (const Page& page : document.pages) {
+            std::vector<const Item*> items;
+            layout::epub::collect_visible_items(*page.items, items);
+            for (const Item* item : items)
+                if (const auto* text = as_text_frame(*item); text && held_.insert(text->story).second)
+                    if (const Story* story = find_story(document, text->story)) stories_.push_back(story);
+        }
+        for (const Story* story : stories_) add_targets(*story);
+    }
+
+    Marks marks() {
+        for (const Story* story : stories_) {
+            for (const Block& block : story->blocks) {
+                if (const auto* para = std::get_if<Para>(&block)) {
+                    add_paragraph(*para, false);
+                    continue;
+                }
+                for (const Cell& cell : std::get<Table>(block).cells)
+                    for (const Para& para : cell.paragraphs) add_paragraph(para, true);
+            }
+        }
+        return std::move(marks_);
+    }
+
+  private:
+    // What a cross-reference can lead to in the book: an anchor of a story's paragraph, or a heading.
+    void add_targets(const Story& story) {
+        for (const Block& block : story.blocks) {
+            const auto* para = std::get_if<Para>(&block);
+            if (!para) continue;
+            const std::string text = layout::compose::heading_text(*para);
+            for (const Run& run : para->runs)
+                if (const auto* anchor = run.special ? std::get_if<Anchor>(&*run.special) : nullptr)
+                    targets_.try_emplace(layout::compose::cross_ref_key(*anchor), text);
+            const ResolvedParagraph resolved = resolve_style(document_.styles, *para);
+            if (resolved.has_toc_level && resolved.toc_level > 0 && !text.empty())
+                targets_.try_emplace(layout::compose::cross_ref_key(HeadingTarget{text}), text);
+        }
+    }
+
+    // A cross-reference the book links is one to a target it holds that shows some text: its pattern
+    // with the target's text and without the page, which a book does not have.
+    bool shows_text(const CrossRef& ref) const {
+        const auto found = targets_.find(layout::compose::cross_ref_key(ref.target));
+        if (found == targets_.end()) return false;
+        const std::string_view pattern = ref.template_;
+        for (std::size_t i = 0; i < pattern.size();) {
+            if (pattern.substr(i).starts_with("{page}")) {
+                i += 6;
+            } else if (pattern.substr(i).starts_with("{text}")) {
+                if (!found->second.empty()) return true;
+                i += 6;
+            } else {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void add_language(const std::optional<std::string>& language, std::string_view around, const Para& para) {
+        if (!layout::epub::epub_language_attributes(language, around).empty())
+            marks_["text in " + layout::epub::epub_language_tag(*language)].push_back(quoted_paragraph(para));
+    }
+
+    void add_paragraph(const Para& para, bool in_cell) {
+        const ResolvedParagraph resolved = resolve_style(document_.styles, para);
+        const TextFormat& format = resolved.format.character;
+        const std::string& book_language = document_.info.language;
+        if (!in_cell) {
+            const Direction direction = resolved.format.paragraph.direction;
+            if (direction != Direction::Auto)
+                marks_[direction == Direction::RightToLeft ? "a paragraph set right to left"
+                                                           : "a paragraph set left to right"]
+                    .push_back(quoted_paragraph(para));
+            add_language(format.language, book_language, para);
+        }
+        for (const Run& run : para.runs) {
+            const auto* ref = run.special ? std::get_if<CrossRef>(&*run.special) : nullptr;
+            if (run.special && !ref) continue;
+            if (ref && shows_text(*ref) && !layout::epub::epub_link_address(run.link ? &*run.link : nullptr))
+                marks_[std::string(kLinkWithin)].push_back(quoted_paragraph(para));
+            const TextFormat own =
+                resolve_char_format(document_.styles.sheet.character_styles, format, run.style, run.props);
+            if (own.language && own.language != format.language)
+                add_language(own.language, format.language.value_or(book_language), para);
+        }
+    }
+
+    const Document& document_;
+    std::unordered_set<Id> held_;
+    std::vector<const Story*> stories_;
+    std::unordered_map<std::string, std::string> targets_;  // key -> its text
+    Marks marks_;
+};
+
+struct BookMarks {
+    Marks marks;
+    std::set<std::string> ids;
+    std::vector<std::string> links;  // the ids links within the book lead to
+};
+
+void add_book_marks(std::string_view html, BookMarks& out) {
+    docimport::HtmlTokenizer tokens(html);
+    while (auto token = tokens.next()) {
+        const auto* tag = std::get_if<docimport::HtmlToken::StartTag>(&token->value);
+        if (!tag || tag->name == "html") continue;
+        for (const docimport::HtmlAttribute& attribute : tag->attributes) {
+            if (attribute.name == "id") out.ids.insert(attribute.value);
+            if (attribute.name == "dir" && (attribute.value == "rtl" || attribute.value == "ltr"))
+                out.marks[attribute.value == "rtl" ? "a paragraph set right to left"
+                                                   : "a paragraph set left to right"]
+                    .emplace_back();
+            if (attribute.name == "lang") out.marks["text in " + attribute.value].emplace_back();
+            // Notes and their way back are the book's own links.
+            const std::string_view href = attribute.value;
+            if (tag->name != "a" || attribute.name != "href" || !href.starts_with('#') ||
+                href.starts_with("#note-") || href.starts_with("#noteref-"))
+                continue;
+            out.marks[std::string(kLinkWithin)].emplace_back();
+            out.links.emplace_back(href.substr(1));
+        }
+    }
+}
+
+}  // namespace
+
+std::expected<void, std::string> compare_book_marks(const Document& document,
+                                                    std::span<const std::byte> book) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(book.data());
+    auto zip = docimport::open_package(std::vector<std::uint8_t>(first, first + book.size()));
+    if (!zip) return std::unexpected(std::string("the book cannot be opened as a zip"));
+    BookMarks back;
+    for (const archive::Entry& entry : zip->entries()) {
+        if (!entry.name.ends_with(".xhtml")) continue;
+        auto read = docimport::read_zip_entry(*zip, entry.name, kPartLimit);
+        const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&read);
+        if (!bytes) return std::unexpected(fmt::format("{} of the book cannot be read", entry.name));
+        add_book_marks(docimport::decode_html_bytes(
+                           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())),
+                       back);
+    }
+    for (const std::string& id : back.links)
+        if (!back.ids.contains(id))
+            return std::unexpected(fmt::format("a link within the book leads to #{}, which it lacks", id));
+    Marks want = DocumentMarks(document).marks();
+    for (const auto& [kind, places] : want) back.marks.try_emplace(kind);
+    for (const auto& [kind, found] : back.marks) {
+        const auto wanted = want.find(kind);
+        const std::size_t count = wanted == want.end() ? 0 : wanted->second.size();
+        if (found.size() == count) continue;
+        const std::string first_place =
+            found.size() < count ? fmt::format(", the first in {}", wanted->second.front()) : std::string();
+        return std::unexpected(
+            fmt::format("{} is in the book {} times, not {}{}", kind, found.size(), count, first_place));
+    }
+    return {};
+}
+
+}  // namespace shell

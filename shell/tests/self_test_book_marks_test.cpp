@@ -1,0 +1,60 @@
+#include "shell/self_test_book_marks.hpp"
+
+#include <gtest/gtest.h>
+
+#include "layout/epub/epub_writer.hpp"
+#include "layout/idml/tests/whole_document.hpp"
+
+namespace shell {
+namespace {
+
+using layout::idml::testing::parts_of;
+using layout::idml::testing::zip_of;
+
+// The book of the whole document, each of `edits` made once in its content document.
+std::vector<std::byte> edited_book(const layout::model::Document& document,
+                                   std::vector<std::pair<std::string_view, std::string_view>> edits) {
+    auto parts = parts_of(layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"}).value());
+    for (auto& part : parts) {
+        if (part.first != "OEBPS/content.xhtml") continue;
+        for (const auto& [from, to] : edits) {
+            const std::size_t at = part.second.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) part.second.replace(at, from.size(), to);
+        }
+    }
+    return zip_of(parts);
+}
+
+// The book of a document with text in another language, a right-to-left paragraph and a cross-reference
+// keeps each mark; a book that loses one, or links to an id it lacks, fails naming it.
+TEST(BookMarks, NamesTheMarkTheBookLost) {
+    const layout::model::Document document = layout::idml::testing::whole_document();
+    const auto whole = compare_book_marks(document, edited_book(document, {}));
+    EXPECT_TRUE(whole.has_value()) << whole.error();
+    const struct {
+        std::pair<std::string_view, std::string_view> edit;
+        std::string_view said;
+    } cases[] = {
+        {{" lang=\"de\" xml:lang=\"de\"", ""},
+         "text in de is in the book 0 times, not 1, the first in the paragraph \"serifbolditalic"},
+        {{" dir=\"rtl\"", ""},
+         "a paragraph set right to left is in the book 0 times, not 1, the first in the paragraph "
+         "\"\u05E2\u05D1\u05E8\u05D9\u05EA\""},
+        {{"<a href=\"#anchor-7374617274\">", "<a>"},
+         "a link within the book is in the book 0 times, not 1, the first in the paragraph "},
+        {{"<span id=\"anchor-7374617274\"></span>", ""},
+         "a link within the book leads to #anchor-7374617274, which it lacks"},
+        {{"<p class=\"p-body\">between", "<p class=\"p-body\" dir=\"ltr\">between"},
+         "a paragraph set left to right is in the book 1 times, not 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit.first);
+        const auto result = compare_book_marks(document, edited_book(document, {c.edit}));
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().starts_with(c.said)) << result.error();
+    }
+}
+
+}  // namespace
+}  // namespace shell
