@@ -34,6 +34,16 @@ CheckOutcome outcome_of(const std::expected<void, std::string>& result) {
     return result ? CheckOutcome::pass() : CheckOutcome::fail(result.error());
 }
 
+// The fonts of the PDF, and every character the composition placed in its text.
+CheckOutcome text_outcome(const layout::model::Document& layout,
+                          const std::vector<layout::compose::ComposedStory>& composition,
+                          std::string_view pdf) {
+    const CheckOutcome fonts = pdf_check_outcome(pdf, !layout.stories.empty());
+    if (!fonts.passed) return fonts;
+    if (auto text = pdf_engine::check_pdf_text(composition, pdf)) return CheckOutcome::fail(std::move(*text));
+    return CheckOutcome::pass();
+}
+
 }  // namespace
 
 CheckOutcome check_pdf(const SelfTestDocument& document) {
@@ -43,10 +53,17 @@ CheckOutcome check_pdf(const SelfTestDocument& document) {
     const auto composition = layout::scene::export_job_context(context, "", layout);
     auto bytes = export_document_pdf(layout, composition, PdfExportRequest{}, "self-test.pdf");
     if (!bytes) return CheckOutcome::fail(bytes.error().value_or("no print profile"));
-    const CheckOutcome fonts = pdf_check_outcome(*bytes, !layout.stories.empty());
-    if (!fonts.passed) return fonts;
-    if (auto text = pdf_engine::check_pdf_text(composition, *bytes))
-        return CheckOutcome::fail(std::move(*text));
+    if (CheckOutcome text = text_outcome(layout, composition, *bytes); !text.passed) return text;
+    // The print shop's PDF/X-4 is made otherwise, its colours converted for the press: it holds the same
+    // text, where a print profile is installed to make it.
+    PdfExportRequest for_print;
+    for_print.preset = PdfPreset::PrintShop;
+    auto printed = export_document_pdf(layout, composition, for_print, "self-test.pdf");
+    if (!printed && printed.error()) return CheckOutcome::fail("PDF/X-4: " + *printed.error());
+    if (printed) {
+        if (CheckOutcome text = text_outcome(layout, composition, *printed); !text.passed)
+            return CheckOutcome::fail("PDF/X-4: " + text.message);
+    }
     // The home preset leaves links out; the one for screens carries them.
     PdfExportRequest for_screens;
     for_screens.preset = PdfPreset::Screen;

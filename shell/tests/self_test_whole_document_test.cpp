@@ -36,5 +36,22 @@ TEST(WholeDocument, ComesBackEqualSavedAndFromTheJournal) {
     EXPECT_TRUE(doc_format::eq_document(*reopened, state));
 }
 
+
+// The self-test's checks of each export on that document: its PDFs, screen and print shop, and its book
+// keep all of it; its IDML file, which has no place for a cross-reference, is said to lose that one.
+TEST(WholeDocument, EachExportCheckSeesAllOfIt) {
+    const SelfTestDocument document{
+        "whole", doc_format::document_from_layout(layout::idml::testing::whole_document())};
+    const CheckOutcome pdf = check_pdf(document);
+    EXPECT_TRUE(pdf.passed) << pdf.message;
+    const CheckOutcome epub = check_epub(document);
+    EXPECT_TRUE(epub.passed) << epub.message;
+    const CheckOutcome idml = check_idml_round_trip(document);
+    EXPECT_FALSE(idml.passed);
+    EXPECT_TRUE(
+        idml.message.starts_with("the text of paragraph 2 (\"...e two and <cross-reference> with a note"))
+        << idml.message;
+}
+
 }  // namespace
 }  // namespace shell
