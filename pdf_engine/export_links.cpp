@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <set>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,24 +15,32 @@ namespace {
 
 namespace model = layout::model;
 
-// Where links lead: addresses, and pages counted from 0.
+// Where links lead, addresses and pages counted from 0, each with how many links lead there: a
+// stretch of linked words, or an item.
 struct LinkTargets {
-    std::set<std::string> addresses;
-    std::set<std::uint64_t> pages;
+    std::map<std::string, std::size_t> addresses;
+    std::map<std::uint64_t, std::size_t> pages;
 };
 
 // A PDF carries web and mail addresses only, and links to the pages it holds.
 void add_link(const model::Link& link, std::size_t page_count, LinkTargets& targets) {
     if (const auto* url = std::get_if<model::UrlLink>(&link)) {
-        if (link_uri_allowed(url->url)) targets.addresses.insert(url->url);
+        if (link_uri_allowed(url->url)) ++targets.addresses[url->url];
     } else if (const auto index = std::get<model::PageLink>(link).index; index < page_count) {
-        targets.pages.insert(index);
+        ++targets.pages[index];
     }
 }
 
+// Runs side by side with the same link are one stretch; a stretch that breaks over lines has an
+// annotation on each, so a stretch asks for one at least.
 void add_paragraph_links(const model::Para& para, std::size_t page_count, LinkTargets& targets) {
-    for (const model::Run& run : para.runs)
-        if (run.link && !run.text.empty()) add_link(*run.link, page_count, targets);
+    const model::Link* previous = nullptr;
+    for (const model::Run& run : para.runs) {
+        if (run.text.empty()) continue;  // an object between linked words shows nothing of its own here
+        const model::Link* link = run.link ? &*run.link : nullptr;
+        if (link && (!previous || *previous != *link)) add_link(*link, page_count, targets);
+        previous = link;
+    }
 }
 
 void add_story_links(const model::Story& story, std::size_t page_count, LinkTargets& targets) {
@@ -134,8 +142,8 @@ std::optional<std::string> check_pdf_links(const model::Document& document, std:
     if (!links) return "the PDF's pages cannot be read";
     LinkTargets found;
     for (const PdfLink& link : *links) {
-        if (link.address) found.addresses.insert(*link.address);
-        if (link.to_page) found.pages.insert(*link.to_page);
+        if (link.address) ++found.addresses[*link.address];
+        if (link.to_page) ++found.pages[*link.to_page];
         if (link.address && !allowed.addresses.contains(*link.address))
             return fmt::format("page {} links to {}, where nothing of the document does", link.page + 1,
                                *link.address);
@@ -145,10 +153,17 @@ std::optional<std::string> check_pdf_links(const model::Document& document, std:
         if (!link.address && !link.to_page)
             return fmt::format("a link on page {} leads nowhere", link.page + 1);
     }
-    for (const std::string& address : wanted.addresses)
-        if (!found.addresses.contains(address)) return fmt::format("the link to {} is missing", address);
-    for (const std::uint64_t page : wanted.pages)
-        if (!found.pages.contains(page)) return fmt::format("the link to page {} is missing", page + 1);
+    for (const auto& [address, count] : wanted.addresses) {
+        const std::size_t held = found.addresses[address];
+        if (held == 0) return fmt::format("the link to {} is missing", address);
+        if (held < count) return fmt::format("the PDF holds {} links to {}, not {}", held, address, count);
+    }
+    for (const auto& [page, count] : wanted.pages) {
+        const std::size_t held = found.pages[page];
+        if (held == 0) return fmt::format("the link to page {} is missing", page + 1);
+        if (held < count)
+            return fmt::format("the PDF holds {} links to page {}, not {}", held, page + 1, count);
+    }
     return std::nullopt;
 }
 
