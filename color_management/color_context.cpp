@@ -130,13 +130,20 @@ std::expected<ContextPtr, ColorError> load_profile_context(const std::filesystem
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(ColorError(ColorError::Kind::ProfileUnreadable));
     // Read at most one byte past the limit: a file that grew since its size was asked is refused too.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kMostProfileBytes) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::unexpected(ColorError(ColorError::Kind::ProfileUnreadable));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    // The buffer starts at the size asked and one byte more, and takes the rest of the limit only for a
+    // file that grew: zeroing the whole limit cost every load 8 MB of fresh pages.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(bytes.data() + got),
+                static_cast<std::streamsize>(bytes.size() - got));
+        if (in.bad()) return std::unexpected(ColorError(ColorError::Kind::ProfileUnreadable));
+        got += static_cast<std::size_t>(in.gcount());
+        if (got < bytes.size() || got > kMostProfileBytes) break;
+        bytes.resize(static_cast<std::size_t>(kMostProfileBytes) + 1);
+    }
     if (got > kMostProfileBytes) return std::unexpected(ColorError(ColorError::Kind::ProfileTooLarge));
     bytes.resize(got);
-    // The read buffer is the size limit; the context keeps the profile's bytes only.
     bytes.shrink_to_fit();
 
     cmsHPROFILE handle = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
@@ -207,8 +214,8 @@ bool default_cmyk_loaded() {
 }
 
 ContextPtr generic_cmyk_context() {
-    static const ContextPtr& context = *new ContextPtr(
-        make_context(ContextKind::CmykModel, "Generic CMYK", kPaperWhite, ChannelKind::Cmyk));
+    static const ContextPtr& context =
+        *new ContextPtr(make_context(ContextKind::CmykModel, "Generic CMYK", kPaperWhite, ChannelKind::Cmyk));
     return context;
 }
 
